@@ -1,0 +1,67 @@
+# Helpers that every code folder uses: one library per folder, tests beside it.
+#
+#   tanvex_library(<name> SOURCES <files...> [DEPS <targets...>])
+#   tanvex_test(<name> SOURCES <files...> [DEPS <targets...>] [GUI])
+#   tanvex_benchmark(<name> SOURCES <files...> [DEPS <targets...>])
+#
+# Headers are included from the repository root: #include "common/core/coroutines/Task.h".
+
+set(TANVEX_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(TANVEX_SANITIZE)
+  set(TANVEX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${TANVEX_SANITIZER_FLAGS})
+  add_link_options(${TANVEX_SANITIZER_FLAGS})
+endif()
+
+function(_tanvex_common target)
+  target_compile_options(${target} PRIVATE ${TANVEX_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+endfunction()
+
+function(tanvex_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  _tanvex_common(${name})
+endfunction()
+
+# Environment every test process gets.
+set(TANVEX_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "QT_QUICK_BACKEND=software"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/ubsan.supp"
+  "TANVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  "TANVEX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+
+function(tanvex_test name)
+  if(NOT TANVEX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    set(main tanvex_test_main_gui)
+  else()
+    set(main tanvex_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
+  _tanvex_common(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${TANVEX_TEST_ENV}" TIMEOUT 300)
+endfunction()
+
+function(tanvex_benchmark name)
+  if(NOT TANVEX_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  _tanvex_common(${name})
+  set_property(GLOBAL APPEND PROPERTY TANVEX_BENCHMARKS ${name})
+endfunction()
