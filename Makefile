@@ -3,7 +3,7 @@
 # make bench - install what is missing, build optimised, run the benchmarks
 
 JOBS ?= $(shell nproc)
-CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 .PHONY: bootstrap run test bench build-release build-test clean
 

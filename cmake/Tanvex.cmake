@@ -7,6 +7,12 @@
 # Headers are included from the repository root: #include "common/core/coroutines/Task.h".
 
 set(TANVEX_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  find_program(TANVEX_LLD NAMES ld.lld-19 ld.lld)
+  if(TANVEX_LLD)
+    add_link_options("--ld-path=${TANVEX_LLD}")
+  endif()
+endif()
 if(TANVEX_SANITIZE)
   set(TANVEX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${TANVEX_SANITIZER_FLAGS})

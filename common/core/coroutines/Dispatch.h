@@ -1,0 +1,31 @@
+#pragma once
+
+#include <coroutine>
+#include <functional>
+
+namespace tanvex::common::coroutines {
+
+// Resumption on the main thread, the way an "immediate" main dispatcher does it: when nothing
+// is running, the work runs at once; when a coroutine of the kit is already running on this
+// thread, the work is queued and runs as soon as the running one suspends. This keeps
+// resumptions in order and never nests one coroutine inside another's step.
+void dispatch(std::coroutine_handle<> h);
+void dispatch(std::function<void()> fn);
+
+// Runs `fn` on the main thread's event loop later (safe to call from any thread).
+void postToMain(std::function<void()> fn);
+
+// Opens a dispatch region for its lifetime: work dispatched inside it is queued and drained
+// when the outermost region closes.
+class DispatchRegion {
+public:
+    DispatchRegion();
+    ~DispatchRegion();
+    DispatchRegion(const DispatchRegion&) = delete;
+    DispatchRegion& operator=(const DispatchRegion&) = delete;
+
+private:
+    bool m_owner;
+};
+
+} // namespace tanvex::common::coroutines

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/CoroutineScope.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <stdexcept>
+
+namespace tanvex::common::coroutines {
+
+// Runs the main thread's posted work until `done` holds or `realLimitMs` of real time passed
+// (for background work in tests; never used to wait for a time limit).
+template <class P>
+bool processEventsUntil(P done, int realLimitMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > realLimitMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Runs `task` to its end on the virtual clock: posted work is processed, and when nothing else
+// can happen the clock jumps to the next timer. Returns the task's value or rethrows its failure.
+template <class T>
+T runTest(VirtualClock& vclock, Task<T> task, int realLimitMs = 20000)
+{
+    auto scope = CoroutineScope::create(false);
+    auto deferred = scope.async(std::move(task));
+    QElapsedTimer timer;
+    timer.start();
+    while (!deferred.isCompleted()) {
+        if (timer.elapsed() > realLimitMs) {
+            scope.cancel();
+            throw std::runtime_error("runTest: the task did not finish");
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (deferred.isCompleted()) {
+            break;
+        }
+        if (!vclock.advanceToNext()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> out;
+    std::exception_ptr error;
+    auto reader = CoroutineScope::create(false);
+    reader.launch([&]() -> Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await deferred.await();
+                out = true;
+            } else {
+                out.emplace(co_await deferred.await());
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*out);
+    }
+}
+
+} // namespace tanvex::common::coroutines

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+class Emitter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void valueReady(int value);
+    void done();
+};

@@ -1,0 +1,249 @@
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tanvex::common::coroutines;
+
+namespace {
+
+struct OnExit {
+    std::function<void()> fn;
+    ~OnExit() { fn(); }
+};
+
+class JobTest : public ::testing::Test {
+protected:
+    ScopedVirtualClock clock;
+    std::vector<std::string> log;
+};
+
+TEST_F(JobTest, LaunchRunsAtOnceUntilFirstSuspensionThenOnVirtualTime)
+{
+    OwnedScope scope;
+    auto job = scope->launch([this]() -> Task<void> {
+        log.push_back("start");
+        co_await delay(1000);
+        log.push_back("after 1s");
+        co_await delay(500);
+        log.push_back("after 1.5s");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+    clock->advanceBy(999);
+    EXPECT_EQ(log.size(), 1u);
+    clock->advanceBy(1);
+    EXPECT_EQ(log.back(), "after 1s");
+    clock->advanceBy(500);
+    EXPECT_EQ(log.back(), "after 1.5s");
+    EXPECT_TRUE(job.isCompleted());
+    EXPECT_FALSE(job.isCancelled());
+}
+
+TEST_F(JobTest, CancelStopsPendingStepsAndRunsCleanUpAtOnce)
+{
+    OwnedScope scope;
+    auto job = scope->launch([this]() -> Task<void> {
+        OnExit cleanup{[this] { log.push_back("cleanup"); }};
+        try {
+            co_await delay(13000);
+            log.push_back("never");
+        } catch (const CancelledError&) {
+            log.push_back("caught");
+            throw;
+        }
+    });
+    job.cancel();
+    // The 13 s wait ended now, not when its timer would have fired.
+    EXPECT_EQ(log, (std::vector<std::string>{"caught", "cleanup"}));
+    EXPECT_TRUE(job.isCompleted());
+    EXPECT_TRUE(job.isCancelled());
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+}
+
+TEST_F(JobTest, JoinWaitsForSuspendingCleanUpOfCancelledWork)
+{
+    OwnedScope scope;
+    auto worker = scope->launch([this]() -> Task<void> {
+        try {
+            co_await delay(10000);
+        } catch (const CancelledError&) {
+        }
+        co_await withNonCancellable([](std::vector<std::string>* log) -> Task<void> {
+            co_await delay(200);
+            log->push_back("cleanup done");
+        }(&log));
+        co_await delay(1); // the job is cancelled: this throws
+        log.push_back("never");
+    });
+    auto joiner = scope->launch([this, worker]() -> Task<void> {
+        worker.cancel();
+        co_await worker.join();
+        log.push_back("joined");
+    });
+    EXPECT_TRUE(log.empty());
+    clock->advanceBy(200);
+    EXPECT_EQ(log, (std::vector<std::string>{"cleanup done", "joined"}));
+    EXPECT_TRUE(joiner.isCompleted());
+}
+
+TEST_F(JobTest, SupervisorScopeReportsFailingChildAndKeepsSiblings)
+{
+    std::vector<std::string> reports;
+    OwnedScope scope(true, [&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            reports.emplace_back(ex.what());
+        }
+    });
+    auto failing = scope->launch([]() -> Task<void> {
+        co_await delay(100);
+        throw std::runtime_error("boom");
+    });
+    auto sibling = scope->launch([this]() -> Task<void> {
+        co_await delay(200);
+        log.push_back("sibling done");
+    });
+    auto cancelled = scope->launch([]() -> Task<void> { co_await delay(10000); });
+    cancelled.cancel();
+    clock->advanceBy(300);
+    EXPECT_EQ(reports, (std::vector<std::string>{"boom"})); // the cancelled child made no report
+    EXPECT_EQ(log, (std::vector<std::string>{"sibling done"}));
+    EXPECT_TRUE(scope->isActive());
+    EXPECT_TRUE(failing.isCompleted());
+}
+
+TEST_F(JobTest, PlainScopeFailureCancelsSiblingsAndTheScope)
+{
+    int reports = 0;
+    auto scope = CoroutineScope::create(false, [&](std::exception_ptr) { ++reports; });
+    scope.launch([]() -> Task<void> {
+        co_await delay(100);
+        throw std::runtime_error("boom");
+    });
+    auto sibling = scope.launch([this]() -> Task<void> {
+        co_await delay(200);
+        log.push_back("never");
+    });
+    clock->advanceBy(300);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(sibling.isCancelled());
+    EXPECT_FALSE(scope.isActive());
+}
+
+TEST_F(JobTest, LaunchIntoCancelledScopeNeverRunsTheBody)
+{
+    auto scope = CoroutineScope::create();
+    scope.cancel();
+    auto job = scope.launch([this]() -> Task<void> {
+        log.push_back("ran");
+        co_return;
+    });
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(job.isCompleted());
+    EXPECT_TRUE(job.isCancelled());
+}
+
+TEST_F(JobTest, TwoScopesAreIndependent)
+{
+    OwnedScope a;
+    OwnedScope b;
+    a->cancel();
+    EXPECT_FALSE(a->isActive());
+    EXPECT_TRUE(b->isActive());
+}
+
+TEST_F(JobTest, CoroutineScopeRethrowsChildFailureAfterCancellingSiblings)
+{
+    std::string caught;
+    auto outcome = [this, &caught]() -> Task<void> {
+        try {
+            co_await coroutineScope([this](CoroutineScope s) -> Task<void> {
+                s.launch([this]() -> Task<void> {
+                    OnExit e{[this] { log.push_back("sibling cleanup"); }};
+                    co_await delay(1000);
+                    log.push_back("never");
+                });
+                s.launch([]() -> Task<void> {
+                    co_await delay(10);
+                    throw std::runtime_error("child failed");
+                });
+                co_return;
+            });
+        } catch (const std::runtime_error& e) {
+            caught = e.what();
+        }
+    };
+    runTest(*clock, outcome());
+    EXPECT_EQ(caught, "child failed");
+    EXPECT_EQ(log, (std::vector<std::string>{"sibling cleanup"}));
+}
+
+TEST_F(JobTest, SupervisorScopeWaitsForAllChildrenAndReportsFailures)
+{
+    std::vector<std::string> reports;
+    auto scope = CoroutineScope::create(true, [&](std::exception_ptr) { reports.push_back("report"); });
+    auto job = scope.launch([this]() -> Task<void> {
+        co_await supervisorScope([this](CoroutineScope s) -> Task<void> {
+            s.launch([]() -> Task<void> {
+                co_await delay(10);
+                throw std::runtime_error("one failed");
+            });
+            s.launch([this]() -> Task<void> {
+                co_await delay(50);
+                log.push_back("other finished");
+            });
+            co_return;
+        });
+        log.push_back("all done");
+    });
+    clock->advanceBy(100);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"other finished", "all done"}));
+    EXPECT_TRUE(job.isCompleted());
+}
+
+TEST_F(JobTest, AsyncDeliversValueAndFailure)
+{
+    auto scope = CoroutineScope::create();
+    auto value = scope.async([]() -> Task<int> {
+        co_await delay(5);
+        co_return 42;
+    });
+    auto failed = scope.async([]() -> Task<int> {
+        co_await delay(5);
+        throw std::runtime_error("nope");
+    });
+    int got = 0;
+    std::string error;
+    auto test = [&]() -> Task<void> {
+        got = co_await value.await();
+        try {
+            (void)co_await failed.await();
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+    };
+    runTest(*clock, test());
+    EXPECT_EQ(got, 42);
+    EXPECT_EQ(error, "nope");
+    scope.cancel();
+}
+
+TEST_F(JobTest, ExceptionsPropagateThroughAwaitedTasks)
+{
+    auto inner = []() -> Task<int> {
+        co_await delay(1);
+        throw std::logic_error("deep");
+    };
+    auto outer = [&]() -> Task<int> { co_return 1 + co_await inner(); };
+    EXPECT_THROW(runTest(*clock, outer()), std::logic_error);
+}
+
+} // namespace
