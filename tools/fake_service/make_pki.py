@@ -15,8 +15,8 @@
   other-client.pfx                   the same as PKCS#12 (same pass phrase)
   pki.json                           the paths above and the pass phrase
 
-When pki.json and every file it names exist, nothing is generated again and the stored
-description is returned. Private keys are written with mode 0600.
+When pki.json and every file it names exist and the certificates are not about to expire,
+nothing is generated again and the stored description is returned. Private keys are written with mode 0600.
 
 Command line: python3 make_pki.py DIR [--passphrase P]  (prints pki.json)
 """
@@ -157,6 +157,18 @@ def _paths(directory):
     return {name: os.path.join(directory, file) for name, file in _FILES.items()}
 
 
+def _expires_soon(cert_path, days=30):
+    try:
+        with open(cert_path, "rb") as f:
+            cert = x509.load_pem_x509_certificate(f.read())
+    except (OSError, ValueError):
+        return True
+    end = getattr(cert, "not_valid_after_utc", None)
+    if end is None:
+        end = cert.not_valid_after.replace(tzinfo=datetime.timezone.utc)
+    return end - datetime.datetime.now(datetime.timezone.utc) < datetime.timedelta(days=days)
+
+
 def load_pki(directory):
     """The stored description of the PKI in `directory`, or None when it is missing or incomplete."""
     directory = os.path.abspath(directory)
@@ -169,6 +181,8 @@ def load_pki(directory):
     if not isinstance(info, dict) or not isinstance(info.get("client_identity_passphrase"), str):
         return None
     if any(not os.path.isfile(p) for p in paths.values()):
+        return None
+    if _expires_soon(paths["server_cert"]) or _expires_soon(paths["client_cert"]):
         return None
     info.update(paths)
     info["directory"] = directory
