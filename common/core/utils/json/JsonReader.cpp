@@ -18,10 +18,14 @@ struct ParseFailure {
     QString message;
 };
 
-enum CharClass : std::uint8_t { TokenChar, SpaceChar, StructuralChar };
+// Bare tokens are runs of TokenChar; control characters other than whitespace end them.
+enum CharClass : std::uint8_t { TokenChar, SpaceChar, StructuralChar, ControlChar };
 
 constexpr std::array<std::uint8_t, 256> kCharClass = [] {
     std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[c] = ControlChar;
+    }
     for (const unsigned char c : std::string_view(" \t\n\r")) {
         table[c] = SpaceChar;
     }
@@ -342,6 +346,9 @@ private:
         static const JsonValue trueValue = JsonValue::fromBool(true);
         static const JsonValue falseValue = JsonValue::fromBool(false);
         const std::string_view token = bareToken();
+        if (token.empty()) {
+            failExpected("a value");
+        }
         if (token == "null") {
             return JsonValue::null();
         }

@@ -13,7 +13,7 @@ inline constexpr int kMaxJsonDepth = 512;
 
 // Reads one JSON value, leniently as the system's JSON format wants:
 // - string values and object keys may stand without quotes. A bare token (a run of characters
-//   other than whitespace, quotes and {}[]:,) reads as null when it is null, as a literal when it
+//   other than whitespace, control characters, quotes and {}[]:,) reads as null when it is null, as a literal when it
 //   is true, false or a JSON number, and as a string otherwise;
 // - everything else is strict: no comments, no trailing commas, nothing but whitespace after the
 //   value, only JSON escapes, at most kMaxJsonDepth levels of nesting.

@@ -26,7 +26,8 @@
 // Records: keys are written in declaration order, every field is written except an empty
 // std::optional; unknown keys are skipped on reading. A missing TANVEX_JSON_REQUIRED field fails;
 // any other missing field keeps the value of a default-constructed record. JSON null is accepted
-// only by std::optional fields. Enumerations are written as their id; an unknown id fails.
+// only by std::optional and JsonValue fields. Enumerations are written as their id; an unknown
+// id fails.
 // A family member is an object whose first key "type" holds the member's serial name, followed by
 // the member's fields; on reading, "type" may stand anywhere and must name a member of the family.
 
@@ -189,10 +190,25 @@ struct FamilyInfo {
     std::tuple<Kinds...> kinds;
 };
 
+template <class A>
+concept FamilyMember = RecordType<A> || (std::is_empty_v<A> && std::is_default_constructible_v<A>);
+
+template <class A>
+constexpr bool hasTypeField()
+{
+    if constexpr (RecordType<A>) {
+        return hasKey<A>("type");
+    } else {
+        return false;
+    }
+}
+
 template <class F, class... As>
 constexpr FamilyInfo<FamilyKind<As>...> family(std::string_view name, FamilyKind<As>... kinds)
 {
     static_assert(sizeof...(As) == std::variant_size_v<F>, "give every alternative of the family one serial name");
+    static_assert((FamilyMember<As> && ...), "a family member is a record or a struct without members");
+    static_assert((!hasTypeField<As>() && ...), "a family member cannot have a field named \"type\"");
     return {name, {kinds...}};
 }
 
@@ -204,9 +220,6 @@ constexpr std::string_view serialNameOf()
 {
     return std::get<FamilyKind<A>>(familyInfo<F>.kinds).serialName;
 }
-
-template <class A>
-concept FamilyMember = RecordType<A> || (std::is_empty_v<A> && std::is_default_constructible_v<A>);
 
 } // namespace detail
 
@@ -324,10 +337,6 @@ private:
     static bool decodeKind(detail::FamilyKind<A> kind, const QString& serialName, const JsonObject& object,
                            std::optional<F>& out)
     {
-        static_assert(detail::FamilyMember<A>, "a family member is a record or a struct without members");
-        if constexpr (detail::RecordType<A>) {
-            static_assert(!detail::hasKey<A>("type"), "a family member cannot have a field named \"type\"");
-        }
         if (serialName != QLatin1StringView(kind.serialName.data(), qsizetype(kind.serialName.size()))) {
             return false;
         }

@@ -25,6 +25,7 @@ public:
 // One node of a JSON tree: null, a primitive, an array or an object. A primitive keeps its text
 // exactly as it stood in the input: the number 1.50 has the content "1.50", the string "abc" the
 // content abc; isString tells the two apart. Copies are cheap: arrays and objects are shared.
+// Equality compares kind, isString and text; objects compare equal whatever their member order.
 class JsonValue {
 public:
     enum class Kind : quint8 { Null, Primitive, Array, Object };

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BadEscape", R"("a\x")", "offset 2: invalid escape sequence"},
         FailureCase{"BadUnicodeEscape", R"("\u12G4")", "invalid escape sequence"},
         FailureCase{"ShortUnicodeEscape", R"("\u12")", "invalid escape sequence"},
-        FailureCase{"ControlByteShown", QByteArray("1 \x01"), "expected end of input but found byte 0x01"},
+        FailureCase{"ControlByteEndsABareToken", QByteArray("[1\x01]"), "offset 2: expected ',' or ']' but found byte 0x01"},
+        FailureCase{"ControlByteIsNoValue", QByteArray("\x7f\x02"), "offset 1: expected end of input but found byte 0x02"},
+        FailureCase{"ControlByteAsValue", QByteArray("[\x02]"), "offset 1: expected a value but found byte 0x02"},
         FailureCase{"DepthBomb", QByteArray(100000, '['), "offset 512: nesting deeper than 512 levels"},
         FailureCase{"ObjectDepthBomb", QByteArray("{\"a\":").repeated(1000), "nesting deeper than 512 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
