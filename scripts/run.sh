@@ -19,7 +19,7 @@ echo "run: fake service ready ($profile/service/service.json)"
 
 app="$build/shell/Tanvex"
 if [ -x "$app" ]; then
-  "$app" --profile "$profile"
+  XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" "$app"
 else
   echo "run: the program is not built yet; the fake service runs until you press Ctrl-C."
   wait "$service_pid"
