@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,13 +17,18 @@ std::mutex g_clockMutex;
 std::shared_ptr<Clock> g_clock;
 } // namespace
 
-Clock& clock()
+std::shared_ptr<Clock> clockPtr()
 {
     std::lock_guard lock(g_clockMutex);
     if (!g_clock) {
         g_clock = std::make_shared<RealClock>();
     }
-    return *g_clock;
+    return g_clock;
+}
+
+Clock& clock()
+{
+    return *clockPtr();
 }
 
 void setClock(std::shared_ptr<Clock> c)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tanvex::common::coroutines {
 
@@ -28,6 +29,8 @@ public:
 
 // The clock in use; a real clock over Qt timers unless a test installed another.
 [[nodiscard]] Clock& clock();
+// The same, shared: timers are cancelled on the clock that started them.
+[[nodiscard]] std::shared_ptr<Clock> clockPtr();
 // Installs `c` as the current clock (nullptr restores the real clock).
 void setClock(std::shared_ptr<Clock> c);
 

@@ -16,16 +16,17 @@ struct DelayAwaiter {
     void await_suspend(std::coroutine_handle<> h, const Context& ctx) const
     {
         auto resumed = std::make_shared<bool>(false);
-        const auto id = clock().startTimer(ms, [h, resumed]() {
+        auto c = clockPtr();
+        const auto id = c->startTimer(ms, [h, resumed]() {
             if (!*resumed) {
                 *resumed = true;
                 dispatch(h);
             }
         });
-        ctx.job->setSuspendHook([h, resumed, id]() {
+        ctx.job->setSuspendHook([h, resumed, id, c]() {
             if (!*resumed) {
                 *resumed = true;
-                clock().cancelTimer(id);
+                c->cancelTimer(id);
                 dispatch(h);
             }
         });
@@ -50,6 +51,7 @@ namespace detail {
 struct TimeLimit {
     std::shared_ptr<JobState> job;
     std::exception_ptr cause;
+    std::shared_ptr<Clock> clock;
     Clock::TimerId timer;
 };
 
@@ -59,18 +61,19 @@ inline TimeLimit startTimeLimit(const Context& ctx, qint64 ms)
     job->setScoped();
     auto cause = std::make_exception_ptr(TimeoutCancelledError(ms));
     std::weak_ptr<JobState> weak = job;
-    const auto timer = clock().startTimer(ms, [weak, cause]() {
+    auto c = clockPtr();
+    const auto timer = c->startTimer(ms, [weak, cause]() {
         if (auto j = weak.lock()) {
             j->cancel(cause);
         }
     });
-    return {job, cause, timer};
+    return {job, cause, c, timer};
 }
 
 // Ends a time limit; true when the limit itself cancelled the work (not the caller).
 inline bool endTimeLimit(const Context& ctx, const TimeLimit& limit)
 {
-    clock().cancelTimer(limit.timer);
+    limit.clock->cancelTimer(limit.timer);
     const bool timedOut = !ctx.job->isCancelled() && limit.job->cancelCause() == limit.cause;
     limit.job->bodyFinished(nullptr);
     return timedOut;
