@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 
 namespace tanvex::app {
@@ -35,6 +36,11 @@ struct Order {
     AppFiles first;
     AppFiles second;
     bool adjacent;
+
+    friend void PrintTo(const Order& row, std::ostream* os)
+    {
+        *os << key(row.first).data() << (row.adjacent ? " directly before " : " before ") << key(row.second).data();
+    }
 };
 
 class AppFilesOrderTest : public ::testing::TestWithParam<Order> {};

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <ostream>
+
 namespace tanvex::app {
 namespace {
 
@@ -35,6 +37,8 @@ TEST(AppStringTest, KeysAreDistinctAndWellFormed)
 struct FormedKey {
     QString formed;
     AppString entry;
+
+    friend void PrintTo(const FormedKey& row, std::ostream* os) { *os << row.formed.toStdString(); }
 };
 
 class FormedKeyTest : public ::testing::TestWithParam<FormedKey> {};
@@ -119,6 +123,8 @@ TEST(TestStringsTest, EveryEntryHasItsEnglishTextFromTheBundleFile)
 struct Verbatim {
     AppString entry;
     const char16_t* text;
+
+    friend void PrintTo(const Verbatim& row, std::ostream* os) { *os << key(row.entry).data(); }
 };
 
 class VerbatimTextTest : public ::testing::TestWithParam<Verbatim> {};

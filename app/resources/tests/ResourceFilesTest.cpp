@@ -10,7 +10,16 @@
 #include <QRawFont>
 #include <QSvgRenderer>
 
+#include <ostream>
+
 namespace tanvex::app {
+
+// Readable parameters in test listings.
+void PrintTo(AppFiles entry, std::ostream* os)
+{
+    *os << key(entry).data();
+}
+
 namespace {
 
 class AppPictureTest : public ::testing::TestWithParam<AppFiles> {};
@@ -50,6 +59,8 @@ struct Face {
     const char* name;
     const char* family;
     int weight; // OpenType weight class of the packaged file
+
+    friend void PrintTo(const Face& face, std::ostream* os) { *os << face.name; }
 };
 
 class AppFontTest : public ::testing::TestWithParam<Face> {};
