@@ -268,8 +268,8 @@ def qr_svg(text):
                 x += 1
     n = w + 2 * q
     return svg(n, n, f'<rect width="{n}" height="{n}" rx="2" fill="{WHITE}"/><path d="{"".join(path)}" fill="{BG1}"/>')
-files['qr_telegram'] = qr_svg('https://t.me/TANVEXVPN')
-files['qr_twitter'] = qr_svg('https://twitter.com/TanvexVPN')
+files['qr_telegram'] = qr_svg('https://example.com/tanvex/telegram')
+files['qr_twitter'] = qr_svg('https://example.com/tanvex/twitter')
 
 write()
 header = open(os.path.join(OUT, '..', 'AppFiles.h')).read()
