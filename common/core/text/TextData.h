@@ -4,6 +4,8 @@
 // literal, a key with arguments, or a concatenation. Texts are resolved only where they are
 // shown (the strings manager of the presentation layer).
 
+#include "common/core/utils/json/Json.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringList>
@@ -93,7 +95,41 @@ private:
 [[nodiscard]] TextData operator+(const TextData& left, const TextData& right);
 [[nodiscard]] TextData operator+(const TextData& left, const QString& right);
 
+// Serial form: a closed family whose members carry their serial name under "type"; every key is
+// required when reading.
+inline constexpr const char* kTextDataSerialName = "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData";
+
+TANVEX_JSON_RECORD(TextCompounded, TANVEX_JSON_REQUIRED(fragments, "fragments"))
+TANVEX_JSON_RECORD(TextResource, TANVEX_JSON_REQUIRED(resId, "resId"), TANVEX_JSON_REQUIRED(resolverId, "resolverId"))
+TANVEX_JSON_RECORD(TextResourceWithStringArgs, TANVEX_JSON_REQUIRED(resId, "resId"),
+                   TANVEX_JSON_REQUIRED(resolverId, "resolverId"), TANVEX_JSON_REQUIRED(args, "args"))
+TANVEX_JSON_RECORD(TextResourceWithTextDataArgs, TANVEX_JSON_REQUIRED(resId, "resId"),
+                   TANVEX_JSON_REQUIRED(resolverId, "resolverId"), TANVEX_JSON_REQUIRED(args, "args"))
+TANVEX_JSON_RECORD(TextString, TANVEX_JSON_REQUIRED(text, "text"))
+TANVEX_JSON_FAMILY(
+    TextData::Kind,
+    (TextCompounded, "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextCompounded"),
+    (TextResource, "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResource"),
+    (TextResourceWithStringArgs,
+     "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResourceWithStringArgs"),
+    (TextResourceWithTextDataArgs,
+     "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResourceWithTextDataArgs"),
+    (TextString, "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextString"))
+
 } // namespace tanvex::common::text
+
+template <>
+struct tanvex::common::json::JsonCodec<tanvex::common::text::TextData> {
+    static JsonValue encode(const tanvex::common::text::TextData& value)
+    {
+        return JsonCodec<tanvex::common::text::TextData::Kind>::encode(value.kind());
+    }
+    static tanvex::common::text::TextData decode(const JsonValue& value)
+    {
+        return std::visit([](auto&& kind) { return tanvex::common::text::TextData(std::move(kind)); },
+                          JsonCodec<tanvex::common::text::TextData::Kind>::decode(value));
+    }
+};
 
 template <>
 struct std::hash<tanvex::common::text::TextData> {

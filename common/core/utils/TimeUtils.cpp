@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <unicode/udat.h>
 #include <unicode/ustring.h>
@@ -53,7 +52,7 @@ Result<qint64> getUnixTimeMillis(const QString& utcTime)
     if (!date.isValid() || !time.isValid()) {
         return invalid();
     }
-    return QDateTime(date, time, QTimeZone::UTC).toMSecsSinceEpoch();
+    return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
 }
 
 QString toDateString(qint64 timestampMs, const QString& format)

@@ -65,3 +65,57 @@ TEST(TextDataTest, EqualityAndHashFollowTheFields)
 }
 
 } // namespace
+
+namespace {
+
+using tanvex::common::json::fromJson;
+using tanvex::common::json::toJson;
+
+TEST(TextDataJsonTest, EveryKindReadsBackEqualIncludingNestedTexts)
+{
+    const std::vector<TextData> values{
+        TextResource{"k", "common"},
+        TextString{"hi"},
+        TextResourceWithStringArgs{"k", "common", {"a", "b"}},
+        TextResourceWithTextDataArgs{"k", "common_xpl", {TextResourceWithTextDataArgs{"inner", "common", {TextString{"x"}}}}},
+        TextCompounded{{TextString{"a"}, TextCompounded{{TextResource{"b", "common"}}}}},
+        TextCompounded{},
+    };
+    for (const TextData& value : values) {
+        const auto back = fromJson<TextData>(toJson(value));
+        ASSERT_TRUE(back.has_value()) << back.error().message.toStdString();
+        EXPECT_EQ(*back, value) << toJson(value).toStdString();
+    }
+}
+
+TEST(TextDataJsonTest, WritesTheSerialNameUnderTypeThenTheKeysInOrder)
+{
+    EXPECT_EQ(toJson(TextData(TextResource{"k", "common"})),
+              QByteArray(R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResource",)"
+                         R"("resId":"k","resolverId":"common"})"));
+}
+
+struct BadJson {
+    const char* name;
+    const char* json;
+};
+
+class TextDataBadJsonTest : public ::testing::TestWithParam<BadJson> {};
+
+TEST_P(TextDataBadJsonTest, IsAJsonError)
+{
+    const auto result = fromJson<TextData>(QByteArray(GetParam().json));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, tanvex::common::ErrorKind::Json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextDataBadJsonTest,
+    ::testing::Values(
+        BadJson{"MissingKey", R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResource","resId":"k"})"},
+        BadJson{"UnknownKind", R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.Other","text":"x"})"},
+        BadJson{"NoType", R"({"text":"x"})"},
+        BadJson{"BadNestedArg", R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextCompounded","fragments":[{"text":"x"}]})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
