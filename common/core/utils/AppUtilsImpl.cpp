@@ -36,7 +36,7 @@ std::optional<QString> AppUtilsImpl::countryNameForLocale(const QString& locale,
     }
     const QByteArray code = countryCode.toUpper().toLatin1();
     const QByteArray subject = QByteArrayLiteral("und_") + code;
-    const QByteArray display = locale.toLatin1();
+    const QByteArray display = QString(locale).replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1();
     UChar buffer[128];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t n = uloc_getDisplayCountry(subject.constData(), display.constData(), buffer, 128, &status);
