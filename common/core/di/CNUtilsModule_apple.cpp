@@ -13,8 +13,8 @@ const std::shared_ptr<const Module>& platformCNUtilsModule()
              return std::make_shared<utils::AppUtilsImpl>(r.get<utils::DeviceUtils>());
          }).bind<utils::AppUtils>();
         m.factory<utils::AppInfoProviderImpl>([](Registry& r) {
-             return std::make_shared<utils::AppInfoProviderImpl>(r.get<utils::DeviceIdSetting>(), r.get<utils::DeviceUtils>(),
-                                                                 r.get<utils::NativeAppleUtils>());
+             return std::make_shared<utils::AppInfoProviderImpl>(
+                 r.get<utils::DeviceIdSetting>(), r.get<utils::DeviceUtils>(), r.get<utils::NativeAppleUtils>());
          }).bind<utils::AppInfoProvider>();
     });
     return module;

@@ -144,7 +144,10 @@ public:
         (includes(std::move(rest)), ...);
     }
 
-    [[nodiscard]] const std::vector<std::pair<Key, std::shared_ptr<const Definition>>>& index() const { return m_index; }
+    [[nodiscard]] const std::vector<std::pair<Key, std::shared_ptr<const Definition>>>& index() const
+    {
+        return m_index;
+    }
     [[nodiscard]] const std::vector<std::shared_ptr<const Module>>& included() const { return m_includes; }
     // This module's created-at-start singletons, in definition order.
     [[nodiscard]] const std::vector<std::shared_ptr<const Definition>>& createdAtStart() const { return m_atStart; }
@@ -155,15 +158,16 @@ private:
     template <class T, class F>
     Binder<T> declare(DefinitionKind kind, F&& create, DefinitionOptions options)
     {
-        Definition::Creator creator = [fn = std::forward<F>(create)](Registry& r, const Parameters& p) mutable
-            -> std::shared_ptr<void> {
+        Definition::Creator creator =
+            [fn = std::forward<F>(create)](Registry& r, const Parameters& p) mutable -> std::shared_ptr<void> {
             std::shared_ptr<T> object;
             if constexpr (std::invocable<F&, Registry&, const Parameters&>) {
                 object = fn(r, p);
             } else if constexpr (std::invocable<F&, Registry&>) {
                 object = fn(r);
             } else {
-                static_assert(std::invocable<F&>, "a creation function takes (Registry&, const Parameters&), (Registry&) or ()");
+                static_assert(std::invocable<F&>,
+                              "a creation function takes (Registry&, const Parameters&), (Registry&) or ()");
                 object = fn();
             }
             return object;

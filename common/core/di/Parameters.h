@@ -17,7 +17,10 @@ struct Qualifier {
     bool operator==(const Qualifier&) const = default;
 };
 
-[[nodiscard]] inline Qualifier named(QString name) { return Qualifier{std::move(name)}; }
+[[nodiscard]] inline Qualifier named(QString name)
+{
+    return Qualifier{std::move(name)};
+}
 
 // Values a requester passes with a request (a view model's component context and arguments).
 // A parameter answers a request for exactly the type it was added as.

@@ -80,8 +80,9 @@ bool Definition::registersAs(std::type_index type) const
 
 QString Definition::describe() const
 {
-    QString text = QStringLiteral("[%1: '%2'").arg(isSingleton() ? QStringLiteral("Singleton") : QStringLiteral("Factory"),
-                                                   typeName(m_primary));
+    QString text =
+        QStringLiteral("[%1: '%2'")
+            .arg(isSingleton() ? QStringLiteral("Singleton") : QStringLiteral("Factory"), typeName(m_primary));
     if (!m_qualifier.isEmpty()) {
         text += QStringLiteral(", qualifier: '%1'").arg(m_qualifier);
     }
@@ -131,8 +132,10 @@ NoDefinitionError::NoDefinitionError(std::type_index type, const QString& qualif
 {
 }
 
-InstanceCreationError::InstanceCreationError(const QString& definition, std::exception_ptr cause, const QString& causeText)
-    : std::runtime_error(QStringLiteral("Could not create instance for %1: %2").arg(definition, causeText).toStdString()),
+InstanceCreationError::InstanceCreationError(const QString& definition, std::exception_ptr cause,
+                                             const QString& causeText)
+    : std::runtime_error(
+          QStringLiteral("Could not create instance for %1: %2").arg(definition, causeText).toStdString()),
       m_cause(std::move(cause))
 {
 }

@@ -94,9 +94,11 @@ private:
     void load(const Module& module);
     void createAtStart();
     [[nodiscard]] std::shared_ptr<const Definition> lookup(const Key& key) const;
-    [[nodiscard]] std::shared_ptr<void> resolve(std::type_index type, const QString& qualifier, const Parameters& params);
+    [[nodiscard]] std::shared_ptr<void> resolve(std::type_index type, const QString& qualifier,
+                                                const Parameters& params);
     [[nodiscard]] std::vector<std::shared_ptr<void>> resolveAll(std::type_index type);
-    [[nodiscard]] std::shared_ptr<void> instance(const std::shared_ptr<const Definition>& def, const Parameters& params);
+    [[nodiscard]] std::shared_ptr<void> instance(const std::shared_ptr<const Definition>& def,
+                                                 const Parameters& params);
 
     bool m_allowOverride;
     mutable std::mutex m_lock;

@@ -51,14 +51,15 @@ struct TextString {
 
 class TextData {
 public:
-    using Kind = std::variant<TextCompounded, TextResource, TextResourceWithStringArgs, TextResourceWithTextDataArgs, TextString>;
+    using Kind = std::variant<TextCompounded, TextResource, TextResourceWithStringArgs, TextResourceWithTextDataArgs,
+                              TextString>;
 
     TextData() : m_kind(TextString{}) {}
-    TextData(TextCompounded v) : m_kind(std::move(v)) {}              // NOLINT(google-explicit-constructor)
-    TextData(TextResource v) : m_kind(std::move(v)) {}                // NOLINT(google-explicit-constructor)
-    TextData(TextResourceWithStringArgs v) : m_kind(std::move(v)) {}  // NOLINT(google-explicit-constructor)
+    TextData(TextCompounded v) : m_kind(std::move(v)) {}               // NOLINT(google-explicit-constructor)
+    TextData(TextResource v) : m_kind(std::move(v)) {}                 // NOLINT(google-explicit-constructor)
+    TextData(TextResourceWithStringArgs v) : m_kind(std::move(v)) {}   // NOLINT(google-explicit-constructor)
     TextData(TextResourceWithTextDataArgs v) : m_kind(std::move(v)) {} // NOLINT(google-explicit-constructor)
-    TextData(TextString v) : m_kind(std::move(v)) {}                  // NOLINT(google-explicit-constructor)
+    TextData(TextString v) : m_kind(std::move(v)) {}                   // NOLINT(google-explicit-constructor)
 
     // TextString with the empty text.
     static const TextData Empty;
@@ -97,7 +98,8 @@ private:
 
 // Serial form: a closed family whose members carry their serial name under "type"; every key is
 // required when reading.
-inline constexpr const char* kTextDataSerialName = "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData";
+inline constexpr const char* kTextDataSerialName =
+    "com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData";
 
 TANVEX_JSON_RECORD(TextCompounded, TANVEX_JSON_REQUIRED(fragments, "fragments"))
 TANVEX_JSON_RECORD(TextResource, TANVEX_JSON_REQUIRED(resId, "resId"), TANVEX_JSON_REQUIRED(resolverId, "resolverId"))

@@ -14,18 +14,39 @@ namespace tanvex::common::utils {
 
 enum class Platform { Android, IOS, MacOS };
 
-[[nodiscard]] constexpr bool isAndroid(Platform p) { return p == Platform::Android; }
-[[nodiscard]] constexpr bool isApple(Platform p) { return p == Platform::IOS || p == Platform::MacOS; }
-[[nodiscard]] constexpr bool isIOS(Platform p) { return p == Platform::IOS; }
-[[nodiscard]] constexpr bool isMac(Platform p) { return p == Platform::MacOS; }
-[[nodiscard]] constexpr bool isMobile(Platform p) { return p == Platform::Android || p == Platform::IOS; }
+[[nodiscard]] constexpr bool isAndroid(Platform p)
+{
+    return p == Platform::Android;
+}
+[[nodiscard]] constexpr bool isApple(Platform p)
+{
+    return p == Platform::IOS || p == Platform::MacOS;
+}
+[[nodiscard]] constexpr bool isIOS(Platform p)
+{
+    return p == Platform::IOS;
+}
+[[nodiscard]] constexpr bool isMac(Platform p)
+{
+    return p == Platform::MacOS;
+}
+[[nodiscard]] constexpr bool isMobile(Platform p)
+{
+    return p == Platform::Android || p == Platform::IOS;
+}
 
 enum class Environment { Dev, Test, Stage, Prod };
 
 // "dev", "test", "stage", "prod".
 [[nodiscard]] QString envKey(Environment e);
-[[nodiscard]] constexpr bool isDebugEnv(Environment e) { return e == Environment::Dev || e == Environment::Test; }
-[[nodiscard]] constexpr bool isReleaseEnv(Environment e) { return e == Environment::Stage || e == Environment::Prod; }
+[[nodiscard]] constexpr bool isDebugEnv(Environment e)
+{
+    return e == Environment::Dev || e == Environment::Test;
+}
+[[nodiscard]] constexpr bool isReleaseEnv(Environment e)
+{
+    return e == Environment::Stage || e == Environment::Prod;
+}
 // The environment whose key equals `name` ignoring case; Prod for none or anything unknown.
 [[nodiscard]] Environment environmentOf(const std::optional<QString>& name);
 
@@ -80,7 +101,10 @@ public:
     [[nodiscard]] QString appTitle() const override { return QStringLiteral("tanvex"); }
     [[nodiscard]] QString applicationVersion() const override { return QStringLiteral("1.0.0"); }
     [[nodiscard]] QString configAuthorizationKey() const override { return m_configAuthorizationKey; }
-    [[nodiscard]] ConfigScheme configScheme() const override { return LegacyConfigScheme{QStringLiteral("nilyhyk_8.8")}; }
+    [[nodiscard]] ConfigScheme configScheme() const override
+    {
+        return LegacyConfigScheme{QStringLiteral("nilyhyk_8.8")};
+    }
     [[nodiscard]] Platform platform() const override { return Platform::Android; }
     [[nodiscard]] QString platformMetricKey() const override { return QStringLiteral("android"); }
     [[nodiscard]] QString versionSuffix() const override { return QStringLiteral("txa"); }

@@ -20,7 +20,8 @@ public:
     [[nodiscard]] virtual Result<QImage> bitmapFrom(const QByteArray& bytesArray) = 0;
     virtual void copyText(const QString& text) = 0;
     // The name of the region `countryCode` in the language of `locale`; none when unknown.
-    [[nodiscard]] virtual std::optional<QString> countryNameForLocale(const QString& locale, const QString& countryCode) = 0;
+    [[nodiscard]] virtual std::optional<QString> countryNameForLocale(const QString& locale,
+                                                                      const QString& countryCode) = 0;
     // A PNG of the QR code of the text's UTF-8 bytes (level H, 6 x 6 pixels per module); none
     // when no image results.
     virtual coroutines::Task<std::optional<QByteArray>> qrCodeBytes(QString qr) = 0;

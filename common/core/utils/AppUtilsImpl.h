@@ -20,7 +20,8 @@ public:
 
     [[nodiscard]] Result<QImage> bitmapFrom(const QByteArray& bytesArray) override;
     void copyText(const QString& text) override;
-    [[nodiscard]] std::optional<QString> countryNameForLocale(const QString& locale, const QString& countryCode) override;
+    [[nodiscard]] std::optional<QString> countryNameForLocale(const QString& locale,
+                                                              const QString& countryCode) override;
     coroutines::Task<std::optional<QByteArray>> qrCodeBytes(QString qr) override;
     coroutines::Task<bool> saveImage(QString name, QByteArray bitmap) override;
     [[nodiscard]] QString stringFormattedWithArgs(const QString& string, const QVariantList& args) override;

@@ -4,7 +4,6 @@ namespace tanvex::common::utils {
 
 namespace {
 
-
 // Whole-text match of `pattern`.
 QRegularExpression wholeMatch(const QString& pattern)
 {

@@ -43,9 +43,8 @@ template <class T, class Block>
 {
     StateProducer<T> producer{coroutines::MutableStateFlow<std::optional<T>>(), app::applicationScope()};
     auto state = producer.state;
-    app::applicationScope().launch([block = std::move(block), producer]() -> coroutines::Task<void> {
-        co_await block(producer);
-    });
+    app::applicationScope().launch(
+        [block = std::move(block), producer]() -> coroutines::Task<void> { co_await block(producer); });
     return state.asStateFlow();
 }
 
@@ -83,7 +82,8 @@ coroutines::Task<R> firstNotNull(coroutines::Flow<T> upstream, F mapping)
 template <class T>
 coroutines::Task<T> firstNotNull(coroutines::Flow<std::optional<T>> upstream)
 {
-    auto found = co_await coroutines::first(std::move(upstream), [](const std::optional<T>& v) { return v.has_value(); });
+    auto found =
+        co_await coroutines::first(std::move(upstream), [](const std::optional<T>& v) { return v.has_value(); });
     co_return std::move(*found);
 }
 

@@ -51,7 +51,8 @@ private:
 [[nodiscard]] text::LoadingInfo loadingInfoNow(std::optional<text::TextData> message);
 
 template <class T>
-coroutines::Task<T> LoadingIndicationManager::withLoading(std::optional<text::TextData> message, coroutines::Task<T> block)
+coroutines::Task<T> LoadingIndicationManager::withLoading(std::optional<text::TextData> message,
+                                                          coroutines::Task<T> block)
 {
     const text::LoadingInfo info = addLoading(loadingInfoNow(std::move(message)));
     struct Remove {

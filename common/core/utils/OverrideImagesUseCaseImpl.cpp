@@ -29,7 +29,8 @@ coroutines::StateFlow<std::optional<QString>> OverrideImagesUseCaseImpl::overrid
     if (const auto it = m_cache.constFind(key); it != m_cache.constEnd()) {
         return *it;
     }
-    auto values = coroutines::map(m_images.asFlow(), [key](LocalizedOverrideImages images) { return imageFor(images, key); });
+    auto values =
+        coroutines::map(m_images.asFlow(), [key](LocalizedOverrideImages images) { return imageFor(images, key); });
     auto stream = stateIn(coroutines::distinctUntilChanged(std::move(values)), imageFor(m_images.value(), key));
     m_cache.insert(key, stream);
     return stream;

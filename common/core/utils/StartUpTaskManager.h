@@ -38,7 +38,10 @@ public:
     void setImmediateTasksExecuted(bool value) { m_immediateTasksExecuted = value; }
 
     [[nodiscard]] const std::vector<std::shared_ptr<StartUpTask>>& tasks() const { return m_tasks; }
-    [[nodiscard]] const std::vector<std::shared_ptr<ImmediateStartUpTask>>& immediateTasks() const { return m_immediateTasks; }
+    [[nodiscard]] const std::vector<std::shared_ptr<ImmediateStartUpTask>>& immediateTasks() const
+    {
+        return m_immediateTasks;
+    }
 
 private:
     std::vector<std::shared_ptr<StartUpTask>> m_tasks;

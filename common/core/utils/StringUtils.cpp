@@ -77,9 +77,10 @@ QString format(const QString& pattern, float value)
         }
         used = true;
         // Rebuilt from the checked parts only.
-        const QByteArray spec = QByteArrayLiteral("%") + m.captured(1).toLatin1() + m.captured(2).toLatin1()
-            + (m.captured(3).isEmpty() ? QByteArray() : QByteArrayLiteral(".") + m.captured(3).toLatin1())
-            + m.captured(4).toLatin1();
+        const QByteArray spec =
+            QByteArrayLiteral("%") + m.captured(1).toLatin1() + m.captured(2).toLatin1() +
+            (m.captured(3).isEmpty() ? QByteArray() : QByteArrayLiteral(".") + m.captured(3).toLatin1()) +
+            m.captured(4).toLatin1();
         out += QString::asprintf(spec.constData(), double(value));
         i = m.capturedEnd();
     }
@@ -127,8 +128,8 @@ QString formatTemplate(const QString& templ, const QStringList& args)
         while (j < templ.size() && templ[j].isDigit() && j - i <= 3) {
             ++j;
         }
-        if (j > i + 1 && j + 1 < templ.size() && templ[j] == QLatin1Char('$')
-            && (templ[j + 1] == QLatin1Char('@') || templ[j + 1] == QLatin1Char('s'))) {
+        if (j > i + 1 && j + 1 < templ.size() && templ[j] == QLatin1Char('$') &&
+            (templ[j + 1] == QLatin1Char('@') || templ[j + 1] == QLatin1Char('s'))) {
             const int position = QStringView(templ).mid(i + 1, j - i - 1).toInt();
             if (position >= 1 && position <= args.size()) {
                 out += args[position - 1];

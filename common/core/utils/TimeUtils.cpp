@@ -41,14 +41,16 @@ Result<qint64> getUnixTimeMillis(const QString& utcTime)
         QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?Z$)"));
     const auto m = instant.match(iso);
     const auto invalid = [&] {
-        return failure(ErrorKind::InvalidArgument, QStringLiteral("Text '%1' could not be parsed as an ISO-8601 instant").arg(iso));
+        return failure(ErrorKind::InvalidArgument,
+                       QStringLiteral("Text '%1' could not be parsed as an ISO-8601 instant").arg(iso));
     };
     if (!m.hasMatch()) {
         return invalid();
     }
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const int ms = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt(), ms);
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt(),
+                     ms);
     if (!date.isValid() || !time.isValid()) {
         return invalid();
     }

@@ -33,7 +33,8 @@ std::shared_ptr<const Module> hostModule()
     return Module::create([](Module& m) {
         m.single<utils::DeviceUtils>([] { return std::make_shared<NullDeviceUtils>(); });
         m.single<utils::NativeAppleUtils>([] { return std::make_shared<NullNative>(); });
-        m.single<utils::DeviceIdSetting>([] { return std::make_shared<utils::FakeStoredSetting<std::optional<QString>>>(); });
+        m.single<utils::DeviceIdSetting>(
+            [] { return std::make_shared<utils::FakeStoredSetting<std::optional<QString>>>(); });
     });
 }
 

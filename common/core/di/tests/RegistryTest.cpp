@@ -51,9 +51,12 @@ std::vector<std::string> names(const std::vector<std::shared_ptr<Task>>& tasks)
 
 TEST(RegistryTest, LaterDefinitionWinsAndSharedBoundKeyKeepsItsFirstPosition)
 {
-    auto root = Module::create([](Module& m) { m.single<MainArt>([] { return std::make_shared<MainArt>(); }).bind<Task>(); });
-    auto analytics = Module::create([](Module& m) { m.single<Install>([] { return std::make_shared<Install>(); }).bind<Task>(); });
-    auto utils = Module::create([](Module& m) { m.single<FbInit>([] { return std::make_shared<FbInit>(); }).bind<Task>(); });
+    auto root =
+        Module::create([](Module& m) { m.single<MainArt>([] { return std::make_shared<MainArt>(); }).bind<Task>(); });
+    auto analytics =
+        Module::create([](Module& m) { m.single<Install>([] { return std::make_shared<Install>(); }).bind<Task>(); });
+    auto utils =
+        Module::create([](Module& m) { m.single<FbInit>([] { return std::make_shared<FbInit>(); }).bind<Task>(); });
     auto registry = Registry::start({root, analytics, utils});
 
     EXPECT_EQ(registry->get<Task>()->name(), "FbInit");
@@ -66,8 +69,8 @@ TEST(RegistryTest, LaterDefinitionWinsAndSharedBoundKeyKeepsItsFirstPosition)
 
 TEST(RegistryTest, ModulesLoadDepthFirstEachOnceAtItsFirstVisit)
 {
-    auto leaf = Module::create([](Module&) {});                       // included twice
-    auto a = Module::create([&](Module& m) { m.includes(leaf); });      // includes leaf first
+    auto leaf = Module::create([](Module&) {});                    // included twice
+    auto a = Module::create([&](Module& m) { m.includes(leaf); }); // includes leaf first
     auto b = Module::create([](Module&) {});
     auto shared = Module::create([&](Module& m) { m.includes(a, b); });
     auto other = Module::create([&](Module& m) { m.includes(leaf); });
@@ -75,7 +78,8 @@ TEST(RegistryTest, ModulesLoadDepthFirstEachOnceAtItsFirstVisit)
     auto attach = Module::create([](Module&) {});
     auto registry = Registry::start({top, attach});
 
-    const std::vector<const Module*> expected{top.get(), shared.get(), a.get(), leaf.get(), b.get(), other.get(), attach.get()};
+    const std::vector<const Module*> expected{top.get(), shared.get(), a.get(),     leaf.get(),
+                                              b.get(),   other.get(),  attach.get()};
     std::vector<const Module*> actual;
     for (const auto& m : registry->loadOrder()) {
         actual.push_back(m.get());
@@ -87,14 +91,37 @@ TEST(RegistryTest, CreatedAtStartSingletonsExistWhenStartReturnsInDeclarationOrd
 {
     std::vector<std::string> created;
     auto first = Module::create([&](Module& m) {
-        m.single<Install>([&] { created.push_back("Install"); return std::make_shared<Install>(); }, {.createdAtStart = true});
-        m.single<MainArt>([&] { created.push_back("replaced"); return std::make_shared<MainArt>(); }, {.createdAtStart = true});
-        m.factory<Context>([&] { created.push_back("factory"); return std::make_shared<Context>(); }, {.createdAtStart = true});
+        m.single<Install>(
+            [&] {
+                created.push_back("Install");
+                return std::make_shared<Install>();
+            },
+            {.createdAtStart = true});
+        m.single<MainArt>(
+            [&] {
+                created.push_back("replaced");
+                return std::make_shared<MainArt>();
+            },
+            {.createdAtStart = true});
+        m.factory<Context>(
+            [&] {
+                created.push_back("factory");
+                return std::make_shared<Context>();
+            },
+            {.createdAtStart = true});
     });
     auto second = Module::create([&](Module& m) {
-        m.single<FbInit>([&] { created.push_back("FbInit"); return std::make_shared<FbInit>(); }, {.createdAtStart = true});
+        m.single<FbInit>(
+            [&] {
+                created.push_back("FbInit");
+                return std::make_shared<FbInit>();
+            },
+            {.createdAtStart = true});
         // Replaces the created-at-start MainArt with a definition that is created on demand.
-        m.single<MainArt>([&] { created.push_back("MainArt"); return std::make_shared<MainArt>(); });
+        m.single<MainArt>([&] {
+            created.push_back("MainArt");
+            return std::make_shared<MainArt>();
+        });
     });
     auto registry = Registry::start({first, second});
     EXPECT_EQ(created, (std::vector<std::string>{"Install", "FbInit"}));
@@ -189,7 +216,8 @@ TEST(RegistryTest, ParametersReachNestedLookupsOfTheSameThreadOnly)
 
 TEST(RegistryTest, AParameterOfARegisteredTypeBypassesTheDefinition)
 {
-    auto module = Module::create([](Module& m) { m.single<Context>([] { return std::make_shared<Context>(Context{1}); }); });
+    auto module =
+        Module::create([](Module& m) { m.single<Context>([] { return std::make_shared<Context>(Context{1}); }); });
     auto registry = Registry::start({module});
     auto passed = std::make_shared<Context>(Context{2});
     EXPECT_EQ(registry->get<Context>(Parameters::of(passed)), passed);
@@ -222,7 +250,8 @@ TEST(RegistryTest, FailedCreationStoresNothingAndRunsAgainNextTime)
 TEST(RegistryTest, FailureOfACreatedAtStartSingletonFailsTheStart)
 {
     auto module = Module::create([](Module& m) {
-        m.single<Install>([]() -> std::shared_ptr<Install> { throw std::runtime_error("no"); }, {.createdAtStart = true});
+        m.single<Install>([]() -> std::shared_ptr<Install> { throw std::runtime_error("no"); },
+                          {.createdAtStart = true});
     });
     EXPECT_THROW((void)Registry::start({module}), InstanceCreationError);
 }

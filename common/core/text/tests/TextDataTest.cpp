@@ -11,7 +11,8 @@ TEST(TextDataTest, BuildersUseTheCommonResolverAndNeverMakeEmptyArgumentLists)
     EXPECT_EQ(textResource(QStringLiteral("k")), TextData(TextResource{"k", "common"}));
     EXPECT_EQ(textResource(QStringLiteral("k"), QStringList{}), TextData(TextResource{"k", "common"}));
     EXPECT_EQ(textResource(QStringLiteral("k"), std::vector<TextData>{}), TextData(TextResource{"k", "common"}));
-    EXPECT_EQ(textResource(QStringLiteral("k"), QStringList{"a"}), TextData(TextResourceWithStringArgs{"k", "common", {"a"}}));
+    EXPECT_EQ(textResource(QStringLiteral("k"), QStringList{"a"}),
+              TextData(TextResourceWithStringArgs{"k", "common", {"a"}}));
     EXPECT_EQ(textString(QStringLiteral("x")), TextData(TextString{"x"}));
     EXPECT_EQ(TextData::Empty, TextData(TextString{""}));
     EXPECT_EQ(orEmpty(std::nullopt), TextData(TextResource{"", "common"}));
@@ -48,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormCase{"Resource", TextResource{"key", "common"}, "key"},
                       FormCase{"String", TextString{"hello"}, "hello"},
                       FormCase{"StringArgs", TextResourceWithStringArgs{"key", "common", {"a", "b"}}, "keya, b"},
-                      FormCase{"TextArgs", TextResourceWithTextDataArgs{"key", "common", {TextString{"x"}, TextResource{"y", "c"}}}, "keyx, y"},
+                      FormCase{"TextArgs",
+                               TextResourceWithTextDataArgs{"key", "common", {TextString{"x"}, TextResource{"y", "c"}}},
+                               "keyx, y"},
                       FormCase{"Compounded", TextCompounded{{TextString{"a"}, TextResource{"b", "common"}}}, "ab"},
                       FormCase{"EmptyCompounded", TextCompounded{}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -77,7 +80,8 @@ TEST(TextDataJsonTest, EveryKindReadsBackEqualIncludingNestedTexts)
         TextResource{"k", "common"},
         TextString{"hi"},
         TextResourceWithStringArgs{"k", "common", {"a", "b"}},
-        TextResourceWithTextDataArgs{"k", "common_xpl", {TextResourceWithTextDataArgs{"inner", "common", {TextString{"x"}}}}},
+        TextResourceWithTextDataArgs{
+            "k", "common_xpl", {TextResourceWithTextDataArgs{"inner", "common", {TextString{"x"}}}}},
         TextCompounded{{TextString{"a"}, TextCompounded{{TextResource{"b", "common"}}}}},
         TextCompounded{},
     };
@@ -90,9 +94,11 @@ TEST(TextDataJsonTest, EveryKindReadsBackEqualIncludingNestedTexts)
 
 TEST(TextDataJsonTest, WritesTheSerialNameUnderTypeThenTheKeysInOrder)
 {
-    EXPECT_EQ(toJson(TextData(TextResource{"k", "common"})),
-              QByteArray(R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResource",)"
-                         R"("resId":"k","resolverId":"common"})"));
+    EXPECT_EQ(
+        toJson(TextData(TextResource{"k", "common"})),
+        QByteArray(
+            R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResource",)"
+            R"("resId":"k","resolverId":"common"})"));
 }
 
 struct BadJson {
@@ -112,10 +118,16 @@ TEST_P(TextDataBadJsonTest, IsAJsonError)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextDataBadJsonTest,
     ::testing::Values(
-        BadJson{"MissingKey", R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResource","resId":"k"})"},
-        BadJson{"UnknownKind", R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.Other","text":"x"})"},
+        BadJson{
+            "MissingKey",
+            R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextResource","resId":"k"})"},
+        BadJson{
+            "UnknownKind",
+            R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.Other","text":"x"})"},
         BadJson{"NoType", R"({"text":"x"})"},
-        BadJson{"BadNestedArg", R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextCompounded","fragments":[{"text":"x"}]})"}),
+        BadJson{
+            "BadNestedArg",
+            R"({"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextCompounded","fragments":[{"text":"x"}]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

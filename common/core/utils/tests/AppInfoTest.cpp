@@ -120,17 +120,20 @@ class DeviceCatalogTest : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(DeviceCatalogTest, DecodesExactIdentifiers)
 {
-    EXPECT_EQ(AppleDeviceCatalog::decodeIdentifier(QString::fromLatin1(GetParam().identifier)), QString::fromLatin1(GetParam().name));
+    EXPECT_EQ(AppleDeviceCatalog::decodeIdentifier(QString::fromLatin1(GetParam().identifier)),
+              QString::fromLatin1(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DeviceCatalogTest,
-    ::testing::Values(ModelCase{"MacBookPro18,3", "MacBook Pro (14-inch, 2021)"},
-                      ModelCase{"MacPro5,1", "Mac Pro (Mid 2010) | Mac Pro (Mid 2012) | Mac Pro Server (Mid 2010) | Mac Pro Server (Mid 2012)"},
-                      ModelCase{"x86_64", "iPhone Simulator"}, ModelCase{"iPhone3,2", "iPhone 4"},
-                      ModelCase{"iPad17,3", "iPad Pro 13-inch (M5)"}, ModelCase{"Mac15,4", "iMac (24-inch, 2023, Two ports)"},
-                      ModelCase{"macbookpro18,3", "macbookpro18,3"}, ModelCase{"Unknown1,1", "Unknown1,1"},
-                      ModelCase{" MacBookPro18,3", " MacBookPro18,3"}, ModelCase{"", ""}));
+    ::testing::Values(
+        ModelCase{"MacBookPro18,3", "MacBook Pro (14-inch, 2021)"},
+        ModelCase{"MacPro5,1",
+                  "Mac Pro (Mid 2010) | Mac Pro (Mid 2012) | Mac Pro Server (Mid 2010) | Mac Pro Server (Mid 2012)"},
+        ModelCase{"x86_64", "iPhone Simulator"}, ModelCase{"iPhone3,2", "iPhone 4"},
+        ModelCase{"iPad17,3", "iPad Pro 13-inch (M5)"}, ModelCase{"Mac15,4", "iMac (24-inch, 2023, Two ports)"},
+        ModelCase{"macbookpro18,3", "macbookpro18,3"}, ModelCase{"Unknown1,1", "Unknown1,1"},
+        ModelCase{" MacBookPro18,3", " MacBookPro18,3"}, ModelCase{"", ""}));
 
 TEST(DeviceCatalogTableTest, TablesHaveTheirRowsInOrder)
 {

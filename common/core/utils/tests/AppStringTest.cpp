@@ -37,7 +37,8 @@ TEST(AppStringTest, TemplatesAndFiles)
 {
     EXPECT_EQ(testStrings().at(AppString::auth_confirm_code_phone_title), QStringLiteral("We sent the code to %s"));
     EXPECT_EQ(testStrings().at(AppString::auth_confirm_code_email_title), QStringLiteral("We sent the code to %s"));
-    EXPECT_EQ(testStrings().at(AppString::password_short), QStringLiteral("Password must be at least 6 characters long!"));
+    EXPECT_EQ(testStrings().at(AppString::password_short),
+              QStringLiteral("Password must be at least 6 characters long!"));
     EXPECT_EQ(key(AppFiles::support_questionnaire), QStringLiteral("support_questionnaire"));
 }
 

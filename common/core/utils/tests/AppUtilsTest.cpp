@@ -69,19 +69,18 @@ TEST_P(StringFormattedTest, FillsTextPlaceholdersOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, StringFormattedTest,
-    ::testing::Values(
-        TemplateCase{"PercentS", "We sent the code to %s", {"12345"}, "We sent the code to 12345"},
-        TemplateCase{"PercentAt", "We sent the code to %@", {"12345"}, "We sent the code to 12345"},
-        TemplateCase{"NumberArgument", "%s/5 devices", {3}, "3/5 devices"},
-        TemplateCase{"Positional", "%2$@ then %1$@", {"a", "b"}, "b then a"},
-        TemplateCase{"EscapedPercent", "100%% sure", {}, "100% sure"},
-        // The raw rewrite does not look at a preceding "%": "%%s" becomes "%%@", i.e. "%@".
-        TemplateCase{"PercentSAfterEscape", "50%%s", {"x"}, "50%@"},
-        TemplateCase{"OtherConversionsStayLiteral", "%d %n %x %1$d %s", {"a"}, "%d %n %x %1$d a"},
-        TemplateCase{"MissingArgumentStays", "%@ and %@", {"only"}, "only and %@"},
-        TemplateCase{"PositionOutOfRangeStays", "%3$@", {"a"}, "%3$@"},
-        TemplateCase{"ArgumentTextIsNotReinterpreted", "%@!", {"%@ %%"}, "%@ %%!"},
-        TemplateCase{"Unicode", "已发送到 %s", {"电话"}, "已发送到 电话"}),
+    ::testing::Values(TemplateCase{"PercentS", "We sent the code to %s", {"12345"}, "We sent the code to 12345"},
+                      TemplateCase{"PercentAt", "We sent the code to %@", {"12345"}, "We sent the code to 12345"},
+                      TemplateCase{"NumberArgument", "%s/5 devices", {3}, "3/5 devices"},
+                      TemplateCase{"Positional", "%2$@ then %1$@", {"a", "b"}, "b then a"},
+                      TemplateCase{"EscapedPercent", "100%% sure", {}, "100% sure"},
+                      // The raw rewrite does not look at a preceding "%": "%%s" becomes "%%@", i.e. "%@".
+                      TemplateCase{"PercentSAfterEscape", "50%%s", {"x"}, "50%@"},
+                      TemplateCase{"OtherConversionsStayLiteral", "%d %n %x %1$d %s", {"a"}, "%d %n %x %1$d a"},
+                      TemplateCase{"MissingArgumentStays", "%@ and %@", {"only"}, "only and %@"},
+                      TemplateCase{"PositionOutOfRangeStays", "%3$@", {"a"}, "%3$@"},
+                      TemplateCase{"ArgumentTextIsNotReinterpreted", "%@!", {"%@ %%"}, "%@ %%!"},
+                      TemplateCase{"Unicode", "已发送到 %s", {"电话"}, "已发送到 电话"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppUtilsTest, UnzipInflatesGzipOffTheMainThreadAndRefusesGarbage)
@@ -135,7 +134,8 @@ TEST_F(AppUtilsTest, QrCodeIsALevelHSymbolOfTheUtf8TextAtSixPixelsPerModule)
     auto module = [&](int x, int y) { return dark(x + border, y + border); };
     for (int y = 0; y < 6 * 6; ++y) {
         for (int x = 0; x < 6 * 6; ++x) {
-            ASSERT_EQ(image.pixelColor(border * 6 + x, border * 6 + y), image.pixelColor(border * 6 + (x / 6) * 6, border * 6 + (y / 6) * 6))
+            ASSERT_EQ(image.pixelColor(border * 6 + x, border * 6 + y),
+                      image.pixelColor(border * 6 + (x / 6) * 6, border * 6 + (y / 6) * 6))
                 << "each module is one 6 x 6 block";
         }
     }
@@ -160,7 +160,8 @@ TEST_F(AppUtilsTest, QrCodeIsALevelHSymbolOfTheUtf8TextAtSixPixelsPerModule)
 
     // And the modules are the symbol of the text's UTF-8 bytes.
     const QByteArray utf8 = link.toUtf8();
-    QRcode* code = QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_H);
+    QRcode* code =
+        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_H);
     ASSERT_NE(code, nullptr);
     ASSERT_EQ(code->width, size);
     for (int y = 0; y < size; ++y) {

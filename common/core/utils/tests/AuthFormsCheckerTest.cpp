@@ -10,9 +10,26 @@ namespace {
 // The account layer's form modes and error types, as far as the checks name them.
 enum class AuthMode { SignIn, SignUp, SignUpSampleMail, Restore, ConfirmCode, SetNewPassword, Change, ChangePassword };
 enum class ApiErrorType {
-    UnknownError, DeviceLogout, UserNotFound, DeviceLimitReached, EmptyPhoneOrEmail, EmptyPassword, WrongPassword,
-    PhoneNumberLengthError, OldPasswordVerifyError, TokenNotFound, DeviceNotFound, EmptyPhoneOrEmail2, WeakPassword,
-    SignInWasUsed, IdfaExists, RequestTimeoutError, HttpError, CodeIsWrong, TooManyAttempts, InvalidOrExpiredToken,
+    UnknownError,
+    DeviceLogout,
+    UserNotFound,
+    DeviceLimitReached,
+    EmptyPhoneOrEmail,
+    EmptyPassword,
+    WrongPassword,
+    PhoneNumberLengthError,
+    OldPasswordVerifyError,
+    TokenNotFound,
+    DeviceNotFound,
+    EmptyPhoneOrEmail2,
+    WeakPassword,
+    SignInWasUsed,
+    IdfaExists,
+    RequestTimeoutError,
+    HttpError,
+    CodeIsWrong,
+    TooManyAttempts,
+    InvalidOrExpiredToken,
     SomethingNew,
 };
 
@@ -51,27 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"PhoneTwelveDigits", PHONE_ID, "138001380001", EmailPattern::Strict, AuthFormError::PhoneLong},
         FieldCase{"PhoneTrailingLetter", PHONE_ID, "1380013800a", EmailPattern::Strict, AuthFormError::PhoneSpecChars},
         FieldCase{"PhonePlus", PHONE_ID, "+1380013800", EmailPattern::Strict, AuthFormError::PhoneSpecChars},
-        FieldCase{"PhoneArabicIndicDigits", PHONE_ID, QString::fromUtf8("١٣٨٠٠١٣٨٠٠٠"), EmailPattern::Strict, AuthFormError::PhoneSpecChars},
+        FieldCase{"PhoneArabicIndicDigits", PHONE_ID, QString::fromUtf8("١٣٨٠٠١٣٨٠٠٠"), EmailPattern::Strict,
+                  AuthFormError::PhoneSpecChars},
         FieldCase{"EmailEmpty", EMAIL_ID, "", EmailPattern::SignIn, AuthFormError::EmailEmpty},
         FieldCase{"EmailDoubleDotSignIn", EMAIL_ID, "a..b@mail.com", EmailPattern::SignIn, std::nullopt},
-        FieldCase{"EmailDoubleDotStrict", EMAIL_ID, "a..b@mail.com", EmailPattern::Strict, AuthFormError::EmailInvalidFormat},
+        FieldCase{"EmailDoubleDotStrict", EMAIL_ID, "a..b@mail.com", EmailPattern::Strict,
+                  AuthFormError::EmailInvalidFormat},
         FieldCase{"EmailSingleDotsSignIn", EMAIL_ID, "first.last@mail.co", EmailPattern::SignIn, std::nullopt},
         FieldCase{"EmailSingleDotsStrict", EMAIL_ID, "first.last@mail.co", EmailPattern::Strict, std::nullopt},
-        FieldCase{"EmailNoDotSignIn", EMAIL_ID, "user@localhost", EmailPattern::SignIn, AuthFormError::EmailInvalidFormat},
-        FieldCase{"EmailNoDotStrict", EMAIL_ID, "user@localhost", EmailPattern::Strict, AuthFormError::EmailInvalidFormat},
-        FieldCase{"EmailLongLastLabelSignIn", EMAIL_ID, "u@mail." + kLabel27, EmailPattern::SignIn, AuthFormError::EmailInvalidFormat},
+        FieldCase{"EmailNoDotSignIn", EMAIL_ID, "user@localhost", EmailPattern::SignIn,
+                  AuthFormError::EmailInvalidFormat},
+        FieldCase{"EmailNoDotStrict", EMAIL_ID, "user@localhost", EmailPattern::Strict,
+                  AuthFormError::EmailInvalidFormat},
+        FieldCase{"EmailLongLastLabelSignIn", EMAIL_ID, "u@mail." + kLabel27, EmailPattern::SignIn,
+                  AuthFormError::EmailInvalidFormat},
         FieldCase{"EmailLongLastLabelStrict", EMAIL_ID, "u@mail." + kLabel63, EmailPattern::Strict, std::nullopt},
-        FieldCase{"EmailTrailingTextIsNoFullMatch", EMAIL_ID, "u@mail.com extra", EmailPattern::SignIn, AuthFormError::EmailInvalidFormat},
+        FieldCase{"EmailTrailingTextIsNoFullMatch", EMAIL_ID, "u@mail.com extra", EmailPattern::SignIn,
+                  AuthFormError::EmailInvalidFormat},
         FieldCase{"PasswordEmpty", PASSWORD_ID, "", EmailPattern::Strict, AuthFormError::PasswordEmpty},
         FieldCase{"PasswordFiveLetters", PASSWORD_ID, "abcde", EmailPattern::Strict, AuthFormError::PasswordShort},
-        FieldCase{"PasswordSixWithBlank", PASSWORD_ID, "abc de", EmailPattern::Strict, AuthFormError::PasswordWhitespaces},
+        FieldCase{"PasswordSixWithBlank", PASSWORD_ID, "abc de", EmailPattern::Strict,
+                  AuthFormError::PasswordWhitespaces},
         FieldCase{"PasswordFiveWithBlank", PASSWORD_ID, "ab de", EmailPattern::Strict, AuthFormError::PasswordShort},
-        FieldCase{"Password33", PASSWORD_ID, QString(33, QLatin1Char('x')), EmailPattern::Strict, AuthFormError::PasswordLong},
+        FieldCase{"Password33", PASSWORD_ID, QString(33, QLatin1Char('x')), EmailPattern::Strict,
+                  AuthFormError::PasswordLong},
         FieldCase{"Password32", PASSWORD_ID, QString(32, QLatin1Char('x')), EmailPattern::Strict, std::nullopt},
         FieldCase{"PasswordWithTab", PASSWORD_ID, "abc\tde", EmailPattern::Strict, std::nullopt},
         FieldCase{"OldPasswordSameRule", OLD_PASSWORD_ID, "abc", EmailPattern::Strict, AuthFormError::PasswordShort},
         FieldCase{"ConfirmEmpty", CONFIRM_PASSWORD_ID, "", EmailPattern::Strict, AuthFormError::ConfirmPasswordEmpty},
-        FieldCase{"ConfirmWithoutPassword", CONFIRM_PASSWORD_ID, "secret1", EmailPattern::Strict, AuthFormError::ConfirmPasswordNoMatch},
+        FieldCase{"ConfirmWithoutPassword", CONFIRM_PASSWORD_ID, "secret1", EmailPattern::Strict,
+                  AuthFormError::ConfirmPasswordNoMatch},
         FieldCase{"CodeBlanks", CODE_ID, "   ", EmailPattern::Strict, AuthFormError::CodeEmpty},
         FieldCase{"CodeOneDigit", CODE_ID, "7", EmailPattern::Strict, std::nullopt},
         FieldCase{"PromoCodeUnchecked", PROMO_CODE_ID, "", EmailPattern::Strict, std::nullopt}),
@@ -80,8 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AuthFormsCheckerTest, ConfirmationComparesWithThePasswordCaseSensitively)
 {
     const AuthFormsChecker checker;
-    EXPECT_TRUE(checker.checkFields({{PASSWORD_ID, "Secret1"}, {CONFIRM_PASSWORD_ID, "Secret1"}}, EmailPattern::Strict).isEmpty());
-    const FormErrors errors = checker.checkFields({{CONFIRM_PASSWORD_ID, "secret1"}, {PASSWORD_ID, "Secret1"}}, EmailPattern::Strict);
+    EXPECT_TRUE(checker.checkFields({{PASSWORD_ID, "Secret1"}, {CONFIRM_PASSWORD_ID, "Secret1"}}, EmailPattern::Strict)
+                    .isEmpty());
+    const FormErrors errors =
+        checker.checkFields({{CONFIRM_PASSWORD_ID, "secret1"}, {PASSWORD_ID, "Secret1"}}, EmailPattern::Strict);
     EXPECT_EQ(errors, (FormErrors{{CONFIRM_PASSWORD_ID, AuthFormError::ConfirmPasswordNoMatch}}));
 }
 
@@ -89,9 +117,9 @@ TEST(AuthFormsCheckerTest, ErrorsKeepTheFieldOrderAndTheModeChoosesThePattern)
 {
     const AuthFormsChecker checker;
     const FormFields fields{{EMAIL_ID, "a..b@mail.com"}, {PHONE_ID, ""}, {PASSWORD_ID, "abc"}};
-    EXPECT_EQ(checker.checkFields(fields, AuthMode::SignUp),
-              (FormErrors{{EMAIL_ID, AuthFormError::EmailInvalidFormat}, {PHONE_ID, AuthFormError::PhoneEmpty},
-                          {PASSWORD_ID, AuthFormError::PasswordShort}}));
+    EXPECT_EQ(checker.checkFields(fields, AuthMode::SignUp), (FormErrors{{EMAIL_ID, AuthFormError::EmailInvalidFormat},
+                                                                         {PHONE_ID, AuthFormError::PhoneEmpty},
+                                                                         {PASSWORD_ID, AuthFormError::PasswordShort}}));
     for (AuthMode lenient : {AuthMode::SignIn, AuthMode::Restore}) {
         EXPECT_EQ(checker.checkFields(fields, lenient).size(), 2);
     }

@@ -22,10 +22,12 @@ namespace {
 
 TEST(UuidTest, FullAndCompactForms)
 {
-    const QRegularExpression full(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
+    const QRegularExpression full(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
     EXPECT_TRUE(full.match(fullUUID()).hasMatch());
     const QString compact = compactUUID();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{30}$")).match(compact).hasMatch()) << compact.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{30}$")).match(compact).hasMatch())
+        << compact.toStdString();
     EXPECT_NE(compactUUID(), compactUUID());
 }
 
@@ -57,8 +59,9 @@ TEST_P(FormatRoundedTest, RoundsHalfToEvenIn32Bits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatRoundedTest,
-                         ::testing::Values(RoundCase{0.125f, 2, "0.12"}, RoundCase{0.375f, 2, "0.38"}, RoundCase{2.5f, 0, "2"},
-                                           RoundCase{3.5f, 0, "4"}, RoundCase{1.0f, 1, "1.0"}, RoundCase{-1.25f, 1, "-1.2"}));
+                         ::testing::Values(RoundCase{0.125f, 2, "0.12"}, RoundCase{0.375f, 2, "0.38"},
+                                           RoundCase{2.5f, 0, "2"}, RoundCase{3.5f, 0, "4"}, RoundCase{1.0f, 1, "1.0"},
+                                           RoundCase{-1.25f, 1, "-1.2"}));
 
 TEST(FormatTest, FillsOneFloatConversionAndLeavesTheRestLiteral)
 {
@@ -79,7 +82,8 @@ TEST(TimeTest, ClockHelpersFollowTheKitClock)
 
 TEST(TimeTest, UnixTimeOfTheBackEndUtcForm)
 {
-    const qint64 expected = QDateTime::fromString(QStringLiteral("2024-01-02T03:04:05Z"), Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 expected =
+        QDateTime::fromString(QStringLiteral("2024-01-02T03:04:05Z"), Qt::ISODate).toMSecsSinceEpoch();
     EXPECT_EQ(getUnixTimeMillis(QStringLiteral("2024-01-02 03:04:05")), expected);
     EXPECT_EQ(getUnixTimeMillis(QStringLiteral("2024-01-02 03:04:05.25")), expected + 250);
     for (const char* bad : {"", "2024-01-02", "2024-13-02 03:04:05", "2024-01-02 03:04:05Z", "yesterday"}) {
@@ -93,7 +97,8 @@ TEST(TimeTest, DateStringUsesTheLocalTimeZone)
     const qint64 ms = 1'715'988'600'000; // 2024-05-17T23:30:00Z
     EXPECT_EQ(toDateString(ms, QStringLiteral("yyyy-MM-dd")),
               QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));
-    EXPECT_EQ(toDateString(0, QStringLiteral("'year' yyyy")).right(4), QDateTime::fromMSecsSinceEpoch(0).toString("yyyy"));
+    EXPECT_EQ(toDateString(0, QStringLiteral("'year' yyyy")).right(4),
+              QDateTime::fromMSecsSinceEpoch(0).toString("yyyy"));
 }
 
 struct UrlCase {
@@ -113,10 +118,11 @@ TEST_P(AppendToUrlTest, AppendsEncodedSegmentsKeepingTheRest)
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, AppendToUrlTest,
-    ::testing::Values(UrlCase{"https://a.example", {"rest/auth_v2"}, "https://a.example/rest/auth_v2"},
-                      UrlCase{"https://a.example/", {"rest", "vpn/serverListZip"}, "https://a.example/rest/vpn/serverListZip"},
-                      UrlCase{"https://a.example/api?appTitle=x", {"830"}, "https://a.example/api/830?appTitle=x"},
-                      UrlCase{"https://a.example/base/", {"a b", "c?d"}, "https://a.example/base/a%20b/c%3Fd"}));
+    ::testing::Values(
+        UrlCase{"https://a.example", {"rest/auth_v2"}, "https://a.example/rest/auth_v2"},
+        UrlCase{"https://a.example/", {"rest", "vpn/serverListZip"}, "https://a.example/rest/vpn/serverListZip"},
+        UrlCase{"https://a.example/api?appTitle=x", {"830"}, "https://a.example/api/830?appTitle=x"},
+        UrlCase{"https://a.example/base/", {"a b", "c?d"}, "https://a.example/base/a%20b/c%3Fd"}));
 
 TEST(AppendToUrlTest, FailsForTextThatIsNoUrl)
 {
@@ -126,7 +132,8 @@ TEST(AppendToUrlTest, FailsForTextThatIsNoUrl)
 
 TEST(UrlParametersTest, PairsInOrderWithoutEscaping)
 {
-    EXPECT_EQ(toUrlParameters({{QStringLiteral("a"), 1}, {QStringLiteral("b"), QVariant()}}), QStringLiteral("a=1&b=null"));
+    EXPECT_EQ(toUrlParameters({{QStringLiteral("a"), 1}, {QStringLiteral("b"), QVariant()}}),
+              QStringLiteral("a=1&b=null"));
     EXPECT_EQ(toUrlParameters({{QStringLiteral("q"), QStringLiteral("x y&z")}, {QVariant(), true}}),
               QStringLiteral("q=x y&z&null=true"));
     EXPECT_EQ(toUrlParameters({}), QString());
@@ -213,12 +220,14 @@ TEST_F(StreamHelpersTest, ResendAfterRepeatsUntilANewValueStartsItsOwnCycle)
 {
     MutableSharedFlow<QString> source(0, 16);
     std::vector<std::pair<qint64, QString>> seen;
-    scope->launch(resendAfter(source.asFlow(), 1000).collect([&](QString v) { seen.emplace_back(clock->monotonicMs(), v); }));
+    scope->launch(
+        resendAfter(source.asFlow(), 1000).collect([&](QString v) { seen.emplace_back(clock->monotonicMs(), v); }));
     ASSERT_TRUE(source.tryEmit("x"));
     clock->advanceBy(2500);
     ASSERT_TRUE(source.tryEmit("y"));
     clock->advanceBy(1000);
-    const std::vector<std::pair<qint64, QString>> expected{{0, "x"}, {1000, "x"}, {2000, "x"}, {2500, "y"}, {3500, "y"}};
+    const std::vector<std::pair<qint64, QString>> expected{
+        {0, "x"}, {1000, "x"}, {2000, "x"}, {2500, "y"}, {3500, "y"}};
     EXPECT_EQ(seen, expected);
 }
 
@@ -233,8 +242,8 @@ TEST_F(StreamHelpersTest, FirstNotNullWaitsForAValueOrFailsWhenTheStreamEnds)
     EXPECT_EQ(got, 4);
 
     const auto mapped = runTest(*clock, firstNotNull(flowOf<int>({1, 2, 3}), [](const int& v) {
-                                    return v > 1 ? std::optional<QString>(QString::number(v * 10)) : std::nullopt;
-                                }));
+        return v > 1 ? std::optional<QString>(QString::number(v * 10)) : std::nullopt;
+    }));
     EXPECT_EQ(mapped, QStringLiteral("20"));
     EXPECT_THROW(runTest(*clock, firstNotNull<int>(flowOf<std::optional<int>>({std::nullopt}))), NoSuchElementError);
 }

@@ -84,8 +84,10 @@ TEST_P(ConfigCoordinatesTest, StandardSchemeUsesNameAndEnvironmentVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, ConfigCoordinatesTest,
-                         ::testing::Values(CoordinatesCase{Environment::Dev, "dev"}, CoordinatesCase{Environment::Test, "test"},
-                                           CoordinatesCase{Environment::Stage, "test"}, CoordinatesCase{Environment::Prod, "prod"}));
+                         ::testing::Values(CoordinatesCase{Environment::Dev, "dev"},
+                                           CoordinatesCase{Environment::Test, "test"},
+                                           CoordinatesCase{Environment::Stage, "test"},
+                                           CoordinatesCase{Environment::Prod, "prod"}));
 
 TEST(IdentityTest, TextForms)
 {
@@ -165,10 +167,11 @@ TEST_F(PlatformChoiceTest, BuilderRunsTheRunningPlatformsRoutine)
                   b.apple([] { return 2; });
               }),
               2);
-    EXPECT_EQ(withPlatform<QString>(QStringLiteral("x"), [](PlatformBuilder<QString>& b, const QString& s) {
-                  b.mobile([] { return QString(); });
-                  b.macos([s] { return s + s; });
-              }),
+    EXPECT_EQ(withPlatform<QString>(QStringLiteral("x"),
+                                    [](PlatformBuilder<QString>& b, const QString& s) {
+                                        b.mobile([] { return QString(); });
+                                        b.macos([s] { return s + s; });
+                                    }),
               QStringLiteral("xx"));
     try {
         (void)withPlatform<int>([](PlatformBuilder<int>& b) { b.mobile([] { return 1; }); });

@@ -34,19 +34,22 @@ TEST_P(SystemLocaleInfoTest, DerivesRegionAndNormalizedLanguage)
     EXPECT_EQ(info.normalized, QString::fromLatin1(c.normalized));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, SystemLocaleInfoTest,
-    ::testing::Values(LocaleCase{"zh-Hans-CN", "CN", "zh", false, true, "zh"}, LocaleCase{"zh-Hans", "US", "zh", false, true, "zh"},
-                      LocaleCase{"en-GB", "GB", "en", true, false, "en"}, LocaleCase{"en", "US", "en", true, false, "en"},
-                      LocaleCase{"de_DE", "DE", "de", false, false, "en"}, LocaleCase{"fr", "US", "fr", false, false, "en"},
-                      // a three-letter code containing "en" counts as English
-                      LocaleCase{"ken", "US", "ken", true, false, "en"}));
+INSTANTIATE_TEST_SUITE_P(Languages, SystemLocaleInfoTest,
+                         ::testing::Values(LocaleCase{"zh-Hans-CN", "CN", "zh", false, true, "zh"},
+                                           LocaleCase{"zh-Hans", "US", "zh", false, true, "zh"},
+                                           LocaleCase{"en-GB", "GB", "en", true, false, "en"},
+                                           LocaleCase{"en", "US", "en", true, false, "en"},
+                                           LocaleCase{"de_DE", "DE", "de", false, false, "en"},
+                                           LocaleCase{"fr", "US", "fr", false, false, "en"},
+                                           // a three-letter code containing "en" counts as English
+                                           LocaleCase{"ken", "US", "ken", true, false, "en"}));
 
 TEST(SystemLocaleInfoTest, EqualityIgnoresTheDerivedMembersAndTextFormNamesTheFields)
 {
     EXPECT_EQ(SystemLocaleInfo("US", "en_US", "en"), SystemLocaleInfo("US", "en_US", "en"));
     EXPECT_NE(SystemLocaleInfo("US", "en_US", "en"), SystemLocaleInfo("GB", "en_US", "en"));
-    EXPECT_EQ(toString(SystemLocaleInfo("CN", "zh_CN", "zh")), QStringLiteral("SystemLocaleInfo(cc=CN, tag=zh_CN, lang=zh)"));
+    EXPECT_EQ(toString(SystemLocaleInfo("CN", "zh_CN", "zh")),
+              QStringLiteral("SystemLocaleInfo(cc=CN, tag=zh_CN, lang=zh)"));
 }
 
 TEST(TextVariantContainerTest, FallsBackToEnglish)
@@ -108,7 +111,8 @@ TEST_P(FreshInstallationTest, FollowsTheSystemLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, FreshInstallationTest,
-                         ::testing::Values(FreshCase{"zh-Hans", "zh", "cn", true}, FreshCase{"en-US", "en", "gb", false},
+                         ::testing::Values(FreshCase{"zh-Hans", "zh", "cn", true},
+                                           FreshCase{"en-US", "en", "gb", false},
                                            FreshCase{"fr-FR", "en", "gb", false}));
 
 struct StoreCase {

@@ -133,7 +133,8 @@ TEST_F(WebLauncherTest, SignedInAccountOpensTheProfileWithItsToken)
 
 TEST_F(WebLauncherTest, WithoutATokenOrWithoutHttpsThePlainLinkOpens)
 {
-    for (const std::optional<QString>& t : {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("  ")}) {
+    for (const std::optional<QString>& t :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("  ")}) {
         token = t;
         runTest(*clock, launcher.invoke());
     }
@@ -155,7 +156,10 @@ TEST_F(WebLauncherTest, ALinkThatIsNoUrlOpensNothingAndFails)
 
 class OverrideImagesTest : public ::testing::Test {
 protected:
-    void SetUp() override { setPreferredLanguages([] { return QStringList{"en-US"}; }); }
+    void SetUp() override
+    {
+        setPreferredLanguages([] { return QStringList{"en-US"}; });
+    }
     void TearDown() override { setPreferredLanguages({}); }
 
     static OverrideImages images(std::initializer_list<std::tuple<const char*, const char*, const char*>> rows)
@@ -172,7 +176,8 @@ protected:
     ScopedVirtualClock clock;
     std::shared_ptr<FakeStoredSetting<std::optional<QString>>> locale =
         std::make_shared<FakeStoredSetting<std::optional<QString>>>();
-    MutableStateFlow<OverrideImages> store{images({{"banner", "en", "https://img/en.png"}, {"banner", "zh", "https://img/zh.png"}})};
+    MutableStateFlow<OverrideImages> store{
+        images({{"banner", "en", "https://img/en.png"}, {"banner", "zh", "https://img/zh.png"}})};
 };
 
 TEST_F(OverrideImagesTest, FollowsTheLanguageAndTheConfigurationAndCachesPerKey)

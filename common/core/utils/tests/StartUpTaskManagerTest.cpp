@@ -51,7 +51,10 @@ private:
 class Timed final : public StartUpTask {
 public:
     // Finishes after `ms` (never when negative); fails at the end when `fails`.
-    Timed(Log& log, std::string name, qint64 ms, bool fails = false) : m_log(log), m_name(std::move(name)), m_ms(ms), m_fails(fails) {}
+    Timed(Log& log, std::string name, qint64 ms, bool fails = false)
+        : m_log(log), m_name(std::move(name)), m_ms(ms), m_fails(fails)
+    {
+    }
     Task<void> execute() override
     {
         m_log.add(m_name + " start");
@@ -94,7 +97,8 @@ protected:
 
 TEST_F(StartUpTaskManagerTest, ImmediateTasksRunInOrderAndStopAtTheFirstFailure)
 {
-    StartUpTaskManager ok({}, {std::make_shared<Immediate>(log, "install"), std::make_shared<Immediate>(log, "fb")}, network);
+    StartUpTaskManager ok({}, {std::make_shared<Immediate>(log, "install"), std::make_shared<Immediate>(log, "fb")},
+                          network);
     ok.executeImmediateTasks();
     EXPECT_TRUE(ok.immediateTasksExecuted());
     EXPECT_EQ(log.lines, (std::vector<std::string>{"install", "fb"}));
@@ -116,7 +120,8 @@ TEST_F(StartUpTaskManagerTest, ImmediateTasksRunInOrderAndStopAtTheFirstFailure)
 
 TEST_F(StartUpTaskManagerTest, TasksWaitForTheNetworkRunTogetherAndOneFailureIsReported)
 {
-    StartUpTaskManager manager({std::make_shared<Timed>(log, "config", 300), std::make_shared<Timed>(log, "account", 100, true),
+    StartUpTaskManager manager({std::make_shared<Timed>(log, "config", 300),
+                                std::make_shared<Timed>(log, "account", 100, true),
                                 std::make_shared<Timed>(log, "servers", 200)},
                                {}, network);
     auto job = app::applicationScope().launch([&]() -> Task<void> { co_await manager.execute(); });
@@ -132,14 +137,16 @@ TEST_F(StartUpTaskManagerTest, TasksWaitForTheNetworkRunTogetherAndOneFailureIsR
     EXPECT_FALSE(job.isCompleted());
     clock->advanceBy(100);
     EXPECT_TRUE(job.isCompleted());
-    const std::vector<std::string> expected{"config start", "account start", "servers start", "servers end", "config end"};
+    const std::vector<std::string> expected{"config start", "account start", "servers start", "servers end",
+                                            "config end"};
     EXPECT_EQ(log.lines, expected);
     EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(StartUpTaskManagerTest, ATaskThatNeverEndsKeepsExecuteRunningButNotTheOthers)
 {
-    StartUpTaskManager manager({std::make_shared<Timed>(log, "stuck", -1), std::make_shared<Timed>(log, "quick", 50)}, {}, network);
+    StartUpTaskManager manager({std::make_shared<Timed>(log, "stuck", -1), std::make_shared<Timed>(log, "quick", 50)},
+                               {}, network);
     network->online.complete();
     auto job = app::applicationScope().launch([&]() -> Task<void> { co_await manager.execute(); });
     clock->advanceBy(50);
