@@ -77,11 +77,11 @@ QString format(const QString& pattern, float value)
         }
         used = true;
         // Rebuilt from the checked parts only.
-        const QByteArray spec =
+        const QByteArray directive =
             QByteArrayLiteral("%") + m.captured(1).toLatin1() + m.captured(2).toLatin1() +
             (m.captured(3).isEmpty() ? QByteArray() : QByteArrayLiteral(".") + m.captured(3).toLatin1()) +
             m.captured(4).toLatin1();
-        out += QString::asprintf(spec.constData(), double(value));
+        out += QString::asprintf(directive.constData(), double(value));
         i = m.capturedEnd();
     }
     return out;
