@@ -18,6 +18,7 @@ public:
     ~ShellLogCapture()
     {
         qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
         instance() = nullptr;
     }
     ShellLogCapture(const ShellLogCapture&) = delete;
