@@ -55,6 +55,9 @@ Updater::~Updater()
     if (m_timer != 0) {
         common::coroutines::clock().cancelTimer(m_timer);
     }
+    if (m_pendingCheck != 0) {
+        common::coroutines::clock().cancelTimer(m_pendingCheck);
+    }
 }
 
 void Updater::start()
@@ -99,7 +102,12 @@ void Updater::checkForUpdatesInBackground()
     if (m_checking) {
         return;
     }
-    m_scope.launch([this]() -> Task<void> { co_await checkForUpdates(); });
+    // Reports always come later than the call that asked for the check.
+    m_checking = true;
+    m_pendingCheck = common::coroutines::clock().startTimer(0, [this]() {
+        m_pendingCheck = 0;
+        m_scope.launch([this]() -> Task<void> { co_await runCheck(); });
+    });
 }
 
 Task<Result<QByteArray>> Updater::fetch(QUrl url)
@@ -130,14 +138,22 @@ Task<Result<QByteArray>> Updater::fetch(QUrl url)
 
 Task<void> Updater::checkForUpdates()
 {
-    if (m_checking || !m_delegate) {
+    if (m_checking) {
         co_return;
     }
     m_checking = true;
+    co_await runCheck();
+}
+
+Task<void> Updater::runCheck()
+{
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_checking};
+    if (!m_delegate) {
+        co_return;
+    }
 
     const QUrl feedUrl(m_delegate->feedURLString());
     const Result<QByteArray> feed = co_await fetch(feedUrl);

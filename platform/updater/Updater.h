@@ -64,7 +64,7 @@ public:
     void setAutomaticallyChecksForUpdates(bool on);
     void setAutomaticallyDownloadsUpdates(bool on) { m_automaticDownloads = on; }
     [[nodiscard]] bool automaticallyChecksForUpdates() const { return m_automaticChecks; }
-    // Starts one check unless one is running.
+    // Starts one check on the next turn unless one is running or due.
     void checkForUpdatesInBackground();
     // One check to its end, with its report to the delegate.
     common::coroutines::Task<void> checkForUpdates();
@@ -72,6 +72,7 @@ public:
 
 private:
     common::coroutines::Task<common::Result<QByteArray>> fetch(QUrl url);
+    common::coroutines::Task<void> runCheck();
     void scheduleNext();
 
     UpdaterOptions m_options;
@@ -83,6 +84,7 @@ private:
     bool m_started = false;
     bool m_checking = false;
     quint64 m_timer = 0;
+    quint64 m_pendingCheck = 0;
 };
 
 // The feed address of the "AppCastUrl" value: surrounding double quotes removed, or

@@ -147,6 +147,12 @@ struct ActivationCase {
     int requestServersAll;
 };
 
+void PrintTo(const ActivationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class ActivationOutcomeTest : public AppDelegateTest, public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(ActivationOutcomeTest, IsOnlyLogged)

@@ -121,6 +121,12 @@ struct RejectionCase {
     const char* certMode;
 };
 
+void PrintTo(const RejectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class MtlsRejectionTest : public MtlsTest, public ::testing::WithParamInterface<RejectionCase> {};
 
 TEST_P(MtlsRejectionTest, TheServerIsRejected)
@@ -194,6 +200,12 @@ struct ChallengeCase {
     ChallengeDisposition disposition;
     const char* lastLine;
 };
+
+void PrintTo(const ChallengeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 
 class MtlsChallengeTest : public MtlsTest, public ::testing::WithParamInterface<ChallengeCase> {};
 
