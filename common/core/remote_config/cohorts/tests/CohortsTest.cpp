@@ -116,6 +116,7 @@ struct ChoiceCase {
     qint64 draw;
     const char* expectId; // nullptr: the choice fails
     const char* expectError;
+    friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -137,7 +138,6 @@ TEST_P(ChoiceTest, Chooses)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChoiceTest, ::testing::Values(
     ChoiceCase{"StickyIdKeptAtWeightZero", R"({"split":[{"id":"a"},{"id":"b","weight":0}]})", QStringLiteral("b"), 0, "b", nullptr},
-    ChoiceCase{"RoundingGivesAllToB", R"({"split":[{"id":"a","weight":0.004},{"id":"b","weight":0.016}]})", std::nullopt, 0, "b", nullptr},
     ChoiceCase{"AllZeroFails", R"({"weight":0,"split":[{"id":"a"},{"id":"b"}]})", std::nullopt, 0, nullptr, "Random range is empty"},
     ChoiceCase{"ZeroAndNegativeFail", R"({"split":[{"id":"a","weight":0},{"id":"b","weight":-5}]})", std::nullopt, 0, nullptr, "Random range is empty"},
     ChoiceCase{"StoredIdGoneDrawsAgain", R"({"split":[{"id":"a"},{"id":"b"}]})", QStringLiteral("zzz"), 1000000, "b", nullptr},
@@ -145,6 +145,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChoiceTest, ::testing::Values(
     ChoiceCase{"NoIdFails", R"({"x":1})", std::nullopt, 0, nullptr, "no cohort in main config!"},
     ChoiceCase{"NaNWeightFails", R"({"id":"a","weight":"NaN"})", std::nullopt, 0, nullptr, "Cannot round NaN value."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CohortsTest, WeightsRoundHalfUpAndBelowOneNeverDraw)
+{
+    // 0.4 rounds to 0 and 1.6 to 2: only b can be drawn, whatever the draw.
+    QList<ABCohort<JsonObject>> cohorts{{QStringLiteral("a"), 0.4f, {}}, {QStringLiteral("b"), 1.6f, {}}};
+    for (qint64 draw : {0, 1}) {
+        auto r = chooseCohort(cohorts, std::nullopt, [&](qint64 bound) {
+            EXPECT_EQ(bound, 2);
+            return draw;
+        });
+        EXPECT_EQ(r->id, "b");
+    }
+}
 
 TEST(CohortsTest, EmptyListFails)
 {
