@@ -2,7 +2,9 @@
 
 // Test-side driver of https_test_server.py: starts the Python server as a child process, reads its
 // ports and PKI, scripts replies and reads back the recorded requests. Header-only; needs Qt Core
-// and GoogleTest. The PKI is made at test time in a folder the caller owns.
+// and GoogleTest. The PKI is made at test time in a folder the caller owns. A test target may
+// define TANVEX_TEST_SOURCE_DIR and TANVEX_TEST_PYTHON for when the environment lacks
+// TANVEX_SOURCE_DIR and TANVEX_PYTHON.
 
 #include <QByteArray>
 #include <QDir>
@@ -69,7 +71,7 @@ public:
         const QString config = QString::fromUtf8(
             QJsonDocument(QJsonObject{{QStringLiteral("listeners"), specs}}).toJson(QJsonDocument::Compact));
         const QString script = sourceDirectory() + QStringLiteral("/tests/support/https_test_server/https_test_server.py");
-        m_process.setProgram(QStringLiteral("python3"));
+        m_process.setProgram(pythonProgram());
         m_process.setArguments({script, QStringLiteral("--pki"), pkiDir, QStringLiteral("--config"), config});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
@@ -145,6 +147,18 @@ private:
         }
 #endif
         return dir;
+    }
+
+    // TANVEX_PYTHON from the test environment, else TANVEX_TEST_PYTHON, else python3 on the PATH.
+    static QString pythonProgram()
+    {
+        QString python = qEnvironmentVariable("TANVEX_PYTHON");
+#ifdef TANVEX_TEST_PYTHON
+        if (python.isEmpty()) {
+            python = QStringLiteral(TANVEX_TEST_PYTHON);
+        }
+#endif
+        return python.isEmpty() ? QStringLiteral("python3") : python;
     }
 
     QJsonObject command(const QJsonObject& cmd)
