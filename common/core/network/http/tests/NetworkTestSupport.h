@@ -7,7 +7,10 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/result/Error.h"
 
+#include <QString>
 #include <QTemporaryDir>
+
+#include <ostream>
 
 #include <exception>
 #include <optional>
@@ -70,3 +73,6 @@ inline const QString& pkiDirectory()
 }
 
 } // namespace tanvex::tests
+
+// Readable QString values in GoogleTest messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
