@@ -31,7 +31,8 @@ struct NetworkClients {
     std::shared_ptr<HttpClient> mtls;                  // "mtls": mutual TLS, metric
 };
 
-[[nodiscard]] NetworkClients createNetworkClients(MTLSHttpClientProvider& provider, std::weak_ptr<ConnectivityManager> connectivity,
-                                                  const std::function<std::shared_ptr<MetricInterceptor>()>& newMetricInterceptor);
+[[nodiscard]] NetworkClients
+createNetworkClients(MTLSHttpClientProvider& provider, std::weak_ptr<ConnectivityManager> connectivity,
+                     const std::function<std::shared_ptr<MetricInterceptor>()>& newMetricInterceptor);
 
 } // namespace tanvex::common::network

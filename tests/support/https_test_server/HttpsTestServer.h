@@ -70,7 +70,8 @@ public:
         }
         const QString config = QString::fromUtf8(
             QJsonDocument(QJsonObject{{QStringLiteral("listeners"), specs}}).toJson(QJsonDocument::Compact));
-        const QString script = sourceDirectory() + QStringLiteral("/tests/support/https_test_server/https_test_server.py");
+        const QString script =
+            sourceDirectory() + QStringLiteral("/tests/support/https_test_server/https_test_server.py");
         m_process.setProgram(pythonProgram());
         m_process.setArguments({script, QStringLiteral("--pki"), pkiDir, QStringLiteral("--config"), config});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -124,15 +125,15 @@ public:
     }
     [[nodiscard]] QJsonArray requests(const QString& name)
     {
-        return command(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("requests")}, {QStringLiteral("listener"), name}})
-            [QStringLiteral("requests")]
-                .toArray();
+        return command(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("requests")},
+                                   {QStringLiteral("listener"), name}})[QStringLiteral("requests")]
+            .toArray();
     }
     [[nodiscard]] int handshakeFailures(const QString& name)
     {
-        return command(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("requests")}, {QStringLiteral("listener"), name}})
-            [QStringLiteral("handshake_failures")]
-                .toInt();
+        return command(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("requests")},
+                                   {QStringLiteral("listener"), name}})[QStringLiteral("handshake_failures")]
+            .toInt();
     }
     void clear() { command(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("clear")}}); }
 

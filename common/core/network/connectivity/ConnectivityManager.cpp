@@ -58,7 +58,10 @@ bool onMainThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-Task<void> waitKick(coroutines::detail::Pulse kicks) { co_await kicks.wait(); }
+Task<void> waitKick(coroutines::detail::Pulse kicks)
+{
+    co_await kicks.wait();
+}
 
 // Returns 0.5 s after the last kick of a burst (at least 0.5 s).
 Task<void> settleKicks(coroutines::detail::Pulse kicks)
@@ -127,10 +130,16 @@ Task<void> runProbeLoop(std::shared_ptr<Shared> s, Collector<bool> publish)
     });
 }
 
-Task<void> nothing(Collector<bool>) { co_return; }
+Task<void> nothing(Collector<bool>)
+{
+    co_return;
+}
 
 // In the background nothing is published.
-Flow<bool> emptyFlow() { return Flow<bool>(&nothing); }
+Flow<bool> emptyFlow()
+{
+    return Flow<bool>(&nothing);
+}
 
 Flow<bool> probeLoop(std::shared_ptr<Shared> s)
 {
@@ -147,15 +156,30 @@ ConnectivityManager::ConnectivityManager(std::shared_ptr<Connectivity> connectiv
     m_shared->probe = std::move(probe);
 }
 
-ConnectivityManager::~ConnectivityManager() { m_scope.cancel(); }
+ConnectivityManager::~ConnectivityManager()
+{
+    m_scope.cancel();
+}
 
-const std::shared_ptr<Connectivity>& ConnectivityManager::connectivity() const { return m_shared->connectivity; }
+const std::shared_ptr<Connectivity>& ConnectivityManager::connectivity() const
+{
+    return m_shared->connectivity;
+}
 
-bool ConnectivityManager::isNetworkReported() const { return m_shared->connectivity->isConnected().value(); }
+bool ConnectivityManager::isNetworkReported() const
+{
+    return m_shared->connectivity->isConnected().value();
+}
 
-bool ConnectivityManager::isBlockedForApp() const { return m_shared->connectivity->isBlockedForApp(); }
+bool ConnectivityManager::isBlockedForApp() const
+{
+    return m_shared->connectivity->isBlockedForApp();
+}
 
-bool ConnectivityManager::isVpnTransportActive() const { return m_shared->connectivity->isVpnTransportActive(); }
+bool ConnectivityManager::isVpnTransportActive() const
+{
+    return m_shared->connectivity->isVpnTransportActive();
+}
 
 StateFlow<std::optional<bool>> ConnectivityManager::probedConnectionFlow()
 {
@@ -177,7 +201,8 @@ StateFlow<bool> ConnectivityManager::isConnectedFlow()
     const StateFlow<std::optional<bool>> probed = probedConnectionFlow();
     std::lock_guard lock(m_lazyLock);
     if (!m_isConnected) {
-        Flow<std::optional<bool>> known = coroutines::filter(probed.asFlow(), [](const std::optional<bool>& v) { return v.has_value(); });
+        Flow<std::optional<bool>> known =
+            coroutines::filter(probed.asFlow(), [](const std::optional<bool>& v) { return v.has_value(); });
         m_isConnected = coroutines::stateIn(coroutines::map(known, [](std::optional<bool> v) { return *v; }), m_scope,
                                             m_shared->connectivity->isConnected().value());
     }

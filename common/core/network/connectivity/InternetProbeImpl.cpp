@@ -72,7 +72,10 @@ InternetProbeImpl::InternetProbeImpl(QList<ProbeTarget> probeTargets, std::share
 {
 }
 
-Flow<std::monostate> InternetProbeImpl::lateAnswers() const { return coroutines::flowOf<std::monostate>({}); }
+Flow<std::monostate> InternetProbeImpl::lateAnswers() const
+{
+    return coroutines::flowOf<std::monostate>({});
+}
 
 Task<bool> InternetProbeImpl::check()
 {

@@ -140,8 +140,10 @@ void SystemPathMonitor::start(std::function<void(const NetworkPath&)> onUpdate)
     m_onUpdate = std::move(onUpdate);
     QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (auto* info = QNetworkInformation::instance()) {
-        m_connections << QObject::connect(info, &QNetworkInformation::reachabilityChanged, info, [this] { update(false); });
-        m_connections << QObject::connect(info, &QNetworkInformation::transportMediumChanged, info, [this] { update(false); });
+        m_connections << QObject::connect(info, &QNetworkInformation::reachabilityChanged, info,
+                                          [this] { update(false); });
+        m_connections << QObject::connect(info, &QNetworkInformation::transportMediumChanged, info,
+                                          [this] { update(false); });
     }
     schedulePoll(0);
 }

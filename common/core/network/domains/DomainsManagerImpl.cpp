@@ -1,7 +1,8 @@
 #include "common/core/network/domains/DomainsManagerImpl.h"
 
 #include "common/core/coroutines/Job.h"
-#include "common/core/network/domains/Wildcards.h"
+#include "common/core/utils/UrlUtils.h"
+#include "common/core/utils/UuidUtils.h"
 
 #include <QUrl>
 
@@ -9,26 +10,26 @@ namespace tanvex::common::network {
 
 using coroutines::Task;
 
-namespace {
-// Characters a path segment may carry unencoded besides the unreserved ones (RFC 3986 pchar).
-const QByteArray kSegmentExtra = "!$&'()*+,;=:@-._~";
-} // namespace
-
 QString prepareDomainUrl(const QString& domainUrl, const std::optional<QString>& path, const QString& apiAppTitle)
 {
-    QUrl url(detail::replaceWildcards(domainUrl), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
-        throw ErrorException(Error(ErrorKind::InvalidArgument, QStringLiteral("Invalid API domain address")));
-    }
+    const auto invalid = [] {
+        return ErrorException(Error(ErrorKind::InvalidArgument, QStringLiteral("Invalid API domain address")));
+    };
+    QString address = utils::replaceWildcards(domainUrl);
     if (path) {
-        QString joined = url.path(QUrl::FullyEncoded);
-        while (joined.endsWith(u'/')) {
-            joined.chop(1);
+        // Leading and doubled "/" would make empty segments after the address's own "/".
+        const QString segments = path->split(u'/', Qt::SkipEmptyParts).join(u'/');
+        if (!segments.isEmpty()) {
+            const Result<QString> joined = utils::appendToUrl(address, {segments});
+            if (!joined) {
+                throw invalid();
+            }
+            address = *joined;
         }
-        for (const QString& segment : path->split(u'/', Qt::SkipEmptyParts)) {
-            joined += u'/' + QString::fromLatin1(QUrl::toPercentEncoding(segment, kSegmentExtra));
-        }
-        url.setPath(joined, QUrl::TolerantMode);
+    }
+    QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+        throw invalid();
     }
     QString query = url.query(QUrl::FullyEncoded);
     if (!query.isEmpty()) {
@@ -39,12 +40,14 @@ QString prepareDomainUrl(const QString& domainUrl, const std::optional<QString>&
     return url.toString(QUrl::FullyEncoded);
 }
 
-DomainsManagerImpl::DomainsManagerImpl(std::shared_ptr<ApiDomainsSource> configs, QString apiAppTitle,
-                                       std::shared_ptr<HttpClient> clientMtls, std::shared_ptr<HttpClient> clientNoMetricMtls,
+DomainsManagerImpl::DomainsManagerImpl(std::shared_ptr<ApiDomainsSource> configs,
+                                       std::shared_ptr<const utils::AppIdentity> identity,
+                                       std::shared_ptr<HttpClient> clientMtls,
+                                       std::shared_ptr<HttpClient> clientNoMetricMtls,
                                        std::shared_ptr<HttpClient> clientRegular,
                                        std::shared_ptr<HttpClient> clientNoMetricRegular)
     : m_configs(std::move(configs)),
-      m_apiAppTitle(std::move(apiAppTitle)),
+      m_identity(std::move(identity)),
       m_clientMtls(std::move(clientMtls)),
       m_clientNoMetricMtls(std::move(clientNoMetricMtls)),
       m_clientRegular(std::move(clientRegular)),
@@ -82,7 +85,7 @@ Task<void> DomainsManagerImpl::executeAttempts(std::optional<QString> path, bool
     for (qsizetype i = 0; i < domains.size(); ++i) {
         const bool last = i == domains.size() - 1;
         try {
-            const QString url = prepareDomainUrl(domains[i].url, path, m_apiAppTitle);
+            const QString url = prepareDomainUrl(domains[i].url, path, m_identity->apiAppTitle());
             co_await attempt(client(sendMetric, domains[i].useMtls), url);
             co_return;
         } catch (const coroutines::CancelledError&) {

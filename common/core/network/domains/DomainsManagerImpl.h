@@ -2,6 +2,7 @@
 
 #include "common/core/network/domains/ApiDomainsSource.h"
 #include "common/core/network/domains/DomainsManager.h"
+#include "common/core/utils/AppIdentity.h"
 
 #include <memory>
 
@@ -11,10 +12,10 @@ namespace tanvex::common::network {
 // No mutable state; concurrent calls do not affect one another.
 class DomainsManagerImpl final : public DomainsManager {
 public:
-    // `apiAppTitle`: the app identity's API app title, sent as "appTitle".
-    DomainsManagerImpl(std::shared_ptr<ApiDomainsSource> configs, QString apiAppTitle, std::shared_ptr<HttpClient> clientMtls,
-                       std::shared_ptr<HttpClient> clientNoMetricMtls, std::shared_ptr<HttpClient> clientRegular,
-                       std::shared_ptr<HttpClient> clientNoMetricRegular);
+    // The identity's API app title is sent as "appTitle".
+    DomainsManagerImpl(std::shared_ptr<ApiDomainsSource> configs, std::shared_ptr<const utils::AppIdentity> identity,
+                       std::shared_ptr<HttpClient> clientMtls, std::shared_ptr<HttpClient> clientNoMetricMtls,
+                       std::shared_ptr<HttpClient> clientRegular, std::shared_ptr<HttpClient> clientNoMetricRegular);
 
     [[nodiscard]] coroutines::Task<QList<DomainModel>> getDomains() override;
 
@@ -25,7 +26,7 @@ private:
     [[nodiscard]] HttpClient& client(bool sendMetric, bool useMtls) const;
 
     std::shared_ptr<ApiDomainsSource> m_configs;
-    QString m_apiAppTitle;
+    std::shared_ptr<const utils::AppIdentity> m_identity;
     std::shared_ptr<HttpClient> m_clientMtls;
     std::shared_ptr<HttpClient> m_clientNoMetricMtls;
     std::shared_ptr<HttpClient> m_clientRegular;
@@ -36,6 +37,7 @@ private:
 // segments appended with exactly one "/" between them and the address's own path, then
 // "appTitle" after the address's query parameters. Throws ErrorException (InvalidArgument) for
 // an address that is not an absolute URL.
-[[nodiscard]] QString prepareDomainUrl(const QString& domainUrl, const std::optional<QString>& path, const QString& apiAppTitle);
+[[nodiscard]] QString prepareDomainUrl(const QString& domainUrl, const std::optional<QString>& path,
+                                       const QString& apiAppTitle);
 
 } // namespace tanvex::common::network

@@ -79,10 +79,17 @@ std::optional<Clock::TimerId> startLimit(qint64 ms, const std::shared_ptr<Exchan
         if (auto e = weak.lock()) {
             // the timer has fired: forget its id so it is not cancelled later
             switch (why) {
-            case Timeout::Request: e->requestTimer.reset(); break;
-            case Timeout::Connect: e->connectTimer.reset(); break;
-            case Timeout::Socket: e->socketTimer.reset(); break;
-            case Timeout::None: break;
+            case Timeout::Request:
+                e->requestTimer.reset();
+                break;
+            case Timeout::Connect:
+                e->connectTimer.reset();
+                break;
+            case Timeout::Socket:
+                e->socketTimer.reset();
+                break;
+            case Timeout::None:
+                break;
             }
             e->abortFor(why);
         }
@@ -134,7 +141,8 @@ Error timeoutError(Timeout why, const HttpTimeouts& limits)
     case Timeout::None:
         break;
     }
-    return Error(ErrorKind::Timeout, QStringLiteral("Socket timeout has expired [socket_timeout=%1 ms]").arg(limits.socketMs));
+    return Error(ErrorKind::Timeout,
+                 QStringLiteral("Socket timeout has expired [socket_timeout=%1 ms]").arg(limits.socketMs));
 }
 
 // Qt's error texts may quote the address; only the redacted form may appear.
@@ -209,7 +217,8 @@ Task<HttpResponse> HttpClient::send(HttpRequest request)
     const auto interceptors = m_interceptors;
     std::vector<std::unique_ptr<ChainSender>> chain(interceptors.size() + 1);
     for (std::size_t i = chain.size(); i-- > 0;) {
-        chain[i] = std::make_unique<ChainSender>(*this, interceptors, i, i + 1 < chain.size() ? chain[i + 1].get() : nullptr);
+        chain[i] =
+            std::make_unique<ChainSender>(*this, interceptors, i, i + 1 < chain.size() ? chain[i + 1].get() : nullptr);
     }
     co_return co_await chain.front()->execute(std::move(request));
 }
@@ -248,7 +257,8 @@ Task<HttpResponse> HttpClient::execute(HttpRequest request)
     c.push_back(QObject::connect(reply, &QNetworkReply::requestSent, reply, [ex]() { onActivity(ex); }));
     c.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [ex]() { onActivity(ex); }));
     c.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply, [ex]() { onActivity(ex); }));
-    c.push_back(QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [ex](qint64, qint64) { onActivity(ex); }));
+    c.push_back(
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [ex](qint64, qint64) { onActivity(ex); }));
     c.push_back(QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [ex](qint64 received, qint64 total) {
         onActivity(ex);
         if (ex->maxBytes && (received > *ex->maxBytes || total > *ex->maxBytes) && !ex->tooLarge &&
@@ -260,12 +270,13 @@ Task<HttpResponse> HttpClient::execute(HttpRequest request)
             }
         }
     }));
-    c.push_back(QObject::connect(reply, &QNetworkReply::encrypted, reply, [ex, url, onVerified = m_config.tls.onVerified]() {
-        onActivity(ex);
-        if (onVerified) {
-            onVerified(url);
-        }
-    }));
+    c.push_back(
+        QObject::connect(reply, &QNetworkReply::encrypted, reply, [ex, url, onVerified = m_config.tls.onVerified]() {
+            onActivity(ex);
+            if (onVerified) {
+                onVerified(url);
+            }
+        }));
     c.push_back(QObject::connect(reply, &QNetworkReply::sslErrors, reply,
                                  [url, onRefused = m_config.tls.onRefused](const QList<QSslError>& errors) {
                                      if (onRefused) {
@@ -284,8 +295,8 @@ Task<HttpResponse> HttpClient::execute(HttpRequest request)
         throw ErrorException(timeoutError(ex->timedOut, ex->limits));
     }
     if (ex->tooLarge) {
-        throw ErrorException(Error(ErrorKind::Network,
-                                   QStringLiteral("Response body is larger than %1 bytes").arg(*ex->maxBytes)));
+        throw ErrorException(
+            Error(ErrorKind::Network, QStringLiteral("Response body is larger than %1 bytes").arg(*ex->maxBytes)));
     }
     if (!isResponse(*reply)) {
         throw ErrorException(Error(ErrorKind::Network, sanitizedMessage(reply->errorString(), url), reply->error()));
@@ -302,8 +313,8 @@ Task<HttpResponse> HttpClient::execute(HttpRequest request)
     response.requestTimeMs = requestTime;
     response.responseTimeMs = clock().wallMs();
     if (ex->maxBytes && response.body.size() > *ex->maxBytes) {
-        throw ErrorException(Error(ErrorKind::Network,
-                                   QStringLiteral("Response body is larger than %1 bytes").arg(*ex->maxBytes)));
+        throw ErrorException(
+            Error(ErrorKind::Network, QStringLiteral("Response body is larger than %1 bytes").arg(*ex->maxBytes)));
     }
     for (const auto& hook : m_config.responseHooks) {
         if (hook.onResponse) {

@@ -6,7 +6,10 @@ namespace {
 // Unreserved characters of RFC 3986; everything else is percent-encoded in query and form parts.
 const QByteArray kUnreserved = "-._~";
 
-QByteArray encodeComponent(const QString& s) { return QUrl::toPercentEncoding(s, kUnreserved); }
+QByteArray encodeComponent(const QString& s)
+{
+    return QUrl::toPercentEncoding(s, kUnreserved);
+}
 } // namespace
 
 HttpBody HttpBody::text(const QString& text, QByteArray contentType)

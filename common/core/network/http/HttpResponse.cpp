@@ -21,7 +21,10 @@ std::optional<ContentType> HttpResponse::contentType() const
     return ContentType::parse(*value);
 }
 
-QString HttpResponse::text() const { return decodeText(body, contentType()); }
+QString HttpResponse::text() const
+{
+    return decodeText(body, contentType());
+}
 
 QString HttpResponse::statusText() const
 {

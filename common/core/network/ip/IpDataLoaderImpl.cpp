@@ -14,7 +14,10 @@ const QString kCountryPath = QStringLiteral("/json/?fields=countryCode");
 const QString kDescriptionPath = QStringLiteral("/json");
 
 // The caller's own cancellation; a time limit inside the work is an ordinary failure.
-bool callerCancelled(const coroutines::Context& ctx) { return ctx.job->isCancelled(); }
+bool callerCancelled(const coroutines::Context& ctx)
+{
+    return ctx.job->isCancelled();
+}
 
 } // namespace
 
@@ -35,13 +38,17 @@ IpDataLoaderImpl::IpDataLoaderImpl(std::shared_ptr<HttpClient> api, std::shared_
       m_countryEntry(std::move(countryEntry)),
       m_service(std::move(service)),
       m_countryCodeFlow(coroutines::stateIn(
-          coroutines::map(m_countryEntry->flow(), [](std::optional<QString> v) { return v.value_or(QString()); }), scope, QString())),
+          coroutines::map(m_countryEntry->flow(), [](std::optional<QString> v) { return v.value_or(QString()); }),
+          scope, QString())),
       m_addressSources(3, Source{kAddressPath, QStringLiteral("query")}),
       m_countrySources(3, Source{kCountryPath, QStringLiteral("countryCode")})
 {
 }
 
-QString IpDataLoaderImpl::countryCode() const { return m_countryCodeFlow.value(); }
+QString IpDataLoaderImpl::countryCode() const
+{
+    return m_countryCodeFlow.value();
+}
 
 Task<void> IpDataLoaderImpl::awaitInitialization()
 {

@@ -24,8 +24,8 @@ class IpDataLoaderImpl final : public IpDataLoader {
 public:
     // `countryEntry`: the settings property of "ip_country"; `scope`: the application scope,
     // which holds the country-code stream.
-    IpDataLoaderImpl(std::shared_ptr<HttpClient> api, std::shared_ptr<IpCountryEntry> countryEntry, IpServiceAddress service,
-                     coroutines::CoroutineScope scope);
+    IpDataLoaderImpl(std::shared_ptr<HttpClient> api, std::shared_ptr<IpCountryEntry> countryEntry,
+                     IpServiceAddress service, coroutines::CoroutineScope scope);
 
     [[nodiscard]] QString countryCode() const override;
     [[nodiscard]] coroutines::StateFlow<QString> countryCodeFlow() const override { return m_countryCodeFlow; }

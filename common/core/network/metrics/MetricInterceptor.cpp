@@ -55,8 +55,9 @@ QString requestText(const QUrl& url)
     return path + redactQuerySecrets(query);
 }
 
-MetricInterceptor::MetricInterceptor(AnalyticsEventSenderLazy tracking, QString platformMetricKey)
-    : m_tracking(std::move(tracking)), m_platformMetricKey(std::move(platformMetricKey))
+MetricInterceptor::MetricInterceptor(AnalyticsEventSenderLazy tracking,
+                                     std::shared_ptr<const utils::AppIdentity> identity)
+    : m_tracking(std::move(tracking)), m_identity(std::move(identity))
 {
 }
 
@@ -78,7 +79,8 @@ Task<HttpResponse> MetricInterceptor::intercept(HttpSender& sender, HttpRequest 
         failure = std::current_exception();
     } catch (const ErrorException& e) {
         const bool timedOut = e.error().kind == ErrorKind::Timeout;
-        failureText = timedOut ? kCancelledText : (e.error().message.isEmpty() ? QStringLiteral("null") : e.error().message);
+        failureText =
+            timedOut ? kCancelledText : (e.error().message.isEmpty() ? QStringLiteral("null") : e.error().message);
         failureCode = timedOut ? QStringLiteral("1") : QStringLiteral("-1");
         failure = std::current_exception();
     } catch (const std::exception& e) {
@@ -101,8 +103,9 @@ void MetricInterceptor::send(QList<std::pair<QString, QString>> values, const QS
     const int status = code.toInt();
     values.append({QStringLiteral("responseData"), responseData});
     values.append({QStringLiteral("code"), code});
-    values.append({QStringLiteral("status"), status >= 200 && status <= 299 ? QStringLiteral("success") : QStringLiteral("error")});
-    values.append({QStringLiteral("platform"), m_platformMetricKey});
+    values.append({QStringLiteral("status"),
+                   status >= 200 && status <= 299 ? QStringLiteral("success") : QStringLiteral("error")});
+    values.append({QStringLiteral("platform"), m_identity->platformMetricKey()});
     if (auto tracker = m_tracking ? m_tracking() : nullptr) {
         tracker->track(QString::fromLatin1(kApiEventsTable), values, true);
     }

@@ -2,6 +2,7 @@
 
 #include "common/core/network/http/HttpClient.h"
 #include "common/core/network/metrics/AnalyticsEventSender.h"
+#include "common/core/utils/AppIdentity.h"
 
 namespace tanvex::common::network {
 
@@ -15,7 +16,8 @@ inline constexpr const char* kApiEventsTable = "ApiEvents";
 // response exactly as it came and every failure unchanged. Holds no state between requests.
 class MetricInterceptor final : public HttpSendInterceptor {
 public:
-    MetricInterceptor(AnalyticsEventSenderLazy tracking, QString platformMetricKey);
+    // `identity` gives the platform key added last to every event.
+    MetricInterceptor(AnalyticsEventSenderLazy tracking, std::shared_ptr<const utils::AppIdentity> identity);
 
     coroutines::Task<HttpResponse> intercept(HttpSender& sender, HttpRequest request, HttpClient& client) override;
 
@@ -23,7 +25,7 @@ private:
     void send(QList<std::pair<QString, QString>> values, const QString& responseData, const QString& code) const;
 
     AnalyticsEventSenderLazy m_tracking;
-    QString m_platformMetricKey;
+    std::shared_ptr<const utils::AppIdentity> m_identity;
 };
 
 // "EmptyContent", "TextContent[<type>] \"<first 30 characters>\"" (credentials blanked first),

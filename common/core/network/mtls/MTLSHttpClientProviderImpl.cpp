@@ -6,7 +6,10 @@ namespace tanvex::common::network {
 
 namespace {
 
-QString orNull(const QString& s) { return s.isEmpty() ? QStringLiteral("null") : s; }
+QString orNull(const QString& s)
+{
+    return s.isEmpty() ? QStringLiteral("null") : s;
+}
 
 void logChallenge(const MtlsLog& log, const QString& host, const char* method)
 {
@@ -37,7 +40,8 @@ std::shared_ptr<HttpClient> MTLSHttpClientProviderImpl::get(const std::function<
         logChallenge(log, host, kMethodClientCertificate);
         const MtlsAnswer client = native->handleMtlsChallenge({host, QString::fromLatin1(kMethodClientCertificate)});
         if (client.disposition != MtlsDisposition::UseCredential || !client.identity) {
-            return failure(ErrorKind::Crypto, QStringLiteral("Mutual TLS refused: the client identity could not be loaded"));
+            return failure(ErrorKind::Crypto,
+                           QStringLiteral("Mutual TLS refused: the client identity could not be loaded"));
         }
         return mtlsConfiguration(*client.identity, trust.anchors);
     };

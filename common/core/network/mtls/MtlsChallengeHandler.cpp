@@ -14,7 +14,10 @@ Q_LOGGING_CATEGORY(lcMtls, "tanvex.mtls")
 const QByteArray kBeginMarker = "-----BEGIN CERTIFICATE-----";
 const QByteArray kEndMarker = "-----END CERTIFICATE-----";
 
-QString orNull(const QString& s) { return s.isEmpty() ? QStringLiteral("null") : s; }
+QString orNull(const QString& s)
+{
+    return s.isEmpty() ? QStringLiteral("null") : s;
+}
 
 std::optional<QByteArray> readFile(const QString& path)
 {
@@ -32,7 +35,10 @@ MtlsLog defaultMtlsLog()
     return [](const QString& line) { qCInfo(lcMtls).noquote() << line; };
 }
 
-QString defaultBundleResourcesDirectory() { return QStringLiteral(TANVEX_BUNDLE_RESOURCES_DIR); }
+QString defaultBundleResourcesDirectory()
+{
+    return QStringLiteral(TANVEX_BUNDLE_RESOURCES_DIR);
+}
 
 std::optional<QSslCertificate> decodePemCertificate(QByteArrayView block)
 {
@@ -90,7 +96,8 @@ QList<QSslCertificate> loadBundleCertificates(const QString& directory, const QS
     return certs;
 }
 
-std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const QString& passphrase, const MtlsLog& log)
+std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const QString& passphrase,
+                                                 const MtlsLog& log)
 {
     log(QStringLiteral("[MTLS] Loading client-app.pfx from bundle"));
     const auto bytes = readFile(directory + u'/' + QLatin1StringView(kClientIdentityFile));
@@ -104,7 +111,8 @@ std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const
     buffer.open(QIODevice::ReadOnly);
     ClientIdentity identity;
     QList<QSslCertificate> chain;
-    const bool ok = QSslCertificate::importPkcs12(&buffer, &identity.key, &identity.certificate, &chain, passphrase.toUtf8());
+    const bool ok =
+        QSslCertificate::importPkcs12(&buffer, &identity.key, &identity.certificate, &chain, passphrase.toUtf8());
     if (!ok || identity.key.isNull() || identity.certificate.isNull()) {
         log(QStringLiteral("[MTLS] ERROR: PKCS#12 import of client-app.pfx failed"));
         return std::nullopt;
@@ -130,7 +138,8 @@ MtlsChallengeHandler::MtlsChallengeHandler(MtlsBundle bundle, MtlsLog log)
 
 std::optional<ClientIdentity> MtlsChallengeHandler::clientCredential()
 {
-    std::call_once(m_identityOnce, [this] { m_identity = loadClientIdentity(m_bundle.directory, m_bundle.identityPassphrase, m_log); });
+    std::call_once(m_identityOnce,
+                   [this] { m_identity = loadClientIdentity(m_bundle.directory, m_bundle.identityPassphrase, m_log); });
     if (!m_identity) {
         m_log(QStringLiteral("[MTLS] ERROR: no client identity available"));
     }
@@ -144,7 +153,8 @@ QList<QSslCertificate> MtlsChallengeHandler::pinBundleAnchors()
         const QString name = QString::fromLatin1(file).section(u'.', 0, 0);
         const QString extension = QString::fromLatin1(file).section(u'.', 1);
         for (const QSslCertificate& cert : loadBundleCertificates(m_bundle.directory, name, extension, m_log)) {
-            m_log(QStringLiteral("[MTLS] Added cert from ") + QLatin1StringView(file) + QStringLiteral(" to trusted anchors"));
+            m_log(QStringLiteral("[MTLS] Added cert from ") + QLatin1StringView(file) +
+                  QStringLiteral(" to trusted anchors"));
             anchors.append(cert);
         }
     }

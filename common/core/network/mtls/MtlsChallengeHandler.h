@@ -96,6 +96,7 @@ private:
 // The TLS configuration of a mutual-TLS request: the identity as the local certificate and key,
 // the anchors as the only trusted authorities (the system store is not consulted), the peer
 // verified, its host name included.
-[[nodiscard]] QSslConfiguration mtlsConfiguration(const ClientIdentity& identity, const QList<QSslCertificate>& anchors);
+[[nodiscard]] QSslConfiguration mtlsConfiguration(const ClientIdentity& identity,
+                                                  const QList<QSslCertificate>& anchors);
 
 } // namespace tanvex::common::network

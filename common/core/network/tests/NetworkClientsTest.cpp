@@ -31,20 +31,22 @@ TEST(NetworkClients, OnlyTheUnqualifiedAndMtlsClientsRecordMetrics)
     HttpsTestServer server({{.name = QStringLiteral("plain"), .tls = false}}, tests::pkiDirectory());
     auto scope = CoroutineScope::create(true);
     coroutines::MutableStateFlow<bool> foreground(true);
-    auto connectivity = std::make_shared<ConnectivityManager>(std::make_shared<testing::FakeConnectivity>(), foreground.asFlow(),
-                                                              std::make_shared<testing::FakeProbe>(), scope);
+    auto connectivity =
+        std::make_shared<ConnectivityManager>(std::make_shared<testing::FakeConnectivity>(), foreground.asFlow(),
+                                              std::make_shared<testing::FakeProbe>(), scope);
     auto sender = std::make_shared<testing::FakeAnalyticsEventSender>();
     MTLSHttpClientProviderImpl provider(std::make_shared<MtlsChallengeHandler>(MtlsBundle{}, [](const QString&) {}));
     int interceptors = 0;
     const NetworkClients clients = createNetworkClients(provider, connectivity, [&] {
         ++interceptors;
-        return std::make_shared<MetricInterceptor>([sender] { return sender; }, QStringLiteral("macos"));
+        return std::make_shared<MetricInterceptor>([sender] { return sender; }, utils::AppIdentityPreview::instance());
     });
     EXPECT_EQ(interceptors, 2);
 
     const QUrl url(server.baseUrl(QStringLiteral("plain")) + QStringLiteral("/x"));
-    for (const auto& [client, metered] : {std::pair{clients.noAnalyticsClient, false}, std::pair{clients.noAnalyticsMtlsClient, false},
-                                          std::pair{clients.client, true}, std::pair{clients.mtls, true}}) {
+    for (const auto& [client, metered] :
+         {std::pair{clients.noAnalyticsClient, false}, std::pair{clients.noAnalyticsMtlsClient, false},
+          std::pair{clients.client, true}, std::pair{clients.mtls, true}}) {
         sender->events.clear();
         EXPECT_EQ(client->config().timeouts.requestMs, 7000);
         EXPECT_EQ(drive(client->send(HttpRequest::get(url))).status, 200);

@@ -271,10 +271,11 @@ TEST_P(InternetReachedReporterTest, ReportsSecureResponsesOnly)
     EXPECT_EQ(verdict(), std::optional<bool>(GetParam().reports));
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, InternetReachedReporterTest,
-                         ::testing::Values(SchemeCase{"https://api.example/x", true}, SchemeCase{"wss://api.example/x", true},
-                                           SchemeCase{"http://api.example/x", false}, SchemeCase{"ftp://api.example/x", false}),
-                         [](const auto& info) { return QUrl(QString::fromLatin1(info.param.url)).scheme().toStdString(); });
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, InternetReachedReporterTest,
+    ::testing::Values(SchemeCase{"https://api.example/x", true}, SchemeCase{"wss://api.example/x", true},
+                      SchemeCase{"http://api.example/x", false}, SchemeCase{"ftp://api.example/x", false}),
+    [](const auto& info) { return QUrl(QString::fromLatin1(info.param.url)).scheme().toStdString(); });
 
 } // namespace
 } // namespace tanvex::common::network

@@ -15,8 +15,8 @@ using coroutines::CoroutineScope;
 using testing::FakeHandshaker;
 using Plan = FakeHandshaker::Plan;
 
-const QList<ProbeTarget> kTargets = {{QStringLiteral("10.0.0.1"), 443}, {QStringLiteral("10.0.0.2"), 443},
-                                     {QStringLiteral("10.0.0.3"), 53}};
+const QList<ProbeTarget> kTargets = {
+    {QStringLiteral("10.0.0.1"), 443}, {QStringLiteral("10.0.0.2"), 443}, {QStringLiteral("10.0.0.3"), 53}};
 
 class InternetProbeImplTest : public ::testing::Test {
 protected:
@@ -135,7 +135,8 @@ TEST_F(SocketProbeTest, HandshakeSucceedsOnAListeningPortAndFailsOnAClosedOne)
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
     for (const bool physicalOnly : {true, false}) {
-        EXPECT_TRUE(tests::drive(handshaker->handshakeOk(QStringLiteral("127.0.0.1"), listener.serverPort(), physicalOnly)));
+        EXPECT_TRUE(
+            tests::drive(handshaker->handshakeOk(QStringLiteral("127.0.0.1"), listener.serverPort(), physicalOnly)));
         EXPECT_FALSE(tests::drive(handshaker->handshakeOk(QStringLiteral("127.0.0.1"), closedPort(), physicalOnly)));
     }
     EXPECT_FALSE(tests::drive(handshaker->handshakeOk(QStringLiteral("not an address"), 443, false)));
@@ -143,7 +144,8 @@ TEST_F(SocketProbeTest, HandshakeSucceedsOnAListeningPortAndFailsOnAClosedOne)
 
 TEST_F(SocketProbeTest, AllRefusedGivesNoBeforeTheLimit)
 {
-    InternetProbeImpl probe({{QStringLiteral("127.0.0.1"), closedPort()}, {QStringLiteral("127.0.0.1"), closedPort()},
+    InternetProbeImpl probe({{QStringLiteral("127.0.0.1"), closedPort()},
+                             {QStringLiteral("127.0.0.1"), closedPort()},
                              {QStringLiteral("::1"), closedPort()}},
                             handshaker);
     EXPECT_FALSE(tests::drive(probe.check()));
@@ -154,8 +156,9 @@ TEST_F(SocketProbeTest, OneListeningTargetGivesYes)
 {
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
-    InternetProbeImpl probe({{QStringLiteral("127.0.0.1"), closedPort()}, {QStringLiteral("127.0.0.1"), listener.serverPort()}},
-                            handshaker);
+    InternetProbeImpl probe(
+        {{QStringLiteral("127.0.0.1"), closedPort()}, {QStringLiteral("127.0.0.1"), listener.serverPort()}},
+        handshaker);
     EXPECT_TRUE(tests::drive(probe.check()));
 }
 

@@ -2,10 +2,10 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/Delay.h"
-#include "common/core/network/domains/Wildcards.h"
 #include "common/core/network/domains/tests/FakeApiDomainsSource.h"
 #include "common/core/network/http/tests/NetworkTestSupport.h"
 #include "common/core/network/mtls/MTLSHttpClientProviderImpl.h"
+#include "common/core/utils/UuidUtils.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
 
 #include <QFile>
@@ -27,7 +27,10 @@ using tests::driveError;
 using tests::HttpsTestServer;
 using Reply = HttpsTestServer::Reply;
 
-Task<void> sleepFor(qint64 ms) { co_await coroutines::delay(ms); }
+Task<void> sleepFor(qint64 ms)
+{
+    co_await coroutines::delay(ms);
+}
 
 struct Attempt {
     HttpClient* client;
@@ -39,8 +42,8 @@ protected:
     void make(QStringList mtls, QStringList plain)
     {
         source = std::make_shared<FakeApiDomainsSource>(std::move(mtls), std::move(plain));
-        manager = std::make_unique<DomainsManagerImpl>(source, QStringLiteral("default"), mtlsMetric, mtlsNoMetric, regular,
-                                                       regularNoMetric);
+        manager =
+            std::make_unique<DomainsManagerImpl>(source, identity, mtlsMetric, mtlsNoMetric, regular, regularNoMetric);
     }
 
     // A block that records its attempt and fails for the addresses in `failing`.
@@ -57,6 +60,8 @@ protected:
         };
     }
 
+    // The preview identity's API app title is "tanvex"; a deployment's is "default".
+    std::shared_ptr<const utils::AppIdentity> identity = utils::AppIdentityPreview::instance();
     std::shared_ptr<HttpClient> mtlsMetric = std::make_shared<HttpClient>(HttpClientConfig{});
     std::shared_ptr<HttpClient> mtlsNoMetric = std::make_shared<HttpClient>(HttpClientConfig{});
     std::shared_ptr<HttpClient> regular = std::make_shared<HttpClient>(HttpClientConfig{});
@@ -68,7 +73,8 @@ protected:
 
 TEST_F(DomainsManagerImplTest, DomainsAreMutualTlsFirstInConfiguredOrder)
 {
-    make({QStringLiteral("https://m1"), QStringLiteral("https://m2")}, {QStringLiteral("https://p1"), QStringLiteral("https://m1")});
+    make({QStringLiteral("https://m1"), QStringLiteral("https://m2")},
+         {QStringLiteral("https://p1"), QStringLiteral("https://m1")});
     const QList<DomainModel> domains = drive(manager->getDomains());
     EXPECT_EQ(domains, QList<DomainModel>({{QStringLiteral("https://m1"), true},
                                            {QStringLiteral("https://m2"), true},
@@ -80,10 +86,11 @@ TEST_F(DomainsManagerImplTest, DomainsAreMutualTlsFirstInConfiguredOrder)
 TEST_F(DomainsManagerImplTest, FirstNormalReturnEndsTheRotation)
 {
     make({QStringLiteral("https://m1"), QStringLiteral("https://m2")}, {QStringLiteral("https://p1")});
-    const QString result = drive(manager->executeOnDomains(std::nullopt, true, recording({QStringLiteral("https://m1")})));
-    EXPECT_EQ(result, QStringLiteral("https://m2?appTitle=default"));
+    const QString result =
+        drive(manager->executeOnDomains(std::nullopt, true, recording({QStringLiteral("https://m1")})));
+    EXPECT_EQ(result, QStringLiteral("https://m2?appTitle=tanvex"));
     ASSERT_EQ(attempts.size(), 2);
-    EXPECT_EQ(attempts[0].url, QStringLiteral("https://m1?appTitle=default"));
+    EXPECT_EQ(attempts[0].url, QStringLiteral("https://m1?appTitle=tanvex"));
 }
 
 TEST_F(DomainsManagerImplTest, ClientFollowsTheMetricSwitchAndTheDomain)
@@ -91,8 +98,8 @@ TEST_F(DomainsManagerImplTest, ClientFollowsTheMetricSwitchAndTheDomain)
     make({QStringLiteral("https://m1")}, {QStringLiteral("https://p1")});
     for (const bool sendMetric : {true, false}) {
         attempts.clear();
-        (void)driveError(manager->executeOnDomains(std::nullopt, sendMetric,
-                                                   recording({QStringLiteral("https://m1"), QStringLiteral("https://p1")})));
+        (void)driveError(manager->executeOnDomains(
+            std::nullopt, sendMetric, recording({QStringLiteral("https://m1"), QStringLiteral("https://p1")})));
         ASSERT_EQ(attempts.size(), 2);
         EXPECT_EQ(attempts[0].client, sendMetric ? mtlsMetric.get() : mtlsNoMetric.get());
         EXPECT_EQ(attempts[1].client, sendMetric ? regular.get() : regularNoMetric.get());
@@ -103,7 +110,8 @@ TEST_F(DomainsManagerImplTest, TheLastDomainsErrorSurfaces)
 {
     make({QStringLiteral("https://m1"), QStringLiteral("https://m2")}, {QStringLiteral("https://p1")});
     const Error e = driveError(manager->executeOnDomains(
-        QStringLiteral("rest"), false, recording({QStringLiteral("https://m1"), QStringLiteral("https://m2"), QStringLiteral("https://p1")})));
+        QStringLiteral("rest"), false,
+        recording({QStringLiteral("https://m1"), QStringLiteral("https://m2"), QStringLiteral("https://p1")})));
     EXPECT_EQ(e.message, QStringLiteral("failed https://p1"));
     EXPECT_EQ(attempts.size(), 3);
 }
@@ -120,10 +128,11 @@ TEST_F(DomainsManagerImplTest, ReturningAnErrorValueEndsTheRotation)
 {
     make({QStringLiteral("https://m1")}, {QStringLiteral("https://p1")});
     int calls = 0;
-    const Result<int> r = drive(manager->executeOnDomains(std::nullopt, false, [&](HttpClient&, QString) -> Task<Result<int>> {
-        ++calls;
-        co_return failure(ErrorKind::Api, QStringLiteral("refused"));
-    }));
+    const Result<int> r =
+        drive(manager->executeOnDomains(std::nullopt, false, [&](HttpClient&, QString) -> Task<Result<int>> {
+            ++calls;
+            co_return failure(ErrorKind::Api, QStringLiteral("refused"));
+        }));
     EXPECT_FALSE(r.has_value());
     EXPECT_EQ(calls, 1);
 }
@@ -131,7 +140,8 @@ TEST_F(DomainsManagerImplTest, ReturningAnErrorValueEndsTheRotation)
 TEST_F(DomainsManagerImplTest, MalformedDomainFailsOnlyItsAttempt)
 {
     make({QStringLiteral("not a url"), QStringLiteral("https://m2")}, {QStringLiteral("::bad")});
-    EXPECT_EQ(drive(manager->executeOnDomains(std::nullopt, false, recording())), QStringLiteral("https://m2?appTitle=default"));
+    EXPECT_EQ(drive(manager->executeOnDomains(std::nullopt, false, recording())),
+              QStringLiteral("https://m2?appTitle=tanvex"));
     make({}, {QStringLiteral("::bad")});
     EXPECT_EQ(driveError(manager->executeOnDomains(std::nullopt, false, recording())).kind, ErrorKind::InvalidArgument);
 }
@@ -151,7 +161,7 @@ TEST_F(DomainsManagerImplTest, BlocksOwnTimeLimitMovesOnButTheCallersCancellatio
     auto moved = scope.async(manager->executeOnDomains(std::nullopt, false, slowFirst));
     vclock->advanceBy(100);
     ASSERT_TRUE(moved.isCompleted());
-    EXPECT_EQ(drive(moved.await()), QStringLiteral("https://p1?appTitle=default"));
+    EXPECT_EQ(drive(moved.await()), QStringLiteral("https://p1?appTitle=tanvex"));
 
     attempts.clear();
     auto hanging = [this](HttpClient& client, QString url) -> Task<QString> {
@@ -179,30 +189,40 @@ TEST_P(PrepareDomainUrl, JoinsWithExactlyOneSlashAndAddsAppTitleLast)
 {
     const auto& c = GetParam();
     const std::optional<QString> path = c.path ? std::optional<QString>(QString::fromUtf8(*c.path)) : std::nullopt;
-    EXPECT_EQ(prepareDomainUrl(QString::fromUtf8(c.domain), path, QStringLiteral("default")), QString::fromUtf8(c.expected));
+    EXPECT_EQ(prepareDomainUrl(QString::fromUtf8(c.domain), path, QStringLiteral("default")),
+              QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PrepareDomainUrl,
-    ::testing::Values(
-        UrlCase{"no_path", "https://api.example", std::nullopt, "https://api.example?appTitle=default"},
-        UrlCase{"trailing_slash_and_path", "https://api.example/", "rest/auth_v2/signIn",
-                "https://api.example/rest/auth_v2/signIn?appTitle=default"},
-        UrlCase{"both_slashes", "https://api.example/", "/rest/auth_v2", "https://api.example/rest/auth_v2?appTitle=default"},
-        UrlCase{"base_path_kept", "https://api.example/api", "rest/x", "https://api.example/api/rest/x?appTitle=default"},
-        UrlCase{"segments_encoded", "https://api.example", "rest/a b/c?d", "https://api.example/rest/a%20b/c%3Fd?appTitle=default"},
-        UrlCase{"existing_query_first", "https://api.example/p?x=1&y=2", "rest", "https://api.example/p/rest?x=1&y=2&appTitle=default"},
-        UrlCase{"port_kept", "https://127.0.0.1:8443", "rest/vpn/serverListZip",
-                "https://127.0.0.1:8443/rest/vpn/serverListZip?appTitle=default"}),
+    ::testing::Values(UrlCase{"no_path", "https://api.example", std::nullopt, "https://api.example?appTitle=default"},
+                      UrlCase{"trailing_slash_and_path", "https://api.example/", "rest/auth_v2/signIn",
+                              "https://api.example/rest/auth_v2/signIn?appTitle=default"},
+                      UrlCase{"both_slashes", "https://api.example/", "/rest/auth_v2",
+                              "https://api.example/rest/auth_v2?appTitle=default"},
+                      UrlCase{"base_path_kept", "https://api.example/api", "rest/x",
+                              "https://api.example/api/rest/x?appTitle=default"},
+                      UrlCase{"segments_encoded", "https://api.example", "rest/a b/c?d",
+                              "https://api.example/rest/a%20b/c%3Fd?appTitle=default"},
+                      UrlCase{"existing_query_first", "https://api.example/p?x=1&y=2", "rest",
+                              "https://api.example/p/rest?x=1&y=2&appTitle=default"},
+                      UrlCase{"port_kept", "https://127.0.0.1:8443", "rest/vpn/serverListZip",
+                              "https://127.0.0.1:8443/rest/vpn/serverListZip?appTitle=default"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Wildcards, ReplacedByOneFreshLabelOfOneTo29HexDigits)
+// The label is upper-case hexadecimal; the URL parser writes host names in lower case (they
+// are case-insensitive), so the address shows it in lower case.
+TEST(DomainWildcards, ReplacedByOneFreshLabelOfOneTo29HexDigits)
 {
-    const QRegularExpression shape(QStringLiteral("^https://([0-9A-F]{1,29})\\.api\\.example/\\1$"));
+    const QRegularExpression label(QStringLiteral("^([0-9A-F]{1,29})\\.api\\.example$"));
+    EXPECT_TRUE(label.match(utils::replaceWildcards(QStringLiteral("<*>.api.example"))).hasMatch());
+    const QRegularExpression shape(
+        QStringLiteral("^https://([0-9a-f]{1,29})\\.api\\.example/rest\\?appTitle=default$"));
     QSet<QString> labels;
     QSet<qsizetype> lengths;
     for (int i = 0; i < 400; ++i) {
-        const QString url = detail::replaceWildcards(QStringLiteral("https://<*>.api.example/<*>"));
+        const QString url = prepareDomainUrl(QStringLiteral("https://<*>.api.example"), QStringLiteral("rest"),
+                                             QStringLiteral("default"));
         const auto m = shape.match(url);
         ASSERT_TRUE(m.hasMatch()) << url.toStdString();
         labels.insert(m.captured(1));
@@ -211,8 +231,6 @@ TEST(Wildcards, ReplacedByOneFreshLabelOfOneTo29HexDigits)
     EXPECT_GT(labels.size(), 300);
     EXPECT_TRUE(lengths.contains(1) || lengths.contains(2));
     EXPECT_TRUE(lengths.contains(29) || lengths.contains(28));
-    EXPECT_EQ(detail::replaceWildcards(QStringLiteral("https://api.example")), QStringLiteral("https://api.example"));
-    EXPECT_EQ(detail::compactUUID().size(), 30);
 }
 
 // The rotation against real servers: a mutual-TLS domain, a refused port and a plain one.
@@ -221,9 +239,9 @@ protected:
     static void SetUpTestSuite()
     {
         savedDefault = new QSslConfiguration(QSslConfiguration::defaultConfiguration());
-        server = new HttpsTestServer({{.name = QStringLiteral("m"), .clientCert = QStringLiteral("required")},
-                                      {.name = QStringLiteral("p")}},
-                                     tests::pkiDirectory());
+        server = new HttpsTestServer(
+            {{.name = QStringLiteral("m"), .clientCert = QStringLiteral("required")}, {.name = QStringLiteral("p")}},
+            tests::pkiDirectory());
         QSslConfiguration conf = *savedDefault;
         conf.addCaCertificates(server->pkiPath(QStringLiteral("ca_cert")));
         QSslConfiguration::setDefaultConfiguration(conf);
@@ -242,7 +260,8 @@ protected:
     void SetUp() override
     {
         server->clear();
-        for (const auto& [key, name] : {std::pair{"ca_cert", "root_ca.crt"}, std::pair{"client_identity", "client-app.pfx"}}) {
+        for (const auto& [key, name] :
+             {std::pair{"ca_cert", "root_ca.crt"}, std::pair{"client_identity", "client-app.pfx"}}) {
             QFile::copy(server->pkiPath(QLatin1StringView(key)), bundle.path() + u'/' + QLatin1StringView(name));
         }
         auto native = std::make_shared<MtlsChallengeHandler>(MtlsBundle{bundle.path(), server->passphrase()},
@@ -255,7 +274,8 @@ protected:
         refused = QStringLiteral("https://127.0.0.1:%1").arg(s.serverPort());
         source = std::make_shared<FakeApiDomainsSource>(QStringList{refused, server->baseUrl(QStringLiteral("m"))},
                                                         QStringList{server->baseUrl(QStringLiteral("p"))});
-        manager = std::make_unique<DomainsManagerImpl>(source, QStringLiteral("default"), mtls, mtls, plain, plain);
+        manager = std::make_unique<DomainsManagerImpl>(source, utils::AppIdentityPreview::instance(), mtls, mtls, plain,
+                                                       plain);
     }
 
     // Throws on a status outside 200..299, as the back-end callers do.
@@ -289,7 +309,7 @@ TEST_F(DomainsOverSocketsTest, MovesOnAfterTransportErrorsAndThrowsAndStopsAtThe
     EXPECT_EQ(m[0][QStringLiteral("client_cert")].toString(), QStringLiteral("tanvex-test-client"));
     const auto p = server->requests(QStringLiteral("p"));
     ASSERT_EQ(p.size(), 1);
-    EXPECT_EQ(p[0][QStringLiteral("path")].toString(), QStringLiteral("/rest/x?appTitle=default"));
+    EXPECT_EQ(p[0][QStringLiteral("path")].toString(), QStringLiteral("/rest/x?appTitle=tanvex"));
 }
 
 TEST_F(DomainsOverSocketsTest, LastDomainsErrorReachesTheCaller)

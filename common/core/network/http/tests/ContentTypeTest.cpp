@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ContentTypeMatch,
                                            MatchCase{"text/html", "text/*", true},
                                            MatchCase{"application/problem+json", "application/json", false},
                                            MatchCase{"application/octet-stream", "text/*", false},
-                                           MatchCase{"text/plain", "application/json", false}));
+                                           MatchCase{"text/plain", "application/json", false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ContentType, RejectsTextThatIsNoMediaType)
 {
@@ -52,7 +53,8 @@ TEST(ContentType, DecodesWithTheNamedCharsetAndUtf8Otherwise)
     const QByteArray latin1 = "caf\xe9";
     EXPECT_EQ(decodeText(latin1, ContentType::parse("text/plain; charset=iso-8859-1")), QStringLiteral("café"));
     EXPECT_EQ(decodeText("caf\xc3\xa9", std::nullopt), QStringLiteral("café"));
-    EXPECT_EQ(decodeText("caf\xc3\xa9", ContentType::parse("text/plain; charset=no-such-charset")), QStringLiteral("café"));
+    EXPECT_EQ(decodeText("caf\xc3\xa9", ContentType::parse("text/plain; charset=no-such-charset")),
+              QStringLiteral("café"));
 }
 
 } // namespace

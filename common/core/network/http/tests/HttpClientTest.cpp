@@ -115,7 +115,8 @@ TEST_F(HttpClientTest, AnyStatusLineIsAResponse)
 TEST_F(HttpClientTest, PostSendsBodyQueryAndHeaders)
 {
     HttpClient client(jsonConfig());
-    HttpRequest request = HttpRequest::post(at(QStringLiteral("tls"), QStringLiteral("/p?a=1")), HttpBody::json("{\"k\":\"v\"}"));
+    HttpRequest request =
+        HttpRequest::post(at(QStringLiteral("tls"), QStringLiteral("/p?a=1")), HttpBody::json("{\"k\":\"v\"}"));
     request.addQueryParameter(QStringLiteral("b"), QStringLiteral("x y&z")).setHeader("Authorization", "key");
 
     drive(client.send(request));
@@ -125,7 +126,8 @@ TEST_F(HttpClientTest, PostSendsBodyQueryAndHeaders)
     EXPECT_EQ(seen[0][QStringLiteral("method")].toString(), QStringLiteral("POST"));
     EXPECT_EQ(seen[0][QStringLiteral("path")].toString(), QStringLiteral("/p?a=1&b=x%20y%26z"));
     EXPECT_EQ(seen[0][QStringLiteral("body")].toString(), QStringLiteral("{\"k\":\"v\"}"));
-    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("content-type")].toString(), QStringLiteral("application/json"));
+    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("content-type")].toString(),
+              QStringLiteral("application/json"));
     EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("authorization")].toString(), QStringLiteral("key"));
 }
 
@@ -190,8 +192,9 @@ TEST_P(HttpClientTimeout, FiresOnTheVirtualClock)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, HttpClientTimeout,
-    ::testing::Values(TimeoutCase{"request", {7000, 7000, 0}, 7000, "Request timeout has expired [request_timeout=7000 ms]"},
-                      TimeoutCase{"socket", {0, 0, 5000}, 5000, "Socket timeout has expired [socket_timeout=5000 ms]"}),
+    ::testing::Values(
+        TimeoutCase{"request", {7000, 7000, 0}, 7000, "Request timeout has expired [request_timeout=7000 ms]"},
+        TimeoutCase{"socket", {0, 0, 5000}, 5000, "Socket timeout has expired [socket_timeout=5000 ms]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, CancellingTheCallerAbortsTheExchange)
@@ -243,9 +246,8 @@ TEST_F(HttpClientTest, InterceptorsWrapTheEngineInOrderAndHooksSeeEveryResponse)
 {
     QStringList log;
     HttpClientConfig config = jsonConfig();
-    config.responseHooks.push_back({QStringLiteral("hook"), [&](const HttpResponse& r) {
-                                        log << QStringLiteral("hook %1").arg(r.status);
-                                    }});
+    config.responseHooks.push_back(
+        {QStringLiteral("hook"), [&](const HttpResponse& r) { log << QStringLiteral("hook %1").arg(r.status); }});
     HttpClient client(config);
     client.addSendInterceptor(std::make_shared<Recorder>(QStringLiteral("A"), log));
     client.addSendInterceptor(std::make_shared<Recorder>(QStringLiteral("B"), log));
@@ -300,7 +302,8 @@ TEST_F(HttpClientTest, UntrustedServerIsRefused)
         tests::pkiDirectory());
     HttpClient client(jsonConfig());
 
-    const Error e = driveError(client.send(HttpRequest::get(QUrl(other->baseUrl(QStringLiteral("other")) + QStringLiteral("/x")))));
+    const Error e =
+        driveError(client.send(HttpRequest::get(QUrl(other->baseUrl(QStringLiteral("other")) + QStringLiteral("/x")))));
 
     EXPECT_EQ(e.kind, ErrorKind::Network);
     EXPECT_EQ(other->requests(QStringLiteral("other")).size(), 0);

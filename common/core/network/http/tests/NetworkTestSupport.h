@@ -75,4 +75,7 @@ inline const QString& pkiDirectory()
 } // namespace tanvex::tests
 
 // Readable QString values in GoogleTest messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

@@ -19,7 +19,10 @@ using Reply = HttpsTestServer::Reply;
 
 class IpDataLoaderImplTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new HttpsTestServer({{.name = QStringLiteral("ip"), .tls = false}}, tests::pkiDirectory()); }
+    static void SetUpTestSuite()
+    {
+        server = new HttpsTestServer({{.name = QStringLiteral("ip"), .tls = false}}, tests::pkiDirectory());
+    }
     static void TearDownTestSuite()
     {
         delete server;
@@ -105,7 +108,8 @@ TEST_F(IpDataLoaderImplTest, IpReadsTheQueryMember)
 
 TEST_F(IpDataLoaderImplTest, ThreeUnusableRepliesGiveNone)
 {
-    server->script(QStringLiteral("ip"), {json(R"({"status":"fail"})"), json(R"({"query":{}})"), json(R"({"query":[]})")});
+    server->script(QStringLiteral("ip"),
+                   {json(R"({"status":"fail"})"), json(R"({"query":{}})"), json(R"({"query":[]})")});
     EXPECT_EQ(drive(loader->ip()), std::nullopt);
     EXPECT_EQ(paths().size(), 3);
 }
@@ -173,18 +177,21 @@ TEST_F(IpDataLoaderImplTest, InitializedOnceAFetchEnded)
 
 TEST_F(IpDataLoaderImplTest, IpInfoReturnsTheWholeObject)
 {
-    server->script(QStringLiteral("ip"), {json(R"({"query":"203.0.113.7","countryCode":"DE","lat":52.52,"extra":{"a":[1]}})")});
+    server->script(QStringLiteral("ip"),
+                   {json(R"({"query":"203.0.113.7","countryCode":"DE","lat":52.52,"extra":{"a":[1]}})")});
 
     const auto info = drive(loader->ipInfo());
 
     ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(json::write(*info), QByteArray(R"({"query":"203.0.113.7","countryCode":"DE","lat":52.52,"extra":{"a":[1]}})"));
+    EXPECT_EQ(json::write(*info),
+              QByteArray(R"({"query":"203.0.113.7","countryCode":"DE","lat":52.52,"extra":{"a":[1]}})"));
     EXPECT_EQ(paths(), QStringList({QStringLiteral("/json")}));
 }
 
 TEST_F(IpDataLoaderImplTest, IpInfoOfAnythingButAJsonObjectIsNone)
 {
-    server->script(QStringLiteral("ip"), {json("[1,2]"), Reply{.contentType = QStringLiteral("text/html"), .body = "{}"}, json("oops{")});
+    server->script(QStringLiteral("ip"),
+                   {json("[1,2]"), Reply{.contentType = QStringLiteral("text/html"), .body = "{}"}, json("oops{")});
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(drive(loader->ipInfo()), std::nullopt);
     }

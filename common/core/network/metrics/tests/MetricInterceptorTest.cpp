@@ -43,20 +43,30 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"json_body_secret_blanked_before_cutting",
                  [] { return requestDataText(HttpBody::json(R"({"password":"hunter2hunter2","a":1})")); },
                  R"(TextContent[application/json] "{"password":"","a":1}")"},
-        TextCase{"form_body", [] { return requestDataText(HttpBody::form({{QStringLiteral("pwd"), QStringLiteral("x")}})); },
+        TextCase{"form_body",
+                 [] {
+                     return requestDataText(HttpBody::form({{QStringLiteral("pwd"), QStringLiteral("x")}}));
+                 },
                  "FormDataContent[application/x-www-form-urlencoded; charset=UTF-8]"},
-        TextCase{"bytes_body", [] { return requestDataText(HttpBody::bytes("\x01\x02\x03", "application/octet-stream")); },
+        TextCase{"bytes_body",
+                 [] { return requestDataText(HttpBody::bytes("\x01\x02\x03", "application/octet-stream")); },
                  "ByteArrayContent[application/octet-stream, 3 bytes]"},
-        TextCase{"path_and_query", [] { return requestText(QUrl(QStringLiteral("https://h/rest/a%20b?x=1&appTitle=default"))); },
+        TextCase{"path_and_query",
+                 [] { return requestText(QUrl(QStringLiteral("https://h/rest/a%20b?x=1&appTitle=default"))); },
                  "/rest/a%20b?x=1&appTitle=default"},
         TextCase{"neither_path_nor_query", [] { return requestText(QUrl(QStringLiteral("https://h"))); }, ""},
         TextCase{"bare_question_mark", [] { return requestText(QUrl(QStringLiteral("https://h/p?"))); }, "/p?"},
-        TextCase{"query_secrets", [] { return requestText(QUrl(QStringLiteral("https://h/p?login=a&password=s&Token=t&code"))); },
+        TextCase{"query_secrets",
+                 [] { return requestText(QUrl(QStringLiteral("https://h/p?login=a&password=s&Token=t&code"))); },
                  "/p?login=a&password=&Token=&code="},
         TextCase{"nested_secrets",
-                 [] { return redactJsonSecrets(QStringLiteral(R"({"data":{"user":{"aToken":"T","list":[{"code":123,"x":"y"}]}},"reset_token":null})")); },
+                 [] {
+                     return redactJsonSecrets(QStringLiteral(
+                         R"({"data":{"user":{"aToken":"T","list":[{"code":123,"x":"y"}]}},"reset_token":null})"));
+                 },
                  R"({"data":{"user":{"aToken":"","list":[{"code":"","x":"y"}]}},"reset_token":""})"},
-        TextCase{"no_secret_keeps_the_text", [] { return redactJsonSecrets(QStringLiteral("{ \"a\" : 1.50 }")); }, "{ \"a\" : 1.50 }"},
+        TextCase{"no_secret_keeps_the_text", [] { return redactJsonSecrets(QStringLiteral("{ \"a\" : 1.50 }")); },
+                 "{ \"a\" : 1.50 }"},
         TextCase{"not_json_is_kept", [] { return redactJsonSecrets(QStringLiteral("token=abc")); }, "token=abc"},
         TextCase{"secret_member_holding_an_object",
                  [] { return redactJsonSecrets(QStringLiteral(R"([{"newPwd":{"v":1}},{"tempPwd":"p"}])")); },
@@ -65,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MetricInterceptorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new HttpsTestServer({{.name = QStringLiteral("api"), .tls = false}}, tests::pkiDirectory()); }
+    static void SetUpTestSuite()
+    {
+        server = new HttpsTestServer({{.name = QStringLiteral("api"), .tls = false}}, tests::pkiDirectory());
+    }
     static void TearDownTestSuite()
     {
         delete server;
@@ -78,7 +91,8 @@ protected:
         config.timeouts = {7000, 7000, 7000};
         config.jsonContentTypes = {"application/json", "text/plain"};
         client = std::make_unique<HttpClient>(config);
-        client->addSendInterceptor(std::make_shared<MetricInterceptor>([this] { return sender; }, QStringLiteral("macos")));
+        client->addSendInterceptor(
+            std::make_shared<MetricInterceptor>([this] { return sender; }, utils::AppIdentityPreview::instance()));
     }
 
     static QUrl url(const QString& pathAndQuery) { return QUrl(server->baseUrl(QStringLiteral("api")) + pathAndQuery); }
@@ -98,7 +112,8 @@ protected:
 TEST_F(MetricInterceptorTest, JsonReplyWithCharsetReachesTheCallerIntactAndIsRecorded)
 {
     const QByteArray body = R"({"ok":true,"token":"T0K3N"})";
-    server->script(QStringLiteral("api"), {Reply{.contentType = QStringLiteral("application/json; charset=utf-8"), .body = body}});
+    server->script(QStringLiteral("api"),
+                   {Reply{.contentType = QStringLiteral("application/json; charset=utf-8"), .body = body}});
     HttpRequest request = HttpRequest::get(url(QStringLiteral("/rest/applicationConfigs/config?appTitle=default")));
     request.setHeader("Authorization", "secret-key");
 
@@ -117,7 +132,7 @@ TEST_F(MetricInterceptorTest, JsonReplyWithCharsetReachesTheCallerIntactAndIsRec
     EXPECT_EQ(e.value(QStringLiteral("responseData")), QStringLiteral(R"({"ok":true,"token":""})"));
     EXPECT_EQ(e.value(QStringLiteral("code")), QStringLiteral("200"));
     EXPECT_EQ(e.value(QStringLiteral("status")), QStringLiteral("success"));
-    EXPECT_EQ(e.value(QStringLiteral("platform")), QStringLiteral("macos"));
+    EXPECT_EQ(e.value(QStringLiteral("platform")), QStringLiteral("android")); // the preview identity's key
     for (const auto& [k, v] : e.values) {
         EXPECT_FALSE(v.contains(u"secret-key")) << k.toStdString();
     }
@@ -136,7 +151,8 @@ class MetricStatus : public MetricInterceptorTest, public ::testing::WithParamIn
 TEST_P(MetricStatus, RecordsCodeStatusAndCapturedText)
 {
     const auto& c = GetParam();
-    server->script(QStringLiteral("api"), {Reply{.status = c.status, .contentType = QString::fromLatin1(c.contentType), .body = c.body}});
+    server->script(QStringLiteral("api"),
+                   {Reply{.status = c.status, .contentType = QString::fromLatin1(c.contentType), .body = c.body}});
 
     const HttpResponse r = drive(client->send(HttpRequest::get(url(QStringLiteral("/x")))));
 
@@ -153,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, MetricStatus,
                                            StatusCase{299, "text/plain", "plain", "plain", "success"},
                                            StatusCase{300, "text/html; charset=utf-8", "<p>", "<p>", "error"},
                                            StatusCase{200, "application/octet-stream", "raw", "", "success"},
-                                           StatusCase{503, "", "down", "", "error"}));
+                                           StatusCase{503, "", "down", "", "error"}),
+                         [](const auto& info) { return "status" + std::to_string(info.param.status); });
 
 TEST_F(MetricInterceptorTest, RefusedConnectionRecordsMinusOneAndFailsTheCaller)
 {

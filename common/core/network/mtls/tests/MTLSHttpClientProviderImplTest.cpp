@@ -25,12 +25,13 @@ protected:
     static void SetUpTestSuite()
     {
         savedDefault = new QSslConfiguration(QSslConfiguration::defaultConfiguration());
-        server = new HttpsTestServer(
-            {{.name = QStringLiteral("mtls"), .clientCert = QStringLiteral("required")},
-             {.name = QStringLiteral("optional"), .clientCert = QStringLiteral("optional")},
-             {.name = QStringLiteral("other"), .cert = QStringLiteral("other_server"), .clientCert = QStringLiteral("optional")},
-             {.name = QStringLiteral("wrong_host"), .cert = QStringLiteral("wrong_host")}},
-            tests::pkiDirectory());
+        server = new HttpsTestServer({{.name = QStringLiteral("mtls"), .clientCert = QStringLiteral("required")},
+                                      {.name = QStringLiteral("optional"), .clientCert = QStringLiteral("optional")},
+                                      {.name = QStringLiteral("other"),
+                                       .cert = QStringLiteral("other_server"),
+                                       .clientCert = QStringLiteral("optional")},
+                                      {.name = QStringLiteral("wrong_host"), .cert = QStringLiteral("wrong_host")}},
+                                     tests::pkiDirectory());
         // The system store stand-in trusts both the bundle CA and the unrelated one.
         QSslConfiguration conf = *savedDefault;
         conf.addCaCertificates(server->pkiPath(QStringLiteral("ca_cert")));
@@ -162,13 +163,15 @@ TEST_P(MissingBundleFile, FailsClearlyAndSendsNothing)
     EXPECT_EQ(server->handshakeFailures(QStringLiteral("optional")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, MissingBundleFile,
-    ::testing::Values(
-        MissingCase{"identity", {"client-app.pfx"}, "Mutual TLS refused: the client identity could not be loaded"},
-        MissingCase{"authorities", {"root_ca.crt", "ca_bundle.crt"},
-                    "Mutual TLS refused: no bundled certificate authority could be loaded"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, MissingBundleFile,
+                         ::testing::Values(MissingCase{"identity",
+                                                       {"client-app.pfx"},
+                                                       "Mutual TLS refused: the client identity could not be loaded"},
+                                           MissingCase{
+                                               "authorities",
+                                               {"root_ca.crt", "ca_bundle.crt"},
+                                               "Mutual TLS refused: no bundled certificate authority could be loaded"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MTLSHttpClientProviderImplTest, OneAuthorityFileIsEnough)
 {

@@ -37,7 +37,10 @@ protected:
     }
 
     QString bundle() const { return m_dir.path(); }
-    void put(const char* name, const QByteArray& data) const { writeFile(bundle() + u'/' + QLatin1StringView(name), data); }
+    void put(const char* name, const QByteArray& data) const
+    {
+        writeFile(bundle() + u'/' + QLatin1StringView(name), data);
+    }
     static QByteArray pem(const char* key) { return readAll(pki->pkiPath(QLatin1StringView(key))); }
 
     MtlsChallengeHandler handler(QString passphrase = {})
@@ -81,20 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
         CertFileCase{"der", [](const QByteArray& ca, const QByteArray&) { return QSslCertificate(ca).toDer(); }, 1},
         CertFileCase{"two_pem_blocks", [](const QByteArray& ca, const QByteArray& other) { return ca + other; }, 2},
         CertFileCase{"text_around_blocks",
-                     [](const QByteArray& ca, const QByteArray& other) { return "# anchors\n" + ca + "\n\n" + other + "trailer\n"; }, 2},
+                     [](const QByteArray& ca, const QByteArray& other) {
+                         return "# anchors\n" + ca + "\n\n" + other + "trailer\n";
+                     },
+                     2},
         CertFileCase{"no_end_marker",
                      [](const QByteArray& ca, const QByteArray&) {
                          return QByteArray(ca).replace("-----END CERTIFICATE-----", "");
                      },
                      1},
-        CertFileCase{"crlf_lines", [](const QByteArray& ca, const QByteArray&) { return QByteArray(ca).replace("\n", "\r\n"); }, 0},
-        CertFileCase{"one_broken_block",
-                     [](const QByteArray& ca, const QByteArray& other) {
-                         return QByteArray(ca).replace("MII", "M*I") + other;
-                     },
-                     1},
-        CertFileCase{"garbage", [](const QByteArray&, const QByteArray&) { return QByteArray("not a certificate"); }, 0},
-        CertFileCase{"not_utf8", [](const QByteArray&, const QByteArray&) { return QByteArray("\xff\xfe\x00\x01", 4); }, 0}),
+        CertFileCase{"crlf_lines",
+                     [](const QByteArray& ca, const QByteArray&) { return QByteArray(ca).replace("\n", "\r\n"); }, 0},
+        CertFileCase{
+            "one_broken_block",
+            [](const QByteArray& ca, const QByteArray& other) { return QByteArray(ca).replace("MII", "M*I") + other; },
+            1},
+        CertFileCase{"garbage", [](const QByteArray&, const QByteArray&) { return QByteArray("not a certificate"); },
+                     0},
+        CertFileCase{"not_utf8", [](const QByteArray&, const QByteArray&) { return QByteArray("\xff\xfe\x00\x01", 4); },
+                     0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MtlsChallengeHandlerTest, ServerTrustPinsWhatTheFilesHold)
@@ -102,7 +110,8 @@ TEST_F(MtlsChallengeHandlerTest, ServerTrustPinsWhatTheFilesHold)
     put("root_ca.crt", pem("ca_cert"));
     auto h = handler();
 
-    const MtlsAnswer a = h.handleMtlsChallenge({QStringLiteral("api.example"), QString::fromLatin1(kMethodServerTrust)});
+    const MtlsAnswer a =
+        h.handleMtlsChallenge({QStringLiteral("api.example"), QString::fromLatin1(kMethodServerTrust)});
 
     EXPECT_EQ(a.disposition, MtlsDisposition::UseCredential);
     ASSERT_EQ(a.anchors.size(), 1);
@@ -131,12 +140,15 @@ TEST_F(MtlsChallengeHandlerTest, ClientIdentityIsLoadedOnceWithThePassphrase)
     put("client-app.pfx", readAll(pki->pkiPath(QStringLiteral("client_identity"))));
     auto h = handler();
 
-    const MtlsAnswer first = h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
-    const MtlsAnswer second = h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
+    const MtlsAnswer first =
+        h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
+    const MtlsAnswer second =
+        h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
 
     ASSERT_EQ(first.disposition, MtlsDisposition::UseCredential);
     ASSERT_TRUE(first.identity.has_value());
-    EXPECT_EQ(first.identity->certificate.subjectInfo(QSslCertificate::CommonName), QStringList({QStringLiteral("tanvex-test-client")}));
+    EXPECT_EQ(first.identity->certificate.subjectInfo(QSslCertificate::CommonName),
+              QStringList({QStringLiteral("tanvex-test-client")}));
     EXPECT_FALSE(first.identity->key.isNull());
     EXPECT_EQ(second.disposition, MtlsDisposition::UseCredential);
     EXPECT_EQ(lines.count(QStringLiteral("[MTLS] Loading client-app.pfx from bundle")), 1);
@@ -151,9 +163,11 @@ TEST_F(MtlsChallengeHandlerTest, FailedIdentityLoadIsNotRetried)
     put("client-app.pfx", readAll(pki->pkiPath(QStringLiteral("client_identity"))));
     auto h = handler(QStringLiteral("wrong pass phrase"));
 
-    const MtlsAnswer first = h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
+    const MtlsAnswer first =
+        h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
     lines.clear();
-    const MtlsAnswer second = h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
+    const MtlsAnswer second =
+        h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
 
     EXPECT_EQ(first.disposition, MtlsDisposition::Cancel);
     EXPECT_EQ(second.disposition, MtlsDisposition::Cancel);
