@@ -6,6 +6,7 @@
 #include "common/core/network/connectivity/Connectivity.h"
 #include "common/core/network/connectivity/InternetProbe.h"
 #include "common/core/network/http/HttpClient.h"
+#include "common/core/utils/StartUpTaskManager.h"
 
 #include <array>
 #include <atomic>
@@ -30,11 +31,12 @@ inline constexpr qint64 kReachFreshnessMs = 30000;
 // Started and Resumed states, false for Destroyed, Initialized and Created (the wiring maps the
 // life-cycle holder's state stream). The verdict streams live in `scope` (the application
 // scope). Main thread, except reportInternetReached and invalidate, which any thread may call.
-class ConnectivityManager final {
+// It is the start-up task manager's NetworkAvailability.
+class ConnectivityManager final : public utils::NetworkAvailability {
 public:
     ConnectivityManager(std::shared_ptr<Connectivity> connectivity, coroutines::Flow<bool> lifecycle,
                         std::shared_ptr<InternetProbe> probe, coroutines::CoroutineScope scope);
-    ~ConnectivityManager();
+    ~ConnectivityManager() override;
     ConnectivityManager(const ConnectivityManager&) = delete;
     ConnectivityManager& operator=(const ConnectivityManager&) = delete;
 
@@ -56,7 +58,7 @@ public:
     void reportInternetReached();
     // True once a network is available: at once when the path is connected, else at the first
     // true verdict. Never false; no time limit of its own.
-    [[nodiscard]] coroutines::Task<bool> waitAvailableNetwork();
+    [[nodiscard]] coroutines::Task<bool> waitAvailableNetwork() override;
 
     struct Shared;
 
