@@ -61,15 +61,15 @@ public:
 
     HttpsTestServer(const QList<Listener>& listeners, const QString& pkiDir)
     {
-        QJsonArray specs;
+        QJsonArray listenerList;
         for (const auto& l : listeners) {
-            specs.append(QJsonObject{{QStringLiteral("name"), l.name},
+            listenerList.append(QJsonObject{{QStringLiteral("name"), l.name},
                                      {QStringLiteral("tls"), l.tls},
                                      {QStringLiteral("cert"), l.cert},
                                      {QStringLiteral("client_cert"), l.clientCert}});
         }
         const QString config = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("listeners"), specs}}).toJson(QJsonDocument::Compact));
+            QJsonDocument(QJsonObject{{QStringLiteral("listeners"), listenerList}}).toJson(QJsonDocument::Compact));
         const QString script =
             sourceDirectory() + QStringLiteral("/tests/support/https_test_server/https_test_server.py");
         m_process.setProgram(pythonProgram());

@@ -59,9 +59,9 @@ _stop = threading.Event()
 
 
 class Domain:
-    def __init__(self, spec, pki):
-        self.name = spec["name"]
-        self.tls = spec.get("tls", True)
+    def __init__(self, listener, pki):
+        self.name = listener["name"]
+        self.tls = listener.get("tls", True)
         self.lock = threading.Lock()
         self.replies = []
         self.default = dict(DEFAULT_REPLY)
@@ -69,10 +69,10 @@ class Domain:
         self.handshake_failures = 0
         self.context = None
         if self.tls:
-            cert, key = _CERTS[spec.get("cert", "server")]
+            cert, key = _CERTS[listener.get("cert", "server")]
             ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             ctx.load_cert_chain(pki[cert], pki[key])
-            mode = spec.get("client_cert", "none")
+            mode = listener.get("client_cert", "none")
             if mode != "none":
                 ctx.load_verify_locations(pki["ca_cert"])
                 ctx.verify_mode = ssl.CERT_REQUIRED if mode == "required" else ssl.CERT_OPTIONAL
@@ -219,8 +219,8 @@ def main(argv=None):
 
     domains = {}
     servers = []
-    for spec in config.get("listeners", []):
-        domain = Domain(spec, pki)
+    for listener in config.get("listeners", []):
+        domain = Domain(listener, pki)
         server = Server(domain)
         domains[domain.name] = domain
         servers.append(server)
