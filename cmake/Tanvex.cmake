@@ -32,6 +32,9 @@ function(tanvex_library name)
   _tanvex_common(${name})
 endfunction()
 
+# Debian's Python, which has the packages the bootstrap installs (python3-cryptography).
+find_program(TANVEX_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
 # Environment every test process gets.
 set(TANVEX_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
@@ -40,7 +43,8 @@ set(TANVEX_TEST_ENV
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/ubsan.supp"
   "TANVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-  "TANVEX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  "TANVEX_BINARY_DIR=${PROJECT_BINARY_DIR}"
+  "TANVEX_PYTHON=${TANVEX_PYTHON}")
 
 function(tanvex_test name)
   if(NOT TANVEX_BUILD_TESTS)

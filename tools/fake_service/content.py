@@ -1,0 +1,149 @@
+"""Documents the fake service hands out: the configuration document, the update feed with its
+signed download, and the IP-lookup answers."""
+
+import base64
+import email.utils
+import gzip
+import io
+import os
+import tarfile
+import time
+from xml.sax.saxutils import escape, quoteattr
+
+from cryptography.hazmat.primitives import serialization
+from cryptography.hazmat.primitives.asymmetric.ed25519 import Ed25519PrivateKey
+
+import make_pki
+
+APP_SECTION = "macos"
+
+
+def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url, update_version, download_page,
+                    web_base, auto_registration=True):
+    """The main configuration document: shared members at the root, the app section with two
+    A/B branches. Each branch replaces the app section with an empty one so the expansion ends."""
+    return {
+        "is_auto_registration": auto_registration,
+        "is_promo_code_enabled": False,
+        "api_domains": list(api_domains),
+        "api_domains_mtls": list(mtls_domains),
+        "tracking_domains": list(tracking_domains),
+        "in_app_update": {
+            "type": "regular",
+            "link": download_page,
+            "app_cast_link": appcast_url,
+            "app_version": update_version,
+        },
+        "links": {
+            "email_support": "support@tanvex.test",
+            "telegram": web_base + "/web/telegram",
+            "web_login": web_base + "/web/login",
+            "twitter": web_base + "/web/twitter",
+        },
+        "metric_params": {"config_source": "fake_service"},
+        "banners": [],
+        "menu_extra_options": [],
+        APP_SECTION: {
+            "split": [
+                {"id": "fake-a", "weight": 50, "metric_params": {"cohort": "a"}, APP_SECTION: {}},
+                {"id": "fake-b", "weight": 50, "metric_params": {"cohort": "b"}, APP_SECTION: {}},
+            ],
+        },
+        "release": {"is_promo_code_enabled": True},
+    }
+
+
+class UpdateFeed:
+    """An RSS feed with one item whose enclosure carries an Ed25519 signature of the download."""
+
+    NAMESPACE = "http://www.andymatuschak.org/xml-namespaces/sparkle"
+
+    def __init__(self, directory, version):
+        self.version = version
+        self.file_name = "Tanvex-%s-linux.tar.gz" % version
+        key_path = os.path.join(directory, "appcast_ed25519.key")
+        if os.path.exists(key_path):
+            with open(key_path, "rb") as f:
+                self.key = serialization.load_pem_private_key(f.read(), password=None)
+        else:
+            self.key = Ed25519PrivateKey.generate()
+            make_pki.write_file(key_path, self.key.private_bytes(
+                serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8, serialization.NoEncryption()),
+                private=True)
+        self.key_path = key_path
+        self.payload = self._payload(version)
+        self.signature = base64.b64encode(self.key.sign(self.payload)).decode()
+        self.public_key = base64.b64encode(self.key.public_key().public_bytes(
+            serialization.Encoding.Raw, serialization.PublicFormat.Raw)).decode()
+
+    @staticmethod
+    def _payload(version):
+        text = ("Tanvex %s\nThis archive is a test download of the local fake service.\n" % version).encode()
+        raw = io.BytesIO()
+        with tarfile.open(fileobj=raw, mode="w", format=tarfile.USTAR_FORMAT) as tar:
+            info = tarfile.TarInfo("Tanvex-%s/README" % version)
+            info.size, info.mtime, info.mode = len(text), 0, 0o644
+            tar.addfile(info, io.BytesIO(text))
+        return gzip.compress(raw.getvalue(), mtime=0)
+
+    def rss(self, feed_url, download_url):
+        pub_date = email.utils.formatdate(time.time(), usegmt=True)
+        return ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                "<rss version=\"2.0\" xmlns:sparkle=%s>\n"
+                "  <channel>\n"
+                "    <title>Tanvex</title>\n"
+                "    <link>%s</link>\n"
+                "    <description>Tanvex updates</description>\n"
+                "    <language>en</language>\n"
+                "    <item>\n"
+                "      <title>Version %s</title>\n"
+                "      <pubDate>%s</pubDate>\n"
+                "      <sparkle:version>%s</sparkle:version>\n"
+                "      <sparkle:shortVersionString>%s</sparkle:shortVersionString>\n"
+                "      <description>Test update of the local fake service.</description>\n"
+                "      <enclosure url=%s length=\"%d\" type=\"application/octet-stream\"\n"
+                "                 sparkle:version=%s sparkle:shortVersionString=%s\n"
+                "                 sparkle:edSignature=%s/>\n"
+                "    </item>\n"
+                "  </channel>\n"
+                "</rss>\n") % (quoteattr(self.NAMESPACE), escape(feed_url), escape(self.version), pub_date,
+                               escape(self.version), escape(self.version), quoteattr(download_url),
+                               len(self.payload), quoteattr(self.version), quoteattr(self.version),
+                               quoteattr(self.signature))
+
+
+IP_COUNTRIES = {
+    "DE": ("Germany", "BE", "Berlin", "Berlin", "10115", 52.52, 13.405, "Europe/Berlin"),
+    "US": ("United States", "NY", "New York", "New York", "10001", 40.7128, -74.006, "America/New_York"),
+    "CN": ("China", "BJ", "Beijing", "Beijing", "100000", 39.9042, 116.4074, "Asia/Shanghai"),
+    "GB": ("United Kingdom", "ENG", "England", "London", "EC1A", 51.5072, -0.1276, "Europe/London"),
+}
+
+
+def ip_info(country_code, address):
+    country, region, region_name, city, zip_code, lat, lon, tz = IP_COUNTRIES.get(
+        country_code, (country_code, "", "", "", "", 0.0, 0.0, "UTC"))
+    return {
+        "status": "success",
+        "country": country,
+        "countryCode": country_code,
+        "region": region,
+        "regionName": region_name,
+        "city": city,
+        "zip": zip_code,
+        "lat": lat,
+        "lon": lon,
+        "timezone": tz,
+        "isp": "Example Transit",
+        "org": "Example Networks",
+        "as": "AS64500 Example Networks",
+        "query": address,
+    }
+
+
+def ip_answer(info, fields):
+    """The answer of "/json" (whole object) or "/json/?fields=a,b" (only those members)."""
+    if fields is None:
+        return dict(info)
+    names = [f for f in fields.split(",") if f]
+    return {name: info[name] for name in names if name in info}

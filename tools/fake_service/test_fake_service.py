@@ -1,0 +1,399 @@
+"""Self-test of the local fake service: starts it on free ports in a temporary folder and talks
+to it as the client would."""
+
+import base64
+import http.client
+import json
+import os
+import shutil
+import signal
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import accounts  # noqa: E402
+import make_pki  # noqa: E402
+import server_list  # noqa: E402
+
+from cryptography.hazmat.primitives.asymmetric.ed25519 import Ed25519PublicKey  # noqa: E402
+
+SERVERS = 500
+START_TIMEOUT = 30
+
+
+class Client:
+    """Minimal HTTP(S) client over http.client, one connection per request."""
+
+    def __init__(self, info):
+        self.info = info
+
+    def context(self, client_cert=False, other_client=False):
+        context = ssl.create_default_context(cafile=self.info["ca_file"])
+        if client_cert:
+            context.load_cert_chain(self.info["client_cert_pem"], self.info["client_key_pem"])
+        if other_client:
+            pki = make_pki.load_pki(self.info["profile"])
+            context.load_cert_chain(pki["other_client_cert"], pki["other_client_key"])
+        return context
+
+    def request(self, url, method="GET", body=None, headers=None, client_cert=False, other_client=False):
+        parts = urllib.parse.urlsplit(url)
+        if parts.scheme == "https":
+            conn = http.client.HTTPSConnection(parts.hostname, parts.port, timeout=10,
+                                               context=self.context(client_cert, other_client))
+        else:
+            conn = http.client.HTTPConnection(parts.hostname, parts.port, timeout=10)
+        target = parts.path + ("?" + parts.query if parts.query else "")
+        try:
+            conn.request(method, target, body=body, headers=headers or {})
+            response = conn.getresponse()
+            return response.status, response.read()
+        finally:
+            conn.close()
+
+    def json(self, url, **kwargs):
+        status, body = self.request(url, **kwargs)
+        return status, json.loads(body)
+
+    def control(self, path, body=None):
+        method = "GET" if body is None else "POST"
+        data = body if isinstance(body, (bytes, type(None))) else json.dumps(body).encode()
+        return self.json(self.info["control_url"] + path, method=method, body=data)
+
+
+def auth_url(base, method, data_pairs, extra=()):
+    query = [("appTitle", "default"), ("data", accounts.encode_data(data_pairs)), ("api_v", "2.2")]
+    query += list(extra) + [("platformOriginal", "macos"), ("ts", str(int(time.time())))]
+    return base + "/rest/auth_v2/" + method + "?" + urllib.parse.urlencode(query)
+
+
+class FakeServiceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="fake_service_test_")
+        cls.profile = os.path.join(cls.tmp, "profile")
+        cls.output = open(os.path.join(cls.tmp, "service.out"), "w+b")
+        cls.proc = subprocess.Popen(
+            [sys.executable, os.path.join(HERE, "fake_service.py"), "--profile", cls.profile,
+             "--servers", str(SERVERS), "--device-limit", "2", "--account", "known@example.test:secret123"],
+            stdout=cls.output, stderr=subprocess.STDOUT)
+        service_json = os.path.join(cls.profile, "service.json")
+        deadline = time.time() + START_TIMEOUT
+        while not os.path.exists(service_json):
+            if cls.proc.poll() is not None or time.time() > deadline:
+                cls.proc.kill()
+                cls.proc.wait()
+                cls.output.seek(0)
+                raise RuntimeError("fake service did not start: %s" % cls.output.read().decode())
+            time.sleep(0.05)
+        with open(service_json, encoding="utf-8") as f:
+            cls.info = json.load(f)
+        cls.client = Client(cls.info)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proc.send_signal(signal.SIGTERM)
+        try:
+            cls.proc.wait(timeout=10)
+        finally:
+            if cls.proc.poll() is None:
+                cls.proc.kill()
+                cls.proc.wait()
+            cls.output.seek(0)
+            output = cls.output.read().decode()
+            cls.output.close()
+            shutil.rmtree(cls.tmp, ignore_errors=True)
+        # the service prints its description and nothing else unless something went wrong
+        if "Traceback" in output:
+            raise AssertionError("fake service reported errors:\n" + output)
+
+    def setUp(self):
+        self.client.control("/reset", {})
+
+    def config_url(self, base, path="rest/applicationConfigs/config"):
+        return (base + "/" + path + "?appTitle=default&appName=tanvex_main&appVersion=prod&countryCode=CN"
+                "&timestamp=%d" % int(time.time() * 1000))
+
+    # ----- TLS --------------------------------------------------------------------------------------
+
+    def test_mtls_domain_requires_a_client_certificate_of_the_test_ca(self):
+        url = self.config_url(self.info["mtls_domains"][0])
+        headers = {"Authorization": self.info["config_authorization_key"], "Content-Type": "application/json"}
+        for other in (False, True):
+            with self.subTest(other_client=other), self.assertRaises((ssl.SSLError, ConnectionError, OSError)):
+                self.client.request(url, headers=headers, other_client=other)
+        status, _ = self.client.request(url, headers=headers, client_cert=True)
+        self.assertEqual(status, 200)
+        _, records = self.client.control("/requests?domain=mtls1")
+        self.assertEqual([r["status"] for r in records], ["tls_handshake_failed"] * 2 + [200])
+        self.assertTrue(records[-1]["client_cert"])
+        self.assertEqual(records[-1]["headers"]["Authorization"], self.info["config_authorization_key"])
+
+    def test_plain_domain_needs_no_client_certificate(self):
+        status, _ = self.client.request(self.config_url(self.info["api_domains"][0]),
+                                        headers={"Authorization": self.info["config_authorization_key"]})
+        self.assertEqual(status, 200)
+
+    # ----- configuration ---------------------------------------------------------------------------
+
+    def test_configuration_request_rules(self):
+        base = self.info["api_domains"][0]
+        key = self.info["config_authorization_key"]
+        body = json.dumps({"bundle_id": "com.tanvex", "device_locale": "EN", "device_country": "US",
+                           "ip_data": {}}).encode()
+        cases = [
+            ("GET with key", "rest/applicationConfigs/config", "GET", None, key, 200),
+            ("GET without key", "rest/applicationConfigs/config", "GET", None, None, 401),
+            ("GET with wrong key", "rest/applicationConfigs/config", "GET", None, "0" * 32, 401),
+            ("POST to config", "rest/applicationConfigs/config", "POST", body, key, 405),
+            ("POST with body", "rest/applicationConfigs/configData", "POST", body, key, 200),
+            ("POST without ip_data", "rest/applicationConfigs/configData", "POST", b'{"bundle_id":"x"}', key, 400),
+        ]
+        for name, path, method, payload, auth, expected in cases:
+            with self.subTest(name):
+                headers = {"Content-Type": "application/json"}
+                if auth:
+                    headers["Authorization"] = auth
+                status, reply = self.client.request(self.config_url(base, path), method=method, body=payload,
+                                                    headers=headers)
+                self.assertEqual(status, expected, reply)
+        status, document = self.client.json(self.config_url(base), headers={"Authorization": key})
+        self.assertEqual(document["api_domains_mtls"], self.info["mtls_domains"])
+        self.assertEqual(document["api_domains"], self.info["api_domains"])
+        self.assertEqual(document["tracking_domains"], self.info["tracking_domains"])
+        self.assertEqual(document["in_app_update"]["app_cast_link"], self.info["appcast_url"])
+        self.assertEqual([b["id"] for b in document["macos"]["split"]], ["fake-a", "fake-b"])
+
+    # ----- server list -----------------------------------------------------------------------------
+
+    def test_server_list_deciphers_with_the_shared_key(self):
+        key_text = self.info["server_list_key"]
+        self.assertEqual(len(key_text), 22)
+        url = (self.info["mtls_domains"][0] + "/rest/vpn/serverListZip?appTitle=default&platform=Android"
+               "&isTest=false&version=1&isVip=true&personal=true")
+        status, body = self.client.request(url, client_cert=True)
+        self.assertEqual(status, 200)
+        self.assertFalse(body.endswith(b"\n"))
+        document = server_list.decode_reply(body, server_list.key_from_setting(key_text))
+        servers = document["list"]
+        self.assertTrue(document["ok"])
+        self.assertEqual(len(servers), SERVERS)
+        self.assertEqual(len({s["guid"] for s in servers}), SERVERS)
+        self.assertEqual(sum(s["personal"] for s in servers), self.info["personal_servers"])
+        self.assertEqual({s["server_type"] for s in servers}, {"openvpn_xor", "ovpnxortcp", "ikev2"})
+        self.assertEqual({s["is_vip"] for s in servers}, {True, False})
+        self.assertTrue(any(s["is_optimal"] for s in servers))
+        self.assertEqual(sorted(document["ovpn"]), ["ca", "cert", "key", "tls-crypt"])
+        self.assertTrue(document["ovpn"]["tls-crypt"].startswith("<tls-crypt>\n"))
+        with self.assertRaises(ValueError):
+            server_list.decipher(base64.b64decode(body), bytes(16))
+
+    # ----- accounts --------------------------------------------------------------------------------
+
+    def test_sign_up_and_sign_in_round_trip(self):
+        base = self.info["api_domains"][0]
+        device = [("deviceType", "MacOS"), ("deviceName", "Mac mini")]
+        status, reply = self.client.json(auth_url(base, "autoreg", [("deviceId", "dev-a")] + device
+                                                  + [("ts", "1")], [("sync", "false")]))
+        self.assertEqual((status, reply["error_code"]), (200, 0))
+        self.assertTrue(reply["user"]["email"].endswith("@" + self.info["sample_mail_domain"]))
+        token = reply["token"]
+
+        _, reply = self.client.json(auth_url(base, "changeAccount", [
+            ("email", "new.user@example.test"), ("phone", ""), ("pwd", "p&ss=word"),
+            ("oldLogin", reply["user"]["email"]), ("token", token), ("idfa", "dev-a")]))
+        self.assertEqual(reply["error_code"], 0)
+        self.assertEqual(reply["user"]["email"], "new.user@example.test")
+
+        sign_in = [("email", "new.user@example.test"), ("pwd", "p&ss=word"), ("aToken", "dev-b")] + device
+        _, reply = self.client.json(auth_url(base, "auth", sign_in))
+        self.assertEqual(reply["error_code"], 0)
+        self.assertEqual(reply["token"], token)
+        self.assertEqual([(d["aToken"], d["logout_status"]) for d in reply["devices"]],
+                         [("dev-a", False), ("dev-b", False)])
+
+        _, reply = self.client.json(auth_url(base, "getUser", [("token", token), ("aToken", "dev-b")],
+                                             [("sync", "true")]))
+        self.assertEqual(reply["token"], token)
+
+        _, records = self.client.control("/requests?path=/rest/auth_v2/auth")
+        self.assertEqual(records[0]["data"], [list(p) for p in sign_in])
+        self.assertEqual([k for k, _ in records[0]["params"]], ["appTitle", "data", "api_v", "platformOriginal", "ts"])
+
+    def test_account_refusals(self):
+        base = self.info["api_domains"][0]
+        device = [("deviceType", "MacOS"), ("deviceName", "Mac")]
+        known = [("email", "known@example.test")]
+        cases = [
+            ("unknown user", "auth", [("email", "nobody@example.test"), ("pwd", "x")], 13),
+            ("wrong password", "auth", known + [("pwd", "wrong")], 23),
+            ("empty password", "auth", known + [("pwd", "")], 22),
+            ("empty login", "auth", [("email", ""), ("pwd", "x")], 21),
+            ("unknown token", "getUser", [("token", "nope"), ("aToken", "d")], 52),
+            ("device not bound", "idfa", [("value", "never-seen")] + device, 13),
+        ]
+        for name, method, data, code in cases:
+            with self.subTest(name):
+                _, reply = self.client.json(auth_url(base, method, data))
+                self.assertEqual(reply["error_code"], code)
+        status, _ = self.client.request(base + "/rest/auth_v2/auth?api_v=2.2")
+        self.assertEqual(status, 400)
+
+    def test_device_limit_reply_carries_token_and_devices(self):
+        base = self.info["api_domains"][1]
+        _, created = self.client.control("/accounts", {"email": "limit@example.test", "password": "secret123"})
+        for device in ("d1", "d2"):
+            _, reply = self.client.json(auth_url(base, "auth", [("email", "limit@example.test"),
+                                                                ("pwd", "secret123"), ("aToken", device)]))
+            self.assertEqual(reply["error_code"], 0)
+        _, refusal = self.client.json(auth_url(base, "auth", [("email", "limit@example.test"), ("pwd", "secret123"),
+                                                              ("aToken", "d3")]))
+        self.assertEqual(refusal["error_code"], 14)
+        self.assertEqual(refusal["token"], created["token"])
+        self.assertEqual([d["aToken"] for d in refusal["devices"]], ["d1", "d2"])
+        _, reply = self.client.json(auth_url(base, "logout", [("token", refusal["token"]), ("aToken", "d1")]))
+        self.assertEqual(reply["error_code"], 0)
+        _, reply = self.client.json(auth_url(base, "auth", [("email", "limit@example.test"), ("pwd", "secret123"),
+                                                            ("aToken", "d3")]))
+        self.assertEqual(reply["error_code"], 0)
+
+    def test_password_restore_by_email_and_sms(self):
+        base = self.info["api_domains"][2]
+        self.client.control("/accounts", {"email": "lost@example.test", "phone": "15550001111",
+                                          "password": "oldpass1"})
+        _, reply = self.client.json(auth_url(base, "recoveryPwdCode", [("email", "lost@example.test")]))
+        self.assertEqual(reply["error_code"], 0)
+        _, state = self.client.control("/state")
+        code = state["email_codes"]["lost@example.test"]["code"]
+        wrong = "x" + code
+        _, reply = self.client.json(auth_url(base, "verifyResetCode", [("email", "lost@example.test"),
+                                                                       ("code", wrong)]))
+        self.assertEqual((reply["ok"], reply["error_message"], reply["attempts_left"]), (False, "Invalid code", 2))
+        _, reply = self.client.json(auth_url(base, "verifyResetCode", [("email", "lost@example.test"),
+                                                                       ("code", code)]))
+        self.assertTrue(reply["ok"])
+        _, reply = self.client.json(auth_url(base, "resetPwdByCode", [("reset_token", reply["reset_token"]),
+                                                                      ("newPwd", "newpass1"), ("aToken", "dev-r")]))
+        self.assertTrue(reply["ok"])
+        self.assertIn("dev-r", [d["aToken"] for d in reply["devices"]])
+
+        sms = base + "/rest/Sms/sendVerificationYunpianMessage?appTitle=default&phone=15550001111&api_v=2.2"
+        _, reply = self.client.json(sms)
+        self.assertEqual(reply["error_code"], 0)
+        self.assertTrue(reply["list"]["code"])
+        _, reply = self.client.json(auth_url(base, "changePwdWithoutToken", [
+            ("phone", "15550001111"), ("newPwd", "smspass1"), ("deviceType", "MacOS"), ("deviceName", "Mac")]))
+        self.assertEqual(reply["error_code"], 0)
+        _, reply = self.client.json(auth_url(base, "auth", [("phone", "15550001111"), ("pwd", "smspass1"),
+                                                            ("aToken", "dev-r")]))
+        self.assertEqual(reply["error_code"], 0)
+
+    # ----- analytics, IP lookup, update feed ---------------------------------------------------------
+
+    def test_analytics_form_is_recorded(self):
+        form = [("metric", "UserActionMacOS"), ("action", "connect pressed"), ("metric", "again")]
+        url = self.info["tracking_domains"][2] + "/%d" % self.info["analytics_project_id"]
+        status, _ = self.client.request(url, method="POST", body=urllib.parse.urlencode(form).encode(),
+                                        headers={"Content-Type": "application/x-www-form-urlencoded; charset=UTF-8"})
+        self.assertEqual(status, 200)
+        status, _ = self.client.request(self.info["tracking_domains"][0] + "/1", method="POST", body=b"metric=x")
+        self.assertEqual(status, 404)
+        _, recorded = self.client.control("/analytics")
+        self.assertEqual(len(recorded), 1)
+        self.assertEqual(recorded[0]["table"], "UserActionMacOS")
+        self.assertEqual(recorded[0]["fields"], [list(p) for p in form])
+        self.assertEqual(recorded[0]["domain"], "track3")
+
+    def test_ip_lookup_answers(self):
+        base = self.info["ip_lookup_url"]
+        self.assertTrue(base.startswith("http://"))
+        for path, expected in (("/json/?fields=query", ["query"]), ("/json/?fields=countryCode", ["countryCode"])):
+            with self.subTest(path):
+                _, reply = self.client.json(base + path)
+                self.assertEqual(list(reply), expected)
+        _, reply = self.client.json(base + "/json")
+        self.assertIn("countryCode", reply)
+        self.assertIn("query", reply)
+
+    def test_update_feed_signature_matches_the_download(self):
+        status, feed = self.client.request(self.info["appcast_url"])
+        self.assertEqual(status, 200)
+        text = feed.decode()
+        signature = text.split('sparkle:edSignature="')[1].split('"')[0]
+        status, download = self.client.request(self.info["update_download_url"])
+        self.assertEqual(status, 200)
+        self.assertIn('length="%d"' % len(download), text)
+        key = Ed25519PublicKey.from_public_bytes(base64.b64decode(self.info["appcast_public_key"]))
+        key.verify(base64.b64decode(signature), download)
+
+    # ----- control ---------------------------------------------------------------------------------
+
+    def test_control_switches_domain_modes(self):
+        url = self.config_url(self.info["api_domains"][0])
+        headers = {"Authorization": self.info["config_authorization_key"]}
+        _, domain = self.client.control("/domain/api1/mode", b"500")
+        self.assertEqual(domain["mode"], "500")
+        self.assertEqual(self.client.request(url, headers=headers)[0], 500)
+        self.client.control("/domain/api1/mode", {"mode": "refuse"})
+        with self.assertRaises(ConnectionRefusedError):
+            self.client.request(url, headers=headers)
+        self.client.control("/domain/api1/mode", b"normal")
+        self.assertEqual(self.client.request(url, headers=headers)[0], 200)
+        status, reply = self.client.control("/domain/api1/mode", b"sideways")
+        self.assertEqual(status, 400, reply)
+        status, _ = self.client.control("/domain/nowhere/mode", b"500")
+        self.assertEqual(status, 400)
+
+    def test_hanging_domain_answers_after_release(self):
+        url = self.config_url(self.info["api_domains"][1])
+        self.client.control("/domain/api2/mode", b"hang")
+        result = {}
+        worker = threading.Thread(target=lambda: result.update(
+            status=self.client.request(url, headers={"Authorization": self.info["config_authorization_key"]})[0]))
+        worker.start()
+        deadline = time.time() + 5
+        while time.time() < deadline:
+            _, records = self.client.control("/requests?domain=api2")
+            if records and records[-1].get("hanging"):
+                break
+            time.sleep(0.05)
+        self.assertTrue(records[-1]["hanging"])
+        self.assertNotIn("status", result)
+        self.client.control("/domain/api2/mode", b"normal")
+        self.client.control("/release", {})
+        worker.join(10)
+        self.assertEqual(result.get("status"), 200)
+
+    def test_requests_are_written_as_json_lines(self):
+        self.client.request(self.info["ip_lookup_url"] + "/json?fields=query")
+        with open(self.info["requests_log"], encoding="utf-8") as f:
+            lines = [json.loads(line) for line in f]
+        self.assertEqual([(r["domain"], r["path"], r["query"], r["status"]) for r in lines],
+                         [("ip", "/json", "fields=query", 200)])
+
+
+class MakePkiTest(unittest.TestCase):
+    def test_command_line_makes_the_pki_once(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run = [sys.executable, os.path.join(HERE, "make_pki.py"), tmp]
+            first = json.loads(subprocess.run(run, check=True, capture_output=True).stdout)
+            second = json.loads(subprocess.run(run, check=True, capture_output=True).stdout)
+            self.assertEqual(first, second)
+            for name in ("ca_cert", "ca_bundle", "client_identity", "other_ca_cert", "wrong_host_cert"):
+                self.assertTrue(os.path.isfile(first[name]), name)
+            self.assertEqual(os.stat(first["server_key"]).st_mode & 0o777, 0o600)
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+            context.load_verify_locations(first["ca_cert"])
+            context.load_cert_chain(first["client_cert"], first["client_key"])
+
+
+if __name__ == "__main__":
+    unittest.main()
