@@ -18,6 +18,10 @@ namespace tanvex::common::database {
 [[nodiscard]] Error sqliteError(sqlite3* db, int rc, QStringView context);
 [[noreturn]] void throwSqlite(sqlite3* db, int rc, QStringView context);
 
+// True for the failure of a UNIQUE or PRIMARY KEY constraint (the insert of an insert-or-update
+// then becomes an update): extended code 2067 or 1555, or a message that says "unique".
+[[nodiscard]] bool isUniqueViolation(const Error& error);
+
 // One SQLite connection (RAII: closed when destroyed). A connection is used by one thread at a
 // time; the database hands connections to its background work one operation at a time.
 // Failures throw ErrorException (ErrorKind::Database).
