@@ -4,6 +4,7 @@
 // the operations that derive one property from another. Nothing here touches stored settings:
 // everything works on the functions and streams it is given, and nothing catches a failure.
 
+#include "common/core/app/App.h"
 #include "common/core/cache/settings/ReadSettingsProperty.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/StateFlow.h"
@@ -204,8 +205,8 @@ template <class P, class To, class From>
                               });
 }
 
-// The property's values as a state stream held by `scope` (the application scope), collecting
-// at once and never stopping: `defaultValue` until the first item, then always the latest.
+// The property's values as a state stream held by `scope`, collecting at once and never stopping
+// while the scope lives: `defaultValue` until the first item, then always the latest.
 template <class P>
 [[nodiscard]] coroutines::StateFlow<typename P::Value> stateFlow(const std::shared_ptr<P>& property,
                                                                  const coroutines::CoroutineScope& scope,
@@ -222,6 +223,20 @@ template <class P>
     using T = typename P::Value;
     return coroutines::stateIn(coroutines::map(property->flow(), [](T v) { return std::optional<T>(std::move(v)); }),
                                scope, std::optional<T>{});
+}
+
+// The same in the application scope: the state stream lives as long as the process.
+template <class P>
+[[nodiscard]] coroutines::StateFlow<typename P::Value> stateFlow(const std::shared_ptr<P>& property,
+                                                                 typename P::Value defaultValue)
+{
+    return stateFlow(property, app::applicationScope(), std::move(defaultValue));
+}
+
+template <class P>
+[[nodiscard]] coroutines::StateFlow<std::optional<typename P::Value>> stateFlow(const std::shared_ptr<P>& property)
+{
+    return stateFlow(property, app::applicationScope());
 }
 
 // Synchronous access for code that cannot wait (the store's own properties complete at once).

@@ -118,6 +118,13 @@ TEST_F(PropertyUtilsTest, StateFlowHoldsTheDefaultUntilTheFirstItem)
     m_clock->advanceBy(50);
     EXPECT_EQ(state.value(), 9);
     EXPECT_EQ(optional.value(), 9);
+
+    // In the application scope by default (which outlives the test: the property owns its state).
+    MutableStateFlow<int> own(9);
+    auto appState = stateFlow(rSettingsEntry<int>([own]() { return own.asFlow(); },
+                                                  [own]() -> Task<int> { co_return own.value(); }),
+                              -1);
+    EXPECT_EQ(appState.value(), 9);
 }
 
 TEST_F(PropertyUtilsTest, WriteThroughReachesObserversWithoutTheSourcesNotice)
