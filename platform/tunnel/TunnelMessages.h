@@ -42,6 +42,19 @@ enum class TunnelErrorCode : std::int64_t {
     Unavailable = 7,          // the helper could not be reached or refused the request
 };
 
+// The error domain of the IKEv2 system VPN profile operations; codes are ProfileErrorCode.
+inline constexpr const char* kProfileErrorDomain = "TanvexVPNProfileErrorDomain";
+
+// Codes of the profile operations, numbered as the platform's NEVPNError.
+enum class ProfileErrorCode : std::int64_t {
+    ConfigurationInvalid = 1,
+    ConfigurationDisabled = 2,
+    ConnectionFailed = 3,
+    ConfigurationStale = 4,
+    ConfigurationReadWriteFailed = 5,
+    ConfigurationUnknown = 6,
+};
+
 // One level of cause under a TunnelError.
 struct TunnelErrorCause {
     QString domain;
