@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -86,7 +87,11 @@ int main(int argc, char** argv)
                 QCoreApplication::quit();
             }
         };
-        provider.stopTunnelWithReason(ProviderStopReason::providerDisabled, oneDone);
+        if (provider.isRunning()) {
+            provider.stopTunnelWithReason(ProviderStopReason::providerDisabled, oneDone);
+        } else {
+            oneDone();
+        }
         ikev2.stop([oneDone](auto) { oneDone(); });
     });
     const int rc = QCoreApplication::exec();
