@@ -202,6 +202,11 @@ void OpenVpnSession::onManagementConnection()
         m_management = socket;
         m_earlyOutput.clear();
         connect(socket, &QLocalSocket::readyRead, this, &OpenVpnSession::onManagementData);
+        connect(socket, &QLocalSocket::disconnected, this, [this]() {
+            onManagementData();
+            m_managementClosed = true;
+            maybeFinish();
+        });
         // No one else may connect now.
         m_managementServer->close();
         QLocalServer::removeServer(m_managementPath);
@@ -289,11 +294,40 @@ void OpenVpnSession::handleLine(const QByteArray& line)
 
 void OpenVpnSession::onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
+    m_processDone = true;
+    m_exitCode = exitCode;
+    m_exitStatus = exitStatus;
+    maybeFinish();
+    if (!m_ended) {
+        // The management link still has openvpn's last lines to deliver; do not wait for ever.
+        cancelKillTimer();
+        QPointer<OpenVpnSession> self = this;
+        m_killTimer = m_clock->startTimer(2000, [self]() {
+            if (self) {
+                self->m_killTimer.reset();
+                self->finish();
+            }
+        });
+    }
+}
+
+void OpenVpnSession::maybeFinish()
+{
+    if (m_processDone && (!m_management || m_managementClosed)) {
+        finish();
+    }
+}
+
+void OpenVpnSession::finish()
+{
     cancelKillTimer();
     if (m_ended) {
         return;
     }
     m_ended = true;
+    if (m_management) {
+        m_management->disconnect(this);
+    }
     Ended ended;
     ended.requested = m_stopRequested;
     ended.authFailed = m_authFailed;
@@ -301,13 +335,18 @@ void OpenVpnSession::onProcessFinished(int exitCode, QProcess::ExitStatus exitSt
         ended.reason = m_exitReason;
     } else if (!m_fatal.isEmpty()) {
         ended.reason = m_fatal;
-    } else if (exitStatus == QProcess::CrashExit) {
+    } else if (m_exitStatus == QProcess::CrashExit) {
         ended.reason = QStringLiteral("openvpn was killed");
     } else {
-        ended.reason = QStringLiteral("openvpn exited with code %1").arg(exitCode);
+        ended.reason = QStringLiteral("openvpn exited with code %1").arg(m_exitCode);
     }
     if (!m_fatal.isEmpty() && ended.reason != m_fatal) {
         ended.reason += QStringLiteral(" (%1)").arg(m_fatal);
+    }
+    if (!m_management && m_process) {
+        for (const auto& l : QString::fromUtf8(m_process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            m_earlyOutput << l.trimmed();
+        }
     }
     if (!m_management && !m_earlyOutput.isEmpty()) {
         ended.reason += QStringLiteral(": ") + m_earlyOutput.join(QStringLiteral(" | "));

@@ -65,7 +65,7 @@ public:
     void stop();
 
     [[nodiscard]] std::int64_t status() const { return m_status; }
-    [[nodiscard]] bool isRunning() const { return m_process != nullptr && m_process->state() != QProcess::NotRunning; }
+    [[nodiscard]] bool isRunning() const { return m_process != nullptr && !m_ended; }
 
     // The arguments openvpn is started with.
     [[nodiscard]] QStringList arguments() const;
@@ -77,6 +77,8 @@ private:
     void handleLine(const QByteArray& line);
     void sendCommand(const QByteArray& command);
     void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void maybeFinish();
+    void finish();
     void failToStart(const QString& why);
     void cancelKillTimer();
 
@@ -95,6 +97,10 @@ private:
     bool m_authFailed = false;
     bool m_authFailedLogged = false;
     bool m_ended = false;
+    bool m_processDone = false;
+    bool m_managementClosed = false;
+    int m_exitCode = 0;
+    QProcess::ExitStatus m_exitStatus = QProcess::NormalExit;
     QString m_exitReason;
     QString m_fatal;
     QStringList m_earlyOutput; // the last lines openvpn printed before the management link was up

@@ -136,12 +136,13 @@ void HelperClient::onReadyRead()
 void HelperClient::handleMessage(ipc::HelperEnvelope envelope)
 {
     if (m_state == State::Registering) {
-        if (envelope.re != m_registerId) {
-            onSocketGone(QStringLiteral("the packet-tunnel helper answered before the handshake"));
-            return;
-        }
+        // A refusal may come before the handshake is read (a peer that is not allowed).
         if (const auto* refused = std::get_if<ipc::RefusedReply>(&envelope.message)) {
             onSocketGone(QStringLiteral("the packet-tunnel helper refused the connection: %1").arg(refused->reason));
+            return;
+        }
+        if (envelope.re != m_registerId) {
+            onSocketGone(QStringLiteral("the packet-tunnel helper answered before the handshake"));
             return;
         }
         const auto* registered = std::get_if<ipc::RegisteredReply>(&envelope.message);
