@@ -12,6 +12,8 @@ struct Case {
     const char* mentions; // part of the error when refused
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ClientDirectiveAllowListTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClientDirectiveAllowListTest, Decides)

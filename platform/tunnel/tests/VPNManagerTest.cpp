@@ -164,6 +164,8 @@ struct NoHelperCase {
     const char* mentions;
 };
 
+void PrintTo(const NoHelperCase& c, std::ostream* os) { *os << c.name; }
+
 class VPNManagerWithoutUsableHelper : public ::testing::TestWithParam<NoHelperCase> {};
 
 TEST_P(VPNManagerWithoutUsableHelper, EveryCallStillEndsWithAClearAnswer)
