@@ -224,7 +224,7 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
             } else if constexpr (std::is_same_v<M, ipc::ProfileRemoveRequest>) {
                 m_ikev2->remove([answer](ipc::Reply r) { answer(r); });
             } else if constexpr (std::is_same_v<M, ipc::ProfileStartRequest>) {
-                m_ikev2->start(m.secret, [answer](ipc::Reply r) { answer(r); });
+                m_ikev2->start(m.secret.toUtf8(), [answer](ipc::Reply r) { answer(r); });
             } else if constexpr (std::is_same_v<M, ipc::ProfileStopRequest>) {
                 m_ikev2->stop([answer](ipc::Reply r) { answer(r); });
             }
@@ -234,13 +234,15 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
 
 void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const ipc::ConfigureRequest& request)
 {
-    if (!quoteForManagement(request.username) || !quoteForManagement(request.password)) {
+    const QByteArray username = request.username.toUtf8();
+    const QByteArray password = request.password.toUtf8();
+    if (!quoteForManagement(username) || !quoteForManagement(password)) {
         reply(socket, id,
               refusedReply(ipc::TunnelErrorCode::ConfigurationRefused,
                            QStringLiteral("The user name or password contains a line break or NUL, which cannot be sent")));
         return;
     }
-    auto checked = ClientDirectiveAllowList::check(request.config);
+    auto checked = ClientDirectiveAllowList::check(request.config.toUtf8());
     if (!checked) {
         qCWarning(lcListener).noquote() << checked.error().message;
         reply(socket, id, refusedReply(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message));
@@ -251,7 +253,7 @@ void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const i
         reply(socket, id, refusedReply(ipc::TunnelErrorCode::Unavailable, saved.error().message));
         return;
     }
-    m_provider.setCredentials(TunnelCredentials{request.username, request.password});
+    m_provider.setCredentials(TunnelCredentials{username, password});
     reply(socket, id, ipc::Reply{true, std::nullopt});
     if (const std::int64_t after = m_provider.status(); after != before) {
         broadcast(ipc::StatusEvent{after});

@@ -1,6 +1,6 @@
 #pragma once
 
-// JSON encoding of the tunnel messages (the only file that knows the JSON library in use).
+// The tunnel messages as JSON text (through the shared JSON layer).
 
 #include "common/core/result/Error.h"
 #include "platform/tunnel/TunnelMessages.h"

@@ -94,9 +94,9 @@ void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfigurat
                               const QString& tokenInfo, std::function<void(bool)> callback)
 {
     ipc::ConfigureRequest request;
-    request.config = openVPNConfiguration.value_or(QByteArray());
-    request.username = m_credentials.username;
-    request.password = m_credentials.password;
+    request.config = QString::fromUtf8(openVPNConfiguration.value_or(QByteArray()));
+    request.username = QString::fromUtf8(m_credentials.username);
+    request.password = QString::fromUtf8(m_credentials.password);
     request.deviceId = deviceID;
     request.tokenInfo = tokenInfo;
     m_client->request(std::move(request), [this, callback = std::move(callback)](common::Result<ipc::HelperMessage> r) {

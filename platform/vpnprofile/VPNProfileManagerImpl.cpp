@@ -25,7 +25,7 @@ ipc::VpnProfileRecord toRecord(const VPNProfile& p)
         r.ikev2 = ipc::Ikev2ProtocolRecord{k.serverAddress,
                                            k.remoteIdentifier,
                                            k.username,
-                                           k.passwordReference.value_or(QByteArray()),
+                                           QString::fromLatin1(k.passwordReference.value_or(QByteArray()).toBase64()),
                                            k.authenticationMethod,
                                            k.disconnectOnSleep,
                                            k.useExtendedAuthentication,
@@ -47,7 +47,8 @@ VPNProfile fromRecord(const ipc::VpnProfileRecord& r)
             const auto& k = *r.ikev2;
             p.protocolConfiguration->ikev2 = VPNProtocolIKEv2{
                 k.serverAddress, k.remoteIdentifier, k.username,
-                k.passwordReference.isEmpty() ? std::nullopt : std::optional<QByteArray>(k.passwordReference),
+                k.passwordReference.isEmpty() ? std::nullopt
+                                              : std::optional<QByteArray>(QByteArray::fromBase64(k.passwordReference.toLatin1())),
                 k.authenticationMethod, k.disconnectOnSleep, k.useExtendedAuthentication, k.disableRedirect};
         }
     }
@@ -168,7 +169,7 @@ void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
         if (!*alive) {
             return;
         }
-        simple(ipc::ProfileStartRequest{std::move(secret)}, static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed),
+        simple(ipc::ProfileStartRequest{QString::fromUtf8(secret)}, static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed),
                std::move(completion));
     };
     if (!reference || !m_keychain) {

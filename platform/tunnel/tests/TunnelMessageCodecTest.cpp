@@ -9,7 +9,7 @@ TEST(TunnelMessageCodec, RequestsSurviveTheRoundTrip)
 {
     ConfigureRequest configure{"client\nremote 10.0.0.1\n", "user\xc3\xa9", "p\"w\\d", "dev-1", ""};
     VpnProfileRecord profile{true, false, 1, "Tanvex", true,
-                             Ikev2ProtocolRecord{"192.0.2.1", "vpn.example", "alice", QByteArray("\x00\x01ref", 5), 0,
+                             Ikev2ProtocolRecord{"192.0.2.1", "vpn.example", "alice", "AAFyZWY=", 0,
                                                  false, true, false}};
     const std::vector<ClientMessage> messages{RegisterRequest{},        configure,
                                               ConnectRequest{},         DisconnectRequest{},
@@ -56,11 +56,21 @@ TEST(TunnelMessageCodec, HelperMessagesSurviveTheRoundTrip)
     EXPECT_EQ(std::get<RegisteredReply>(reg->message).profileStatus, 2);
 }
 
+TEST(TunnelMessageCodec, TheWireFormIsAnEnvelopeAroundATypedMessage)
+{
+    EXPECT_EQ(encodeMessage(ClientEnvelope{3, ConnectRequest{}}), R"({"id":3,"message":{"type":"connect"}})");
+    EXPECT_EQ(encodeMessage(HelperEnvelope{0, StatusEvent{2}}), R"({"re":0,"message":{"type":"status","status":2}})");
+}
+
 TEST(TunnelMessageCodec, LenientAboutUnknownAndMissingKeys)
 {
-    auto decoded = decodeHelperMessage(R"({"type":"status","extra":[1,2],"re":0})");
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(std::get<StatusEvent>(decoded->message).status, 0);
+    auto decoded = decodeHelperMessage(R"({"message":{"status":4,"extra":[1,2],"type":"status"},"more":true})");
+    ASSERT_TRUE(decoded) << decoded.error().message.toStdString();
+    EXPECT_EQ(decoded->re, 0);
+    EXPECT_EQ(std::get<StatusEvent>(decoded->message).status, 4);
+    auto reply = decodeHelperMessage(R"({"re":5,"message":{"type":"reply","ok":true}})");
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(std::get<Reply>(reply->message).error.has_value());
 }
 
 TEST(TunnelMessageCodec, BadInputIsAClearError)
@@ -70,14 +80,17 @@ TEST(TunnelMessageCodec, BadInputIsAClearError)
         const char* mentions;
     };
     const Case cases[] = {
-        {"not json", "not JSON"},
-        {"[1,2]", "not a JSON object"},
-        {R"({"type":"teleport","id":1})", "teleport"},
-        {R"({"type":"configure","id":1,"password":5})", "password"},
-        {R"({"type":"register","id":"one"})", "id"},
-        {R"({"type":"register","id":1.5})", "id"},
-        {R"({"type":"profileSave","id":2})", "profile"},
-        {R"({"type":"profileSave","id":2,"profile":{"ikev2":{"passwordReference":"!!"}}})", "passwordReference"},
+        {"{not json", ""},
+        {"[1,2]", "object"},
+        {R"({"id":1})", "message"},
+        {R"({"id":1,"message":{"type":"teleport"}})", "teleport"},
+        {R"({"id":1,"message":{"version":1}})", "type"},
+        {R"({"id":1,"message":{"type":"configure","password":{}}})", "password"},
+        {R"({"id":"one","message":{"type":"connect"}})", "id"},
+        {R"({"id":1.5,"message":{"type":"connect"}})", "id"},
+        {R"({"id":1,"message":{"type":"register"}})", "version"},
+        {R"({"id":2,"message":{"type":"profileSave"}})", "profile"},
+        {R"({"id":2,"message":{"type":"profileSave","profile":{"ikev2":[]}}})", "ikev2"},
     };
     for (const auto& c : cases) {
         auto decoded = decodeClientMessage(c.body);
@@ -86,8 +99,8 @@ TEST(TunnelMessageCodec, BadInputIsAClearError)
         EXPECT_TRUE(decoded.error().message.contains(QLatin1String(c.mentions)))
             << c.body << " -> " << decoded.error().message.toStdString();
     }
-    auto helper = decodeHelperMessage(R"({"type":"failure","re":0})");
-    EXPECT_FALSE(helper);
+    EXPECT_FALSE(decodeHelperMessage(R"({"re":0,"message":{"type":"failure"}})"));
+    EXPECT_FALSE(decodeHelperMessage(R"({"re":0,"message":{"type":"configure"}})")) << "a request is no helper message";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
 #include "common/core/coroutines/TestDriver.h"
+#include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/tests/FakeHelper.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,11 @@ template <class P>
 bool eventually(P done)
 {
     return processEventsUntil(done, 5000);
+}
+
+bool toJsonHas(const ipc::ProfileSaveRequest& request, const char* text)
+{
+    return ipc::encodeMessage(ipc::ClientEnvelope{1, request}).contains(text);
 }
 
 VPNProfile ikev2Profile()
@@ -87,7 +93,8 @@ TEST_F(VPNProfileManagerImplTest, SaveStoresTheProfileWithAReferenceNotTheSecret
     ASSERT_TRUE(rec.ikev2.has_value());
     EXPECT_EQ(rec.ikev2->serverAddress, "192.0.2.7");
     EXPECT_EQ(rec.ikev2->remoteIdentifier, "vpn.example");
-    EXPECT_EQ(rec.ikev2->passwordReference, "ref-1");
+    EXPECT_EQ(QByteArray::fromBase64(rec.ikev2->passwordReference.toLatin1()), "ref-1") << "a reference, never the secret";
+    EXPECT_FALSE(toJsonHas(saves[0], "eap-secret"));
     EXPECT_TRUE(rec.ikev2->useExtendedAuthentication);
 }
 
@@ -122,7 +129,7 @@ TEST_F(VPNProfileManagerImplTest, LoadReplacesTheInMemoryProfile)
         r.hasProtocol = true;
         r.onDemandConnectRules = 1;
         r.localizedDescription = QStringLiteral("Tanvex");
-        r.ikev2 = ipc::Ikev2ProtocolRecord{"192.0.2.7", "vpn.example", "alice", "ref-1", 0, false, true, false};
+        r.ikev2 = ipc::Ikev2ProtocolRecord{"192.0.2.7", "vpn.example", "alice", QString::fromLatin1(QByteArray("ref-1").toBase64()), 0, false, true, false};
         return ipc::ProfileReply{r, std::nullopt};
     });
     EXPECT_FALSE(await(&VPNProfileManager::loadFromPreferences).has_value());
