@@ -184,14 +184,20 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
             std::exchange(*finish, {})(failed(ipc::ProfileErrorCode::ConnectionFailed, why));
         }
     };
-    commands->request("load-shared", shared, [abandon](common::Result<Section> r) {
+    // A transport failure means charon is not there; anything else is charon refusing.
+    auto why = [this](const common::Error& e, const char* refused) {
+        return e.kind == common::ErrorKind::Io
+                   ? QStringLiteral("strongSwan (charon) is not available at %1: %2").arg(m_viciSocketPath, e.message)
+                   : QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message);
+    };
+    commands->request("load-shared", shared, [abandon, why](common::Result<Section> r) {
         if (!r) {
-            abandon(QStringLiteral("charon refused the EAP secret: %1").arg(r.error().message));
+            abandon(why(r.error(), "charon refused the EAP secret"));
         }
     });
-    commands->request("load-conn", connectionDefinition(ik), [this, commands, abandon, finish](common::Result<Section> r) {
+    commands->request("load-conn", connectionDefinition(ik), [this, commands, abandon, finish, why](common::Result<Section> r) {
         if (!r) {
-            abandon(QStringLiteral("charon refused the IKEv2 connection: %1").arg(r.error().message));
+            abandon(why(r.error(), "charon refused the IKEv2 connection"));
             return;
         }
         if (*finish) {

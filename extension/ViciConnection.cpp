@@ -31,9 +31,24 @@ void ViciConnection::ensureConnected()
     }
     m_socket = new QLocalSocket(this);
     connect(m_socket, &QLocalSocket::readyRead, this, &ViciConnection::onReadyRead);
-    connect(m_socket, &QLocalSocket::errorOccurred, this,
-            [this](QLocalSocket::LocalSocketError) { fail(QStringLiteral("charon's VICI socket %1: %2").arg(m_socketPath, m_socket->errorString())); });
-    connect(m_socket, &QLocalSocket::disconnected, this, [this]() { fail(QStringLiteral("charon closed the VICI connection")); });
+    // Queued: the socket may report inside its own calls, where it must not be torn down.
+    QPointer<QLocalSocket> reporting = m_socket;
+    connect(
+        m_socket, &QLocalSocket::errorOccurred, this,
+        [this, reporting](QLocalSocket::LocalSocketError) {
+            if (reporting && reporting == m_socket) {
+                fail(QStringLiteral("charon's VICI socket %1: %2").arg(m_socketPath, reporting->errorString()));
+            }
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_socket, &QLocalSocket::disconnected, this,
+        [this, reporting]() {
+            if (reporting && reporting == m_socket) {
+                fail(QStringLiteral("charon closed the VICI connection"));
+            }
+        },
+        Qt::QueuedConnection);
     connect(m_socket, &QLocalSocket::connected, this, [this]() {
         m_connected = true;
         m_socket->write(std::exchange(m_outbox, {}));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -183,6 +184,23 @@ TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan"))) << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(service->status(), 1);
+}
+
+TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
+{
+    {
+        FakeCharon gone(viciPath); // leaves its socket file behind, like a charon that died
+    }
+    QFile stale(viciPath);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly)) << "a file where the socket was";
+    stale.close();
+    ASSERT_TRUE(service->save(goodProfile()).ok);
+    const auto r = start("s");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
+    EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan (charon) is not available")))
+        << r.error->localizedDescription.toStdString();
     EXPECT_EQ(service->status(), 1);
 }
 

@@ -76,13 +76,25 @@ void HelperClient::startConnecting()
     m_socket = new QLocalSocket(this);
     connect(m_socket, &QLocalSocket::connected, this, &HelperClient::onConnected);
     connect(m_socket, &QLocalSocket::readyRead, this, &HelperClient::onReadyRead);
-    connect(m_socket, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError) {
-        onSocketGone(QStringLiteral("the packet-tunnel helper is not reachable at %1: %2").arg(m_socketPath, m_socket->errorString()));
-    });
-    connect(m_socket, &QLocalSocket::disconnected, this,
-            [this]() { onSocketGone(QStringLiteral("the packet-tunnel helper closed the connection")); });
-    // Connect from the event loop so that no failure is reported inside the caller.
+    // Queued: the socket may report inside its own calls, where it must not be torn down.
     QPointer<QLocalSocket> socket = m_socket;
+    connect(
+        m_socket, &QLocalSocket::errorOccurred, this,
+        [this, socket](QLocalSocket::LocalSocketError) {
+            if (socket && socket == m_socket) {
+                onSocketGone(QStringLiteral("the packet-tunnel helper is not reachable at %1: %2").arg(m_socketPath, socket->errorString()));
+            }
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_socket, &QLocalSocket::disconnected, this,
+        [this, socket]() {
+            if (socket && socket == m_socket) {
+                onSocketGone(QStringLiteral("the packet-tunnel helper closed the connection"));
+            }
+        },
+        Qt::QueuedConnection);
+    // Connect from the event loop so that no failure is reported inside the caller.
     QMetaObject::invokeMethod(
         this,
         [this, socket]() {

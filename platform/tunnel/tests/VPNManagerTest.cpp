@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace tanvex::platform::tunnel {
@@ -162,6 +163,7 @@ struct NoHelperCase {
     FakeHelper::Handshake handshake;
     bool helperRuns;
     const char* mentions;
+    bool staleFile = false; // a file is left where the socket was
 };
 
 void PrintTo(const NoHelperCase& c, std::ostream* os) { *os << c.name; }
@@ -177,6 +179,9 @@ TEST_P(VPNManagerWithoutUsableHelper, EveryCallStillEndsWithAClearAnswer)
     if (c.helperRuns) {
         helper = std::make_unique<FakeHelper>(path);
         helper->setHandshake(c.handshake);
+    } else if (c.staleFile) {
+        QFile stale(path);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
     VPNManager manager(path);
     RecordingDelegate delegate;
@@ -197,6 +202,7 @@ TEST_P(VPNManagerWithoutUsableHelper, EveryCallStillEndsWithAClearAnswer)
 
 INSTANTIATE_TEST_SUITE_P(Cases, VPNManagerWithoutUsableHelper,
                          ::testing::Values(NoHelperCase{"NotRunning", FakeHelper::Handshake::Accept, false, "not reachable"},
+                                           NoHelperCase{"StaleSocketFile", FakeHelper::Handshake::Accept, false, "not reachable", true},
                                            NoHelperCase{"Refuses", FakeHelper::Handshake::Refuse, true, "not allowed"},
                                            NoHelperCase{"OtherVersion", FakeHelper::Handshake::WrongVersion, true,
                                                         "protocol version"}),
