@@ -13,6 +13,7 @@ namespace {
 // Client directives that neither run anything nor name a file.
 const QSet<QString>& allowedDirectives()
 {
+    // clang-format off
     static const QSet<QString> set{
         "client", "tls-client", "pull", "dev", "dev-type", "proto", "proto-force", "remote", "remote-random",
         "remote-random-hostname", "port", "rport", "lport", "nobind", "bind", "float", "resolv-retry",
@@ -29,20 +30,24 @@ const QSet<QString>& allowedDirectives()
         "route", "route-ipv6", "route-gateway", "route-metric", "route-delay", "route-nopull", "pull-filter",
         "dhcp-option", "block-ipv6", "block-outside-dns", "ifconfig-nowarn", "topology", "tun-ipv6",
         "ignore-unknown-option", "push-peer-info", "disable-dco", "user", "group", "nice"};
+    // clang-format on
     return set;
 }
 
 // Directives that name a key or certificate file: accepted only with inline content.
 const QSet<QString>& inlineOnlyDirectives()
 {
+    // clang-format off
     static const QSet<QString> set{"ca", "cert", "key", "tls-auth", "tls-crypt", "tls-crypt-v2", "extra-certs",
                                    "pkcs12", "crl-verify", "secret"};
+    // clang-format on
     return set;
 }
 
 // Directives known to run commands, load code, or read or write local files.
 const QSet<QString>& runsOrTouchesDirectives()
 {
+    // clang-format off
     static const QSet<QString> set{
         "up", "down", "down-pre", "up-restart", "up-delay", "route-up", "route-pre-down", "ipchange",
         "tls-verify", "tls-export-cert", "auth-user-pass-verify", "client-connect", "client-disconnect",
@@ -55,13 +60,16 @@ const QSet<QString>& runsOrTouchesDirectives()
         "management-external-key", "management-external-cert", "http-proxy", "http-proxy-user-pass",
         "socks-proxy", "setenv-safe", "machine-readable-output", "errors-to-stderr", "echo", "dh",
         "auth-gen-token-secret", "genkey", "mktun", "rmtun", "test-crypto", "askpass"};
+    // clang-format on
     return set;
 }
 
 const QSet<QString>& inlineBlocks()
 {
+    // clang-format off
     static const QSet<QString> set{"ca", "cert", "key", "tls-auth", "tls-crypt", "tls-crypt-v2", "extra-certs",
                                    "pkcs12", "crl-verify", "secret", "connection"};
+    // clang-format on
     return set;
 }
 
@@ -128,18 +136,18 @@ common::Result<void> checkDirective(int lineNo, const QStringList& w)
                                              "from the application)"));
     }
     switch (ClientDirectiveAllowList::verdictFor(name)) {
-    case ClientDirectiveAllowList::Verdict::Allowed:
-        return {};
+    case ClientDirectiveAllowList::Verdict::Allowed: return {};
     case ClientDirectiveAllowList::Verdict::InlineOnly:
         if (w.size() >= 2 && w[1] == QLatin1String("[inline]")) {
             return {};
         }
-        return refuse(lineNo, QStringLiteral("directive \"%1\" may only be given inline (<%1>...</%1>), not as a file")
-                                  .arg(name));
+        return refuse(
+            lineNo,
+            QStringLiteral("directive \"%1\" may only be given inline (<%1>...</%1>), not as a file").arg(name));
     case ClientDirectiveAllowList::Verdict::RunsOrTouches:
-        return refuse(lineNo, QStringLiteral("directive \"%1\" is not allowed: it runs commands or touches files").arg(name));
-    case ClientDirectiveAllowList::Verdict::Unknown:
-        break;
+        return refuse(lineNo,
+                      QStringLiteral("directive \"%1\" is not allowed: it runs commands or touches files").arg(name));
+    case ClientDirectiveAllowList::Verdict::Unknown: break;
     }
     return refuse(lineNo, QStringLiteral("directive \"%1\" is not an allowed client directive").arg(name));
 }
@@ -172,7 +180,7 @@ common::Result<QByteArray> ClientDirectiveAllowList::check(const QByteArray& con
                                QStringLiteral("The OpenVPN configuration was refused: it is not UTF-8 text"));
     }
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QString openBlock;   // the inline block being read, if any
+    QString openBlock; // the inline block being read, if any
     bool inConnection = false;
     int connectionStart = 0;
     int blockStart = 0;

@@ -70,7 +70,8 @@ common::Result<void> IPCListener::startListener()
     }
     QLocalServer::removeServer(path);
     if (!m_server.listen(path)) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot listen at %1: %2").arg(path, m_server.errorString()));
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot listen at %1: %2").arg(path, m_server.errorString()));
     }
     const QByteArray native = QFile::encodeName(path);
     if (m_settings.socketOwner || m_settings.socketGroup) {
@@ -78,7 +79,8 @@ common::Result<void> IPCListener::startListener()
         const gid_t group = m_settings.socketGroup.value_or(static_cast<gid_t>(-1));
         if (::chown(native.constData(), owner, group) != 0) {
             m_server.close();
-            return common::failure(ErrorKind::Io, QStringLiteral("cannot hand %1 to the allowed user and group").arg(path));
+            return common::failure(ErrorKind::Io,
+                                   QStringLiteral("cannot hand %1 to the allowed user and group").arg(path));
         }
     }
     if (::chmod(native.constData(), 0660) != 0) {
@@ -96,8 +98,8 @@ void IPCListener::onNewConnection()
         if (!peer || !m_settings.policy.allows(*peer)) {
             qCWarning(lcListener).noquote() << "refused a connection from uid" << (peer ? int(peer->uid) : -1) << "pid"
                                             << (peer ? int(peer->pid) : -1);
-            socket->write(ipc::frameMessage(
-                ipc::encodeMessage(ipc::HelperEnvelope{0, ipc::RefusedReply{QStringLiteral("this user may not use the packet-tunnel helper")}})));
+            socket->write(ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{
+                0, ipc::RefusedReply{QStringLiteral("this user may not use the packet-tunnel helper")}})));
             socket->disconnectFromServer();
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             if (socket->state() == QLocalSocket::UnconnectedState) {
@@ -211,12 +213,14 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
                     answer(ipc::Reply{!error, error});
                 });
             } else if constexpr (std::is_same_v<M, ipc::DisconnectRequest>) {
-                m_provider.stopTunnelWithReason(ProviderStopReason::userInitiated,
-                                                [answer]() { answer(ipc::Reply{true, std::nullopt}); });
+                m_provider.stopTunnelWithReason(ProviderStopReason::userInitiated, [answer]() {
+                    answer(ipc::Reply{true, std::nullopt});
+                });
             } else if constexpr (std::is_same_v<M, ipc::LastDisconnectErrorRequest>) {
                 answer(ipc::LastDisconnectErrorReply{m_store.hasOpenVpnProfile(), m_provider.lastDisconnectError()});
             } else if (!m_ikev2) {
-                answer(refusedReply(ipc::TunnelErrorCode::Unavailable, QStringLiteral("IKEv2 profiles are not available")));
+                answer(refusedReply(ipc::TunnelErrorCode::Unavailable,
+                                    QStringLiteral("IKEv2 profiles are not available")));
             } else if constexpr (std::is_same_v<M, ipc::ProfileLoadRequest>) {
                 answer(m_ikev2->load());
             } else if constexpr (std::is_same_v<M, ipc::ProfileSaveRequest>) {
@@ -238,8 +242,9 @@ void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const i
     const QByteArray password = request.password.toUtf8();
     if (!quoteForManagement(username) || !quoteForManagement(password)) {
         reply(socket, id,
-              refusedReply(ipc::TunnelErrorCode::ConfigurationRefused,
-                           QStringLiteral("The user name or password contains a line break or NUL, which cannot be sent")));
+              refusedReply(
+                  ipc::TunnelErrorCode::ConfigurationRefused,
+                  QStringLiteral("The user name or password contains a line break or NUL, which cannot be sent")));
         return;
     }
     auto checked = ClientDirectiveAllowList::check(request.config.toUtf8());

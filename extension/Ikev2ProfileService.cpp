@@ -21,7 +21,10 @@ ipc::TunnelError profileError(ipc::ProfileErrorCode code, QString why)
     return e;
 }
 
-ipc::Reply failed(ipc::ProfileErrorCode code, QString why) { return ipc::Reply{false, profileError(code, std::move(why))}; }
+ipc::Reply failed(ipc::ProfileErrorCode code, QString why)
+{
+    return ipc::Reply{false, profileError(code, std::move(why))};
+}
 
 const QByteArray kName = Ikev2ProfileService::kConnectionName;
 
@@ -97,7 +100,8 @@ ipc::ProfileReply Ikev2ProfileService::load() const
 {
     auto stored = m_store.loadIkev2Profile();
     if (!stored) {
-        return ipc::ProfileReply{std::nullopt, profileError(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message)};
+        return ipc::ProfileReply{
+            std::nullopt, profileError(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message)};
     }
     return ipc::ProfileReply{*stored, std::nullopt};
 }
@@ -105,7 +109,8 @@ ipc::ProfileReply Ikev2ProfileService::load() const
 ipc::Reply Ikev2ProfileService::save(const ipc::VpnProfileRecord& profile)
 {
     if (!profile.hasProtocol || !profile.ikev2) {
-        return failed(ipc::ProfileErrorCode::ConfigurationInvalid, QStringLiteral("the profile has no IKEv2 protocol configuration"));
+        return failed(ipc::ProfileErrorCode::ConfigurationInvalid,
+                      QStringLiteral("the profile has no IKEv2 protocol configuration"));
     }
     if (profile.ikev2->serverAddress.trimmed().isEmpty()) {
         return failed(ipc::ProfileErrorCode::ConfigurationInvalid, QStringLiteral("the profile has no server address"));
@@ -152,7 +157,8 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         return;
     }
     if (m_active) {
-        done(failed(ipc::ProfileErrorCode::ConnectionFailed, QStringLiteral("the IKEv2 connection is already running")));
+        done(
+            failed(ipc::ProfileErrorCode::ConnectionFailed, QStringLiteral("the IKEv2 connection is already running")));
         return;
     }
     if (!QFileInfo::exists(m_viciSocketPath)) {
@@ -195,33 +201,34 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
             abandon(why(r.error(), "charon refused the EAP secret"));
         }
     });
-    commands->request("load-conn", connectionDefinition(ik), [this, commands, abandon, finish, why](common::Result<Section> r) {
-        if (!r) {
-            abandon(why(r.error(), "charon refused the IKEv2 connection"));
-            return;
-        }
-        if (*finish) {
-            std::exchange(*finish, {})(ipc::Reply{true, std::nullopt});
-        }
-        Section initiate;
-        initiate.set("child", kName).set("ike", kName).set("timeout", "30000").set("init-limits", "no");
-        commands->request("initiate", initiate, [this, commands](common::Result<Section> r) {
-            if (commands != m_commands) {
-                return; // stopped meanwhile
-            }
-            if (r) {
-                setStatus(3);
+    commands->request(
+        "load-conn", connectionDefinition(ik), [this, commands, abandon, finish, why](common::Result<Section> r) {
+            if (!r) {
+                abandon(why(r.error(), "charon refused the IKEv2 connection"));
                 return;
             }
-            if (m_observer.log) {
-                m_observer.log(QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message));
+            if (*finish) {
+                std::exchange(*finish, {})(ipc::Reply{true, std::nullopt});
             }
-            m_active = false;
-            if (m_observer.status) {
-                m_observer.status(status());
-            }
+            Section initiate;
+            initiate.set("child", kName).set("ike", kName).set("timeout", "30000").set("init-limits", "no");
+            commands->request("initiate", initiate, [this, commands](common::Result<Section> r) {
+                if (commands != m_commands) {
+                    return; // stopped meanwhile
+                }
+                if (r) {
+                    setStatus(3);
+                    return;
+                }
+                if (m_observer.log) {
+                    m_observer.log(QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message));
+                }
+                m_active = false;
+                if (m_observer.status) {
+                    m_observer.status(status());
+                }
+            });
         });
-    });
 }
 
 void Ikev2ProfileService::loadCertificates(const std::shared_ptr<vici::ViciConnection>& connection)
@@ -232,7 +239,8 @@ void Ikev2ProfileService::loadCertificates(const std::shared_ptr<vici::ViciConne
     m_certificatesLoaded = true;
     QFile bundle(m_caBundlePath);
     if (!bundle.open(QIODevice::ReadOnly)) {
-        qCWarning(lcIkev2).noquote() << "no CA bundle at" << m_caBundlePath << "- the server certificate cannot be verified";
+        qCWarning(lcIkev2).noquote() << "no CA bundle at" << m_caBundlePath
+                                     << "- the server certificate cannot be verified";
         return;
     }
     for (const auto& pem : pemCertificates(bundle.readAll())) {

@@ -18,7 +18,10 @@ TunnelError makeError(ipc::TunnelErrorCode code, QString description)
 }
 
 // Runs `fn` from the event loop, never inside the caller.
-void later(std::function<void()> fn) { QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection); }
+void later(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
 } // namespace
 
 QString toString(ProviderStopReason reason)
@@ -47,8 +50,8 @@ std::int64_t OpenVPNPacketTunnelProvider::status() const
     return m_store.hasOpenVpnProfile() ? 1 : 0;
 }
 
-void OpenVPNPacketTunnelProvider::startTunnelWithOptions(const std::optional<QVariantMap>& options,
-                                                         std::function<void(std::optional<TunnelError>)> completionHandler)
+void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
+    const std::optional<QVariantMap>& options, std::function<void(std::optional<TunnelError>)> completionHandler)
 {
     (void)options; // the stored profile says everything
     auto fail = [&](ipc::TunnelErrorCode code, QString why) {
@@ -85,7 +88,8 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(const std::optional<QVa
         }
     };
     callbacks.ended = [this](const OpenVpnSession::Ended& ended) { onEnded(ended); };
-    m_session = std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(), m_credentials, std::move(callbacks));
+    m_session =
+        std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(), m_credentials, std::move(callbacks));
     m_session->start([this, done = std::move(completionHandler)](std::optional<TunnelError> error) {
         if (error) {
             // Never ran: nothing to report but the start failure itself.
@@ -95,7 +99,8 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(const std::optional<QVa
     });
 }
 
-void OpenVPNPacketTunnelProvider::stopTunnelWithReason(ProviderStopReason reason, std::function<void()> completionHandler)
+void OpenVPNPacketTunnelProvider::stopTunnelWithReason(ProviderStopReason reason,
+                                                       std::function<void()> completionHandler)
 {
     (void)reason;
     if (!m_session || !m_session->isRunning()) {
@@ -111,10 +116,10 @@ void OpenVPNPacketTunnelProvider::onEnded(const OpenVpnSession::Ended& ended)
     if (ended.requested && !ended.authFailed) {
         m_lastDisconnectError.reset();
     } else {
-        auto error = ended.authFailed
-                         ? makeError(ipc::TunnelErrorCode::AuthenticationFailed,
-                                     QStringLiteral("The server refused the user name or password"))
-                         : makeError(ipc::TunnelErrorCode::TunnelFailed, QStringLiteral("The tunnel ended: %1").arg(ended.reason));
+        auto error = ended.authFailed ? makeError(ipc::TunnelErrorCode::AuthenticationFailed,
+                                                  QStringLiteral("The server refused the user name or password"))
+                                      : makeError(ipc::TunnelErrorCode::TunnelFailed,
+                                                  QStringLiteral("The tunnel ended: %1").arg(ended.reason));
         error.underlying = ipc::TunnelErrorCause{QStringLiteral("openvpn"), 0, ended.reason};
         m_lastDisconnectError = error;
         if (m_observer.failure) {

@@ -27,14 +27,11 @@ constexpr const char* kAuthFailedLine = "AUTH_FAILED: the server refused the use
 
 OpenVpnSession::OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials,
                                Callbacks callbacks)
-    : m_settings(std::move(settings)),
-      m_profilePath(std::move(profilePath)),
-      m_credentials(std::move(credentials)),
-      m_callbacks(std::move(callbacks)),
-      m_managementPath(QStringLiteral("%1/management-%2-%3.sock")
-                           .arg(m_settings.runFolder)
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(++g_sessionCounter)),
+    : m_settings(std::move(settings)), m_profilePath(std::move(profilePath)), m_credentials(std::move(credentials)),
+      m_callbacks(std::move(callbacks)), m_managementPath(QStringLiteral("%1/management-%2-%3.sock")
+                                                              .arg(m_settings.runFolder)
+                                                              .arg(QCoreApplication::applicationPid())
+                                                              .arg(++g_sessionCounter)),
       m_clock(common::coroutines::clockPtr())
 {
 }
@@ -119,7 +116,8 @@ void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> 
     connect(m_process, &QProcess::readyReadStandardOutput, this, [this]() {
         // openvpn's own output duplicates the management log; keep only the last lines for
         // the case where it ends before the management link is up.
-        const auto lines = QString::fromUtf8(m_process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const auto lines =
+            QString::fromUtf8(m_process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (m_management) {
             return;
         }
@@ -262,7 +260,8 @@ void OpenVpnSession::handleLine(const QByteArray& line)
             } else if constexpr (std::is_same_v<M, management::PasswordNeeded>) {
                 if (m.kind != QLatin1String("Auth")) {
                     if (m_callbacks.log) {
-                        m_callbacks.log(QStringLiteral("The tunnel asks for a '%1' password, which is not supported").arg(m.kind));
+                        m_callbacks.log(
+                            QStringLiteral("The tunnel asks for a '%1' password, which is not supported").arg(m.kind));
                     }
                     m_fatal = QStringLiteral("a '%1' password was requested").arg(m.kind);
                     stop();
@@ -344,7 +343,8 @@ void OpenVpnSession::finish()
         ended.reason += QStringLiteral(" (%1)").arg(m_fatal);
     }
     if (!m_management && m_process) {
-        for (const auto& l : QString::fromUtf8(m_process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        for (const auto& l :
+             QString::fromUtf8(m_process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             m_earlyOutput << l.trimmed();
         }
     }

@@ -30,9 +30,15 @@ common::Result<void> TunnelProfileStore::prepare() const
     return {};
 }
 
-QString TunnelProfileStore::openVpnProfilePath() const { return m_folder + QStringLiteral("/openvpn.conf"); }
+QString TunnelProfileStore::openVpnProfilePath() const
+{
+    return m_folder + QStringLiteral("/openvpn.conf");
+}
 
-bool TunnelProfileStore::hasOpenVpnProfile() const { return QFile::exists(openVpnProfilePath()); }
+bool TunnelProfileStore::hasOpenVpnProfile() const
+{
+    return QFile::exists(openVpnProfilePath());
+}
 
 common::Result<void> TunnelProfileStore::writePrivate(const QString& path, const QByteArray& bytes) const
 {
@@ -57,7 +63,8 @@ common::Result<QByteArray> TunnelProfileStore::readOpenVpnProfile() const
 {
     QFile file(openVpnProfilePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
     }
     return file.readAll();
 }
@@ -70,11 +77,13 @@ common::Result<std::optional<ipc::VpnProfileRecord>> TunnelProfileStore::loadIke
         return std::optional<ipc::VpnProfileRecord>();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
     }
     auto decoded = ipc::decodeClientMessage(file.readAll());
     if (!decoded) {
-        return common::failure(ErrorKind::Io, QStringLiteral("the stored IKEv2 profile is damaged: %1").arg(decoded.error().message));
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("the stored IKEv2 profile is damaged: %1").arg(decoded.error().message));
     }
     const auto* saved = std::get_if<ipc::ProfileSaveRequest>(&decoded->message);
     if (!saved) {
@@ -93,7 +102,8 @@ common::Result<void> TunnelProfileStore::removeIkev2Profile() const
 {
     QFile file(m_folder + QStringLiteral("/ikev2.json"));
     if (file.exists() && !file.remove()) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot remove %1: %2").arg(file.fileName(), file.errorString()));
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot remove %1: %2").arg(file.fileName(), file.errorString()));
     }
     return {};
 }

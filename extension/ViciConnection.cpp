@@ -12,7 +12,10 @@ namespace {
 constexpr quint32 kMaxPacket = 4U << 20;
 }
 
-ViciConnection::ViciConnection(QString socketPath, QObject* parent) : QObject(parent), m_socketPath(std::move(socketPath)) {}
+ViciConnection::ViciConnection(QString socketPath, QObject* parent)
+    : QObject(parent), m_socketPath(std::move(socketPath))
+{
+}
 
 ViciConnection::~ViciConnection()
 {
@@ -70,7 +73,8 @@ void ViciConnection::send(const Packet& packet, Pending pending)
     auto bytes = encodePacket(packet);
     if (!bytes) {
         auto done = std::move(pending.done);
-        QMetaObject::invokeMethod(this, [done, e = bytes.error()]() { done(common::failure(e)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done, e = bytes.error()]() { done(common::failure(e)); }, Qt::QueuedConnection);
         return;
     }
     if (m_failed) {
@@ -143,24 +147,22 @@ void ViciConnection::onReadyRead()
             const auto success = packet->message.value("success");
             if (success && *success != "yes") {
                 const auto msg = packet->message.value("errmsg").value_or("failed");
-                pending.done(common::failure(ErrorKind::Unexpected,
-                                             QStringLiteral("%1: %2").arg(QString::fromUtf8(pending.name), QString::fromUtf8(msg))));
+                pending.done(
+                    common::failure(ErrorKind::Unexpected, QStringLiteral("%1: %2").arg(QString::fromUtf8(pending.name),
+                                                                                        QString::fromUtf8(msg))));
             } else {
                 pending.done(std::move(packet->message));
             }
             break;
         }
-        case PacketType::EventConfirm:
-            pending.done(Section{});
-            break;
+        case PacketType::EventConfirm: pending.done(Section{}); break;
         case PacketType::CmdUnknown:
         case PacketType::EventUnknown:
-            pending.done(common::failure(ErrorKind::Unsupported,
-                                         QStringLiteral("charon does not know \"%1\"").arg(QString::fromUtf8(pending.name))));
+            pending.done(
+                common::failure(ErrorKind::Unsupported,
+                                QStringLiteral("charon does not know \"%1\"").arg(QString::fromUtf8(pending.name))));
             break;
-        default:
-            fail(QStringLiteral("charon sent an unexpected VICI packet"));
-            return;
+        default: fail(QStringLiteral("charon sent an unexpected VICI packet")); return;
         }
     }
 }

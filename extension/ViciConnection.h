@@ -28,7 +28,10 @@ public:
     void request(QByteArray command, Section message, std::function<void(common::Result<Section>)> done);
     // Subscribes to an event.
     void registerEvent(QByteArray event, std::function<void(common::Result<void>)> done);
-    void setEventHandler(std::function<void(const QByteArray&, const Section&)> handler) { m_onEvent = std::move(handler); }
+    void setEventHandler(std::function<void(const QByteArray&, const Section&)> handler)
+    {
+        m_onEvent = std::move(handler);
+    }
     // Called once when the connection ends (also when it could not be made).
     void setClosedHandler(std::function<void(const QString&)> handler) { m_onClosed = std::move(handler); }
 

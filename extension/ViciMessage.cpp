@@ -137,8 +137,7 @@ struct Reader {
                     ok = false;
                 }
                 return s;
-            default:
-                ok = false;
+            default: ok = false;
             }
         }
         if (depth > 0) {

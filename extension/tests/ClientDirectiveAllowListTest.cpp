@@ -12,7 +12,10 @@ struct Case {
     const char* mentions; // part of the error when refused
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ClientDirectiveAllowListTest : public ::testing::TestWithParam<Case> {};
 
@@ -32,7 +35,8 @@ TEST_P(ClientDirectiveAllowListTest, Decides)
 }
 
 constexpr const char* kTypicalClient =
-    "# downloaded\r\nclient\r\ndev tun\r\nproto udp\r\nremote 192.0.2.1 1194\r\nremote-random\r\nresolv-retry infinite\r\n"
+    "# downloaded\r\nclient\r\ndev tun\r\nproto udp\r\nremote 192.0.2.1 1194\r\nremote-random\r\nresolv-retry "
+    "infinite\r\n"
     "nobind\r\npersist-key\r\npersist-tun\r\nremote-cert-tls server\r\nauth-user-pass\r\ncipher AES-256-GCM\r\n"
     "data-ciphers AES-256-GCM:CHACHA20-POLY1305\r\nverb 3\r\n; comment\r\nsetenv opt block-outside-dns\r\n"
     "<ca>\r\n-----BEGIN CERTIFICATE-----\r\nup /bin/sh\r\n-----END CERTIFICATE-----\r\n</ca>\r\n"
@@ -41,25 +45,24 @@ constexpr const char* kTypicalClient =
 INSTANTIATE_TEST_SUITE_P(
     Table, ClientDirectiveAllowListTest,
     ::testing::Values(
-        Case{"TypicalClient", kTypicalClient, true, ""},
-        Case{"Empty", "", true, ""},
-        Case{"ConnectionBlock", "client\n<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp\n</connection>\n", true, ""},
+        Case{"TypicalClient", kTypicalClient, true, ""}, Case{"Empty", "", true, ""},
+        Case{"ConnectionBlock",
+             "client\n<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp\n</connection>\n",
+             true, ""},
         Case{"InlineMarker", "client\nca [inline]\n<ca>\nx\n</ca>\n", true, ""},
-        Case{"Up", "client\nup /bin/sh\n", false, "line 2: directive \"up\" is not allowed: it runs commands or touches files"},
+        Case{"Up", "client\nup /bin/sh\n", false,
+             "line 2: directive \"up\" is not allowed: it runs commands or touches files"},
         Case{"Down", "down x", false, "\"down\""},
         Case{"ScriptSecurity", "script-security 2", false, "\"script-security\""},
-        Case{"Plugin", "plugin /lib/x.so", false, "\"plugin\""},
-        Case{"RouteUp", "route-up x", false, "\"route-up\""},
+        Case{"Plugin", "plugin /lib/x.so", false, "\"plugin\""}, Case{"RouteUp", "route-up x", false, "\"route-up\""},
         Case{"TlsVerify", "tls-verify x", false, "\"tls-verify\""},
         Case{"AuthUserPassVerify", "auth-user-pass-verify x via-env", false, "\"auth-user-pass-verify\""},
         Case{"ClientConnect", "client-connect x", false, "\"client-connect\""},
         Case{"LearnAddress", "learn-address x", false, "\"learn-address\""},
         Case{"Ipchange", "ipchange x", false, "\"ipchange\""},
         Case{"Management", "management 127.0.0.1 7505", false, "\"management\""},
-        Case{"Config", "config /etc/other.conf", false, "\"config\""},
-        Case{"Cd", "cd /", false, "\"cd\""},
-        Case{"Log", "log /etc/passwd", false, "\"log\""},
-        Case{"Status", "status /tmp/s", false, "\"status\""},
+        Case{"Config", "config /etc/other.conf", false, "\"config\""}, Case{"Cd", "cd /", false, "\"cd\""},
+        Case{"Log", "log /etc/passwd", false, "\"log\""}, Case{"Status", "status /tmp/s", false, "\"status\""},
         Case{"Writepid", "writepid /tmp/p", false, "\"writepid\""},
         Case{"DoubleDash", "--up /bin/sh", false, "\"up\" is not allowed"},
         Case{"QuotedName", "\"up\" /bin/sh", false, "\"up\" is not allowed"},
@@ -71,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Unknown", "frobnicate 1", false, "\"frobnicate\" is not an allowed client directive"},
         Case{"CaFromFile", "ca /etc/ssl/private/key.pem", false, "may only be given inline"},
         Case{"AuthFile", "auth-user-pass /root/creds", false, "may not name a file"},
-        Case{"InlineCredentials", "<auth-user-pass>\nu\np\n</auth-user-pass>", false, "<auth-user-pass> is not allowed"},
+        Case{"InlineCredentials", "<auth-user-pass>\nu\np\n</auth-user-pass>", false,
+             "<auth-user-pass> is not allowed"},
         Case{"UnclosedBlock", "client\n<ca>\nx\n", false, "line 2: the <ca> block is never closed"},
         Case{"TagInsideBlock", "<ca>\n<key>\n</ca>", false, "inside the <ca> block"},
         Case{"StrayClose", "</ca>", false, "closes no open block"}),

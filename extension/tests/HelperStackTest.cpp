@@ -24,8 +24,7 @@ using common::coroutines::processEventsUntil;
 namespace tunnel = platform::tunnel;
 namespace ipc = platform::tunnel::ipc;
 
-template <class P>
-bool eventually(P done)
+template <class P> bool eventually(P done)
 {
     return processEventsUntil(done, 15000);
 }
@@ -53,7 +52,10 @@ struct Recorder final : tunnel::VPNManagerDelegate, tunnel::AppCommunication {
     std::vector<QString> frameworkLogs;
     std::vector<ipc::TunnelError> failures;
     std::vector<QString> lines;
-    void VpnManagerLogs(const std::optional<QString>& log) override { frameworkLogs.push_back(log.value_or(QString())); }
+    void VpnManagerLogs(const std::optional<QString>& log) override
+    {
+        frameworkLogs.push_back(log.value_or(QString()));
+    }
     void VpnManagerConnectionFailed(const ipc::TunnelError& e, const QString&) override { failures.push_back(e); }
     void promptUserWithAboutFlow(const QString& text, std::function<void(bool)>) override { lines.push_back(text); }
     [[nodiscard]] bool saw(const QString& needle) const
@@ -124,8 +126,9 @@ protected:
                                   const char* mode = "ok")
     {
         manager->setCredentials(tunnel::VPNCredentials{user, password});
-        const QByteArray config = "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n# fake-mode: " + QByteArray(mode) +
-                                  "\n# fake-user: " + user + "\n# fake-password-hex: " + profilePassword.toHex() + "\n";
+        const QByteArray config =
+            "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n# fake-mode: " + QByteArray(mode) +
+            "\n# fake-user: " + user + "\n# fake-password-hex: " + profilePassword.toHex() + "\n";
         std::optional<bool> result;
         manager->configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
         eventually([&] { return result.has_value(); });
@@ -227,8 +230,10 @@ TEST_F(HelperStackTest, CredentialsThatCouldInjectCommandsAreRefused)
 TEST_F(HelperStackTest, TheStoredProfileIsReadableByItsOwnerOnly)
 {
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
-    EXPECT_EQ(QFile::permissions(store.openVpnProfilePath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
-    EXPECT_EQ(QFile::permissions(store.folder()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+    EXPECT_EQ(QFile::permissions(store.openVpnProfilePath()),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(store.folder()) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
               QFileDevice::Permissions());
     QFile profile(store.openVpnProfilePath());
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));

@@ -42,12 +42,12 @@ TEST(ViciMessage, PacketsSurviveTheRoundTrip)
 TEST(ViciMessage, MalformedInputIsRefused)
 {
     const QByteArray cases[] = {
-        QByteArray("\x09", 1),                       // unknown packet type
-        QByteArray("\x01\x03\x03key\x00", 6),        // value length cut short
-        QByteArray("\x01\x01\x01s", 4),              // section never ended
-        QByteArray("\x01\x02", 2),                   // section end without start
-        QByteArray("\x01\x04\x01l\x03", 5),          // key/value inside a list
-        QByteArray("\x00\x09load", 6),               // name longer than the packet
+        QByteArray("\x09", 1),                // unknown packet type
+        QByteArray("\x01\x03\x03key\x00", 6), // value length cut short
+        QByteArray("\x01\x01\x01s", 4),       // section never ended
+        QByteArray("\x01\x02", 2),            // section end without start
+        QByteArray("\x01\x04\x01l\x03", 5),   // key/value inside a list
+        QByteArray("\x00\x09load", 6),        // name longer than the packet
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(vici::decodePacket(c)) << c.toHex().toStdString();
@@ -142,7 +142,8 @@ protected:
     {
         ASSERT_TRUE(store.prepare());
         service = std::make_unique<Ikev2ProfileService>(store, viciPath, dir.filePath(QStringLiteral("no-bundle.crt")));
-        service->setObserver({[this](std::int64_t s) { statuses.push_back(s); }, [this](const QString& l) { logs.push_back(l); }});
+        service->setObserver(
+            {[this](std::int64_t s) { statuses.push_back(s); }, [this](const QString& l) { logs.push_back(l); }});
     }
 
     ipc::Reply start(const QByteArray& secret)
@@ -183,7 +184,8 @@ TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
     const auto r = start("secret");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
-    EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan"))) << r.error->localizedDescription.toStdString();
+    EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan")))
+        << r.error->localizedDescription.toStdString();
     EXPECT_EQ(service->status(), 1);
 }
 
@@ -236,8 +238,8 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(processEventsUntil([&] { return stopped.has_value(); }, 5000));
     EXPECT_EQ(service->status(), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
-    EXPECT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate", "unload-shared", "unload-conn"}));
+    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
+                                                             "unload-shared", "unload-conn"}));
 }
 
 TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLine)

@@ -37,9 +37,12 @@ TEST(ManagementLine, StatesMapToStatusNumbers)
         const char* state;
         std::optional<std::int64_t> status;
     };
-    const Row rows[] = {{"CONNECTING", 2}, {"WAIT", 2},         {"AUTH", 2},       {"GET_CONFIG", 2},
-                        {"ASSIGN_IP", 2},  {"ADD_ROUTES", 2},   {"RESOLVE", 2},    {"TCP_CONNECT", 2},
-                        {"CONNECTED", 3},  {"RECONNECTING", 4}, {"EXITING", 5},    {"AUTH_PENDING", std::nullopt},
+    const Row rows[] = {{"CONNECTING", 2},  {"WAIT", 2},
+                        {"AUTH", 2},        {"GET_CONFIG", 2},
+                        {"ASSIGN_IP", 2},   {"ADD_ROUTES", 2},
+                        {"RESOLVE", 2},     {"TCP_CONNECT", 2},
+                        {"CONNECTED", 3},   {"RECONNECTING", 4},
+                        {"EXITING", 5},     {"AUTH_PENDING", std::nullopt},
                         {"", std::nullopt}, {"connected", std::nullopt}};
     for (const auto& r : rows) {
         EXPECT_EQ(statusForState(QLatin1String(r.state)), r.status) << r.state;

@@ -36,9 +36,8 @@ TEST(PeerPolicy, AllowsOnlyListedUsersAndGroupMembers)
         bool allowed;
     };
     const Row rows[] = {
-        {{1, 1000, 1000, {}}, true},        {{1, 1001, 2000, {}}, true},
-        {{1, 1001, 1001, {5, 2000}}, true}, {{1, 1001, 1001, {5, 6}}, false},
-        {{1, 0, 0, {0}}, false},            {{1, 65534, 65534, {}}, false},
+        {{1, 1000, 1000, {}}, true},      {{1, 1001, 2000, {}}, true}, {{1, 1001, 1001, {5, 2000}}, true},
+        {{1, 1001, 1001, {5, 6}}, false}, {{1, 0, 0, {0}}, false},     {{1, 65534, 65534, {}}, false},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(policy.allows(r.peer), r.allowed) << "uid " << r.peer.uid << " gid " << r.peer.gid;
@@ -67,8 +66,8 @@ protected:
 
     void listen(PeerPolicy policy)
     {
-        listener = std::make_unique<IPCListener>(IPCListener::Settings{socketPath, std::move(policy), std::nullopt, std::nullopt},
-                                                 provider, store, nullptr);
+        listener = std::make_unique<IPCListener>(
+            IPCListener::Settings{socketPath, std::move(policy), std::nullopt, std::nullopt}, provider, store, nullptr);
         ASSERT_TRUE(listener->startListener());
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(socketPath).constData(), &st), 0);

@@ -89,7 +89,10 @@ struct Recorder final : VPNManagerDelegate, AppCommunication {
     std::vector<QString> frameworkLogs;
     std::vector<QString> failures;
     std::vector<QString> lines;
-    void VpnManagerLogs(const std::optional<QString>& log) override { frameworkLogs.push_back(log.value_or(QString())); }
+    void VpnManagerLogs(const std::optional<QString>& log) override
+    {
+        frameworkLogs.push_back(log.value_or(QString()));
+    }
     void VpnManagerConnectionFailed(const TunnelError&, const QString& d) override { failures.push_back(d); }
     void promptUserWithAboutFlow(const QString& text, std::function<void(bool)>) override { lines.push_back(text); }
     [[nodiscard]] bool sawLine(const QString& needle) const
@@ -168,12 +171,13 @@ protected:
     {
         const QString openssl = QStringLiteral("openssl");
         auto ok = [](const RunResult& r) { return r.code == 0; };
-        ASSERT_TRUE(ok(run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                                     "-keyout", path("ca.key"), "-out", path("ca.crt"), "-days", "2", "-subj",
+        ASSERT_TRUE(ok(run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                     "-nodes", "-keyout", path("ca.key"), "-out", path("ca.crt"), "-days", "2", "-subj",
                                      "/CN=Tanvex Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                                      "keyUsage=critical,keyCertSign,cRLSign"})));
-        ASSERT_TRUE(ok(run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                                     "-keyout", path("server.key"), "-out", path("server.csr"), "-subj", "/CN=server"})));
+        ASSERT_TRUE(
+            ok(run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                             path("server.key"), "-out", path("server.csr"), "-subj", "/CN=server"})));
         QFile ext(path("server.ext"));
         ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
         ext.write("basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n");
@@ -191,11 +195,12 @@ protected:
         // The server side is test equipment: it may run its password check script.
         QFile check(path("check.sh"));
         ASSERT_TRUE(check.open(QIODevice::WriteOnly));
-        check.write(QStringLiteral("#!/bin/sh\n"
-                                   "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && [ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
-                                   "exit 1\n")
-                        .arg(QLatin1String(kUser), QLatin1String(kPassword))
-                        .toUtf8());
+        check.write(
+            QStringLiteral("#!/bin/sh\n"
+                           "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && [ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
+                           "exit 1\n")
+                .arg(QLatin1String(kUser), QLatin1String(kPassword))
+                .toUtf8());
         check.close();
         check.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile conf(path("server.conf"));
@@ -210,7 +215,8 @@ protected:
                        .toUtf8());
         conf.close();
         server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start(QStringLiteral("ip"), {"netns", "exec", serverNs, "/usr/sbin/openvpn", "--config", path("server.conf")});
+        server.start(QStringLiteral("ip"),
+                     {"netns", "exec", serverNs, "/usr/sbin/openvpn", "--config", path("server.conf")});
         ASSERT_TRUE(server.waitForStarted(5000));
         QByteArray log;
         const bool ready = processEventsUntil(
@@ -219,18 +225,20 @@ protected:
                 return log.contains("Initialization Sequence Completed") || server.state() == QProcess::NotRunning;
             },
             20000);
-        ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed")) << "the openvpn server did not come up:\n"
-                                                                                << log.toStdString();
+        ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed"))
+            << "the openvpn server did not come up:\n"
+            << log.toStdString();
     }
 
     void startHelper()
     {
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
-        helper.start(QStringLiteral("ip"), {"netns", "exec", clientNs, QStringLiteral(TANVEX_HELPER_PATH), "--allow-user",
-                                            "0", "--socket", socketPath, "--state-dir", path("helper-state"),
-                                            "--run-dir", path("helper-run")});
+        helper.start(QStringLiteral("ip"),
+                     {"netns", "exec", clientNs, QStringLiteral(TANVEX_HELPER_PATH), "--allow-user", "0", "--socket",
+                      socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run")});
         ASSERT_TRUE(helper.waitForStarted(5000));
-        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(socketPath) || helper.state() == QProcess::NotRunning; }, 10000));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return QFile::exists(socketPath) || helper.state() == QProcess::NotRunning; }, 10000));
         ASSERT_TRUE(QFile::exists(socketPath)) << "the helper did not start listening";
     }
 
@@ -288,10 +296,13 @@ TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
     EXPECT_TRUE(tunnelExists());
     bool pinged = false;
     for (int attempt = 0; attempt < 5 && !pinged; ++attempt) {
-        pinged = run(QStringLiteral("ip"), {"netns", "exec", clientNs, "ping", "-c", "1", "-W", "2", kServerTunnelAddress}).code == 0;
+        pinged =
+            run(QStringLiteral("ip"), {"netns", "exec", clientNs, "ping", "-c", "1", "-W", "2", kServerTunnelAddress})
+                .code == 0;
     }
     EXPECT_TRUE(pinged) << "no ping across the tunnel";
-    EXPECT_TRUE(rec.sawLine(QStringLiteral("Initialization Sequence Completed"))) << "openvpn's log reaches the application";
+    EXPECT_TRUE(rec.sawLine(QStringLiteral("Initialization Sequence Completed")))
+        << "openvpn's log reaches the application";
 
     bool down = false;
     const auto connectedAt = statuses.size();
@@ -333,7 +344,8 @@ TEST_F(TunnelEndToEnd, AWrongPasswordGivesAuthFailedAndAFailedAttempt)
     ASSERT_TRUE(processEventsUntil(
         [&] { return statuses.size() > before && manager.vpnStatus() == VPNStatus::disconnected; }, 45000))
         << "the failed attempt did not end";
-    EXPECT_TRUE(std::find(statuses.begin() + static_cast<long>(before), statuses.end(), VPNStatus::connected) == statuses.end());
+    EXPECT_TRUE(std::find(statuses.begin() + static_cast<long>(before), statuses.end(), VPNStatus::connected) ==
+                statuses.end());
     EXPECT_TRUE(rec.sawLine(QStringLiteral("AUTH_FAILED")));
     ASSERT_FALSE(rec.failures.empty());
 

@@ -18,7 +18,9 @@ Error unavailable(const QString& why)
 }
 } // namespace
 
-HelperClient::HelperClient(QString socketPath, QObject* parent) : QObject(parent), m_socketPath(std::move(socketPath)) {}
+HelperClient::HelperClient(QString socketPath, QObject* parent) : QObject(parent), m_socketPath(std::move(socketPath))
+{
+}
 
 HelperClient::~HelperClient()
 {
@@ -37,7 +39,8 @@ void HelperClient::ensureRegistered(RegisteredHandler done)
 {
     if (m_state == State::Registered) {
         // Answer later, never from inside the caller.
-        QMetaObject::invokeMethod(this, [done = std::move(done), reply = m_registered]() { done(reply); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), reply = m_registered]() { done(reply); }, Qt::QueuedConnection);
         return;
     }
     m_registerWaiters.push_back(std::move(done));
@@ -82,7 +85,8 @@ void HelperClient::startConnecting()
         m_socket, &QLocalSocket::errorOccurred, this,
         [this, socket](QLocalSocket::LocalSocketError) {
             if (socket && socket == m_socket) {
-                onSocketGone(QStringLiteral("the packet-tunnel helper is not reachable at %1: %2").arg(m_socketPath, socket->errorString()));
+                onSocketGone(QStringLiteral("the packet-tunnel helper is not reachable at %1: %2")
+                                 .arg(m_socketPath, socket->errorString()));
             }
         },
         Qt::QueuedConnection);
@@ -133,12 +137,14 @@ void HelperClient::onReadyRead()
             return;
         }
         if (!*body) {
-            onSocketGone(QStringLiteral("the packet-tunnel helper sent a broken message: %1").arg(body->error().message));
+            onSocketGone(
+                QStringLiteral("the packet-tunnel helper sent a broken message: %1").arg(body->error().message));
             return;
         }
         auto envelope = ipc::decodeHelperMessage(**body);
         if (!envelope) {
-            onSocketGone(QStringLiteral("the packet-tunnel helper sent a bad message: %1").arg(envelope.error().message));
+            onSocketGone(
+                QStringLiteral("the packet-tunnel helper sent a bad message: %1").arg(envelope.error().message));
             return;
         }
         handleMessage(std::move(*envelope));

@@ -44,7 +44,10 @@ public:
     void close();
 
     // Called after every successful handshake (also one started by `request`).
-    void setRegisteredHandler(std::function<void(const ipc::RegisteredReply&)> handler) { m_onRegistered = std::move(handler); }
+    void setRegisteredHandler(std::function<void(const ipc::RegisteredReply&)> handler)
+    {
+        m_onRegistered = std::move(handler);
+    }
     // Pushed messages (status, log, failure, profileStatus).
     void setPushHandler(PushHandler handler) { m_onPush = std::move(handler); }
     // The registered connection ended.

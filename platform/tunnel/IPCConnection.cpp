@@ -8,7 +8,8 @@
 namespace tanvex::platform::tunnel {
 
 IPCConnection::IPCConnection(QString socketPath, QString extensionIdentifier)
-    : m_extensionIdentifier(std::move(extensionIdentifier)), m_client(std::make_unique<HelperClient>(std::move(socketPath)))
+    : m_extensionIdentifier(std::move(extensionIdentifier)),
+      m_client(std::make_unique<HelperClient>(std::move(socketPath)))
 {
     m_client->setPushHandler([this](const ipc::HelperMessage& message) {
         const auto* line = std::get_if<ipc::LogEvent>(&message);
@@ -30,13 +31,13 @@ void IPCConnection::registerWithExtension(const QString& extensionIdentifier, Ap
                                           std::function<void(bool)> completionHandler)
 {
     if (!m_extensionIdentifier.isEmpty() && extensionIdentifier != m_extensionIdentifier) {
-        QMetaObject::invokeMethod(m_client.get(), [done = std::move(completionHandler)]() { done(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_client.get(), [done = std::move(completionHandler)]() { done(false); }, Qt::QueuedConnection);
         return;
     }
     m_delegate = delegate;
-    m_client->ensureRegistered([done = std::move(completionHandler)](common::Result<ipc::RegisteredReply> r) {
-        done(r.has_value());
-    });
+    m_client->ensureRegistered(
+        [done = std::move(completionHandler)](common::Result<ipc::RegisteredReply> r) { done(r.has_value()); });
 }
 
 } // namespace tanvex::platform::tunnel

@@ -27,7 +27,8 @@ void FrameReader::append(const QByteArray& bytes)
 std::optional<common::Result<QByteArray>> FrameReader::next()
 {
     if (m_failed) {
-        return common::Result<QByteArray>(common::failure(ErrorKind::InvalidArgument, QStringLiteral("the message stream is broken")));
+        return common::Result<QByteArray>(
+            common::failure(ErrorKind::InvalidArgument, QStringLiteral("the message stream is broken")));
     }
     if (m_buffer.size() < 4) {
         return std::nullopt;
@@ -36,8 +37,9 @@ std::optional<common::Result<QByteArray>> FrameReader::next()
     if (length == 0 || length > kMaxMessageBytes) {
         m_failed = true;
         m_buffer.clear();
-        return common::Result<QByteArray>(common::failure(
-            ErrorKind::InvalidArgument, QStringLiteral("message length %1 is outside 1..%2").arg(length).arg(kMaxMessageBytes)));
+        return common::Result<QByteArray>(
+            common::failure(ErrorKind::InvalidArgument,
+                            QStringLiteral("message length %1 is outside 1..%2").arg(length).arg(kMaxMessageBytes)));
     }
     if (static_cast<quint32>(m_buffer.size()) - 4 < length) {
         return std::nullopt;

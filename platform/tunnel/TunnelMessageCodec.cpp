@@ -4,9 +4,15 @@
 
 namespace tanvex::platform::tunnel::ipc {
 
-QByteArray encodeMessage(const ClientEnvelope& envelope) { return common::json::toJson(envelope); }
+QByteArray encodeMessage(const ClientEnvelope& envelope)
+{
+    return common::json::toJson(envelope);
+}
 
-QByteArray encodeMessage(const HelperEnvelope& envelope) { return common::json::toJson(envelope); }
+QByteArray encodeMessage(const HelperEnvelope& envelope)
+{
+    return common::json::toJson(envelope);
+}
 
 common::Result<ClientEnvelope> decodeClientMessage(const QByteArray& body)
 {

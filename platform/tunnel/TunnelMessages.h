@@ -109,7 +109,8 @@ struct VpnProfileRecord {
     std::optional<Ikev2ProtocolRecord> ikev2;
     bool operator==(const VpnProfileRecord&) const = default;
 };
-TANVEX_JSON_RECORD(VpnProfileRecord, TANVEX_JSON_FIELD(enabled, "enabled"), TANVEX_JSON_FIELD(onDemandEnabled, "onDemandEnabled"),
+TANVEX_JSON_RECORD(VpnProfileRecord, TANVEX_JSON_FIELD(enabled, "enabled"),
+                   TANVEX_JSON_FIELD(onDemandEnabled, "onDemandEnabled"),
                    TANVEX_JSON_FIELD(onDemandConnectRules, "onDemandConnectRules"),
                    TANVEX_JSON_FIELD(localizedDescription, "localizedDescription"),
                    TANVEX_JSON_FIELD(hasProtocol, "hasProtocol"), TANVEX_JSON_FIELD(ikev2, "ikev2"))
@@ -173,21 +174,17 @@ struct ProfileStopRequest {
     static constexpr const char* kType = "profileStop";
 };
 
-using ClientMessage = std::variant<RegisterRequest, ConfigureRequest, ConnectRequest, DisconnectRequest,
-                                   LastDisconnectErrorRequest, ProfileLoadRequest, ProfileSaveRequest,
-                                   ProfileRemoveRequest, ProfileStartRequest, ProfileStopRequest>;
+using ClientMessage =
+    std::variant<RegisterRequest, ConfigureRequest, ConnectRequest, DisconnectRequest, LastDisconnectErrorRequest,
+                 ProfileLoadRequest, ProfileSaveRequest, ProfileRemoveRequest, ProfileStartRequest, ProfileStopRequest>;
 
-TANVEX_JSON_FAMILY(ClientMessage,
-                   (RegisterRequest, RegisterRequest::kType),
-                   (ConfigureRequest, ConfigureRequest::kType),
-                   (ConnectRequest, ConnectRequest::kType),
+TANVEX_JSON_FAMILY(ClientMessage, (RegisterRequest, RegisterRequest::kType),
+                   (ConfigureRequest, ConfigureRequest::kType), (ConnectRequest, ConnectRequest::kType),
                    (DisconnectRequest, DisconnectRequest::kType),
                    (LastDisconnectErrorRequest, LastDisconnectErrorRequest::kType),
-                   (ProfileLoadRequest, ProfileLoadRequest::kType),
-                   (ProfileSaveRequest, ProfileSaveRequest::kType),
+                   (ProfileLoadRequest, ProfileLoadRequest::kType), (ProfileSaveRequest, ProfileSaveRequest::kType),
                    (ProfileRemoveRequest, ProfileRemoveRequest::kType),
-                   (ProfileStartRequest, ProfileStartRequest::kType),
-                   (ProfileStopRequest, ProfileStopRequest::kType))
+                   (ProfileStartRequest, ProfileStartRequest::kType), (ProfileStopRequest, ProfileStopRequest::kType))
 
 struct ClientEnvelope {
     std::int64_t id = 0;
@@ -227,7 +224,8 @@ struct LastDisconnectErrorReply {
     bool hasProfile = false;
     std::optional<TunnelError> error; // absent: the last tunnel ended without an error
 };
-TANVEX_JSON_RECORD(LastDisconnectErrorReply, TANVEX_JSON_FIELD(hasProfile, "hasProfile"), TANVEX_JSON_FIELD(error, "error"))
+TANVEX_JSON_RECORD(LastDisconnectErrorReply, TANVEX_JSON_FIELD(hasProfile, "hasProfile"),
+                   TANVEX_JSON_FIELD(error, "error"))
 
 // The answer to profileLoad: the stored profile, absent when none is stored. `error` is set
 // (and the rest meaningless) when the store could not be read.
@@ -267,16 +265,10 @@ TANVEX_JSON_RECORD(ProfileStatusEvent, TANVEX_JSON_REQUIRED(status, "status"))
 using HelperMessage = std::variant<RegisteredReply, RefusedReply, Reply, LastDisconnectErrorReply, ProfileReply,
                                    StatusEvent, LogEvent, FailureEvent, ProfileStatusEvent>;
 
-TANVEX_JSON_FAMILY(HelperMessage,
-                   (RegisteredReply, RegisteredReply::kType),
-                   (RefusedReply, RefusedReply::kType),
-                   (Reply, Reply::kType),
-                   (LastDisconnectErrorReply, LastDisconnectErrorReply::kType),
-                   (ProfileReply, ProfileReply::kType),
-                   (StatusEvent, StatusEvent::kType),
-                   (LogEvent, LogEvent::kType),
-                   (FailureEvent, FailureEvent::kType),
-                   (ProfileStatusEvent, ProfileStatusEvent::kType))
+TANVEX_JSON_FAMILY(HelperMessage, (RegisteredReply, RegisteredReply::kType), (RefusedReply, RefusedReply::kType),
+                   (Reply, Reply::kType), (LastDisconnectErrorReply, LastDisconnectErrorReply::kType),
+                   (ProfileReply, ProfileReply::kType), (StatusEvent, StatusEvent::kType), (LogEvent, LogEvent::kType),
+                   (FailureEvent, FailureEvent::kType), (ProfileStatusEvent, ProfileStatusEvent::kType))
 
 struct HelperEnvelope {
     std::int64_t re = 0; // the request id this answers; 0 for pushed messages

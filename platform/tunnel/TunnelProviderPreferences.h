@@ -30,7 +30,8 @@ public:
     // `done` once, with the connections of the saved profiles (empty: none saved) and the
     // error that stopped the load, if any.
     virtual void loadAllFromPreferences(
-        std::function<void(std::vector<std::shared_ptr<TunnelProviderConnection>>, std::optional<TunnelError>)> done) = 0;
+        std::function<void(std::vector<std::shared_ptr<TunnelProviderConnection>>, std::optional<TunnelError>)>
+            done) = 0;
 };
 
 // The profile that the packet-tunnel helper keeps, reached through `manager` (not owned).
@@ -38,7 +39,8 @@ class TunnelProviderPreferencesImpl final : public TunnelProviderPreferences {
 public:
     explicit TunnelProviderPreferencesImpl(VPNManager& manager) : m_manager(manager) {}
     void loadAllFromPreferences(
-        std::function<void(std::vector<std::shared_ptr<TunnelProviderConnection>>, std::optional<TunnelError>)> done) override;
+        std::function<void(std::vector<std::shared_ptr<TunnelProviderConnection>>, std::optional<TunnelError>)> done)
+        override;
 
 private:
     VPNManager& m_manager;

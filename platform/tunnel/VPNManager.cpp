@@ -77,9 +77,15 @@ QString VPNManager::defaultSocketPath(const QString& extensionIdentifier)
     return QStringLiteral("/run/%1/tunnel.sock").arg(extensionIdentifier);
 }
 
-QString VPNManager::boundExtensionIdentifier() { return binding().extensionIdentifier; }
+QString VPNManager::boundExtensionIdentifier()
+{
+    return binding().extensionIdentifier;
+}
 
-QString VPNManager::boundSocketPath() { return binding().socketPath; }
+QString VPNManager::boundSocketPath()
+{
+    return binding().socketPath;
+}
 
 void VPNManager::connectToHelper()
 {
@@ -146,17 +152,19 @@ void VPNManager::disconnectVPN(std::function<void()> callback)
 
 void VPNManager::fetchLastDisconnectError(std::function<void(common::Result<ipc::LastDisconnectErrorReply>)> done)
 {
-    m_client->request(ipc::LastDisconnectErrorRequest{}, [done = std::move(done)](common::Result<ipc::HelperMessage> r) {
-        if (!r) {
-            done(common::failure(r.error()));
-            return;
-        }
-        if (const auto* reply = std::get_if<ipc::LastDisconnectErrorReply>(&*r)) {
-            done(*reply);
-            return;
-        }
-        done(common::failure(common::ErrorKind::Unexpected, QStringLiteral("the packet-tunnel helper gave a wrong answer")));
-    });
+    m_client->request(ipc::LastDisconnectErrorRequest{},
+                      [done = std::move(done)](common::Result<ipc::HelperMessage> r) {
+                          if (!r) {
+                              done(common::failure(r.error()));
+                              return;
+                          }
+                          if (const auto* reply = std::get_if<ipc::LastDisconnectErrorReply>(&*r)) {
+                              done(*reply);
+                              return;
+                          }
+                          done(common::failure(common::ErrorKind::Unexpected,
+                                               QStringLiteral("the packet-tunnel helper gave a wrong answer")));
+                      });
 }
 
 void VPNManager::onPush(const ipc::HelperMessage& message)

@@ -39,17 +39,24 @@ VPNProfile fromRecord(const ipc::VpnProfileRecord& r)
     VPNProfile p;
     p.enabled = r.enabled;
     p.onDemandEnabled = r.onDemandEnabled;
-    p.onDemandRules.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(r.onDemandConnectRules, 16))));
+    p.onDemandRules.resize(
+        static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(r.onDemandConnectRules, 16))));
     p.localizedDescription = r.localizedDescription;
     if (r.hasProtocol) {
         p.protocolConfiguration = VPNProtocolConfiguration{};
         if (r.ikev2) {
             const auto& k = *r.ikev2;
             p.protocolConfiguration->ikev2 = VPNProtocolIKEv2{
-                k.serverAddress, k.remoteIdentifier, k.username,
-                k.passwordReference.isEmpty() ? std::nullopt
-                                              : std::optional<QByteArray>(QByteArray::fromBase64(k.passwordReference.toLatin1())),
-                k.authenticationMethod, k.disconnectOnSleep, k.useExtendedAuthentication, k.disableRedirect};
+                k.serverAddress,
+                k.remoteIdentifier,
+                k.username,
+                k.passwordReference.isEmpty()
+                    ? std::nullopt
+                    : std::optional<QByteArray>(QByteArray::fromBase64(k.passwordReference.toLatin1())),
+                k.authenticationMethod,
+                k.disconnectOnSleep,
+                k.useExtendedAuthentication,
+                k.disableRedirect};
         }
     }
     return p;
@@ -76,7 +83,10 @@ VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr
     m_client->ensureRegistered([](common::Result<ipc::RegisteredReply>) {});
 }
 
-VPNProfileManagerImpl::~VPNProfileManagerImpl() { *m_alive = false; }
+VPNProfileManagerImpl::~VPNProfileManagerImpl()
+{
+    *m_alive = false;
+}
 
 void VPNProfileManagerImpl::setStatus(VPNStatus status)
 {
@@ -97,11 +107,15 @@ int VPNProfileManagerImpl::addStatusObserver(std::function<void()> observer)
     return id;
 }
 
-void VPNProfileManagerImpl::removeStatusObserver(int id) { m_observers.erase(id); }
+void VPNProfileManagerImpl::removeStatusObserver(int id)
+{
+    m_observers.erase(id);
+}
 
 void VPNProfileManagerImpl::simple(ipc::ClientMessage message, std::int64_t transportCode, Completion completion)
 {
-    m_client->request(std::move(message), [transportCode, completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
+    m_client->request(std::move(message), [transportCode,
+                                           completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
         if (!r) {
             completion(VPNProfileError{transportCode, r.error().message});
             return;
@@ -110,8 +124,9 @@ void VPNProfileManagerImpl::simple(ipc::ClientMessage message, std::int64_t tran
         if (!reply) {
             completion(VPNProfileError{transportCode, QStringLiteral("the packet-tunnel helper gave a wrong answer")});
         } else if (!reply->ok) {
-            completion(reply->error ? errorOf(*reply->error)
-                                    : VPNProfileError{transportCode, QStringLiteral("the packet-tunnel helper refused")});
+            completion(reply->error
+                           ? errorOf(*reply->error)
+                           : VPNProfileError{transportCode, QStringLiteral("the packet-tunnel helper refused")});
         } else {
             completion(std::nullopt);
         }
@@ -120,27 +135,28 @@ void VPNProfileManagerImpl::simple(ipc::ClientMessage message, std::int64_t tran
 
 void VPNProfileManagerImpl::loadFromPreferences(Completion completion)
 {
-    m_client->request(ipc::ProfileLoadRequest{}, [this, completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
-        if (!r) {
-            completion(makeError(VPNProfileErrorCode::configurationReadWriteFailed, r.error().message));
-            return;
-        }
-        const auto* reply = std::get_if<ipc::ProfileReply>(&*r);
-        if (!reply) {
-            const auto* refused = std::get_if<ipc::Reply>(&*r);
-            completion(refused && refused->error
-                           ? errorOf(*refused->error)
-                           : makeError(VPNProfileErrorCode::configurationReadWriteFailed,
-                                       QStringLiteral("the packet-tunnel helper gave a wrong answer")));
-            return;
-        }
-        if (reply->error) {
-            completion(errorOf(*reply->error));
-            return;
-        }
-        m_profile = reply->profile ? fromRecord(*reply->profile) : VPNProfile{};
-        completion(std::nullopt);
-    });
+    m_client->request(
+        ipc::ProfileLoadRequest{}, [this, completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
+            if (!r) {
+                completion(makeError(VPNProfileErrorCode::configurationReadWriteFailed, r.error().message));
+                return;
+            }
+            const auto* reply = std::get_if<ipc::ProfileReply>(&*r);
+            if (!reply) {
+                const auto* refused = std::get_if<ipc::Reply>(&*r);
+                completion(refused && refused->error
+                               ? errorOf(*refused->error)
+                               : makeError(VPNProfileErrorCode::configurationReadWriteFailed,
+                                           QStringLiteral("the packet-tunnel helper gave a wrong answer")));
+                return;
+            }
+            if (reply->error) {
+                completion(errorOf(*reply->error));
+                return;
+            }
+            m_profile = reply->profile ? fromRecord(*reply->profile) : VPNProfile{};
+            completion(std::nullopt);
+        });
 }
 
 void VPNProfileManagerImpl::saveToPreferences(Completion completion)
@@ -169,8 +185,8 @@ void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
         if (!*alive) {
             return;
         }
-        simple(ipc::ProfileStartRequest{QString::fromUtf8(secret)}, static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed),
-               std::move(completion));
+        simple(ipc::ProfileStartRequest{QString::fromUtf8(secret)},
+               static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed), std::move(completion));
     };
     if (!reference || !m_keychain) {
         send(QByteArray());
@@ -178,14 +194,18 @@ void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
     }
     m_keychain->readPassword(*reference, [send, completion](common::Result<QByteArray> secret) mutable {
         if (!secret) {
-            completion(makeError(VPNProfileErrorCode::connectionFailed,
-                                 QStringLiteral("the IKEv2 secret cannot be read from the keychain: %1").arg(secret.error().message)));
+            completion(makeError(
+                VPNProfileErrorCode::connectionFailed,
+                QStringLiteral("the IKEv2 secret cannot be read from the keychain: %1").arg(secret.error().message)));
             return;
         }
         send(std::move(*secret));
     });
 }
 
-void VPNProfileManagerImpl::stopVPNTunnel() { m_client->request(ipc::ProfileStopRequest{}, {}); }
+void VPNProfileManagerImpl::stopVPNTunnel()
+{
+    m_client->request(ipc::ProfileStopRequest{}, {});
+}
 
 } // namespace tanvex::platform::vpnprofile

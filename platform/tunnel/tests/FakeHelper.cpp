@@ -81,8 +81,7 @@ void FakeHelper::handle(Client& client, ipc::ClientEnvelope envelope)
         }
         ++m_handshakes;
         switch (m_handshake) {
-        case Handshake::Silent:
-            return;
+        case Handshake::Silent: return;
         case Handshake::Refuse:
             send(socket, envelope.id, ipc::RefusedReply{QStringLiteral("not allowed")});
             socket->disconnectFromServer();

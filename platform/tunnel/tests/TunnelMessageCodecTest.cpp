@@ -8,14 +8,19 @@ namespace {
 TEST(TunnelMessageCodec, RequestsSurviveTheRoundTrip)
 {
     ConfigureRequest configure{"client\nremote 10.0.0.1\n", "user\xc3\xa9", "p\"w\\d", "dev-1", ""};
-    VpnProfileRecord profile{true, false, 1, "Tanvex", true,
-                             Ikev2ProtocolRecord{"192.0.2.1", "vpn.example", "alice", "AAFyZWY=", 0,
-                                                 false, true, false}};
-    const std::vector<ClientMessage> messages{RegisterRequest{},        configure,
-                                              ConnectRequest{},         DisconnectRequest{},
-                                              LastDisconnectErrorRequest{}, ProfileLoadRequest{},
-                                              ProfileSaveRequest{profile}, ProfileRemoveRequest{},
-                                              ProfileStartRequest{"s3cret"}, ProfileStopRequest{}};
+    VpnProfileRecord profile{
+        true,     false, 1,
+        "Tanvex", true,  Ikev2ProtocolRecord{"192.0.2.1", "vpn.example", "alice", "AAFyZWY=", 0, false, true, false}};
+    const std::vector<ClientMessage> messages{RegisterRequest{},
+                                              configure,
+                                              ConnectRequest{},
+                                              DisconnectRequest{},
+                                              LastDisconnectErrorRequest{},
+                                              ProfileLoadRequest{},
+                                              ProfileSaveRequest{profile},
+                                              ProfileRemoveRequest{},
+                                              ProfileStartRequest{"s3cret"},
+                                              ProfileStopRequest{}};
     std::int64_t id = 1;
     for (const auto& m : messages) {
         auto decoded = decodeClientMessage(encodeMessage(ClientEnvelope{id, m}));
@@ -36,13 +41,16 @@ TEST(TunnelMessageCodec, RequestsSurviveTheRoundTrip)
 
 TEST(TunnelMessageCodec, HelperMessagesSurviveTheRoundTrip)
 {
-    TunnelError error{kTunnelErrorDomain, 4, "authentication failed",
-                      TunnelErrorCause{"openvpn", 1, "AUTH_FAILED"}};
-    const std::vector<HelperMessage> messages{RegisteredReply{1, 3, 1}, RefusedReply{"no"},
-                                              Reply{false, error},      LastDisconnectErrorReply{true, error},
+    TunnelError error{kTunnelErrorDomain, 4, "authentication failed", TunnelErrorCause{"openvpn", 1, "AUTH_FAILED"}};
+    const std::vector<HelperMessage> messages{RegisteredReply{1, 3, 1},
+                                              RefusedReply{"no"},
+                                              Reply{false, error},
+                                              LastDisconnectErrorReply{true, error},
                                               ProfileReply{VpnProfileRecord{}, std::nullopt},
-                                              StatusEvent{5},           LogEvent{"line"},
-                                              FailureEvent{error},      ProfileStatusEvent{2}};
+                                              StatusEvent{5},
+                                              LogEvent{"line"},
+                                              FailureEvent{error},
+                                              ProfileStatusEvent{2}};
     for (const auto& m : messages) {
         auto decoded = decodeHelperMessage(encodeMessage(HelperEnvelope{0, m}));
         ASSERT_TRUE(decoded) << decoded.error().message.toStdString();

@@ -23,7 +23,10 @@ struct RecordingDelegate final : VPNManagerDelegate {
     int disconnected = 0;
     int saved = 0;
     void VpnManagerLogs(const std::optional<QString>& log) override { logs.push_back(log.value_or(QString())); }
-    void VpnManagerConnectionFailed(const TunnelError&, const QString& description) override { failures.push_back(description); }
+    void VpnManagerConnectionFailed(const TunnelError&, const QString& description) override
+    {
+        failures.push_back(description);
+    }
     void VpnManagerConnected() override { ++connected; }
     void VpnManagerDisconnected() override { ++disconnected; }
     void VpnManagerProfileSaved() override { ++saved; }
@@ -35,8 +38,7 @@ struct RecordingPartner final : AppCommunication {
 };
 
 // Socket I/O with the fake takes a few event-loop turns; the bound only stops a broken test.
-template <class P>
-bool eventually(P done)
+template <class P> bool eventually(P done)
 {
     return processEventsUntil(done, 5000);
 }
@@ -89,7 +91,8 @@ TEST_F(VPNManagerTest, AbsentConfigurationIsSentAsEmptyBytes)
 
 TEST_F(VPNManagerTest, ARefusedConfigurationIsFalseWithTheReasonInTheLog)
 {
-    helper->setConfigureError(ipc::TunnelError{ipc::kTunnelErrorDomain, 1, "line 2: \"up\" is not allowed", std::nullopt});
+    helper->setConfigureError(
+        ipc::TunnelError{ipc::kTunnelErrorDomain, 1, "line 2: \"up\" is not allowed", std::nullopt});
     EXPECT_FALSE(configure("client\nup /bin/sh\n"));
     ASSERT_FALSE(delegate.logs.empty());
     EXPECT_TRUE(delegate.logs.back().contains(QLatin1String("\"up\" is not allowed")));
@@ -140,7 +143,8 @@ TEST_F(VPNManagerTest, TunnelFailuresGoToTheDelegate)
 {
     manager.connectToHelper();
     ASSERT_TRUE(eventually([&] { return helper->registeredClients() == 1; }));
-    helper->push(ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain, 4, "authentication failed", std::nullopt}});
+    helper->push(
+        ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain, 4, "authentication failed", std::nullopt}});
     ASSERT_TRUE(eventually([&] { return !delegate.failures.empty(); }));
     EXPECT_EQ(delegate.failures[0], "authentication failed");
 }
@@ -166,7 +170,10 @@ struct NoHelperCase {
     bool staleFile = false; // a file is left where the socket was
 };
 
-void PrintTo(const NoHelperCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NoHelperCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VPNManagerWithoutUsableHelper : public ::testing::TestWithParam<NoHelperCase> {};
 
@@ -200,13 +207,13 @@ TEST_P(VPNManagerWithoutUsableHelper, EveryCallStillEndsWithAClearAnswer)
     EXPECT_FALSE(manager.vpnStatus().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VPNManagerWithoutUsableHelper,
-                         ::testing::Values(NoHelperCase{"NotRunning", FakeHelper::Handshake::Accept, false, "not reachable"},
-                                           NoHelperCase{"StaleSocketFile", FakeHelper::Handshake::Accept, false, "not reachable", true},
-                                           NoHelperCase{"Refuses", FakeHelper::Handshake::Refuse, true, "not allowed"},
-                                           NoHelperCase{"OtherVersion", FakeHelper::Handshake::WrongVersion, true,
-                                                        "protocol version"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VPNManagerWithoutUsableHelper,
+    ::testing::Values(NoHelperCase{"NotRunning", FakeHelper::Handshake::Accept, false, "not reachable"},
+                      NoHelperCase{"StaleSocketFile", FakeHelper::Handshake::Accept, false, "not reachable", true},
+                      NoHelperCase{"Refuses", FakeHelper::Handshake::Refuse, true, "not allowed"},
+                      NoHelperCase{"OtherVersion", FakeHelper::Handshake::WrongVersion, true, "protocol version"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VPNManagerShared, BeforeSetupCallsFailClearly)
 {
@@ -265,7 +272,8 @@ protected:
     std::optional<std::pair<std::vector<std::shared_ptr<TunnelProviderConnection>>, std::optional<TunnelError>>> loaded;
     void load()
     {
-        prefs.loadAllFromPreferences([this](auto profiles, auto error) { loaded.emplace(std::move(profiles), std::move(error)); });
+        prefs.loadAllFromPreferences(
+            [this](auto profiles, auto error) { loaded.emplace(std::move(profiles), std::move(error)); });
         ASSERT_TRUE(eventually([&] { return loaded.has_value(); }));
     }
 };
@@ -280,7 +288,8 @@ TEST_F(TunnelProviderPreferencesTest, NoStoredProfileGivesAnEmptyList)
 
 TEST_F(TunnelProviderPreferencesTest, TheProfileTellsTheErrorThatEndedTheLastTunnel)
 {
-    const TunnelError reason{ipc::kTunnelErrorDomain, 4, "authentication failed", ipc::TunnelErrorCause{"openvpn", 0, "auth-failure"}};
+    const TunnelError reason{ipc::kTunnelErrorDomain, 4, "authentication failed",
+                             ipc::TunnelErrorCause{"openvpn", 0, "auth-failure"}};
     helper->setLastDisconnect(true, reason);
     load();
     ASSERT_EQ(loaded->first.size(), 1U);

@@ -70,7 +70,7 @@ int FakeVPNProfileManager::addStatusObserver(std::function<void()> observer)
 }
 
 void FakeKeychainPasswordSource::readPassword(const QByteArray& persistentReference,
-                                             std::function<void(common::Result<QByteArray>)> done)
+                                              std::function<void(common::Result<QByteArray>)> done)
 {
     auto it = secrets.find(persistentReference);
     if (it == secrets.end()) {

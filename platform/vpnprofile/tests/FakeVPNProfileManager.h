@@ -62,7 +62,8 @@ private:
 class FakeKeychainPasswordSource final : public KeychainPasswordSource {
 public:
     std::map<QByteArray, QByteArray> secrets;
-    void readPassword(const QByteArray& persistentReference, std::function<void(common::Result<QByteArray>)> done) override;
+    void readPassword(const QByteArray& persistentReference,
+                      std::function<void(common::Result<QByteArray>)> done) override;
 };
 
 } // namespace tanvex::platform::vpnprofile::testing

@@ -16,8 +16,7 @@ namespace ipc = tunnel::ipc;
 using common::coroutines::processEventsUntil;
 using tunnel::testing::FakeHelper;
 
-template <class P>
-bool eventually(P done)
+template <class P> bool eventually(P done)
 {
     return processEventsUntil(done, 5000);
 }
@@ -33,9 +32,9 @@ VPNProfile ikev2Profile()
     p.enabled = true;
     p.onDemandRules = {OnDemandRuleConnect{}};
     p.localizedDescription = QStringLiteral("Tanvex");
-    p.protocolConfiguration = VPNProtocolConfiguration{
-        VPNProtocolIKEv2{QStringLiteral("192.0.2.7"), QStringLiteral("vpn.example"), QStringLiteral("alice"),
-                         QByteArray("ref-1"), 0, false, true, false}};
+    p.protocolConfiguration =
+        VPNProtocolConfiguration{VPNProtocolIKEv2{QStringLiteral("192.0.2.7"), QStringLiteral("vpn.example"),
+                                                  QStringLiteral("alice"), QByteArray("ref-1"), 0, false, true, false}};
     return p;
 }
 
@@ -49,7 +48,8 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("helper.sock"));
     std::unique_ptr<FakeHelper> helper = std::make_unique<FakeHelper>(path);
-    std::shared_ptr<testing::FakeKeychainPasswordSource> keychain = std::make_shared<testing::FakeKeychainPasswordSource>();
+    std::shared_ptr<testing::FakeKeychainPasswordSource> keychain =
+        std::make_shared<testing::FakeKeychainPasswordSource>();
     std::unique_ptr<VPNProfileManagerImpl> manager;
 
     void SetUp() override
@@ -67,8 +67,7 @@ protected:
         return result.value_or(std::nullopt);
     }
 
-    template <class M>
-    std::vector<M> sent() const
+    template <class M> std::vector<M> sent() const
     {
         std::vector<M> out;
         for (const auto& m : helper->received()) {
@@ -93,7 +92,8 @@ TEST_F(VPNProfileManagerImplTest, SaveStoresTheProfileWithAReferenceNotTheSecret
     ASSERT_TRUE(rec.ikev2.has_value());
     EXPECT_EQ(rec.ikev2->serverAddress, "192.0.2.7");
     EXPECT_EQ(rec.ikev2->remoteIdentifier, "vpn.example");
-    EXPECT_EQ(QByteArray::fromBase64(rec.ikev2->passwordReference.toLatin1()), "ref-1") << "a reference, never the secret";
+    EXPECT_EQ(QByteArray::fromBase64(rec.ikev2->passwordReference.toLatin1()), "ref-1")
+        << "a reference, never the secret";
     EXPECT_FALSE(toJsonHas(saves[0], "eap-secret"));
     EXPECT_TRUE(rec.ikev2->useExtendedAuthentication);
 }
@@ -129,7 +129,9 @@ TEST_F(VPNProfileManagerImplTest, LoadReplacesTheInMemoryProfile)
         r.hasProtocol = true;
         r.onDemandConnectRules = 1;
         r.localizedDescription = QStringLiteral("Tanvex");
-        r.ikev2 = ipc::Ikev2ProtocolRecord{"192.0.2.7", "vpn.example", "alice", QString::fromLatin1(QByteArray("ref-1").toBase64()), 0, false, true, false};
+        r.ikev2 = ipc::Ikev2ProtocolRecord{
+            "192.0.2.7", "vpn.example", "alice", QString::fromLatin1(QByteArray("ref-1").toBase64()),
+            0,           false,         true,    false};
         return ipc::ProfileReply{r, std::nullopt};
     });
     EXPECT_FALSE(await(&VPNProfileManager::loadFromPreferences).has_value());
