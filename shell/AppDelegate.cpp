@@ -115,8 +115,10 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     // 8-9: the adapters.
     m_utils = std::make_shared<TanvexUtils>(m_environment.keychain, m_environment.mtls);
-    if (m_environment.tunnel) {
-        m_tunnel = QVTunnel::create(m_environment.tunnel, m_utils, extensionIdentifier());
+    if (m_environment.makeTunnel) {
+        if (auto framework = m_environment.makeTunnel()) {
+            m_tunnel = QVTunnel::create(std::move(framework), m_utils, extensionIdentifier());
+        }
     }
     m_conversions = std::make_shared<QVConversions>(m_environment.analytics);
     // 10: the core takes over the window's content.

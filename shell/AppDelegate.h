@@ -17,9 +17,12 @@ class AnalyticsClient;
 class Keychain;
 } // namespace tanvex::platform
 
+namespace tanvex::common::network {
+class MtlsChallengeHandler;
+}
+
 namespace tanvex::shell {
 
-class MtlsClientIdentity;
 class QVConversions;
 class QVTunnel;
 class SparkleUpdateManager;
@@ -33,10 +36,11 @@ struct ShellEnvironment {
     std::function<std::shared_ptr<MacAppUpdateHelper>(std::shared_ptr<MacSparkleDelegate>)> makeUpdateHelper;
     // Binds the tunnel framework to the helper of an extension id and an application group.
     std::function<void(const QString& extensionIdentifier, const QString& appGroupIdentifier)> setupVpnManager;
-    std::shared_ptr<TunnelFramework> tunnel;
+    // The tunnel framework, made after setupVpnManager.
+    std::function<std::shared_ptr<TunnelFramework>()> makeTunnel;
     std::shared_ptr<SystemExtensionManager> systemExtensions;
     std::shared_ptr<platform::Keychain> keychain;
-    std::shared_ptr<MtlsClientIdentity> mtls;
+    std::shared_ptr<common::network::MtlsChallengeHandler> mtls;
     std::shared_ptr<platform::AnalyticsClient> analytics;
     std::shared_ptr<ManagedEntry> entry;
 };

@@ -1,5 +1,7 @@
 #include "shell/SparkleUpdateManager.h"
 
+#include "common/core/cache/settings/ObservableSettings.h"
+
 namespace tanvex::shell {
 
 SparkleUpdateManager::SparkleUpdateManager(platform::updater::UpdaterOptions options, QString appCastDefaultUrl,
@@ -20,11 +22,7 @@ SparkleUpdateManager::~SparkleUpdateManager()
 
 std::optional<QString> SparkleUpdateManager::storedAppCastUrl()
 {
-    const QVariant value = QSettings().value(QString::fromLatin1(kAppCastUrlKey));
-    if (!value.isValid() || value.isNull()) {
-        return std::nullopt;
-    }
-    return value.toString();
+    return common::settings::ObservableSettings::standard()->getStringOrNull(QString::fromLatin1(kAppCastUrlKey));
 }
 
 void SparkleUpdateManager::installUpdate()

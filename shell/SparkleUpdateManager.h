@@ -4,8 +4,6 @@
 
 #include "platform/updater/Updater.h"
 
-#include <QSettings>
-
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,12 +1,11 @@
 #include "shell/TanvexUtils.h"
 
-#include "common/core/coroutines/CoroutineScope.h"
+#include "shell/RunToEnd.h"
+
 #include "common/core/utils/Gzip.h"
 #include "common/core/utils/MainBundle.h"
 #include "common/core/utils/StringUtils.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QStringDecoder>
 #include <QUuid>
 
@@ -14,27 +13,32 @@
 
 namespace tanvex::shell {
 
-using common::coroutines::CoroutineScope;
 using common::coroutines::Task;
 
-TanvexUtils::TanvexUtils(std::shared_ptr<platform::Keychain> keychain, std::shared_ptr<MtlsClientIdentity> mtls)
+TanvexUtils::TanvexUtils(std::shared_ptr<platform::Keychain> keychain,
+                         std::shared_ptr<common::network::MtlsChallengeHandler> mtls)
     : m_keychain(std::move(keychain)), m_mtls(std::move(mtls))
 {
 }
 
-QString TanvexUtils::deviceIdAccount()
+QString TanvexUtils::deviceIdService()
 {
     const QString bundleId = common::utils::mainBundle().bundleIdentifier;
     if (bundleId.isEmpty()) {
         throw std::logic_error("The main bundle has no identifier");
     }
-    return bundleId + QStringLiteral(".macid");
+    return bundleId;
+}
+
+QString TanvexUtils::deviceIdAccount()
+{
+    return deviceIdService() + QStringLiteral(".macid");
 }
 
 Task<QString> TanvexUtils::loadOrCreateDeviceId()
 {
+    const QString service = deviceIdService();
     const QString account = deviceIdAccount();
-    const QString service = common::utils::mainBundle().bundleIdentifier;
     const std::shared_ptr<platform::Keychain> keychain = m_keychain;
     const auto stored = co_await keychain->read(service, account);
     if (stored && *stored) {
@@ -51,24 +55,7 @@ Task<QString> TanvexUtils::loadOrCreateDeviceId()
 
 QString TanvexUtils::deviceId()
 {
-    auto scope = CoroutineScope::create(false);
-    std::optional<QString> id;
-    std::exception_ptr error;
-    scope.launch([this, &id, &error]() -> Task<void> {
-        try {
-            id = co_await loadOrCreateDeviceId();
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    QEventLoop loop;
-    while (!id && !error) {
-        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    if (error) {
-        std::rethrow_exception(error);
-    }
-    return *id;
+    return runToEnd(loadOrCreateDeviceId());
 }
 
 QString TanvexUtils::format(const QString& string, const QStringList& args)
@@ -81,9 +68,12 @@ std::optional<QByteArray> TanvexUtils::gunzip(const QByteArray& data)
     return common::utils::gunzip(data);
 }
 
-void TanvexUtils::handleMtlsChallenge(const AuthenticationChallenge& challenge, const ChallengeCompletion& completion)
+common::network::MtlsAnswer TanvexUtils::handleMtlsChallenge(const common::network::MtlsChallenge& challenge)
 {
-    m_mtls->handleMtlsChallenge(challenge, completion);
+    if (!m_mtls) {
+        return {};
+    }
+    return m_mtls->handleMtlsChallenge(challenge);
 }
 
 } // namespace tanvex::shell

@@ -1,7 +1,6 @@
 #include "shell/AppDelegate.h"
 #include "shell/Application.h"
-#include "shell/MissingTunnelFramework.h"
-#include "shell/MtlsClientIdentity.h"
+#include "MissingTunnelFramework.h"
 #include "shell/QVTunnel.h"
 #include "shell/UpdateReadiness.h"
 
@@ -74,10 +73,9 @@ protected:
         env.makeUpdateHelper = [](std::shared_ptr<MacSparkleDelegate> d) {
             return std::make_shared<UpdateReadiness>(std::move(d));
         };
-        env.tunnel = std::make_shared<MissingTunnelFramework>();
+        env.makeTunnel = [] { return std::make_shared<MissingTunnelFramework>(); };
         env.systemExtensions = extensions;
         env.keychain = std::make_shared<tanvex::platform::InMemoryKeychain>();
-        env.mtls = std::make_shared<MtlsClientIdentity>(QString(), QString(), [](const QString&) {});
         env.analytics = std::make_shared<tanvex::platform::RecordingAnalyticsClient>();
         env.entry = entry;
     }

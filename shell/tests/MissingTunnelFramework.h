@@ -4,7 +4,7 @@
 
 namespace tanvex::shell {
 
-// The tunnel framework where no packet-tunnel helper can be reached: configuration answers
+// A tunnel framework where no packet-tunnel helper can be reached: configuration answers
 // false, connecting reports the missing helper through its callback, registration fails.
 class MissingTunnelFramework final : public TunnelFramework {
 public:
