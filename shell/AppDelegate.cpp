@@ -145,8 +145,8 @@ void AppDelegate::requestExtensionActivation()
     }
 }
 
-SystemExtensionRequestDelegate::ReplacementAction AppDelegate::actionForReplacingExtension(const QString& existingVersion,
-                                                                                          const QString& newVersion)
+SystemExtensionRequestDelegate::ReplacementAction
+AppDelegate::actionForReplacingExtension(const QString& existingVersion, const QString& newVersion)
 {
     shellLog(QStringLiteral("SystemExtensionInstaller: Allowing replacement of version %1 with version %2")
                  .arg(existingVersion, newVersion));

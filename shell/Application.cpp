@@ -23,7 +23,8 @@ int Application::run(AppDelegate& delegate)
                              delegate.applicationDidResignActive();
                          }
                      });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate, [&delegate]() { delegate.applicationWillTerminate(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate]() { delegate.applicationWillTerminate(); });
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
     const int code = QGuiApplication::exec();

@@ -29,8 +29,8 @@ QString settingText(const QString& key, const QString& fallback)
 
 QString clientIdentityPassphrase(platform::Keychain& keychain)
 {
-    const auto stored = runToEnd(keychain.read(QString::fromLatin1(kBundleIdentifier),
-                                               QString::fromLatin1(kClientIdentityPassphraseAccount)));
+    const auto stored = runToEnd(
+        keychain.read(QString::fromLatin1(kBundleIdentifier), QString::fromLatin1(kClientIdentityPassphraseAccount)));
     if (stored && *stored) {
         return QString::fromUtf8(**stored);
     }
@@ -40,8 +40,8 @@ QString clientIdentityPassphrase(platform::Keychain& keychain)
 
 void setUpProgramBundle(const QString& version)
 {
-    common::utils::setMainBundle({QString::fromLatin1(kBundleIdentifier),
-                                  {{QStringLiteral("CFBundleShortVersionString"), version}}});
+    common::utils::setMainBundle(
+        {QString::fromLatin1(kBundleIdentifier), {{QStringLiteral("CFBundleShortVersionString"), version}}});
 }
 
 ShellEnvironment makeProgramEnvironment(const QString& version)
@@ -86,7 +86,8 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
     env.makeTunnel = []() { return std::make_shared<SharedTunnelFramework>(); };
     env.systemExtensions = std::make_shared<HelperServiceActivation>(
         [](const QString& id) { return platform::tunnel::VPNManager::defaultSocketPath(id); });
-    env.analytics = std::make_shared<platform::EventLogAnalyticsClient>(platform::EventLogAnalyticsClient::defaultPath());
+    env.analytics =
+        std::make_shared<platform::EventLogAnalyticsClient>(platform::EventLogAnalyticsClient::defaultPath());
     env.entry = std::make_shared<EmptyManagedEntry>();
     return env;
 }

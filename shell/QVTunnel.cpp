@@ -16,15 +16,16 @@ using common::coroutines::Task;
 std::shared_ptr<QVTunnel> QVTunnel::create(std::shared_ptr<TunnelFramework> framework,
                                            std::shared_ptr<TanvexUtils> utils, QString extensionIdentifier)
 {
-    std::shared_ptr<QVTunnel> tunnel(new QVTunnel(std::move(framework), std::move(utils), std::move(extensionIdentifier)));
+    std::shared_ptr<QVTunnel> tunnel(
+        new QVTunnel(std::move(framework), std::move(utils), std::move(extensionIdentifier)));
     tunnel->m_framework->setDelegate(tunnel.get());
     return tunnel;
 }
 
 QVTunnel::QVTunnel(std::shared_ptr<TunnelFramework> framework, std::shared_ptr<TanvexUtils> utils,
                    QString extensionIdentifier)
-    : m_framework(std::move(framework)), m_utils(std::move(utils)), m_extensionIdentifier(std::move(extensionIdentifier)),
-      m_scope(common::app::tanvexScope())
+    : m_framework(std::move(framework)), m_utils(std::move(utils)),
+      m_extensionIdentifier(std::move(extensionIdentifier)), m_scope(common::app::tanvexScope())
 {
 }
 

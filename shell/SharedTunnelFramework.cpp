@@ -70,7 +70,8 @@ void SharedTunnelFramework::disconnectVPN(std::function<void()> callback)
     m_manager->disconnectVPN(std::move(callback));
 }
 
-void SharedTunnelFramework::registerWithExtension(const QString& extensionIdentifier, std::function<void(bool)> completion)
+void SharedTunnelFramework::registerWithExtension(const QString& extensionIdentifier,
+                                                  std::function<void(bool)> completion)
 {
     m_ipc->registerWithExtension(extensionIdentifier, this, std::move(completion));
 }

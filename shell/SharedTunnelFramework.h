@@ -35,7 +35,8 @@ public:
     void registerWithExtension(const QString& extensionIdentifier, std::function<void(bool)> completion) override;
 
     void VpnManagerLogs(const std::optional<QString>& log) override;
-    void VpnManagerConnectionFailed(const platform::tunnel::TunnelError& error, const QString& localizedDescription) override;
+    void VpnManagerConnectionFailed(const platform::tunnel::TunnelError& error,
+                                    const QString& localizedDescription) override;
     void promptUserWithAboutFlow(const QString& text, std::function<void(bool)> responseHandler) override;
 
 private:

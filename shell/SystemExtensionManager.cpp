@@ -20,7 +20,8 @@ void HelperServiceActivation::submitActivationRequest(const QString& extensionId
         if (QFileInfo(path).exists()) {
             delegate->requestDidFinish(static_cast<int>(SystemExtensionRequestDelegate::Result::Completed));
         } else {
-            delegate->requestDidFail(QStringLiteral("The packet-tunnel helper is not running (no socket at %1)").arg(path));
+            delegate->requestDidFail(
+                QStringLiteral("The packet-tunnel helper is not running (no socket at %1)").arg(path));
         }
     });
 }

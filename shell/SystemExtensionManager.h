@@ -13,7 +13,8 @@ public:
     enum class Result { Completed = 0, WillCompleteAfterReboot = 1 };
 
     virtual ~SystemExtensionRequestDelegate() = default;
-    virtual ReplacementAction actionForReplacingExtension(const QString& existingVersion, const QString& newVersion) = 0;
+    virtual ReplacementAction actionForReplacingExtension(const QString& existingVersion,
+                                                          const QString& newVersion) = 0;
     virtual void requestNeedsUserApproval() = 0;
     virtual void requestDidFinish(int result) = 0;
     virtual void requestDidFail(const QString& localizedDescription) = 0;
@@ -24,7 +25,8 @@ class SystemExtensionManager {
 public:
     virtual ~SystemExtensionManager() = default;
     // Returns at once; the outcome reaches `delegate` later (it must outlive the request).
-    virtual void submitActivationRequest(const QString& extensionIdentifier, SystemExtensionRequestDelegate* delegate) = 0;
+    virtual void submitActivationRequest(const QString& extensionIdentifier,
+                                         SystemExtensionRequestDelegate* delegate) = 0;
 };
 
 // On Linux the helper is a system service installed with the program: activation succeeds when

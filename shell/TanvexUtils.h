@@ -14,7 +14,8 @@ namespace tanvex::shell {
 // bundle's client identity and pinned authorities).
 class TanvexUtils final : public common::utils::NativeAppleUtils {
 public:
-    TanvexUtils(std::shared_ptr<platform::Keychain> keychain, std::shared_ptr<common::network::MtlsChallengeHandler> mtls);
+    TanvexUtils(std::shared_ptr<platform::Keychain> keychain,
+                std::shared_ptr<common::network::MtlsChallengeHandler> mtls);
 
     // Runs the keychain look-up to its end on this thread.
     [[nodiscard]] QString deviceId() override;

@@ -25,7 +25,8 @@ common::Result<QList<AppcastItem>> parseAppcast(const QByteArray& xml)
                 itemVersion.clear();
                 itemShortVersion.clear();
                 enclosure.reset();
-            } else if (inItem && reader.namespaceUri() == kSparkleNamespace && reader.name() == QLatin1String("version")) {
+            } else if (inItem && reader.namespaceUri() == kSparkleNamespace &&
+                       reader.name() == QLatin1String("version")) {
                 itemVersion = reader.readElementText().trimmed();
             } else if (inItem && reader.namespaceUri() == kSparkleNamespace &&
                        reader.name() == QLatin1String("shortVersionString")) {
@@ -95,7 +96,8 @@ std::optional<AppcastItem> newestItemAbove(const QList<AppcastItem>& items, cons
 {
     std::optional<AppcastItem> best;
     for (const AppcastItem& item : items) {
-        if (compareVersions(item.version, runningVersion) > 0 && (!best || compareVersions(item.version, best->version) > 0)) {
+        if (compareVersions(item.version, runningVersion) > 0 &&
+            (!best || compareVersions(item.version, best->version) > 0)) {
             best = item;
         }
     }

@@ -29,6 +29,7 @@ struct AppcastItem {
 [[nodiscard]] int compareVersions(const QString& a, const QString& b);
 
 // The newest item whose version is above `runningVersion`, or none.
-[[nodiscard]] std::optional<AppcastItem> newestItemAbove(const QList<AppcastItem>& items, const QString& runningVersion);
+[[nodiscard]] std::optional<AppcastItem> newestItemAbove(const QList<AppcastItem>& items,
+                                                         const QString& runningVersion);
 
 } // namespace tanvex::platform::updater

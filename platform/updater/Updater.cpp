@@ -198,7 +198,9 @@ Task<void> Updater::runCheck()
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
     QString fileName = QFileInfo(item->url.path()).fileName();
     if (!safeName.match(fileName).hasMatch()) {
-        fileName = QStringLiteral("update-%1.bin").arg(item->version).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+        fileName = QStringLiteral("update-%1.bin")
+                       .arg(item->version)
+                       .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     }
     QDir().mkpath(m_options.downloadDir);
     const QString path = QDir(m_options.downloadDir).filePath(fileName);

@@ -150,7 +150,6 @@ void PrintTo(const ActivationCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 class ActivationOutcomeTest : public AppDelegateTest, public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(ActivationOutcomeTest, IsOnlyLogged)
@@ -177,18 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
                        {"SystemExtensionInstaller: Error: Installation requires user approval",
                         "SystemExtensionInstaller: Installed successfully"},
                        1},
-        ActivationCase{"Reboot", [](SystemExtensionRequestDelegate& d) { d.requestDidFinish(1); },
-                       {"SystemExtensionInstaller: Error: Installation requires reboot"}, 0},
-        ActivationCase{"Unexpected", [](SystemExtensionRequestDelegate& d) { d.requestDidFinish(7); },
-                       {"SystemExtensionInstaller: Error: Installation result unexpected"}, 0},
-        ActivationCase{"Failed", [](SystemExtensionRequestDelegate& d) { d.requestDidFail(QStringLiteral("gone")); },
-                       {"SystemExtensionInstaller: Error: Installation failed: gone"}, 0},
+        ActivationCase{"Reboot",
+                       [](SystemExtensionRequestDelegate& d) { d.requestDidFinish(1); },
+                       {"SystemExtensionInstaller: Error: Installation requires reboot"},
+                       0},
+        ActivationCase{"Unexpected",
+                       [](SystemExtensionRequestDelegate& d) { d.requestDidFinish(7); },
+                       {"SystemExtensionInstaller: Error: Installation result unexpected"},
+                       0},
+        ActivationCase{"Failed",
+                       [](SystemExtensionRequestDelegate& d) { d.requestDidFail(QStringLiteral("gone")); },
+                       {"SystemExtensionInstaller: Error: Installation failed: gone"},
+                       0},
         ActivationCase{"OlderReplacement",
                        [](SystemExtensionRequestDelegate& d) {
                            EXPECT_EQ(d.actionForReplacingExtension(QStringLiteral("2.0"), QStringLiteral("1.0")),
                                      SystemExtensionRequestDelegate::ReplacementAction::Replace);
                        },
-                       {"SystemExtensionInstaller: Allowing replacement of version 2.0 with version 1.0"}, 0}),
+                       {"SystemExtensionInstaller: Allowing replacement of version 2.0 with version 1.0"},
+                       0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppDelegateTest, AMissingHelperIsReportedByTheActivationAndTheConnectCallback)

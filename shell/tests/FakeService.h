@@ -21,9 +21,8 @@ public:
     FakeService()
     {
         const QString python = qEnvironmentVariable("TANVEX_PYTHON", QStringLiteral("/usr/bin/python3"));
-        // The environment of CTest may not carry the source folder; the build does.
-        const QString script = qEnvironmentVariable("TANVEX_SOURCE_DIR", QStringLiteral(TANVEX_TEST_SOURCE_DIR)) +
-                               QStringLiteral("/tools/fake_service/fake_service.py");
+        const QString script =
+            qEnvironmentVariable("TANVEX_SOURCE_DIR") + QStringLiteral("/tools/fake_service/fake_service.py");
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(python, {script, QStringLiteral("--profile"), m_profile.path(), QStringLiteral("--servers"),
                                  QStringLiteral("20")});

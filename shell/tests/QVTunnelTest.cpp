@@ -43,7 +43,8 @@ protected:
     }
 
     ScopedVirtualClock clock;
-    std::shared_ptr<tanvex::platform::InMemoryKeychain> keychain = std::make_shared<tanvex::platform::InMemoryKeychain>();
+    std::shared_ptr<tanvex::platform::InMemoryKeychain> keychain =
+        std::make_shared<tanvex::platform::InMemoryKeychain>();
     std::shared_ptr<FakeTunnelFramework> framework = std::make_shared<FakeTunnelFramework>();
     std::shared_ptr<TanvexUtils> utils = std::make_shared<TanvexUtils>(keychain, nullptr);
     std::shared_ptr<QVTunnel> tunnel;

@@ -108,7 +108,8 @@ TEST_F(SharedTunnelFrameworkTest, AnAcceptingHelperRegistersOnceAndItsLinesAndSt
     tunnel->addLogger([&](const QString& line) { lines.push_back(line); });
     tunnel->setStatusCallback([&](std::int64_t s) { statuses.push_back(s); });
     tunnel->connect({});
-    ASSERT_TRUE(processEventsUntil([&] { return registrations() >= 1 && !statuses.empty() && statuses.back() == 3; }, 5000));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return registrations() >= 1 && !statuses.empty() && statuses.back() == 3; }, 5000));
     EXPECT_EQ(logs.linesStartingWith(QStringLiteral("registerWithProvider")),
               QStringList{"registerWithProvider success=true attempt=1"});
     // The handshake's status (disconnected), then the connection's.

@@ -74,7 +74,8 @@ TEST_F(SparkleUpdateManagerTest, ANewerSignedUpdateFromTheStoredFeedBecomesReady
     EXPECT_EQ(QFileInfo(m_cache.filePath(QStringLiteral("updates/") + files.front())).size(),
               s_service->service().value(QStringLiteral("update_download_size")).toInteger());
     const QJsonArray fetched =
-        QJsonDocument::fromJson(s_service->control("GET", QStringLiteral("/requests?domain=update&path=/macos/appcast.xml")))
+        QJsonDocument::fromJson(
+            s_service->control("GET", QStringLiteral("/requests?domain=update&path=/macos/appcast.xml")))
             .array();
     EXPECT_FALSE(fetched.isEmpty());
 

@@ -13,7 +13,8 @@ TEST(EventLogAnalyticsClient, AppendsOneJsonLinePerEventAndCreatesTheFolder)
 {
     QTemporaryDir dir;
     EventLogAnalyticsClient client(dir.filePath(QStringLiteral("a/b/events.jsonl")));
-    client.logEvent(QStringLiteral("connect"), {{QStringLiteral("server"), QStringLiteral("de1")}, {QStringLiteral("n"), 3}});
+    client.logEvent(QStringLiteral("connect"),
+                    {{QStringLiteral("server"), QStringLiteral("de1")}, {QStringLiteral("n"), 3}});
     client.logEvent(QStringLiteral("empty"), {});
 
     QFile file(client.path());

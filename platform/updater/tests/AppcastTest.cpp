@@ -66,8 +66,8 @@ TEST(Ed25519, AcceptsOnlyTheSignatureOfTheMessageUnderTheKey)
 {
     // RFC 8032, test 1 (empty message).
     const QByteArray key = QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
-    const QByteArray signature = QByteArray::fromHex(
-        "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+    const QByteArray signature = QByteArray::fromHex("e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555"
+                                                     "fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
     EXPECT_TRUE(verifyEd25519(key, QByteArray(), signature));
     EXPECT_FALSE(verifyEd25519(key, QByteArray("x"), signature));
     QByteArray flipped = signature;
