@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTimer>
@@ -120,6 +121,20 @@ TEST_F(AppDelegateTest, LaunchBuildsTheWindowBindsTheTunnelAndAttachesTheCore)
     delegate.applicationWillTerminate();
     EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Destroyed);
     EXPECT_EQ(entry->observer->log, (QStringList{"onResume", "onPause", "onResume", "onStop", "onDestroy"}));
+}
+
+TEST_F(AppDelegateTest, TheWindowDrawsItsEmptySceneAtFullSize)
+{
+    AppDelegate delegate(env);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    const QImage image = delegate.window()->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(400, 800) * delegate.window()->devicePixelRatio());
+    // Until the core attaches its root, the scene is one plain colour.
+    const QRgb corner = image.pixel(0, 0);
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), corner);
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), corner);
 }
 
 TEST_F(AppDelegateTest, TheActivationRequestFollowsOneSecondAfterLaunch)
