@@ -1,6 +1,8 @@
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
 
 #include <QBuffer>
+
+#include <openssl/provider.h>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -96,6 +98,37 @@ QList<QSslCertificate> loadBundleCertificates(const QString& directory, const QS
     return certs;
 }
 
+namespace {
+bool importIdentity(const QByteArray& bytes, const QString& passphrase, ClientIdentity& identity)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QList<QSslCertificate> chain;
+    const bool ok =
+        QSslCertificate::importPkcs12(&buffer, &identity.key, &identity.certificate, &chain, passphrase.toUtf8());
+    return ok && !identity.key.isNull() && !identity.certificate.isNull();
+}
+
+// Files made with older tools use ciphers (RC2, 3DES) that OpenSSL 3 keeps in its legacy
+// provider; it is loaded for the import only.
+bool importLegacyIdentity(const QByteArray& bytes, const QString& passphrase, ClientIdentity& identity)
+{
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    if (!legacy) {
+        return false;
+    }
+    // Loading a provider by hand stops the default one from loading implicitly.
+    OSSL_PROVIDER* builtin = OSSL_PROVIDER_load(nullptr, "default");
+    const bool ok = importIdentity(bytes, passphrase, identity);
+    if (builtin) {
+        OSSL_PROVIDER_unload(builtin);
+    }
+    OSSL_PROVIDER_unload(legacy);
+    return ok;
+}
+} // namespace
+
 std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const QString& passphrase,
                                                  const MtlsLog& log)
 {
@@ -106,14 +139,8 @@ std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const
         return std::nullopt;
     }
     log(QStringLiteral("[MTLS] Read client-app.pfx (%1 bytes)").arg(bytes->size()));
-    QByteArray data = *bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
     ClientIdentity identity;
-    QList<QSslCertificate> chain;
-    const bool ok =
-        QSslCertificate::importPkcs12(&buffer, &identity.key, &identity.certificate, &chain, passphrase.toUtf8());
-    if (!ok || identity.key.isNull() || identity.certificate.isNull()) {
+    if (!importIdentity(*bytes, passphrase, identity) && !importLegacyIdentity(*bytes, passphrase, identity)) {
         log(QStringLiteral("[MTLS] ERROR: PKCS#12 import of client-app.pfx failed"));
         return std::nullopt;
     }
