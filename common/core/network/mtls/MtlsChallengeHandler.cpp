@@ -3,6 +3,8 @@
 #include <QBuffer>
 
 #include <openssl/provider.h>
+
+#include <cstdio>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -11,7 +13,6 @@ namespace tanvex::common::network {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcMtls, "tanvex.mtls")
 
 const QByteArray kBeginMarker = "-----BEGIN CERTIFICATE-----";
 const QByteArray kEndMarker = "-----END CERTIFICATE-----";
@@ -34,7 +35,12 @@ std::optional<QByteArray> readFile(const QString& path)
 
 MtlsLog defaultMtlsLog()
 {
-    return [](const QString& line) { qCInfo(lcMtls).noquote() << line; };
+    // The lines go to standard output, one per line, as the shell's own diagnostics do.
+    return [](const QString& line) {
+        const QByteArray text = line.toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        std::fflush(stdout);
+    };
 }
 
 QString defaultBundleResourcesDirectory()
