@@ -35,11 +35,17 @@ private:
 void reportCrashText(const UserActionAnalytics::Grouped& crash, const QString& action, const QString& text);
 
 // Reports a caught failure as "NonFatal" crash events: cancellations are ignored, at most
-// kMaxNonFatalReports per process; returns at once and never fails. The UserActionAnalytics comes
-// from the service registry.
+// kMaxNonFatalReports per process; returns at once and never fails (any thread). The text is
+// rendered on the caller's thread; the report runs on the main thread in the reporter's own scope
+// with the UserActionAnalytics of the service registry.
 void reportNonFatal(std::exception_ptr error);
 
 // Makes reportNonFatal the sink of tanvex::common::app::reportNonFatal.
 void installNonFatalReporter();
+
+namespace detail {
+// Sets the count of non-fatal reports of this process back to 0 (tests).
+void resetNonFatalReports();
+} // namespace detail
 
 } // namespace tanvex::common::tracking
