@@ -222,10 +222,18 @@ void AnalyticsManagerImpl::logMetricRequestResult(const MetricEvent& metric, con
 Task<void> AnalyticsManagerImpl::execute()
 {
     co_await reportQueueDepth();
-    std::shared_ptr<AnalyticsManager> keep = weak_from_this().lock();
-    m_scope.launch([keep, self = this]() -> Task<void> {
+    // The loop holds the manager during a pass only, so the manager can go while the loop pauses.
+    std::weak_ptr<AnalyticsManager> weak = weak_from_this();
+    AnalyticsManagerImpl* unowned = weak.expired() ? this : nullptr;
+    m_scope.launch([weak, unowned]() -> Task<void> {
         while (true) {
+            std::shared_ptr<AnalyticsManager> keep = weak.lock();
+            AnalyticsManagerImpl* self = keep ? static_cast<AnalyticsManagerImpl*>(keep.get()) : unowned;
+            if (!self) {
+                co_return;
+            }
             co_await self->resendBacklog();
+            keep.reset();
             co_await coroutines::delay(kResendPeriodMs);
         }
     });

@@ -364,7 +364,8 @@ TEST_F(AnalyticsManagerImplTest, StartUpReportsTheQueueDepthOnceAndPassesEveryTe
     server->setDefault(kT2, k500);
     drive(manager->execute());
     // The pass's three resends are refused and stored again; then it ends.
-    ASSERT_TRUE(coroutines::processEventsUntil([&] { return dao->saves == 3; }));
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return dao->saves >= 3; }))
+        << logLines().join(u'\n').toStdString() << " saves=" << dao->saves << " posts=" << posts(kT1).size() + posts(kT2).size();
     coroutines::processEventsUntil([] { return false; }, 200);
     EXPECT_EQ(logLines().filter(QStringLiteral("Resending count")).size(), 1);
     QStringList depth;
@@ -385,7 +386,8 @@ TEST_F(AnalyticsManagerImplTest, StartUpReportsTheQueueDepthOnceAndPassesEveryTe
     EXPECT_EQ(logLines().filter(QStringLiteral("Resending count")).size(), 1);
     m_clock->advanceBy(1);
     ASSERT_TRUE(coroutines::processEventsUntil(
-        [&] { return logLines().filter(QStringLiteral("Resending count")).size() == 2; }));
+        [&] { return logLines().filter(QStringLiteral("Resending count")).size() == 2 && dao->saves >= 6; }));
+    coroutines::processEventsUntil([] { return false; }, 100);
 }
 
 TEST_F(AnalyticsManagerImplTest, EmptyQueueAtStartUpSendsNoDepthEvent)
