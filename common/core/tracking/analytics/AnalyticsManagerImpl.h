@@ -41,8 +41,9 @@ public:
     // "account": the stored account, read as its JSON object.
     [[nodiscard]] static const settings::NullableSettingsKey<QJsonObject>& StoredAccount();
 
-    // `client` is the client without API-call metrics; `foreground` is the app's life cycle seen
-    // as "in the foreground" (Started or Resumed). Work is started in `scope`.
+    // `client` is the client without API-call metrics ("no_analytics_client"); `configs` is the
+    // configuration store through trackingConfigOf; `foreground` is the app's life cycle seen as
+    // "in the foreground" (Started or Resumed). Work is started in `scope` (the application scope).
     AnalyticsManagerImpl(std::shared_ptr<settings::SettingsStore> settingsStore, std::shared_ptr<network::HttpClient> client,
                          std::shared_ptr<utils::NetworkAvailability> connectivity, std::shared_ptr<TrackingConfig> configs,
                          std::shared_ptr<utils::AppInfoProvider> appInfo, std::shared_ptr<MetricDao> metrics,

@@ -5,6 +5,12 @@
 
 #include <QStringList>
 
+#include <memory>
+
+namespace tanvex::common::remote_config {
+class ConfigStore;
+}
+
 namespace tanvex::common::tracking {
 
 // What the analytics sender reads of the remote configuration: the tracking domains (the
@@ -16,5 +22,8 @@ public:
     virtual coroutines::Task<QStringList> getTrackingDomains() = 0;
     virtual coroutines::Task<json::OrderedMap<QString>> metricParams() = 0;
 };
+
+// The configuration store as the analytics sender's source.
+[[nodiscard]] std::shared_ptr<TrackingConfig> trackingConfigOf(std::shared_ptr<const remote_config::ConfigStore> configs);
 
 } // namespace tanvex::common::tracking
