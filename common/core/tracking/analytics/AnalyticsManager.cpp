@@ -1,6 +1,10 @@
 #include "common/core/tracking/analytics/AnalyticsManager.h"
 
 #include "common/core/app/App.h"
+#include "common/core/coroutines/Dispatch.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace tanvex::common::tracking {
 
@@ -10,10 +14,19 @@ void AnalyticsManager::track(TrackingEvent event, bool sendCommonParams)
 {
     std::shared_ptr<AnalyticsManager> keep = weak_from_this().lock();
     AnalyticsManager* self = this;
-    app::applicationScope().launch(
-        [keep = std::move(keep), self, event = std::move(event), sendCommonParams]() -> Task<void> {
-            (void)co_await self->trackAndWait(event, sendCommonParams, true);
-        });
+    auto start = [keep = std::move(keep), self, event = std::move(event), sendCommonParams]() mutable {
+        app::applicationScope().launch(
+            [keep = std::move(keep), self, event = std::move(event), sendCommonParams]() -> Task<void> {
+                (void)co_await self->trackAndWait(event, sendCommonParams, true);
+            });
+    };
+    // The application scope runs on the main thread; other threads hand the start over to it.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        start();
+    } else {
+        coroutines::postToMain(std::move(start));
+    }
 }
 
 void AnalyticsManager::track(const QString& table, const QList<std::pair<QString, QString>>& trackingValues,

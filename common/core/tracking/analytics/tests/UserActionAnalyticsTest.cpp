@@ -5,6 +5,8 @@
 #include "common/core/tracking/analytics/tests/AnalyticsFakes.h"
 #include "common/core/utils/Platform.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace tanvex::common::tracking {
@@ -129,6 +131,14 @@ TEST_F(UserActionAnalyticsTest, TwoGroupedOfOneGroupKeepSeparateCommonParameters
     first.addCommonParams({{QStringLiteral("k"), QStringLiteral("v")}});
     second.action(QStringLiteral("a"));
     EXPECT_EQ(manager->value(0, QStringLiteral("k")), QStringLiteral("<absent>"));
+}
+
+TEST_F(UserActionAnalyticsTest, InvokeFromAnotherThreadIsSentOnTheMainThread)
+{
+    std::thread worker([this] { analytics.invoke(QStringLiteral("fromWorker"), Group::Logs); });
+    worker.join();
+    ASSERT_TRUE(coroutines::processEventsUntil([this] { return manager->calls.size() == 1; }));
+    EXPECT_EQ(manager->value(0, QStringLiteral("action")), QStringLiteral("fromWorker"));
 }
 
 TEST_F(UserActionAnalyticsTest, LazyCreatesOnceAndServesTheNetworkLayer)
