@@ -1,6 +1,8 @@
 #include "common/core/tracking/analytics/AnalyticsManagerImpl.h"
 
+#include "common/core/cache/database/MainDatabase.h"
 #include "common/core/cache/settings/tests/TempSettings.h"
+#include "common/core/tracking/dao/MetricDao_Impl.h"
 #include "common/core/tracking/analytics/tests/AnalyticsFakes.h"
 #include "common/core/utils/Loggers.h"
 #include "common/core/utils/Platform.h"
@@ -228,6 +230,34 @@ TEST_F(AnalyticsManagerImplTest, WithoutNetworkNothingIsPostedAndTheEventIsStore
     EXPECT_EQ(result->value().error().message, QStringLiteral("Request failed: network connection is absent!"));
     EXPECT_EQ(dao->rows.size(), 1);
     EXPECT_EQ(posts(kT1).size() + posts(kT2).size(), 0);
+}
+
+TEST_F(AnalyticsManagerImplTest, RefusedEventWaitsInTheDatabaseTableUntilResent)
+{
+    const auto db = database::MainDatabase::create(m_dir.filePath(QStringLiteral("drevo.db")));
+    const auto table = database::metrics(*db);
+    network::HttpClientConfig clientConfig;
+    clientConfig.timeouts = {7000, 7000, 7000};
+    auto stored = std::make_shared<AnalyticsManagerImpl>(
+        store, std::make_shared<network::HttpClient>(clientConfig), net, config, std::make_shared<FakeAppInfo>(), table,
+        utils::AppIdentityPreview::instance(), foreground.asFlow(), *scope);
+    config->domains = {domain(kT1)};
+    server->script(kT1, {k500});
+
+    const Result<void> r = drive(stored->trackAndWait(
+        TrackingEvent(QStringLiteral("install"), {{QStringLiteral("table"), QStringLiteral("x'); DROP TABLE metrics;--")}}),
+        false, true));
+    ASSERT_FALSE(r.has_value());
+    const QList<MetricEvent> rows = drive(table->getAllMetrics());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().table, QStringLiteral("install"));
+    EXPECT_EQ(rows.first().params.value(u"table"), QStringLiteral("x'); DROP TABLE metrics;--"));
+
+    drive(stored->resendBacklog());
+    EXPECT_EQ(drive(table->countMetrics()), 0);
+    const auto sent = posts(kT1);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.last().second, sent.first().second); // the stored event, nothing rebuilt
 }
 
 TEST_F(AnalyticsManagerImplTest, EmptyDomainListFails)
