@@ -26,7 +26,7 @@ const QString kNoNetworkMessage = QStringLiteral("Request failed: network connec
 bool isPersonal(const QString& name)
 {
     return name == QLatin1String(MetricKeys::KEY_EMAIL) || name == QLatin1String(MetricKeys::KEY_PHONE)
-        || name == QLatin1String(MetricKeys::KEY_DEVICE_ID) || name == QLatin1String(MetricKeys::KEY_IDFA);
+           || name == QLatin1String(MetricKeys::KEY_DEVICE_ID) || name == QLatin1String(MetricKeys::KEY_IDFA);
 }
 
 QString masked(const QString& value)
@@ -36,7 +36,9 @@ QString masked(const QString& value)
 
 settings::SettingsSerializer<QJsonObject> jsonObjectSerializer()
 {
-    return {[](const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); },
+    return {[](const QJsonObject& object) {
+                return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+            },
             [](QStringView text) -> Result<QJsonObject> {
                 QJsonParseError error;
                 const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
@@ -57,18 +59,16 @@ const settings::NullableSettingsKey<QString>& AnalyticsManagerImpl::PreferredMet
 
 const settings::NullableSettingsKey<QJsonObject>& AnalyticsManagerImpl::StoredAccount()
 {
-    static const auto key = settings::nullableSettingsKey<QJsonObject>(QStringLiteral("account"), jsonObjectSerializer());
+    static const auto key =
+        settings::nullableSettingsKey<QJsonObject>(QStringLiteral("account"), jsonObjectSerializer());
     return key;
 }
 
-AnalyticsManagerImpl::AnalyticsManagerImpl(std::shared_ptr<settings::SettingsStore> settingsStore,
-                                           std::shared_ptr<network::HttpClient> client,
-                                           std::shared_ptr<utils::NetworkAvailability> connectivity,
-                                           std::shared_ptr<TrackingConfig> configs,
-                                           std::shared_ptr<utils::AppInfoProvider> appInfo,
-                                           std::shared_ptr<MetricDao> metrics,
-                                           std::shared_ptr<const utils::AppIdentity> identity,
-                                           coroutines::Flow<bool> foreground, CoroutineScope scope)
+AnalyticsManagerImpl::AnalyticsManagerImpl(
+    std::shared_ptr<settings::SettingsStore> settingsStore, std::shared_ptr<network::HttpClient> client,
+    std::shared_ptr<utils::NetworkAvailability> connectivity, std::shared_ptr<TrackingConfig> configs,
+    std::shared_ptr<utils::AppInfoProvider> appInfo, std::shared_ptr<MetricDao> metrics,
+    std::shared_ptr<const utils::AppIdentity> identity, coroutines::Flow<bool> foreground, CoroutineScope scope)
     : m_settings(std::move(settingsStore)), m_client(std::move(client)), m_connectivity(std::move(connectivity)),
       m_configs(std::move(configs)), m_appInfo(std::move(appInfo)), m_metrics(std::move(metrics)),
       m_identity(std::move(identity)), m_foreground(std::move(foreground)), m_scope(std::move(scope))
@@ -102,8 +102,8 @@ Task<Result<void>> AnalyticsManagerImpl::trackAndWait(TrackingEvent event, bool 
     if (stored) {
         account = MetricAccount::fromJson(*stored);
     }
-    MetricEvent metric = buildMetricEvent(event, *m_appInfo, account, staticParams, configParams, attribution,
-                                          sendCommonParams);
+    MetricEvent metric =
+        buildMetricEvent(event, *m_appInfo, account, staticParams, configParams, attribution, sendCommonParams);
     co_return co_await sendMetric(std::move(metric), true, retryFailure);
 }
 
@@ -157,8 +157,8 @@ Task<void> AnalyticsManagerImpl::send(MetricEvent metric, bool awaitNetwork, boo
     throw ErrorException(std::move(last));
 }
 
-Task<std::optional<Error>> AnalyticsManagerImpl::postTo(const MetricEvent& metric, const network::HttpBody& body, const QString& domain,
-                                        bool retryFailure)
+Task<std::optional<Error>> AnalyticsManagerImpl::postTo(const MetricEvent& metric, const network::HttpBody& body,
+                                                        const QString& domain, bool retryFailure)
 {
     const QString url = valueOrThrow(utils::appendToUrl(domain, {QString::number(metric.app)}));
     const network::HttpResponse response = co_await m_client->send(network::HttpRequest::post(QUrl(url), body));
@@ -207,12 +207,12 @@ void AnalyticsManagerImpl::logMetricRequestResult(const MetricEvent& metric, con
     text += QStringLiteral("TrackingEventParams: \n");
     for (const auto& entry : metric.params) {
         text += entry.key + QLatin1Char('=') + (isPersonal(entry.key) ? masked(entry.value) : entry.value)
-              + QLatin1Char('\n');
+                + QLatin1Char('\n');
     }
     text += QStringLiteral("TrackingDomain: ") + domain + QLatin1Char('\n');
     text += QStringLiteral("TrackingResponseStatus: ") + response.statusText() + QLatin1Char('\n');
     text += QStringLiteral("TrackingResponseStatusSuccess: ")
-          + (response.isSuccess() ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('\n');
+            + (response.isSuccess() ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('\n');
     text += QStringLiteral("TrackingResponseBody: ") + response.text();
     utils::logMessage(text, QStringLiteral("Metrics"));
 }

@@ -44,11 +44,12 @@ public:
     // `client` is the client without API-call metrics ("no_analytics_client"); `configs` is the
     // configuration store through trackingConfigOf; `foreground` is the app's life cycle seen as
     // "in the foreground" (Started or Resumed). Work is started in `scope` (the application scope).
-    AnalyticsManagerImpl(std::shared_ptr<settings::SettingsStore> settingsStore, std::shared_ptr<network::HttpClient> client,
-                         std::shared_ptr<utils::NetworkAvailability> connectivity, std::shared_ptr<TrackingConfig> configs,
-                         std::shared_ptr<utils::AppInfoProvider> appInfo, std::shared_ptr<MetricDao> metrics,
-                         std::shared_ptr<const utils::AppIdentity> identity, coroutines::Flow<bool> foreground,
-                         coroutines::CoroutineScope scope);
+    AnalyticsManagerImpl(std::shared_ptr<settings::SettingsStore> settingsStore,
+                         std::shared_ptr<network::HttpClient> client,
+                         std::shared_ptr<utils::NetworkAvailability> connectivity,
+                         std::shared_ptr<TrackingConfig> configs, std::shared_ptr<utils::AppInfoProvider> appInfo,
+                         std::shared_ptr<MetricDao> metrics, std::shared_ptr<const utils::AppIdentity> identity,
+                         coroutines::Flow<bool> foreground, coroutines::CoroutineScope scope);
 
     void allowBackgroundDrain(std::chrono::milliseconds duration) override;
     coroutines::Task<Result<void>> trackAndWait(TrackingEvent event, bool sendCommonParams, bool retryFailure) override;

@@ -55,8 +55,8 @@ struct MetricAccount {
 // (only with `includeCommonParams`), the attribution parameters as "branch" + name, "isLoggedIn",
 // the account's metric parameters, the configuration's metric parameters, the event's own values.
 [[nodiscard]] MetricEvent buildMetricEvent(const TrackingEvent& event, const utils::AppInfoProvider& appInfo,
-                                           const std::optional<MetricAccount>& account, const MetricParams& staticParams,
-                                           const MetricParams& configMetricParams,
+                                           const std::optional<MetricAccount>& account,
+                                           const MetricParams& staticParams, const MetricParams& configMetricParams,
                                            const MetricParams& attributionParams, bool includeCommonParams);
 
 // "branch" followed by the name without every character that is not a letter or a digit.

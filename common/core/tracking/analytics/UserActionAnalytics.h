@@ -42,7 +42,8 @@ public:
 
     class Grouped;
 
-    UserActionAnalytics(std::shared_ptr<AnalyticsManager> analytics, std::shared_ptr<const utils::AppIdentity> identity);
+    UserActionAnalytics(std::shared_ptr<AnalyticsManager> analytics,
+                        std::shared_ptr<const utils::AppIdentity> identity);
 
     // Builds the event and tracks it with the common parameters; returns at once, never fails
     // the caller.

@@ -19,7 +19,8 @@ const settings::SettingsKey<bool>& InstallTracker::InstallTracked()
 
 const settings::SettingsKey<bool>& InstallTracker::FailureEventSent()
 {
-    static const auto key = settings::settingsKey<bool>(QStringLiteral("event_failed_more_than_three_times_sent"), false);
+    static const auto key =
+        settings::settingsKey<bool>(QStringLiteral("event_failed_more_than_three_times_sent"), false);
     return key;
 }
 
@@ -37,16 +38,16 @@ InstallTracker::InstallTracker(std::shared_ptr<settings::SettingsStore> settings
 
 void InstallTracker::execute()
 {
-    m_scope.launch([settings = m_settings, analytics = m_analytics]() -> Task<void> {
-        co_await run(settings, analytics);
-    });
+    m_scope.launch(
+        [settings = m_settings, analytics = m_analytics]() -> Task<void> { co_await run(settings, analytics); });
 }
 
 Task<TrackingEvent> InstallTracker::installEvent(std::shared_ptr<settings::SettingsStore> settings, QString event)
 {
     const QStringList domains = co_await settings->get(settings::WWKeys::TrackingDomains());
-    TrackingValues values{{QStringLiteral("event"), std::move(event)},
-                          {QStringLiteral("domains"), QLatin1Char('[') + domains.join(QStringLiteral(", ")) + QLatin1Char(']')}};
+    TrackingValues values{
+        {QStringLiteral("event"), std::move(event)},
+        {QStringLiteral("domains"), QLatin1Char('[') + domains.join(QStringLiteral(", ")) + QLatin1Char(']')}};
     co_return TrackingEvent(QStringLiteral("install"), std::move(values)).withPlatform();
 }
 

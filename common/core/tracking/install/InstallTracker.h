@@ -28,9 +28,10 @@ public:
     [[nodiscard]] static const settings::SettingsKey<bool>& FailureEventSent();
 
     // The loop runs in the application scope.
-    InstallTracker(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<AnalyticsManager> analyticsManager);
-    InstallTracker(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<AnalyticsManager> analyticsManager,
-                   coroutines::CoroutineScope scope);
+    InstallTracker(std::shared_ptr<settings::SettingsStore> settings,
+                   std::shared_ptr<AnalyticsManager> analyticsManager);
+    InstallTracker(std::shared_ptr<settings::SettingsStore> settings,
+                   std::shared_ptr<AnalyticsManager> analyticsManager, coroutines::CoroutineScope scope);
 
     // Starts the loop and returns at once.
     void execute() override;
@@ -38,7 +39,8 @@ public:
 private:
     static coroutines::Task<void> run(std::shared_ptr<settings::SettingsStore> settings,
                                       std::shared_ptr<AnalyticsManager> analytics);
-    static coroutines::Task<TrackingEvent> installEvent(std::shared_ptr<settings::SettingsStore> settings, QString event);
+    static coroutines::Task<TrackingEvent> installEvent(std::shared_ptr<settings::SettingsStore> settings,
+                                                        QString event);
 
     std::shared_ptr<settings::SettingsStore> m_settings;
     std::shared_ptr<AnalyticsManager> m_analytics;

@@ -64,10 +64,9 @@ protected:
         config->domains = {domain(kT1), domain(kT2)};
         network::HttpClientConfig clientConfig;
         clientConfig.timeouts = {7000, 7000, 7000};
-        manager = std::make_shared<AnalyticsManagerImpl>(store, std::make_shared<network::HttpClient>(clientConfig), net,
-                                                         config, std::make_shared<FakeAppInfo>(), dao,
-                                                         utils::AppIdentityPreview::instance(), foreground.asFlow(),
-                                                         *scope);
+        manager = std::make_shared<AnalyticsManagerImpl>(
+            store, std::make_shared<network::HttpClient>(clientConfig), net, config, std::make_shared<FakeAppInfo>(),
+            dao, utils::AppIdentityPreview::instance(), foreground.asFlow(), *scope);
     }
 
     static QString domain(const QString& name) { return server->baseUrl(name); }
@@ -100,7 +99,9 @@ protected:
 
     static MetricEvent row(int n)
     {
-        return MetricEvent{QStringLiteral("ID-%1").arg(n), 830, QStringLiteral("UserActionandroid"),
+        return MetricEvent{QStringLiteral("ID-%1").arg(n),
+                           830,
+                           QStringLiteral("UserActionandroid"),
                            {{QStringLiteral("n"), QString::number(n)}}};
     }
 
@@ -145,11 +146,7 @@ TEST_F(AnalyticsManagerImplTest, RefusingFirstDomainMovesThePreferenceAndQueuesT
     EXPECT_EQ(dao->removed, (QList<QStringList>{{queued}}));
     const auto resent = posts(kT2);
     ASSERT_EQ(resent.size(), 2);
-    QStringList fieldNames;
-    for (const auto& [k, v] : resent.last().second) {
-        fieldNames << k;
-    }
-    EXPECT_TRUE(fieldNames.contains(QStringLiteral("session")) || fieldNames.contains(QStringLiteral("action")));
+    EXPECT_EQ(resent.last().second, t1.first().second); // the queued event as first built
     EXPECT_TRUE(logLines().join(u'\n').contains(QStringLiteral("TrackingResponseStatus: 500")));
 }
 
@@ -201,18 +198,18 @@ TEST_P(SendCases, ResultAndQueue)
 const Reply kOk{};
 const Reply k500{.status = 500};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SendCases,
-    ::testing::Values(
-        SendCase{"single_404_stored", Reply{.status = 404}, kOk, true, true, false, "Request failed: 404 Not Found", 1, 0},
-        SendCase{"refused_without_retry_fails_tries_nothing_else", k500, kOk, false, false, false,
-                 "Request failed: 500 Internal Server Error", 0, 0},
-        SendCase{"all_domains_without_answer_last_error_nothing_stored", Reply::close(), Reply::close(), false, true, false,
-                 nullptr, 0, 1},
-        SendCase{"both_refuse_stored_once", k500, k500, false, true, false, "Request failed: 500 Internal Server Error", 1,
-                 1},
-        SendCase{"no_answer_then_accepted", Reply::close(), kOk, false, true, true, nullptr, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SendCases,
+                         ::testing::Values(SendCase{"single_404_stored", Reply{.status = 404}, kOk, true, true, false,
+                                                    "Request failed: 404 Not Found", 1, 0},
+                                           SendCase{"refused_without_retry_fails_tries_nothing_else", k500, kOk, false,
+                                                    false, false, "Request failed: 500 Internal Server Error", 0, 0},
+                                           SendCase{"all_domains_without_answer_last_error_nothing_stored",
+                                                    Reply::close(), Reply::close(), false, true, false, nullptr, 0, 1},
+                                           SendCase{"both_refuse_stored_once", k500, k500, false, true, false,
+                                                    "Request failed: 500 Internal Server Error", 1, 1},
+                                           SendCase{"no_answer_then_accepted", Reply::close(), kOk, false, true, true,
+                                                    nullptr, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsManagerImplTest, WithoutNetworkNothingIsPostedAndTheEventIsStored)
 {
@@ -244,9 +241,10 @@ TEST_F(AnalyticsManagerImplTest, RefusedEventWaitsInTheDatabaseTableUntilResent)
     config->domains = {domain(kT1)};
     server->script(kT1, {k500});
 
-    const Result<void> r = drive(stored->trackAndWait(
-        TrackingEvent(QStringLiteral("install"), {{QStringLiteral("table"), QStringLiteral("x'); DROP TABLE metrics;--")}}),
-        false, true));
+    const Result<void> r = drive(
+        stored->trackAndWait(TrackingEvent(QStringLiteral("install"),
+                                           {{QStringLiteral("table"), QStringLiteral("x'); DROP TABLE metrics;--")}}),
+                             false, true));
     ASSERT_FALSE(r.has_value());
     const QList<MetricEvent> rows = drive(table->getAllMetrics());
     ASSERT_EQ(rows.size(), 1);
@@ -270,14 +268,16 @@ TEST_F(AnalyticsManagerImplTest, EmptyDomainListFails)
 
 TEST_F(AnalyticsManagerImplTest, MetricsRecordOnlyForUserActionsWithPersonalValuesMasked)
 {
-    await(store->set(AnalyticsManagerImpl::StoredAccount(),
-                     QJsonObject{{"token", "T"}, {"user", QJsonObject{{"email", "me@x.org"}, {"phone", "+15550100"}}}}));
+    await(
+        store->set(AnalyticsManagerImpl::StoredAccount(),
+                   QJsonObject{{"token", "T"}, {"user", QJsonObject{{"email", "me@x.org"}, {"phone", "+15550100"}}}}));
     drive([]() -> Task<void> { co_return; }()); // static parameters published
     ASSERT_TRUE(track(QStringLiteral("install"), true).has_value());
     EXPECT_TRUE(logLines().isEmpty());
     ASSERT_TRUE(track(QStringLiteral("UserActionandroid"), true).has_value());
     const QString record = logLines().join(u'\n');
-    EXPECT_TRUE(record.startsWith(QStringLiteral("Metrics: TrackingEventTable: UserActionandroid"))) << record.toStdString();
+    EXPECT_TRUE(record.startsWith(QStringLiteral("Metrics: TrackingEventTable: UserActionandroid")))
+        << record.toStdString();
     EXPECT_TRUE(record.contains(QStringLiteral("TrackingResponseStatusSuccess: true")));
     EXPECT_TRUE(record.contains(QStringLiteral("isLoggedIn=true")));
     EXPECT_TRUE(record.contains(QStringLiteral("email=***")));
@@ -395,7 +395,8 @@ TEST_F(AnalyticsManagerImplTest, StartUpReportsTheQueueDepthOnceAndPassesEveryTe
     drive(manager->execute());
     // The pass's three resends are refused and stored again; then it ends.
     ASSERT_TRUE(coroutines::processEventsUntil([&] { return dao->saves >= 3; }))
-        << logLines().join(u'\n').toStdString() << " saves=" << dao->saves << " posts=" << posts(kT1).size() + posts(kT2).size();
+        << logLines().join(u'\n').toStdString() << " saves=" << dao->saves
+        << " posts=" << posts(kT1).size() + posts(kT2).size();
     coroutines::processEventsUntil([] { return false; }, 200);
     EXPECT_EQ(logLines().filter(QStringLiteral("Resending count")).size(), 1);
     QStringList depth;
@@ -409,7 +410,7 @@ TEST_F(AnalyticsManagerImplTest, StartUpReportsTheQueueDepthOnceAndPassesEveryTe
         }
     }
     EXPECT_EQ(depth.count(QStringLiteral("queue=5")), 1); // refused without retry: no other domain
-    EXPECT_EQ(dao->rows.size(), 5);                      // and not stored
+    EXPECT_EQ(dao->rows.size(), 5);                       // and not stored
 
     m_clock->advanceBy(9999);
     coroutines::processEventsUntil([] { return false; }, 100);

@@ -36,9 +36,10 @@ protected:
 
 TEST_F(MetricParamsTest, WithoutCommonParametersOnlyTheAlwaysPartsAreSent)
 {
-    const MetricEvent m = build({{QStringLiteral("own"), QStringLiteral("1")}}, std::nullopt, false,
-                                {{QStringLiteral("session"), QStringLiteral("S")}},
-                                {{QStringLiteral("cfg"), QStringLiteral("2")}}, {{QStringLiteral("~channel"), QStringLiteral("c")}});
+    const MetricEvent m =
+        build({{QStringLiteral("own"), QStringLiteral("1")}}, std::nullopt, false,
+              {{QStringLiteral("session"), QStringLiteral("S")}}, {{QStringLiteral("cfg"), QStringLiteral("2")}},
+              {{QStringLiteral("~channel"), QStringLiteral("c")}});
     EXPECT_EQ(m.params, (MetricParams{{QStringLiteral("branchchannel"), QStringLiteral("c")},
                                       {QStringLiteral("isLoggedIn"), QStringLiteral("false")},
                                       {QStringLiteral("cfg"), QStringLiteral("2")},
@@ -96,15 +97,17 @@ TEST_F(MetricParamsTest, LoggedInNeedsANonBlankToken)
 
 TEST_F(MetricParamsTest, AttributionNamesKeepLettersAndDigitsOnly)
 {
-    const std::vector<std::pair<QString, QString>> table = {{QStringLiteral("~channel"), QStringLiteral("branchchannel")},
-                                                            {QStringLiteral("+is_first_session"), QStringLiteral("branchisfirstsession")},
-                                                            {QString(), QStringLiteral("branch")},
-                                                            {QStringLiteral("ä-1"), QStringLiteral("branchä1")}};
+    const std::vector<std::pair<QString, QString>> table = {
+        {QStringLiteral("~channel"), QStringLiteral("branchchannel")},
+        {QStringLiteral("+is_first_session"), QStringLiteral("branchisfirstsession")},
+        {QString(), QStringLiteral("branch")},
+        {QStringLiteral("ä-1"), QStringLiteral("branchä1")}};
     for (const auto& [name, expected] : table) {
         EXPECT_EQ(attributionParamName(name), expected);
     }
-    const MetricEvent m = build({}, std::nullopt, false, {}, {},
-                                {{QStringLiteral("a-b"), QStringLiteral("first")}, {QStringLiteral("ab"), QStringLiteral("second")}});
+    const MetricEvent m =
+        build({}, std::nullopt, false, {}, {},
+              {{QStringLiteral("a-b"), QStringLiteral("first")}, {QStringLiteral("ab"), QStringLiteral("second")}});
     EXPECT_EQ(m.params.value(u"branchab"), QStringLiteral("second"));
 }
 
@@ -121,7 +124,8 @@ TEST_F(MetricParamsTest, StaticParametersAndTheVersionSuffix)
     for (const auto& e : s) {
         keys << e.key;
     }
-    EXPECT_EQ(keys, (QStringList{"appVersion", "installDate", "deviceModel", "deviceId", "app", "systemVersion", "session"}));
+    EXPECT_EQ(keys,
+              (QStringList{"appVersion", "installDate", "deviceModel", "deviceId", "app", "systemVersion", "session"}));
     EXPECT_EQ(s.value(u"appVersion"), QStringLiteral("2.3.4.txa"));
     EXPECT_EQ(s.value(u"deviceId"), QStringLiteral("DEVICE-1"));
     EXPECT_EQ(s.value(u"app"), QStringLiteral("Tanvex"));

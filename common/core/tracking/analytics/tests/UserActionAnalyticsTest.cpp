@@ -78,9 +78,8 @@ TEST_F(UserActionAnalyticsTest, InvokeWithoutBuilderSendsOnlyActionAndGroup)
     EXPECT_TRUE(call.retryFailure);
     const TrackingEvent& event = onlyEvent();
     EXPECT_EQ(event.table, QStringLiteral("UserActionandroid"));
-    EXPECT_EQ(event.trackingValues,
-              (Params{{QStringLiteral("action"), QStringLiteral("passedCheckFromAppBackend")},
-                      {QStringLiteral("actionGroup"), QStringLiteral("Config")}}));
+    EXPECT_EQ(event.trackingValues, (Params{{QStringLiteral("action"), QStringLiteral("passedCheckFromAppBackend")},
+                                            {QStringLiteral("actionGroup"), QStringLiteral("Config")}}));
 }
 
 TEST_F(UserActionAnalyticsTest, BuilderMayReplaceTheAction)
@@ -93,12 +92,20 @@ TEST_F(UserActionAnalyticsTest, BuilderMayReplaceTheAction)
 
 TEST_F(UserActionAnalyticsTest, GroupKeysEqualEntryNames)
 {
-    const std::vector<std::pair<Group, const char*>> table = {
-        {Group::Main, "Main"},       {Group::Config, "Config"},   {Group::Share, "Share"},
-        {Group::Account, "Account"}, {Group::SignUp, "SignUp"},   {Group::SignIn, "SignIn"},
-        {Group::Restore, "Restore"}, {Group::ChangePhone, "ChangePhone"}, {Group::ChangeEmail, "ChangeEmail"},
-        {Group::ChangePassword, "ChangePassword"}, {Group::PopUp, "PopUp"}, {Group::Banner, "Banner"},
-        {Group::Logs, "Logs"},       {Group::Crash, "Crash"}};
+    const std::vector<std::pair<Group, const char*>> table = {{Group::Main, "Main"},
+                                                              {Group::Config, "Config"},
+                                                              {Group::Share, "Share"},
+                                                              {Group::Account, "Account"},
+                                                              {Group::SignUp, "SignUp"},
+                                                              {Group::SignIn, "SignIn"},
+                                                              {Group::Restore, "Restore"},
+                                                              {Group::ChangePhone, "ChangePhone"},
+                                                              {Group::ChangeEmail, "ChangeEmail"},
+                                                              {Group::ChangePassword, "ChangePassword"},
+                                                              {Group::PopUp, "PopUp"},
+                                                              {Group::Banner, "Banner"},
+                                                              {Group::Logs, "Logs"},
+                                                              {Group::Crash, "Crash"}};
     for (const auto& [group, key] : table) {
         EXPECT_EQ(UserActionAnalytics::key(group), QString::fromLatin1(key));
     }

@@ -14,9 +14,8 @@ class SafeTrackTest : public settings::testing::TempSettings {
 protected:
     void SetUp() override
     {
-        app::setKoinApp(di::Registry::start({di::Module::create([store = store](di::Module& m) {
-            m.single<settings::SettingsStore>([store] { return store; });
-        })}));
+        app::setKoinApp(di::Registry::start({di::Module::create(
+            [store = store](di::Module& m) { m.single<settings::SettingsStore>([store] { return store; }); })}));
     }
 
     qint32 conversionValue() { return await(store->get(settings::CNKeys::CurrentConversionValue())); }

@@ -116,20 +116,23 @@ protected:
     {
         CrashReporterTest::SetUp();
         auto user = std::make_shared<UserActionAnalytics>(analytics);
-        app::setKoinApp(di::Registry::start({di::Module::create(
-            [user](di::Module& m) { m.single<UserActionAnalytics>([user] { return user; }); })}));
+        app::setKoinApp(di::Registry::start(
+            {di::Module::create([user](di::Module& m) { m.single<UserActionAnalytics>([user] { return user; }); })}));
         installNonFatalReporter();
     }
     void TearDown() override { app::setNonFatalSink({}); }
 
-    static void settle() { coroutines::processEventsUntil([] { return false; }, 50); }
+    static void settle()
+    {
+        coroutines::processEventsUntil([] { return false; }, 50);
+    }
 };
 
 TEST_F(NonFatalTest, CaughtErrorsAreSentAsNonFatalUpToThirtyAndCancellationsNeverCount)
 {
     app::reportNonFatal(std::make_exception_ptr(CancelledError()));
-    app::reportNonFatal(std::make_exception_ptr(
-        ErrorException(Error(ErrorKind::Network, QStringLiteral("connection reset")))));
+    app::reportNonFatal(
+        std::make_exception_ptr(ErrorException(Error(ErrorKind::Network, QStringLiteral("connection reset")))));
     settle();
     ASSERT_EQ(manager->calls.size(), 1);
     EXPECT_EQ(manager->value(0, QStringLiteral("action")), QStringLiteral("NonFatal"));
