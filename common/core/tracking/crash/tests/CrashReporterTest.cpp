@@ -149,6 +149,19 @@ TEST_F(NonFatalTest, CaughtErrorsAreSentAsNonFatalUpToThirtyAndCancellationsNeve
     EXPECT_EQ(manager->calls.size(), 30);
 }
 
+TEST_F(NonFatalTest, AFailureEscapingAScopeIsReported)
+{
+    coroutines::CoroutineScope scope = app::tanvexScope();
+    scope.launch([]() -> coroutines::Task<void> {
+        throw std::logic_error("escaped the scope");
+        co_return;
+    });
+    settle();
+    ASSERT_EQ(manager->calls.size(), 1);
+    EXPECT_TRUE(manager->value(0, QStringLiteral("log")).startsWith(QStringLiteral("std::logic_error: escaped the scope")));
+    scope.cancel();
+}
+
 TEST(StackTraceText, NamesTheTypeMessageAndCauses)
 {
     std::exception_ptr error;
