@@ -1,26 +1,17 @@
 #pragma once
 
+#include "common/core/tracking/conversions/FBCore.h"
+
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
 namespace tanvex::shell {
 
-// An analytics event as the core hands it over.
-struct FBEvent {
-    std::optional<QString> key;
-    double score = 0;
-};
+using common::tracking::FBCore;
+using common::tracking::FBEvent;
 
-// The analytics core of the shell.
-class FBCore {
-public:
-    virtual ~FBCore() = default;
-    virtual void setup() = 0;
-    virtual void trackEvent(const FBEvent& event, bool updateConversion, const QVariantMap& params) = 0;
-};
-
+// Hands the user's e-mail and phone to the on-device conversion measurement.
 class OnDeviceConversionReporter {
 public:
     virtual ~OnDeviceConversionReporter() = default;

@@ -14,10 +14,10 @@ public:
     explicit QVConversions(std::shared_ptr<platform::AnalyticsClient> client) : m_client(std::move(client)) {}
 
     void setup() override {}
-    void trackEvent(const FBEvent& event, bool updateConversion, const QVariantMap& params) override
+    void trackEvent(FBEvent event, bool updateConversion, const QVariantMap& params) override
     {
         (void)updateConversion;
-        m_client->logEvent(event.key.value_or(QString()), params);
+        m_client->logEvent(common::tracking::key(event), params);
     }
     void reportEmail(const std::optional<QString>&, const std::optional<QString>&) override {}
 

@@ -17,14 +17,12 @@ TEST(QVConversions, EventsReachTheAnalyticsClientUnchanged)
     conversions.reportEmail(QStringLiteral("a@b.c"), QStringLiteral("+100"));
     EXPECT_TRUE(client->events.empty());
 
-    conversions.trackEvent(FBEvent{QStringLiteral("purchase"), 2.5}, true,
-                           {{QStringLiteral("tier"), QStringLiteral("vip")}});
-    conversions.trackEvent(FBEvent{std::nullopt, 0}, false, {});
+    conversions.trackEvent(FBEvent::SignIn, true, {{QStringLiteral("tier"), QStringLiteral("vip")}});
+    conversions.trackEvent(FBEvent::SignIn, false, {});
     ASSERT_EQ(client->events.size(), 2u);
-    EXPECT_EQ(client->events[0].name, QStringLiteral("purchase"));
+    EXPECT_EQ(client->events[0].name, QStringLiteral("sign_in"));
     EXPECT_EQ(client->events[0].parameters.value(QStringLiteral("tier")).toString(), QStringLiteral("vip"));
     EXPECT_EQ(client->events[0].parameters.size(), 1);
-    EXPECT_TRUE(client->events[1].name.isEmpty());
     EXPECT_TRUE(client->events[1].parameters.isEmpty());
 }
 
