@@ -1,7 +1,7 @@
 #pragma once
 
 // Interim interfaces of the neighbours the connection control calls (server catalogue, account,
-// app settings, analytics, remote configuration), reduced to the members it uses. They give way
+// app settings, remote configuration), reduced to the members it uses. They give way
 // to the neighbours' own interfaces when those land.
 
 #include "common/core/cache/settings/ReadSettingsProperty.h"
@@ -11,7 +11,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -48,31 +47,6 @@ public:
 class ConfigStore {
 public:
     virtual ~ConfigStore() = default;
-};
-
-struct TrackingEvent {
-    QString table;
-    QVariantMap trackingValues;
-    qint32 app = 0;
-};
-
-// A copy whose values gain "platform" = the app identity's platform metric key.
-[[nodiscard]] TrackingEvent withPlatform(TrackingEvent event);
-
-class AnalyticsManager {
-public:
-    virtual ~AnalyticsManager() = default;
-    // Fire and forget: hands the event over and returns at once.
-    virtual void track(TrackingEvent event, bool sendCommonParams) = 0;
-    virtual void allowBackgroundDrain(qint64 ms) = 0;
-};
-
-class UserActionAnalytics {
-public:
-    enum class Group { Logs };
-    virtual ~UserActionAnalytics() = default;
-    virtual coroutines::Task<Result<void>> invokeAndWait(QString action, Group group, QVariantMap params,
-                                                         bool retryFailure) = 0;
 };
 
 } // namespace tanvex::common::vpn

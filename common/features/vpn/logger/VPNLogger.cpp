@@ -114,8 +114,8 @@ struct VPNLogger::Shared {
     VPNLogger* owner = nullptr; // main thread only; cleared by the destructor
 };
 
-VPNLogger::VPNLogger(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<UserActionAnalytics> analytics,
-                     std::shared_ptr<AnalyticsManager> tracking, coroutines::CoroutineScope scope)
+VPNLogger::VPNLogger(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<const tracking::UserActionAnalytics> analytics,
+                     std::shared_ptr<tracking::AnalyticsManager> tracking, coroutines::CoroutineScope scope)
     : m_settings(std::move(settings)),
       m_lastLogs(m_settings->property(VPNLoggerKeys::LastLogs())),
       m_analytics(std::move(analytics)),
@@ -294,7 +294,7 @@ Task<VPNLogger::SendResult> VPNLogger::sendLogs()
     const QStringList stored = co_await storedSessions();
     const QString current = sessionText();
     const QString meta = QStringLiteral("reason=manual sessions=") + QString::number(stored.size() + 1);
-    m_tracking->allowBackgroundDrain(60000);
+    m_tracking->allowBackgroundDrain(std::chrono::seconds(60));
     const QStringList pieces = co_await coroutines::onBackground([stored, current]() {
         QStringList texts;
         for (const QString& s : stored) {
@@ -333,7 +333,7 @@ void VPNLogger::reportConnectFailure(const QString& meta)
     });
 }
 
-Task<VPNLogger::SendResult> VPNLogger::sendParcel(std::shared_ptr<UserActionAnalytics> analytics, QString action,
+Task<VPNLogger::SendResult> VPNLogger::sendParcel(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action,
                                                   QString meta, QStringList parts)
 {
     const QString parcelId = utils::fullUUID();
@@ -350,16 +350,16 @@ Task<VPNLogger::SendResult> VPNLogger::sendParcel(std::shared_ptr<UserActionAnal
     co_return SendResult::Sent;
 }
 
-Task<bool> VPNLogger::sendPart(std::shared_ptr<UserActionAnalytics> analytics, QString action, QString parcelId,
+Task<bool> VPNLogger::sendPart(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action, QString parcelId,
                                int index, QString text)
 {
-    QVariantMap params;
+    tracking::TrackingValues params;
     params.insert(QStringLiteral("parcelUUID"), parcelId);
     params.insert(QStringLiteral("index"), QString::number(index));
     params.insert(QStringLiteral("log"), text);
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const Result<void> sent =
-            co_await analytics->invokeAndWait(action, UserActionAnalytics::Group::Logs, params, attempt == 2);
+            co_await analytics->invokeAndWait(action, tracking::UserActionAnalytics::Group::Logs, params, attempt == 2);
         if (sent) {
             co_return true;
         }

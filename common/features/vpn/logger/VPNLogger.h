@@ -3,6 +3,7 @@
 #include "common/core/cache/settings/SettingsStore.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Sync.h"
+#include "common/core/tracking/analytics/UserActionAnalytics.h"
 #include "common/features/vpn/interim/Neighbours.h"
 
 #include <QString>
@@ -46,8 +47,8 @@ public:
     enum class SendResult { Sent, Failed };
 
     // Uploads of failed connects run in `scope` (the application scope in the program).
-    VPNLogger(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<UserActionAnalytics> analytics,
-              std::shared_ptr<AnalyticsManager> tracking, coroutines::CoroutineScope scope);
+    VPNLogger(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<const tracking::UserActionAnalytics> analytics,
+              std::shared_ptr<tracking::AnalyticsManager> tracking, coroutines::CoroutineScope scope);
     ~VPNLogger();
     VPNLogger(const VPNLogger&) = delete;
     VPNLogger& operator=(const VPNLogger&) = delete;
@@ -76,15 +77,15 @@ private:
     [[nodiscard]] QString sessionText();
     void clearBuffers();
     coroutines::Task<QStringList> storedSessions();
-    static coroutines::Task<SendResult> sendParcel(std::shared_ptr<UserActionAnalytics> analytics, QString action,
+    static coroutines::Task<SendResult> sendParcel(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action,
                                                    QString meta, QStringList parts);
-    static coroutines::Task<bool> sendPart(std::shared_ptr<UserActionAnalytics> analytics, QString action,
+    static coroutines::Task<bool> sendPart(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action,
                                            QString parcelId, int index, QString text);
 
     std::shared_ptr<settings::SettingsStore> m_settings;
     settings::ReadWriteSettingsPropertyPtr<std::optional<QString>> m_lastLogs;
-    std::shared_ptr<UserActionAnalytics> m_analytics;
-    std::shared_ptr<AnalyticsManager> m_tracking;
+    std::shared_ptr<const tracking::UserActionAnalytics> m_analytics;
+    std::shared_ptr<tracking::AnalyticsManager> m_tracking;
     coroutines::CoroutineScope m_scope;
     std::shared_ptr<Shared> m_shared;
 

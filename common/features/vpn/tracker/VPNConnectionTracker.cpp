@@ -56,7 +56,7 @@ bool VPNConnectionTracker::Lazy::isInitialized() const
 }
 
 VPNConnectionTracker::VPNConnectionTracker(std::shared_ptr<settings::SettingsStore> settingsStore,
-                                           const VPNManager& connection, std::shared_ptr<AnalyticsManager> metric,
+                                           const VPNManager& connection, std::shared_ptr<tracking::AnalyticsManager> metric,
                                            std::shared_ptr<ServersRepository> servers, coroutines::CoroutineScope scope)
     : m_settings(std::move(settingsStore)),
       m_vpnState(connection.state()),
@@ -145,7 +145,7 @@ Task<void> VPNConnectionTracker::event(QString e, VPNState connectionStatus)
     const std::optional<QString> connectionId = co_await m_settings->get(ConnectionId());
     const std::optional<QString> cascadeId = co_await m_settings->get(CascadeConnectionId());
     auto field = [&s](QString ServerModel::*member) { return s ? (*s).*member : QString(); };
-    QVariantMap values;
+    tracking::TrackingValues values;
     values.insert(QStringLiteral("status"), e);
     values.insert(QStringLiteral("connectionStatus"), connectionStatus.id());
     values.insert(QStringLiteral("connectionId"), connectionId.value_or(QString()));
@@ -158,8 +158,7 @@ Task<void> VPNConnectionTracker::event(QString e, VPNState connectionStatus)
     values.insert(QStringLiteral("serverName"), field(&ServerModel::city));
     values.insert(QStringLiteral("hoster"), field(&ServerModel::hoster));
     values.insert(QStringLiteral("serverSubType"), field(&ServerModel::subtype));
-    TrackingEvent tracking{QStringLiteral("ConnectionStatusNew"), values, utils::identity().analyticsProjectId()};
-    m_metric->track(withPlatform(std::move(tracking)), true);
+    m_metric->track(tracking::TrackingEvent(QStringLiteral("ConnectionStatusNew"), std::move(values)).withPlatform(), true);
 }
 
 Task<void> VPNConnectionTracker::error(VPNErrorType error)

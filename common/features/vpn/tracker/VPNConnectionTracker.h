@@ -3,6 +3,7 @@
 #include "common/core/cache/settings/SettingsStore.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/StateFlow.h"
+#include "common/core/tracking/analytics/AnalyticsManager.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/interim/Neighbours.h"
 #include "common/features/vpn/tracker/SessionInfo.h"
@@ -26,7 +27,7 @@ public:
     // Reads `connection`'s state and current server streams (taken here); the state watch runs
     // in `scope` (the application scope in the program).
     VPNConnectionTracker(std::shared_ptr<settings::SettingsStore> settingsStore, const VPNManager& connection,
-                         std::shared_ptr<AnalyticsManager> metric, std::shared_ptr<ServersRepository> servers,
+                         std::shared_ptr<tracking::AnalyticsManager> metric, std::shared_ptr<ServersRepository> servers,
                          coroutines::CoroutineScope scope);
 
     coroutines::Task<void> touchConnect();
@@ -70,7 +71,7 @@ private:
     std::shared_ptr<settings::SettingsStore> m_settings;
     coroutines::StateFlow<VPNState> m_vpnState;
     coroutines::StateFlow<std::optional<ServerModel>> m_vpnServer;
-    std::shared_ptr<AnalyticsManager> m_metric;
+    std::shared_ptr<tracking::AnalyticsManager> m_metric;
     std::shared_ptr<ServersRepository> m_servers;
     coroutines::MutableStateFlow<SessionInfo> m_session{SessionInfo::newSession()};
     coroutines::MutableStateFlow<std::optional<std::chrono::milliseconds>> m_connectionTime{std::nullopt};
