@@ -159,24 +159,27 @@ void VPNLogger::addLog(const QString& log, VPNLogLevel level)
     }
     if (post) {
         coroutines::postToMain([weak = std::weak_ptr<Shared>(m_shared)]() {
-            auto shared = weak.lock();
-            if (!shared) {
-                return;
-            }
-            std::deque<Entry> entries;
-            VPNLogger* owner = nullptr;
-            {
-                std::lock_guard lock(shared->lock);
-                entries.swap(shared->queue);
-                shared->drainPosted = false;
-                owner = shared->owner;
-            }
-            if (owner) {
-                for (auto& e : entries) {
-                    owner->collect(std::move(e));
-                }
+            if (auto shared = weak.lock()) {
+                drain(*shared);
             }
         });
+    }
+}
+
+void VPNLogger::drain(Shared& shared)
+{
+    std::deque<Entry> entries;
+    VPNLogger* owner = nullptr;
+    {
+        std::lock_guard lock(shared.lock);
+        entries.swap(shared.queue);
+        shared.drainPosted = false;
+        owner = shared.owner;
+    }
+    if (owner) {
+        for (auto& e : entries) {
+            owner->collect(std::move(e));
+        }
     }
 }
 
@@ -223,6 +226,7 @@ void VPNLogger::flushPending()
 
 QString VPNLogger::sessionText()
 {
+    drain(*m_shared);
     flushPending();
     QStringList lines = m_headLines;
     if (m_droppedLines > 0) {
@@ -315,6 +319,7 @@ Task<VPNLogger::SendResult> VPNLogger::sendLogs()
 
 void VPNLogger::reportConnectFailure(const QString& meta)
 {
+    drain(*m_shared);
     flushPending();
     QStringList tail;
     for (const QString& l : m_tailLines) {

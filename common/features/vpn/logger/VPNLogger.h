@@ -72,6 +72,8 @@ public:
 private:
     struct Shared;
     struct Session;
+    // Hands the waiting lines to the collector (main thread).
+    static void drain(Shared& shared);
     void collect(Entry entry);
     void flushPending();
     [[nodiscard]] QString sessionText();
