@@ -9,6 +9,7 @@
 #include "common/core/coroutines/Sync.h"
 #include "common/core/tracking/analytics/AnalyticsManager.h"
 #include "common/core/utils/Platform.h"
+#include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/connection/VPNProtocolHandler.h"
 #include "common/features/vpn/interim/Neighbours.h"
 #include "common/features/vpn/manager/VPNNetworkGate.h"
@@ -230,6 +231,17 @@ public:
     bool vpnActive = false;
     bool available = true;
     int invalidations = 0;
+};
+
+class FakeVPNManager final : public VPNManager {
+public:
+    [[nodiscard]] coroutines::StateFlow<std::optional<ServerModel>> currentServer() const override { return server; }
+    [[nodiscard]] coroutines::StateFlow<VPNState> state() const override { return vpnState; }
+    void connect() override {}
+    void disconnect(bool) override {}
+    void reconnect() override {}
+    coroutines::MutableStateFlow<std::optional<ServerModel>> server{std::nullopt};
+    coroutines::MutableStateFlow<VPNState> vpnState{VPNState::idle()};
 };
 
 // A protocol handler that answers each connect as scripted (the last behaviour repeats).
