@@ -9,9 +9,9 @@ using coroutines::Task;
 
 coroutines::Task<Result<void>> VPNProtocolHandler::TestStub::connect(ServerModel)
 {
-    m_state.setValue(VPNState::connecting());
+    m_state.setValue(VPNState::Connecting);
     co_await coroutines::delay(3000);
-    m_state.setValue(VPNState::connected());
+    m_state.setValue(VPNState::Connected);
     co_return Result<void>{};
 }
 
@@ -27,9 +27,9 @@ coroutines::StateFlow<VPNState> deriveState(const VPNConnectionManagerImpl::Prov
                 return it->second->state().asFlow();
             }
         }
-        return coroutines::flowOf<VPNState>({VPNState::idle()});
+        return coroutines::flowOf<VPNState>({VPNState::Idle});
     };
-    return coroutines::stateIn(coroutines::flatMapLatest(selected.asFlow(), source), scope, VPNState::idle());
+    return coroutines::stateIn(coroutines::flatMapLatest(selected.asFlow(), source), scope, VPNState::Idle);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ Task<Result<void>> VPNConnectionManagerImpl::connect(ServerModel server)
     const ServerTypeGroup group = groupOf(server.type);
     auto it = m_providers.find(group);
     if (it == m_providers.end()) {
-        co_return failure(ErrorKind::Unexpected, QStringLiteral("No provider for server type: ") + groupName(group));
+        co_return common::failure(ErrorKind::Unexpected, QStringLiteral("No provider for server type: ") + groupName(group));
     }
     auto handler = it->second;
     co_return co_await handler->connect(std::move(server));

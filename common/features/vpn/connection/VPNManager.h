@@ -1,8 +1,7 @@
 #pragma once
 
 #include "common/core/coroutines/StateFlow.h"
-#include "common/features/vpn/interim/ServerModel.h"
-#include "common/features/vpn/interim/VPNState.h"
+#include "common/features/vpn/connection/VpnTypes.h"
 
 #include <optional>
 

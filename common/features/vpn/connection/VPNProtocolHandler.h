@@ -2,8 +2,7 @@
 
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/result/Error.h"
-#include "common/features/vpn/interim/ServerModel.h"
-#include "common/features/vpn/interim/VPNState.h"
+#include "common/features/vpn/connection/VpnTypes.h"
 
 namespace tanvex::common::vpn {
 
@@ -33,12 +32,12 @@ public:
     [[nodiscard]] ServerTypeGroup group() const override { return m_group; }
     [[nodiscard]] coroutines::StateFlow<VPNState> state() const override { return m_state; }
     coroutines::Task<Result<void>> connect(ServerModel server) override;
-    void disconnect() override { m_state.setValue(VPNState::idle()); }
+    void disconnect() override { m_state.setValue(VPNState::Idle); }
     coroutines::Task<void> reset() override { co_return; }
 
 private:
     ServerTypeGroup m_group;
-    coroutines::MutableStateFlow<VPNState> m_state{VPNState::idle()};
+    coroutines::MutableStateFlow<VPNState> m_state{VPNState::Idle};
 };
 
 } // namespace tanvex::common::vpn

@@ -11,9 +11,9 @@ VPNState asState(qint64 status)
 {
     switch (status) {
     case 2:
-    case 4: return VPNState::connecting();
-    case 3: return VPNState::connected();
-    default: return VPNState::idle();
+    case 4: return VPNState::Connecting;
+    case 3: return VPNState::Connected;
+    default: return VPNState::Idle;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/features/vpn/interim/VPNState.h"
+#include "common/features/vpn/connection/VpnTypes.h"
 
 #include <QtGlobal>
 

@@ -44,15 +44,34 @@ bool isResolved(const VPNState& s)
 
 } // namespace
 
+namespace {
+
+Task<std::optional<RadiusCredentials>> readCredentials(std::shared_ptr<AccountRepository> account)
+{
+    auto property = account->account();
+    const AccountModelPtr user = co_await property->get();
+    if (!user) {
+        co_return std::nullopt;
+    }
+    co_return RadiusCredentials{user->radiusLogin.value_or(QString()), user->radiusPassword.value_or(QString())};
+}
+
+} // namespace
+
+CredentialsSource accountCredentials(std::shared_ptr<AccountRepository> account)
+{
+    return [account]() { return readCredentials(account); };
+}
+
 struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<accel::IOSAccelManager> manager;
-    std::shared_ptr<AccountRepository> account;
+    CredentialsSource credentials;
     std::shared_ptr<VPNLogger> logger;
     std::shared_ptr<VPNConnectionTracker::Lazy> metrics;
     std::shared_ptr<ServersRepository> servers;
     std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles;
     coroutines::CoroutineScope scope;
-    coroutines::MutableStateFlow<VPNState> state{VPNState::idle()};
+    coroutines::MutableStateFlow<VPNState> state{VPNState::Idle};
 
     void log(const QString& text) const { logger->addLog(QStringLiteral("[xpl] ") + text, VPNLogLevel::Info); }
     [[nodiscard]] QString status() const { return QString::number(manager->currentState()); }
@@ -123,13 +142,13 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         co_return down;
     }
 
-    Task<bool> updateConfig(ServerModel server, AccountModel user)
+    Task<bool> updateConfig(ServerModel server, RadiusCredentials user)
     {
         auto catalogue = servers;
         const QString common = co_await catalogue->openVPNConfig();
         log(QStringLiteral("configure: saving profile to NE preferences"));
-        const QString login = user.radiusLogin.value_or(QString());
-        const QString pass = user.radiusPassword.value_or(QString());
+        const QString login = user.login;
+        const QString pass = user.password;
         logger->setSecrets({login, pass});
         auto slot = std::make_shared<WaitSlot<bool>>();
         manager->configure(server.config + common, login, pass, [slot](bool saved) {
@@ -210,13 +229,13 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
             if (isTunnelDown(s)) {
                 log(QStringLiteral("tunnel never left disconnected in 5s"));
                 co_await self->traceLastDisconnectError();
-                co_return vpnFailure(VPNErrorType::OpenVPNConnectionFailure);
+                co_return failure(VPNErrorType::OpenVPNConnectionFailure);
             }
             log(QStringLiteral("start not observed, status=") + QString::number(s) + QStringLiteral(", still waiting"));
             const std::optional<VPNState> late = co_await coroutines::withTimeout(kStartWindowMs, self->firstResolvedAfterStart());
             if (!late) {
                 log(QStringLiteral("tunnel resolved state=Idle"));
-                co_return vpnFailure(VPNErrorType::OpenVPNConnectionFailure);
+                co_return failure(VPNErrorType::OpenVPNConnectionFailure);
             }
             resolved = *late;
         } else {
@@ -227,7 +246,7 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
             co_return Result<void>{};
         }
         co_await self->traceLastDisconnectError();
-        co_return vpnFailure(VPNErrorType::OpenVPNConnectionFailure);
+        co_return failure(VPNErrorType::OpenVPNConnectionFailure);
     }
 
     Task<Result<void>> connectToServer()
@@ -246,7 +265,7 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
                 }
                 if (slot->active && !slot->value) {
                     waiter.cancel();
-                    slot->resume(vpnFailure(VPNErrorType::OpenVPNConnectionFailure));
+                    slot->resume(failure(VPNErrorType::OpenVPNConnectionFailure));
                 }
             });
         });
@@ -267,18 +286,18 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     {
         auto self = shared_from_this();
         log(QStringLiteral("connect requested: ip=") + server.ip + QStringLiteral(" status=") + status());
-        auto property = account->account();
-        const std::optional<AccountModel> user = co_await property->get();
+        auto source = credentials;
+        const std::optional<RadiusCredentials> user = co_await source();
         if (!user) {
-            co_return vpnFailure(VPNErrorType::NotLoggedIn);
+            co_return failure(VPNErrorType::NotLoggedIn);
         }
         if (!co_await self->awaitTeardown()) {
-            co_return vpnFailure(VPNErrorType::OpenVPNConnectionFailure);
+            co_return failure(VPNErrorType::OpenVPNConnectionFailure);
         }
         const bool saved = co_await self->updateConfig(std::move(server), *user);
         log(QStringLiteral("configure result=") + (saved ? QStringLiteral("true") : QStringLiteral("false")));
         if (!saved) {
-            co_return vpnFailure(VPNErrorType::PermissionDenied);
+            co_return failure(VPNErrorType::PermissionDenied);
         }
         co_return co_await self->connectToServer();
     }
@@ -288,11 +307,12 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
     std::shared_ptr<accel::IOSAccelManager> manager, std::shared_ptr<AccountRepository> account,
     std::shared_ptr<ConfigStore> configs, std::shared_ptr<VPNLogger> logger,
     std::shared_ptr<VPNConnectionTracker::Lazy> metrics, std::shared_ptr<ServersRepository> servers,
-    std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles, coroutines::CoroutineScope scope)
+    std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles, coroutines::CoroutineScope scope,
+    CredentialsSource credentials)
     : m_core(std::make_shared<Core>()), m_configs(std::move(configs))
 {
     m_core->manager = std::move(manager);
-    m_core->account = std::move(account);
+    m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
     m_core->logger = std::move(logger);
     m_core->metrics = std::move(metrics);
     m_core->servers = std::move(servers);

@@ -4,7 +4,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Sync.h"
 #include "common/core/tracking/analytics/UserActionAnalytics.h"
-#include "common/features/vpn/interim/Neighbours.h"
+#include "common/features/vpn/connection/VpnTypes.h"
 
 #include <QString>
 #include <QStringList>

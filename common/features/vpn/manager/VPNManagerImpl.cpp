@@ -51,7 +51,7 @@ VPNManagerImpl::VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::s
                                std::shared_ptr<VPNConnectionManager> vpnConnection,
                                std::shared_ptr<VPNConnectionTracker::Lazy> cMetrics,
                                std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<VPNLogger> logger,
-                               std::shared_ptr<AppSettings> appSettings,
+                               settings::ReadSettingsPropertyPtr<bool> switchCountriesAllowed,
                                std::shared_ptr<utils::PlatformPermissionManager> permission, CoroutineScope scope)
     : m_ip(std::move(ip)),
       m_connectivity(std::move(connectivity)),
@@ -61,7 +61,7 @@ VPNManagerImpl::VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::s
       m_cMetrics(std::move(cMetrics)),
       m_settings(std::move(settings)),
       m_logger(std::move(logger)),
-      m_appSettings(std::move(appSettings)),
+      m_switchCountriesAllowed(std::move(switchCountriesAllowed)),
       m_permission(std::move(permission)),
       m_scope(std::move(scope))
 {
@@ -96,7 +96,7 @@ Task<void> VPNManagerImpl::connectWork()
         m_connectJob = Job();
         m_vpnTransportActiveAtStart = false;
     }};
-    m_state.setValue(VPNState::connecting());
+    m_state.setValue(VPNState::Connecting);
     m_logger->startSession();
     bool unexpected = false;
     try {
@@ -156,15 +156,16 @@ Task<QList<ServerModel>> VPNManagerImpl::sessionServers()
         co_return list.mid(0, kSessionServers);
     }
     list.append(*current);
+    auto switchProperty = m_switchCountriesAllowed;
     if (current->isPersonal) {
-        const bool switchAllowed = co_await m_appSettings->switchCountriesAllowed();
+        const bool switchAllowed = co_await switchProperty->get();
         if (!switchAllowed) {
             co_return list;
         }
     }
     list += co_await servers->sharedServersByCountry(current->countryCode, tier, {current->id}, kSessionServers - 1);
     if (list.size() < kSessionServers) {
-        const bool switchAllowed = co_await m_appSettings->switchCountriesAllowed();
+        const bool switchAllowed = co_await switchProperty->get();
         if (switchAllowed) {
             list += co_await servers->sharedServersExclCountry(current->countryCode, {current->id}, tier,
                                                                kSessionServers - static_cast<qint32>(list.size()));
@@ -194,8 +195,8 @@ Task<void> VPNManagerImpl::runCascadeSession(QList<ServerModel> servers)
         const CascadeResult result = co_await connectToServer(server);
         if (result == CascadeResult::Connected) {
             co_await m_serversRepository->selectServer(server.id);
-            m_state.setValue(VPNState::connected());
-            co_await tracker().event(VPNEvent::Connected, VPNState::connected());
+            m_state.setValue(VPNState::Connected);
+            co_await tracker().event(VPNEvent::Connected, VPNState::Connected);
             m_followPlatformState.setValue(true);
             co_await m_logger->endSession();
             co_return;
@@ -220,7 +221,7 @@ Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::connectToServer(ServerModel 
 
 Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::attempt(ServerModel server)
 {
-    co_await tracker().event(VPNEvent::Connecting, VPNState::connecting());
+    co_await tracker().event(VPNEvent::Connecting, VPNState::Connecting);
     auto connection = m_vpnConnection;
     Result<void> result;
     try {
@@ -230,7 +231,7 @@ Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::attempt(ServerModel server)
     } catch (...) {
         // A handler that throws instead of returning a failure fails this attempt only.
         app::reportNonFatal(std::current_exception());
-        result = failure(errorFromException(std::current_exception()));
+        result = common::failure(errorFromException(std::current_exception()));
     }
     co_await handleConnectionError(result ? std::nullopt : std::optional<Error>(result.error()));
     if (!result) {
@@ -255,14 +256,14 @@ Task<void> VPNManagerImpl::showError()
 {
     const VPNErrorType cause =
         tracker().sessionEvents().value().failureCause().value_or(VPNErrorType::FailedConnection);
-    m_state.setValue(VPNState::error(cause));
+    m_state.setValue(VPNState::Error(cause));
     try {
         co_await coroutines::delay(errorHoldMs());
     } catch (const CancelledError&) {
-        m_state.setValue(VPNState::idle());
+        m_state.setValue(VPNState::Idle);
         throw;
     }
-    m_state.setValue(VPNState::idle());
+    m_state.setValue(VPNState::Idle);
 }
 
 void VPNManagerImpl::disconnect(bool silently)
@@ -288,7 +289,7 @@ Task<void> VPNManagerImpl::disconnectWork(bool silently)
     m_followPlatformState.setValue(false);
     co_await m_vpnConnection->disconnect();
     if (!silently) {
-        m_state.setValue(VPNState::idle());
+        m_state.setValue(VPNState::Idle);
     }
     co_await m_logger->endSession();
     co_await coroutines::delay(kDisconnectPauseMs);
@@ -327,7 +328,7 @@ Task<void> VPNManagerImpl::observePlatformState()
             m_state.setValue(s);
             if (s.isError()) {
                 co_await coroutines::delay(errorHoldMs());
-                m_state.compareAndSet(s, VPNState::idle());
+                m_state.compareAndSet(s, VPNState::Idle);
             }
         });
     });

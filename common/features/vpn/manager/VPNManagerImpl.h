@@ -25,13 +25,14 @@ public:
     static constexpr qint64 kAttemptMs = 13000;
     static constexpr qint64 kDisconnectPauseMs = 200;
 
+    // `switchCountriesAllowed`: the app settings' switch-countries property.
     // All work runs in `scope` (the application scope in the program), which must outlive the
     // manager's use.
     VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::shared_ptr<VPNNetworkGate> connectivity,
                    std::shared_ptr<AccountRepository> account, std::shared_ptr<ServersRepository> serversRepository,
                    std::shared_ptr<VPNConnectionManager> vpnConnection,
                    std::shared_ptr<VPNConnectionTracker::Lazy> cMetrics, std::shared_ptr<settings::SettingsStore> settings,
-                   std::shared_ptr<VPNLogger> logger, std::shared_ptr<AppSettings> appSettings,
+                   std::shared_ptr<VPNLogger> logger, settings::ReadSettingsPropertyPtr<bool> switchCountriesAllowed,
                    std::shared_ptr<utils::PlatformPermissionManager> permission, coroutines::CoroutineScope scope);
 
     [[nodiscard]] coroutines::StateFlow<std::optional<ServerModel>> currentServer() const override
@@ -70,11 +71,11 @@ private:
     std::shared_ptr<VPNConnectionTracker::Lazy> m_cMetrics;
     std::shared_ptr<settings::SettingsStore> m_settings;
     std::shared_ptr<VPNLogger> m_logger;
-    std::shared_ptr<AppSettings> m_appSettings;
+    settings::ReadSettingsPropertyPtr<bool> m_switchCountriesAllowed;
     std::shared_ptr<utils::PlatformPermissionManager> m_permission;
     coroutines::CoroutineScope m_scope;
 
-    coroutines::MutableStateFlow<VPNState> m_state{VPNState::idle()};
+    coroutines::MutableStateFlow<VPNState> m_state{VPNState::Idle};
     coroutines::MutableStateFlow<std::optional<ServerModel>> m_currentServer{std::nullopt};
     coroutines::MutableStateFlow<bool> m_followPlatformState{false};
     coroutines::Job m_connectJob;

@@ -11,7 +11,7 @@
 #include "common/core/utils/Platform.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/connection/VPNProtocolHandler.h"
-#include "common/features/vpn/interim/Neighbours.h"
+#include "common/features/vpn/connection/VpnTypes.h"
 #include "common/features/vpn/manager/VPNNetworkGate.h"
 
 #include <QList>
@@ -135,6 +135,24 @@ public:
                        size);
     }
     coroutines::Task<QString> openVPNConfig() override { co_return ovpnConfig; }
+    [[nodiscard]] coroutines::Flow<QList<ServerModel>> sharedServers() const override
+    {
+        return coroutines::flowOf<QList<ServerModel>>({catalogue});
+    }
+    [[nodiscard]] coroutines::Flow<QList<servers::PersonalServerBundleModel>> userPersonalServers() const override
+    {
+        return coroutines::flowOf<QList<servers::PersonalServerBundleModel>>({{}});
+    }
+    coroutines::Task<Result<void>> fetchServers() override { co_return Result<void>{}; }
+    coroutines::Task<std::optional<ServerModel>> getServerById(QString id) override
+    {
+        for (const auto& s : catalogue) {
+            if (s.id == id) {
+                co_return s;
+            }
+        }
+        co_return std::nullopt;
+    }
 
     std::shared_ptr<ValueProperty<std::optional<ServerModel>>> current =
         std::make_shared<ValueProperty<std::optional<ServerModel>>>(std::nullopt);
@@ -159,23 +177,47 @@ private:
     }
 };
 
+// The account: its tier and stored account; every other operation fails.
 class FakeAccountRepository final : public AccountRepository {
 public:
+    using R = coroutines::Task<Result<void>>;
     [[nodiscard]] settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return tier; }
-    [[nodiscard]] settings::ReadSettingsPropertyPtr<std::optional<AccountModel>> account() const override
+    [[nodiscard]] settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override { return stored; }
+    [[nodiscard]] coroutines::SharedFlow<text::TextData> remoteLogouts() const override { return logouts; }
+    coroutines::Task<void> awaitUserFetching() override { co_return; }
+    R changeAccountData(QString, QString) override { return no(); }
+    R changeEmail(QString) override { return no(); }
+    R changePassword(QString, QString) override { return no(); }
+    R changePhone(QString) override { return no(); }
+    R getAutoRegUser() override { return no(); }
+    R getUserByDeviceId() override { return no(); }
+    R getUserByToken(QString, bool) override { return no(); }
+    coroutines::Task<bool> hadAccount() override { co_return true; }
+    R logout() override { return no(); }
+    R logoutDevice(QString) override { return no(); }
+    R logoutDeviceWithToken(QString, QString) override { return no(); }
+    R refreshAccount() override { return no(); }
+    R regenerateInviteCode() override { return no(); }
+    R registerPromoCode(QString) override { return no(); }
+    R restoreEmail(QString) override { return no(); }
+    R restoreEmailSetPassword(QString, QString) override { return no(); }
+    coroutines::Task<Result<QString>> restoreEmailVerifyCode(QString, QString) override
     {
-        return stored;
+        co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake"));
     }
-    std::shared_ptr<ValueProperty<AccessTier>> tier = std::make_shared<ValueProperty<AccessTier>>(AccessTier::Vip);
-    std::shared_ptr<ValueProperty<std::optional<AccountModel>>> stored =
-        std::make_shared<ValueProperty<std::optional<AccountModel>>>(
-            AccountModel{QStringLiteral("radius-pass"), QStringLiteral("radius-login")});
-};
+    coroutines::Task<Result<QString>> restorePhone(QString) override
+    {
+        co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake"));
+    }
+    R restorePhoneNewPassword(QString, QString) override { return no(); }
+    R signIn(QString, QString, account::AuthMethod) override { return no(); }
 
-class FakeAppSettings final : public AppSettings {
-public:
-    coroutines::Task<bool> switchCountriesAllowed() override { co_return switchAllowed; }
-    bool switchAllowed = true;
+    std::shared_ptr<ValueProperty<AccessTier>> tier = std::make_shared<ValueProperty<AccessTier>>(AccessTier::Vip);
+    std::shared_ptr<ValueProperty<AccountModelPtr>> stored = std::make_shared<ValueProperty<AccountModelPtr>>(nullptr);
+    coroutines::MutableSharedFlow<text::TextData> logouts;
+
+private:
+    static R no() { co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake")); }
 };
 
 // Records every event; delivery answers with `answer` (success by default).
@@ -241,7 +283,7 @@ public:
     void disconnect(bool) override {}
     void reconnect() override {}
     coroutines::MutableStateFlow<std::optional<ServerModel>> server{std::nullopt};
-    coroutines::MutableStateFlow<VPNState> vpnState{VPNState::idle()};
+    coroutines::MutableStateFlow<VPNState> vpnState{VPNState::Idle};
 };
 
 // A protocol handler that answers each connect as scripted (the last behaviour repeats).
@@ -271,7 +313,7 @@ public:
         }
         switch (b.kind) {
         case Behaviour::Kind::Hang:
-            stateFlow.setValue(VPNState::connecting());
+            stateFlow.setValue(VPNState::Connecting);
             try {
                 co_await coroutines::CompletableSignal().wait();
             } catch (const coroutines::CancelledError&) {
@@ -279,8 +321,8 @@ public:
                 throw;
             }
             co_return Result<void>{};
-        case Behaviour::Kind::Fail: co_return vpnFailure(b.error);
-        case Behaviour::Kind::Connect: stateFlow.setValue(VPNState::connected()); co_return Result<void>{};
+        case Behaviour::Kind::Fail: co_return failure(b.error);
+        case Behaviour::Kind::Connect: stateFlow.setValue(VPNState::Connected); co_return Result<void>{};
         case Behaviour::Kind::Throw: throw std::runtime_error("handler fault");
         }
         co_return Result<void>{};
@@ -288,7 +330,7 @@ public:
     void disconnect() override
     {
         ++disconnects;
-        stateFlow.setValue(VPNState::idle());
+        stateFlow.setValue(VPNState::Idle);
     }
     coroutines::Task<void> reset() override
     {
@@ -296,7 +338,7 @@ public:
         co_return;
     }
 
-    coroutines::MutableStateFlow<VPNState> stateFlow{VPNState::idle()};
+    coroutines::MutableStateFlow<VPNState> stateFlow{VPNState::Idle};
     QStringList connects;
     int disconnects = 0;
     int resets = 0;

@@ -89,7 +89,7 @@ VPNConnectionTracker::VPNConnectionTracker(std::shared_ptr<settings::SettingsSto
                     const VPNEvent e = m_marks->user  ? VPNEvent::UserDisconnect
                                        : m_marks->app ? VPNEvent::AppDisconnect
                                                       : VPNEvent::NotUserDisconnect;
-                    co_await event(e, VPNState::idle());
+                    co_await event(e, VPNState::Idle);
                     m_marks->user = false;
                     m_marks->app = false;
                 }
@@ -108,7 +108,7 @@ Task<void> VPNConnectionTracker::newCascadeSession()
 Task<void> VPNConnectionTracker::touchConnect()
 {
     co_await newCascadeSession();
-    co_await event(VPNEvent::TouchConnect, VPNState::connecting());
+    co_await event(VPNEvent::TouchConnect, VPNState::Connecting);
 }
 
 Task<void> VPNConnectionTracker::touchDisconnect()
@@ -168,12 +168,12 @@ Task<void> VPNConnectionTracker::error(VPNErrorType error)
         co_await m_settings->set(VPNTrackerKeys::HadRadiusError(), true);
         co_await m_settings->set(VPNTrackerKeys::RadiusErrorTime(), utils::now());
     }
-    co_await event(metricStatus(error), VPNState::error(error));
+    co_await event(metricStatus(error), VPNState::Error(error));
 }
 
 Task<void> VPNConnectionTracker::error(QString error)
 {
-    co_await event(std::move(error), VPNState::error());
+    co_await event(std::move(error), VPNState::Error());
 }
 
 Task<QString> VPNConnectionTracker::failureMeta(qint32 serversTried)

@@ -5,7 +5,7 @@
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/tracking/analytics/AnalyticsManager.h"
 #include "common/features/vpn/connection/VPNManager.h"
-#include "common/features/vpn/interim/Neighbours.h"
+#include "common/features/vpn/connection/VpnTypes.h"
 #include "common/features/vpn/tracker/SessionInfo.h"
 
 #include <chrono>

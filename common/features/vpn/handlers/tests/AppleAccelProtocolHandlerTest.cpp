@@ -102,8 +102,9 @@ protected:
 
     std::shared_ptr<AppleAccelProtocolHandler> makeHandler()
     {
-        return std::make_shared<AppleAccelProtocolHandler>(accel, account, nullptr, logger, trackerHolder, servers,
-                                                           profiles, *scope);
+        return std::make_shared<AppleAccelProtocolHandler>(
+            accel, account, nullptr, logger, trackerHolder, servers, profiles, *scope,
+            [this]() -> Task<std::optional<RadiusCredentials>> { return readCredentials(credentials); });
     }
     void settle()
     {
@@ -166,6 +167,10 @@ protected:
         [this]() { return std::make_shared<VPNConnectionTracker>(store, *vpnManager, analytics, servers, *scope); });
     std::optional<Result<void>> result;
     coroutines::Job job;
+    std::optional<RadiusCredentials> credentials =
+        RadiusCredentials{QStringLiteral("radius-login"), QStringLiteral("radius-pass")};
+
+    static Task<std::optional<RadiusCredentials>> readCredentials(std::optional<RadiusCredentials> c) { co_return c; }
 };
 
 struct StatusCase {
@@ -175,9 +180,9 @@ struct StatusCase {
 
 TEST(AccelStateTest, MapsRawStatuses)
 {
-    const StatusCase cases[] = {{2, VPNState::connecting()}, {4, VPNState::connecting()}, {3, VPNState::connected()},
-                                {0, VPNState::idle()},       {1, VPNState::idle()},       {5, VPNState::idle()},
-                                {6, VPNState::idle()},       {-1, VPNState::idle()}};
+    const StatusCase cases[] = {{2, VPNState::Connecting}, {4, VPNState::Connecting}, {3, VPNState::Connected},
+                                {0, VPNState::Idle},       {1, VPNState::Idle},       {5, VPNState::Idle},
+                                {6, VPNState::Idle},       {-1, VPNState::Idle}};
     for (const auto& c : cases) {
         EXPECT_EQ(asState(c.status), c.state) << c.status;
     }
@@ -189,9 +194,9 @@ TEST_F(AppleAccelTest, StartsFromTheAdaptersStatusAndFollowsIt)
 {
     accel->status = 3;
     auto handler = makeHandler();
-    EXPECT_EQ(handler->state().value(), VPNState::connected());
+    EXPECT_EQ(handler->state().value(), VPNState::Connected);
     accel->setStatus(4);
-    EXPECT_EQ(handler->state().value(), VPNState::connecting());
+    EXPECT_EQ(handler->state().value(), VPNState::Connecting);
     EXPECT_TRUE(anyContains(logLines(), QStringLiteral("I [xpl] accel status=4 -> Connecting")));
 }
 
@@ -305,7 +310,7 @@ TEST_F(AppleAccelTest, AProfileThatIsNotSavedIsAPermissionDenial)
 
 TEST_F(AppleAccelTest, WithoutAnAccountNothingReachesTheAdapter)
 {
-    account->stored->value.setValue(std::nullopt);
+    credentials.reset();
     auto handler = makeHandler();
     startConnect(handler);
     settle();
@@ -387,7 +392,7 @@ TEST_F(AppleAccelTest, ResetOnlyResynchronisesTheState)
     auto handler = makeHandler();
     accel->status = 3;
     await(handler->reset());
-    EXPECT_EQ(handler->state().value(), VPNState::connected());
+    EXPECT_EQ(handler->state().value(), VPNState::Connected);
     await(handler->reset());
     const QStringList lines = logLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u"state resync"); }), 1);

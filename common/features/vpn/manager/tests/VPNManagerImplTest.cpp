@@ -39,7 +39,7 @@ protected:
         });
         trackerHolder = lazy;
         manager = std::make_shared<VPNManagerImpl>(nullptr, gate, account, servers, connection, lazy, store, logger,
-                                                   appSettings, nullptr, *scope);
+                                                   switchAllowed, nullptr, *scope);
         scope->launch([this]() -> Task<void> {
             co_await manager->state().collect([this](VPNState s) { changes.push_back({clock->monotonicMs(), s}); });
         });
@@ -74,7 +74,7 @@ protected:
                               server(QStringLiteral("b"), QStringLiteral("X")),
                               server(QStringLiteral("c"), QStringLiteral("X"))};
         servers->current->value.setValue(servers->catalogue.first());
-        appSettings->switchAllowed = false;
+        switchAllowed->value.setValue(false);
     }
 
     QList<VPNState> states() const
@@ -97,7 +97,7 @@ protected:
         std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<FakeServersRepository> servers = std::make_shared<FakeServersRepository>();
     std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
-    std::shared_ptr<testing::FakeAppSettings> appSettings = std::make_shared<testing::FakeAppSettings>();
+    std::shared_ptr<testing::ValueProperty<bool>> switchAllowed = std::make_shared<testing::ValueProperty<bool>>(true);
     std::shared_ptr<testing::FakeNetworkGate> gate = std::make_shared<testing::FakeNetworkGate>();
     std::shared_ptr<ScriptedHandler> openVpn;
     std::shared_ptr<ScriptedHandler> ikev2;
@@ -114,14 +114,14 @@ TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
     await(tracker().touchConnect());
     manager->connect();
     advance(13000 * 3 - 1);
-    EXPECT_EQ(manager->state().value(), VPNState::connecting());
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
     advance(1);
-    EXPECT_EQ(manager->state().value(), VPNState::error(VPNErrorType::ConnectionTimeout));
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::ConnectionTimeout));
     advance(3000);
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
 
     ASSERT_EQ(changes.size(), 4u);
-    EXPECT_EQ(changes[1].state, VPNState::connecting());
+    EXPECT_EQ(changes[1].state, VPNState::Connecting);
     EXPECT_EQ(changes[1].at, 0);
     EXPECT_EQ(changes[2].at, 39000);
     EXPECT_EQ(changes[3].at, 42000);
@@ -163,9 +163,9 @@ TEST_F(VPNManagerTest, EveryServerDeniedIsTriedAndTheDenialIsShown)
     manager->connect();
     settle();
     EXPECT_EQ(openVpn->connects.size(), 3);
-    EXPECT_EQ(manager->state().value(), VPNState::error(VPNErrorType::PermissionDenied));
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::PermissionDenied));
     advance(3000);
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
 }
 
 TEST_F(VPNManagerTest, AFirstConnectedServerEndsTheCascadeAndIsSelected)
@@ -174,15 +174,15 @@ TEST_F(VPNManagerTest, AFirstConnectedServerEndsTheCascadeAndIsSelected)
     openVpn->script = {ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure), ScriptedHandler::connectsAtOnce()};
     manager->connect();
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::connected());
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
     EXPECT_EQ(openVpn->connects, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(servers->selected, (QList<std::optional<QString>>{QStringLiteral("b")}));
     EXPECT_EQ(manager->currentServer().value()->id, QStringLiteral("b"));
 
     // The tunnel drops afterwards: the state follows it.
-    openVpn->stateFlow.setValue(VPNState::idle());
+    openVpn->stateFlow.setValue(VPNState::Idle);
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
 }
 
 TEST_F(VPNManagerTest, ReconnectWhileConnectedNeverShowsIdle)
@@ -191,15 +191,15 @@ TEST_F(VPNManagerTest, ReconnectWhileConnectedNeverShowsIdle)
     openVpn->script = {ScriptedHandler::connectsAtOnce()};
     manager->connect();
     settle();
-    ASSERT_EQ(manager->state().value(), VPNState::connected());
+    ASSERT_EQ(manager->state().value(), VPNState::Connected);
     changes.clear();
     manager->reconnect();
     advance(199);
-    EXPECT_EQ(manager->state().value(), VPNState::connected());
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
     advance(1);
     advance(0);
-    EXPECT_EQ(manager->state().value(), VPNState::connected());
-    EXPECT_EQ(states(), (QList<VPNState>{VPNState::connecting(), VPNState::connected()}));
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(states(), (QList<VPNState>{VPNState::Connecting, VPNState::Connected}));
     EXPECT_EQ(changes.front().at, 200);
 }
 
@@ -210,16 +210,16 @@ TEST_F(VPNManagerTest, DisconnectDuringTheCascadeCancelsItAndWaitsForItsCleanUp)
     advance(5000);
     manager->disconnect(false);
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
     EXPECT_EQ(openVpn->cancelled, 1);
     advance(60000);
     EXPECT_EQ(openVpn->connects.size(), 1);
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
 
     // Nothing of the cancelled work is left: a new connect starts a new cascade.
     manager->connect();
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::connecting());
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
     EXPECT_EQ(openVpn->connects.size(), 2);
 }
 
@@ -234,9 +234,9 @@ TEST_F(VPNManagerTest, ConnectPressedDuringADisconnectRunsAfterIt)
     manager->connect();
     manager->connect();
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
     advance(200);
-    EXPECT_EQ(states(), (QList<VPNState>{VPNState::idle(), VPNState::connecting(), VPNState::connected()}));
+    EXPECT_EQ(states(), (QList<VPNState>{VPNState::Idle, VPNState::Connecting, VPNState::Connected}));
     EXPECT_EQ(changes[1].at, 200);
     EXPECT_EQ(openVpn->connects.size(), 2);
 }
@@ -250,7 +250,7 @@ TEST_F(VPNManagerTest, DisconnectDuringTheErrorHoldGoesToIdleAtOnce)
     ASSERT_TRUE(manager->state().value().isError());
     manager->disconnect(true);
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
 }
 
 TEST_F(VPNManagerTest, OfflineShowsTheErrorAfterTenSecondsAndTriesNoServer)
@@ -259,13 +259,13 @@ TEST_F(VPNManagerTest, OfflineShowsTheErrorAfterTenSecondsAndTriesNoServer)
     gate->available = false;
     manager->connect();
     advance(9999);
-    EXPECT_EQ(manager->state().value(), VPNState::connecting());
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
     advance(1);
-    EXPECT_EQ(manager->state().value(), VPNState::error(VPNErrorType::FailedConnection));
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
     EXPECT_TRUE(openVpn->connects.isEmpty());
     EXPECT_TRUE(tracker().sessionEvents().value().errors.contains(VPNErrorType::NoInternetConnection));
     advance(3000);
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
 }
 
 TEST_F(VPNManagerTest, AnActiveVpnTransportSkipsTheNetworkWait)
@@ -276,7 +276,7 @@ TEST_F(VPNManagerTest, AnActiveVpnTransportSkipsTheNetworkWait)
     openVpn->script = {ScriptedHandler::connectsAtOnce()};
     manager->connect();
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::connected());
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
     EXPECT_FALSE(tracker().sessionEvents().value().errors.contains(VPNErrorType::NoInternetConnection));
 }
 
@@ -287,7 +287,7 @@ TEST_F(VPNManagerTest, AnEmptyCatalogueWaitsFifteenSecondsForTheList)
     advance(15000);
     EXPECT_EQ(servers->fetches, 1);
     EXPECT_FALSE(manager->currentServer().value().has_value());
-    EXPECT_EQ(manager->state().value(), VPNState::error(VPNErrorType::FailedConnection));
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
     const auto parcels = analytics->actions(QStringLiteral("ConnectFail"));
     ASSERT_EQ(parcels.size(), 2);
     EXPECT_TRUE(parcels[0].trackingValues.value(u"log").endsWith(QStringLiteral("servers=0 error=failed_connect")));
@@ -301,25 +301,25 @@ TEST_F(VPNManagerTest, AHandlerThatThrowsFailsOnlyItsAttempt)
     openVpn->script = {ScriptedHandler::throws(), ScriptedHandler::connectsAtOnce()};
     manager->connect();
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::connected());
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
     EXPECT_EQ(openVpn->connects.size(), 2);
 }
 
 TEST_F(VPNManagerTest, RestoreFollowsATunnelTheSystemStillRuns)
 {
     threeServers();
-    openVpn->stateFlow.setValue(VPNState::connected());
+    openVpn->stateFlow.setValue(VPNState::Connected);
     await(manager->execute());
     settle();
-    EXPECT_EQ(manager->state().value(), VPNState::connected());
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
     EXPECT_FALSE(manager->currentServer().value().has_value());
 
     // A mirrored error is held 3 s, then Idle.
-    openVpn->stateFlow.setValue(VPNState::error(VPNErrorType::RadiusError));
+    openVpn->stateFlow.setValue(VPNState::Error(VPNErrorType::RadiusError));
     advance(2999);
-    EXPECT_EQ(manager->state().value(), VPNState::error(VPNErrorType::RadiusError));
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::RadiusError));
     advance(1);
-    EXPECT_EQ(manager->state().value(), VPNState::idle());
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
 }
 
 // The session list: the stored server, servers of its country, then of other countries.
@@ -353,7 +353,7 @@ TEST_P(SessionListTest, BuildsTheListInOrder)
     }
     servers->catalogue += others.mid(10);
     servers->current->value.setValue(current);
-    appSettings->switchAllowed = c.switchAllowed;
+    switchAllowed->value.setValue(c.switchAllowed);
     openVpn->script = {ScriptedHandler::fail(VPNErrorType::FailedConnection)};
     manager->connect();
     settle();
