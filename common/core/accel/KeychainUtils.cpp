@@ -38,7 +38,8 @@ std::optional<std::pair<QString, QString>> KeychainUtils::resolveRef(const QByte
     if (parts.size() != 2) {
         return std::nullopt;
     }
-    return std::pair{QString::fromUtf8(QByteArray::fromBase64(parts[0])), QString::fromUtf8(QByteArray::fromBase64(parts[1]))};
+    return std::pair{QString::fromUtf8(QByteArray::fromBase64(parts[0])),
+                     QString::fromUtf8(QByteArray::fromBase64(parts[1]))};
 }
 
 } // namespace tanvex::common::accel

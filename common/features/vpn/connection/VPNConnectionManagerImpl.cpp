@@ -45,7 +45,8 @@ Task<Result<void>> VPNConnectionManagerImpl::connect(ServerModel server)
     const ServerTypeGroup group = groupOf(server.type);
     auto it = m_providers.find(group);
     if (it == m_providers.end()) {
-        co_return common::failure(ErrorKind::Unexpected, QStringLiteral("No provider for server type: ") + groupName(group));
+        co_return common::failure(ErrorKind::Unexpected,
+                                  QStringLiteral("No provider for server type: ") + groupName(group));
     }
     auto handler = it->second;
     co_return co_await handler->connect(std::move(server));

@@ -13,8 +13,7 @@ using platform::tunnel::TunnelError;
 namespace {
 
 // One answer awaited from a callback: only the first answer while the wait is active counts.
-template <class T>
-struct WaitSlot {
+template <class T> struct WaitSlot {
     std::optional<T> value;
     bool active = true;
     coroutines::CompletableSignal signal;
@@ -94,7 +93,8 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         }
         logger->addLog(line, level);
         if (line.contains(QStringLiteral("AUTH_FAILED"), Qt::CaseSensitive)) {
-            scope.launch([metrics = metrics]() -> Task<void> { co_await metrics->value().error(VPNErrorType::RadiusError); });
+            scope.launch(
+                [metrics = metrics]() -> Task<void> { co_await metrics->value().error(VPNErrorType::RadiusError); });
         }
     }
 
@@ -108,7 +108,8 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     {
         const VPNState mapped = asState(manager->currentState());
         if (!(state.value() == mapped)) {
-            log(QStringLiteral("state resync ") + state.value().toString() + QStringLiteral(" -> ") + mapped.toString());
+            log(QStringLiteral("state resync ") + state.value().toString() + QStringLiteral(" -> ") +
+                mapped.toString());
             state.setValue(mapped);
         }
     }
@@ -151,9 +152,8 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         const QString pass = user.password;
         logger->setSecrets({login, pass});
         auto slot = std::make_shared<WaitSlot<bool>>();
-        manager->configure(server.config + common, login, pass, [slot](bool saved) {
-            onMainThread([slot, saved]() { slot->resume(saved); });
-        });
+        manager->configure(server.config + common, login, pass,
+                           [slot](bool saved) { onMainThread([slot, saved]() { slot->resume(saved); }); });
         try {
             co_await slot->signal.wait();
         } catch (const CancelledError&) {
@@ -214,7 +214,8 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     Task<void> traceLastDisconnectError()
     {
         auto self = shared_from_this();
-        const std::optional<QString> reason = co_await coroutines::withTimeout(kLastErrorLimitMs, self->lastDisconnectError());
+        const std::optional<QString> reason =
+            co_await coroutines::withTimeout(kLastErrorLimitMs, self->lastDisconnectError());
         log(QStringLiteral("last disconnect error: ") + reason.value_or(QStringLiteral("timed out")));
     }
 
@@ -232,7 +233,8 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
                 co_return failure(VPNErrorType::OpenVPNConnectionFailure);
             }
             log(QStringLiteral("start not observed, status=") + QString::number(s) + QStringLiteral(", still waiting"));
-            const std::optional<VPNState> late = co_await coroutines::withTimeout(kStartWindowMs, self->firstResolvedAfterStart());
+            const std::optional<VPNState> late =
+                co_await coroutines::withTimeout(kStartWindowMs, self->firstResolvedAfterStart());
             if (!late) {
                 log(QStringLiteral("tunnel resolved state=Idle"));
                 co_return failure(VPNErrorType::OpenVPNConnectionFailure);

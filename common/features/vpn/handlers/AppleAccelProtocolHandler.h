@@ -29,11 +29,12 @@ public:
     static constexpr qint64 kStartWindowMs = 5000;
     static constexpr qint64 kLastErrorLimitMs = 500;
 
-    // `credentials` defaults to the stored account's (accountCredentials). `profiles` answers the last-disconnect-error query (none: the system offers none).
-    // Background work and tracker reports run in `scope` (the application scope in the program).
-    AppleAccelProtocolHandler(std::shared_ptr<accel::IOSAccelManager> manager, std::shared_ptr<AccountRepository> account,
-                              std::shared_ptr<ConfigStore> configs, std::shared_ptr<VPNLogger> logger,
-                              std::shared_ptr<VPNConnectionTracker::Lazy> metrics,
+    // `credentials` defaults to the stored account's (accountCredentials). `profiles` answers the last-disconnect-error
+    // query (none: the system offers none). Background work and tracker reports run in `scope` (the application scope
+    // in the program).
+    AppleAccelProtocolHandler(std::shared_ptr<accel::IOSAccelManager> manager,
+                              std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
+                              std::shared_ptr<VPNLogger> logger, std::shared_ptr<VPNConnectionTracker::Lazy> metrics,
                               std::shared_ptr<ServersRepository> servers,
                               std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles,
                               coroutines::CoroutineScope scope, CredentialsSource credentials = {});

@@ -32,8 +32,7 @@ struct CompletionSlot {
 };
 
 // Waits for one completion of a profile operation.
-template <class Start>
-Task<Completion> awaitCompletion(Start start)
+template <class Start> Task<Completion> awaitCompletion(Start start)
 {
     auto slot = std::make_shared<CompletionSlot>();
     start([slot](Completion c) { onMainThread([slot, c]() { slot->resume(c); }); });
@@ -172,7 +171,8 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
                 (void)co_await state.waitUntil([](const VPNState& s) { return !s.isConnected(); });
             }
             (void)co_await state.waitUntil([](const VPNState& s) { return !s.isIdle(); });
-            const VPNState resolved = co_await state.waitUntil([](const VPNState& s) { return !s.isActive() || s.isConnected(); });
+            const VPNState resolved =
+                co_await state.waitUntil([](const VPNState& s) { return !s.isActive() || s.isConnected(); });
             if (resolved.isConnected()) {
                 co_return Result<void>{};
             }
@@ -209,12 +209,10 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     }
 };
 
-DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(std::shared_ptr<AccountRepository> account,
-                                                         std::shared_ptr<ConfigStore> configs,
-                                                         std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager,
-                                                         std::shared_ptr<accel::KeychainUtils> keychain,
-                                                         QString profileDescription, coroutines::CoroutineScope scope,
-                                                         CredentialsSource credentials)
+DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
+    std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
+    std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager, std::shared_ptr<accel::KeychainUtils> keychain,
+    QString profileDescription, coroutines::CoroutineScope scope, CredentialsSource credentials)
     : m_core(std::make_shared<Core>()), m_configs(std::move(configs))
 {
     m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));

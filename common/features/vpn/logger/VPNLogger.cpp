@@ -63,12 +63,23 @@ QString marker(VPNLogLevel level)
 const QStringList& VPNLogFilter::keepMarkers()
 {
     static const QStringList markers = {
-        QStringLiteral("[xpl]"), QStringLiteral("AUTH_FAILED"), QStringLiteral("TLS Error"),
-        QStringLiteral("TLS key negotiation failed"), QStringLiteral("TLS handshake failed"),
-        QStringLiteral("Connection reset"), QStringLiteral("Connection refused"), QStringLiteral("Cannot resolve host"),
-        QStringLiteral("RESOLVE"), QStringLiteral("Initialization Sequence Completed"), QStringLiteral("Exiting"),
-        QStringLiteral("SIGTERM"), QStringLiteral("SIGUSR1"), QStringLiteral("Inactivity timeout"),
-        QStringLiteral("link remote"), QStringLiteral("peer info"), QStringLiteral("PUSH: Received control message"),
+        QStringLiteral("[xpl]"),
+        QStringLiteral("AUTH_FAILED"),
+        QStringLiteral("TLS Error"),
+        QStringLiteral("TLS key negotiation failed"),
+        QStringLiteral("TLS handshake failed"),
+        QStringLiteral("Connection reset"),
+        QStringLiteral("Connection refused"),
+        QStringLiteral("Cannot resolve host"),
+        QStringLiteral("RESOLVE"),
+        QStringLiteral("Initialization Sequence Completed"),
+        QStringLiteral("Exiting"),
+        QStringLiteral("SIGTERM"),
+        QStringLiteral("SIGUSR1"),
+        QStringLiteral("Inactivity timeout"),
+        QStringLiteral("link remote"),
+        QStringLiteral("peer info"),
+        QStringLiteral("PUSH: Received control message"),
     };
     return markers;
 }
@@ -76,10 +87,18 @@ const QStringList& VPNLogFilter::keepMarkers()
 const QStringList& VPNLogFilter::noiseMarkers()
 {
     static const QStringList markers = {
-        QStringLiteral("Current Parameter Settings"), QStringLiteral("OPTIONS IMPORT"), QStringLiteral("library versions"),
-        QStringLiteral("MANAGEMENT:"), QStringLiteral("TLS: soft reset"), QStringLiteral("Data Channel Offload"),
-        QStringLiteral("keepalive"), QStringLiteral("ping-restart"), QStringLiteral("byte count"),
-        QStringLiteral("Sending PUSH"), QStringLiteral("NOTE: --mute"), QStringLiteral("Timers:"),
+        QStringLiteral("Current Parameter Settings"),
+        QStringLiteral("OPTIONS IMPORT"),
+        QStringLiteral("library versions"),
+        QStringLiteral("MANAGEMENT:"),
+        QStringLiteral("TLS: soft reset"),
+        QStringLiteral("Data Channel Offload"),
+        QStringLiteral("keepalive"),
+        QStringLiteral("ping-restart"),
+        QStringLiteral("byte count"),
+        QStringLiteral("Sending PUSH"),
+        QStringLiteral("NOTE: --mute"),
+        QStringLiteral("Timers:"),
         QStringLiteral("Protocol options:"),
     };
     return markers;
@@ -114,13 +133,11 @@ struct VPNLogger::Shared {
     VPNLogger* owner = nullptr; // main thread only; cleared by the destructor
 };
 
-VPNLogger::VPNLogger(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<const tracking::UserActionAnalytics> analytics,
+VPNLogger::VPNLogger(std::shared_ptr<settings::SettingsStore> settings,
+                     std::shared_ptr<const tracking::UserActionAnalytics> analytics,
                      std::shared_ptr<tracking::AnalyticsManager> tracking, coroutines::CoroutineScope scope)
-    : m_settings(std::move(settings)),
-      m_lastLogs(m_settings->property(VPNLoggerKeys::LastLogs())),
-      m_analytics(std::move(analytics)),
-      m_tracking(std::move(tracking)),
-      m_scope(std::move(scope)),
+    : m_settings(std::move(settings)), m_lastLogs(m_settings->property(VPNLoggerKeys::LastLogs())),
+      m_analytics(std::move(analytics)), m_tracking(std::move(tracking)), m_scope(std::move(scope)),
       m_shared(std::make_shared<Shared>())
 {
     m_shared->owner = this;
@@ -230,7 +247,8 @@ QString VPNLogger::sessionText()
     flushPending();
     QStringList lines = m_headLines;
     if (m_droppedLines > 0) {
-        lines.append(QStringLiteral("\u2026 ") + QString::number(m_droppedLines) + QStringLiteral(" lines dropped \u2026"));
+        lines.append(QStringLiteral("\u2026 ") + QString::number(m_droppedLines) +
+                     QStringLiteral(" lines dropped \u2026"));
     }
     for (const QString& l : m_tailLines) {
         lines.append(l);
@@ -334,12 +352,12 @@ void VPNLogger::reportConnectFailure(const QString& meta)
     }
     m_scope.launch([analytics = m_analytics, excerpt, meta]() -> Task<void> {
         co_await sendParcel(analytics, QStringLiteral("ConnectFail"), QStringLiteral("reason=connect_fail ") + meta,
-                                  cut(excerpt, kPartChars));
+                            cut(excerpt, kPartChars));
     });
 }
 
-Task<VPNLogger::SendResult> VPNLogger::sendParcel(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action,
-                                                  QString meta, QStringList parts)
+Task<VPNLogger::SendResult> VPNLogger::sendParcel(std::shared_ptr<const tracking::UserActionAnalytics> analytics,
+                                                  QString action, QString meta, QStringList parts)
 {
     const QString parcelId = utils::fullUUID();
     const QString header = QStringLiteral("#parcel=") + parcelId + QStringLiteral(" total=") +
@@ -355,8 +373,8 @@ Task<VPNLogger::SendResult> VPNLogger::sendParcel(std::shared_ptr<const tracking
     co_return SendResult::Sent;
 }
 
-Task<bool> VPNLogger::sendPart(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action, QString parcelId,
-                               int index, QString text)
+Task<bool> VPNLogger::sendPart(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action,
+                               QString parcelId, int index, QString text)
 {
     tracking::TrackingValues params;
     params.insert(QStringLiteral("parcelUUID"), parcelId);

@@ -47,7 +47,8 @@ public:
     enum class SendResult { Sent, Failed };
 
     // Uploads of failed connects run in `scope` (the application scope in the program).
-    VPNLogger(std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<const tracking::UserActionAnalytics> analytics,
+    VPNLogger(std::shared_ptr<settings::SettingsStore> settings,
+              std::shared_ptr<const tracking::UserActionAnalytics> analytics,
               std::shared_ptr<tracking::AnalyticsManager> tracking, coroutines::CoroutineScope scope);
     ~VPNLogger();
     VPNLogger(const VPNLogger&) = delete;
@@ -79,10 +80,10 @@ private:
     [[nodiscard]] QString sessionText();
     void clearBuffers();
     coroutines::Task<QStringList> storedSessions();
-    static coroutines::Task<SendResult> sendParcel(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action,
-                                                   QString meta, QStringList parts);
-    static coroutines::Task<bool> sendPart(std::shared_ptr<const tracking::UserActionAnalytics> analytics, QString action,
-                                           QString parcelId, int index, QString text);
+    static coroutines::Task<SendResult> sendParcel(std::shared_ptr<const tracking::UserActionAnalytics> analytics,
+                                                   QString action, QString meta, QStringList parts);
+    static coroutines::Task<bool> sendPart(std::shared_ptr<const tracking::UserActionAnalytics> analytics,
+                                           QString action, QString parcelId, int index, QString text);
 
     std::shared_ptr<settings::SettingsStore> m_settings;
     settings::ReadWriteSettingsPropertyPtr<std::optional<QString>> m_lastLogs;

@@ -31,8 +31,9 @@ public:
     VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::shared_ptr<VPNNetworkGate> connectivity,
                    std::shared_ptr<AccountRepository> account, std::shared_ptr<ServersRepository> serversRepository,
                    std::shared_ptr<VPNConnectionManager> vpnConnection,
-                   std::shared_ptr<VPNConnectionTracker::Lazy> cMetrics, std::shared_ptr<settings::SettingsStore> settings,
-                   std::shared_ptr<VPNLogger> logger, settings::ReadSettingsPropertyPtr<bool> switchCountriesAllowed,
+                   std::shared_ptr<VPNConnectionTracker::Lazy> cMetrics,
+                   std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<VPNLogger> logger,
+                   settings::ReadSettingsPropertyPtr<bool> switchCountriesAllowed,
                    std::shared_ptr<utils::PlatformPermissionManager> permission, coroutines::CoroutineScope scope);
 
     [[nodiscard]] coroutines::StateFlow<std::optional<ServerModel>> currentServer() const override

@@ -56,13 +56,11 @@ bool VPNConnectionTracker::Lazy::isInitialized() const
 }
 
 VPNConnectionTracker::VPNConnectionTracker(std::shared_ptr<settings::SettingsStore> settingsStore,
-                                           const VPNManager& connection, std::shared_ptr<tracking::AnalyticsManager> metric,
+                                           const VPNManager& connection,
+                                           std::shared_ptr<tracking::AnalyticsManager> metric,
                                            std::shared_ptr<ServersRepository> servers, coroutines::CoroutineScope scope)
-    : m_settings(std::move(settingsStore)),
-      m_vpnState(connection.state()),
-      m_vpnServer(connection.currentServer()),
-      m_metric(std::move(metric)),
-      m_servers(std::move(servers))
+    : m_settings(std::move(settingsStore)), m_vpnState(connection.state()), m_vpnServer(connection.currentServer()),
+      m_metric(std::move(metric)), m_servers(std::move(servers))
 {
     // The state watch: pairs of (previous, new); the state current at the start only seeds it.
     scope.launch([this]() -> Task<void> {
@@ -158,7 +156,8 @@ Task<void> VPNConnectionTracker::event(QString e, VPNState connectionStatus)
     values.insert(QStringLiteral("serverName"), field(&ServerModel::city));
     values.insert(QStringLiteral("hoster"), field(&ServerModel::hoster));
     values.insert(QStringLiteral("serverSubType"), field(&ServerModel::subtype));
-    m_metric->track(tracking::TrackingEvent(QStringLiteral("ConnectionStatusNew"), std::move(values)).withPlatform(), true);
+    m_metric->track(tracking::TrackingEvent(QStringLiteral("ConnectionStatusNew"), std::move(values)).withPlatform(),
+                    true);
 }
 
 Task<void> VPNConnectionTracker::error(VPNErrorType error)

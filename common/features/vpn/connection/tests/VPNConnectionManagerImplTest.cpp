@@ -24,11 +24,7 @@ protected:
             clock->runCurrent();
         }
     }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
 
     testing::IdentityInstalled identity;
     coroutines::ScopedVirtualClock clock;

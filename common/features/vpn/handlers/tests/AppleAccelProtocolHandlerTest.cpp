@@ -119,11 +119,7 @@ protected:
         clock->advanceBy(ms);
         settle();
     }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     // Starts connect in the background; the result lands in `result`.
     void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler)
     {
@@ -241,9 +237,9 @@ TEST_F(AppleAccelTest, ConnectsWithTheServersAndTheCommonConfiguration)
 
 TEST_F(AppleAccelTest, ATunnelThatFallsBackToIdleFailsAndTracesTheLastError)
 {
-    profiles->connection->last = TunnelError{QStringLiteral("NEVPNConnectionErrorDomain"), 8, QStringLiteral("auth"),
-                                             platform::tunnel::ipc::TunnelErrorCause{QStringLiteral("Inner"), 2,
-                                                                                     QStringLiteral("deep")}};
+    profiles->connection->last =
+        TunnelError{QStringLiteral("NEVPNConnectionErrorDomain"), 8, QStringLiteral("auth"),
+                    platform::tunnel::ipc::TunnelErrorCause{QStringLiteral("Inner"), 2, QStringLiteral("deep")}};
     auto handler = makeHandler();
     startConnect(handler);
     settle();
@@ -395,7 +391,8 @@ TEST_F(AppleAccelTest, ResetOnlyResynchronisesTheState)
     EXPECT_EQ(handler->state().value(), VPNState::Connected);
     await(handler->reset());
     const QStringList lines = logLines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u"state resync"); }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u"state resync"); }),
+              1);
     EXPECT_TRUE(anyContains(lines, QStringLiteral("[xpl] state resync Idle -> Connected")));
     EXPECT_EQ(accel->disconnects, 0);
 }

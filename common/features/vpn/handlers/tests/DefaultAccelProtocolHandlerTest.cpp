@@ -34,11 +34,7 @@ protected:
             clock->runCurrent();
         }
     }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     void startConnect(const std::shared_ptr<DefaultAccelProtocolHandler>& handler, QString config)
     {
         ServerModel s = testing::server(QStringLiteral("ike"), QStringLiteral("X"), ServerType::IKEV2);
@@ -183,12 +179,9 @@ struct CodeCase {
 
 TEST_F(DefaultAccelTest, RefusalsMapToCauses)
 {
-    const CodeCase cases[] = {{true, 5, VPNErrorType::PermissionDenied},
-                              {true, 1, VPNErrorType::IncompleteConfig},
-                              {true, 2, VPNErrorType::ProfileCreationError},
-                              {true, 3, VPNErrorType::FailedConnection},
-                              {false, 5, VPNErrorType::FailedConnection},
-                              {false, 1, VPNErrorType::IncompleteConfig},
+    const CodeCase cases[] = {{true, 5, VPNErrorType::PermissionDenied},     {true, 1, VPNErrorType::IncompleteConfig},
+                              {true, 2, VPNErrorType::ProfileCreationError}, {true, 3, VPNErrorType::FailedConnection},
+                              {false, 5, VPNErrorType::FailedConnection},    {false, 1, VPNErrorType::IncompleteConfig},
                               {false, 2, VPNErrorType::ProfileCreationError}};
     for (const auto& c : cases) {
         profiles->setSaveError(c.save ? std::optional<VPNProfileError>(VPNProfileError{c.code, {}}) : std::nullopt);

@@ -53,11 +53,7 @@ protected:
             clock->runCurrent();
         }
     }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     QStringList storedSessions()
     {
         const auto text = await(store->get(VPNLoggerKeys::LastLogs()));
@@ -152,7 +148,8 @@ TEST_F(VPNLoggerTest, TheDropMarkerSitsBetweenHeadAndTail)
     }
     // 200 lines charged 213 characters and more: the head takes 29, the tail keeps 122, 49 drop.
     EXPECT_TRUE(text.startsWith(QStringLiteral("+0.0 I 0yyy")));
-    EXPECT_TRUE(text.contains(QStringLiteral("28") + QString(200, u'y') + QStringLiteral("|||\u2026 49 lines dropped \u2026|||+0.0 I 78y")));
+    EXPECT_TRUE(text.contains(QStringLiteral("28") + QString(200, u'y') +
+                              QStringLiteral("|||\u2026 49 lines dropped \u2026|||+0.0 I 78y")));
 }
 
 TEST_F(VPNLoggerTest, AFourthSessionPushesOutTheOldestAndBlankSessionsAreNotStored)
@@ -200,7 +197,8 @@ TEST_F(VPNLoggerTest, APartIsTriedTwiceTwoSecondsApart)
 {
     int calls = 0;
     analytics->answer = [&calls](const tracking::TrackingEvent&) -> Result<void> {
-        return ++calls == 1 ? Result<void>(common::failure(ErrorKind::Network, QStringLiteral("down"))) : Result<void>{};
+        return ++calls == 1 ? Result<void>(common::failure(ErrorKind::Network, QStringLiteral("down")))
+                            : Result<void>{};
     };
     const qint64 start = clock->monotonicMs();
     EXPECT_EQ(await(logger.sendLogs()), VPNLogger::SendResult::Sent);

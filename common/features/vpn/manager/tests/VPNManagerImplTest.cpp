@@ -34,9 +34,8 @@ protected:
             VPNConnectionManagerImpl::Providers{{ServerTypeGroup::OpenVpn, openVpn}, {ServerTypeGroup::Default, ikev2}},
             *scope);
         logger = std::make_shared<VPNLogger>(store, userActions, analytics, *scope);
-        auto lazy = std::make_shared<VPNConnectionTracker::Lazy>([this]() {
-            return std::make_shared<VPNConnectionTracker>(store, *manager, analytics, servers, *scope);
-        });
+        auto lazy = std::make_shared<VPNConnectionTracker::Lazy>(
+            [this]() { return std::make_shared<VPNConnectionTracker>(store, *manager, analytics, servers, *scope); });
         trackerHolder = lazy;
         manager = std::make_shared<VPNManagerImpl>(nullptr, gate, account, servers, connection, lazy, store, logger,
                                                    switchAllowed, nullptr, *scope);
@@ -60,11 +59,7 @@ protected:
         clock->advanceBy(ms);
         settle();
     }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     VPNConnectionTracker& tracker() { return trackerHolder->value(); }
 
     // Three OpenVPN servers in country "X": the stored one first.
@@ -171,7 +166,8 @@ TEST_F(VPNManagerTest, EveryServerDeniedIsTriedAndTheDenialIsShown)
 TEST_F(VPNManagerTest, AFirstConnectedServerEndsTheCascadeAndIsSelected)
 {
     threeServers();
-    openVpn->script = {ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure), ScriptedHandler::connectsAtOnce()};
+    openVpn->script = {ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure),
+                       ScriptedHandler::connectsAtOnce()};
     manager->connect();
     settle();
     EXPECT_EQ(manager->state().value(), VPNState::Connected);

@@ -60,11 +60,7 @@ protected:
             clock->runCurrent();
         }
     }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     QList<QString> statuses() const
     {
         QList<QString> out;
@@ -188,7 +184,8 @@ TEST_F(VPNConnectionTrackerTest, RejectedCredentialsLeaveAMarker)
 
 TEST_F(VPNConnectionTrackerTest, FailureMetaNamesWhatIsKnown)
 {
-    EXPECT_EQ(await(tracker.failureMeta(0)), QStringLiteral("conn= cascade= server= type= servers=0 error=failed_connect"));
+    EXPECT_EQ(await(tracker.failureMeta(0)),
+              QStringLiteral("conn= cascade= server= type= servers=0 error=failed_connect"));
 }
 
 } // namespace
