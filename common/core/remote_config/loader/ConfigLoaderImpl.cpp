@@ -60,11 +60,12 @@ Task<JsonObject> loadConfig(network::HttpClient& client, QString baseUrl, std::o
 
     const network::HttpResponse response = co_await client.send(std::move(request));
     if (!response.isSuccess()) {
-        throw ErrorException(Error(ErrorKind::InvalidArgument, QStringLiteral("Http: %1").arg(response.status),
-                                   response.status));
+        throw ErrorException(
+            Error(ErrorKind::InvalidArgument, QStringLiteral("Http: %1").arg(response.status), response.status));
     }
     const QByteArray bytes = response.body;
-    const JsonValue parsed = common::valueOrThrow(co_await coroutines::onBackground([bytes] { return json::parse(bytes); }));
+    const JsonValue parsed =
+        common::valueOrThrow(co_await coroutines::onBackground([bytes] { return json::parse(bytes); }));
     if (!parsed.isObject()) {
         throw ErrorException(Error(ErrorKind::Json, QStringLiteral("The configuration is not a JSON object")));
     }
@@ -78,13 +79,9 @@ ConfigLoaderImpl::ConfigLoaderImpl(std::shared_ptr<ConfigStore> configStore,
                                    std::shared_ptr<network::DomainsManager> domains,
                                    std::shared_ptr<const tracking::UserActionAnalytics> analytics,
                                    std::shared_ptr<const utils::AppIdentity> identity, Options options)
-    : m_configStore(std::move(configStore)),
-      m_settingsStore(std::move(settingsStore)),
-      m_ipDataLoader(std::move(ipDataLoader)),
-      m_appInfo(std::move(appInfo)),
-      m_domains(std::move(domains)),
-      m_identity(std::move(identity)),
-      m_options(std::move(options)),
+    : m_configStore(std::move(configStore)), m_settingsStore(std::move(settingsStore)),
+      m_ipDataLoader(std::move(ipDataLoader)), m_appInfo(std::move(appInfo)), m_domains(std::move(domains)),
+      m_identity(std::move(identity)), m_options(std::move(options)),
       m_configAnalytics(analytics, tracking::UserActionAnalytics::Group::Config),
       m_passedCNCheckProperty(m_settingsStore->property(ConfigKeys::PassedCNCheck()))
 {
@@ -144,7 +141,8 @@ Task<void> ConfigLoaderImpl::fetchDefaultConfigs()
             co_return;
         }
         const QString copy = *text;
-        const JsonValue parsed = common::valueOrThrow(co_await coroutines::onBackground([copy] { return json::parse(copy); }));
+        const JsonValue parsed =
+            common::valueOrThrow(co_await coroutines::onBackground([copy] { return json::parse(copy); }));
         if (!parsed.isObject()) {
             co_return;
         }
@@ -175,14 +173,17 @@ Task<void> ConfigLoaderImpl::handleMainConfigJson(JsonObject document)
     const std::optional<QString> currentId = current ? std::optional<QString>(current->id) : std::nullopt;
     const CohortKeys keys = cohortKeysFor(*m_identity);
     const RandomBelow random = m_options.random;
-    MainCohort chosen = common::valueOrThrow(co_await coroutines::onBackground(
-        [document = std::move(document), keys, currentId, random] { return pickCohort(document, keys, currentId, random); }));
+    MainCohort chosen = common::valueOrThrow(
+        co_await coroutines::onBackground([document = std::move(document), keys, currentId, random] {
+            return pickCohort(document, keys, currentId, random);
+        }));
 
     if (!(co_await cohortProperty->get())) {
         co_await m_passedCNCheckProperty->set(true);
         m_configAnalytics.action(QString::fromLatin1(kPassedCheckAction), tracking::UserActionAnalytics::Params{});
     }
-    const std::optional<QString> appCast = chosen.item.inAppUpdate ? chosen.item.inAppUpdate->appCastLink : std::nullopt;
+    const std::optional<QString> appCast =
+        chosen.item.inAppUpdate ? chosen.item.inAppUpdate->appCastLink : std::nullopt;
     co_await cohortProperty->set(std::move(chosen));
     if (appCast) {
         co_await m_configStore->appCastUrl()->set(appCast);

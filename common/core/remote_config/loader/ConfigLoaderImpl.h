@@ -45,9 +45,7 @@ struct ConfigLoaderOptions {
 };
 
 // Loads the main remote configuration, chooses a cohort and stores it; the start-up task.
-class ConfigLoaderImpl final : public ConfigLoader,
-                               public utils::StartUpTask,
-                               public std::enable_shared_from_this<ConfigLoaderImpl> {
+class ConfigLoaderImpl final : public ConfigLoader, public utils::StartUpTask {
 public:
     using Options = ConfigLoaderOptions;
 

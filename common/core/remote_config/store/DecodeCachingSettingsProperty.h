@@ -33,8 +33,7 @@ public:
 
     [[nodiscard]] coroutines::Flow<V> flow() const override
     {
-        return coroutines::map(m_state->raw->flow(),
-                               [state = m_state](QString text) { return state->decode(text); });
+        return coroutines::map(m_state->raw->flow(), [state = m_state](QString text) { return state->decode(text); });
     }
     [[nodiscard]] coroutines::Task<V> get() const override { return getFrom(m_state); }
     [[nodiscard]] coroutines::Task<void> set(V value) const override { return m_state->typed->set(std::move(value)); }

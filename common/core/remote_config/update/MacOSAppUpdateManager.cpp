@@ -13,8 +13,9 @@ coroutines::Task<void> produce(std::shared_ptr<MacAppUpdateHelper> helper, std::
                                coroutines::MutableStateFlow<Offer> state)
 {
     co_await loader->awaitInitialSetup();
-    const auto pairs = coroutines::combine(store->inAppUpdate()->flow(), helper->updateReady().asFlow(),
-                                           [](Offer offer, bool ready) { return std::pair<Offer, bool>(offer, ready); });
+    const auto pairs =
+        coroutines::combine(store->inAppUpdate()->flow(), helper->updateReady().asFlow(),
+                            [](Offer offer, bool ready) { return std::pair<Offer, bool>(offer, ready); });
     co_await pairs.collect([helper, identity, state](std::pair<Offer, bool> pair) {
         const auto& [offer, ready] = pair;
         if (!offer) {
@@ -38,7 +39,8 @@ MacOSAppUpdateManager::MacOSAppUpdateManager(std::shared_ptr<MacAppUpdateHelper>
                                              coroutines::CoroutineScope scope)
     : m_helper(std::move(macAppUpdateHelper))
 {
-    scope.launch(produce(m_helper, std::move(configStore), std::move(configLoader), std::move(identity), m_inAppUpdate));
+    scope.launch(
+        produce(m_helper, std::move(configStore), std::move(configLoader), std::move(identity), m_inAppUpdate));
 }
 
 void MacOSAppUpdateManager::handleUpdate()

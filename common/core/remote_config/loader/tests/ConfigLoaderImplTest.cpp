@@ -96,10 +96,12 @@ protected:
         domains = std::make_shared<network::DomainsManagerImpl>(configs, identity, client, client, client, client);
         ConfigLoaderOptions options;
         options.random = [draw](qint64) { return draw; };
-        options.locale = [] { return utils::SystemLocaleInfo(QStringLiteral("de"), QStringLiteral("de-DE"), QStringLiteral("de")); };
-        return std::make_shared<ConfigLoaderImpl>(
-            configs, store, ipData, std::make_shared<FakeAppInfo>(), domains,
-            std::make_shared<tracking::UserActionAnalytics>(analytics, identity), identity, options);
+        options.locale = [] {
+            return utils::SystemLocaleInfo(QStringLiteral("de"), QStringLiteral("de-DE"), QStringLiteral("de"));
+        };
+        return std::make_shared<ConfigLoaderImpl>(configs, store, ipData, std::make_shared<FakeAppInfo>(), domains,
+                                                  std::make_shared<tracking::UserActionAnalytics>(analytics, identity),
+                                                  identity, options);
     }
 
     std::optional<QString> stored(const char* key) const { return layer->getStringOrNull(QString::fromLatin1(key)); }
@@ -229,14 +231,14 @@ TEST_P(ConfigLoaderBadDocumentTest, FailsAndKeepsTheStoredCohort)
     EXPECT_FALSE(stored("AppCastUrl").has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ConfigLoaderBadDocumentTest,
-    ::testing::Values(BadDocument{"NotAnObject", "[1]"}, BadDocument{"NotJson", "nope{"},
-                      BadDocument{"BlankId", R"({"in_app_update":{"type":"r","link":"L","app_version":"1",
+INSTANTIATE_TEST_SUITE_P(Table, ConfigLoaderBadDocumentTest,
+                         ::testing::Values(BadDocument{"NotAnObject", "[1]"}, BadDocument{"NotJson", "nope{"},
+                                           BadDocument{"BlankId",
+                                                       R"({"in_app_update":{"type":"r","link":"L","app_version":"1",
                           "app_cast_link":"https://feed"}})"},
-                      BadDocument{"ZeroWeights", R"({"id":"x","weight":0})"},
-                      BadDocument{"UndecodableItem", R"({"id":"x","api_domains":{"a":1}})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                           BadDocument{"ZeroWeights", R"({"id":"x","weight":0})"},
+                                           BadDocument{"UndecodableItem", R"({"id":"x","api_domains":{"a":1}})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigLoaderImplTest, WhiteLogicPostsTheRequestBodyUntilTheCheckPassed)
 {
@@ -254,13 +256,15 @@ TEST_F(ConfigLoaderImplTest, WhiteLogicPostsTheRequestBodyUntilTheCheckPassed)
     ASSERT_EQ(requests.size(), 2);
     const QJsonObject first = requests[0].toObject();
     EXPECT_EQ(first[QStringLiteral("method")].toString(), QStringLiteral("POST"));
-    EXPECT_EQ(QUrl(first[QStringLiteral("path")].toString()).path(), QStringLiteral("/rest/applicationConfigs/configData"));
+    EXPECT_EQ(QUrl(first[QStringLiteral("path")].toString()).path(),
+              QStringLiteral("/rest/applicationConfigs/configData"));
     EXPECT_EQ(first[QStringLiteral("body")].toString(),
               QStringLiteral(R"({"bundle_id":"com.tanvex.mac","device_locale":"DE","device_country":"DE",)"
                              R"("ip_data":{"ip":"1.2.3.4","country":"DE"}})"));
     const QJsonObject second = requests[1].toObject();
     EXPECT_EQ(second[QStringLiteral("method")].toString(), QStringLiteral("GET"));
-    EXPECT_EQ(QUrl(second[QStringLiteral("path")].toString()).path(), QStringLiteral("/rest/applicationConfigs/config"));
+    EXPECT_EQ(QUrl(second[QStringLiteral("path")].toString()).path(),
+              QStringLiteral("/rest/applicationConfigs/config"));
 }
 
 TEST_F(ConfigLoaderImplTest, BuiltInDefaultCountsAsTheFirstConfiguration)
@@ -283,6 +287,23 @@ TEST_F(ConfigLoaderImplTest, AwaitInitialSetupWaitsForTheGate)
     runStartUp(loader);
     EXPECT_TRUE(waiting.isCompleted());
     drive(loader->awaitInitialSetup()); // at once now
+}
+
+TEST_F(ConfigLoaderImplTest, CancellingTheCallerIsNotTurnedIntoAResult)
+{
+    useDomains({QStringLiteral("a")});
+    server.setDefault(QStringLiteral("a"), Reply::hang());
+    const auto loader = makeLoader();
+    bool gotResult = false;
+    const coroutines::Job job = scope->launch([loader, &gotResult]() -> Task<void> {
+        (void)co_await loader->updateConfigData(std::nullopt);
+        gotResult = true;
+    });
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return server.requests(QStringLiteral("a")).size() == 1; }));
+    job.cancel();
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return job.isCompleted(); }));
+    EXPECT_FALSE(gotResult);
+    EXPECT_FALSE(stored("MainConfig").has_value());
 }
 
 TEST(ConfigLoaderLazyTest, CreatesTheLoaderOnceOnFirstRead)

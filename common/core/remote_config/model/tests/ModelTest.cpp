@@ -30,7 +30,8 @@ TEST(MainConfigResponseTest, OnlyLinksWritesSwitchesAndLinks)
     config.links = StringMap();
     config.links->insert(QStringLiteral("web_login"), QStringLiteral("https://a"));
     EXPECT_EQ(json::toJson(config),
-              QByteArray(R"({"is_auto_registration":false,"is_promo_code_enabled":false,"links":{"web_login":"https://a"}})"));
+              QByteArray(
+                  R"({"is_auto_registration":false,"is_promo_code_enabled":false,"links":{"web_login":"https://a"}})"));
 }
 
 TEST(MainConfigResponseTest, CohortWritesIdWeightItemInOrderAndReadsBack)
@@ -72,20 +73,19 @@ class RemoteImagesTest : public ::testing::TestWithParam<ImagesCase> {};
 
 TEST_P(RemoteImagesTest, ListsOverridesThenImageBanners)
 {
-    const QByteArray doc = QByteArray(R"({"override_images":{"logo":{"en":"A","de":"B"}},"banners":)") +
-                           GetParam().banners + "}";
+    const QByteArray doc =
+        QByteArray(R"({"override_images":{"logo":{"en":"A","de":"B"}},"banners":)") + GetParam().banners + "}";
     EXPECT_EQ(read<MainConfigResponse>(doc.constData()).remoteImages(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RemoteImagesTest,
-    ::testing::Values(
-        ImagesCase{"ObjectData", R"([{"type":"image","data":{"en":"C","de":{"x":1}}}])", {"A", "B", "C"}},
-        ImagesCase{"StringData", R"([{"data":"D"}])", {"A", "B", "D"}},
-        ImagesCase{"ArrayData", R"([{"data":["E"]}])", {"A", "B"}},
-        ImagesCase{"InfoBanner", R"([{"type":"info","data":{"en":"C"}}])", {"A", "B"}},
-        ImagesCase{"NullValue", R"([{"type":"image","data":{"en":null}}])", {"A", "B", "null"}},
-        ImagesCase{"NoData", R"([{"type":"image"}])", {"A", "B"}}),
+    ::testing::Values(ImagesCase{"ObjectData", R"([{"type":"image","data":{"en":"C","de":{"x":1}}}])", {"A", "B", "C"}},
+                      ImagesCase{"StringData", R"([{"data":"D"}])", {"A", "B", "D"}},
+                      ImagesCase{"ArrayData", R"([{"data":["E"]}])", {"A", "B"}},
+                      ImagesCase{"InfoBanner", R"([{"type":"info","data":{"en":"C"}}])", {"A", "B"}},
+                      ImagesCase{"NullValue", R"([{"type":"image","data":{"en":null}}])", {"A", "B", "null"}},
+                      ImagesCase{"NoData", R"([{"type":"image"}])", {"A", "B"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StyleCase {
@@ -169,7 +169,8 @@ TEST(DomainModelsTest, MenuOptionMapping)
 TEST(DomainModelsTest, UpdateAndSupportMapping)
 {
     using Method = InAppUpdateModel::InAppUpdateMethod;
-    EXPECT_EQ(asModel(MainConfigResponse::InAppUpdateResponse{QStringLiteral("force"), {}, {}, {}}).type, Method::Force);
+    EXPECT_EQ(asModel(MainConfigResponse::InAppUpdateResponse{QStringLiteral("force"), {}, {}, {}}).type,
+              Method::Force);
     EXPECT_EQ(asModel(MainConfigResponse::InAppUpdateResponse{QStringLiteral("Force"), {}, {}, {}}).type,
               Method::Regular);
     EXPECT_EQ(json::toJson(Method::Force), QByteArray(R"("Force")"));

@@ -73,14 +73,15 @@ TEST_P(ConfigStoreDomainsTest, RemoteListElseStoredElseBuiltIn)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConfigStoreDomainsTest,
-    ::testing::Values(DomainsCase{"EmptyRemoteListGivesBuiltIn", R"({"api_domains":[]})", std::nullopt, {}},
-                      DomainsCase{"EmptyRemoteListGivesStored", R"({"api_domains":[]})", QStringList{"https://s"},
-                                  {"https://s"}},
-                      DomainsCase{"AbsentRemoteListGivesStored", "{}", QStringList{"https://s"}, {"https://s"}},
-                      DomainsCase{"RemoteListWins", R"({"api_domains":["https://r"]})", QStringList{"https://s"},
-                                  {"https://r"}},
-                      DomainsCase{"UnreadableCohortGivesStored", R"({"is_auto_registration":null})",
-                                  QStringList{"https://s"}, {"https://s"}}),
+    ::testing::Values(
+        DomainsCase{"EmptyRemoteListGivesBuiltIn", R"({"api_domains":[]})", std::nullopt, {}},
+        DomainsCase{"EmptyRemoteListGivesStored", R"({"api_domains":[]})", QStringList{"https://s"}, {"https://s"}},
+        DomainsCase{"AbsentRemoteListGivesStored", "{}", QStringList{"https://s"}, {"https://s"}},
+        DomainsCase{"RemoteListWins", R"({"api_domains":["https://r"]})", QStringList{"https://s"}, {"https://r"}},
+        DomainsCase{"UnreadableCohortGivesStored",
+                    R"({"is_auto_registration":null})",
+                    QStringList{"https://s"},
+                    {"https://s"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigStoreImplTest, LinksKeepKnownTypesAndAnyKeyCanBeAskedFor)
@@ -124,8 +125,8 @@ TEST_F(ConfigStoreImplTest, ValuesDerivedFromTheStoredItem)
     const StringMap params = await(configs->metricParams());
     EXPECT_EQ(params.size(), 1);
     EXPECT_EQ(await(configs->metricParams()), params);
-    EXPECT_EQ(await(configs->inAppUpdate()->get()),
-              (InAppUpdateModel{InAppUpdateModel::InAppUpdateMethod::Force, QStringLiteral("L"), QStringLiteral("3.0")}));
+    EXPECT_EQ(await(configs->inAppUpdate()->get()), (InAppUpdateModel{InAppUpdateModel::InAppUpdateMethod::Force,
+                                                                      QStringLiteral("L"), QStringLiteral("3.0")}));
     const QList<BannerModel> banners = await(configs->banners()->get());
     ASSERT_EQ(banners.size(), 1);
     EXPECT_EQ(banners[0].type, BannerType::Info);

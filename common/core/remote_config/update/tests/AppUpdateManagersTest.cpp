@@ -40,13 +40,15 @@ protected:
     void offer(const char* version)
     {
         MainCohort cohort{QStringLiteral("a"), 1.0f, {}};
-        cohort.item.inAppUpdate =
-            MainConfigResponse::InAppUpdateResponse{QStringLiteral("regular"), QStringLiteral("https://dl"),
-                                                    std::nullopt, QString::fromLatin1(version)};
+        cohort.item.inAppUpdate = MainConfigResponse::InAppUpdateResponse{
+            QStringLiteral("regular"), QStringLiteral("https://dl"), std::nullopt, QString::fromLatin1(version)};
         await(configs->mainCohort()->set(cohort));
         settle();
     }
-    static void settle() { coroutines::processEventsUntil([] { return false; }, 10); }
+    static void settle()
+    {
+        coroutines::processEventsUntil([] { return false; }, 10);
+    }
 
     std::shared_ptr<TestIdentity> identity = std::make_shared<TestIdentity>(); // running 2.3.0
     std::shared_ptr<ConfigStoreImpl> configs = std::make_shared<ConfigStoreImpl>(store, ConditionParser(), identity);
