@@ -1,1 +1,0 @@
-#include "common/core/remote_config/update/AppUpdateManager.h"
