@@ -1,5 +1,26 @@
 #!/usr/bin/env bash
-# Starts the program from a build folder. Filled in as the program grows.
+# Starts the local fake service in a throw-away profile folder, then the program against it.
 set -euo pipefail
 build=${1:-build/release}
-echo "Nothing to run yet in $build."
+root=$(cd "$(dirname "$0")/.." && pwd)
+profile=${TANVEX_PROFILE:-$root/build/run-profile}
+mkdir -p "$profile/service"
+
+/usr/bin/python3 "$root/tools/fake_service/fake_service.py" --profile "$profile/service" --servers 500 &
+service_pid=$!
+trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
+
+for _ in $(seq 1 100); do
+  [ -s "$profile/service/service.json" ] && break
+  kill -0 "$service_pid" 2>/dev/null || { echo "run: the fake service did not start" >&2; exit 1; }
+  sleep 0.1
+done
+echo "run: fake service ready ($profile/service/service.json)"
+
+app="$build/shell/Tanvex"
+if [ -x "$app" ]; then
+  XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" "$app"
+else
+  echo "run: the program is not built yet; the fake service runs until you press Ctrl-C."
+  wait "$service_pid"
+fi

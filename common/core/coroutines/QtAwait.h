@@ -156,10 +156,11 @@ struct QCoroAwaiter {
 
 // Waits for `signal` of `sender`; gives its argument (one), a tuple (several) or nothing.
 // A cancellation disconnects and ends the wait at once; a destroyed sender throws.
-template <class Obj, class... Args>
-detail::SignalAwaiter<Obj, Args...> awaitSignal(Obj* sender, void (Obj::*signal)(Args...))
+template <class Sender, class Obj, class... Args>
+    requires std::derived_from<Sender, Obj>
+detail::SignalAwaiter<Obj, Args...> awaitSignal(Sender* sender, void (Obj::*signal)(Args...))
 {
-    return {QPointer<Obj>(sender), signal};
+    return {QPointer<Obj>(static_cast<Obj*>(sender)), signal};
 }
 
 // Awaits a QCoro task (QCoro's awaitables for Qt types). A cancellation ends the wait at once;

@@ -1,0 +1,30 @@
+# Writes the English text table (C++ initialiser lines) from texts/en.json.
+#   cmake -DINPUT=<en.json> -DOUTPUT=<TestStringsTable.inc> -P GenerateTestStrings.cmake
+# en.json is one JSON object: text key -> English text. A key that is no AppString entry fails
+# the compile of the generated table.
+file(READ "${INPUT}" json)
+string(JSON count LENGTH "${json}")
+set(delimiter "tvx")
+set(out "// Generated from texts/en.json by GenerateTestStrings.cmake; do not edit.\n")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name MEMBER "${json}" ${i})
+  string(JSON type TYPE "${json}" "${name}")
+  if(NOT type STREQUAL "STRING")
+    message(FATAL_ERROR "${INPUT}: the text of '${name}' is not a string")
+  endif()
+  string(JSON text GET "${json}" "${name}")
+  string(FIND "${text}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${INPUT}: the text of '${name}' contains the raw-string delimiter")
+  endif()
+  string(APPEND out "    {AppString::${name}, R\"${delimiter}(${text})${delimiter}\"},\n")
+endforeach()
+# Rewrite only on change so that an untouched en.json does not rebuild the library.
+set(previous "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" previous)
+endif()
+if(NOT previous STREQUAL out)
+  file(WRITE "${OUTPUT}" "${out}")
+endif()

@@ -1,0 +1,94 @@
+#include "common/core/app/App.h"
+
+#include "common/core/app/UninitializedPropertyError.h"
+
+#include <QDebug>
+
+#include <mutex>
+
+namespace tanvex::common::app {
+
+namespace {
+
+struct Globals {
+    std::mutex lock;
+    std::shared_ptr<di::Registry> registry;
+    NonFatalSink sink = &logNonFatal;
+};
+
+Globals& globals()
+{
+    static Globals g;
+    return g;
+}
+
+} // namespace
+
+void setKoinApp(std::shared_ptr<di::Registry> registry)
+{
+    std::lock_guard guard(globals().lock);
+    globals().registry = std::move(registry);
+}
+
+const std::shared_ptr<di::Registry>& koinApp()
+{
+    auto& g = globals();
+    std::lock_guard guard(g.lock);
+    if (!g.registry) {
+        throw UninitializedPropertyError(QStringLiteral("koinApp"));
+    }
+    return g.registry;
+}
+
+di::Registry& koin()
+{
+    return *koinApp();
+}
+
+void setNonFatalSink(NonFatalSink sink)
+{
+    std::lock_guard guard(globals().lock);
+    globals().sink = sink ? std::move(sink) : NonFatalSink(&logNonFatal);
+}
+
+void logNonFatal(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& e) {
+        qWarning("Non-fatal failure: %s", e.what());
+    } catch (...) {
+        qWarning("Non-fatal failure of an unknown kind");
+    }
+}
+
+void reportNonFatal(std::exception_ptr error)
+{
+    if (!error || coroutines::isCancellation(error)) {
+        return;
+    }
+    NonFatalSink sink;
+    {
+        std::lock_guard guard(globals().lock);
+        sink = globals().sink;
+    }
+    try {
+        sink(std::move(error));
+    } catch (...) {
+        qWarning("The non-fatal sink failed");
+    }
+}
+
+coroutines::CoroutineScope tanvexScope()
+{
+    return coroutines::CoroutineScope::create(true, [](std::exception_ptr e) { reportNonFatal(std::move(e)); });
+}
+
+const coroutines::CoroutineScope& applicationScope()
+{
+    // Never destroyed: the scope and everything running in it live until the process ends.
+    static const auto* scope = new coroutines::CoroutineScope(tanvexScope());
+    return *scope;
+}
+
+} // namespace tanvex::common::app

@@ -1,0 +1,97 @@
+#include "common/core/app/App.h"
+#include "common/core/app/UninitializedPropertyError.h"
+#include "common/core/coroutines/Delay.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+using namespace tanvex::common;
+using namespace tanvex::common::coroutines;
+
+namespace {
+
+class AppScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::setNonFatalSink([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                reports.emplace_back(ex.what());
+            }
+        });
+    }
+    void TearDown() override { app::setNonFatalSink({}); }
+
+    ScopedVirtualClock clock;
+    std::vector<std::string> reports;
+};
+
+TEST_F(AppScopeTest, EachTanvexScopeIsIndependent)
+{
+    auto first = app::tanvexScope();
+    auto second = app::tanvexScope();
+    EXPECT_NE(first.job(), second.job());
+    first.cancel();
+    EXPECT_FALSE(first.isActive());
+    EXPECT_TRUE(second.isActive());
+    second.cancel();
+}
+
+TEST_F(AppScopeTest, FailingChildOfTheApplicationScopeIsReportedOnceAndSiblingsGoOn)
+{
+    const auto& scope = app::applicationScope();
+    bool siblingDone = false;
+    auto sibling = scope.launch([&]() -> Task<void> {
+        co_await delay(200);
+        siblingDone = true;
+    });
+    auto failing = scope.launch([]() -> Task<void> {
+        co_await delay(100);
+        throw std::runtime_error("boom");
+    });
+    clock->advanceBy(100);
+    EXPECT_TRUE(failing.isCompleted());
+    EXPECT_EQ(reports, std::vector<std::string>{"boom"});
+    EXPECT_TRUE(scope.isActive());
+    clock->advanceBy(100);
+    EXPECT_TRUE(siblingDone);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(AppScopeTest, CancelledChildIsNotReported)
+{
+    auto job = app::applicationScope().launch([]() -> Task<void> { co_await delay(1000); });
+    job.cancel();
+    EXPECT_TRUE(job.isCompleted());
+    app::reportNonFatal(std::make_exception_ptr(CancelledError()));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AppScopeTest, ConcurrentFirstReadersGetTheSameScope)
+{
+    const CoroutineScope* a = nullptr;
+    const CoroutineScope* b = nullptr;
+    std::thread t1([&] { a = &app::applicationScope(); });
+    std::thread t2([&] { b = &app::applicationScope(); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, &app::applicationScope());
+}
+
+TEST(KoinAppTest, ReadingTheRegistryBeforeItIsSetNamesTheProperty)
+{
+    try {
+        (void)app::koinApp();
+        FAIL() << "expected UninitializedPropertyError";
+    } catch (const app::UninitializedPropertyError& e) {
+        EXPECT_EQ(e.property(), QStringLiteral("koinApp"));
+        EXPECT_NE(std::string(e.what()).find("koinApp"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/core/coroutines/Task.h"
+
+#include <QString>
+
+namespace tanvex::common::utils {
+
+// The file whose presence records an explicit sign-out: libraryPath() + "/logged_out.flag",
+// holding "1". All three run on the background pool.
+
+[[nodiscard]] QString loggedOutMarkerPath();
+// Writes the marker atomically (temporary file, then replace); failures are ignored.
+coroutines::Task<void> writeLoggedOutMarker();
+// Removes the marker; failures (a missing file too) are ignored.
+coroutines::Task<void> clearLoggedOutMarker();
+// Whether a file exists at the marker path.
+coroutines::Task<bool> hasLoggedOutMarker();
+
+} // namespace tanvex::common::utils
