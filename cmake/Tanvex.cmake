@@ -39,17 +39,6 @@ endfunction()
 # Debian's Python, which has the packages the bootstrap installs (python3-cryptography).
 find_program(TANVEX_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
-# Environment every test process gets.
-set(TANVEX_TEST_ENV
-  "QT_QPA_PLATFORM=offscreen"
-  "QT_QUICK_BACKEND=software"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
-  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/ubsan.supp"
-  "TANVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-  "TANVEX_BINARY_DIR=${PROJECT_BINARY_DIR}"
-  "TANVEX_PYTHON=${TANVEX_PYTHON}")
-
 function(tanvex_test name)
   if(NOT TANVEX_BUILD_TESTS)
     return()
@@ -63,10 +52,11 @@ function(tanvex_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
   _tanvex_common(${name})
+  # The test main sets the environment and the sanitizer options (tests/support/TestMain.cpp).
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${TANVEX_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 function(tanvex_benchmark name)
@@ -90,10 +80,10 @@ macro(tanvex_add_subdirectories)
       add_subdirectory(${_child})
     endif()
   endforeach()
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
+  if(TANVEX_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
     add_subdirectory(tests)
   endif()
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/CMakeLists.txt)
+  if(TANVEX_BUILD_BENCHMARKS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/CMakeLists.txt)
     add_subdirectory(bench)
   endif()
 endmacro()

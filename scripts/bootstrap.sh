@@ -27,7 +27,7 @@ packages=(
   python3 python3-cryptography
   xvfb xauth iproute2 iputils-ping
   # tunnel helper back ends
-  openvpn
+  openvpn strongswan-charon strongswan-swanctl libcharon-extra-plugins
   # fonts
   fonts-inter fonts-noto-cjk
 )

@@ -17,6 +17,16 @@ for _ in $(seq 1 100); do
 done
 echo "run: fake service ready ($profile/service/service.json)"
 
+# The packet-tunnel helper needs CAP_NET_ADMIN: started here only when running as root.
+helper="$build/extension/com.corvane.pyrelle.OpenVPN"
+if [ -x "$helper" ] && [ "$(id -u)" -eq 0 ]; then
+  "$helper" --allow-user "$(id -un)" &
+  helper_pid=$!
+  trap 'kill "$service_pid" "$helper_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+elif [ -x "$helper" ]; then
+  echo "run: to connect for real, start the tunnel helper first: sudo $helper --allow-user $(id -un)"
+fi
+
 app="$build/shell/Tanvex"
 if [ -x "$app" ]; then
   XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" "$app"

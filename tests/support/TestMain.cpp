@@ -1,4 +1,5 @@
-// One main for every test executable: a Qt application object on the main thread, then GoogleTest.
+// One main for every test executable: the test environment, a Qt application object on the
+// main thread, then GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,11 +8,37 @@
 #include <QGuiApplication>
 #endif
 
+// Sanitizer options live here so that every way of starting a test (ctest, by hand, a debugger)
+// gets the same ones.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1:detect_stack_use_after_return=0";
+}
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" TANVEX_TEST_SOURCE_DIR "/tests/support/lsan.supp:print_suppressions=0";
+}
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+namespace {
+void setDefault(const char* name, const char* value)
+{
+    if (qEnvironmentVariableIsEmpty(name)) {
+        qputenv(name, value);
+    }
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    setDefault("QT_QPA_PLATFORM", "offscreen");
+    setDefault("QT_QUICK_BACKEND", "software");
+    setDefault("TANVEX_SOURCE_DIR", TANVEX_TEST_SOURCE_DIR);
+    setDefault("TANVEX_BINARY_DIR", TANVEX_TEST_BINARY_DIR);
+    setDefault("TANVEX_PYTHON", TANVEX_TEST_PYTHON_PATH);
     // Tests never touch the user's real settings or data folders.
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -12,7 +12,7 @@ template <class T>
 class Deferred {
 public:
     struct State {
-        std::optional<T> value;
+        std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
         std::exception_ptr error;
     };
     Deferred() = default;
@@ -34,35 +34,8 @@ private:
         if (!state->value) {
             throw CancelledError();
         }
-        co_return std::move(*state->value);
-    }
-    Job m_job;
-    std::shared_ptr<State> m_state;
-};
-
-template <>
-class Deferred<void> {
-public:
-    struct State {
-        bool done = false;
-        std::exception_ptr error;
-    };
-    Deferred() = default;
-    Deferred(Job job, std::shared_ptr<State> state) : m_job(std::move(job)), m_state(std::move(state)) {}
-    [[nodiscard]] const Job& job() const { return m_job; }
-    void cancel() const { m_job.cancel(); }
-    [[nodiscard]] bool isCompleted() const { return m_job.isCompleted(); }
-    Task<void> await() const { return awaitImpl(m_job, m_state); }
-
-private:
-    static Task<void> awaitImpl(Job job, std::shared_ptr<State> state)
-    {
-        co_await job.join();
-        if (state->error) {
-            std::rethrow_exception(state->error);
-        }
-        if (!state->done) {
-            throw CancelledError();
+        if constexpr (!std::is_void_v<T>) {
+            co_return std::move(*state->value);
         }
     }
     Job m_job;
@@ -111,39 +84,15 @@ public:
     template <class T>
     Deferred<T> async(Task<T> task) const
     {
-        auto job = JobState::create(JobState::Kind::Body, m_job, false);
-        job->setHoldsFailure();
-        auto state = std::make_shared<typename Deferred<T>::State>();
-        startBody<T>(std::move(task), job, [state](detail::Promise<T>& p) {
-            if (p.error) {
-                state->error = p.error;
-            } else if constexpr (std::is_void_v<T>) {
-                state->done = true;
-            } else {
-                state->value = std::move(p.value);
-            }
-        });
-        return Deferred<T>(Job(job), state);
+        return asyncImpl<T>(std::move(task), nullptr);
     }
 
+    // The closure of a coroutine lambda is kept alive as with launch(lambda).
     template <class F, class R = std::invoke_result_t<F&>>
     auto async(F&& fn) const -> Deferred<typename R::value_type>
     {
-        using T = typename R::value_type;
         auto closure = std::make_shared<std::decay_t<F>>(std::forward<F>(fn));
-        auto job = JobState::create(JobState::Kind::Body, m_job, false);
-        job->setHoldsFailure();
-        auto state = std::make_shared<typename Deferred<T>::State>();
-        startBody<T>((*closure)(), job, [state](detail::Promise<T>& p) {
-            if (p.error) {
-                state->error = p.error;
-            } else if constexpr (std::is_void_v<T>) {
-                state->done = true;
-            } else {
-                state->value = std::move(p.value);
-            }
-        }, closure);
-        return Deferred<T>(Job(job), state);
+        return asyncImpl<typename R::value_type>((*closure)(), closure);
     }
 
     void cancel() const
@@ -158,6 +107,24 @@ public:
     [[nodiscard]] explicit operator bool() const { return static_cast<bool>(m_job); }
 
 private:
+    template <class T>
+    Deferred<T> asyncImpl(Task<T> task, std::shared_ptr<void> keepAlive) const
+    {
+        auto job = JobState::create(JobState::Kind::Body, m_job, false);
+        job->setHoldsFailure();
+        auto state = std::make_shared<typename Deferred<T>::State>();
+        startBody<T>(std::move(task), job, [state](detail::Promise<T>& p) {
+            if (p.error) {
+                state->error = p.error;
+            } else if constexpr (std::is_void_v<T>) {
+                state->value = true;
+            } else {
+                state->value = std::move(p.value);
+            }
+        }, std::move(keepAlive));
+        return Deferred<T>(Job(job), state);
+    }
+
     std::shared_ptr<JobState> m_job;
 };
 

@@ -118,7 +118,8 @@ Flow<T> flowOf(std::vector<T> values)
 {
     return Flow<T>([values = std::move(values)](Collector<T> c) -> Task<void> {
         return [](std::vector<T> vs, Collector<T> down) -> Task<void> {
-            for (auto& v : vs) {
+            for (std::size_t i = 0; i < vs.size(); ++i) {
+                T v = vs[i];
                 co_await down(std::move(v));
             }
         }(values, std::move(c));

@@ -1,0 +1,331 @@
+#include "common/core/cache/database/MainDatabase.h"
+
+#include "common/core/cache/database/FileLock.h"
+#include "common/core/cache/database/MainDatabaseSchema.h"
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/coroutines/Dispatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tanvex::common::database {
+
+using coroutines::Context;
+using coroutines::Task;
+
+namespace {
+
+// Opening (creation and upgrade) is exclusive within the process; FileLock extends it across
+// processes.
+std::mutex& openMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+void rollbackQuietly(SqliteConnection& c, QStringView sql)
+{
+    try {
+        c.execSQL(sql);
+    } catch (const ErrorException&) {
+        // The failure that caused the rollback is the one reported.
+    }
+}
+
+// Every table and view of the file goes, except SQLite's own and "android_metadata". Names come
+// from the file, so they are quoted.
+void dropEverything(SqliteConnection& c)
+{
+    QList<std::pair<QString, QString>> objects;
+    {
+        SqliteStatement stmt = c.prepare(u"SELECT name, type FROM sqlite_master WHERE type = 'table' OR type = 'view'");
+        while (stmt.step()) {
+            objects.append({stmt.getText(0), stmt.getText(1)});
+        }
+    }
+    for (const auto& [name, type] : objects) {
+        if (name.startsWith(u"sqlite_") || name == u"android_metadata") {
+            continue;
+        }
+        if (type == u"view") {
+            c.execSQL(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(name)));
+        } else {
+            c.execSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdentifier(name)));
+        }
+    }
+}
+
+// Brings a file of another version to the current one, inside one exclusive transaction.
+void migrate(SqliteConnection& c, qint64 version)
+{
+    c.execSQL(u"BEGIN EXCLUSIVE TRANSACTION");
+    try {
+        if (version == 0) {
+            const bool hadObjects =
+                c.queryLong(u"SELECT count(*) FROM sqlite_master WHERE name != 'android_metadata'") > 0;
+            MainDatabaseSchema::createAllTables(c);
+            if (hadObjects) {
+                if (auto invalid = MainDatabaseSchema::validateSchema(c)) {
+                    throw ErrorException(Error(ErrorKind::Database,
+                                               QStringLiteral("Pre-packaged database has an invalid schema: ") + *invalid));
+                }
+            }
+            c.execSQL(MainDatabaseSchema::kInsertIdentity);
+        } else {
+            // No migration exists between versions: the file is emptied and rebuilt.
+            dropEverything(c);
+            MainDatabaseSchema::createAllTables(c);
+        }
+        c.execSQL(QStringLiteral("PRAGMA user_version = %1").arg(MainDatabaseSchema::kVersion));
+        c.execSQL(u"END TRANSACTION");
+    } catch (...) {
+        rollbackQuietly(c, u"ROLLBACK TRANSACTION");
+        throw;
+    }
+}
+
+void checkIdentity(SqliteConnection& c)
+{
+    QString found;
+    if (c.queryLong(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'room_master_table'") == 1) {
+        SqliteStatement stmt = c.prepare(u"SELECT identity_hash FROM room_master_table WHERE id = 42 LIMIT 1");
+        if (stmt.step()) {
+            found = stmt.getText(0);
+        }
+    }
+    if (found != MainDatabaseSchema::kIdentityHash && found != MainDatabaseSchema::kLegacyIdentityHash) {
+        throw ErrorException(Error(ErrorKind::Database,
+                                   QStringLiteral("Cannot verify the data integrity of %1: expected identity hash %2, "
+                                                  "found '%3'. The file belongs to another schema and is left as it is.")
+                                       .arg(c.path(), MainDatabaseSchema::kIdentityHash, found)));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<MainDatabase> MainDatabase::create(QString path)
+{
+    return std::make_shared<MainDatabase>(PrivateTag{}, std::move(path));
+}
+
+Result<QString> MainDatabase::defaultPath()
+{
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
+    if (folders.isEmpty() || folders.first().isEmpty()) {
+        return failure(ErrorKind::Io, QStringLiteral("The platform names no Documents folder for drevo.db"));
+    }
+    return folders.first() + QStringLiteral("/drevo.db");
+}
+
+MainDatabase::MainDatabase(PrivateTag, QString path) : m_path(std::move(path)) {}
+
+MainDatabase::~MainDatabase()
+{
+    m_daos.clear();
+}
+
+std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw ErrorException(Error(ErrorKind::Io, QStringLiteral("Cannot create the folder %1").arg(folder)));
+    }
+    std::lock_guard processLock(openMutex());
+    FileLock fileLock(path + QStringLiteral(".lck"));
+    auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite);
+    c->execSQL(u"PRAGMA busy_timeout = 3000");
+    // Nothing is written before the version and the identity are known to be ours; the journal
+    // mode changes the file header, so it is set last.
+    const qint64 version = c->queryLong(u"PRAGMA user_version");
+    if (version != MainDatabaseSchema::kVersion) {
+        migrate(*c, version);
+    }
+    checkIdentity(*c);
+    c->execSQL(u"PRAGMA journal_mode = WAL");
+    c->execSQL(u"PRAGMA synchronous = NORMAL");
+    c->enableChangeTracking();
+    return c;
+}
+
+std::unique_ptr<SqliteConnection> MainDatabase::openReader(const QString& path)
+{
+    auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
+    c->execSQL(u"PRAGMA busy_timeout = 3000");
+    c->execSQL(u"PRAGMA synchronous = NORMAL");
+    return c;
+}
+
+Task<void> MainDatabase::ensureOpen()
+{
+    if (m_writer) {
+        co_return;
+    }
+    auto guard = co_await m_openLock.lock();
+    if (m_writer) {
+        co_return;
+    }
+    const QString path = m_path;
+    m_writer = co_await coroutines::onBackground([path] { return openWriter(path); });
+}
+
+bool MainDatabase::ownsTransaction(const Context& ctx) const
+{
+    return m_transactionOwner && m_transactionOwner == ctx.job;
+}
+
+MainDatabase::ReaderSlot& MainDatabase::pickReader()
+{
+    // A free reader that is already open, else any free one, else wait in turn.
+    for (ReaderSlot& slot : m_readers) {
+        if (!slot.lock.isLocked() && slot.connection) {
+            return slot;
+        }
+    }
+    for (ReaderSlot& slot : m_readers) {
+        if (!slot.lock.isLocked()) {
+            return slot;
+        }
+    }
+    return m_readers[m_nextReader++ % m_readers.size()];
+}
+
+QString MainDatabase::nextSavepoint()
+{
+    return QStringLiteral("sp%1").arg(++m_savepoints);
+}
+
+void MainDatabase::publishChanges(QSet<QString> tables)
+{
+    if (tables.isEmpty()) {
+        return;
+    }
+    // Posted before the awaiting task resumes, so observers hear of the commit first, and also
+    // when that task was cancelled meanwhile.
+    std::weak_ptr<MainDatabase> weak = weak_from_this();
+    coroutines::postToMain([weak, tables = std::move(tables)]() {
+        if (auto self = weak.lock()) {
+            self->m_tracker.notify(tables);
+        }
+    });
+}
+
+Task<void> MainDatabase::onWriter(Work work)
+{
+    SqliteConnection* writer = m_writer.get();
+    co_await coroutines::onBackground([writer, &work] { work(*writer); });
+}
+
+Task<void> MainDatabase::runRead(Work work)
+{
+    const Context ctx = co_await coroutines::currentContext();
+    co_await ensureOpen();
+    if (ownsTransaction(ctx)) {
+        co_await onWriter(std::move(work));
+        co_return;
+    }
+    ReaderSlot& slot = pickReader();
+    auto guard = co_await slot.lock.lock();
+    const QString path = m_path;
+    co_await coroutines::onBackground([&slot, &work, path] {
+        if (!slot.connection) {
+            slot.connection = openReader(path);
+        }
+        work(*slot.connection);
+    });
+}
+
+Task<void> MainDatabase::runWrite(Work work)
+{
+    const Context ctx = co_await coroutines::currentContext();
+    if (ownsTransaction(ctx)) {
+        const QString sp = nextSavepoint();
+        co_await onWriter([&work, sp](SqliteConnection& c) {
+            c.execSQL(QStringLiteral("SAVEPOINT %1").arg(sp));
+            try {
+                work(c);
+            } catch (...) {
+                rollbackQuietly(c, QStringLiteral("ROLLBACK TRANSACTION TO SAVEPOINT %1").arg(sp));
+                rollbackQuietly(c, QStringLiteral("RELEASE SAVEPOINT %1").arg(sp));
+                throw;
+            }
+            c.execSQL(QStringLiteral("RELEASE SAVEPOINT %1").arg(sp));
+        });
+        co_return;
+    }
+    auto guard = co_await m_writeLock.lock();
+    co_await ensureOpen();
+    co_await onWriter([this, &work](SqliteConnection& c) {
+        c.execSQL(u"BEGIN IMMEDIATE TRANSACTION");
+        try {
+            work(c);
+            c.execSQL(u"END TRANSACTION");
+        } catch (...) {
+            if (c.inTransaction()) {
+                rollbackQuietly(c, u"ROLLBACK TRANSACTION");
+            }
+            (void)c.takeChangedTables();
+            throw;
+        }
+        publishChanges(c.takeChangedTables());
+    });
+}
+
+Task<void> MainDatabase::transaction(std::shared_ptr<MainDatabase> self, std::function<Task<void>()> body)
+{
+    const Context ctx = co_await coroutines::currentContext();
+    std::exception_ptr failure;
+    if (self->ownsTransaction(ctx)) {
+        const QString sp = self->nextSavepoint();
+        co_await self->onWriter([sp](SqliteConnection& c) { c.execSQL(QStringLiteral("SAVEPOINT %1").arg(sp)); });
+        try {
+            co_await body();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            co_await coroutines::withNonCancellable(self->onWriter([sp](SqliteConnection& c) {
+                rollbackQuietly(c, QStringLiteral("ROLLBACK TRANSACTION TO SAVEPOINT %1").arg(sp));
+                rollbackQuietly(c, QStringLiteral("RELEASE SAVEPOINT %1").arg(sp));
+            }));
+            std::rethrow_exception(failure);
+        }
+        co_await self->onWriter([sp](SqliteConnection& c) { c.execSQL(QStringLiteral("RELEASE SAVEPOINT %1").arg(sp)); });
+        co_return;
+    }
+
+    auto guard = co_await self->m_writeLock.lock();
+    co_await self->ensureOpen();
+    co_await self->onWriter([](SqliteConnection& c) { c.execSQL(u"BEGIN IMMEDIATE TRANSACTION"); });
+    self->m_transactionOwner = ctx.job;
+    try {
+        co_await body();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        // The body is done: the commit runs even when the caller is cancelled meanwhile.
+        try {
+            co_await coroutines::withNonCancellable(self->onWriter([raw = self.get()](SqliteConnection& c) {
+                c.execSQL(u"END TRANSACTION");
+                raw->publishChanges(c.takeChangedTables());
+            }));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        co_await coroutines::withNonCancellable(self->onWriter([](SqliteConnection& c) {
+            if (c.inTransaction()) {
+                rollbackQuietly(c, u"ROLLBACK TRANSACTION");
+            }
+            (void)c.takeChangedTables();
+        }));
+    }
+    self->m_transactionOwner.reset();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace tanvex::common::database

@@ -1,0 +1,335 @@
+#include "common/core/cache/database/MainDatabaseSchema.h"
+#include "common/core/cache/database/tests/TempDatabase.h"
+
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <gmock/gmock.h>
+
+#include <future>
+#include <thread>
+
+namespace tanvex::common::database {
+namespace {
+
+using coroutines::Task;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// Runs a statement on the connection and returns the rows as text, columns joined by "|".
+QStringList rows(SqliteConnection& c, const QString& sql)
+{
+    SqliteStatement stmt = c.prepare(sql);
+    QStringList out;
+    while (stmt.step()) {
+        QStringList cols;
+        for (int i = 0; i < stmt.columnCount(); ++i) {
+            cols.append(stmt.getText(i));
+        }
+        out.append(cols.join(u'|'));
+    }
+    return out;
+}
+
+// The text SQLite keeps for a table made by a CREATE ... IF NOT EXISTS statement.
+QString stored(QStringView create)
+{
+    return create.toString().replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE "));
+}
+
+// A file at `version` with the four tables, one row in each, and `extra` objects of its own.
+void makeFile(SqliteConnection& c, int version, const QString& hash = MainDatabaseSchema::kIdentityHash.toString())
+{
+    MainDatabaseSchema::createAllTables(c);
+    c.execSQL(QStringLiteral("UPDATE room_master_table SET identity_hash = '%1' WHERE id = 42").arg(hash));
+    c.execSQL(u"INSERT INTO servers VALUES ('s1','1.1.1.1','c','DE','Germany','h','k','cfg','ikev2',0,'',0,1,1,0)");
+    c.execSQL(u"INSERT INTO messages VALUES (1,'chat','hello',10,0)");
+    c.execSQL(u"INSERT INTO metrics VALUES ('m1',830,'ApiEvents','{}')");
+    c.execSQL(u"INSERT INTO websites VALUES ('w1','https://a','https://a/i','A',5)");
+    c.execSQL(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+Task<void> noRead(std::shared_ptr<MainDatabase> db)
+{
+    co_await db->read([](SqliteConnection&) {});
+}
+
+class MainDatabaseTest : public testing::TempDatabase {};
+
+TEST_F(MainDatabaseTest, NewFileGetsExactlyTheSchemaTheIdentityWalAndVersion3)
+{
+    EXPECT_FALSE(QFileInfo::exists(path())); // creating the object opens nothing
+    await(noRead(db));
+
+    auto c = raw();
+    EXPECT_THAT(rows(*c, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+                ElementsAre(QStringLiteral("table|servers|") + stored(MainDatabaseSchema::kCreateServers),
+                            QStringLiteral("table|messages|") + stored(MainDatabaseSchema::kCreateMessages),
+                            QStringLiteral("table|metrics|") + stored(MainDatabaseSchema::kCreateMetrics),
+                            QStringLiteral("table|websites|") + stored(MainDatabaseSchema::kCreateWebsites),
+                            QStringLiteral("table|room_master_table|CREATE TABLE room_master_table "
+                                           "(id INTEGER PRIMARY KEY,identity_hash TEXT)")));
+    // Only SQLite's own primary-key indices besides the tables: no views, triggers or indices.
+    EXPECT_THAT(rows(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type != 'table' AND name NOT LIKE "
+                                        "'sqlite_autoindex_%'")),
+                ElementsAre());
+    EXPECT_THAT(rows(*c, QStringLiteral("SELECT id, identity_hash FROM room_master_table")),
+                ElementsAre(QStringLiteral("42|d18569cbd8598a1a78b9012eef84fbce")));
+    EXPECT_EQ(c->queryLong(u"PRAGMA user_version"), 3);
+    EXPECT_THAT(rows(*c, QStringLiteral("PRAGMA journal_mode")), ElementsAre(QStringLiteral("wal")));
+    EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".lck")));
+}
+
+class OtherVersionTest : public MainDatabaseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OtherVersionTest, FileIsEmptiedAndRebuiltWithoutItsOwnTablesAndViews)
+{
+    {
+        auto c = raw();
+        makeFile(*c, GetParam());
+        c->execSQL(u"CREATE TABLE \"odd\"\"name\" (x INTEGER)");
+        c->execSQL(u"INSERT INTO \"odd\"\"name\" VALUES (1)");
+        c->execSQL(u"CREATE VIEW server_ids AS SELECT id FROM servers");
+        c->execSQL(u"CREATE TABLE android_metadata (locale TEXT)");
+    }
+    await(noRead(db));
+
+    auto c = raw();
+    EXPECT_EQ(c->queryLong(u"PRAGMA user_version"), 3);
+    EXPECT_THAT(rows(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")),
+                ElementsAre(QStringLiteral("android_metadata"), QStringLiteral("messages"), QStringLiteral("metrics"),
+                            QStringLiteral("room_master_table"), QStringLiteral("servers"), QStringLiteral("websites")));
+    for (const QString& table : MainDatabaseSchema::trackedTables()) {
+        EXPECT_EQ(c->queryLong(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0) << table.toStdString();
+    }
+    EXPECT_THAT(rows(*c, QStringLiteral("SELECT identity_hash FROM room_master_table WHERE id = 42")),
+                ElementsAre(MainDatabaseSchema::kIdentityHash.toString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderAndNewer, OtherVersionTest, ::testing::Values(1, 2, 4));
+
+struct ForeignFile {
+    const char* name;
+    std::function<void(const QString& path, SqliteConnection* c)> make;
+    const char* message;
+};
+
+void PrintTo(const ForeignFile& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class ForeignFileTest : public MainDatabaseTest, public ::testing::WithParamInterface<ForeignFile> {};
+
+// Every way into the database goes through one of these.
+std::vector<std::pair<const char*, std::function<Task<void>(std::shared_ptr<MainDatabase>)>>> operations()
+{
+    return {
+        {"read", [](std::shared_ptr<MainDatabase> db) { return noRead(db); }},
+        {"write",
+         [](std::shared_ptr<MainDatabase> db) -> Task<void> {
+             co_await db->write([](SqliteConnection& c) { c.execSQL(u"DELETE FROM servers"); });
+         }},
+        {"transaction",
+         [](std::shared_ptr<MainDatabase> db) -> Task<void> {
+             co_await db->withTransaction([]() -> Task<void> { co_return; });
+         }},
+        {"observe",
+         [](std::shared_ptr<MainDatabase> db) -> Task<void> {
+             (void)co_await coroutines::first(
+                 db->observe<qint64>({QStringLiteral("servers")},
+                                     [](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+         }},
+    };
+}
+
+TEST_P(ForeignFileTest, FailsEveryOperationAndStaysByteForByteUntouched)
+{
+    {
+        auto c = raw();
+        GetParam().make(path(), c.get());
+    }
+    const QByteArray before = fileBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    for (const auto& [name, op] : operations()) {
+        const Error error = failureOf(op(db));
+        EXPECT_EQ(error.kind, ErrorKind::Database) << name;
+        EXPECT_THAT(error.message.toStdString(), HasSubstr(GetParam().message)) << name;
+    }
+    EXPECT_EQ(fileBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignFileTest,
+    ::testing::Values(
+        ForeignFile{"ForeignHash", [](const QString&, SqliteConnection* c) { makeFile(*c, 3, QStringLiteral("0badc0de")); },
+                    "expected identity hash d18569cbd8598a1a78b9012eef84fbce, found '0badc0de'"},
+        ForeignFile{"NoIdentityTable",
+                    [](const QString&, SqliteConnection* c) {
+                        makeFile(*c, 3);
+                        c->execSQL(u"DROP TABLE room_master_table");
+                    },
+                    "found ''"},
+        ForeignFile{"InvalidVersion0Schema",
+                    [](const QString&, SqliteConnection* c) {
+                        c->execSQL(u"CREATE TABLE `servers` (`id` TEXT NOT NULL, `ip` TEXT, PRIMARY KEY(`id`))");
+                        c->execSQL(u"INSERT INTO servers VALUES ('s1', NULL)");
+                    },
+                    "Pre-packaged database has an invalid schema: "
+                    "servers(com.ondrava.common.multiplatform.features.servers.data.model.ServerEntity).\n Expected:\n"},
+        ForeignFile{"NotADatabase",
+                    [](const QString& path, SqliteConnection*) {
+                        QFile f(path);
+                        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                        f.write(QByteArray(4096, 'x'));
+                    },
+                    "file is not a database"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainDatabaseTest, LegacyIdentityHashIsAcceptedAndKept)
+{
+    {
+        auto c = raw();
+        makeFile(*c, 3, MainDatabaseSchema::kLegacyIdentityHash.toString());
+    }
+    const qint64 count = await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    EXPECT_EQ(count, 1);
+    auto c = raw();
+    EXPECT_THAT(rows(*c, QStringLiteral("SELECT identity_hash FROM room_master_table WHERE id = 42")),
+                ElementsAre(MainDatabaseSchema::kLegacyIdentityHash.toString()));
+}
+
+TEST_F(MainDatabaseTest, Version0FileWithOnlyAndroidMetadataCountsAsEmpty)
+{
+    raw()->execSQL(u"CREATE TABLE android_metadata (locale TEXT)");
+    await(noRead(db));
+    EXPECT_EQ(raw()->queryLong(u"PRAGMA user_version"), 3);
+}
+
+TEST_F(MainDatabaseTest, Version0FileWithTheExpectedServersTableKeepsItsRows)
+{
+    {
+        auto c = raw();
+        c->execSQL(MainDatabaseSchema::kCreateServers);
+        c->execSQL(u"INSERT INTO servers VALUES ('s1','1.1.1.1','c','DE','Germany','h','k','cfg','ikev2',0,'',0,1,1,0)");
+    }
+    const qint64 count = await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(raw()->queryLong(u"PRAGMA user_version"), 3);
+}
+
+TEST_F(MainDatabaseTest, FailedWriteInsideATransactionRollsBackTheWholeTransaction)
+{
+    auto insert = [this](QString id) {
+        return db->write([id](SqliteConnection& c) {
+            SqliteStatement s = c.prepare(u"INSERT INTO messages VALUES (?, 'c', 't', 1, 0)");
+            s.bindText(1, id);
+            s.run();
+        });
+    };
+    const Error error = failureOf(db->withTransaction([&]() -> Task<void> {
+        co_await insert(QStringLiteral("1"));
+        co_await insert(QStringLiteral("1")); // same primary key
+    }));
+    EXPECT_EQ(error.code, 1555); // SQLITE_CONSTRAINT_PRIMARYKEY
+    EXPECT_EQ(raw()->queryLong(u"SELECT count(*) FROM messages"), 0);
+
+    // A failure the body handles rolls back only that write (a savepoint), the rest commits.
+    run([&]() -> Task<void> {
+        co_await db->withTransaction([&]() -> Task<void> {
+            co_await insert(QStringLiteral("1"));
+            bool failed = false;
+            try {
+                co_await insert(QStringLiteral("1"));
+            } catch (const ErrorException&) {
+                failed = true;
+            }
+            EXPECT_TRUE(failed);
+            co_await insert(QStringLiteral("2"));
+        });
+    });
+    EXPECT_EQ(raw()->queryLong(u"SELECT count(*) FROM messages"), 2);
+}
+
+TEST_F(MainDatabaseTest, ObservedQueryRunsAgainAfterEachCommittedChangeOfItsTables)
+{
+    std::vector<qint64> seen;
+    scope->launch([&]() -> Task<void> {
+        co_await db->observe<qint64>({QStringLiteral("messages")}, [](SqliteConnection& c) {
+                       return c.queryLong(u"SELECT count(*) FROM messages");
+                   }).collect([&](qint64 n) { seen.push_back(n); });
+    });
+    processUntil([&] { return seen.size() == 1; });
+
+    auto exec = [this](QString sql) { return db->write([sql](SqliteConnection& c) { c.execSQL(sql); }); };
+    await(exec(QStringLiteral("INSERT INTO messages VALUES (1, 'c', 't', 1, 0), (2, 'c', 't', 2, 0)")));
+    processUntil([&] { return seen.size() == 2; });
+    // A write to a table the query does not watch, and a write that fails, wake nothing.
+    await(exec(QStringLiteral("INSERT INTO metrics VALUES ('m', 1, 't', '{}')")));
+    (void)failureOf(exec(QStringLiteral("INSERT INTO messages VALUES (1, 'c', 't', 1, 0)")));
+    // "DELETE FROM" without WHERE removes the rows one by one, so the change is seen.
+    await(exec(QStringLiteral("DELETE FROM messages")));
+    processUntil([&] { return seen.size() == 3; });
+    EXPECT_EQ(seen, (std::vector<qint64>{0, 2, 0}));
+}
+
+TEST_F(MainDatabaseTest, ReadersDoNotBlockTheWriter)
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
+    await(db->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO messages VALUES (1, 'c', 't', 1, 0)"); }));
+
+    // A reader holds an open read transaction until the write has committed.
+    std::promise<void> readerReady;
+    std::promise<void> writeDone;
+    std::shared_future<void> writeDoneSignal = writeDone.get_future().share();
+    std::optional<qint64> seenByReader;
+    scope->launch([&]() -> Task<void> {
+        seenByReader = co_await db->read([&readerReady, writeDoneSignal](SqliteConnection& c) {
+            c.execSQL(u"BEGIN");
+            const qint64 n = c.queryLong(u"SELECT count(*) FROM messages");
+            readerReady.set_value();
+            writeDoneSignal.wait();
+            c.execSQL(u"END");
+            return n;
+        });
+    });
+    readerReady.get_future().wait();
+    bool written = false;
+    scope->launch([&]() -> Task<void> {
+        co_await db->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO messages VALUES (2, 'c', 't', 1, 0)"); });
+        written = true;
+    });
+    const bool writerDone = coroutines::processEventsUntil([&] { return written; }, 20000);
+    writeDone.set_value();
+    EXPECT_TRUE(writerDone);
+    processUntil([&] { return seenByReader.has_value(); });
+    EXPECT_EQ(*seenByReader, 1); // its snapshot predates the write
+    EXPECT_EQ(await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM messages"); })), 2);
+}
+
+TEST_F(MainDatabaseTest, RacingFirstCallsGetTheSameTableAccessObject)
+{
+    struct Dao {
+        explicit Dao(MainDatabase&) {}
+    };
+    std::shared_ptr<Dao> a;
+    std::shared_ptr<Dao> b;
+    std::thread t1([&] { a = db->dao<Dao>(); });
+    std::thread t2([&] { b = db->dao<Dao>(); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(db->dao<Dao>().get(), a.get());
+}
+
+TEST_F(MainDatabaseTest, DefaultPathIsDrevoDbInTheDocumentsFolder)
+{
+    const Result<QString> p = MainDatabase::defaultPath();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_THAT(p->toStdString(), ::testing::EndsWith("/drevo.db"));
+}
+
+} // namespace
+} // namespace tanvex::common::database

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class QSettings;
+
+namespace tanvex::common::settings {
+
+// The key-value layer under the settings store: QSettings in native format (on Linux an INI
+// file under the XDG config folder; on macOS the user defaults) with an in-process change
+// notifier, which QSettings lacks. Keys are used as given, without prefix or group.
+//
+// Typed reads give none when the key is absent or its stored value is not of the kind asked for.
+// Writes are flushed at once; a write that cannot be flushed throws ErrorException
+// (ErrorKind::Io) and leaves the stored values as they were. Every member may be called from any
+// thread.
+class ObservableSettings {
+public:
+    // The INI file at `path` (tests point this at a temporary folder).
+    explicit ObservableSettings(const QString& path);
+    // The application's own settings: native format, user scope, the organization and
+    // application names of the running application.
+    [[nodiscard]] static std::shared_ptr<ObservableSettings> standard();
+    ~ObservableSettings();
+    ObservableSettings(const ObservableSettings&) = delete;
+    ObservableSettings& operator=(const ObservableSettings&) = delete;
+
+    [[nodiscard]] std::optional<bool> getBooleanOrNull(const QString& key) const;
+    // A stored integer cut to 32 bits.
+    [[nodiscard]] std::optional<qint32> getIntOrNull(const QString& key) const;
+    [[nodiscard]] std::optional<qint64> getLongOrNull(const QString& key) const;
+    [[nodiscard]] std::optional<float> getFloatOrNull(const QString& key) const;
+    [[nodiscard]] std::optional<double> getDoubleOrNull(const QString& key) const;
+    [[nodiscard]] std::optional<QString> getStringOrNull(const QString& key) const;
+
+    void putBoolean(const QString& key, bool value);
+    // 32-bit and 64-bit integers are stored alike.
+    void putInt(const QString& key, qint32 value);
+    void putLong(const QString& key, qint64 value);
+    void putFloat(const QString& key, float value);
+    void putDouble(const QString& key, double value);
+    void putString(const QString& key, const QString& value);
+    void remove(const QString& key);
+    // Removes every key the store lists.
+    void clear();
+
+    [[nodiscard]] QStringList keys() const;
+    [[nodiscard]] QString fileName() const;
+
+    // The typed read of the kind V (bool, qint32, qint64, float, double, QString).
+    template <class V>
+    [[nodiscard]] std::optional<V> get(const QString& key) const;
+
+    class Listener;
+    // Calls `onChange` after every change of `key` whose stored value differs from the one last
+    // seen (the one stored when the listener was added, at first). When `deliverCurrent`, the
+    // current value is handed over first, in order with the later changes: an observer that keeps
+    // the last value it was given always ends on the stored one. `onChange` runs on the thread
+    // that made the change and must not wait.
+    template <class V>
+    [[nodiscard]] std::unique_ptr<Listener> addListener(const QString& key, std::function<void(std::optional<V>)> onChange,
+                                                        bool deliverCurrent)
+    {
+        return addRawListener(key, [this, key, onChange = std::move(onChange)]() { onChange(get<V>(key)); },
+                              deliverCurrent);
+    }
+
+private:
+    struct Entry;
+    using Change = std::function<void()>;
+
+    explicit ObservableSettings(std::function<std::unique_ptr<QSettings>()> make);
+    std::unique_ptr<Listener> addRawListener(const QString& key, Change deliver, bool deliverCurrent);
+    void removeListener(const std::shared_ptr<Entry>& entry);
+    // Applies `change`, which alters the keys `touched`, and flushes it; puts those keys back
+    // when the flush fails.
+    void mutate(const QStringList& touched, const std::function<void(QSettings&)>& change);
+    void notify(const QStringList& keys);
+    [[nodiscard]] std::optional<QString> rawText(const QString& key) const;
+
+    std::function<std::unique_ptr<QSettings>()> m_make;
+    mutable std::mutex m_mutex; // guards m_settings
+    std::unique_ptr<QSettings> m_settings;
+    std::recursive_mutex m_notifyMutex; // orders deliveries and guards m_listeners
+    std::vector<std::shared_ptr<Entry>> m_listeners;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    friend class Listener;
+};
+
+// Stops its listener when deactivated or destroyed.
+class ObservableSettings::Listener {
+public:
+    Listener(ObservableSettings* owner, std::shared_ptr<Entry> entry, std::weak_ptr<bool> alive);
+    ~Listener() { deactivate(); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    void deactivate();
+
+private:
+    ObservableSettings* m_owner;
+    std::shared_ptr<Entry> m_entry;
+    std::weak_ptr<bool> m_alive;
+};
+
+template <>
+inline std::optional<bool> ObservableSettings::get<bool>(const QString& key) const
+{
+    return getBooleanOrNull(key);
+}
+template <>
+inline std::optional<qint32> ObservableSettings::get<qint32>(const QString& key) const
+{
+    return getIntOrNull(key);
+}
+template <>
+inline std::optional<qint64> ObservableSettings::get<qint64>(const QString& key) const
+{
+    return getLongOrNull(key);
+}
+template <>
+inline std::optional<float> ObservableSettings::get<float>(const QString& key) const
+{
+    return getFloatOrNull(key);
+}
+template <>
+inline std::optional<double> ObservableSettings::get<double>(const QString& key) const
+{
+    return getDoubleOrNull(key);
+}
+template <>
+inline std::optional<QString> ObservableSettings::get<QString>(const QString& key) const
+{
+    return getStringOrNull(key);
+}
+
+} // namespace tanvex::common::settings

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "common/core/coroutines/Dispatch.h"
+#include "common/core/coroutines/Task.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace tanvex::common::settings::detail {
+
+// A bounded queue between the threads that change settings and one observer on the main
+// thread. Offering never waits: when the queue is full the oldest item goes, never the newest,
+// so the observer always ends on the latest value.
+template <class T>
+class SettingsChannel {
+    struct State {
+        std::mutex mutex;
+        std::deque<T> items;
+        std::size_t capacity = 1;
+        std::coroutine_handle<> waiter;
+        std::shared_ptr<bool> resumed; // touched on the main thread only
+    };
+
+public:
+    explicit SettingsChannel(std::size_t capacity) { m_state->capacity = std::max<std::size_t>(1, capacity); }
+
+    // Any thread.
+    void offer(T value) const
+    {
+        std::coroutine_handle<> h;
+        std::shared_ptr<bool> resumed;
+        {
+            std::lock_guard lock(m_state->mutex);
+            if (m_state->items.size() >= m_state->capacity) {
+                m_state->items.pop_front();
+            }
+            m_state->items.push_back(std::move(value));
+            h = std::exchange(m_state->waiter, {});
+            resumed = std::exchange(m_state->resumed, nullptr);
+        }
+        if (!h) {
+            return;
+        }
+        auto resume = [h, resumed]() {
+            if (!*resumed) {
+                *resumed = true;
+                coroutines::dispatch(h);
+            }
+        };
+        auto* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread()) {
+            resume();
+        } else {
+            coroutines::postToMain(resume);
+        }
+    }
+
+    struct Awaiter {
+        using is_kit_awaitable = void;
+        std::shared_ptr<State> state;
+
+        bool await_ready() const
+        {
+            std::lock_guard lock(state->mutex);
+            return !state->items.empty();
+        }
+        bool await_suspend(std::coroutine_handle<> h, const coroutines::Context& ctx) const
+        {
+            std::lock_guard lock(state->mutex);
+            if (!state->items.empty()) {
+                return false;
+            }
+            auto resumed = std::make_shared<bool>(false);
+            state->waiter = h;
+            state->resumed = resumed;
+            ctx.job->setSuspendHook([s = state, h, resumed]() {
+                if (!*resumed) {
+                    *resumed = true;
+                    {
+                        std::lock_guard lock(s->mutex);
+                        if (s->waiter == h) {
+                            s->waiter = {};
+                            s->resumed = nullptr;
+                        }
+                    }
+                    coroutines::dispatch(h);
+                }
+            });
+            return true;
+        }
+        T await_resume() const
+        {
+            std::lock_guard lock(state->mutex);
+            T value = std::move(state->items.front());
+            state->items.pop_front();
+            return value;
+        }
+    };
+
+    // Main thread, one receiver: the oldest item, waiting for one when none is queued.
+    [[nodiscard]] Awaiter receive() const { return Awaiter{m_state}; }
+
+private:
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+} // namespace tanvex::common::settings::detail

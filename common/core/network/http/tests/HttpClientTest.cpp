@@ -1,0 +1,313 @@
+#include "common/core/network/http/HttpClient.h"
+
+#include "common/core/coroutines/Clock.h"
+#include "common/core/network/http/tests/NetworkTestSupport.h"
+#include "tests/support/https_test_server/HttpsTestServer.h"
+
+#include <QFile>
+#include <QSslConfiguration>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+namespace tanvex::common::network {
+namespace {
+
+using coroutines::CancelledError;
+using coroutines::CoroutineScope;
+using coroutines::Task;
+using tests::drive;
+using tests::driveError;
+using tests::HttpsTestServer;
+using Reply = HttpsTestServer::Reply;
+
+// A port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The test CA stands in for the system trust store of the plain clients.
+        savedDefault = new QSslConfiguration(QSslConfiguration::defaultConfiguration());
+        server = new HttpsTestServer({{.name = QStringLiteral("tls")}, {.name = QStringLiteral("plain"), .tls = false}},
+                                     tests::pkiDirectory());
+        QSslConfiguration conf = *savedDefault;
+        conf.addCaCertificates(server->pkiPath(QStringLiteral("ca_cert")));
+        QSslConfiguration::setDefaultConfiguration(conf);
+    }
+    static void TearDownTestSuite()
+    {
+        if (savedDefault) {
+            QSslConfiguration::setDefaultConfiguration(*savedDefault);
+        }
+        delete savedDefault;
+        delete server;
+        savedDefault = nullptr;
+        server = nullptr;
+    }
+    void SetUp() override { server->clear(); }
+
+    static QUrl at(const QString& listener, const QString& pathAndQuery)
+    {
+        return QUrl(server->baseUrl(listener) + pathAndQuery);
+    }
+
+    static HttpClientConfig jsonConfig()
+    {
+        HttpClientConfig c;
+        c.timeouts = {7000, 7000, 7000};
+        c.jsonContentTypes = {"application/json", "text/plain"};
+        return c;
+    }
+
+    coroutines::ScopedVirtualClock vclock; // time moves only when a test advances it
+    static inline HttpsTestServer* server = nullptr;
+    static inline QSslConfiguration* savedDefault = nullptr;
+};
+
+TEST_F(HttpClientTest, GetReturnsStatusHeadersAndBodyAndNegotiatesJson)
+{
+    server->script(QStringLiteral("tls"), {Reply{.status = 201,
+                                                 .contentType = QStringLiteral("text/plain; charset=utf-8"),
+                                                 .body = "hello",
+                                                 .headers = {{QStringLiteral("X-Extra"), QStringLiteral("1")}}}});
+    HttpClient client(jsonConfig());
+
+    const HttpResponse r = drive(client.send(HttpRequest::get(at(QStringLiteral("tls"), QStringLiteral("/a/b?x=1")))));
+
+    EXPECT_EQ(r.status, 201);
+    EXPECT_EQ(r.statusText(), QStringLiteral("201 Created"));
+    EXPECT_EQ(r.body, "hello");
+    EXPECT_EQ(r.header("x-extra"), QByteArray("1"));
+    EXPECT_TRUE(client.isJsonResponse(r));
+    const auto seen = server->requests(QStringLiteral("tls"));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0][QStringLiteral("path")].toString(), QStringLiteral("/a/b?x=1"));
+    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("accept")].toString(),
+              QStringLiteral("application/json,text/plain"));
+}
+
+TEST_F(HttpClientTest, AnyStatusLineIsAResponse)
+{
+    const QList<int> statuses = {204, 400, 401, 403, 404, 418, 500, 503};
+    QList<Reply> replies;
+    for (int s : statuses) {
+        replies.append(Reply{.status = s, .body = s == 204 ? QByteArray() : QByteArray("{\"e\":1}")});
+    }
+    server->script(QStringLiteral("plain"), replies);
+    HttpClient client(jsonConfig());
+    for (int s : statuses) {
+        const HttpResponse r = drive(client.send(HttpRequest::get(at(QStringLiteral("plain"), QStringLiteral("/s")))));
+        EXPECT_EQ(r.status, s);
+        EXPECT_EQ(r.isSuccess(), s < 300) << s;
+        if (s != 204) {
+            EXPECT_EQ(r.body, "{\"e\":1}") << s;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, PostSendsBodyQueryAndHeaders)
+{
+    HttpClient client(jsonConfig());
+    HttpRequest request =
+        HttpRequest::post(at(QStringLiteral("tls"), QStringLiteral("/p?a=1")), HttpBody::json("{\"k\":\"v\"}"));
+    request.addQueryParameter(QStringLiteral("b"), QStringLiteral("x y&z")).setHeader("Authorization", "key");
+
+    drive(client.send(request));
+
+    const auto seen = server->requests(QStringLiteral("tls"));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0][QStringLiteral("method")].toString(), QStringLiteral("POST"));
+    EXPECT_EQ(seen[0][QStringLiteral("path")].toString(), QStringLiteral("/p?a=1&b=x%20y%26z"));
+    EXPECT_EQ(seen[0][QStringLiteral("body")].toString(), QStringLiteral("{\"k\":\"v\"}"));
+    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("content-type")].toString(),
+              QStringLiteral("application/json"));
+    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("authorization")].toString(), QStringLiteral("key"));
+}
+
+TEST_F(HttpClientTest, FormBodiesAreUrlEncodedInOrder)
+{
+    HttpClient client(jsonConfig());
+    drive(client.send(HttpRequest::post(at(QStringLiteral("plain"), QStringLiteral("/830")),
+                                        HttpBody::form({{QStringLiteral("metric"), QStringLiteral("UserAction")},
+                                                        {QStringLiteral("a b"), QStringLiteral("1+2=3")}}))));
+    const auto seen = server->requests(QStringLiteral("plain"));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0][QStringLiteral("body")].toString(), QStringLiteral("metric=UserAction&a%20b=1%2B2%3D3"));
+    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("content-type")].toString(),
+              QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFailsWithoutQuotingTheAddress)
+{
+    HttpClient client(jsonConfig());
+    const QUrl url(QStringLiteral("http://user:pw@127.0.0.1:%1/x?token=s3cret").arg(closedPort()));
+
+    const Error e = driveError(client.send(HttpRequest::get(url)));
+
+    EXPECT_EQ(e.kind, ErrorKind::Network);
+    EXPECT_FALSE(e.message.isEmpty());
+    EXPECT_FALSE(e.message.contains(u"s3cret"));
+    EXPECT_FALSE(e.message.contains(u"pw@"));
+}
+
+struct TimeoutCase {
+    const char* name;
+    HttpTimeouts limits;
+    qint64 firesAt;
+    const char* message;
+};
+
+class HttpClientTimeout : public HttpClientTest, public ::testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(HttpClientTimeout, FiresOnTheVirtualClock)
+{
+    const auto& c = GetParam();
+    server->script(QStringLiteral("plain"), {Reply::hang()});
+    HttpClient client(jsonConfig());
+    HttpRequest request = HttpRequest::get(at(QStringLiteral("plain"), QStringLiteral("/slow")));
+    request.timeouts = c.limits;
+    auto scope = CoroutineScope::create(false);
+    auto result = scope.async(client.send(request));
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return server->requests(QStringLiteral("plain")).size() == 1; }));
+    // let the client see its request written before time moves
+    coroutines::processEventsUntil([] { return false; }, 200);
+
+    vclock->advanceBy(c.firesAt - 1);
+    coroutines::processEventsUntil([&] { return result.isCompleted(); }, 100);
+    EXPECT_FALSE(result.isCompleted());
+    vclock->advanceBy(1);
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return result.isCompleted(); }));
+
+    const Error e = driveError(result.await());
+    EXPECT_EQ(e.kind, ErrorKind::Timeout);
+    EXPECT_EQ(e.message, QString::fromLatin1(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HttpClientTimeout,
+    ::testing::Values(
+        TimeoutCase{"request", {7000, 7000, 0}, 7000, "Request timeout has expired [request_timeout=7000 ms]"},
+        TimeoutCase{"socket", {0, 0, 5000}, 5000, "Socket timeout has expired [socket_timeout=5000 ms]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, CancellingTheCallerAbortsTheExchange)
+{
+    server->script(QStringLiteral("plain"), {Reply::hang()});
+    HttpClient client(jsonConfig());
+    auto scope = CoroutineScope::create(false);
+    auto result = scope.async(client.send(HttpRequest::get(at(QStringLiteral("plain"), QStringLiteral("/slow")))));
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return server->requests(QStringLiteral("plain")).size() == 1; }));
+
+    result.cancel();
+
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return result.isCompleted(); }));
+    EXPECT_THROW(drive(result.await()), CancelledError);
+    EXPECT_EQ(vclock->pendingTimers(), 0u);
+}
+
+TEST_F(HttpClientTest, OversizedBodyFails)
+{
+    server->script(QStringLiteral("tls"), {Reply{.body = QByteArray(4096, 'x')}});
+    HttpClient client(jsonConfig());
+    HttpRequest request = HttpRequest::get(at(QStringLiteral("tls"), QStringLiteral("/big")));
+    request.maxResponseBytes = 1024;
+
+    const Error e = driveError(client.send(request));
+
+    EXPECT_EQ(e.kind, ErrorKind::Network);
+    EXPECT_EQ(e.message, QStringLiteral("Response body is larger than 1024 bytes"));
+}
+
+class Recorder final : public HttpSendInterceptor {
+public:
+    Recorder(QString tag, QStringList& log) : m_tag(std::move(tag)), m_log(log) {}
+    Task<HttpResponse> intercept(HttpSender& sender, HttpRequest request, HttpClient&) override
+    {
+        m_log << m_tag + QStringLiteral(" before");
+        request.setHeader("X-" + m_tag.toLatin1(), "1");
+        HttpResponse r = co_await sender.execute(std::move(request));
+        m_log << m_tag + QStringLiteral(" after");
+        co_return r;
+    }
+
+private:
+    QString m_tag;
+    QStringList& m_log;
+};
+
+TEST_F(HttpClientTest, InterceptorsWrapTheEngineInOrderAndHooksSeeEveryResponse)
+{
+    QStringList log;
+    HttpClientConfig config = jsonConfig();
+    config.responseHooks.push_back(
+        {QStringLiteral("hook"), [&](const HttpResponse& r) { log << QStringLiteral("hook %1").arg(r.status); }});
+    HttpClient client(config);
+    client.addSendInterceptor(std::make_shared<Recorder>(QStringLiteral("A"), log));
+    client.addSendInterceptor(std::make_shared<Recorder>(QStringLiteral("B"), log));
+
+    drive(client.send(HttpRequest::get(at(QStringLiteral("tls"), QStringLiteral("/i")))));
+
+    EXPECT_EQ(log, QStringList({QStringLiteral("A before"), QStringLiteral("B before"), QStringLiteral("hook 200"),
+                                QStringLiteral("B after"), QStringLiteral("A after")}));
+    const auto seen = server->requests(QStringLiteral("tls"));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("x-a")].toString(), QStringLiteral("1"));
+    EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("x-b")].toString(), QStringLiteral("1"));
+}
+
+TEST_F(HttpClientTest, JsonBodyOnlyForNegotiatedContentTypes)
+{
+    HttpClient client(jsonConfig());
+    const auto withType = [](const char* type) {
+        HttpResponse r;
+        r.headers = {{"Content-Type", type}};
+        r.body = "{}";
+        return r;
+    };
+    EXPECT_TRUE(client.jsonBody(withType("application/json; charset=utf-8")).has_value());
+    EXPECT_TRUE(client.jsonBody(withType("text/plain")).has_value());
+    const auto html = client.jsonBody(withType("text/html"));
+    ASSERT_FALSE(html.has_value());
+    EXPECT_EQ(html.error().kind, ErrorKind::Json);
+    EXPECT_FALSE(client.jsonBody(HttpResponse{}).has_value());
+}
+
+TEST_F(HttpClientTest, TlsSetUpFailureSendsNothing)
+{
+    HttpClientConfig config = jsonConfig();
+    config.tls.configure = [](const QUrl&) -> Result<QSslConfiguration> {
+        return failure(ErrorKind::Crypto, QStringLiteral("no identity"));
+    };
+    HttpClient client(config);
+
+    const Error e = driveError(client.send(HttpRequest::get(at(QStringLiteral("tls"), QStringLiteral("/x")))));
+
+    EXPECT_EQ(e.kind, ErrorKind::Crypto);
+    EXPECT_EQ(server->requests(QStringLiteral("tls")).size(), 0);
+}
+
+TEST_F(HttpClientTest, UntrustedServerIsRefused)
+{
+    // The system trust of the fixture holds the test CA only; a client with the default
+    // configuration refuses a certificate that does not chain to it.
+    auto other = std::make_unique<HttpsTestServer>(
+        QList<HttpsTestServer::Listener>{{.name = QStringLiteral("other"), .cert = QStringLiteral("other_server")}},
+        tests::pkiDirectory());
+    HttpClient client(jsonConfig());
+
+    const Error e =
+        driveError(client.send(HttpRequest::get(QUrl(other->baseUrl(QStringLiteral("other")) + QStringLiteral("/x")))));
+
+    EXPECT_EQ(e.kind, ErrorKind::Network);
+    EXPECT_EQ(other->requests(QStringLiteral("other")).size(), 0);
+}
+
+} // namespace
+} // namespace tanvex::common::network

@@ -1,0 +1,194 @@
+#include "common/core/network/mtls/MtlsChallengeHandler.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStringDecoder>
+
+namespace tanvex::common::network {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMtls, "tanvex.mtls")
+
+const QByteArray kBeginMarker = "-----BEGIN CERTIFICATE-----";
+const QByteArray kEndMarker = "-----END CERTIFICATE-----";
+
+QString orNull(const QString& s)
+{
+    return s.isEmpty() ? QStringLiteral("null") : s;
+}
+
+std::optional<QByteArray> readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+} // namespace
+
+MtlsLog defaultMtlsLog()
+{
+    return [](const QString& line) { qCInfo(lcMtls).noquote() << line; };
+}
+
+QString defaultBundleResourcesDirectory()
+{
+    return QStringLiteral(TANVEX_BUNDLE_RESOURCES_DIR);
+}
+
+std::optional<QSslCertificate> decodePemCertificate(QByteArrayView block)
+{
+    const qsizetype end = block.indexOf(kEndMarker);
+    const QByteArrayView body = end >= 0 ? block.first(end) : block;
+    QByteArray joined;
+    for (const QByteArray& line : body.toByteArray().split('\n')) {
+        joined += line;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(joined, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty()) {
+        return std::nullopt;
+    }
+    QSslCertificate cert(decoded.decoded, QSsl::Der);
+    if (cert.isNull()) {
+        return std::nullopt;
+    }
+    return cert;
+}
+
+QList<QSslCertificate> loadBundleCertificates(const QString& directory, const QString& name, const QString& extension,
+                                              const MtlsLog& log)
+{
+    const QString file = name + u'.' + extension;
+    const auto bytes = readFile(directory + u'/' + file);
+    if (!bytes) {
+        log(QStringLiteral("[MTLS] WARNING: ") + file + QStringLiteral(" not found in bundle"));
+        return {};
+    }
+    const QSslCertificate der(*bytes, QSsl::Der);
+    if (!der.isNull()) {
+        return {der};
+    }
+    QList<QSslCertificate> certs;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)utf8.decode(*bytes);
+    if (!utf8.hasError()) {
+        QList<QByteArrayView> pieces;
+        qsizetype from = bytes->indexOf(kBeginMarker);
+        while (from >= 0) {
+            const qsizetype start = from + kBeginMarker.size();
+            const qsizetype next = bytes->indexOf(kBeginMarker, start);
+            pieces.append(QByteArrayView(*bytes).sliced(start, (next < 0 ? bytes->size() : next) - start));
+            from = next;
+        }
+        for (const QByteArrayView piece : pieces) {
+            if (auto cert = decodePemCertificate(piece)) {
+                certs.append(*cert);
+            }
+        }
+    }
+    if (certs.isEmpty()) {
+        log(QStringLiteral("[MTLS] WARNING: ") + file + QStringLiteral(" could not be parsed as DER or PEM"));
+    }
+    return certs;
+}
+
+std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const QString& passphrase,
+                                                 const MtlsLog& log)
+{
+    log(QStringLiteral("[MTLS] Loading client-app.pfx from bundle"));
+    const auto bytes = readFile(directory + u'/' + QLatin1StringView(kClientIdentityFile));
+    if (!bytes) {
+        log(QStringLiteral("[MTLS] ERROR: client-app.pfx not found in bundle"));
+        return std::nullopt;
+    }
+    log(QStringLiteral("[MTLS] Read client-app.pfx (%1 bytes)").arg(bytes->size()));
+    QByteArray data = *bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    ClientIdentity identity;
+    QList<QSslCertificate> chain;
+    const bool ok =
+        QSslCertificate::importPkcs12(&buffer, &identity.key, &identity.certificate, &chain, passphrase.toUtf8());
+    if (!ok || identity.key.isNull() || identity.certificate.isNull()) {
+        log(QStringLiteral("[MTLS] ERROR: PKCS#12 import of client-app.pfx failed"));
+        return std::nullopt;
+    }
+    log(QStringLiteral("[MTLS] Client identity loaded successfully"));
+    return identity;
+}
+
+QSslConfiguration mtlsConfiguration(const ClientIdentity& identity, const QList<QSslCertificate>& anchors)
+{
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setCaCertificates(anchors); // replaces the system store and turns off loading roots on demand
+    conf.setLocalCertificateChain({identity.certificate});
+    conf.setPrivateKey(identity.key);
+    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return conf;
+}
+
+MtlsChallengeHandler::MtlsChallengeHandler(MtlsBundle bundle, MtlsLog log)
+    : m_bundle(std::move(bundle)), m_log(log ? std::move(log) : defaultMtlsLog())
+{
+}
+
+std::optional<ClientIdentity> MtlsChallengeHandler::clientCredential()
+{
+    std::call_once(m_identityOnce,
+                   [this] { m_identity = loadClientIdentity(m_bundle.directory, m_bundle.identityPassphrase, m_log); });
+    if (!m_identity) {
+        m_log(QStringLiteral("[MTLS] ERROR: no client identity available"));
+    }
+    return m_identity;
+}
+
+QList<QSslCertificate> MtlsChallengeHandler::pinBundleAnchors()
+{
+    QList<QSslCertificate> anchors;
+    for (const char* file : {kRootCaFile, kCaBundleFile}) {
+        const QString name = QString::fromLatin1(file).section(u'.', 0, 0);
+        const QString extension = QString::fromLatin1(file).section(u'.', 1);
+        for (const QSslCertificate& cert : loadBundleCertificates(m_bundle.directory, name, extension, m_log)) {
+            m_log(QStringLiteral("[MTLS] Added cert from ") + QLatin1StringView(file) +
+                  QStringLiteral(" to trusted anchors"));
+            anchors.append(cert);
+        }
+    }
+    if (!anchors.isEmpty()) {
+        m_log(QStringLiteral("[MTLS] Server trust pinned with %1 anchor(s)").arg(anchors.size()));
+    }
+    return anchors;
+}
+
+MtlsAnswer MtlsChallengeHandler::handleMtlsChallenge(const MtlsChallenge& challenge)
+{
+    const QString host = orNull(challenge.host);
+    const QString method = orNull(challenge.method);
+    m_log(QStringLiteral("[MTLS] Handling challenge method=") + method + QStringLiteral(" host=") + host);
+    if (challenge.method == QLatin1StringView(kMethodClientCertificate)) {
+        m_log(QStringLiteral("[MTLS] Client cert challenge for host=") + host);
+        auto identity = clientCredential();
+        if (!identity) {
+            m_log(QStringLiteral("[MTLS] ERROR: Could not load client credential — cancelling"));
+            return {MtlsDisposition::Cancel, std::nullopt, {}};
+        }
+        return {MtlsDisposition::UseCredential, std::move(identity), {}};
+    }
+    if (challenge.method == QLatin1StringView(kMethodServerTrust)) {
+        m_log(QStringLiteral("[MTLS] Server trust challenge for host=") + host);
+        QList<QSslCertificate> anchors = pinBundleAnchors();
+        if (anchors.isEmpty()) {
+            m_log(QStringLiteral("[MTLS] ERROR: no bundled CA anchors — cancelling"));
+            return {MtlsDisposition::Cancel, std::nullopt, {}};
+        }
+        return {MtlsDisposition::UseCredential, std::nullopt, std::move(anchors)};
+    }
+    m_log(QStringLiteral("[MTLS] Unknown method=") + method + QStringLiteral(" — default handling"));
+    return {MtlsDisposition::DefaultHandling, std::nullopt, {}};
+}
+
+} // namespace tanvex::common::network

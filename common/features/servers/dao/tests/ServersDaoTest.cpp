@@ -1,0 +1,288 @@
+#include "common/core/cache/database/MainDatabaseSchema.h"
+#include "common/core/cache/database/tests/TempDatabase.h"
+#include "common/features/servers/dao/ServersDao_Impl.h"
+
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace tanvex::common::servers {
+namespace {
+
+using coroutines::Flow;
+using coroutines::Task;
+using ::testing::_;
+using ::testing::UnorderedElementsAreArray;
+
+ServerEntity server(QString id, QString country, qint32 tier, bool personal = false, bool optimal = false)
+{
+    return ServerEntity{id,      QStringLiteral("10.0.0.1"), QStringLiteral("City"), country, country + QStringLiteral(" name"),
+                        QStringLiteral("hoster"), QStringLiteral("obs"), QStringLiteral("config"),
+                        QStringLiteral("openvpn_xor"), tier, QStringLiteral("sub"), personal, optimal, true, false};
+}
+
+QStringList idsOf(const QList<ServerEntity>& list)
+{
+    QStringList ids;
+    for (const ServerEntity& s : list) {
+        ids.append(s.id);
+    }
+    return ids;
+}
+
+QStringList idsOf(const QList<ServerPick>& list)
+{
+    QStringList ids;
+    for (const ServerPick& p : list) {
+        ids.append(p.id);
+    }
+    return ids;
+}
+
+// a..e shared, f and g personal.
+QList<ServerEntity> catalogue()
+{
+    return {server(QStringLiteral("a"), QStringLiteral("DE"), 0, false, true),
+            server(QStringLiteral("b"), QStringLiteral("DE"), 1),
+            server(QStringLiteral("c"), QStringLiteral("DE"), 2),
+            server(QStringLiteral("d"), QStringLiteral("AT"), 0),
+            server(QStringLiteral("e"), QStringLiteral("AT"), -1),
+            server(QStringLiteral("f"), QStringLiteral("FR"), 1, true),
+            server(QStringLiteral("g"), QStringLiteral("DE"), 1, true)};
+}
+
+class ServersDaoTest : public database::testing::TempDatabase {
+protected:
+    // Collects every list a stream emits.
+    std::shared_ptr<std::vector<QStringList>> observe(Flow<QList<ServerEntity>> flow)
+    {
+        auto seen = std::make_shared<std::vector<QStringList>>();
+        scope->launch([flow, seen]() -> Task<void> {
+            co_await flow.collect([seen](QList<ServerEntity> list) { seen->push_back(idsOf(list)); });
+        });
+        return seen;
+    }
+
+    QRandomGenerator random{42};
+    std::shared_ptr<ServersDao_Impl> dao = std::make_shared<ServersDao_Impl>(*db, &random);
+};
+
+TEST_F(ServersDaoTest, SaveServersReplacesEveryRowAndStreamsSeeOnlyTheEndState)
+{
+    auto shared = observe(dao->sharedServers());
+    auto personal = observe(dao->getPersonalServers());
+    processUntil([&] { return shared->size() == 1 && personal->size() == 1; });
+    EXPECT_TRUE(shared->front().isEmpty()); // before the first download
+
+    await(dao->saveServers(catalogue()));
+    processUntil([&] { return shared->size() == 2 && personal->size() == 2; });
+    EXPECT_EQ(shared->back().mid(0, 2), (QStringList{QStringLiteral("d"), QStringLiteral("e")})); // AT before DE
+    EXPECT_THAT(shared->back(), UnorderedElementsAreArray(QStringList{"a", "b", "c", "d", "e"}));
+    EXPECT_THAT(personal->back(), UnorderedElementsAreArray(QStringList{"f", "g"}));
+
+    await(dao->saveServers({server(QStringLiteral("x"), QStringLiteral("US"), 0)}));
+    processUntil([&] { return shared->size() == 3; });
+    EXPECT_EQ(shared->back(), QStringList{QStringLiteral("x")});
+    processUntil([&] { return personal->size() == 3; });
+    EXPECT_TRUE(personal->back().isEmpty());
+    // Never the empty table between the delete and the insert.
+    EXPECT_FALSE(std::any_of(shared->begin() + 1, shared->end(), [](const QStringList& l) { return l.isEmpty(); }));
+
+    EXPECT_TRUE(await(dao->hasSharedServers()));
+    await(dao->saveServers({}));
+    EXPECT_FALSE(await(dao->hasSharedServers()));
+    processUntil([&] { return shared->size() == 4; });
+    EXPECT_TRUE(shared->back().isEmpty());
+}
+
+TEST_F(ServersDaoTest, RowsRoundTripAndTheLaterOfTwoRowsWithOneIdWins)
+{
+    ServerEntity first = server(QStringLiteral("a"), QStringLiteral("DE"), 3, true, true);
+    ServerEntity second = first;
+    second.city = QStringLiteral("Другой город");
+    second.isRunning = false;
+    second.radius = true;
+    await(dao->saveServers({first, second}));
+
+    EXPECT_EQ(await(dao->getServerById(QStringLiteral("a"))), second);
+    EXPECT_EQ(await(dao->getServerById(QStringLiteral("nope"))), std::nullopt);
+    EXPECT_EQ(await(dao->serversByIds({QStringLiteral("a")})), QList<ServerEntity>{second}); // personal too
+    EXPECT_TRUE(await(dao->serversByIds({})).isEmpty());
+}
+
+TEST_F(ServersDaoTest, FailedInsertKeepsTheFormerRows)
+{
+    await(dao->saveServers(catalogue()));
+    raw()->execSQL(u"CREATE TRIGGER refuse BEFORE INSERT ON servers WHEN NEW.id = 'bad' "
+                   u"BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const Error error = failureOf(dao->saveServers({server(QStringLiteral("new"), QStringLiteral("DE"), 0),
+                                                    server(QStringLiteral("bad"), QStringLiteral("DE"), 0)}));
+    EXPECT_EQ(error.kind, ErrorKind::Database);
+    EXPECT_THAT(error.message.toStdString(), ::testing::HasSubstr("refused"));
+    EXPECT_EQ(idsOf(await(dao->serversByIds(idsOf(catalogue())))).size(), catalogue().size());
+}
+
+struct PickCase {
+    const char* name;
+    std::function<Task<QList<ServerPick>>(ServersDao&)> query;
+    QStringList expected;
+};
+
+void PrintTo(const PickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PickStatementTest : public ServersDaoTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickStatementTest, SelectsSharedServersByCountryTierAndExclusions)
+{
+    await(dao->saveServers(catalogue()));
+    const QList<ServerPick> picks = await(GetParam().query(*dao));
+    EXPECT_THAT(idsOf(picks), UnorderedElementsAreArray(GetParam().expected));
+}
+
+const QString DE = QStringLiteral("DE");
+const QString AT = QStringLiteral("AT");
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, PickStatementTest,
+    ::testing::Values(
+        PickCase{"CountryExactTier", [](ServersDao& d) { return d.serverPicksByCountryAndTier(1, DE, {}); }, {"b"}},
+        PickCase{"CountryTierZero", [](ServersDao& d) { return d.serverPicksByCountryAndTier(0, DE, {}); }, {"a"}},
+        PickCase{"CountryExcluded", [](ServersDao& d) { return d.serverPicksByCountryAndTier(0, DE, {"a"}); }, {}},
+        PickCase{"OtherCountriesUpToTier", [](ServersDao& d) { return d.serverPicksExclCountry(1, DE, {}); },
+                 {"d", "e"}},
+        PickCase{"OtherCountriesBelowZero", [](ServersDao& d) { return d.serverPicksExclCountry(-1, DE, {}); }, {"e"}},
+        PickCase{"OtherCountriesExcluded", [](ServersDao& d) { return d.serverPicksExclCountry(1, AT, {"b", "x"}); },
+                 {"a"}},
+        PickCase{"RandomUpToTier", [](ServersDao& d) { return d.randomServerPicks(1, {}); }, {"a", "b", "d", "e"}},
+        PickCase{"RandomExcluded", [](ServersDao& d) { return d.randomServerPicks(2, {"a", "c"}); }, {"b", "d", "e"}},
+        PickCase{"IdsThatLookLikeSql",
+                 [](ServersDao& d) { return d.randomServerPicks(2, {"a') OR 1=1 --", "c"}); },
+                 {"a", "b", "d", "e"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServersDaoTest, PicksCarryTierAndOptimalFlag)
+{
+    await(dao->saveServers(catalogue()));
+    EXPECT_EQ(await(dao->serverPicksByCountryAndTier(0, DE, {})),
+              (QList<ServerPick>{ServerPick{QStringLiteral("a"), 0, true}}));
+}
+
+TEST_F(ServersDaoTest, ListsBeyondTheParameterLimitStillWork)
+{
+    await(dao->saveServers(catalogue()));
+    // Sequential reads run on the same reader connection: lower its limit far below the lists.
+    const int limit = await(db->read([](database::SqliteConnection& c) {
+        sqlite3_limit(c.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, 50);
+        return c.variableLimit();
+    }));
+    ASSERT_EQ(limit, 50);
+    QStringList many;
+    for (int i = 0; i < 400; ++i) {
+        many.append(QStringLiteral("missing-%1").arg(i));
+    }
+    many.append({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_THAT(idsOf(await(dao->randomServerPicks(5, many))), UnorderedElementsAreArray(QStringList{"c", "d", "e"}));
+    EXPECT_THAT(idsOf(await(dao->serverPicksByCountryAndTier(1, DE, many))), ::testing::IsEmpty());
+    EXPECT_THAT(idsOf(await(dao->serversByIds(many))), UnorderedElementsAreArray(QStringList{"a", "b"}));
+}
+
+TEST_F(ServersDaoTest, DrawsAtMostLimitServersBestTierFirst)
+{
+    QList<ServerEntity> list;
+    for (int i = 0; i < 6; ++i) {
+        list.append(server(QStringLiteral("t0-%1").arg(i), DE, 0, false, i == 5));
+        list.append(server(QStringLiteral("t1-%1").arg(i), AT, 1, false, i == 5));
+    }
+    await(dao->saveServers(list));
+
+    const QList<ServerEntity> random = await(dao->sharedRandomServers(1, {QStringLiteral("t1-0")}, 7));
+    ASSERT_EQ(random.size(), 7);
+    EXPECT_EQ(random.front().id, QStringLiteral("t1-5")); // tier 1, optimal
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(random.at(i).accessTier, 1);
+    }
+    EXPECT_EQ(random.at(5).id, QStringLiteral("t0-5")); // tier 0, optimal first among tier 0
+    EXPECT_FALSE(idsOf(random).contains(QStringLiteral("t1-0")));
+
+    const QList<ServerEntity> country = await(dao->sharedServersByCountryAndTier(0, DE, {}, 2));
+    EXPECT_EQ(country.size(), 2);
+    EXPECT_TRUE(std::all_of(country.begin(), country.end(), [](const ServerEntity& s) { return s.country == u"DE"; }));
+    EXPECT_THAT(await(dao->sharedServersExclCountry(1, DE, {}, 10)).size(), 6);
+    EXPECT_TRUE(await(dao->sharedServersExclCountry(1, DE, {}, 0)).isEmpty());
+}
+
+TEST_F(ServersDaoTest, MissingColumnFailsTheRead)
+{
+    {
+        auto c = raw();
+        database::MainDatabaseSchema::createAllTables(*c);
+        c->execSQL(u"DROP TABLE servers");
+        c->execSQL(u"CREATE TABLE servers (id TEXT NOT NULL, country TEXT NOT NULL, PRIMARY KEY(id))");
+        c->execSQL(u"PRAGMA user_version = 3");
+    }
+    const Error error = failureOf(dao->serversByIds({QStringLiteral("a")}));
+    EXPECT_THAT(error.message.toStdString(), ::testing::StartsWith("Column 'ip' does not exist"));
+}
+
+class MockServersDao : public ServersDao {
+public:
+    using ServersDao::ServersDao;
+    MOCK_METHOD(Task<void>, deleteServers, (), (override));
+    MOCK_METHOD(Flow<QList<ServerEntity>>, getPersonalServers, (), (override));
+    MOCK_METHOD(Task<std::optional<ServerEntity>>, getServerById, (QString), (override));
+    MOCK_METHOD(Task<bool>, hasSharedServers, (), (override));
+    MOCK_METHOD(Task<void>, insertServers, (QList<ServerEntity>), (override));
+    MOCK_METHOD(Task<QList<ServerPick>>, randomServerPicks, (qint32, QStringList), (override));
+    MOCK_METHOD(Task<QList<ServerPick>>, serverPicksByCountryAndTier, (qint32, QString, QStringList), (override));
+    MOCK_METHOD(Task<QList<ServerPick>>, serverPicksExclCountry, (qint32, QString, QStringList), (override));
+    MOCK_METHOD(Task<QList<ServerEntity>>, serversByIds, (QStringList), (override));
+    MOCK_METHOD(Flow<QList<ServerEntity>>, sharedServers, (), (override));
+};
+
+TEST_F(ServersDaoTest, PickServersKeepsThePickOrderLeavesOutMissingRowsAndSkipsTheQueryWhenNothingIsKept)
+{
+    MockServersDao mock;
+    const QList<ServerPick> picks{{QStringLiteral("low"), 0, true},
+                                  {QStringLiteral("gone"), 2, false},
+                                  {QStringLiteral("high"), 3, false}};
+    EXPECT_CALL(mock, serversByIds(QStringList{QStringLiteral("high"), QStringLiteral("gone")}))
+        .WillOnce([](QStringList) -> Task<QList<ServerEntity>> {
+            // Rows in another order than asked, one of them missing.
+            co_return QList<ServerEntity>{server(QStringLiteral("high"), DE, 3)};
+        });
+    const QList<ServerEntity> kept = await(pickServers(mock, picks, byTier, 2, random));
+    EXPECT_EQ(idsOf(kept), QStringList{QStringLiteral("high")});
+
+    EXPECT_TRUE(await(pickServers(mock, picks, byTier, 0, random)).isEmpty());
+    EXPECT_TRUE(await(pickServers(mock, {}, byTier, 5, random)).isEmpty());
+}
+
+TEST_F(ServersDaoTest, PickServersShufflesEqualPicksWithTheGivenRandomSource)
+{
+    ::testing::NiceMock<MockServersDao> mock;
+    QList<ServerPick> picks;
+    for (int i = 0; i < 20; ++i) {
+        picks.append({QString::number(i), 1, false});
+    }
+    ON_CALL(mock, serversByIds(_)).WillByDefault([](QStringList ids) -> Task<QList<ServerEntity>> {
+        QList<ServerEntity> rows;
+        for (const QString& id : ids) {
+            rows.append(server(id, DE, 1));
+        }
+        co_return rows;
+    });
+    auto orderWithSeed = [&](quint32 seed) {
+        QRandomGenerator r(seed);
+        return idsOf(await(pickServers(mock, picks, byTier, 20, r)));
+    };
+    EXPECT_EQ(orderWithSeed(1), orderWithSeed(1));
+    EXPECT_NE(orderWithSeed(1), orderWithSeed(2));
+    EXPECT_NE(orderWithSeed(1), idsOf(picks));
+}
+
+} // namespace
+} // namespace tanvex::common::servers

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/core/result/Error.h"
+#include "extension/PeerPolicy.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tanvex::extension {
+
+// The helper's command line.
+struct HelperOptions {
+    QString socketPath;
+    QString stateFolder;
+    QString runFolder;
+    QString openvpnProgram = QStringLiteral("/usr/sbin/openvpn");
+    QString viciSocket = QStringLiteral("/var/run/charon.vici");
+    PeerPolicy policy;
+    std::optional<uid_t> socketOwner;
+    std::optional<gid_t> socketGroup;
+
+    // Parses the arguments (without the program name). At least one --allow-user or
+    // --allow-group is required: the helper serves nobody by default.
+    [[nodiscard]] static common::Result<HelperOptions> parse(const QStringList& arguments);
+    [[nodiscard]] static QString usage();
+};
+
+} // namespace tanvex::extension

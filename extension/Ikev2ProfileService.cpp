@@ -1,0 +1,304 @@
+#include "extension/Ikev2ProfileService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace tanvex::extension {
+
+Q_LOGGING_CATEGORY(lcIkev2, "tanvex.extension.ikev2")
+
+namespace ipc = platform::tunnel::ipc;
+using vici::Section;
+
+namespace {
+ipc::TunnelError profileError(ipc::ProfileErrorCode code, QString why)
+{
+    ipc::TunnelError e;
+    e.domain = QString::fromLatin1(ipc::kProfileErrorDomain);
+    e.code = static_cast<std::int64_t>(code);
+    e.localizedDescription = std::move(why);
+    return e;
+}
+
+ipc::Reply failed(ipc::ProfileErrorCode code, QString why)
+{
+    return ipc::Reply{false, profileError(code, std::move(why))};
+}
+
+const QByteArray kName = Ikev2ProfileService::kConnectionName;
+
+Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p)
+{
+    Section local;
+    local.set("auth", "eap").set("eap_id", p.username.toUtf8());
+    Section remote;
+    remote.set("auth", "pubkey");
+    if (!p.remoteIdentifier.isEmpty()) {
+        remote.set("id", p.remoteIdentifier.toUtf8());
+    }
+    Section child;
+    child.list("remote_ts", {"0.0.0.0/0", "::/0"}).set("start_action", "none");
+    Section children;
+    children.section(kName, child);
+    Section conn;
+    conn.set("version", "2")
+        .list("remote_addrs", {p.serverAddress.toUtf8()})
+        .list("vips", {"0.0.0.0", "::"})
+        .section("local", local)
+        .section("remote", remote)
+        .section("children", children);
+    Section message;
+    message.section(kName, conn);
+    return message;
+}
+
+QList<QByteArray> pemCertificates(const QByteArray& bundle)
+{
+    QList<QByteArray> out;
+    static const QByteArray begin = "-----BEGIN CERTIFICATE-----";
+    static const QByteArray end = "-----END CERTIFICATE-----";
+    qsizetype from = 0;
+    while ((from = bundle.indexOf(begin, from)) >= 0) {
+        const qsizetype stop = bundle.indexOf(end, from);
+        if (stop < 0) {
+            break;
+        }
+        out << bundle.mid(from, stop + end.size() - from);
+        from = stop + end.size();
+    }
+    return out;
+}
+} // namespace
+
+Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath, QString caBundlePath)
+    : m_store(store), m_viciSocketPath(std::move(viciSocketPath)), m_caBundlePath(std::move(caBundlePath))
+{
+}
+
+Ikev2ProfileService::~Ikev2ProfileService() = default;
+
+std::int64_t Ikev2ProfileService::status() const
+{
+    if (m_active) {
+        return m_activeStatus;
+    }
+    auto stored = m_store.loadIkev2Profile();
+    return stored && stored->has_value() ? 1 : 0;
+}
+
+void Ikev2ProfileService::setStatus(std::int64_t status)
+{
+    const std::int64_t before = this->status();
+    m_activeStatus = status;
+    if (this->status() != before && m_observer.status) {
+        m_observer.status(this->status());
+    }
+}
+
+ipc::ProfileReply Ikev2ProfileService::load() const
+{
+    auto stored = m_store.loadIkev2Profile();
+    if (!stored) {
+        return ipc::ProfileReply{
+            std::nullopt, profileError(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message)};
+    }
+    return ipc::ProfileReply{*stored, std::nullopt};
+}
+
+ipc::Reply Ikev2ProfileService::save(const ipc::VpnProfileRecord& profile)
+{
+    if (!profile.hasProtocol || !profile.ikev2) {
+        return failed(ipc::ProfileErrorCode::ConfigurationInvalid,
+                      QStringLiteral("the profile has no IKEv2 protocol configuration"));
+    }
+    if (profile.ikev2->serverAddress.trimmed().isEmpty()) {
+        return failed(ipc::ProfileErrorCode::ConfigurationInvalid, QStringLiteral("the profile has no server address"));
+    }
+    const std::int64_t before = status();
+    if (auto saved = m_store.saveIkev2Profile(profile); !saved) {
+        return failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, saved.error().message);
+    }
+    if (status() != before && m_observer.status) {
+        m_observer.status(status());
+    }
+    return ipc::Reply{true, std::nullopt};
+}
+
+void Ikev2ProfileService::remove(std::function<void(ipc::Reply)> done)
+{
+    stop([this, done = std::move(done)](ipc::Reply) {
+        const std::int64_t before = status();
+        if (auto removed = m_store.removeIkev2Profile(); !removed) {
+            done(failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, removed.error().message));
+            return;
+        }
+        if (status() != before && m_observer.status) {
+            m_observer.status(status());
+        }
+        done(ipc::Reply{true, std::nullopt});
+    });
+}
+
+void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc::Reply)> done)
+{
+    auto stored = m_store.loadIkev2Profile();
+    if (!stored) {
+        done(failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message));
+        return;
+    }
+    if (!stored->has_value() || !(*stored)->ikev2) {
+        done(failed(ipc::ProfileErrorCode::ConfigurationInvalid, QStringLiteral("no IKEv2 profile is stored")));
+        return;
+    }
+    const auto profile = **stored;
+    if (!profile.enabled) {
+        done(failed(ipc::ProfileErrorCode::ConfigurationDisabled, QStringLiteral("the IKEv2 profile is disabled")));
+        return;
+    }
+    if (m_active) {
+        done(
+            failed(ipc::ProfileErrorCode::ConnectionFailed, QStringLiteral("the IKEv2 connection is already running")));
+        return;
+    }
+    if (!QFileInfo::exists(m_viciSocketPath)) {
+        done(failed(ipc::ProfileErrorCode::ConnectionFailed,
+                    QStringLiteral("strongSwan (charon) is not available: there is no VICI socket at %1; install "
+                                   "strongswan-charon and strongswan-swanctl and start charon")
+                        .arg(m_viciSocketPath)));
+        return;
+    }
+    m_active = true;
+    m_activeStatus = 1;
+    setStatus(2);
+    watchEvents();
+    m_commands = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    auto commands = m_commands;
+    loadCertificates(commands);
+    const auto& ik = *profile.ikev2;
+    Section shared;
+    shared.set("id", kName).set("type", "EAP").set("data", secret).list("owners", {ik.username.toUtf8()});
+    auto finish = std::make_shared<std::function<void(ipc::Reply)>>(std::move(done));
+    auto abandon = [this, finish](const QString& why) {
+        qCWarning(lcIkev2).noquote() << why;
+        m_active = false;
+        m_commands.reset();
+        if (m_observer.status) {
+            m_observer.status(status());
+        }
+        if (*finish) {
+            std::exchange(*finish, {})(failed(ipc::ProfileErrorCode::ConnectionFailed, why));
+        }
+    };
+    // A transport failure means charon is not there; anything else is charon refusing.
+    auto why = [this](const common::Error& e, const char* refused) {
+        return e.kind == common::ErrorKind::Io
+                   ? QStringLiteral("strongSwan (charon) is not available at %1: %2").arg(m_viciSocketPath, e.message)
+                   : QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message);
+    };
+    commands->request("load-shared", shared, [abandon, why](common::Result<Section> r) {
+        if (!r) {
+            abandon(why(r.error(), "charon refused the EAP secret"));
+        }
+    });
+    commands->request(
+        "load-conn", connectionDefinition(ik), [this, commands, abandon, finish, why](common::Result<Section> r) {
+            if (!r) {
+                abandon(why(r.error(), "charon refused the IKEv2 connection"));
+                return;
+            }
+            if (*finish) {
+                std::exchange(*finish, {})(ipc::Reply{true, std::nullopt});
+            }
+            Section initiate;
+            initiate.set("child", kName).set("ike", kName).set("timeout", "30000").set("init-limits", "no");
+            commands->request("initiate", initiate, [this, commands](common::Result<Section> r) {
+                if (commands != m_commands) {
+                    return; // stopped meanwhile
+                }
+                if (r) {
+                    setStatus(3);
+                    return;
+                }
+                if (m_observer.log) {
+                    m_observer.log(QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message));
+                }
+                m_active = false;
+                if (m_observer.status) {
+                    m_observer.status(status());
+                }
+            });
+        });
+}
+
+void Ikev2ProfileService::loadCertificates(const std::shared_ptr<vici::ViciConnection>& connection)
+{
+    if (m_certificatesLoaded) {
+        return;
+    }
+    m_certificatesLoaded = true;
+    QFile bundle(m_caBundlePath);
+    if (!bundle.open(QIODevice::ReadOnly)) {
+        qCWarning(lcIkev2).noquote() << "no CA bundle at" << m_caBundlePath
+                                     << "- the server certificate cannot be verified";
+        return;
+    }
+    for (const auto& pem : pemCertificates(bundle.readAll())) {
+        Section cert;
+        cert.set("type", "X509").set("flag", "CA").set("data", pem);
+        connection->request("load-cert", cert, [](common::Result<Section>) {});
+    }
+}
+
+void Ikev2ProfileService::watchEvents()
+{
+    if (m_events) {
+        return;
+    }
+    m_events = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    m_events->setEventHandler([this](const QByteArray& name, const Section& message) {
+        if (!m_active || !message.sub(kName)) {
+            return;
+        }
+        const bool up = message.value("up") == QByteArray("yes");
+        if (name == "child-updown" && up) {
+            setStatus(3);
+        } else if (name == "ike-updown" && !up) {
+            m_active = false;
+            if (m_observer.status) {
+                m_observer.status(status());
+            }
+        }
+    });
+    m_events->setClosedHandler([this](const QString&) { m_events.reset(); });
+    m_events->registerEvent("ike-updown", [](common::Result<void>) {});
+    m_events->registerEvent("child-updown", [](common::Result<void>) {});
+}
+
+void Ikev2ProfileService::stop(std::function<void(ipc::Reply)> done)
+{
+    if (!m_active) {
+        done(ipc::Reply{true, std::nullopt});
+        return;
+    }
+    setStatus(5);
+    m_commands.reset();
+    auto connection = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    Section terminate;
+    terminate.set("ike", kName).set("timeout", "5000");
+    connection->request("terminate", terminate, [](common::Result<Section>) {});
+    Section unloadShared;
+    unloadShared.set("id", kName);
+    connection->request("unload-shared", unloadShared, [](common::Result<Section>) {});
+    Section unloadConn;
+    unloadConn.set("name", kName);
+    connection->request("unload-conn", unloadConn, [this, connection, done = std::move(done)](common::Result<Section>) {
+        m_active = false;
+        if (m_observer.status) {
+            m_observer.status(status());
+        }
+        done(ipc::Reply{true, std::nullopt});
+    });
+}
+
+} // namespace tanvex::extension

@@ -1,0 +1,110 @@
+#include "extension/ManagementLine.h"
+
+#include <QSet>
+
+namespace tanvex::extension {
+
+namespace {
+// Splits "a,b,rest" into at most `parts` fields; the last keeps its commas.
+QList<QByteArray> fields(const QByteArray& text, int parts)
+{
+    QList<QByteArray> out;
+    qsizetype from = 0;
+    while (out.size() < parts - 1) {
+        const qsizetype comma = text.indexOf(',', from);
+        if (comma < 0) {
+            break;
+        }
+        out << text.mid(from, comma - from);
+        from = comma + 1;
+    }
+    out << text.mid(from);
+    return out;
+}
+
+// The word between the first pair of single quotes.
+QString quoted(const QByteArray& text)
+{
+    const qsizetype open = text.indexOf('\'');
+    const qsizetype close = open < 0 ? -1 : text.indexOf('\'', open + 1);
+    if (close < 0) {
+        return {};
+    }
+    return QString::fromUtf8(text.mid(open + 1, close - open - 1));
+}
+} // namespace
+
+ManagementLine parseManagementLine(const QByteArray& line)
+{
+    using namespace management;
+    if (line.startsWith(">STATE:")) {
+        const auto f = fields(line.mid(7), 4);
+        if (f.size() >= 2) {
+            return State{QString::fromUtf8(f[1]), f.size() >= 3 ? QString::fromUtf8(f[2]) : QString()};
+        }
+        return Other{};
+    }
+    if (line.startsWith(">LOG:")) {
+        const auto f = fields(line.mid(5), 3);
+        if (f.size() == 3) {
+            return Log{QString::fromUtf8(f[1]), QString::fromUtf8(f[2])};
+        }
+        return Log{QString(), QString::fromUtf8(line.mid(5))};
+    }
+    if (line.startsWith(">PASSWORD:")) {
+        const QByteArray rest = line.mid(10);
+        if (rest.startsWith("Need ")) {
+            return PasswordNeeded{quoted(rest), rest.contains("username/password")};
+        }
+        if (rest.startsWith("Verification Failed")) {
+            return PasswordFailed{quoted(rest)};
+        }
+        return Other{}; // auth tokens and the like: never looked at, never logged
+    }
+    if (line.startsWith(">HOLD:")) {
+        return Hold{};
+    }
+    if (line.startsWith(">FATAL:")) {
+        return Fatal{QString::fromUtf8(line.mid(7))};
+    }
+    return Other{};
+}
+
+std::optional<std::int64_t> statusForState(const QString& stateName)
+{
+    static const QSet<QString> connecting{"CONNECTING", "WAIT",       "AUTH",    "GET_CONFIG",
+                                          "ASSIGN_IP",  "ADD_ROUTES", "RESOLVE", "TCP_CONNECT"};
+    if (connecting.contains(stateName)) {
+        return 2;
+    }
+    if (stateName == QLatin1String("CONNECTED")) {
+        return 3;
+    }
+    if (stateName == QLatin1String("RECONNECTING")) {
+        return 4;
+    }
+    if (stateName == QLatin1String("EXITING")) {
+        return 5;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> quoteForManagement(const QByteArray& text)
+{
+    if (text.contains('\n') || text.contains('\r') || text.contains('\0')) {
+        return std::nullopt;
+    }
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace tanvex::extension

@@ -1,0 +1,58 @@
+#pragma once
+
+// The lines openvpn writes on its management interface, and what the helper makes of them.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace tanvex::extension {
+
+namespace management {
+// >STATE:time,NAME,description,...
+struct State {
+    QString name;
+    QString description;
+};
+// >LOG:time,flags,text
+struct Log {
+    QString flags;
+    QString text;
+};
+// >PASSWORD:Need 'Auth' username/password  (kind "Auth"; `usernameToo` true)
+struct PasswordNeeded {
+    QString kind;
+    bool usernameToo = false;
+};
+// >PASSWORD:Verification Failed: 'Auth'
+struct PasswordFailed {
+    QString kind;
+};
+// >HOLD:...
+struct Hold {};
+// >FATAL:text
+struct Fatal {
+    QString text;
+};
+// Any other line (command answers, >INFO:, tokens, ...): nothing to do.
+struct Other {};
+} // namespace management
+
+using ManagementLine = std::variant<management::State, management::Log, management::PasswordNeeded,
+                                    management::PasswordFailed, management::Hold, management::Fatal, management::Other>;
+
+// One line, without its line end.
+[[nodiscard]] ManagementLine parseManagementLine(const QByteArray& line);
+
+// The status number (NEVPNStatus numbering) of an openvpn state name; none for a state that
+// does not change the status.
+[[nodiscard]] std::optional<std::int64_t> statusForState(const QString& stateName);
+
+// `text` as one quoted word of a management command; none when it cannot be sent (a line
+// break or NUL would end the command).
+[[nodiscard]] std::optional<QByteArray> quoteForManagement(const QByteArray& text);
+
+} // namespace tanvex::extension

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "extension/OpenVpnSession.h"
+#include "extension/TunnelProfileStore.h"
+#include "platform/tunnel/TunnelMessages.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tanvex::extension {
+
+using platform::tunnel::ipc::TunnelError;
+
+// Why a tunnel is stopped.
+enum class ProviderStopReason {
+    none,
+    userInitiated,    // the application asked for it
+    providerFailed,   // the tunnel could not go on
+    providerDisabled, // the helper is shutting down
+};
+
+// "none", "userInitiated", "providerFailed", "providerDisabled".
+[[nodiscard]] QString toString(ProviderStopReason reason);
+
+// Runs the OpenVPN tunnel with the stored profile and credentials, and reports its status,
+// log lines and failures to the observer (all on the helper's main thread).
+class OpenVPNPacketTunnelProvider {
+public:
+    struct Observer {
+        std::function<void(std::int64_t)> status;
+        std::function<void(const QString&)> log;
+        std::function<void(const TunnelError&)> failure;
+    };
+
+    OpenVPNPacketTunnelProvider(const TunnelProfileStore& store, OpenVpnSettings settings);
+    virtual ~OpenVPNPacketTunnelProvider();
+    OpenVPNPacketTunnelProvider(const OpenVPNPacketTunnelProvider&) = delete;
+    OpenVPNPacketTunnelProvider& operator=(const OpenVPNPacketTunnelProvider&) = delete;
+
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+    // Kept in memory for the next start.
+    void setCredentials(TunnelCredentials credentials) { m_credentials = std::move(credentials); }
+
+    // Starts openvpn; `completionHandler` gets none once it runs, or why it did not start.
+    virtual void startTunnelWithOptions(const std::optional<QVariantMap>& options,
+                                        std::function<void(std::optional<TunnelError>)> completionHandler);
+    // Stops the tunnel; `completionHandler` once it is down (at once when none runs).
+    virtual void stopTunnelWithReason(ProviderStopReason reason, std::function<void()> completionHandler);
+
+    // NEVPNStatus numbering: 0 without a profile, 1 idle with one, else the running tunnel's.
+    [[nodiscard]] std::int64_t status() const;
+    [[nodiscard]] bool isRunning() const { return m_session != nullptr; }
+    // The error that ended the last tunnel; none when it was stopped on request (or none ran).
+    [[nodiscard]] const std::optional<TunnelError>& lastDisconnectError() const { return m_lastDisconnectError; }
+
+private:
+    void onEnded(const OpenVpnSession::Ended& ended);
+
+    const TunnelProfileStore& m_store;
+    OpenVpnSettings m_settings;
+    TunnelCredentials m_credentials;
+    Observer m_observer;
+    std::unique_ptr<OpenVpnSession> m_session;
+    std::vector<std::function<void()>> m_stopWaiters;
+    std::optional<TunnelError> m_lastDisconnectError;
+};
+
+} // namespace tanvex::extension

@@ -1,0 +1,367 @@
+#include "extension/OpenVpnSession.h"
+
+#include "extension/ManagementLine.h"
+#include "extension/PeerPolicy.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QProcessEnvironment>
+
+#include <atomic>
+
+namespace tanvex::extension {
+
+Q_LOGGING_CATEGORY(lcSession, "tanvex.extension.openvpn")
+
+namespace ipc = platform::tunnel::ipc;
+
+namespace {
+std::atomic<int> g_sessionCounter{0};
+constexpr int kEarlyOutputLines = 8;
+constexpr const char* kAuthFailedLine = "AUTH_FAILED: the server refused the user name or password";
+} // namespace
+
+OpenVpnSession::OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials,
+                               Callbacks callbacks)
+    : m_settings(std::move(settings)), m_profilePath(std::move(profilePath)), m_credentials(std::move(credentials)),
+      m_callbacks(std::move(callbacks)), m_managementPath(QStringLiteral("%1/management-%2-%3.sock")
+                                                              .arg(m_settings.runFolder)
+                                                              .arg(QCoreApplication::applicationPid())
+                                                              .arg(++g_sessionCounter)),
+      m_clock(common::coroutines::clockPtr())
+{
+}
+
+OpenVpnSession::~OpenVpnSession()
+{
+    cancelKillTimer();
+    m_callbacks = {};
+    m_started = {};
+    if (m_process) {
+        m_process->disconnect(this);
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished(2000);
+        }
+    }
+    if (m_managementServer) {
+        m_managementServer->close();
+    }
+    QLocalServer::removeServer(m_managementPath);
+}
+
+QStringList OpenVpnSession::arguments() const
+{
+    // Our options come after --config, so they win over anything the file could say.
+    return {QStringLiteral("--config"),
+            m_profilePath,
+            QStringLiteral("--script-security"),
+            QStringLiteral("1"),
+            QStringLiteral("--auth-retry"),
+            QStringLiteral("none"),
+            QStringLiteral("--management"),
+            m_managementPath,
+            QStringLiteral("unix"),
+            QStringLiteral("--management-client"),
+            QStringLiteral("--management-hold"),
+            QStringLiteral("--management-query-passwords")};
+}
+
+void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> started)
+{
+    m_started = std::move(started);
+    const QFileInfo program(m_settings.program);
+    if (!program.isFile() || !program.isExecutable()) {
+        // Answer from the event loop, like every other outcome.
+        QMetaObject::invokeMethod(
+            this, [this]() { failToStart(QStringLiteral("openvpn is not installed at %1").arg(m_settings.program)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    QLocalServer::removeServer(m_managementPath);
+    m_managementServer = new QLocalServer(this);
+    m_managementServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_managementServer, &QLocalServer::newConnection, this, &OpenVpnSession::onManagementConnection);
+    if (!m_managementServer->listen(m_managementPath)) {
+        const QString why = m_managementServer->errorString();
+        QMetaObject::invokeMethod(
+            this, [this, why]() { failToStart(QStringLiteral("cannot open the management socket: %1").arg(why)); },
+            Qt::QueuedConnection);
+        return;
+    }
+
+    m_process = new QProcess(this);
+    m_process->setProgram(m_settings.program);
+    m_process->setArguments(arguments());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+    m_process->setProcessEnvironment(env);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::started, this, [this]() {
+        setStatus(2);
+        if (auto started = std::exchange(m_started, {})) {
+            started(std::nullopt);
+        }
+    });
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            failToStart(QStringLiteral("openvpn could not be started: %1").arg(m_process->errorString()));
+        }
+    });
+    connect(m_process, &QProcess::readyReadStandardOutput, this, [this]() {
+        // openvpn's own output duplicates the management log; keep only the last lines for
+        // the case where it ends before the management link is up.
+        const auto lines =
+            QString::fromUtf8(m_process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (m_management) {
+            return;
+        }
+        for (const auto& l : lines) {
+            m_earlyOutput << l.trimmed();
+        }
+        while (m_earlyOutput.size() > kEarlyOutputLines) {
+            m_earlyOutput.removeFirst();
+        }
+    });
+    connect(m_process, &QProcess::finished, this, &OpenVpnSession::onProcessFinished);
+    qCDebug(lcSession) << "starting" << m_settings.program << arguments();
+    m_process->start();
+}
+
+void OpenVpnSession::failToStart(const QString& why)
+{
+    m_ended = true;
+    if (auto started = std::exchange(m_started, {})) {
+        ipc::TunnelError error;
+        error.code = static_cast<std::int64_t>(ipc::TunnelErrorCode::StartFailed);
+        error.localizedDescription = why;
+        started(error);
+    }
+}
+
+void OpenVpnSession::stop()
+{
+    if (!isRunning()) {
+        return;
+    }
+    m_stopRequested = true;
+    if (m_management) {
+        sendCommand("signal SIGTERM");
+    } else {
+        m_process->terminate();
+    }
+    if (!m_killTimer) {
+        QPointer<OpenVpnSession> self = this;
+        m_killTimer = m_clock->startTimer(m_settings.stopGraceMs, [self]() {
+            if (self && self->m_process) {
+                self->m_killTimer.reset();
+                qCWarning(lcSession) << "openvpn did not exit in time; killing it";
+                self->m_process->kill();
+            }
+        });
+    }
+}
+
+void OpenVpnSession::cancelKillTimer()
+{
+    if (m_killTimer) {
+        m_clock->cancelTimer(*m_killTimer);
+        m_killTimer.reset();
+    }
+}
+
+void OpenVpnSession::setStatus(std::int64_t status)
+{
+    if (status == m_status) {
+        return;
+    }
+    m_status = status;
+    if (m_callbacks.status) {
+        m_callbacks.status(status);
+    }
+}
+
+void OpenVpnSession::onManagementConnection()
+{
+    while (QLocalSocket* socket = m_managementServer->nextPendingConnection()) {
+        const auto peer = peerCredentials(static_cast<int>(socket->socketDescriptor()));
+        const bool ours = peer && m_process && peer->pid == static_cast<pid_t>(m_process->processId());
+        if (!ours || m_management) {
+            qCWarning(lcSession) << "refused a management connection that is not our openvpn";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_management = socket;
+        m_earlyOutput.clear();
+        connect(socket, &QLocalSocket::readyRead, this, &OpenVpnSession::onManagementData);
+        connect(socket, &QLocalSocket::disconnected, this, [this]() {
+            onManagementData();
+            m_managementClosed = true;
+            maybeFinish();
+        });
+        // No one else may connect now.
+        m_managementServer->close();
+        QLocalServer::removeServer(m_managementPath);
+        sendCommand("state on");
+        sendCommand("log on");
+        sendCommand("hold release");
+    }
+}
+
+void OpenVpnSession::sendCommand(const QByteArray& command)
+{
+    if (m_management) {
+        m_management->write(command + '\n');
+    }
+}
+
+void OpenVpnSession::onManagementData()
+{
+    QPointer<OpenVpnSession> self = this;
+    m_managementBuffer += m_management->readAll();
+    qsizetype end;
+    while (self && (end = m_managementBuffer.indexOf('\n')) >= 0) {
+        QByteArray line = m_managementBuffer.left(end);
+        m_managementBuffer.remove(0, end + 1);
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        handleLine(line);
+    }
+}
+
+void OpenVpnSession::handleLine(const QByteArray& line)
+{
+    const auto parsed = parseManagementLine(line);
+    std::visit(
+        [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, management::State>) {
+                if (m.name == QLatin1String("EXITING")) {
+                    m_exitReason = m.description;
+                }
+                if (auto status = statusForState(m.name)) {
+                    setStatus(*status);
+                }
+            } else if constexpr (std::is_same_v<M, management::Log>) {
+                if (m.text.contains(QLatin1String("AUTH_FAILED"))) {
+                    m_authFailed = true;
+                    m_authFailedLogged = true;
+                }
+                if (m_callbacks.log) {
+                    m_callbacks.log(m.text);
+                }
+            } else if constexpr (std::is_same_v<M, management::PasswordNeeded>) {
+                if (m.kind != QLatin1String("Auth")) {
+                    if (m_callbacks.log) {
+                        m_callbacks.log(
+                            QStringLiteral("The tunnel asks for a '%1' password, which is not supported").arg(m.kind));
+                    }
+                    m_fatal = QStringLiteral("a '%1' password was requested").arg(m.kind);
+                    stop();
+                    return;
+                }
+                const auto user = quoteForManagement(m_credentials.username);
+                const auto pass = quoteForManagement(m_credentials.password);
+                if (!user || !pass) {
+                    m_fatal = QStringLiteral("the credentials cannot be sent");
+                    stop();
+                    return;
+                }
+                if (m.usernameToo) {
+                    sendCommand("username \"Auth\" " + *user);
+                }
+                sendCommand("password \"Auth\" " + *pass);
+            } else if constexpr (std::is_same_v<M, management::PasswordFailed>) {
+                m_authFailed = true;
+                if (!m_authFailedLogged && m_callbacks.log) {
+                    m_authFailedLogged = true;
+                    m_callbacks.log(QString::fromLatin1(kAuthFailedLine));
+                }
+            } else if constexpr (std::is_same_v<M, management::Fatal>) {
+                m_fatal = m.text;
+            }
+        },
+        parsed);
+}
+
+void OpenVpnSession::onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    m_processDone = true;
+    m_exitCode = exitCode;
+    m_exitStatus = exitStatus;
+    maybeFinish();
+    if (!m_ended) {
+        // The management link still has openvpn's last lines to deliver; do not wait for ever.
+        cancelKillTimer();
+        QPointer<OpenVpnSession> self = this;
+        m_killTimer = m_clock->startTimer(2000, [self]() {
+            if (self) {
+                self->m_killTimer.reset();
+                self->finish();
+            }
+        });
+    }
+}
+
+void OpenVpnSession::maybeFinish()
+{
+    if (m_processDone && (!m_management || m_managementClosed)) {
+        finish();
+    }
+}
+
+void OpenVpnSession::finish()
+{
+    cancelKillTimer();
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    if (m_management) {
+        m_management->disconnect(this);
+    }
+    Ended ended;
+    ended.requested = m_stopRequested;
+    ended.authFailed = m_authFailed;
+    if (!m_exitReason.isEmpty()) {
+        ended.reason = m_exitReason;
+    } else if (!m_fatal.isEmpty()) {
+        ended.reason = m_fatal;
+    } else if (m_exitStatus == QProcess::CrashExit) {
+        ended.reason = QStringLiteral("openvpn was killed");
+    } else {
+        ended.reason = QStringLiteral("openvpn exited with code %1").arg(m_exitCode);
+    }
+    if (!m_fatal.isEmpty() && ended.reason != m_fatal) {
+        ended.reason += QStringLiteral(" (%1)").arg(m_fatal);
+    }
+    if (!m_management && m_process) {
+        for (const auto& l :
+             QString::fromUtf8(m_process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            m_earlyOutput << l.trimmed();
+        }
+    }
+    if (!m_management && !m_earlyOutput.isEmpty()) {
+        ended.reason += QStringLiteral(": ") + m_earlyOutput.join(QStringLiteral(" | "));
+    }
+    qCDebug(lcSession) << "openvpn ended:" << ended.reason;
+    QPointer<OpenVpnSession> self = this;
+    if (m_status != 5) {
+        setStatus(5);
+    }
+    if (self) {
+        setStatus(1);
+    }
+    if (self && m_callbacks.ended) {
+        m_callbacks.ended(ended);
+    }
+}
+
+} // namespace tanvex::extension

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "common/core/coroutines/Clock.h"
+#include "platform/tunnel/TunnelMessages.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace tanvex::extension {
+
+struct OpenVpnSettings {
+    QString program = QStringLiteral("/usr/sbin/openvpn");
+    // A folder only the helper can open, for the private management sockets.
+    QString runFolder;
+    // Time openvpn gets to exit after a stop request before it is killed.
+    qint64 stopGraceMs = 5000;
+};
+
+// User name and password, answered on the management socket when openvpn asks.
+struct TunnelCredentials {
+    QByteArray username;
+    QByteArray password;
+};
+
+// One run of openvpn with the stored profile, driven through its management interface on a
+// private Unix socket (openvpn connects to us; only the child we started is accepted). The
+// credentials are answered on ">PASSWORD:" requests only; they never reach the command line,
+// the environment or a file.
+//
+// Status numbers (NEVPNStatus numbering): 2 from the start and for the connecting states, 3
+// when connected, 4 when reconnecting, 5 when exiting, then 1 when the process has ended.
+class OpenVpnSession final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Ended {
+        bool requested = false;  // stop() was called
+        bool authFailed = false; // the server refused the credentials
+        QString reason;          // the exit reason openvpn gave (EXITING state, fatal error, exit code)
+    };
+    struct Callbacks {
+        std::function<void(std::int64_t)> status;
+        std::function<void(const QString&)> log;
+        std::function<void(const Ended&)> ended;
+    };
+
+    OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials, Callbacks callbacks);
+    ~OpenVpnSession() override;
+    Q_DISABLE_COPY_MOVE(OpenVpnSession)
+
+    // Starts openvpn; `started` gets none once the process runs, or why it could not start
+    // (then `ended` is not called).
+    void start(std::function<void(std::optional<platform::tunnel::ipc::TunnelError>)> started);
+    // Asks openvpn to exit (SIGTERM through the management socket), kills it after the grace time.
+    void stop();
+
+    [[nodiscard]] std::int64_t status() const { return m_status; }
+    [[nodiscard]] bool isRunning() const { return m_process != nullptr && !m_ended; }
+
+    // The arguments openvpn is started with.
+    [[nodiscard]] QStringList arguments() const;
+
+private:
+    void setStatus(std::int64_t status);
+    void onManagementConnection();
+    void onManagementData();
+    void handleLine(const QByteArray& line);
+    void sendCommand(const QByteArray& command);
+    void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void maybeFinish();
+    void finish();
+    void failToStart(const QString& why);
+    void cancelKillTimer();
+
+    OpenVpnSettings m_settings;
+    QString m_profilePath;
+    TunnelCredentials m_credentials;
+    Callbacks m_callbacks;
+    QString m_managementPath;
+    QProcess* m_process = nullptr;
+    QLocalServer* m_managementServer = nullptr;
+    QLocalSocket* m_management = nullptr;
+    QByteArray m_managementBuffer;
+    std::function<void(std::optional<platform::tunnel::ipc::TunnelError>)> m_started;
+    std::int64_t m_status = 1;
+    bool m_stopRequested = false;
+    bool m_authFailed = false;
+    bool m_authFailedLogged = false;
+    bool m_ended = false;
+    bool m_processDone = false;
+    bool m_managementClosed = false;
+    int m_exitCode = 0;
+    QProcess::ExitStatus m_exitStatus = QProcess::NormalExit;
+    QString m_exitReason;
+    QString m_fatal;
+    QStringList m_earlyOutput; // the last lines openvpn printed before the management link was up
+    std::shared_ptr<common::coroutines::Clock> m_clock;
+    std::optional<common::coroutines::Clock::TimerId> m_killTimer;
+};
+
+} // namespace tanvex::extension

@@ -1,0 +1,100 @@
+// The packet-tunnel helper: listens for the application and runs its tunnels until stopped.
+
+#include "extension/HelperOptions.h"
+#include "extension/IPCListener.h"
+#include "extension/Ikev2ProfileService.h"
+#include "extension/PacketTunnelProvider.h"
+#include "extension/TunnelProfileStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tanvex::extension;
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::umask(077); // everything the helper creates is its own unless it says otherwise
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("com.corvane.pyrelle.OpenVPN"));
+
+    auto options = HelperOptions::parse(app.arguments().mid(1));
+    if (!options) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error().message));
+        return 2;
+    }
+    TunnelProfileStore store(options->stateFolder);
+    if (auto ok = store.prepare(); !ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(ok.error().message));
+        return 1;
+    }
+    if (!QDir().mkpath(options->runFolder) || ::chmod(QFile::encodeName(options->runFolder).constData(), 0700) != 0) {
+        std::fprintf(stderr, "cannot prepare %s\n", qPrintable(options->runFolder));
+        return 1;
+    }
+    // The socket's folder must let the allowed users reach the socket.
+    const QString socketFolder = QFileInfo(options->socketPath).absolutePath();
+    QDir().mkpath(socketFolder);
+    ::chmod(QFile::encodeName(socketFolder).constData(), 0755);
+
+    OpenVpnSettings settings;
+    settings.program = options->openvpnProgram;
+    settings.runFolder = options->runFolder;
+    PacketTunnelProvider provider(store, settings);
+    Ikev2ProfileService ikev2(store, options->viciSocket);
+    IPCListener listener({options->socketPath, options->policy, options->socketOwner, options->socketGroup}, provider,
+                         store, &ikev2);
+    if (auto ok = listener.startListener(); !ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(ok.error().message));
+        return 1;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
+        return 1;
+    }
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    bool stopping = false;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&]() {
+        char c;
+        [[maybe_unused]] auto n = ::read(g_signalPipe[0], &c, 1);
+        if (stopping) {
+            return;
+        }
+        stopping = true;
+        auto pending = std::make_shared<int>(2);
+        auto oneDone = [pending]() {
+            if (--*pending == 0) {
+                QCoreApplication::quit();
+            }
+        };
+        if (provider.isRunning()) {
+            provider.stopTunnelWithReason(ProviderStopReason::providerDisabled, oneDone);
+        } else {
+            oneDone();
+        }
+        ikev2.stop([oneDone](auto) { oneDone(); });
+    });
+    const int rc = QCoreApplication::exec();
+    QFile::remove(options->socketPath);
+    return rc;
+}

@@ -1,0 +1,63 @@
+#include "extension/ManagementLine.h"
+
+#include <gtest/gtest.h>
+
+namespace tanvex::extension {
+namespace {
+
+TEST(ManagementLine, ParsesTheLinesTheHelperActsOn)
+{
+    using namespace management;
+    auto state = std::get<State>(parseManagementLine(">STATE:1700000000,CONNECTED,SUCCESS,10.8.0.2,192.0.2.1,1194,,"));
+    EXPECT_EQ(state.name, "CONNECTED");
+    EXPECT_EQ(state.description, "SUCCESS");
+    auto exiting = std::get<State>(parseManagementLine(">STATE:1700000000,EXITING,auth-failure,,,,,"));
+    EXPECT_EQ(exiting.description, "auth-failure");
+    auto log = std::get<Log>(parseManagementLine(">LOG:1700000000,W,WARNING: a, b, c"));
+    EXPECT_EQ(log.flags, "W");
+    EXPECT_EQ(log.text, "WARNING: a, b, c") << "commas in the text stay";
+    auto need = std::get<PasswordNeeded>(parseManagementLine(">PASSWORD:Need 'Auth' username/password"));
+    EXPECT_EQ(need.kind, "Auth");
+    EXPECT_TRUE(need.usernameToo);
+    auto key = std::get<PasswordNeeded>(parseManagementLine(">PASSWORD:Need 'Private Key' password"));
+    EXPECT_EQ(key.kind, "Private Key");
+    EXPECT_FALSE(key.usernameToo);
+    EXPECT_EQ(std::get<PasswordFailed>(parseManagementLine(">PASSWORD:Verification Failed: 'Auth'")).kind, "Auth");
+    EXPECT_TRUE(std::holds_alternative<Hold>(parseManagementLine(">HOLD:Waiting for hold release:0")));
+    EXPECT_EQ(std::get<Fatal>(parseManagementLine(">FATAL:Cannot open TUN/TAP dev")).text, "Cannot open TUN/TAP dev");
+    for (const char* other : {"SUCCESS: real-time state notification set to ON", ">INFO:OpenVPN Management Interface",
+                              ">PASSWORD:Auth-Token:secret", "END", ">STATE:garbage", ""}) {
+        EXPECT_TRUE(std::holds_alternative<Other>(parseManagementLine(other))) << other;
+    }
+}
+
+TEST(ManagementLine, StatesMapToStatusNumbers)
+{
+    struct Row {
+        const char* state;
+        std::optional<std::int64_t> status;
+    };
+    const Row rows[] = {{"CONNECTING", 2},  {"WAIT", 2},
+                        {"AUTH", 2},        {"GET_CONFIG", 2},
+                        {"ASSIGN_IP", 2},   {"ADD_ROUTES", 2},
+                        {"RESOLVE", 2},     {"TCP_CONNECT", 2},
+                        {"CONNECTED", 3},   {"RECONNECTING", 4},
+                        {"EXITING", 5},     {"AUTH_PENDING", std::nullopt},
+                        {"", std::nullopt}, {"connected", std::nullopt}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(statusForState(QLatin1String(r.state)), r.status) << r.state;
+    }
+}
+
+TEST(ManagementLine, CredentialsAreQuotedOrRefused)
+{
+    EXPECT_EQ(quoteForManagement("alice"), QByteArray("\"alice\""));
+    EXPECT_EQ(quoteForManagement("a \"b\" \\c"), QByteArray("\"a \\\"b\\\" \\\\c\""));
+    EXPECT_EQ(quoteForManagement(""), QByteArray("\"\""));
+    EXPECT_FALSE(quoteForManagement("pw\nsignal SIGTERM"));
+    EXPECT_FALSE(quoteForManagement("pw\r"));
+    EXPECT_FALSE(quoteForManagement(QByteArray("p\0w", 3)));
+}
+
+} // namespace
+} // namespace tanvex::extension

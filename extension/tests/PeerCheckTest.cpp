@@ -1,0 +1,160 @@
+#include "extension/IPCListener.h"
+#include "extension/PacketTunnelProvider.h"
+#include "extension/PeerPolicy.h"
+#include "extension/TunnelProfileStore.h"
+
+#include "common/core/coroutines/TestDriver.h"
+#include "platform/tunnel/MessageFraming.h"
+#include "platform/tunnel/TunnelMessageCodec.h"
+#include "platform/tunnel/VPNManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tanvex::extension {
+namespace {
+
+using common::coroutines::processEventsUntil;
+namespace ipc = platform::tunnel::ipc;
+
+TEST(PeerPolicy, AllowsOnlyListedUsersAndGroupMembers)
+{
+    PeerPolicy policy;
+    EXPECT_FALSE(policy.allows(PeerCredentials{1, 0, 0, {}})) << "an empty policy refuses even root";
+    policy.uids = {1000};
+    policy.gids = {2000};
+    struct Row {
+        PeerCredentials peer;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {{1, 1000, 1000, {}}, true},      {{1, 1001, 2000, {}}, true}, {{1, 1001, 1001, {5, 2000}}, true},
+        {{1, 1001, 1001, {5, 6}}, false}, {{1, 0, 0, {0}}, false},     {{1, 65534, 65534, {}}, false},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(policy.allows(r.peer), r.allowed) << "uid " << r.peer.uid << " gid " << r.peer.gid;
+    }
+}
+
+TEST(PeerPolicy, TheKernelNamesThePeer)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    const auto peer = peerCredentials(fds[0]);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ASSERT_TRUE(peer.has_value());
+    EXPECT_EQ(peer->uid, ::geteuid());
+    EXPECT_EQ(peer->pid, ::getpid());
+}
+
+class ListenerPeerCheck : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString socketPath = dir.filePath(QStringLiteral("helper.sock"));
+    TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
+    PacketTunnelProvider provider{store, OpenVpnSettings{}};
+    std::unique_ptr<IPCListener> listener;
+
+    void listen(PeerPolicy policy)
+    {
+        listener = std::make_unique<IPCListener>(
+            IPCListener::Settings{socketPath, std::move(policy), std::nullopt, std::nullopt}, provider, store, nullptr);
+        ASSERT_TRUE(listener->startListener());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(socketPath).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0660U);
+    }
+
+    // Registers through the application side; the error text, or none when accepted.
+    std::optional<QString> registerFromHere()
+    {
+        platform::tunnel::VPNManager manager(socketPath);
+        std::optional<common::Result<ipc::LastDisconnectErrorReply>> r;
+        manager.fetchLastDisconnectError([&](auto reply) { r = reply; });
+        EXPECT_TRUE(processEventsUntil([&] { return r.has_value(); }, 5000));
+        if (r && *r) {
+            return std::nullopt;
+        }
+        return r ? r->error().message : QStringLiteral("no answer");
+    }
+};
+
+TEST_F(ListenerPeerCheck, TheAllowedUserIsServed)
+{
+    PeerPolicy policy;
+    policy.uids.insert(::geteuid());
+    listen(policy);
+    EXPECT_EQ(registerFromHere(), std::nullopt);
+}
+
+TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
+{
+    if (::geteuid() != 0) {
+        // Without root we cannot become another user: refuse ourselves instead.
+        PeerPolicy policy;
+        policy.uids.insert(::geteuid() + 1);
+        listen(policy);
+        const auto error = registerFromHere();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->contains(QLatin1String("may not use the packet-tunnel helper"))) << error->toStdString();
+        return;
+    }
+    PeerPolicy policy;
+    policy.uids.insert(0);
+    listen(policy);
+    // Let anyone reach the socket file, so that only the peer check stands in the way.
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(socketPath).constData(), 0666);
+
+    const QByteArray path = QFile::encodeName(socketPath);
+    const QByteArray hello = ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}}));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As nobody: connect, say hello, and report what came back (only async-signal-safe calls).
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(10);
+        }
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+            ::_exit(11);
+        }
+        [[maybe_unused]] auto w = ::write(fd, hello.constData(), static_cast<std::size_t>(hello.size()));
+        char buffer[4096];
+        std::size_t total = 0;
+        while (total < sizeof(buffer)) {
+            const auto n = ::read(fd, buffer + total, sizeof(buffer) - total);
+            if (n <= 0) {
+                break; // the helper closed the connection
+            }
+            total += static_cast<std::size_t>(n);
+        }
+        const QByteArray got(buffer, static_cast<qsizetype>(total));
+        ::_exit(got.contains("\"refused\"") && !got.contains("\"registered\"") ? 0 : 12);
+    }
+    int status = 0;
+    const bool ended = processEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: setuid failed, 11: connect failed, 12: not refused";
+    EXPECT_EQ(listener->clientCount(), 0);
+}
+
+} // namespace
+} // namespace tanvex::extension

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Stands in for openvpn in tests: speaks the management protocol as a client of the socket
+given with --management PATH unix --management-client, and plays the script that the
+profile's "# fake-..." comments choose."""
+import os
+import socket
+import sys
+
+
+def option(name, count=1):
+    i = sys.argv.index(name)
+    return sys.argv[i + 1:i + 1 + count]
+
+
+def unquote(word):
+    out, i = [], 1
+    while i < len(word) - 1:
+        if word[i] == "\\":
+            i += 1
+        out.append(word[i])
+        i += 1
+    return "".join(out)
+
+
+def main():
+    config = option("--config")[0]
+    settings = {}
+    with open(config, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("# fake-"):
+                key, _, value = line[len("# fake-"):].partition(":")
+                settings[key.strip()] = value.strip()
+    mode = settings.get("mode", "ok")
+    if mode == "exit-early":
+        print("Options error: the fake was told to fail", flush=True)
+        sys.exit(1)
+    user = settings.get("user", "")
+    password = bytes.fromhex(settings.get("password-hex", "")).decode("utf-8")
+    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    sock.connect(option("--management")[0])
+    reader = sock.makefile("r", encoding="utf-8", newline="\n")
+
+    def send(text):
+        sock.sendall((text + "\n").encode("utf-8"))
+
+    send(">INFO:OpenVPN Management Interface Version 5 -- type 'help' for more info")
+    send(">HOLD:Waiting for hold release:0")
+    got = {}
+    for line in reader:
+        line = line.rstrip("\n")
+        if line == "hold release":
+            send("SUCCESS: hold release succeeded")
+            send(">STATE:1,RESOLVE,,,,,,")
+            send(">STATE:1,WAIT,,,,,,")
+            send(">STATE:1,AUTH,,,,,,")
+            send(">PASSWORD:Need 'Auth' username/password")
+        elif line.startswith("username ") or line.startswith("password "):
+            kind, _, rest = line.partition(" ")
+            _, _, value = rest.partition(" ")
+            got[kind] = unquote(value)
+            send("SUCCESS: '%s' entered, but not yet verified" % kind)
+            if "username" in got and "password" in got:
+                if got["username"] == user and got["password"] == password:
+                    send(">STATE:2,GET_CONFIG,,,,,,")
+                    send(">STATE:2,ASSIGN_IP,,10.8.0.2,,,,")
+                    send(">LOG:2,I,Initialization Sequence Completed")
+                    send(">STATE:3,CONNECTED,SUCCESS,10.8.0.2,192.0.2.1,1194,,")
+                    if mode == "drop":
+                        send(">STATE:4,EXITING,ping-exit,,,,,")
+                        sys.exit(0)
+                else:
+                    send(">PASSWORD:Verification Failed: 'Auth'")
+                    send(">STATE:4,EXITING,auth-failure,,,,,")
+                    sys.exit(1)
+        elif line == "signal SIGTERM":
+            send("SUCCESS: signal SIGTERM thrown")
+            send(">STATE:5,EXITING,SIGTERM,,,,,")
+            sys.exit(0)
+        else:
+            send("SUCCESS: ok")
+
+
+if __name__ == "__main__":
+    main()

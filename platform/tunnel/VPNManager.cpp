@@ -1,0 +1,209 @@
+#include "platform/tunnel/VPNManager.h"
+
+#include "platform/tunnel/HelperClient.h"
+
+namespace tanvex::platform::tunnel {
+
+using common::Error;
+
+namespace {
+struct Binding {
+    QString extensionIdentifier;
+    QString socketPath;
+    VPNManager* manager = nullptr; // kept for the life of the process
+};
+
+Binding& binding()
+{
+    static Binding b;
+    return b;
+}
+} // namespace
+
+TunnelError tunnelErrorFrom(const Error& error)
+{
+    TunnelError e;
+    e.code = error.code != 0 ? error.code : static_cast<std::int64_t>(ipc::TunnelErrorCode::Unavailable);
+    e.localizedDescription = error.message;
+    return e;
+}
+
+VPNManager::VPNManager(QString socketPath)
+    : m_socketPath(std::move(socketPath)), m_client(std::make_unique<HelperClient>(m_socketPath))
+{
+    m_client->setRegisteredHandler([this](const ipc::RegisteredReply& reply) {
+        setStatus(vpnStatusFromRaw(reply.status).value_or(VPNStatus::invalid));
+    });
+    m_client->setPushHandler([this](const ipc::HelperMessage& message) { onPush(message); });
+    m_client->setLostHandler([this](const Error& error) {
+        log(error.message);
+        // Nothing is known about a tunnel of a helper we cannot reach.
+        setStatus(VPNStatus::invalid);
+    });
+}
+
+VPNManager::~VPNManager() = default;
+
+void VPNManager::setup(const QString& openvpnPackettunnelIdentifier, const QString& appGroupIdentifier)
+{
+    setup(openvpnPackettunnelIdentifier, appGroupIdentifier, defaultSocketPath(openvpnPackettunnelIdentifier));
+}
+
+void VPNManager::setup(const QString& openvpnPackettunnelIdentifier, const QString& appGroupIdentifier,
+                       const QString& socketPath)
+{
+    (void)appGroupIdentifier; // the helper, not a shared container, holds the profile here
+    auto& b = binding();
+    if (b.manager) {
+        return; // bound once
+    }
+    b.extensionIdentifier = openvpnPackettunnelIdentifier;
+    b.socketPath = socketPath;
+    b.manager = new VPNManager(socketPath);
+    b.manager->connectToHelper();
+}
+
+VPNManager& VPNManager::shared()
+{
+    auto& b = binding();
+    if (!b.manager) {
+        b.manager = new VPNManager(QString());
+    }
+    return *b.manager;
+}
+
+QString VPNManager::defaultSocketPath(const QString& extensionIdentifier)
+{
+    return QStringLiteral("/run/%1/tunnel.sock").arg(extensionIdentifier);
+}
+
+QString VPNManager::boundExtensionIdentifier()
+{
+    return binding().extensionIdentifier;
+}
+
+QString VPNManager::boundSocketPath()
+{
+    return binding().socketPath;
+}
+
+void VPNManager::connectToHelper()
+{
+    m_client->ensureRegistered([this](common::Result<ipc::RegisteredReply> r) {
+        if (!r) {
+            log(r.error().message);
+        }
+    });
+}
+
+void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
+                              const QString& tokenInfo, std::function<void(bool)> callback)
+{
+    ipc::ConfigureRequest request;
+    request.config = QString::fromUtf8(openVPNConfiguration.value_or(QByteArray()));
+    request.username = QString::fromUtf8(m_credentials.username);
+    request.password = QString::fromUtf8(m_credentials.password);
+    request.deviceId = deviceID;
+    request.tokenInfo = tokenInfo;
+    m_client->request(std::move(request), [this, callback = std::move(callback)](common::Result<ipc::HelperMessage> r) {
+        if (!r) {
+            log(r.error().message);
+            callback(false);
+            return;
+        }
+        const auto* reply = std::get_if<ipc::Reply>(&*r);
+        if (!reply || !reply->ok) {
+            log(reply && reply->error ? reply->error->localizedDescription
+                                      : QStringLiteral("the packet-tunnel helper did not store the profile"));
+            callback(false);
+            return;
+        }
+        if (m_delegate) {
+            m_delegate->VpnManagerProfileSaved();
+        }
+        callback(true);
+    });
+}
+
+void VPNManager::connectVPN(std::function<void(std::optional<QString>)> callback)
+{
+    m_client->request(ipc::ConnectRequest{}, [callback = std::move(callback)](common::Result<ipc::HelperMessage> r) {
+        if (!r) {
+            callback(r.error().message);
+            return;
+        }
+        const auto* reply = std::get_if<ipc::Reply>(&*r);
+        if (!reply) {
+            callback(QStringLiteral("the packet-tunnel helper gave no answer to the start request"));
+        } else if (!reply->ok) {
+            callback(reply->error ? std::optional<QString>(reply->error->localizedDescription) : std::nullopt);
+        }
+    });
+}
+
+void VPNManager::disconnectVPN(std::function<void()> callback)
+{
+    m_client->request(ipc::DisconnectRequest{}, [callback = std::move(callback)](common::Result<ipc::HelperMessage>) {
+        if (callback) {
+            callback();
+        }
+    });
+}
+
+void VPNManager::fetchLastDisconnectError(std::function<void(common::Result<ipc::LastDisconnectErrorReply>)> done)
+{
+    m_client->request(ipc::LastDisconnectErrorRequest{},
+                      [done = std::move(done)](common::Result<ipc::HelperMessage> r) {
+                          if (!r) {
+                              done(common::failure(r.error()));
+                              return;
+                          }
+                          if (const auto* reply = std::get_if<ipc::LastDisconnectErrorReply>(&*r)) {
+                              done(*reply);
+                              return;
+                          }
+                          done(common::failure(common::ErrorKind::Unexpected,
+                                               QStringLiteral("the packet-tunnel helper gave a wrong answer")));
+                      });
+}
+
+void VPNManager::onPush(const ipc::HelperMessage& message)
+{
+    if (const auto* status = std::get_if<ipc::StatusEvent>(&message)) {
+        setStatus(vpnStatusFromRaw(status->status).value_or(VPNStatus::invalid));
+    } else if (const auto* failed = std::get_if<ipc::FailureEvent>(&message)) {
+        if (m_delegate) {
+            m_delegate->VpnManagerConnectionFailed(failed->error, failed->error.localizedDescription);
+        }
+    }
+    // Log lines are for the IPC connection's partner (AppCommunication).
+}
+
+void VPNManager::setStatus(VPNStatus status)
+{
+    if (m_status == status) {
+        return;
+    }
+    m_status = status;
+    if (m_delegate) {
+        if (status == VPNStatus::connected) {
+            m_delegate->VpnManagerConnected();
+        } else if (status == VPNStatus::disconnected) {
+            m_delegate->VpnManagerDisconnected();
+        }
+    }
+    if (m_onVPNStatusChange) {
+        // A copy: the handler may replace itself.
+        auto handler = m_onVPNStatusChange;
+        handler(status);
+    }
+}
+
+void VPNManager::log(const QString& line)
+{
+    if (m_delegate) {
+        m_delegate->VpnManagerLogs(line);
+    }
+}
+
+} // namespace tanvex::platform::tunnel

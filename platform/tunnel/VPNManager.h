@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/core/result/Error.h"
+#include "platform/tunnel/TunnelMessages.h"
+#include "platform/tunnel/VPNCredentials.h"
+#include "platform/tunnel/VPNManagerDelegate.h"
+#include "platform/tunnel/VPNStatus.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tanvex::platform::tunnel {
+
+class HelperClient;
+
+// The application's handle on the OpenVPN tunnel, run by the packet-tunnel helper. Every call
+// returns at once; its callback and every report run later on the calling (main) thread:
+//   configureVPN  -> callback(true) when the helper stored the profile, callback(false) otherwise
+//                    (the reason goes to the delegate's VpnManagerLogs);
+//   connectVPN    -> callback(text) only when the start failed (helper missing, no profile,
+//                    refused configuration); progress shows only through onVPNStatusChange;
+//   disconnectVPN -> callback() once the tunnel is down (or nothing was running / no helper).
+class VPNManager final {
+public:
+    // A manager talking to the helper listening at `socketPath`.
+    explicit VPNManager(QString socketPath);
+    ~VPNManager();
+    VPNManager(const VPNManager&) = delete;
+    VPNManager& operator=(const VPNManager&) = delete;
+
+    // Binds `shared()` (and IPCConnection::shared()) to the helper of the extension; called
+    // once, first. The helper listens at defaultSocketPath(identifier) unless told otherwise.
+    static void setup(const QString& openvpnPackettunnelIdentifier, const QString& appGroupIdentifier);
+    static void setup(const QString& openvpnPackettunnelIdentifier, const QString& appGroupIdentifier,
+                      const QString& socketPath);
+    // The one manager; before setup its calls fail with a clear error.
+    static VPNManager& shared();
+    // "/run/<identifier>/tunnel.sock".
+    [[nodiscard]] static QString defaultSocketPath(const QString& extensionIdentifier);
+    [[nodiscard]] static QString boundExtensionIdentifier();
+    [[nodiscard]] static QString boundSocketPath();
+
+    // Not owned; must outlive the manager or be replaced first.
+    void setDelegate(VPNManagerDelegate* delegate) { m_delegate = delegate; }
+    // Used by the next configureVPN.
+    void setCredentials(VPNCredentials credentials) { m_credentials = std::move(credentials); }
+
+    void configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
+                      const QString& tokenInfo, std::function<void(bool)> callback);
+    void connectVPN(std::function<void(std::optional<QString>)> callback);
+    void disconnectVPN(std::function<void()> callback = {});
+
+    [[nodiscard]] const std::function<void(VPNStatus)>& onVPNStatusChange() const { return m_onVPNStatusChange; }
+    void setOnVPNStatusChange(std::function<void(VPNStatus)> handler) { m_onVPNStatusChange = std::move(handler); }
+    // The current status; none before the helper told any.
+    [[nodiscard]] std::optional<VPNStatus> vpnStatus() const { return m_status; }
+
+    // The saved profile's last disconnect error, as the helper keeps it.
+    void fetchLastDisconnectError(std::function<void(common::Result<ipc::LastDisconnectErrorReply>)> done);
+    // Connects and registers now (status updates start flowing); failures only go to the log.
+    void connectToHelper();
+
+    [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
+
+private:
+    void setStatus(VPNStatus status);
+    void onPush(const ipc::HelperMessage& message);
+    void log(const QString& line);
+
+    QString m_socketPath;
+    std::unique_ptr<HelperClient> m_client;
+    VPNManagerDelegate* m_delegate = nullptr;
+    VPNCredentials m_credentials;
+    std::function<void(VPNStatus)> m_onVPNStatusChange;
+    std::optional<VPNStatus> m_status;
+};
+
+// An Error from the transport as the TunnelError the application sees.
+[[nodiscard]] TunnelError tunnelErrorFrom(const common::Error& error);
+
+} // namespace tanvex::platform::tunnel

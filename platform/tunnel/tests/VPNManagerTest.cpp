@@ -1,0 +1,313 @@
+#include "platform/tunnel/IPCConnection.h"
+#include "platform/tunnel/TunnelProviderPreferences.h"
+#include "platform/tunnel/VPNManager.h"
+#include "platform/tunnel/tests/FakeHelper.h"
+
+#include "common/core/coroutines/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tanvex::platform::tunnel {
+namespace {
+
+using common::coroutines::processEventsUntil;
+using testing::FakeHelper;
+
+struct RecordingDelegate final : VPNManagerDelegate {
+    std::vector<QString> logs;
+    std::vector<QString> failures;
+    int connected = 0;
+    int disconnected = 0;
+    int saved = 0;
+    void VpnManagerLogs(const std::optional<QString>& log) override { logs.push_back(log.value_or(QString())); }
+    void VpnManagerConnectionFailed(const TunnelError&, const QString& description) override
+    {
+        failures.push_back(description);
+    }
+    void VpnManagerConnected() override { ++connected; }
+    void VpnManagerDisconnected() override { ++disconnected; }
+    void VpnManagerProfileSaved() override { ++saved; }
+};
+
+struct RecordingPartner final : AppCommunication {
+    std::vector<QString> texts;
+    void promptUserWithAboutFlow(const QString& text, std::function<void(bool)>) override { texts.push_back(text); }
+};
+
+// Socket I/O with the fake takes a few event-loop turns; the bound only stops a broken test.
+template <class P> bool eventually(P done)
+{
+    return processEventsUntil(done, 5000);
+}
+
+class VPNManagerTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("helper.sock"));
+    std::unique_ptr<FakeHelper> helper = std::make_unique<FakeHelper>(path);
+    RecordingDelegate delegate;
+    std::vector<VPNStatus> statuses;
+    VPNManager manager{path};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(helper->isListening());
+        manager.setDelegate(&delegate);
+        manager.setOnVPNStatusChange([this](VPNStatus s) { statuses.push_back(s); });
+    }
+
+    bool configure(const QByteArray& config)
+    {
+        std::optional<bool> result;
+        manager.configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
+        EXPECT_TRUE(eventually([&] { return result.has_value(); }));
+        return result.value_or(false);
+    }
+};
+
+TEST_F(VPNManagerTest, ConfigureHandsProfileAndCredentialsToTheHelper)
+{
+    manager.setCredentials(VPNCredentials{"alice", "pa ss\"word"});
+    EXPECT_TRUE(configure("client\nremote 192.0.2.1\n"));
+    ASSERT_EQ(helper->received().size(), 1U);
+    const auto& sent = std::get<ipc::ConfigureRequest>(helper->received()[0]);
+    EXPECT_EQ(sent.config, "client\nremote 192.0.2.1\n");
+    EXPECT_EQ(sent.username, "alice");
+    EXPECT_EQ(sent.password, "pa ss\"word");
+    EXPECT_EQ(sent.deviceId, "device");
+    EXPECT_EQ(delegate.saved, 1);
+}
+
+TEST_F(VPNManagerTest, AbsentConfigurationIsSentAsEmptyBytes)
+{
+    std::optional<bool> result;
+    manager.configureVPN(std::nullopt, QStringLiteral("d"), QString(), [&](bool ok) { result = ok; });
+    ASSERT_TRUE(eventually([&] { return result.has_value(); }));
+    EXPECT_TRUE(std::get<ipc::ConfigureRequest>(helper->received().at(0)).config.isEmpty());
+}
+
+TEST_F(VPNManagerTest, ARefusedConfigurationIsFalseWithTheReasonInTheLog)
+{
+    helper->setConfigureError(
+        ipc::TunnelError{ipc::kTunnelErrorDomain, 1, "line 2: \"up\" is not allowed", std::nullopt});
+    EXPECT_FALSE(configure("client\nup /bin/sh\n"));
+    ASSERT_FALSE(delegate.logs.empty());
+    EXPECT_TRUE(delegate.logs.back().contains(QLatin1String("\"up\" is not allowed")));
+    EXPECT_EQ(delegate.saved, 0);
+}
+
+TEST_F(VPNManagerTest, StatusIsUnknownUntilTheHandshakeThenFollowsThePushes)
+{
+    EXPECT_FALSE(manager.vpnStatus().has_value());
+    std::vector<std::optional<QString>> errors;
+    manager.connectVPN([&](std::optional<QString> e) { errors.push_back(e); });
+    ASSERT_TRUE(eventually([&] { return statuses.size() >= 3; }));
+    EXPECT_EQ(statuses, (std::vector{VPNStatus::disconnected, VPNStatus::connecting, VPNStatus::connected}));
+    EXPECT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    EXPECT_EQ(delegate.connected, 1);
+    EXPECT_TRUE(errors.empty()) << "a successful start calls no callback";
+
+    bool done = false;
+    manager.disconnectVPN([&] { done = true; });
+    ASSERT_TRUE(eventually([&] { return done; }));
+    EXPECT_EQ(statuses.size(), 5U);
+    EXPECT_EQ(statuses[3], VPNStatus::disconnecting);
+    EXPECT_EQ(statuses[4], VPNStatus::disconnected) << "the callback comes after the tunnel is down";
+    EXPECT_EQ(delegate.disconnected, 2);
+}
+
+TEST_F(VPNManagerTest, RepeatedStatusIsNotAChange)
+{
+    manager.connectToHelper();
+    ASSERT_TRUE(eventually([&] { return helper->registeredClients() == 1; }));
+    ASSERT_TRUE(eventually([&] { return statuses.size() == 1; }));
+    helper->push(ipc::StatusEvent{1});
+    helper->push(ipc::StatusEvent{99});
+    ASSERT_TRUE(eventually([&] { return statuses.size() == 2; }));
+    EXPECT_EQ(statuses[1], VPNStatus::invalid) << "a number that is no status reads as invalid";
+}
+
+TEST_F(VPNManagerTest, AFailedStartReachesTheCallbackWithItsText)
+{
+    helper->setConnectError(ipc::TunnelError{ipc::kTunnelErrorDomain, 2, "no profile is configured", std::nullopt});
+    std::optional<std::optional<QString>> error;
+    manager.connectVPN([&](std::optional<QString> e) { error = e; });
+    ASSERT_TRUE(eventually([&] { return error.has_value(); }));
+    EXPECT_EQ(error->value_or(QString()), "no profile is configured");
+}
+
+TEST_F(VPNManagerTest, TunnelFailuresGoToTheDelegate)
+{
+    manager.connectToHelper();
+    ASSERT_TRUE(eventually([&] { return helper->registeredClients() == 1; }));
+    helper->push(
+        ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain, 4, "authentication failed", std::nullopt}});
+    ASSERT_TRUE(eventually([&] { return !delegate.failures.empty(); }));
+    EXPECT_EQ(delegate.failures[0], "authentication failed");
+}
+
+TEST_F(VPNManagerTest, ALostHelperMakesTheStatusInvalid)
+{
+    manager.connectToHelper();
+    ASSERT_TRUE(eventually([&] { return statuses.size() == 1; }));
+    helper->dropClients();
+    ASSERT_TRUE(eventually([&] { return statuses.size() == 2; }));
+    EXPECT_EQ(statuses[1], VPNStatus::invalid);
+    EXPECT_FALSE(delegate.logs.empty());
+    // The next call connects again.
+    EXPECT_TRUE(configure("client\n"));
+    EXPECT_EQ(helper->handshakes(), 2);
+}
+
+struct NoHelperCase {
+    const char* name;
+    FakeHelper::Handshake handshake;
+    bool helperRuns;
+    const char* mentions;
+    bool staleFile = false; // a file is left where the socket was
+};
+
+void PrintTo(const NoHelperCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VPNManagerWithoutUsableHelper : public ::testing::TestWithParam<NoHelperCase> {};
+
+TEST_P(VPNManagerWithoutUsableHelper, EveryCallStillEndsWithAClearAnswer)
+{
+    const auto& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("helper.sock"));
+    std::unique_ptr<FakeHelper> helper;
+    if (c.helperRuns) {
+        helper = std::make_unique<FakeHelper>(path);
+        helper->setHandshake(c.handshake);
+    } else if (c.staleFile) {
+        QFile stale(path);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
+    VPNManager manager(path);
+    RecordingDelegate delegate;
+    manager.setDelegate(&delegate);
+
+    std::optional<std::optional<QString>> startError;
+    std::optional<bool> configured;
+    bool disconnected = false;
+    manager.connectVPN([&](std::optional<QString> e) { startError = e; });
+    manager.configureVPN(QByteArray("client\n"), QString(), QString(), [&](bool ok) { configured = ok; });
+    manager.disconnectVPN([&] { disconnected = true; });
+    ASSERT_TRUE(eventually([&] { return startError && configured && disconnected; }));
+    ASSERT_TRUE(startError->has_value());
+    EXPECT_TRUE((*startError)->contains(QLatin1String(c.mentions))) << (*startError)->toStdString();
+    EXPECT_FALSE(*configured);
+    EXPECT_FALSE(manager.vpnStatus().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VPNManagerWithoutUsableHelper,
+    ::testing::Values(NoHelperCase{"NotRunning", FakeHelper::Handshake::Accept, false, "not reachable"},
+                      NoHelperCase{"StaleSocketFile", FakeHelper::Handshake::Accept, false, "not reachable", true},
+                      NoHelperCase{"Refuses", FakeHelper::Handshake::Refuse, true, "not allowed"},
+                      NoHelperCase{"OtherVersion", FakeHelper::Handshake::WrongVersion, true, "protocol version"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VPNManagerShared, BeforeSetupCallsFailClearly)
+{
+    // Only this test touches the process-wide manager, and it never binds it.
+    std::optional<std::optional<QString>> error;
+    VPNManager::shared().connectVPN([&](std::optional<QString> e) { error = e; });
+    ASSERT_TRUE(eventually([&] { return error.has_value(); }));
+    EXPECT_TRUE(error->value_or(QString()).contains(QLatin1String("setup")));
+    EXPECT_EQ(VPNManager::defaultSocketPath(QStringLiteral("com.corvane.pyrelle.OpenVPN")),
+              "/run/com.corvane.pyrelle.OpenVPN/tunnel.sock");
+}
+
+class IPCConnectionTest : public VPNManagerTest {};
+
+TEST_F(IPCConnectionTest, RegisteredPartnerReceivesTheHelpersLines)
+{
+    IPCConnection ipc(path, QStringLiteral("com.corvane.pyrelle.OpenVPN"));
+    RecordingPartner partner;
+    std::optional<bool> accepted;
+    ipc.registerWithExtension(QStringLiteral("com.corvane.pyrelle.OpenVPN"), &partner, [&](bool ok) { accepted = ok; });
+    EXPECT_FALSE(accepted.has_value()) << "the completion never runs inside the call";
+    ASSERT_TRUE(eventually([&] { return accepted.has_value(); }));
+    EXPECT_TRUE(*accepted);
+    helper->push(ipc::LogEvent{QStringLiteral("AUTH_FAILED")});
+    helper->push(ipc::StatusEvent{2});
+    helper->push(ipc::LogEvent{QStringLiteral("Initialization Sequence Completed")});
+    ASSERT_TRUE(eventually([&] { return partner.texts.size() == 2; }));
+    EXPECT_EQ(partner.texts[0], "AUTH_FAILED");
+
+    std::optional<bool> again;
+    ipc.registerWithExtension(QStringLiteral("com.corvane.pyrelle.OpenVPN"), &partner, [&](bool ok) { again = ok; });
+    ASSERT_TRUE(eventually([&] { return again.has_value(); }));
+    EXPECT_TRUE(*again);
+    EXPECT_EQ(helper->handshakes(), 1) << "a registered connection is reused";
+}
+
+TEST_F(IPCConnectionTest, RegistrationFailsForAMissingHelperOrAnotherExtension)
+{
+    IPCConnection ours(path, QStringLiteral("com.corvane.pyrelle.OpenVPN"));
+    std::optional<bool> other;
+    ours.registerWithExtension(QStringLiteral("org.example.Other"), nullptr, [&](bool ok) { other = ok; });
+    ASSERT_TRUE(eventually([&] { return other.has_value(); }));
+    EXPECT_FALSE(*other);
+
+    helper.reset();
+    IPCConnection missing(path);
+    std::optional<bool> accepted;
+    missing.registerWithExtension(QStringLiteral("x"), nullptr, [&](bool ok) { accepted = ok; });
+    ASSERT_TRUE(eventually([&] { return accepted.has_value(); }));
+    EXPECT_FALSE(*accepted);
+}
+
+class TunnelProviderPreferencesTest : public VPNManagerTest {
+protected:
+    TunnelProviderPreferencesImpl prefs{manager};
+    std::optional<std::pair<std::vector<std::shared_ptr<TunnelProviderConnection>>, std::optional<TunnelError>>> loaded;
+    void load()
+    {
+        prefs.loadAllFromPreferences(
+            [this](auto profiles, auto error) { loaded.emplace(std::move(profiles), std::move(error)); });
+        ASSERT_TRUE(eventually([&] { return loaded.has_value(); }));
+    }
+};
+
+TEST_F(TunnelProviderPreferencesTest, NoStoredProfileGivesAnEmptyList)
+{
+    helper->setLastDisconnect(false, std::nullopt);
+    load();
+    EXPECT_TRUE(loaded->first.empty());
+    EXPECT_FALSE(loaded->second.has_value());
+}
+
+TEST_F(TunnelProviderPreferencesTest, TheProfileTellsTheErrorThatEndedTheLastTunnel)
+{
+    const TunnelError reason{ipc::kTunnelErrorDomain, 4, "authentication failed",
+                             ipc::TunnelErrorCause{"openvpn", 0, "auth-failure"}};
+    helper->setLastDisconnect(true, reason);
+    load();
+    ASSERT_EQ(loaded->first.size(), 1U);
+    ASSERT_TRUE(loaded->first[0]->supportsLastDisconnectError());
+    std::optional<std::optional<TunnelError>> fetched;
+    loaded->first[0]->fetchLastDisconnectError([&](std::optional<TunnelError> e) { fetched = e; });
+    ASSERT_TRUE(eventually([&] { return fetched.has_value(); }));
+    EXPECT_EQ(*fetched, reason);
+}
+
+TEST_F(TunnelProviderPreferencesTest, AMissingHelperIsALoadError)
+{
+    helper.reset();
+    load();
+    EXPECT_TRUE(loaded->first.empty());
+    ASSERT_TRUE(loaded->second.has_value());
+    EXPECT_EQ(loaded->second->code, static_cast<std::int64_t>(ipc::TunnelErrorCode::Unavailable));
+}
+
+} // namespace
+} // namespace tanvex::platform::tunnel

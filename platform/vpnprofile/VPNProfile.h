@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tanvex::platform::vpnprofile {
+
+// Codes of a failed profile operation, numbered as the platform's NEVPNError.
+enum class VPNProfileErrorCode : std::int64_t {
+    configurationInvalid = 1,
+    configurationDisabled = 2,
+    connectionFailed = 3,
+    configurationStale = 4,
+    configurationReadWriteFailed = 5,
+    configurationUnknown = 6,
+};
+
+struct VPNProfileError {
+    std::int64_t code = 0; // a VPNProfileErrorCode value
+    QString localizedDescription;
+};
+
+// IKEv2 settings. The secret itself is never here: `passwordReference` names it in the keychain.
+struct VPNProtocolIKEv2 {
+    QString serverAddress;
+    QString remoteIdentifier;
+    QString username;
+    std::optional<QByteArray> passwordReference;
+    std::int64_t authenticationMethod = 0; // 0: none (the client authenticates with EAP)
+    bool disconnectOnSleep = false;
+    bool useExtendedAuthentication = false;
+    bool disableRedirect = false;
+    bool operator==(const VPNProtocolIKEv2&) const = default;
+};
+
+// A protocol configuration: IKEv2, or a plain one with nothing set.
+struct VPNProtocolConfiguration {
+    std::optional<VPNProtocolIKEv2> ikev2;
+    bool operator==(const VPNProtocolConfiguration&) const = default;
+};
+
+// The on-demand rule "connect", with its default properties.
+struct OnDemandRuleConnect {
+    bool operator==(const OnDemandRuleConnect&) const = default;
+};
+
+// The application's one system VPN profile, as set in memory; it becomes persistent at the
+// next save.
+struct VPNProfile {
+    std::optional<VPNProtocolConfiguration> protocolConfiguration;
+    std::vector<OnDemandRuleConnect> onDemandRules;
+    bool onDemandEnabled = false;
+    bool enabled = false;
+    QString localizedDescription;
+    bool operator==(const VPNProfile&) const = default;
+};
+
+} // namespace tanvex::platform::vpnprofile

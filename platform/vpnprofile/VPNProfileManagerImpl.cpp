@@ -1,0 +1,211 @@
+#include "platform/vpnprofile/VPNProfileManagerImpl.h"
+
+#include "platform/tunnel/HelperClient.h"
+
+namespace tanvex::platform::vpnprofile {
+
+namespace ipc = tunnel::ipc;
+
+namespace {
+VPNProfileError makeError(VPNProfileErrorCode code, QString why)
+{
+    return VPNProfileError{static_cast<std::int64_t>(code), std::move(why)};
+}
+
+ipc::VpnProfileRecord toRecord(const VPNProfile& p)
+{
+    ipc::VpnProfileRecord r;
+    r.enabled = p.enabled;
+    r.onDemandEnabled = p.onDemandEnabled;
+    r.onDemandConnectRules = static_cast<std::int64_t>(p.onDemandRules.size());
+    r.localizedDescription = p.localizedDescription;
+    r.hasProtocol = p.protocolConfiguration.has_value();
+    if (p.protocolConfiguration && p.protocolConfiguration->ikev2) {
+        const auto& k = *p.protocolConfiguration->ikev2;
+        r.ikev2 = ipc::Ikev2ProtocolRecord{k.serverAddress,
+                                           k.remoteIdentifier,
+                                           k.username,
+                                           QString::fromLatin1(k.passwordReference.value_or(QByteArray()).toBase64()),
+                                           k.authenticationMethod,
+                                           k.disconnectOnSleep,
+                                           k.useExtendedAuthentication,
+                                           k.disableRedirect};
+    }
+    return r;
+}
+
+VPNProfile fromRecord(const ipc::VpnProfileRecord& r)
+{
+    VPNProfile p;
+    p.enabled = r.enabled;
+    p.onDemandEnabled = r.onDemandEnabled;
+    p.onDemandRules.resize(
+        static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(r.onDemandConnectRules, 16))));
+    p.localizedDescription = r.localizedDescription;
+    if (r.hasProtocol) {
+        p.protocolConfiguration = VPNProtocolConfiguration{};
+        if (r.ikev2) {
+            const auto& k = *r.ikev2;
+            p.protocolConfiguration->ikev2 = VPNProtocolIKEv2{
+                k.serverAddress,
+                k.remoteIdentifier,
+                k.username,
+                k.passwordReference.isEmpty()
+                    ? std::nullopt
+                    : std::optional<QByteArray>(QByteArray::fromBase64(k.passwordReference.toLatin1())),
+                k.authenticationMethod,
+                k.disconnectOnSleep,
+                k.useExtendedAuthentication,
+                k.disableRedirect};
+        }
+    }
+    return p;
+}
+
+std::optional<VPNProfileError> errorOf(const ipc::TunnelError& e)
+{
+    return VPNProfileError{e.code, e.localizedDescription};
+}
+} // namespace
+
+VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr<KeychainPasswordSource> keychain)
+    : m_client(std::make_unique<tunnel::HelperClient>(std::move(socketPath))), m_keychain(std::move(keychain))
+{
+    m_client->setRegisteredHandler([this](const ipc::RegisteredReply& reply) {
+        setStatus(tunnel::vpnStatusFromRaw(reply.profileStatus).value_or(VPNStatus::invalid));
+    });
+    m_client->setPushHandler([this](const ipc::HelperMessage& message) {
+        if (const auto* s = std::get_if<ipc::ProfileStatusEvent>(&message)) {
+            setStatus(tunnel::vpnStatusFromRaw(s->status).value_or(VPNStatus::invalid));
+        }
+    });
+    m_client->setLostHandler([this](const common::Error&) { setStatus(VPNStatus::invalid); });
+    m_client->ensureRegistered([](common::Result<ipc::RegisteredReply>) {});
+}
+
+VPNProfileManagerImpl::~VPNProfileManagerImpl()
+{
+    *m_alive = false;
+}
+
+void VPNProfileManagerImpl::setStatus(VPNStatus status)
+{
+    if (status == m_status) {
+        return;
+    }
+    m_status = status;
+    auto observers = m_observers; // an observer may remove itself
+    for (auto& [id, observer] : observers) {
+        observer();
+    }
+}
+
+int VPNProfileManagerImpl::addStatusObserver(std::function<void()> observer)
+{
+    const int id = m_nextObserver++;
+    m_observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void VPNProfileManagerImpl::removeStatusObserver(int id)
+{
+    m_observers.erase(id);
+}
+
+void VPNProfileManagerImpl::simple(ipc::ClientMessage message, std::int64_t transportCode, Completion completion)
+{
+    m_client->request(std::move(message), [transportCode,
+                                           completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
+        if (!r) {
+            completion(VPNProfileError{transportCode, r.error().message});
+            return;
+        }
+        const auto* reply = std::get_if<ipc::Reply>(&*r);
+        if (!reply) {
+            completion(VPNProfileError{transportCode, QStringLiteral("the packet-tunnel helper gave a wrong answer")});
+        } else if (!reply->ok) {
+            completion(reply->error
+                           ? errorOf(*reply->error)
+                           : VPNProfileError{transportCode, QStringLiteral("the packet-tunnel helper refused")});
+        } else {
+            completion(std::nullopt);
+        }
+    });
+}
+
+void VPNProfileManagerImpl::loadFromPreferences(Completion completion)
+{
+    m_client->request(
+        ipc::ProfileLoadRequest{}, [this, completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
+            if (!r) {
+                completion(makeError(VPNProfileErrorCode::configurationReadWriteFailed, r.error().message));
+                return;
+            }
+            const auto* reply = std::get_if<ipc::ProfileReply>(&*r);
+            if (!reply) {
+                const auto* refused = std::get_if<ipc::Reply>(&*r);
+                completion(refused && refused->error
+                               ? errorOf(*refused->error)
+                               : makeError(VPNProfileErrorCode::configurationReadWriteFailed,
+                                           QStringLiteral("the packet-tunnel helper gave a wrong answer")));
+                return;
+            }
+            if (reply->error) {
+                completion(errorOf(*reply->error));
+                return;
+            }
+            m_profile = reply->profile ? fromRecord(*reply->profile) : VPNProfile{};
+            completion(std::nullopt);
+        });
+}
+
+void VPNProfileManagerImpl::saveToPreferences(Completion completion)
+{
+    simple(ipc::ProfileSaveRequest{toRecord(m_profile)},
+           static_cast<std::int64_t>(VPNProfileErrorCode::configurationReadWriteFailed), std::move(completion));
+}
+
+void VPNProfileManagerImpl::removeFromPreferences(Completion completion)
+{
+    simple(ipc::ProfileRemoveRequest{}, static_cast<std::int64_t>(VPNProfileErrorCode::configurationReadWriteFailed),
+           std::move(completion));
+}
+
+void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
+{
+    const auto& config = m_profile.protocolConfiguration;
+    if (!config || !config->ikev2) {
+        // Ask the helper anyway so the answer comes from the stored profile, not a guess here.
+        simple(ipc::ProfileStartRequest{}, static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed),
+               std::move(completion));
+        return;
+    }
+    const auto reference = config->ikev2->passwordReference;
+    auto send = [this, alive = m_alive, completion](QByteArray secret) mutable {
+        if (!*alive) {
+            return;
+        }
+        simple(ipc::ProfileStartRequest{QString::fromUtf8(secret)},
+               static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed), std::move(completion));
+    };
+    if (!reference || !m_keychain) {
+        send(QByteArray());
+        return;
+    }
+    m_keychain->readPassword(*reference, [send, completion](common::Result<QByteArray> secret) mutable {
+        if (!secret) {
+            completion(makeError(
+                VPNProfileErrorCode::connectionFailed,
+                QStringLiteral("the IKEv2 secret cannot be read from the keychain: %1").arg(secret.error().message)));
+            return;
+        }
+        send(std::move(*secret));
+    });
+}
+
+void VPNProfileManagerImpl::stopVPNTunnel()
+{
+    m_client->request(ipc::ProfileStopRequest{}, {});
+}
+
+} // namespace tanvex::platform::vpnprofile
