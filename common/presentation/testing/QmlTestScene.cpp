@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QSGRendererInterface>
 #include <QTest>
@@ -90,16 +91,21 @@ QPoint QmlTestScene::toWindow(QQuickItem* item, QPointF at) const
 void QmlTestScene::press(QQuickItem* item, QPointF at)
 {
     QTest::mousePress(m_window.get(), Qt::LeftButton, Qt::NoModifier, toWindow(item, at));
+    m_buttons = Qt::LeftButton;
 }
 
 void QmlTestScene::release(QQuickItem* item, QPointF at)
 {
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, Qt::NoModifier, toWindow(item, at));
+    m_buttons = Qt::NoButton;
 }
 
 void QmlTestScene::move(QQuickItem* item, QPointF at)
 {
-    QTest::mouseMove(m_window.get(), toWindow(item, at));
+    // A move that carries the pressed buttons (a drag), which QTest::mouseMove leaves out.
+    const QPointF p = toWindow(item, at);
+    QMouseEvent event(QEvent::MouseMove, p, p, m_window->mapToGlobal(p), Qt::NoButton, m_buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &event);
 }
 
 void QmlTestScene::click(QQuickItem* item, QPointF at)
@@ -120,6 +126,8 @@ void QmlTestScene::key(Qt::Key key)
 void QmlTestScene::processEvents()
 {
     QCoreApplication::processEvents();
+    // Objects QML destroyed (destroy() deletes later).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace tanvex::common::presentation::testing

@@ -48,7 +48,7 @@ public:
     void hover(QQuickItem* item, QPointF at = {-1, -1});
     void key(Qt::Key key);
 
-    // Lets queued events (deferred deletes, polish) run.
+    // Lets queued events run and deletes what QML destroyed.
     void processEvents();
 
 private:
@@ -58,6 +58,7 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<QQuickItem> m_root;
     QString m_errors;
+    Qt::MouseButtons m_buttons = Qt::NoButton;
 };
 
 } // namespace tanvex::common::presentation::testing
