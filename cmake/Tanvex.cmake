@@ -19,6 +19,10 @@ if(TANVEX_SANITIZE)
   add_link_options(${TANVEX_SANITIZER_FLAGS})
 endif()
 
+# moc (Qt 6.4) cannot parse these C++20 headers of libstdc++ and needs nothing from them: their
+# include guards are defined for moc only, so a QObject header may include the coroutine kit.
+set(CMAKE_AUTOMOC_MOC_OPTIONS -D_GLIBCXX_CONCEPTS -D_COMPARE -D_GLIBCXX_COROUTINE -D_GLIBCXX_RANGES -D_GLIBCXX_NUMBERS)
+
 function(_tanvex_common target)
   target_compile_options(${target} PRIVATE ${TANVEX_WARNINGS})
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)

@@ -16,6 +16,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtcore
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   libgl-dev libegl-dev libglx-dev libvulkan-dev libxkbcommon-dev
   # coroutines over Qt
   qcoro-qt6-dev

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/presentation/animation/FrameTimer.h"
+#include "common/presentation/animation/SpringSpec.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+namespace tanvex::common::animation {
+
+// A number that follows its `target` on a spring: it starts at its first target; a later
+// change of the target releases the spring from the current value with the current velocity.
+//   SpringNumber { target: pressed ? 0.95 : 1; spec: Easings.spring(0.5, 400) }
+class SpringNumber : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(double target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged)
+    Q_PROPERTY(double velocity READ velocity NOTIFY valueChanged)
+    Q_PROPERTY(tanvex::common::animation::SpringSpec spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+
+public:
+    explicit SpringNumber(QObject* parent = nullptr);
+    explicit SpringNumber(double initial, SpringSpec spec, QObject* parent = nullptr);
+
+    [[nodiscard]] double target() const { return m_target; }
+    void setTarget(double target);
+    [[nodiscard]] double value() const { return m_state.value; }
+    [[nodiscard]] double velocity() const { return m_state.velocity; }
+    [[nodiscard]] const SpringSpec& spec() const { return m_spec; }
+    void setSpec(const SpringSpec& spec);
+    [[nodiscard]] bool running() const { return m_frames.isRunning(); }
+
+    void classBegin() override;
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void targetChanged();
+    void valueChanged();
+    void specChanged();
+    void runningChanged();
+
+private:
+    void onFrame();
+    void setState(SpringState s);
+
+    double m_target = 0.0;
+    SpringState m_state;
+    SpringState m_released;
+    qint64 m_startMs = 0;
+    SpringSpec m_spec;
+    bool m_live = true;
+    bool m_hasTarget = false;
+    FrameTimer m_frames;
+};
+
+} // namespace tanvex::common::animation

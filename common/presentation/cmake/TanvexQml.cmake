@@ -1,0 +1,42 @@
+# QML modules of the program: one static library per folder, with its QML files, its C++ types
+# and a static QML plugin.
+#
+#   tanvex_qml_module(<name> URI <Dotted.Uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
+#                     [DEPS ...] [PRIVATE_DEPS ...] [QML_DEPS <other qml module targets>...])
+#
+# The library is made by tanvex_library(); qt_add_qml_module() adds the generated type
+# registration, the compiled QML and a static plugin target <name>plugin, which links with the
+# library (whoever links <name> gets both). Files land under qrc:/qt/qml/<Uri as path>/ and the
+# qmldir under <build>/qml/<Uri as path>/. QML_DEPS names the Tanvex QML modules this one imports.
+#
+# An executable that loads the module imports its plugin once, at namespace scope:
+#   Q_IMPORT_QML_PLUGIN(<Uri with "_" for ".">Plugin)   (for example Tanvex_Presentation_CupertinoPlugin)
+# CMake functions are global, so app/ and its screens use this helper as well.
+
+function(tanvex_qml_module name)
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPS;PRIVATE_DEPS;QML_DEPS" ${ARGN})
+  if(NOT ARG_URI)
+    message(FATAL_ERROR "tanvex_qml_module(${name}): URI is required")
+  endif()
+  tanvex_library(${name}
+    SOURCES ${ARG_SOURCES}
+    DEPS Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_DEPS} ${ARG_QML_DEPS}
+    PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+  string(REPLACE "." "/" module_path "${ARG_URI}")
+  set(imports)
+  foreach(dep IN LISTS ARG_QML_DEPS)
+    get_target_property(dep_uri ${dep} QT_QML_MODULE_URI)
+    list(APPEND imports ${dep_uri})
+  endforeach()
+  qt_add_qml_module(${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path}
+    IMPORTS ${imports}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES}
+    NO_LINT)
+  target_link_libraries(${name} INTERFACE ${name}plugin)
+  target_compile_definitions(${name}plugin PRIVATE QT_NO_KEYWORDS)
+endfunction()

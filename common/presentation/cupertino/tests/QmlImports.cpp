@@ -1,0 +1,4 @@
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_AnimationPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_CupertinoPlugin)

@@ -1,0 +1,92 @@
+#include "common/presentation/cupertino/ColorScheme.h"
+#include "common/presentation/cupertino/CupertinoEasing.h"
+#include "common/presentation/cupertino/Shapes.h"
+#include "common/presentation/cupertino/Typography.h"
+
+#include <gtest/gtest.h>
+
+using namespace tanvex::common::cupertino;
+
+namespace {
+
+struct SchemeCase {
+    const char* field;
+    QColor ColorScheme::*member;
+    QRgb light;
+    QRgb dark;
+};
+
+class ColorSchemeTest : public ::testing::TestWithParam<SchemeCase> {};
+
+TEST_P(ColorSchemeTest, LightAndDarkDefaults)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ((lightColorScheme().*c.member).rgba(), c.light);
+    EXPECT_EQ((darkColorScheme().*c.member).rgba(), c.dark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColorSchemeTest,
+    ::testing::Values(
+        SchemeCase{"accent", &ColorScheme::accent, 0xFF007AFF, 0xFF0A84FF},
+        SchemeCase{"label", &ColorScheme::label, 0xFF000000, 0xFFFFFFFF},
+        SchemeCase{"secondaryLabel", &ColorScheme::secondaryLabel, 0x993C3C43, 0x99EBEBF5},
+        SchemeCase{"quaternaryLabel", &ColorScheme::quaternaryLabel, 0x2D3C3C43, 0x28EBEBF5},
+        SchemeCase{"separator", &ColorScheme::separator, 0x493C3C43, 0x99545458},
+        SchemeCase{"opaqueSeparator", &ColorScheme::opaqueSeparator, 0xFFC6C6C8, 0xFF38383A},
+        SchemeCase{"link", &ColorScheme::link, 0xFF007AFF, 0xFF0984FF},
+        SchemeCase{"systemGroupedBackground", &ColorScheme::systemGroupedBackground, 0xFFF2F2F7, 0xFF000000},
+        SchemeCase{"tertiarySystemBackground", &ColorScheme::tertiarySystemBackground, 0xFFFFFFFF, 0xFF2C2C2E}),
+    [](const auto& info) { return std::string(info.param.field); });
+
+TEST(ColorSchemeTokensTest, SchemesComeFromTheTokensInFieldOrder)
+{
+    const auto light = lightColorScheme().colors();
+    const auto dark = darkColorScheme().colors();
+    for (std::size_t i = 0; i < 19; ++i) {
+        EXPECT_EQ(light[i].rgba(), ColorSchemeTokens::Values[i]) << i;
+        EXPECT_EQ(dark[i].rgba(), ColorSchemeTokens::Values[19 + i]) << i;
+    }
+    for (std::size_t i = 5; i <= 8; ++i) {
+        EXPECT_EQ(light[i], dark[i]) << "fill " << i;
+    }
+    EXPECT_FALSE(lightColorScheme().isDark);
+    EXPECT_TRUE(darkColorScheme().isDark);
+    EXPECT_NE(darkColorScheme().link, darkColorScheme().accent);
+    EXPECT_EQ(&defaultColorScheme(), &defaultColorScheme());
+    EXPECT_FALSE(defaultColorScheme().isDark);
+}
+
+TEST(TypographyTest, DefaultStylesAndShapes)
+{
+    const Typography t;
+    EXPECT_EQ(t.largeTitle.fontSize, 34);
+    EXPECT_EQ(t.largeTitle.lineHeight, 41);
+    EXPECT_EQ(t.caption2.fontSize, 11);
+    EXPECT_EQ(t.caption2.lineHeight, 13);
+    // headline and body differ only in weight
+    EXPECT_EQ(t.headline.fontSize, t.body.fontSize);
+    EXPECT_EQ(t.headline.lineHeight, t.body.lineHeight);
+    EXPECT_EQ(t.headline.fontWeight, 600);
+    EXPECT_EQ(t.body.fontWeight, 0);
+    EXPECT_TRUE(TextStyle{}.isUnspecified());
+    const Shapes s;
+    EXPECT_EQ(s, ShapeDefaults);
+    EXPECT_EQ(s.extraSmall, 4);
+    EXPECT_EQ(s.medium, 12);
+    EXPECT_EQ(s.extraLarge, 24);
+}
+
+TEST(IosTweenTest, DurationDelayAndCurve)
+{
+    EXPECT_EQ(iosTweenSpec().durationMs(), 400);
+    EXPECT_EQ(iosTweenSpec(2000).durationMs(), 2000);
+    EXPECT_EQ(iosTweenSpec(2000).delayMs(), 0);
+    EXPECT_EQ(iosTweenSpec().easing(), IosStandardEasing);
+    EXPECT_DOUBLE_EQ(IosStandardEasing.x1(), 0.2833);
+    EXPECT_DOUBLE_EQ(IosStandardEasing.y2(), 0.99);
+    // The curve rises fast: most of the way after a quarter of the time.
+    EXPECT_GT(IosStandardEasing.transform(0.25), 0.7);
+}
+
+} // namespace

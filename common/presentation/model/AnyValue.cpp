@@ -1,0 +1,1 @@
+#include "common/presentation/model/AnyValue.h"

@@ -1,0 +1,56 @@
+#include "common/presentation/platform/MacOSPlatformUtils.h"
+
+#include "common/core/coroutines/Sync.h"
+#include "common/core/utils/HostFacts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+
+namespace tanvex::common::presentation {
+
+MacOSPlatformUtils::MacOSPlatformUtils(std::shared_ptr<platform::browser::SavePanel> savePanel)
+    : m_savePanel(std::move(savePanel)), m_osVersion(utils::hostOSVersion())
+{
+}
+
+QString MacOSPlatformUtils::deviceModel() const
+{
+    return utils::hostDeviceModel();
+}
+
+void MacOSPlatformUtils::copyText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+coroutines::Task<bool> MacOSPlatformUtils::saveImage(QString /*name*/, QByteArray bitmap)
+{
+    const QImage image = QImage::fromData(bitmap);
+    if (image.isNull()) {
+        co_return false;
+    }
+    struct Answer {
+        std::optional<QString> path;
+        coroutines::CompletableSignal done;
+    };
+    auto answer = std::make_shared<Answer>();
+    m_savePanel->chooseSaveFile(SuggestedImageName, QStringLiteral("png"), [answer](std::optional<QString> path) {
+        answer->path = std::move(path);
+        answer->done.complete();
+    });
+    co_await answer->done.wait();
+    if (!answer->path) {
+        co_return false;
+    }
+    QSaveFile file(*answer->path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
+        co_return false;
+    }
+    co_return file.commit();
+}
+
+} // namespace tanvex::common::presentation

@@ -1,0 +1,136 @@
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/core/utils/MainBundle.h"
+#include "common/presentation/platform/MacAppUpdateHelper.h"
+#include "common/presentation/platform/MacOSAppIdentity.h"
+#include "common/presentation/platform/MacOSPlatformUtils.h"
+#include "platform/browser/tests/FakeDesktopOpener.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tanvex::common;
+using namespace tanvex::common::coroutines;
+using namespace tanvex::common::presentation;
+using tanvex::platform::browser::testing::FakeSavePanel;
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage img(4, 4, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool runSave(MacOSPlatformUtils& utils, QByteArray bytes)
+{
+    std::optional<bool> saved;
+    OwnedScope scope;
+    scope->launch([&, bytes]() -> Task<void> { saved = co_await utils.saveImage(QStringLiteral("ignored"), bytes); });
+    EXPECT_TRUE(processEventsUntil([&]() { return saved.has_value(); }));
+    return saved.value_or(false);
+}
+
+TEST(MacOSPlatformUtilsTest, DeviceFactsAndClipboard)
+{
+    MacOSPlatformUtils utils(std::make_shared<FakeSavePanel>());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(utils.deviceOSVersion()).hasMatch())
+        << utils.deviceOSVersion().toStdString();
+    (void)utils.deviceModel();
+    utils.copyText(QStringLiteral("invite code 42"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("invite code 42"));
+}
+
+TEST(MacOSPlatformUtilsTest, SavesAPngWhereTheUserChose)
+{
+    QTemporaryDir dir;
+    auto panel = std::make_shared<FakeSavePanel>();
+    MacOSPlatformUtils utils(panel);
+    EXPECT_FALSE(runSave(utils, QByteArray("not an image")));
+    EXPECT_TRUE(panel->suggested.isEmpty());  // no panel for bytes that are no image
+    EXPECT_FALSE(runSave(utils, pngBytes())); // cancelled
+    EXPECT_EQ(panel->suggested, QStringList{QStringLiteral("qr_image.png|png")});
+    panel->answer = dir.filePath(QStringLiteral("qr.png"));
+    EXPECT_TRUE(runSave(utils, pngBytes()));
+    EXPECT_EQ(QImage(*panel->answer).size(), QSize(4, 4));
+    panel->answer = dir.filePath(QStringLiteral("missing/folder/qr.png"));
+    EXPECT_FALSE(runSave(utils, pngBytes())); // the write failed: no success
+}
+
+class RecordingUpdater final : public MacSparkleDelegate {
+public:
+    int installs = 0;
+    int downloads = 0;
+    void installUpdate() override { ++installs; }
+    void startDownloading() override { ++downloads; }
+};
+
+TEST(MacAppUpdateHelperTest, ReadyFollowsTheUpdaterAndRequestsAreForwarded)
+{
+    ScopedVirtualClock clock;
+    auto updater = std::make_shared<RecordingUpdater>();
+    MacAppUpdateHelperImpl helper(updater);
+    EXPECT_FALSE(helper.updateReady().value());
+    std::vector<bool> seen;
+    OwnedScope scope;
+    scope->launch(helper.updateReady().collect([&](bool v) { seen.push_back(v); }));
+    helper.setUpdateReady(true);
+    helper.setUpdateReady(true);
+    helper.setUpdateReady(false);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+    helper.update(); // without a ready update the updater decides (it does nothing)
+    helper.startDownloadingIfNotInProgress();
+    helper.startDownloadingIfNotInProgress();
+    EXPECT_EQ(updater->installs, 1);
+    EXPECT_EQ(updater->downloads, 2);
+}
+
+class TestIdentity final : public MacOSAppIdentity {
+public:
+    qint32 analyticsProjectId() const override { return 1; }
+    QString appName() const override { return QStringLiteral("Tanvex"); }
+    QString appTitle() const override { return QStringLiteral("tanvex"); }
+    QString configAuthorizationKey() const override { return QStringLiteral("k"); }
+    utils::ConfigScheme configScheme() const override { return utils::LegacyConfigScheme{QStringLiteral("x")}; }
+    QString platformMetricKey() const override { return QStringLiteral("MacOS"); }
+    QString versionSuffix() const override { return QStringLiteral("t"); }
+};
+
+TEST(MacOSAppIdentityTest, ValuesFromTheBundle)
+{
+    const auto saved = utils::mainBundle();
+    TestIdentity identity;
+    utils::setMainBundle({QStringLiteral("com.corvane.pyrelle"), {}});
+    EXPECT_EQ(identity.platform(), utils::Platform::MacOS);
+    EXPECT_EQ(identity.applicationVersion(), QStringLiteral("null"));
+    EXPECT_EQ(identity.environment(), utils::Environment::Prod);
+    utils::setMainBundle({QStringLiteral("com.corvane.pyrelle"),
+                          {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.4.1")},
+                           {QStringLiteral("AppEnv"), QStringLiteral("STAGE")}}});
+    EXPECT_EQ(identity.applicationVersion(), QStringLiteral("2.4.1"));
+    EXPECT_EQ(identity.environment(), utils::Environment::Stage);
+    EXPECT_EQ(identity.deviceConfigKeys().isEmpty(), !isAppleSiliconHardware());
+    utils::setMainBundle(saved);
+}
+
+TEST(MacOSAppIdentityTest, AppleSiliconByArchitectureOrTranslation)
+{
+    EXPECT_TRUE(appleSiliconFrom(true, std::nullopt));
+    EXPECT_TRUE(appleSiliconFrom(false, 1));
+    EXPECT_FALSE(appleSiliconFrom(false, 0));
+    EXPECT_FALSE(appleSiliconFrom(false, std::nullopt)); // the query failed (an Intel Mac)
+    EXPECT_EQ(isAppleSiliconHardware(), isAppleSiliconHardware());
+}
+
+} // namespace
