@@ -158,7 +158,7 @@ AccountRepositoryImpl::AccountRepositoryImpl(std::shared_ptr<settings::SettingsS
                                              std::shared_ptr<AccountApiHelper> api,
                                              std::shared_ptr<utils::AppInfoProvider> appInfo,
                                              std::shared_ptr<AccountRemoteConfig> config,
-                                             std::shared_ptr<tracking::FBCore> fbCore,
+                                             ConversionTracker fbCore,
                                              std::shared_ptr<AccountMetricHelper::Lazy> metricHelper,
                                              std::shared_ptr<const utils::AppIdentity> identity,
                                              std::shared_ptr<platform::Keychain> keychain)
@@ -465,7 +465,7 @@ coroutines::Task<void> AccountRepositoryImpl::signInLocked(QString login, QStrin
         co_await utils::clearLoggedOutMarker();
     }
     if (m_fbCore) {
-        m_fbCore->safeTrack(tracking::FBEvent::SignIn,
+        m_fbCore(tracking::FBEvent::SignIn,
                             QVariantMap{{QStringLiteral("method"), isPhone ? QStringLiteral("phone") : QStringLiteral("email")}});
     }
 }

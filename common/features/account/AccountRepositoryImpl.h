@@ -4,7 +4,7 @@
 #include "common/core/coroutines/SharedFlow.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/coroutines/Sync.h"
-#include "common/core/tracking/conversions/FBCore.h"
+#include "common/core/tracking/conversions/FBEvent.h"
 #include "common/core/utils/AppIdentity.h"
 #include "common/core/utils/AppInfoProvider.h"
 #include "common/core/utils/StartUpTask.h"
@@ -15,6 +15,9 @@
 #include "common/features/account/StoredAccount.h"
 #include "platform/keychain/Keychain.h"
 
+#include <QVariantMap>
+
+#include <functional>
 #include <memory>
 
 namespace tanvex::common::account {
@@ -23,13 +26,16 @@ namespace tanvex::common::account {
 // before it is stored. The cascade, changeAccountData, changePhone, changeEmail and logout hold
 // the cascade mutex; signIn and restoreEmailSetPassword store the account and clear the
 // logged-out marker under it too, so a cascade cannot erase a fresh sign-in.
+// Sends a conversion event to the native analytics client (FBCore::safeTrack in the program).
+using ConversionTracker = std::function<void(tracking::FBEvent event, QVariantMap params)>;
+
 class AccountRepositoryImpl final : public AccountRepository,
                                     public utils::StartUpTask,
                                     public std::enable_shared_from_this<AccountRepositoryImpl> {
 public:
     AccountRepositoryImpl(std::shared_ptr<settings::SettingsStore> preference, std::shared_ptr<AccountApiHelper> api,
                           std::shared_ptr<utils::AppInfoProvider> appInfo, std::shared_ptr<AccountRemoteConfig> config,
-                          std::shared_ptr<tracking::FBCore> fbCore, std::shared_ptr<AccountMetricHelper::Lazy> metricHelper,
+                          ConversionTracker fbCore, std::shared_ptr<AccountMetricHelper::Lazy> metricHelper,
                           std::shared_ptr<const utils::AppIdentity> identity, std::shared_ptr<platform::Keychain> keychain);
 
     [[nodiscard]] settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return m_accessTier; }
@@ -83,7 +89,7 @@ private:
     std::shared_ptr<AccountApiHelper> m_api;
     std::shared_ptr<utils::AppInfoProvider> m_appInfo;
     std::shared_ptr<AccountRemoteConfig> m_config;
-    std::shared_ptr<tracking::FBCore> m_fbCore;
+    ConversionTracker m_fbCore;
     std::shared_ptr<AccountMetricHelper::Lazy> m_metricHelper;
     std::shared_ptr<const utils::AppIdentity> m_identity;
 

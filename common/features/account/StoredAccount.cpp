@@ -11,19 +11,22 @@ struct AccountSecrets {
     std::optional<QString> token;
     std::optional<QString> password;
     std::optional<QString> tempPwd;
+    std::optional<QString> userToken; // the user's own copy of the token ("aToken" of "user")
     bool operator==(const AccountSecrets&) const = default;
 };
 TANVEX_JSON_RECORD(AccountSecrets, TANVEX_JSON_FIELD(token, "token"), TANVEX_JSON_FIELD(password, "password"),
-                   TANVEX_JSON_FIELD(tempPwd, "tempPwd"))
+                   TANVEX_JSON_FIELD(tempPwd, "tempPwd"), TANVEX_JSON_FIELD(userToken, "userToken"))
 
 AccountSecrets takeSecrets(AccountResponse& record)
 {
-    AccountSecrets secrets{std::move(record.token), std::move(record.radiusPassword), std::nullopt};
+    AccountSecrets secrets{std::move(record.token), std::move(record.radiusPassword), std::nullopt, std::nullopt};
     record.token.reset();
     record.radiusPassword.reset();
     if (record.user) {
         secrets.tempPwd = std::move(record.user->password);
         record.user->password.reset();
+        secrets.userToken = std::move(record.user->token);
+        record.user->token.reset();
     }
     return secrets;
 }
@@ -34,6 +37,7 @@ void putBack(AccountResponse& record, const AccountSecrets& secrets)
     record.radiusPassword = secrets.password;
     if (record.user) {
         record.user->password = secrets.tempPwd;
+        record.user->token = secrets.userToken;
     }
 }
 

@@ -13,8 +13,8 @@
 namespace tanvex::common::account {
 
 // The stored account record: the settings key "account" holds its JSON without the secret
-// members (the account token, the VPN "password" and the user's "tempPwd"), which are kept in
-// the keychain and put back when the record is read. Loaded once, then served from memory.
+// members (the account token and the user's copy of it, the VPN "password" and the user's
+// "tempPwd"), which are kept in the keychain and put back when the record is read. Loaded once, then served from memory.
 class StoredAccount {
 public:
     StoredAccount(std::shared_ptr<settings::SettingsStore> store, std::shared_ptr<platform::Keychain> keychain);
