@@ -11,6 +11,7 @@
 #include "common/core/utils/LoggedOutMarker.h"
 #include "common/features/account/AccountKeys.h"
 #include "common/features/account/AccountRepositoryImpl.h"
+#include "common/features/account/RestoreFlowManagerImpl.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +194,24 @@ protected:
         const QString data = q.queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded);
         return QString::fromUtf8(QByteArray::fromBase64(data.toLatin1()));
     }
+    // A query parameter as it travelled, still percent-encoded.
+    static QString rawParameter(const QJsonObject& request, const QString& name)
+    {
+        for (const QString& pair : request.value(QStringLiteral("query")).toString().split(u'&')) {
+            if (pair.startsWith(name + u'=')) {
+                return pair.mid(name.size() + 1);
+            }
+        }
+        return {};
+    }
+    static QStringList parameterNames(const QJsonObject& request)
+    {
+        QStringList names;
+        for (const QString& pair : request.value(QStringLiteral("query")).toString().split(u'&')) {
+            names.append(pair.section(u'=', 0, 0));
+        }
+        return names;
+    }
     Result<void> signIn(const QString& login, const QString& password)
     {
         return drive(repository->signIn(login, password, AuthMethod::Email));
@@ -220,13 +239,18 @@ TEST_F(FakeServiceAccountTest, SignInStoresTheAccountWithItsSecretsInTheKeychain
 
     const QJsonArray auth = service->requests(QStringLiteral("/rest/auth_v2/auth"));
     ASSERT_EQ(auth.size(), 1);
-    EXPECT_EQ(decodedData(auth[0].toObject()),
-              QStringLiteral("email=user@example.test&pwd=pa+ss/=&&aToken=%1&deviceType=%2&deviceName=Mac14,2")
-                  .arg(kDeviceId, repository ? QString(identity->platformMetricKey()).replace(0, 1, identity->platformMetricKey().left(1).toUpper()) : QString()));
+    QString deviceType = identity->platformMetricKey();
+    deviceType[0] = deviceType[0].toTitleCase();
+    const QString expected = QStringLiteral("email=user@example.test&pwd=pa+ss/=&&aToken=%1&deviceType=%2&deviceName=Mac14,2")
+                                 .arg(kDeviceId, deviceType);
+    EXPECT_EQ(decodedData(auth[0].toObject()), expected);
     // Base64's "+", "/" and "=" travel percent-encoded.
-    const QString query = auth[0].toObject().value(QStringLiteral("query")).toString();
-    const QString data = QUrlQuery(query).queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded);
-    EXPECT_FALSE(query.contains(QStringLiteral("data=") + data) && (data.contains(u'+') || data.contains(u'/') || data.contains(u'=')));
+    const QByteArray base64 = expected.toUtf8().toBase64();
+    const QString rawData = rawParameter(auth[0].toObject(), QStringLiteral("data"));
+    EXPECT_EQ(QUrl::fromPercentEncoding(rawData.toLatin1()), QString::fromLatin1(base64));
+    EXPECT_FALSE(rawData.contains(u'+') || rawData.contains(u'/') || rawData.contains(u'='));
+    EXPECT_EQ(rawData.count(QStringLiteral("%2B")) + rawData.count(QStringLiteral("%2F")) + rawData.count(QStringLiteral("%3D")),
+              base64.count('+') + base64.count('/') + base64.count('='));
 
     // The stored record keeps its shape but not the token.
     const std::optional<QString> raw =
@@ -378,6 +402,66 @@ TEST_F(FakeServiceAccountTest, LogoutRemovesTheAccountAndWritesTheMarker)
     // A new sign-in clears the marker.
     ASSERT_TRUE(signIn(QStringLiteral("out@example.test"), QStringLiteral("pw")));
     EXPECT_FALSE(marker());
+}
+
+TEST_F(FakeServiceAccountTest, EmailRestoreSignsInAndClearsTheMarker)
+{
+    createAccount(QStringLiteral("mail@example.test"), QStringLiteral("old-pass"));
+    drive([]() -> Task<bool> {
+        co_await utils::writeLoggedOutMarker();
+        co_return true;
+    }());
+    RestoreFlowManagerImpl flow(repository);
+    flow.init(QStringLiteral("mail@example.test"), AuthMethod::Email);
+    ASSERT_TRUE(drive(flow.startFlow()));
+    const QJsonObject state = service->control("GET", QStringLiteral("/state")).toObject();
+    const QString code = state.value(QStringLiteral("email_codes"))
+                             .toObject()
+                             .value(QStringLiteral("mail@example.test"))
+                             .toObject()
+                             .value(QStringLiteral("code"))
+                             .toString();
+    ASSERT_FALSE(code.isEmpty());
+
+    const Result<void> wrong = drive(flow.validateCode(code + QStringLiteral("9")));
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(apiErrorOf(wrong.error())->errorType, ApiErrorType::CodeIsWrong);
+    EXPECT_TRUE(apiErrorOf(wrong.error())->attemptsLeft.has_value());
+
+    ASSERT_TRUE(drive(flow.validateCode(code)));
+    ASSERT_TRUE(drive(flow.setNewPassword(QStringLiteral("new-pass-1"))));
+    EXPECT_TRUE(stored());
+    EXPECT_FALSE(marker());
+
+    const QJsonArray verify = service->requests(QStringLiteral("/rest/auth_v2/verifyResetCode"));
+    ASSERT_EQ(verify.size(), 2);
+    EXPECT_EQ(decodedData(verify[1].toObject()), QStringLiteral("email=mail@example.test&code=") + code);
+    const QJsonArray reset = service->requests(QStringLiteral("/rest/auth_v2/resetPwdByCode"));
+    ASSERT_EQ(reset.size(), 1);
+    EXPECT_TRUE(decodedData(reset[0].toObject()).endsWith(QStringLiteral("&newPwd=new-pass-1&aToken=") + kDeviceId));
+}
+
+TEST_F(FakeServiceAccountTest, PhoneRestoreSendsThePhoneInTheQueryAndChecksTheCodeLocally)
+{
+    service->control("POST", QStringLiteral("/accounts"), R"({"phone": "4915112345678", "password": "old-pass"})");
+    RestoreFlowManagerImpl flow(repository);
+    flow.init(QStringLiteral("4915112345678"), AuthMethod::Phone);
+    ASSERT_TRUE(drive(flow.startFlow()));
+    const QJsonArray sms = service->requests(QStringLiteral("/rest/Sms/sendVerificationYunpianMessage"));
+    ASSERT_EQ(sms.size(), 1);
+    EXPECT_EQ(parameterNames(sms[0].toObject()),
+              (QStringList{QStringLiteral("appTitle"), QStringLiteral("phone"), QStringLiteral("api_v"),
+                           QStringLiteral("platformOriginal"), QStringLiteral("ts")}));
+    const QString code = service->control("GET", QStringLiteral("/state"))
+                             .toObject()
+                             .value(QStringLiteral("sms_codes"))
+                             .toObject()
+                             .value(QStringLiteral("4915112345678"))
+                             .toString();
+    ASSERT_TRUE(drive(flow.validateCode(code)));
+    ASSERT_TRUE(drive(flow.setNewPassword(QStringLiteral("new-pass-1"))));
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/changePwdWithoutToken")).size(), 1);
+    EXPECT_FALSE(stored()); // the device is not signed in by a phone restore
 }
 
 } // namespace
