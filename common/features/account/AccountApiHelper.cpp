@@ -16,7 +16,8 @@ constexpr qint64 kOwnTimeoutMs = 20000;
 
 [[noreturn]] void throwMalformed(const char* key)
 {
-    throw ErrorException(Error(ErrorKind::Json, QStringLiteral("Unexpected JSON value under \"%1\"").arg(QLatin1String(key))));
+    throw ErrorException(
+        Error(ErrorKind::Json, QStringLiteral("Unexpected JSON value under \"%1\"").arg(QLatin1String(key))));
 }
 
 // A member that must be a primitive when present (null counts); nullptr when absent.
@@ -48,10 +49,11 @@ std::optional<std::int32_t> int32Of(const json::JsonValue* v)
 QString metricKey(ApiRequestType type)
 {
     static constexpr std::array<const char*, 18> keys{
-        "SIGN_IN_PHONE", "ACTIVATE_PROMO_CODE", "CHANGE_ACCOUNT", "SIGN_IN_EMAIL",  "CHANGE_EMAIL",
-        "CREATE_PHONE",  "CHANGE_PASSWORD",     "GET_USER",       "GET_USER_IDFA",  "GET_USER_AUTOREG",
-        "RESTORE_EMAIL", "SEND_CODE",           "RESTORE_PHONE",  "GENERATE_INVITE_CODE", "LOGOUT",
-        "DELETE_DEVICE", "VERIFY_EMAIL_CODE",   "RESTORE_EMAIL_PASSWORD"};
+        "SIGN_IN_PHONE",     "ACTIVATE_PROMO_CODE",   "CHANGE_ACCOUNT",  "SIGN_IN_EMAIL",
+        "CHANGE_EMAIL",      "CREATE_PHONE",          "CHANGE_PASSWORD", "GET_USER",
+        "GET_USER_IDFA",     "GET_USER_AUTOREG",      "RESTORE_EMAIL",   "SEND_CODE",
+        "RESTORE_PHONE",     "GENERATE_INVITE_CODE",  "LOGOUT",          "DELETE_DEVICE",
+        "VERIFY_EMAIL_CODE", "RESTORE_EMAIL_PASSWORD"};
     return QString::fromLatin1(keys[static_cast<std::size_t>(type)]);
 }
 
@@ -143,15 +145,14 @@ coroutines::Task<Result<AccountResponse>> AccountApiHelper::authApiCall(ApiType 
 }
 
 coroutines::Task<Result<AccountApiHelper::Reply>> AccountApiHelper::call(ApiType type, QString endpoint, ApiParams args,
-                                                          bool ownTimeouts, Interpret interpret)
+                                                                         bool ownTimeouts, Interpret interpret)
 {
     if (m_connectivity) {
         m_connectivity->invalidate();
     }
     auto domains = m_domains;
-    auto block = [args = std::move(args), ownTimeouts,
-                  interpret = std::move(interpret)](network::HttpClient& client,
-                                                    QString url) -> coroutines::Task<Result<Reply>> {
+    auto block = [args = std::move(args), ownTimeouts, interpret = std::move(interpret)](
+                     network::HttpClient& client, QString url) -> coroutines::Task<Result<Reply>> {
         network::HttpRequest request = network::HttpRequest::get(QUrl(url));
         for (const auto& [name, value] : args) {
             if (value) {
@@ -163,8 +164,8 @@ coroutines::Task<Result<AccountApiHelper::Reply>> AccountApiHelper::call(ApiType
         }
         const network::HttpResponse response = co_await client.send(std::move(request));
         if (!response.isSuccess()) {
-            throw ErrorException(Error(ErrorKind::Http, QStringLiteral("http error: ") + QString::number(response.status),
-                                       response.status));
+            throw ErrorException(Error(
+                ErrorKind::Http, QStringLiteral("http error: ") + QString::number(response.status), response.status));
         }
         const QString body = response.text();
         const json::JsonValue tree = valueOrThrow(json::parse(QStringView(body)));

@@ -79,13 +79,14 @@ public:
     template <class T>
     coroutines::Task<Result<T>> customAuthApiCall(ApiType type, QString endpoint, ApiParams args)
     {
-        Result<Reply> r = co_await call(type, std::move(endpoint), std::move(args), true,
-                                           [](const QString& body, const json::JsonValue& tree) -> Result<Reply> {
-                                               if (auto refusal = errorCodeRefusal(tree)) {
-                                                   return failure(refusal->toError());
-                                               }
-                                               return Reply(std::make_shared<T>(valueOrThrow(json::fromJson<T>(QStringView(body)))));
-                                           });
+        Result<Reply> r =
+            co_await call(type, std::move(endpoint), std::move(args), true,
+                          [](const QString& body, const json::JsonValue& tree) -> Result<Reply> {
+                              if (auto refusal = errorCodeRefusal(tree)) {
+                                  return failure(refusal->toError());
+                              }
+                              return Reply(std::make_shared<T>(valueOrThrow(json::fromJson<T>(QStringView(body)))));
+                          });
         if (!r) {
             co_return failure(std::move(r.error()));
         }
@@ -97,13 +98,14 @@ public:
     template <class T>
     coroutines::Task<Result<T>> okBasedApiCall(ApiType type, QString endpoint, ApiParams args)
     {
-        Result<Reply> r = co_await call(type, std::move(endpoint), std::move(args), true,
-                                           [](const QString& body, const json::JsonValue& tree) -> Result<Reply> {
-                                               if (auto refusal = okRefusal(tree)) {
-                                                   return failure(refusal->toError());
-                                               }
-                                               return Reply(std::make_shared<T>(valueOrThrow(json::fromJson<T>(QStringView(body)))));
-                                           });
+        Result<Reply> r =
+            co_await call(type, std::move(endpoint), std::move(args), true,
+                          [](const QString& body, const json::JsonValue& tree) -> Result<Reply> {
+                              if (auto refusal = okRefusal(tree)) {
+                                  return failure(refusal->toError());
+                              }
+                              return Reply(std::make_shared<T>(valueOrThrow(json::fromJson<T>(QStringView(body)))));
+                          });
         if (!r) {
             co_return failure(std::move(r.error()));
         }
@@ -122,7 +124,7 @@ public:
 private:
     using Interpret = std::function<Result<Reply>(const QString& body, const json::JsonValue& tree)>;
     coroutines::Task<Result<Reply>> call(ApiType type, QString endpoint, ApiParams args, bool ownTimeouts,
-                                            Interpret interpret);
+                                         Interpret interpret);
 
     std::shared_ptr<network::ConnectivityManager> m_connectivity;
     std::shared_ptr<network::DomainsManager> m_domains;

@@ -11,8 +11,8 @@ namespace {
 
 bool isCredentialKey(const QString& key)
 {
-    static const std::array<QString, 6> keys{QStringLiteral("token"),    QStringLiteral("aToken"),
-                                             QStringLiteral("password"), QStringLiteral("tempPwd"),
+    static const std::array<QString, 6> keys{QStringLiteral("token"),       QStringLiteral("aToken"),
+                                             QStringLiteral("password"),    QStringLiteral("tempPwd"),
                                              QStringLiteral("reset_token"), QStringLiteral("code")};
     for (const QString& k : keys) {
         if (k == key) {
@@ -114,7 +114,8 @@ coroutines::Task<void> AccountMetricHelper::metric(ApiRequestType type, QString 
         const AccountModelPtr account = co_await stored();
         email = account ? account->email() : QString();
     }
-    accountApiAction(type, idfa, *phone, *email, response, success ? QStringLiteral("success") : QStringLiteral("failure"));
+    accountApiAction(type, idfa, *phone, *email, response,
+                     success ? QStringLiteral("success") : QStringLiteral("failure"));
 }
 
 } // namespace tanvex::common::account

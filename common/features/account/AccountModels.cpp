@@ -28,10 +28,11 @@ QString orEmpty(const std::optional<QString>& text)
 UserModel::UserModel(QString email_, QString phone_, QString password_, QString orderRef_, QString corpId_,
                      QString token_, QString clickId_, QString gclid_, QString trafficSource_, QString utmTerm_,
                      QString source_, QString platform_)
-    : email(std::move(email_)), phone(std::move(phone_)), password(std::move(password_)), orderRef(std::move(orderRef_)),
-      corpId(std::move(corpId_)), token(std::move(token_)), clickId(std::move(clickId_)), gclid(std::move(gclid_)),
-      trafficSource(std::move(trafficSource_)), utmTerm(std::move(utmTerm_)), source(std::move(source_)),
-      platform(std::move(platform_)), m_login(isBlank(email) ? phone : email)
+    : email(std::move(email_)), phone(std::move(phone_)), password(std::move(password_)),
+      orderRef(std::move(orderRef_)), corpId(std::move(corpId_)), token(std::move(token_)),
+      clickId(std::move(clickId_)), gclid(std::move(gclid_)), trafficSource(std::move(trafficSource_)),
+      utmTerm(std::move(utmTerm_)), source(std::move(source_)), platform(std::move(platform_)),
+      m_login(isBlank(email) ? phone : email)
 {
 }
 
@@ -67,9 +68,12 @@ const QString& AccountModel::defaultSampleMailDomain()
 
 MetricParams UserResponse::computedMetricParams() const
 {
-    return MetricParams{{QStringLiteral("clickid"), clickId},       {QStringLiteral("gclid"), gclid},
-                        {QStringLiteral("trafficSource"), trafficSource}, {QStringLiteral("utm_term"), utmTerm},
-                        {QStringLiteral("source"), source},         {QStringLiteral("corp_id"), corpId}};
+    return MetricParams{{QStringLiteral("clickid"), clickId},
+                        {QStringLiteral("gclid"), gclid},
+                        {QStringLiteral("trafficSource"), trafficSource},
+                        {QStringLiteral("utm_term"), utmTerm},
+                        {QStringLiteral("source"), source},
+                        {QStringLiteral("corp_id"), corpId}};
 }
 
 MetricParams UserResponse::metricParams() const

@@ -115,7 +115,8 @@ private:
 // The access tier: the account's tier, General instead of any tier but None under "white".
 class AccessTierProperty final : public settings::ReadSettingsProperty<AccessTier> {
 public:
-    AccessTierProperty(settings::ReadSettingsPropertyPtr<AccountModelPtr> account, std::shared_ptr<AccountRemoteConfig> config)
+    AccessTierProperty(settings::ReadSettingsPropertyPtr<AccountModelPtr> account,
+                       std::shared_ptr<AccountRemoteConfig> config)
         : m_account(std::move(account)), m_config(std::move(config))
     {
     }
@@ -157,8 +158,7 @@ private:
 AccountRepositoryImpl::AccountRepositoryImpl(std::shared_ptr<settings::SettingsStore> preference,
                                              std::shared_ptr<AccountApiHelper> api,
                                              std::shared_ptr<utils::AppInfoProvider> appInfo,
-                                             std::shared_ptr<AccountRemoteConfig> config,
-                                             ConversionTracker fbCore,
+                                             std::shared_ptr<AccountRemoteConfig> config, ConversionTracker fbCore,
                                              std::shared_ptr<AccountMetricHelper::Lazy> metricHelper,
                                              std::shared_ptr<const utils::AppIdentity> identity,
                                              std::shared_ptr<platform::Keychain> keychain)
@@ -341,7 +341,8 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::getUserCascade()
     }
     const bool enabled = m_config && co_await m_config->isAutoRegistrationEnabled();
     const bool wasCreated = co_await m_preference->get(AccountKeys::WasSampleMailSuccessfullyCreated());
-    logLine(QStringLiteral("cascade: autoRegEnabled=") + flag(enabled) + QStringLiteral(" wasCreated=") + flag(wasCreated));
+    logLine(QStringLiteral("cascade: autoRegEnabled=") + flag(enabled) + QStringLiteral(" wasCreated=") +
+            flag(wasCreated));
     if (!enabled || wasCreated) {
         co_return d;
     }
@@ -431,7 +432,8 @@ coroutines::Task<void> AccountRepositoryImpl::startWatchers()
     });
     scope.launch([accounts, preference]() -> coroutines::Task<void> {
         co_await accounts.collect([preference](AccountModelPtr a) -> coroutines::Task<void> {
-            if (a && (!a->radiusLogin || isBlank(*a->radiusLogin) || !a->radiusPassword || isBlank(*a->radiusPassword))) {
+            if (a &&
+                (!a->radiusLogin || isBlank(*a->radiusLogin) || !a->radiusPassword || isBlank(*a->radiusPassword))) {
                 co_await preference->set(AccountKeys::EmptyRadiusEver(), true);
                 co_await preference->set(AccountKeys::EmptyRadiusTime(), utils::now());
             }
@@ -466,7 +468,7 @@ coroutines::Task<void> AccountRepositoryImpl::signInLocked(QString login, QStrin
     }
     if (m_fbCore) {
         m_fbCore(tracking::FBEvent::SignIn,
-                            QVariantMap{{QStringLiteral("method"), isPhone ? QStringLiteral("phone") : QStringLiteral("email")}});
+                 QVariantMap{{QStringLiteral("method"), isPhone ? QStringLiteral("phone") : QStringLiteral("email")}});
     }
 }
 
@@ -514,14 +516,14 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::changeSignIn(QString metho
 
 coroutines::Task<Result<void>> AccountRepositoryImpl::changePhone(QString phone)
 {
-    co_return co_await changeSignIn(QStringLiteral("changePhone"), ApiRequestType::UpdatePhone, QStringLiteral("new_phone"),
-                                    std::move(phone));
+    co_return co_await changeSignIn(QStringLiteral("changePhone"), ApiRequestType::UpdatePhone,
+                                    QStringLiteral("new_phone"), std::move(phone));
 }
 
 coroutines::Task<Result<void>> AccountRepositoryImpl::changeEmail(QString email)
 {
-    co_return co_await changeSignIn(QStringLiteral("changeEmail"), ApiRequestType::UpdateEmail, QStringLiteral("new_email"),
-                                    std::move(email));
+    co_return co_await changeSignIn(QStringLiteral("changeEmail"), ApiRequestType::UpdateEmail,
+                                    QStringLiteral("new_email"), std::move(email));
 }
 
 coroutines::Task<Result<void>> AccountRepositoryImpl::changePassword(QString currentPassword, QString newPassword)
@@ -552,8 +554,8 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::registerPromoCode(QString 
             co_return;
         }
         const ApiParams data{{QStringLiteral("token"), account->token}, {QStringLiteral("promoCode"), code}};
-        Result<AccountResponse> r = co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth,
-                                                                QStringLiteral("activatePromoCode"), envelope(data, true));
+        Result<AccountResponse> r = co_await m_api->authApiCall(
+            AccountApiHelper::ApiType::Auth, QStringLiteral("activatePromoCode"), envelope(data, true));
         co_await metrics().track(r, ApiRequestType::ActivatePromoCode, account->login());
         co_await setAccountWithValidation(std::move(r));
     };
@@ -564,10 +566,12 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::registerPromoCode(QString 
 
 coroutines::Task<Result<void>> AccountRepositoryImpl::logoutDeviceCall(QString token, QString id)
 {
-    const ApiParams query{{QStringLiteral("data"), encodeData({{QStringLiteral("token"), token}, {QStringLiteral("aToken"), id}})},
-                          {QStringLiteral("api_v"), kApiVersion},
-                          {QStringLiteral("ts"), QString::number(utils::nowSeconds())}};
-    Result<AccountResponse> r = co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, QStringLiteral("logout"), query);
+    const ApiParams query{
+        {QStringLiteral("data"), encodeData({{QStringLiteral("token"), token}, {QStringLiteral("aToken"), id}})},
+        {QStringLiteral("api_v"), kApiVersion},
+        {QStringLiteral("ts"), QString::number(utils::nowSeconds())}};
+    Result<AccountResponse> r =
+        co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, QStringLiteral("logout"), query);
     co_await metrics().track(r, ApiRequestType::RemoveDevice, std::nullopt);
     if (!r) {
         co_return failure(std::move(r.error()));
@@ -635,7 +639,8 @@ coroutines::Task<Result<QString>> AccountRepositoryImpl::restorePhone(QString ph
         co_await metrics().track(r, ApiRequestType::RecoverPhoneCode, phone);
         ApiSmsCodeResponse reply = valueOrThrow(std::move(r));
         if (!reply.list || !reply.list->code) {
-            throw ErrorException(Error(ErrorKind::InvalidArgument, QStringLiteral("Verification code in response is null!!")));
+            throw ErrorException(
+                Error(ErrorKind::InvalidArgument, QStringLiteral("Verification code in response is null!!")));
         }
         co_return *reply.list->code;
     };
@@ -645,9 +650,9 @@ coroutines::Task<Result<QString>> AccountRepositoryImpl::restorePhone(QString ph
 coroutines::Task<Result<void>> AccountRepositoryImpl::restoreEmail(QString email)
 {
     auto body = [this, email = std::move(email)]() -> coroutines::Task<void> {
-        Result<AccountResponse> r = co_await m_api->authApiCall(
-            AccountApiHelper::ApiType::Auth, QStringLiteral("recoveryPwdCode"),
-            envelope({{QStringLiteral("email"), email}}, true));
+        Result<AccountResponse> r =
+            co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, QStringLiteral("recoveryPwdCode"),
+                                        envelope({{QStringLiteral("email"), email}}, true));
         co_await metrics().track(r, ApiRequestType::RecoverEmail, email);
         valueOrThrow(std::move(r));
     };
@@ -672,7 +677,8 @@ coroutines::Task<Result<QString>> AccountRepositoryImpl::restoreEmailVerifyCode(
 
 coroutines::Task<Result<void>> AccountRepositoryImpl::restoreEmailSetPassword(QString resetToken, QString newPassword)
 {
-    auto body = [this, resetToken = std::move(resetToken), newPassword = std::move(newPassword)]() -> coroutines::Task<void> {
+    auto body = [this, resetToken = std::move(resetToken),
+                 newPassword = std::move(newPassword)]() -> coroutines::Task<void> {
         ApiParams data{{QStringLiteral("reset_token"), resetToken}, {QStringLiteral("newPwd"), newPassword}};
         data.append({QStringLiteral("aToken"), co_await deviceId()});
         Result<AccountResponse> r = co_await m_api->okBasedApiCall<AccountResponse>(
@@ -692,8 +698,8 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::restorePhoneNewPassword(QS
                              {QStringLiteral("newPwd"), newPassword},
                              {QStringLiteral("deviceType"), deviceType()},
                              {QStringLiteral("deviceName"), m_appInfo->deviceModel()}};
-        Result<AccountResponse> r = co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth,
-                                                                QStringLiteral("changePwdWithoutToken"), envelope(data, true));
+        Result<AccountResponse> r = co_await m_api->authApiCall(
+            AccountApiHelper::ApiType::Auth, QStringLiteral("changePwdWithoutToken"), envelope(data, true));
         co_await metrics().track(r, ApiRequestType::RecoverPhonePassword, phone);
         valueOrThrow(std::move(r));
     };

@@ -36,7 +36,8 @@ public:
     AccountRepositoryImpl(std::shared_ptr<settings::SettingsStore> preference, std::shared_ptr<AccountApiHelper> api,
                           std::shared_ptr<utils::AppInfoProvider> appInfo, std::shared_ptr<AccountRemoteConfig> config,
                           ConversionTracker fbCore, std::shared_ptr<AccountMetricHelper::Lazy> metricHelper,
-                          std::shared_ptr<const utils::AppIdentity> identity, std::shared_ptr<platform::Keychain> keychain);
+                          std::shared_ptr<const utils::AppIdentity> identity,
+                          std::shared_ptr<platform::Keychain> keychain);
 
     [[nodiscard]] settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return m_accessTier; }
     [[nodiscard]] settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override { return m_account; }
@@ -70,7 +71,8 @@ public:
 
     // Stores a successful reply when it lists this device as active (else removes the stored
     // account); removes it for DeviceLogout and UserNotFound failures; throws a failure's error.
-    coroutines::Task<void> setAccountWithValidation(Result<AccountResponse> result, QString source = QStringLiteral("unknown"));
+    coroutines::Task<void> setAccountWithValidation(Result<AccountResponse> result,
+                                                    QString source = QStringLiteral("unknown"));
 
 private:
     coroutines::Task<Result<void>> getUserCascade();

@@ -43,7 +43,8 @@ void putBack(AccountResponse& record, const AccountSecrets& secrets)
 
 } // namespace
 
-StoredAccount::StoredAccount(std::shared_ptr<settings::SettingsStore> store, std::shared_ptr<platform::Keychain> keychain)
+StoredAccount::StoredAccount(std::shared_ptr<settings::SettingsStore> store,
+                             std::shared_ptr<platform::Keychain> keychain)
     : m_store(std::move(store)), m_keychain(std::move(keychain))
 {
 }

@@ -14,7 +14,8 @@ namespace tanvex::common::account {
 
 // The stored account record: the settings key "account" holds its JSON without the secret
 // members (the account token and the user's copy of it, the VPN "password" and the user's
-// "tempPwd"), which are kept in the keychain and put back when the record is read. Loaded once, then served from memory.
+// "tempPwd"), which are kept in the keychain and put back when the record is read. Loaded once, then served from
+// memory.
 class StoredAccount {
 public:
     StoredAccount(std::shared_ptr<settings::SettingsStore> store, std::shared_ptr<platform::Keychain> keychain);
@@ -40,7 +41,8 @@ private:
         bool loaded = false;
         coroutines::MutableStateFlow<Versioned> current;
     };
-    static coroutines::Task<void> ensureLoaded(std::shared_ptr<State> state, std::shared_ptr<settings::SettingsStore> store,
+    static coroutines::Task<void> ensureLoaded(std::shared_ptr<State> state,
+                                               std::shared_ptr<settings::SettingsStore> store,
                                                std::shared_ptr<platform::Keychain> keychain);
 
     std::shared_ptr<settings::SettingsStore> m_store;

@@ -24,8 +24,12 @@ AccountResponse decode(const char* json)
 TEST(AccessTierTest, ParseScoreAndWhite)
 {
     const std::vector<std::pair<std::int32_t, AccessTier>> cases{
-        {2, AccessTier::Vip},           {2147483646, AccessTier::Vip}, {std::numeric_limits<std::int32_t>::max(), AccessTier::None},
-        {1, AccessTier::General},       {0, AccessTier::HasAccount},   {-1, AccessTier::None},
+        {2, AccessTier::Vip},
+        {2147483646, AccessTier::Vip},
+        {std::numeric_limits<std::int32_t>::max(), AccessTier::None},
+        {1, AccessTier::General},
+        {0, AccessTier::HasAccount},
+        {-1, AccessTier::None},
         {-5, AccessTier::None}};
     for (const auto& [score, tier] : cases) {
         EXPECT_EQ(parseScore(score), tier) << score;
@@ -99,7 +103,8 @@ TEST(AccountResponseTest, PersonalServers)
         std::int32_t tier;
     };
     for (const Case& c : {Case{"vip2", 2}, Case{"a2b0", 20}, Case{"none", 1}, Case{"123456789012", 1}}) {
-        const ServerPurchaseResponse s{QStringLiteral("DE"), QString::fromLatin1(c.plan), QStringLiteral("2024-01-02 03:04:05")};
+        const ServerPurchaseResponse s{QStringLiteral("DE"), QString::fromLatin1(c.plan),
+                                       QStringLiteral("2024-01-02 03:04:05")};
         EXPECT_EQ(s.asModel().tier, c.tier) << c.plan;
     }
     const ServerPurchaseResponse good{QStringLiteral("DE"), QStringLiteral("1"), QStringLiteral("2024-01-02 03:04:05")};
@@ -155,7 +160,8 @@ TEST(ApiErrorTest, MessageToErrorCode)
         {QStringLiteral("We could not find user"), 13},
         {QStringLiteral("Password is too weak"), -1}};
     for (const auto& [message, code] : cases) {
-        EXPECT_EQ(AccountApiHelper::errorMessageToErrorCode(message), code) << message.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_EQ(AccountApiHelper::errorMessageToErrorCode(message), code)
+            << message.value_or(QStringLiteral("none")).toStdString();
     }
 }
 
@@ -165,7 +171,8 @@ TEST(ApiErrorTest, RefusalRules)
     for (const char* ok : {R"({"error_code":0})", R"({"error_code":"0"})", R"({"error_code":null})", "{}"}) {
         EXPECT_FALSE(AccountApiHelper::errorCodeRefusal(tree(ok))) << ok;
     }
-    EXPECT_EQ(AccountApiHelper::errorCodeRefusal(tree(R"({"error_code":"13"})"))->errorType, ApiErrorType::UserNotFound);
+    EXPECT_EQ(AccountApiHelper::errorCodeRefusal(tree(R"({"error_code":"13"})"))->errorType,
+              ApiErrorType::UserNotFound);
     EXPECT_THROW((void)AccountApiHelper::errorCodeRefusal(tree(R"({"error_code":{}})")), ErrorException);
 
     EXPECT_FALSE(AccountApiHelper::okRefusal(tree(R"({"ok":"TRUE"})")));
@@ -177,14 +184,15 @@ TEST(ApiErrorTest, RefusalRules)
 
 TEST(DataEncodingTest, UnescapedPairsInBase64)
 {
-    const QString data = encodeData({{QStringLiteral("email"), QStringLiteral("a&b=c")}, {QStringLiteral("x"), std::nullopt}});
+    const QString data =
+        encodeData({{QStringLiteral("email"), QStringLiteral("a&b=c")}, {QStringLiteral("x"), std::nullopt}});
     EXPECT_EQ(QByteArray::fromBase64(data.toLatin1()), QByteArray("email=a&b=c&x=null"));
 }
 
 TEST(AccountMetricHelperTest, BlanksCredentialsAtAnyDepth)
 {
-    EXPECT_EQ(AccountMetricHelper::blankCredentials(
-                  QStringLiteral(R"({"token":"t","password":"p","user":{"aToken":"a","email":"e"},"list":[{"code":"1"}]})")),
+    EXPECT_EQ(AccountMetricHelper::blankCredentials(QStringLiteral(
+                  R"({"token":"t","password":"p","user":{"aToken":"a","email":"e"},"list":[{"code":"1"}]})")),
               QStringLiteral(R"({"token":"","password":"","user":{"aToken":"","email":"e"},"list":[{"code":""}]})"));
     EXPECT_EQ(AccountMetricHelper::blankCredentials(QStringLiteral("Api error, code: 13")),
               QStringLiteral("Api error, code: 13"));

@@ -79,8 +79,9 @@ public:
     {
         const QString source = qEnvironmentVariable("TANVEX_SOURCE_DIR");
         m_process.setProgram(qEnvironmentVariable("TANVEX_PYTHON", QStringLiteral("/usr/bin/python3")));
-        m_process.setArguments({source + QStringLiteral("/tools/fake_service/fake_service.py"), QStringLiteral("--profile"),
-                                m_profile.path(), QStringLiteral("--device-limit"), QStringLiteral("2")});
+        m_process.setArguments({source + QStringLiteral("/tools/fake_service/fake_service.py"),
+                                QStringLiteral("--profile"), m_profile.path(), QStringLiteral("--device-limit"),
+                                QStringLiteral("2")});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start();
@@ -157,8 +158,8 @@ protected:
         config.jsonContentTypes = {QByteArrayLiteral("application/json")};
         config.tls.configure = [tls](const QUrl&) -> Result<QSslConfiguration> { return tls; };
         auto client = std::make_shared<network::HttpClient>(config);
-        domains = std::make_shared<network::DomainsManagerImpl>(std::make_shared<Source>(plain), identity, client, client,
-                                                                client, client);
+        domains = std::make_shared<network::DomainsManagerImpl>(std::make_shared<Source>(plain), identity, client,
+                                                                client, client, client);
         auto settingsStore = std::make_shared<settings::SettingsStoreImpl>(
             std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
         auto api = std::make_shared<AccountApiHelper>(nullptr, domains);
@@ -180,10 +181,11 @@ protected:
 
     QJsonObject createAccount(const QString& email, const QString& password)
     {
-        return service->control("POST", QStringLiteral("/accounts"),
-                                QJsonDocument(QJsonObject{{QStringLiteral("email"), email},
-                                                          {QStringLiteral("password"), password}})
-                                    .toJson())
+        return service
+            ->control(
+                "POST", QStringLiteral("/accounts"),
+                QJsonDocument(QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}})
+                    .toJson())
             .toObject();
     }
     AccountModelPtr stored() { return drive(repository->account()->get()); }
@@ -241,20 +243,22 @@ TEST_F(FakeServiceAccountTest, SignInStoresTheAccountWithItsSecretsInTheKeychain
     ASSERT_EQ(auth.size(), 1);
     QString deviceType = identity->platformMetricKey();
     deviceType[0] = deviceType[0].toTitleCase();
-    const QString expected = QStringLiteral("email=user@example.test&pwd=pa+ss/=&&aToken=%1&deviceType=%2&deviceName=Mac14,2")
-                                 .arg(kDeviceId, deviceType);
+    const QString expected =
+        QStringLiteral("email=user@example.test&pwd=pa+ss/=&&aToken=%1&deviceType=%2&deviceName=Mac14,2")
+            .arg(kDeviceId, deviceType);
     EXPECT_EQ(decodedData(auth[0].toObject()), expected);
     // Base64's "+", "/" and "=" travel percent-encoded.
     const QByteArray base64 = expected.toUtf8().toBase64();
     const QString rawData = rawParameter(auth[0].toObject(), QStringLiteral("data"));
     EXPECT_EQ(QUrl::fromPercentEncoding(rawData.toLatin1()), QString::fromLatin1(base64));
     EXPECT_FALSE(rawData.contains(u'+') || rawData.contains(u'/') || rawData.contains(u'='));
-    EXPECT_EQ(rawData.count(QStringLiteral("%2B")) + rawData.count(QStringLiteral("%2F")) + rawData.count(QStringLiteral("%3D")),
+    EXPECT_EQ(rawData.count(QStringLiteral("%2B")) + rawData.count(QStringLiteral("%2F")) +
+                  rawData.count(QStringLiteral("%3D")),
               base64.count('+') + base64.count('/') + base64.count('='));
 
     // The stored record keeps its shape but not the token.
-    const std::optional<QString> raw =
-        settings::ObservableSettings(dir.filePath(QStringLiteral("settings.ini"))).getStringOrNull(QStringLiteral("account"));
+    const std::optional<QString> raw = settings::ObservableSettings(dir.filePath(QStringLiteral("settings.ini")))
+                                           .getStringOrNull(QStringLiteral("account"));
     ASSERT_TRUE(raw);
     EXPECT_FALSE(raw->contains(account->token));
     EXPECT_EQ(keychain->size(), 1u);
@@ -369,9 +373,12 @@ TEST_F(FakeServiceAccountTest, DeviceLimitSurfacesTheDevicesAndToken)
         o->id = other;
         auto otherRepo = std::make_shared<AccountRepositoryImpl>(
             store, std::make_shared<AccountApiHelper>(nullptr, domains), o, config_, nullptr,
-            std::make_shared<AccountMetricHelper::Lazy>([o]() { return std::make_shared<AccountMetricHelper>(nullptr, std::weak_ptr<AccountRepository>(), o); }),
+            std::make_shared<AccountMetricHelper::Lazy>([o]() {
+                return std::make_shared<AccountMetricHelper>(nullptr, std::weak_ptr<AccountRepository>(), o);
+            }),
             identity, std::make_shared<platform::InMemoryKeychain>());
-        ASSERT_TRUE(drive(otherRepo->signIn(QStringLiteral("limit@example.test"), QStringLiteral("pw"), AuthMethod::Email)));
+        ASSERT_TRUE(
+            drive(otherRepo->signIn(QStringLiteral("limit@example.test"), QStringLiteral("pw"), AuthMethod::Email)));
     }
     const Result<void> r = signIn(QStringLiteral("limit@example.test"), QStringLiteral("pw"));
     ASSERT_FALSE(r);
@@ -382,7 +389,8 @@ TEST_F(FakeServiceAccountTest, DeviceLimitSurfacesTheDevicesAndToken)
     EXPECT_TRUE(api->response->token.has_value());
     ASSERT_TRUE(api->response->devices.has_value());
     EXPECT_EQ(api->response->devices->size(), 2);
-    EXPECT_EQ(utils::errorMessage<ApiErrorType>(r.error()), text::textResource(QStringLiteral("error_device_limit_reached")));
+    EXPECT_EQ(utils::errorMessage<ApiErrorType>(r.error()),
+              text::textResource(QStringLiteral("error_device_limit_reached")));
 
     // Signing one device out with the refusal's token frees a place.
     ASSERT_TRUE(drive(repository->logoutDeviceWithToken(QStringLiteral("d1"), *api->response->token)));

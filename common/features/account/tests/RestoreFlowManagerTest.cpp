@@ -24,7 +24,10 @@ public:
 
     settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return nullptr; }
     settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override { return nullptr; }
-    coroutines::SharedFlow<text::TextData> remoteLogouts() const override { return coroutines::MutableSharedFlow<text::TextData>(); }
+    coroutines::SharedFlow<text::TextData> remoteLogouts() const override
+    {
+        return coroutines::MutableSharedFlow<text::TextData>();
+    }
     Task<void> awaitUserFetching() override { co_return; }
     Task<Result<void>> changeAccountData(QString, QString) override { co_return failure(unsupported()); }
     Task<Result<void>> changeEmail(QString) override { co_return failure(unsupported()); }

@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TokenOfTest, MalformedLinkFails)
 {
-    EXPECT_THROW((void)TokenDeeplinkHandlingUseCase::tokenOf(QStringLiteral("tanvex://signin?token=%zz")), ErrorException);
+    EXPECT_THROW((void)TokenDeeplinkHandlingUseCase::tokenOf(QStringLiteral("tanvex://signin?token=%zz")),
+                 ErrorException);
 }
 
 } // namespace
