@@ -53,7 +53,8 @@ public:
 class FakeConfig final : public AccountRemoteConfig {
 public:
     bool autoRegistration = false;
-    Task<bool> isWhite() override { co_return false; }
+    bool whiteFlag = false;
+    Task<bool> isWhite() override { co_return whiteFlag; }
     Task<bool> isAutoRegistrationEnabled() override { co_return autoRegistration; }
     Task<void> awaitInitialSetup() override { co_return; }
 };
@@ -410,6 +411,42 @@ TEST_F(FakeServiceAccountTest, LogoutRemovesTheAccountAndWritesTheMarker)
     // A new sign-in clears the marker.
     ASSERT_TRUE(signIn(QStringLiteral("out@example.test"), QStringLiteral("pw")));
     EXPECT_FALSE(marker());
+}
+
+TEST_F(FakeServiceAccountTest, CascadeFallsBackToTheDeviceIdThenRegistersOnce)
+{
+    // Unknown device, automatic registration off: the device-id refusal is the result.
+    const Result<void> off = drive(repository->refreshAccount());
+    ASSERT_FALSE(off);
+    EXPECT_EQ(apiErrorOf(off.error())->errorType, ApiErrorType::UserNotFound);
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/autoreg")).size(), 0);
+    drive([](std::shared_ptr<AccountRepositoryImpl> repo) -> Task<bool> {
+        co_await repo->awaitUserFetching(); // the first cascade has finished
+        co_return true;
+    }(repository));
+
+    config_->autoRegistration = true;
+    ASSERT_TRUE(drive(repository->refreshAccount()));
+    const AccountModelPtr account = stored();
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->isSampleMail());
+    EXPECT_EQ(drive(repository->accessTier()->get()), AccessTier::Vip);
+    config_->whiteFlag = true;
+    EXPECT_EQ(drive(repository->accessTier()->get()), AccessTier::General);
+    config_->whiteFlag = false;
+    EXPECT_TRUE(drive(store->get(AccountKeys::WasSampleMailSuccessfullyCreated())));
+    const QJsonArray autoreg = service->requests(QStringLiteral("/rest/auth_v2/autoreg"));
+    ASSERT_EQ(autoreg.size(), 1);
+    EXPECT_TRUE(decodedData(autoreg[0].toObject()).startsWith(QStringLiteral("deviceId=") + kDeviceId + u'&'));
+
+    // The next cascade confirms the token in the background ("sync" true).
+    service->control("POST", QStringLiteral("/reset"), "{}");
+    ASSERT_TRUE(drive(repository->refreshAccount()));
+    const QJsonArray byToken = service->requests(QStringLiteral("/rest/auth_v2/getUser"));
+    ASSERT_EQ(byToken.size(), 1);
+    EXPECT_EQ(QUrlQuery(byToken[0].toObject().value(QStringLiteral("query")).toString()).queryItemValue(QStringLiteral("sync")),
+              QStringLiteral("true"));
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/idfa")).size(), 0);
 }
 
 TEST_F(FakeServiceAccountTest, EmailRestoreSignsInAndClearsTheMarker)
