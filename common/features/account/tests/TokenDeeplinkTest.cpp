@@ -1,4 +1,7 @@
+#include "common/core/coroutines/Sync.h"
+#include "common/core/coroutines/TestDriver.h"
 #include "common/features/account/TokenDeeplinkHandlingUseCase.h"
+#include "common/features/account/tests/FakeAccountRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,28 @@ TEST(TokenOfTest, MalformedLinkFails)
 {
     EXPECT_THROW((void)TokenDeeplinkHandlingUseCase::tokenOf(QStringLiteral("tanvex://signin?token=%zz")),
                  ErrorException);
+}
+
+TEST(TokenDeeplinkHandlingTest, SignsInUnderALoadingEntryOnlyForATokenLink)
+{
+    auto repository = std::make_shared<testing_fakes::FakeAccountRepository>();
+    coroutines::CompletableSignal release;
+    repository->block = [release]() -> coroutines::Task<void> { co_await release.wait(); };
+    auto loading = std::make_shared<utils::LoadingIndicationManager>();
+    auto scope = coroutines::CoroutineScope::create();
+    TokenDeeplinkHandlingUseCase useCase(repository, loading, scope);
+
+    useCase.handle(QStringLiteral("tanvex://signin?Token=z"));
+    EXPECT_TRUE(repository->tokens.isEmpty());
+
+    useCase.handle(QStringLiteral("tanvex://signin?token=a%2Bb"));
+    ASSERT_EQ(repository->tokens, QStringList{QStringLiteral("a+b")});
+    ASSERT_EQ(loading->activeLoadings().size(), 1);
+    EXPECT_FALSE(loading->activeLoadings()[0].message.has_value());
+
+    release.complete();
+    EXPECT_TRUE(coroutines::processEventsUntil([&] { return loading->activeLoadings().isEmpty(); }));
+    scope.cancel();
 }
 
 } // namespace
