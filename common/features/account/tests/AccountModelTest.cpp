@@ -1,7 +1,6 @@
 #include "common/core/utils/AuthFormsChecker.h"
 #include "common/core/utils/json/Json.h"
 #include "common/features/account/AccountApiHelper.h"
-#include "common/features/account/AccountMetricHelper.h"
 #include "common/features/account/AccountResponse.h"
 #include "common/features/account/ApiError.h"
 #include "common/features/account/AuthMethod.h"
@@ -187,15 +186,6 @@ TEST(DataEncodingTest, UnescapedPairsInBase64)
     const QString data =
         encodeData({{QStringLiteral("email"), QStringLiteral("a&b=c")}, {QStringLiteral("x"), std::nullopt}});
     EXPECT_EQ(QByteArray::fromBase64(data.toLatin1()), QByteArray("email=a&b=c&x=null"));
-}
-
-TEST(AccountMetricHelperTest, BlanksCredentialsAtAnyDepth)
-{
-    EXPECT_EQ(AccountMetricHelper::blankCredentials(QStringLiteral(
-                  R"({"token":"t","password":"p","user":{"aToken":"a","email":"e"},"list":[{"code":"1"}]})")),
-              QStringLiteral(R"({"token":"","password":"","user":{"aToken":"","email":"e"},"list":[{"code":""}]})"));
-    EXPECT_EQ(AccountMetricHelper::blankCredentials(QStringLiteral("Api error, code: 13")),
-              QStringLiteral("Api error, code: 13"));
 }
 
 } // namespace

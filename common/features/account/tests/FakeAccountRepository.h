@@ -24,7 +24,19 @@ public:
     QString setPasswordToken;
 
     settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return nullptr; }
-    settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override { return nullptr; }
+    // The account `current` holds.
+    struct CurrentAccount final : settings::ReadSettingsProperty<AccountModelPtr> {
+        const FakeAccountRepository* owner;
+        explicit CurrentAccount(const FakeAccountRepository* o) : owner(o) {}
+        coroutines::Flow<AccountModelPtr> flow() const override { return coroutines::flowOf<AccountModelPtr>({owner->current}); }
+        Task<AccountModelPtr> get() const override { return read(owner); }
+        static Task<AccountModelPtr> read(const FakeAccountRepository* o) { co_return o->current; }
+    };
+    AccountModelPtr current;
+    settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override
+    {
+        return std::make_shared<CurrentAccount>(this);
+    }
     coroutines::SharedFlow<text::TextData> remoteLogouts() const override
     {
         return coroutines::MutableSharedFlow<text::TextData>();

@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace tanvex::common::account {
 namespace {
 
@@ -85,6 +88,8 @@ public:
                                 QStringLiteral("2")});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
+        // The service ends with the test process, also when a test aborts it.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.start();
         const QString ready = m_profile.filePath(QStringLiteral("service.json"));
         for (int i = 0; i < 600 && !QFile::exists(ready); ++i) {
@@ -132,13 +137,17 @@ class FakeServiceAccountTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        // The logged-out marker lives under the application's data folder: one per process, so
+        // test processes running side by side do not see each other's marker.
+        QCoreApplication::setApplicationName(
+            QStringLiteral("TanvexAccountTests-%1").arg(QCoreApplication::applicationPid()));
         service = new FakeService();
     }
     static void TearDownTestSuite()
     {
         delete service;
         service = nullptr;
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     }
 
     void SetUp() override
@@ -191,6 +200,11 @@ protected:
     }
     AccountModelPtr stored() { return drive(repository->account()->get()); }
     bool marker() { return drive(utils::hasLoggedOutMarker()); }
+    static std::optional<ApiErrorType> typeOf(const Result<void>& r)
+    {
+        const ApiError* api = r ? nullptr : apiErrorOf(r.error());
+        return api ? std::optional(api->errorType) : std::nullopt;
+    }
     static QString decodedData(const QJsonObject& request)
     {
         const QUrlQuery q(request.value(QStringLiteral("query")).toString());
@@ -285,7 +299,7 @@ TEST_F(FakeServiceAccountTest, RefusalStopsTheDomainLoopWhileA500MovesOn)
     // A refusal (unknown user) on the first domain: the second is not asked.
     const Result<void> refused = signIn(QStringLiteral("nobody@example.test"), QStringLiteral("pw"));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(apiErrorOf(refused.error())->errorType, ApiErrorType::UserNotFound);
+    EXPECT_EQ(typeOf(refused), ApiErrorType::UserNotFound) << refused.error().message.toStdString();
     EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/auth")).size(), 1);
 
     service->control("POST", QStringLiteral("/domain/api1/mode"), "500");
@@ -306,7 +320,7 @@ TEST_F(FakeServiceAccountTest, RevokedTokenRemovesTheAccountWritesTheMarkerAndSt
 
     const Result<void> first = drive(repository->refreshAccount());
     ASSERT_FALSE(first);
-    EXPECT_TRUE(apiErrorOf(first.error())->isLogoutError);
+    EXPECT_EQ(typeOf(first), ApiErrorType::TokenNotFound) << first.error().message.toStdString();
     EXPECT_FALSE(stored());
     EXPECT_TRUE(marker());
 
@@ -418,7 +432,7 @@ TEST_F(FakeServiceAccountTest, CascadeFallsBackToTheDeviceIdThenRegistersOnce)
     // Unknown device, automatic registration off: the device-id refusal is the result.
     const Result<void> off = drive(repository->refreshAccount());
     ASSERT_FALSE(off);
-    EXPECT_EQ(apiErrorOf(off.error())->errorType, ApiErrorType::UserNotFound);
+    EXPECT_EQ(typeOf(off), ApiErrorType::UserNotFound) << off.error().message.toStdString();
     EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/autoreg")).size(), 0);
     drive([](std::shared_ptr<AccountRepositoryImpl> repo) -> Task<bool> {
         co_await repo->awaitUserFetching(); // the first cascade has finished
@@ -470,7 +484,8 @@ TEST_F(FakeServiceAccountTest, EmailRestoreSignsInAndClearsTheMarker)
 
     const Result<void> wrong = drive(flow.validateCode(code + QStringLiteral("9")));
     ASSERT_FALSE(wrong);
-    EXPECT_EQ(apiErrorOf(wrong.error())->errorType, ApiErrorType::CodeIsWrong);
+    EXPECT_EQ(typeOf(wrong), ApiErrorType::CodeIsWrong);
+    ASSERT_TRUE(apiErrorOf(wrong.error()));
     EXPECT_TRUE(apiErrorOf(wrong.error())->attemptsLeft.has_value());
 
     ASSERT_TRUE(drive(flow.validateCode(code)));
