@@ -69,8 +69,8 @@ TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
         repository->current = r.asModel();
     }
     AccountMetricHelper helper(analytics, repository, std::make_shared<DeviceInfo>());
-    coroutines::runTest(*clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true,
-                                              GetParam().login));
+    coroutines::runTest(
+        *clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true, GetParam().login));
     coroutines::processEventsUntil([&] { return !analytics->events.empty(); });
     ASSERT_EQ(analytics->events.size(), 1u);
     const tracking::TrackingEvent& e = analytics->events[0];
@@ -84,13 +84,13 @@ TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
     EXPECT_EQ(e.trackingValues.value(QStringLiteral("requestDataPassword"), QStringLiteral("absent")), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Logins, AccountMetricLoginTest,
-    testing::Values(LoginCase{"DigitsArePhone", QStringLiteral("123"), true, "123", "stored@x.test"},
-                    LoginCase{"AtSignIsEmail", QStringLiteral("a@b.c"), true, "555", "a@b.c"},
-                    LoginCase{"EmptyIsPhone", QString(), true, "", "stored@x.test"},
-                    LoginCase{"NothingAtAll", std::nullopt, false, "", ""}),
-    [](const testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Logins, AccountMetricLoginTest,
+                         testing::Values(LoginCase{"DigitsArePhone", QStringLiteral("123"), true, "123",
+                                                   "stored@x.test"},
+                                         LoginCase{"AtSignIsEmail", QStringLiteral("a@b.c"), true, "555", "a@b.c"},
+                                         LoginCase{"EmptyIsPhone", QString(), true, "", "stored@x.test"},
+                                         LoginCase{"NothingAtAll", std::nullopt, false, "", ""}),
+                         [](const testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tanvex::common::account

@@ -28,7 +28,10 @@ public:
     struct CurrentAccount final : settings::ReadSettingsProperty<AccountModelPtr> {
         const FakeAccountRepository* owner;
         explicit CurrentAccount(const FakeAccountRepository* o) : owner(o) {}
-        coroutines::Flow<AccountModelPtr> flow() const override { return coroutines::flowOf<AccountModelPtr>({owner->current}); }
+        coroutines::Flow<AccountModelPtr> flow() const override
+        {
+            return coroutines::flowOf<AccountModelPtr>({owner->current});
+        }
         Task<AccountModelPtr> get() const override { return read(owner); }
         static Task<AccountModelPtr> read(const FakeAccountRepository* o) { co_return o->current; }
     };

@@ -458,9 +458,49 @@ TEST_F(FakeServiceAccountTest, CascadeFallsBackToTheDeviceIdThenRegistersOnce)
     ASSERT_TRUE(drive(repository->refreshAccount()));
     const QJsonArray byToken = service->requests(QStringLiteral("/rest/auth_v2/getUser"));
     ASSERT_EQ(byToken.size(), 1);
-    EXPECT_EQ(QUrlQuery(byToken[0].toObject().value(QStringLiteral("query")).toString()).queryItemValue(QStringLiteral("sync")),
+    EXPECT_EQ(QUrlQuery(byToken[0].toObject().value(QStringLiteral("query")).toString())
+                  .queryItemValue(QStringLiteral("sync")),
               QStringLiteral("true"));
     EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/idfa")).size(), 0);
+}
+
+TEST_F(FakeServiceAccountTest, ChangesNeedAStoredAccount)
+{
+    EXPECT_TRUE(drive(repository->changeAccountData(QStringLiteral("1234"), QStringLiteral("pw"))));
+    EXPECT_TRUE(drive(repository->registerPromoCode(QStringLiteral("PROMO"))));
+    EXPECT_EQ(drive(repository->changePhone(QStringLiteral("1234"))).error().message,
+              QStringLiteral("No token present"));
+    EXPECT_EQ(drive(repository->changePassword(QStringLiteral("a"), QStringLiteral("b"))).error().message,
+              QStringLiteral("No token present"));
+    EXPECT_EQ(drive(repository->regenerateInviteCode()).error().message, QStringLiteral("No token"));
+    EXPECT_EQ(service->requests(QStringLiteral("/rest")).size(), 0);
+}
+
+TEST_F(FakeServiceAccountTest, InviteCodeRenewalSendsOnlyDataAndTimeThenRefreshes)
+{
+    createAccount(QStringLiteral("inv@example.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(signIn(QStringLiteral("inv@example.test"), QStringLiteral("pw")));
+    const QString token = stored()->token;
+    service->control("POST", QStringLiteral("/reset"), "{}");
+    ASSERT_TRUE(drive(repository->regenerateInviteCode()));
+    const QJsonArray calls = service->requests(QStringLiteral("/rest/auth_v2/generateInviteCode"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(parameterNames(calls[0].toObject()),
+              (QStringList{QStringLiteral("appTitle"), QStringLiteral("data"), QStringLiteral("ts")}));
+    EXPECT_EQ(decodedData(calls[0].toObject()), QStringLiteral("token=") + token);
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/getUser")).size(), 1);
+}
+
+TEST_F(FakeServiceAccountTest, ChangingTheEmailStoresTheRenamedAccount)
+{
+    createAccount(QStringLiteral("old@example.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(signIn(QStringLiteral("old@example.test"), QStringLiteral("pw")));
+    ASSERT_TRUE(drive(repository->changeEmail(QStringLiteral("new@example.test"))));
+    EXPECT_EQ(stored()->email(), QStringLiteral("new@example.test"));
+    const QJsonArray calls = service->requests(QStringLiteral("/rest/auth_v2/changeEmail"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(parameterNames(calls[0].toObject()), (QStringList{QStringLiteral("appTitle"), QStringLiteral("data"),
+                                                                QStringLiteral("api_v"), QStringLiteral("ts")}));
 }
 
 TEST_F(FakeServiceAccountTest, EmailRestoreSignsInAndClearsTheMarker)
