@@ -7,6 +7,7 @@
 #include "common/core/text/TextData.h"
 #include "common/features/account/AccessTier.h"
 #include "common/features/account/AccountModel.h"
+#include "common/features/account/ApiError.h"
 #include "common/features/account/AuthMethod.h"
 
 #include <QString>

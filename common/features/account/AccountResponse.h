@@ -116,7 +116,8 @@ struct AccountResponse {
     [[nodiscard]] MetricParams computedMetricParams() const;
 
     // None without a user.
-    [[nodiscard]] AccountModelPtr asModel(const QString& sampleMailDomain = AccountModel::defaultSampleMailDomain()) const;
+    [[nodiscard]] AccountModelPtr
+    asModel(const QString& sampleMailDomain = AccountModel::defaultSampleMailDomain()) const;
 
     // metricParams takes no part.
     bool operator==(const AccountResponse& o) const;

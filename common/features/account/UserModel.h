@@ -9,8 +9,7 @@ class UserModel {
 public:
     UserModel() = default;
     UserModel(QString email, QString phone, QString password, QString orderRef, QString corpId, QString token,
-              QString clickId, QString gclid, QString trafficSource, QString utmTerm, QString source,
-              QString platform);
+              QString clickId, QString gclid, QString trafficSource, QString utmTerm, QString source, QString platform);
 
     QString email;
     QString phone;

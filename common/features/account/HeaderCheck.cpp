@@ -1,5 +1,0 @@
-#include "common/features/account/AccountResponse.h"
-#include "common/features/account/ApiError.h"
-#include "common/features/account/AuthMode.h"
-#include "common/features/account/RestoreFlowManager.h"
-#include "common/features/account/TokenDeeplinkHandlingUseCase.h"
