@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/servers/model/ServerType.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+namespace tanvex::common::servers {
+
+// A server as the connection control, the selection and the screens see it.
+struct ServerModel {
+    QString city;
+    QString ip;
+    QString id;
+    QString countryCode;
+    QString countryName;
+    QString hoster;
+    QString config;
+    ServerType type = ServerType::OpenVPNXor;
+    QString subtype;
+    bool isPersonal = false;
+    bool optimal = false;
+    bool isRunning = true;
+    bool radius = false;
+    bool selected = false;
+    AccessTier accessTier = AccessTier::General;
+
+    bool operator==(const ServerModel&) const = default;
+    // "ServerModel(city=..., ip=..., ...)".
+    [[nodiscard]] QString toString() const;
+};
+
+[[nodiscard]] size_t qHash(const ServerModel& s, size_t seed = 0);
+
+} // namespace tanvex::common::servers
