@@ -1,0 +1,5 @@
+#include "common/features/account/AccountResponse.h"
+#include "common/features/account/ApiError.h"
+#include "common/features/account/AuthMode.h"
+#include "common/features/account/RestoreFlowManager.h"
+#include "common/features/account/TokenDeeplinkHandlingUseCase.h"
