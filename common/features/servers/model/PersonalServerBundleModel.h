@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/account/AccessTier.h"
+#include "common/features/account/AccountModel.h"
 #include "common/features/servers/model/ServerModel.h"
 
 namespace tanvex::common::servers {

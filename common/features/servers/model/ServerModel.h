@@ -1,12 +1,17 @@
 #pragma once
 
-#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/account/AccessTier.h"
+#include "common/features/account/AccountModel.h"
 #include "common/features/servers/model/ServerType.h"
 
 #include <QHashFunctions>
 #include <QString>
 
 namespace tanvex::common::servers {
+
+using account::AccessTier;
+using account::AccountModel;
+using account::AccountModelPtr;
 
 // A server as the connection control, the selection and the screens see it.
 struct ServerModel {

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/account/AccessTier.h"
+#include "common/features/account/AccountModel.h"
 
 #include <QString>
 
 #include <optional>
 
 namespace tanvex::common::servers {
+
+using account::AccessTier;
 
 // A server's tier, in declaration order: General (score 1), Vip (score 2).
 enum class ServerTier { General, Vip };

@@ -56,22 +56,6 @@ std::optional<ServerType> parseType(QStringView key)
     return std::nullopt;
 }
 
-AccessTier parseScore(qint32 score)
-{
-    switch (score) {
-    case -1:
-        return AccessTier::None;
-    case 0:
-        return AccessTier::HasAccount;
-    case 1:
-        return AccessTier::General;
-    case 2:
-        return AccessTier::Vip;
-    default:
-        return AccessTier::None;
-    }
-}
-
 QString tierKey(ServerTier tier)
 {
     return tier == ServerTier::Vip ? QStringLiteral("Vip") : QStringLiteral("General");
@@ -92,7 +76,7 @@ std::optional<ServerTier> lowerTier(ServerTier tier)
 
 AccessTier asAccessTier(ServerTier tier)
 {
-    return parseScore(tierScore(tier));
+    return account::parseScore(tierScore(tier));
 }
 
 ServerTier parseKey(const std::optional<QString>& key)

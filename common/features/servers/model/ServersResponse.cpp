@@ -44,7 +44,7 @@ std::optional<ServerModel> asModel(const ServerEntity& entity, bool selected)
         .isRunning = entity.isRunning,
         .radius = entity.radius,
         .selected = selected,
-        .accessTier = parseScore(entity.accessTier),
+        .accessTier = account::parseScore(entity.accessTier),
     };
 }
 

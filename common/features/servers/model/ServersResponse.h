@@ -2,7 +2,8 @@
 
 #include "common/core/utils/json/Json.h"
 #include "common/features/servers/dao/ServerEntity.h"
-#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/account/AccessTier.h"
+#include "common/features/account/AccountModel.h"
 #include "common/features/servers/model/PersonalServerBundleModel.h"
 #include "common/features/servers/model/ServerModel.h"
 

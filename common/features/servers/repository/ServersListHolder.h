@@ -1,7 +1,8 @@
 #pragma once
 
 #include "common/core/coroutines/StateFlow.h"
-#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/account/AccessTier.h"
+#include "common/features/account/AccountModel.h"
 #include "common/features/servers/model/ServerModel.h"
 
 #include <QList>

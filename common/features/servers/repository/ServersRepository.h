@@ -3,7 +3,8 @@
 #include "common/core/cache/settings/ReadSettingsProperty.h"
 #include "common/core/coroutines/Flow.h"
 #include "common/core/result/Error.h"
-#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/account/AccessTier.h"
+#include "common/features/account/AccountModel.h"
 #include "common/features/servers/model/PersonalServerBundleModel.h"
 #include "common/features/servers/model/ServerModel.h"
 

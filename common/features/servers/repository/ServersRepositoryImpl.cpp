@@ -90,7 +90,7 @@ QList<ServerModel> sortedModels(const std::optional<QString>& id, const QList<Se
     return models;
 }
 
-QList<PersonalServerBundleModel> bundles(const QList<ServerEntity>& rows, const std::optional<AccountModel>& account,
+QList<PersonalServerBundleModel> bundles(const QList<ServerEntity>& rows, const AccountModelPtr& account,
                                          const std::optional<QString>& id)
 {
     QList<PersonalServerBundleModel> out;
@@ -123,7 +123,7 @@ ServersRepositoryImpl::ServersRepositoryImpl(std::shared_ptr<ServersDao> dao,
                                              std::shared_ptr<network::DomainsManager> domainsManager,
                                              std::shared_ptr<const settings::SettingsStore> preference,
                                              std::shared_ptr<utils::AppUtils> utils,
-                                             std::shared_ptr<AccountRepository> account,
+                                             std::shared_ptr<account::AccountRepository> account,
                                              std::shared_ptr<const CryptoProvider> crypto)
     : m_dao(std::move(dao)), m_domains(std::move(domainsManager)), m_settings(std::move(preference)),
       m_utils(std::move(utils)), m_account(std::move(account)), m_crypto(std::move(crypto)),
@@ -139,7 +139,7 @@ ServersRepositoryImpl::ServersRepositoryImpl(std::shared_ptr<ServersDao> dao,
         [](std::optional<QString> id, QList<ServerEntity> rows) { return sortedModels(id, rows); }));
     m_userPersonalServers = coroutines::combine(
         m_dao->getPersonalServers(), m_account->account()->flow(), m_currentId->flow(),
-        [](QList<ServerEntity> rows, std::optional<AccountModel> acc, std::optional<QString> id) {
+        [](QList<ServerEntity> rows, AccountModelPtr acc, std::optional<QString> id) {
             return bundles(rows, acc, id);
         });
 }

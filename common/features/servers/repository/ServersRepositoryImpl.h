@@ -6,7 +6,7 @@
 #include "common/core/utils/AppUtils.h"
 #include "common/core/utils/StartUpTask.h"
 #include "common/features/servers/dao/ServersDao.h"
-#include "common/features/servers/repository/AccountRepositoryInterim.h"
+#include "common/features/account/AccountRepository.h"
 #include "common/features/servers/repository/CryptoProvider.h"
 #include "common/features/servers/model/ServersResponse.h"
 #include "common/features/servers/repository/ServersRepository.h"
@@ -25,7 +25,7 @@ class ServersRepositoryImpl final : public ServersRepository, public utils::Star
 public:
     ServersRepositoryImpl(std::shared_ptr<ServersDao> dao, std::shared_ptr<network::DomainsManager> domainsManager,
                           std::shared_ptr<const settings::SettingsStore> preference,
-                          std::shared_ptr<utils::AppUtils> utils, std::shared_ptr<AccountRepository> account,
+                          std::shared_ptr<utils::AppUtils> utils, std::shared_ptr<account::AccountRepository> account,
                           std::shared_ptr<const CryptoProvider> crypto);
 
     [[nodiscard]] settings::ReadSettingsPropertyPtr<std::optional<ServerModel>> currentServer() const override
@@ -60,7 +60,7 @@ private:
     std::shared_ptr<network::DomainsManager> m_domains;
     std::shared_ptr<const settings::SettingsStore> m_settings;
     std::shared_ptr<utils::AppUtils> m_utils;
-    std::shared_ptr<AccountRepository> m_account;
+    std::shared_ptr<account::AccountRepository> m_account;
     std::shared_ptr<const CryptoProvider> m_crypto;
 
     settings::ReadWriteSettingsPropertyPtr<std::optional<QString>> m_config;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/features/servers/model/AccountInterim.h"
+#include "common/features/account/AccountModel.h"
 #include "common/features/vpn/model/VPNState.h"
 
 #include <optional>
@@ -9,7 +9,8 @@ namespace tanvex::common::vpn {
 
 // The facts remote banner and menu conditions are evaluated against.
 struct BannerConditionInputs {
-    std::optional<servers::AccountModel> account;
+    // Null when no account is signed in; compared by identity (accounts have no value equality).
+    account::AccountModelPtr account;
     VPNState connection;
 
     bool operator==(const BannerConditionInputs&) const = default;
