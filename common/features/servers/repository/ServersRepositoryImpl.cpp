@@ -90,29 +90,25 @@ QList<ServerModel> sortedModels(const std::optional<QString>& id, const QList<Se
     return models;
 }
 
-QList<PersonalServerBundleModel> bundles(const QList<ServerEntity>& rows, const AccountModelPtr& account,
-                                         const std::optional<QString>& id)
+} // namespace
+
+QList<PersonalServerBundleModel> pairPersonalServers(const QList<ServerEntity>& rows,
+                                                    const QList<AccountModel::ServerPurchaseModel>& purchases,
+                                                    const std::optional<QString>& currentId)
 {
     QList<PersonalServerBundleModel> out;
-    if (!account) {
-        return out;
-    }
     for (const ServerEntity& row : rows) {
-        const auto& purchases = account->personalServers;
-        const auto match = std::find_if(purchases.begin(), purchases.end(), [&row](const auto& p) {
-            return p.countryCode == row.country;
-        });
+        const auto match = std::find_if(purchases.begin(), purchases.end(),
+                                        [&row](const auto& p) { return p.countryCode == row.country; });
         if (match == purchases.end()) {
             continue;
         }
-        if (std::optional<PersonalServerBundleModel> b = asBundleModel(row, id && row.id == *id, *match)) {
-            out.append(std::move(*b));
+        if (auto bundle = asBundleModel(row, currentId && row.id == *currentId, *match)) {
+            out.append(std::move(*bundle));
         }
     }
     return out;
 }
-
-} // namespace
 
 QString joinOpenVpnMaterial(const OpenVpnInfoResponse& ovpn)
 {
@@ -140,7 +136,7 @@ ServersRepositoryImpl::ServersRepositoryImpl(std::shared_ptr<ServersDao> dao,
     m_userPersonalServers = coroutines::combine(
         m_dao->getPersonalServers(), m_account->account()->flow(), m_currentId->flow(),
         [](QList<ServerEntity> rows, AccountModelPtr acc, std::optional<QString> id) {
-            return bundles(rows, acc, id);
+            return acc ? pairPersonalServers(rows, acc->personalServers, id) : QList<PersonalServerBundleModel>{};
         });
 }
 
