@@ -38,4 +38,12 @@ size_t qHash(const ServerModel& s, size_t seed)
                       s.subtype, s.isPersonal, s.optimal, s.isRunning, s.radius, s.selected, int(s.accessTier));
 }
 
+QString openVpnProfileText(const QString& serverConfig, const QString& sharedConfig)
+{
+    if (serverConfig.isEmpty() || serverConfig.endsWith(u'\n')) {
+        return serverConfig + sharedConfig;
+    }
+    return serverConfig + u'\n' + sharedConfig;
+}
+
 } // namespace tanvex::common::servers
