@@ -147,12 +147,17 @@ Task<Result<void>> ServersRepositoryImpl::downloadServers()
     if (!body) {
         co_return std::unexpected(body.error());
     }
+    co_return co_await importServerList(std::move(*body));
+}
+
+Task<Result<void>> ServersRepositoryImpl::importServerList(QByteArray body)
+{
     const std::optional<QString> key = co_await m_listKey->get();
     if (!key) {
         co_return failure(ErrorKind::Crypto, QStringLiteral("The server-list key is not set"));
     }
     Result<QByteArray> plain = co_await coroutines::onBackground(
-        [crypto = m_crypto, body = std::move(*body), key = *key]() { return decipherServerList(*crypto, body, key); });
+        [crypto = m_crypto, body = std::move(body), key = *key]() { return decipherServerList(*crypto, body, key); });
     if (!plain) {
         co_return std::unexpected(plain.error());
     }

@@ -52,6 +52,10 @@ public:
     // Start-up: fetchServers, result dropped.
     coroutines::Task<void> execute() override;
 
+    // The steps after the transfer: deciphers, decompresses and decodes a reply body, then stores
+    // the OpenVPN material and the rows. Runs under no lock (fetchServers holds it).
+    coroutines::Task<Result<void>> importServerList(QByteArray body);
+
 private:
     coroutines::Task<Result<void>> downloadServers();
     coroutines::Task<QList<ServerModel>> mapToModels(QList<ServerEntity> rows);

@@ -175,7 +175,7 @@ TEST_F(ServersRepositoryTest, EmptyListEmptiesTheTableAndMissingOvpnKeepsTheMate
     EXPECT_EQ(config, QStringLiteral("ca\ncert\nkey\ntls-crypt"));
 }
 
-TEST_F(ServersRepositoryTest, MissingKeyFailsWithoutRequest)
+TEST_F(ServersRepositoryTest, MissingKeyFailsAndStoresNothing)
 {
     drive(settings->set(ServerListKey(), std::nullopt));
     server->setDefault(QStringLiteral("b"), ok(testing::body(document(kTwoServers))));
