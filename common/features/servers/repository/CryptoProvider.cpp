@@ -8,7 +8,7 @@ namespace tanvex::common::servers {
 
 namespace {
 struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 constexpr qsizetype kBlock = 16;
 } // namespace
@@ -23,19 +23,19 @@ Result<QByteArray> OpenSslCryptoProvider::aesCbcDecrypt(QByteArrayView key, QByt
         return failure(ErrorKind::Crypto, QStringLiteral("Cipher text is not a whole number of blocks"));
     }
     std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr,
-                                   reinterpret_cast<const unsigned char*>(key.data()),
-                                   reinterpret_cast<const unsigned char*>(iv.data())) != 1) {
+    if (!ctx ||
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.data()),
+                           reinterpret_cast<const unsigned char *>(iv.data())) != 1) {
         return failure(ErrorKind::Crypto, QStringLiteral("Cannot set up AES-128-CBC"));
     }
     QByteArray plain(cipherText.size(), Qt::Uninitialized);
     int written = 0;
-    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &written,
-                          reinterpret_cast<const unsigned char*>(cipherText.data()), int(cipherText.size())) != 1) {
+    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()), &written,
+                          reinterpret_cast<const unsigned char *>(cipherText.data()), int(cipherText.size())) != 1) {
         return failure(ErrorKind::Crypto, QStringLiteral("Cannot decipher the data"));
     }
     int tail = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + written, &tail) != 1) {
+    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()) + written, &tail) != 1) {
         return failure(ErrorKind::Crypto, QStringLiteral("Bad padding: wrong key or damaged data"));
     }
     plain.truncate(written + tail);

@@ -5,17 +5,17 @@
 #include "common/core/network/domains/DomainsManager.h"
 #include "common/core/utils/AppUtils.h"
 #include "common/core/utils/StartUpTask.h"
-#include "common/features/servers/dao/ServersDao.h"
 #include "common/features/account/AccountRepository.h"
-#include "common/features/servers/repository/CryptoProvider.h"
+#include "common/features/servers/dao/ServersDao.h"
 #include "common/features/servers/model/ServersResponse.h"
+#include "common/features/servers/repository/CryptoProvider.h"
 #include "common/features/servers/repository/ServersRepository.h"
 
 #include <memory>
 
 namespace tanvex::common::servers {
 
-inline constexpr const char* kServerListPath = "rest/vpn/serverListZip";
+inline constexpr const char *kServerListPath = "rest/vpn/serverListZip";
 
 // The server catalogue over the table servers and the settings store. The list is fetched from
 // each API domain in turn, its Base64 body deciphered (AES-128-CBC, the key of ServerListKey),
@@ -44,10 +44,10 @@ public:
     coroutines::Task<void> selectServer(std::optional<QString> id) override;
     coroutines::Task<QList<ServerModel>> sharedRandomServers(AccessTier tier, qint32 size,
                                                              QStringList exclIds) override;
-    coroutines::Task<QList<ServerModel>> sharedServersByCountry(QString country, AccessTier tier,
-                                                                QStringList exclIds, qint32 size) override;
-    coroutines::Task<QList<ServerModel>> sharedServersExclCountry(QString country, QStringList exclIds,
-                                                                  AccessTier tier, qint32 size) override;
+    coroutines::Task<QList<ServerModel>> sharedServersByCountry(QString country, AccessTier tier, QStringList exclIds,
+                                                                qint32 size) override;
+    coroutines::Task<QList<ServerModel>> sharedServersExclCountry(QString country, QStringList exclIds, AccessTier tier,
+                                                                  qint32 size) override;
 
     // Start-up: fetchServers, result dropped.
     coroutines::Task<void> execute() override;
@@ -78,11 +78,11 @@ private:
 
 // Each personal row paired with the first purchase of its country (rows without one left out),
 // selected when its id is `currentId`.
-[[nodiscard]] QList<PersonalServerBundleModel> pairPersonalServers(
-    const QList<ServerEntity>& rows, const QList<AccountModel::ServerPurchaseModel>& purchases,
-    const std::optional<QString>& currentId);
+[[nodiscard]] QList<PersonalServerBundleModel>
+pairPersonalServers(const QList<ServerEntity> &rows, const QList<AccountModel::ServerPurchaseModel> &purchases,
+                    const std::optional<QString> &currentId);
 
 // The shared OpenVPN material: "ca", "cert", "key" and "tls-crypt" joined by line feeds.
-[[nodiscard]] QString joinOpenVpnMaterial(const OpenVpnInfoResponse& ovpn);
+[[nodiscard]] QString joinOpenVpnMaterial(const OpenVpnInfoResponse &ovpn);
 
 } // namespace tanvex::common::servers

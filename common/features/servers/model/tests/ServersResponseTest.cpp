@@ -1,12 +1,12 @@
-#include "common/features/servers/model/ServerTier.h"
 #include "common/features/servers/model/ServersResponse.h"
+#include "common/features/servers/model/ServerTier.h"
 
 #include <gtest/gtest.h>
 
 namespace tanvex::common::servers {
 namespace {
 
-Result<ServersResponse> read(const char* text)
+Result<ServersResponse> read(const char *text)
 {
     return json::fromJson<ServersResponse>(QByteArrayView(text));
 }
@@ -31,8 +31,8 @@ TEST(ServersResponseReading, EmptyDocumentAndEmptyServer)
 }
 
 struct LenientCase {
-    const char* name;
-    const char* server;
+    const char *name;
+    const char *server;
     bool ok;
 };
 
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerResponseLenience,
                                            LenientCase{"object_for_text", R"({"city":{"a":1}})", false},
                                            LenientCase{"unknown_keys", R"({"extra":{"a":[1,2]},"more":[null]})", true},
                                            LenientCase{"bare_number_guid", R"({"guid":123})", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ServerMapping, EntityAndModelCarryTheFields)
 {
@@ -101,7 +101,8 @@ TEST(ServerTiers, KeysScoresAndLowerTier)
 TEST(OpenVpnProfile, ServerConfigEndsWithALineBreakBeforeTheSharedMaterial)
 {
     EXPECT_EQ(openVpnProfileText(QStringLiteral("remote a"), QStringLiteral("<ca>")), QStringLiteral("remote a\n<ca>"));
-    EXPECT_EQ(openVpnProfileText(QStringLiteral("remote a\n"), QStringLiteral("<ca>")), QStringLiteral("remote a\n<ca>"));
+    EXPECT_EQ(openVpnProfileText(QStringLiteral("remote a\n"), QStringLiteral("<ca>")),
+              QStringLiteral("remote a\n<ca>"));
     EXPECT_EQ(openVpnProfileText(QString(), QStringLiteral("<ca>")), QStringLiteral("<ca>"));
 }
 

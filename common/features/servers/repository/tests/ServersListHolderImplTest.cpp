@@ -1,18 +1,18 @@
+#include "common/features/servers/repository/ServersListHolderImpl.h"
 #include "common/core/cache/database/tests/TempDatabase.h"
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/repository/ServersKeys.h"
-#include "common/features/servers/repository/ServersListHolderImpl.h"
 
 #include <gmock/gmock.h>
 
 namespace tanvex::common::servers {
 namespace {
 
-QStringList ids(const QList<ServerModel>& models)
+QStringList ids(const QList<ServerModel> &models)
 {
     QStringList out;
-    for (const ServerModel& m : models) {
+    for (const ServerModel &m : models) {
         out.append(m.id);
     }
     return out;
@@ -24,9 +24,9 @@ protected:
     {
         QList<ServerEntity> rows;
         for (int i = 0; i < 30; ++i) {
-            rows.append(ServerEntity{QStringLiteral("s%1").arg(i, 2, 10, QChar(u'0')), "ip", "", i % 2 ? "DE" : "AT", "",
-                                     "", "", "", i == 29 ? "unknown" : "ikev2", i % 3 ? 1 : 2, "", false, false, true,
-                                     false});
+            rows.append(ServerEntity{QStringLiteral("s%1").arg(i, 2, 10, QChar(u'0')), "ip", "", i % 2 ? "DE" : "AT",
+                                     "", "", "", "", i == 29 ? "unknown" : "ikev2", i % 3 ? 1 : 2, "", false, false,
+                                     true, false});
         }
         await(dao->saveServers(rows));
     }
@@ -66,15 +66,15 @@ TEST_F(ServersListHolderTest, RefreshReshufflesAndSelectionKeepsTheOrder)
     const QStringList before = ids(holder->models().value());
     await(settings->set(CurrentServerId(), QStringLiteral("s03")));
     processUntil([this] {
-        const auto& list = holder->models().value();
-        return std::any_of(list.begin(), list.end(), [](const ServerModel& m) { return m.selected; });
+        const auto &list = holder->models().value();
+        return std::any_of(list.begin(), list.end(), [](const ServerModel &m) { return m.selected; });
     });
     EXPECT_EQ(ids(holder->models().value()), before);
 
     holder->refresh();
     processUntil([&] { return ids(holder->models().value()) != before; });
-    const auto& list = holder->models().value();
-    const auto selected = std::find_if(list.begin(), list.end(), [](const ServerModel& m) { return m.selected; });
+    const auto &list = holder->models().value();
+    const auto selected = std::find_if(list.begin(), list.end(), [](const ServerModel &m) { return m.selected; });
     ASSERT_NE(selected, list.end());
     EXPECT_EQ(selected->id, QStringLiteral("s03"));
 }
@@ -86,7 +86,7 @@ TEST_F(ServersListHolderTest, CountryStreamsAreCachedAndFilteredAtOnce)
     const QList<ServerModel> value = flow.value();
     EXPECT_EQ(value, holder->countryModels(holder->models().value(), QStringLiteral("DE"), AccessTier::Vip));
     ASSERT_FALSE(value.isEmpty());
-    for (const ServerModel& m : value) {
+    for (const ServerModel &m : value) {
         EXPECT_EQ(m.countryCode, QStringLiteral("DE"));
         EXPECT_EQ(m.accessTier, AccessTier::Vip);
     }

@@ -27,12 +27,12 @@ using Reply = HttpsTestServer::Reply;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
-Reply ok(const QByteArray& body)
+Reply ok(const QByteArray &body)
 {
     return Reply{.status = 200, .contentType = QStringLiteral("text/plain"), .body = body};
 }
 
-QByteArray document(const QByteArray& list, bool withOvpn = true)
+QByteArray document(const QByteArray &list, bool withOvpn = true)
 {
     QByteArray doc = "{\"ok\":true";
     if (withOvpn) {
@@ -53,8 +53,9 @@ class ServersRepositoryTest : public database::testing::TempDatabase {
 protected:
     static void SetUpTestSuite()
     {
-        server = new HttpsTestServer({{.name = QStringLiteral("a"), .tls = false}, {.name = QStringLiteral("b"), .tls = false}},
-                                     tests::pkiDirectory());
+        server = new HttpsTestServer(
+            {{.name = QStringLiteral("a"), .tls = false}, {.name = QStringLiteral("b"), .tls = false}},
+            tests::pkiDirectory());
     }
     static void TearDownTestSuite()
     {
@@ -69,17 +70,13 @@ protected:
         drive(settings->set(ServerListKey(), testing::testKeySetting()));
     }
 
-    template <class T>
-    T drive(Task<T> task)
-    {
-        return tests::drive(std::move(task));
-    }
+    template <class T> T drive(Task<T> task) { return tests::drive(std::move(task)); }
 
     // The table's ids and the stored OpenVPN material.
     std::pair<QStringList, std::optional<QString>> stored()
     {
         QStringList ids;
-        for (const ServerEntity& e : drive(dao->serversByIds(allIds))) {
+        for (const ServerEntity &e : drive(dao->serversByIds(allIds))) {
             ids.append(e.id);
         }
         ids.sort();
@@ -87,13 +84,13 @@ protected:
     }
 
     // Serves `body` from domain b and fetches.
-    Result<void> fetchWith(const QByteArray& body)
+    Result<void> fetchWith(const QByteArray &body)
     {
         server->setDefault(QStringLiteral("b"), ok(body));
         return drive(repository->fetchServers());
     }
 
-    static inline HttpsTestServer* server = nullptr;
+    static inline HttpsTestServer *server = nullptr;
     const QStringList allIds{"s1", "123", "s3", "old"};
     QRandomGenerator random{7};
     std::shared_ptr<ServersDao> dao = std::make_shared<ServersDao_Impl>(*db, &random);
@@ -105,9 +102,9 @@ protected:
             QStringList{}, QStringList{server->baseUrl(QStringLiteral("a")), server->baseUrl(QStringLiteral("b"))}),
         utils::AppIdentityPreview::instance(), client, client, client, client);
     std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
-    std::shared_ptr<ServersRepositoryImpl> repository = std::make_shared<ServersRepositoryImpl>(
-        dao, domains, settings, std::make_shared<testing::GunzipAppUtils>(), account,
-        std::make_shared<OpenSslCryptoProvider>());
+    std::shared_ptr<ServersRepositoryImpl> repository =
+        std::make_shared<ServersRepositoryImpl>(dao, domains, settings, std::make_shared<testing::GunzipAppUtils>(),
+                                                account, std::make_shared<OpenSslCryptoProvider>());
 };
 
 TEST_F(ServersRepositoryTest, SecondDomainServesTheListAfterTheFirstFails)
@@ -123,7 +120,7 @@ TEST_F(ServersRepositoryTest, SecondDomainServesTheListAfterTheFirstFails)
     const QString path = requests[0].toObject()[QStringLiteral("path")].toString();
     EXPECT_TRUE(path.startsWith(QStringLiteral("/rest/vpn/serverListZip?"))) << path.toStdString();
     QStringList keys;
-    for (const auto& [k, v] : QUrlQuery(QUrl(path).query()).queryItems()) {
+    for (const auto &[k, v] : QUrlQuery(QUrl(path).query()).queryItems()) {
         keys.append(k + u'=' + v);
     }
     ASSERT_FALSE(keys.isEmpty());
@@ -133,7 +130,7 @@ TEST_F(ServersRepositoryTest, SecondDomainServesTheListAfterTheFirstFails)
 }
 
 struct BadBody {
-    const char* name;
+    const char *name;
     std::function<QByteArray()> body;
 };
 
@@ -152,18 +149,23 @@ TEST_P(ServersRepositoryBadBody, FailsAndKeepsWhatWasStored)
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ServersRepositoryBadBody,
-    ::testing::Values(
-        BadBody{"trailing_line_break", [] { return testing::body(document(kTwoServers)) + "\n"; }},
-        BadBody{"wrong_key",
-                [] { return testing::body(document(kTwoServers), QByteArray::fromHex("ffeeddccbbaa99887766554433221100")); }},
-        BadBody{"truncated", [] { return testing::encipher(testing::gzip(document(kTwoServers))).chopped(16).toBase64(); }},
-        BadBody{"shorter_than_iv", [] { return QByteArray("AAAA"); }},
-        BadBody{"bad_gzip", [] { return testing::encipher("not gzip at all").toBase64(); }},
-        BadBody{"bad_json", [] { return testing::body("{\"list\":[{\"guid\":"); }},
-        BadBody{"null_city", [] { return testing::body(document(R"([{"guid":"x","city":null}])")); }},
-        BadBody{"no_list", [] { return testing::body(document(QByteArray())); }},
-        BadBody{"null_list", [] { return testing::body(document("null")); }}),
-    [](const ::testing::TestParamInfo<BadBody>& info) { return std::string(info.param.name); });
+    ::testing::Values(BadBody{"trailing_line_break", [] { return testing::body(document(kTwoServers)) + "\n"; }},
+                      BadBody{"wrong_key",
+                              [] {
+                                  return testing::body(document(kTwoServers),
+                                                       QByteArray::fromHex("ffeeddccbbaa99887766554433221100"));
+                              }},
+                      BadBody{"truncated",
+                              [] {
+                                  return testing::encipher(testing::gzip(document(kTwoServers))).chopped(16).toBase64();
+                              }},
+                      BadBody{"shorter_than_iv", [] { return QByteArray("AAAA"); }},
+                      BadBody{"bad_gzip", [] { return testing::encipher("not gzip at all").toBase64(); }},
+                      BadBody{"bad_json", [] { return testing::body("{\"list\":[{\"guid\":"); }},
+                      BadBody{"null_city", [] { return testing::body(document(R"([{"guid":"x","city":null}])")); }},
+                      BadBody{"no_list", [] { return testing::body(document(QByteArray())); }},
+                      BadBody{"null_list", [] { return testing::body(document("null")); }}),
+    [](const ::testing::TestParamInfo<BadBody> &info) { return std::string(info.param.name); });
 
 TEST_F(ServersRepositoryTest, EmptyListEmptiesTheTableAndMissingOvpnKeepsTheMaterial)
 {
@@ -269,16 +271,16 @@ protected:
         drive(dao->saveServers(rows));
     }
 
-    static QStringList ids(const QList<ServerModel>& models)
+    static QStringList ids(const QList<ServerModel> &models)
     {
         QStringList out;
-        for (const ServerModel& m : models) {
+        for (const ServerModel &m : models) {
             out.append(m.id);
         }
         return out;
     }
     // "v" or "g" followed by "o" for optimal.
-    static QString rank(const ServerModel& m)
+    static QString rank(const ServerModel &m)
     {
         return (m.accessTier == AccessTier::Vip ? QStringLiteral("v") : QStringLiteral("g")) +
                (m.optimal ? QStringLiteral("o") : QString());
@@ -289,7 +291,7 @@ TEST_F(ServersRankingTest, RandomListOrdersVipOptimalFirst)
 {
     const QList<ServerModel> list = drive(repository->sharedRandomServers(AccessTier::Vip, 10, {}));
     QStringList ranks;
-    for (const ServerModel& m : list) {
+    for (const ServerModel &m : list) {
         ranks.append(rank(m));
     }
     EXPECT_THAT(ranks, ElementsAre("vo", "vo", "v", "v", "v", "v", "v", "go", "go", "go"));
@@ -310,7 +312,7 @@ TEST_F(ServersRankingTest, OtherCountriesPutVipBeforeGeneral)
 {
     const QList<ServerModel> list = drive(repository->sharedServersExclCountry("DE", {"at-g2"}, AccessTier::Vip, 9));
     QStringList ranks;
-    for (const ServerModel& m : list) {
+    for (const ServerModel &m : list) {
         ranks.append(rank(m).left(1));
         EXPECT_EQ(m.countryCode, QStringLiteral("AT"));
     }
@@ -340,7 +342,10 @@ public:
     Task<std::optional<ServerEntity>> getServerById(QString id) override { return m_inner->getServerById(id); }
     Task<bool> hasSharedServers() override { return m_inner->hasSharedServers(); }
     Task<void> insertServers(QList<ServerEntity> s) override { return m_inner->insertServers(s); }
-    Task<QList<ServerPick>> randomServerPicks(qint32 t, QStringList e) override { return m_inner->randomServerPicks(t, e); }
+    Task<QList<ServerPick>> randomServerPicks(qint32 t, QStringList e) override
+    {
+        return m_inner->randomServerPicks(t, e);
+    }
     Task<QList<ServerPick>> serverPicksByCountryAndTier(qint32 t, QString c, QStringList e) override
     {
         return m_inner->serverPicksByCountryAndTier(t, c, e);
@@ -379,9 +384,10 @@ TEST(PairPersonalServers, FirstPurchaseOfTheCountryAndKnownTypesOnly)
     };
     const QList<AccountModel::ServerPurchaseModel> purchases{
         {"DE", 2, 1, "first"}, {"DE", 3, 2, "second"}, {"FR", 1, 3, "fr"}};
-    const QList<PersonalServerBundleModel> bundles = pairPersonalServers(
-        {row("p1", "DE", "ikev2"), row("p2", "US", "ikev2"), row("p3", "FR", "unknown"), row("p4", "FR", "openvpn_xor")},
-        purchases, QStringLiteral("p4"));
+    const QList<PersonalServerBundleModel> bundles =
+        pairPersonalServers({row("p1", "DE", "ikev2"), row("p2", "US", "ikev2"), row("p3", "FR", "unknown"),
+                             row("p4", "FR", "openvpn_xor")},
+                            purchases, QStringLiteral("p4"));
     ASSERT_EQ(bundles.size(), 2);
     EXPECT_EQ(bundles[0].model.id, QStringLiteral("p1"));
     EXPECT_EQ(bundles[0].purchase.endAtUtc, QStringLiteral("first"));

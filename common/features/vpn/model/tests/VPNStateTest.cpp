@@ -1,6 +1,6 @@
+#include "common/features/vpn/model/VPNState.h"
 #include "common/features/vpn/model/VPNError.h"
 #include "common/features/vpn/model/VPNEvent.h"
-#include "common/features/vpn/model/VPNState.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace tanvex::common::vpn {
 namespace {
 
 struct ParseCase {
-    const char* id;
+    const char *id;
     VPNState expected;
 };
 
@@ -29,26 +29,26 @@ INSTANTIATE_TEST_SUITE_P(Ids, ParseState,
                                            ParseCase{"idle", VPNState::Error()},
                                            ParseCase{"invalid", VPNState::Error(VPNErrorType::FailedConnection)},
                                            ParseCase{"", VPNState::Error()}),
-                         [](const auto& info) {
+                         [](const auto &info) {
                              std::string n = info.param.id;
                              return n.empty() ? std::string("empty") : n;
                          });
 
 struct PropertyCase {
-    const char* name;
+    const char *name;
     VPNState state;
-    const char* id;
+    const char *id;
     qint32 score;
     bool active, connected, idle, result;
     LoadingState loading;
-    const char* text;
+    const char *text;
 };
 
 class StateProperties : public ::testing::TestWithParam<PropertyCase> {};
 
 TEST_P(StateProperties, FollowTheKind)
 {
-    const PropertyCase& c = GetParam();
+    const PropertyCase &c = GetParam();
     EXPECT_EQ(c.state.id(), QString::fromLatin1(c.id));
     EXPECT_EQ(c.state.score(), c.score);
     EXPECT_EQ(c.state.isActive(), c.active);
@@ -59,17 +59,17 @@ TEST_P(StateProperties, FollowTheKind)
     EXPECT_EQ(c.state.toString(), QString::fromLatin1(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, StateProperties,
-    ::testing::Values(
-        PropertyCase{"idle", VPNState::Idle, "disconnected", 0, false, false, true, false, LoadingState::Idle, "Idle"},
-        PropertyCase{"connecting", VPNState::Connecting, "connecting", 1, true, false, false, false,
-                     LoadingState::Loading, "Connecting"},
-        PropertyCase{"connected", VPNState::Connected, "connected", 2, true, true, false, true, LoadingState::Success,
-                     "Connected"},
-        PropertyCase{"error", VPNState::Error(VPNErrorType::RadiusError), "invalid", -1, false, false, false, true,
-                     LoadingState::Idle, "Error(cause=RadiusError)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, StateProperties,
+                         ::testing::Values(PropertyCase{"idle", VPNState::Idle, "disconnected", 0, false, false, true,
+                                                        false, LoadingState::Idle, "Idle"},
+                                           PropertyCase{"connecting", VPNState::Connecting, "connecting", 1, true,
+                                                        false, false, false, LoadingState::Loading, "Connecting"},
+                                           PropertyCase{"connected", VPNState::Connected, "connected", 2, true, true,
+                                                        false, true, LoadingState::Success, "Connected"},
+                                           PropertyCase{"error", VPNState::Error(VPNErrorType::RadiusError), "invalid",
+                                                        -1, false, false, false, true, LoadingState::Idle,
+                                                        "Error(cause=RadiusError)"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VPNStateOrder, ErrorsEqualByCauseAndSortByScore)
 {
@@ -78,15 +78,16 @@ TEST(VPNStateOrder, ErrorsEqualByCauseAndSortByScore)
     EXPECT_EQ(VPNState::Error().copy(VPNErrorType::PermissionDenied), VPNState::Error(VPNErrorType::PermissionDenied));
     std::vector<VPNState> states{VPNState::Connected, VPNState::Error(), VPNState::Idle, VPNState::Connecting};
     std::sort(states.begin(), states.end());
-    EXPECT_EQ(states, (std::vector<VPNState>{VPNState::Error(), VPNState::Idle, VPNState::Connecting, VPNState::Connected}));
+    EXPECT_EQ(states,
+              (std::vector<VPNState>{VPNState::Error(), VPNState::Idle, VPNState::Connecting, VPNState::Connected}));
     EXPECT_TRUE(isActive(LoadingState::Success));
     EXPECT_FALSE(isActive(LoadingState::Idle));
 }
 
 struct JsonCase {
-    const char* name;
+    const char *name;
     VPNState state;
-    const char* json;
+    const char *json;
 };
 
 class VPNStateJson : public ::testing::TestWithParam<JsonCase> {};
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonCase{"permission_error", VPNState::Error(VPNErrorType::PermissionDenied),
                                R"({"type":")" TANVEX_STATE
                                R"(.Error","id":"invalid","score":-1,"cause":"PermissionDenied"})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VPNStateJsonErrors, MissingScoreOrUnknownKindFails)
 {

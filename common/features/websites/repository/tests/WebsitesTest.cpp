@@ -11,7 +11,7 @@ namespace tanvex::common::websites {
 namespace {
 
 struct ParseCase {
-    const char* name;
+    const char *name;
     QString input;
     std::optional<QString> url; // none: refused
     QString title;
@@ -28,14 +28,16 @@ TEST_P(ParseInput, AcceptsHttpAddressesWithAHostName)
     }
     EXPECT_EQ(model->url, *GetParam().url);
     EXPECT_EQ(model->title, GetParam().title);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{30}$")).match(model->id).hasMatch()) << model->id.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{30}$")).match(model->id).hasMatch())
+        << model->id.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ParseInput,
     ::testing::Values(ParseCase{"blank_padded_www", " www.example.com ", "https://www.example.com", "Example"},
                       ParseCase{"two_labels", "example.com", "https://example.com", "Example"},
-                      ParseCase{"capital_scheme", "HTTP://news.example.org/a?b=1", "http://news.example.org/a?b=1", "News"},
+                      ParseCase{"capital_scheme", "HTTP://news.example.org/a?b=1", "http://news.example.org/a?b=1",
+                                "News"},
                       ParseCase{"capital_www_stays", "WWW.example.com", "https://www.example.com", "WWW"},
                       ParseCase{"dotted_quad", "10.0.0.300", "https://10.0.0.300", "10.0.0.300"},
                       ParseCase{"idn_label", "example.xn--p1ai", "https://example.xn--p1ai", "Example"},
@@ -45,15 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"single_letter_tld", "example.c", std::nullopt, ""},
                       ParseCase{"digit_tld", "example.c0m", std::nullopt, ""},
                       ParseCase{"empty", "", std::nullopt, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WebsiteIcon, SizeFirstThenTheEncodedAddress)
 {
-    const auto model = WebsiteParser(QUrl(QStringLiteral("https://icons.example/get"))).parseInput(
-        QStringLiteral("example.com/a?b=1&c=2"));
+    const auto model = WebsiteParser(QUrl(QStringLiteral("https://icons.example/get")))
+                           .parseInput(QStringLiteral("example.com/a?b=1&c=2"));
     ASSERT_TRUE(model.has_value());
-    EXPECT_EQ(model->iconUrl,
-              QStringLiteral("https://icons.example/get?sz=64&domain_url=https%3A%2F%2Fexample.com%2Fa%3Fb%3D1%26c%3D2"));
+    EXPECT_EQ(
+        model->iconUrl,
+        QStringLiteral("https://icons.example/get?sz=64&domain_url=https%3A%2F%2Fexample.com%2Fa%3Fb%3D1%26c%3D2"));
 }
 
 class WebsitesRepositoryTest : public database::testing::TempDatabase {
@@ -61,7 +64,7 @@ protected:
     QStringList ids()
     {
         QStringList out;
-        for (const WebsiteModel& m : await(coroutines::first(repository->webSites()))) {
+        for (const WebsiteModel &m : await(coroutines::first(repository->webSites()))) {
             out.append(m.id);
         }
         return out;
@@ -77,9 +80,10 @@ protected:
 TEST_F(WebsitesRepositoryTest, FirstLaunchSeedsTheDefaultsOnce)
 {
     await(repository->execute());
-    EXPECT_THAT(ids(), ::testing::UnorderedElementsAre("facebook", "twitter", "youtube", "google", "instagram", "pornhub"));
+    EXPECT_THAT(ids(),
+                ::testing::UnorderedElementsAre("facebook", "twitter", "youtube", "google", "instagram", "pornhub"));
     EXPECT_EQ(await(settings->get(WebsitesSeedVersion())), 3);
-    for (const WebsiteModel& m : await(coroutines::first(repository->webSites()))) {
+    for (const WebsiteModel &m : await(coroutines::first(repository->webSites()))) {
         EXPECT_TRUE(m.url.startsWith(QStringLiteral("https://")));
         EXPECT_TRUE(m.title.isEmpty());
         await(repository->deleteSite(m.id));
@@ -104,15 +108,16 @@ TEST_F(WebsitesRepositoryTest, AddEditAndDelete)
     ASSERT_TRUE(await(repository->addNewSite(QStringLiteral("first.example.com"))));
     const QList<WebsiteModel> before = await(coroutines::first(repository->webSites()));
     ASSERT_EQ(before.size(), 2);
-    const WebsiteModel& target = before.last();
+    const WebsiteModel &target = before.last();
 
-    EXPECT_FALSE(await(repository->editSite(target.id, QStringLiteral("ftp://other.example.com"), QStringLiteral("T"))));
+    EXPECT_FALSE(
+        await(repository->editSite(target.id, QStringLiteral("ftp://other.example.com"), QStringLiteral("T"))));
     EXPECT_TRUE(await(repository->editSite(target.id, QStringLiteral("other.example.com"), QStringLiteral("Mine"))));
     EXPECT_FALSE(await(repository->editSite(QStringLiteral("missing"), QStringLiteral("a.com"), QStringLiteral("x"))));
 
     const QList<WebsiteModel> after = await(coroutines::first(repository->webSites()));
     ASSERT_EQ(after.size(), 2);
-    const auto edited = std::find_if(after.begin(), after.end(), [&](const auto& m) { return m.id == target.id; });
+    const auto edited = std::find_if(after.begin(), after.end(), [&](const auto &m) { return m.id == target.id; });
     ASSERT_NE(edited, after.end());
     EXPECT_EQ(edited->url, QStringLiteral("https://other.example.com"));
     EXPECT_EQ(edited->title, QStringLiteral("Mine"));
