@@ -11,7 +11,7 @@ struct PersonalServerBundleModel {
     AccountModel::ServerPurchaseModel purchase;
     ServerModel model;
 
-    bool operator==(const PersonalServerBundleModel &) const = default;
+    bool operator==(const PersonalServerBundleModel&) const = default;
 };
 
 } // namespace tanvex::common::servers

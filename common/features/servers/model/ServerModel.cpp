@@ -32,13 +32,13 @@ QString ServerModel::toString() const
         .arg(flag(isPersonal), flag(optimal), flag(isRunning), flag(radius), flag(selected), tierName(accessTier));
 }
 
-size_t qHash(const ServerModel &s, size_t seed)
+size_t qHash(const ServerModel& s, size_t seed)
 {
     return qHashMulti(seed, s.city, s.ip, s.id, s.countryCode, s.countryName, s.hoster, s.config, int(s.type),
                       s.subtype, s.isPersonal, s.optimal, s.isRunning, s.radius, s.selected, int(s.accessTier));
 }
 
-QString openVpnProfileText(const QString &serverConfig, const QString &sharedConfig)
+QString openVpnProfileText(const QString& serverConfig, const QString& sharedConfig)
 {
     if (serverConfig.isEmpty() || serverConfig.endsWith(u'\n')) {
         return serverConfig + sharedConfig;

@@ -31,15 +31,15 @@ struct ServerModel {
     bool selected = false;
     AccessTier accessTier = AccessTier::General;
 
-    bool operator==(const ServerModel &) const = default;
+    bool operator==(const ServerModel&) const = default;
     // "ServerModel(city=..., ip=..., ...)".
     [[nodiscard]] QString toString() const;
 };
 
-[[nodiscard]] size_t qHash(const ServerModel &s, size_t seed = 0);
+[[nodiscard]] size_t qHash(const ServerModel& s, size_t seed = 0);
 
 // The OpenVPN profile of a server: its own configuration, then the shared material. A line break
 // is put between them when the configuration does not end with one.
-[[nodiscard]] QString openVpnProfileText(const QString &serverConfig, const QString &sharedConfig);
+[[nodiscard]] QString openVpnProfileText(const QString& serverConfig, const QString& sharedConfig);
 
 } // namespace tanvex::common::servers

@@ -21,6 +21,6 @@ enum class ServerTier { General, Vip };
 [[nodiscard]] std::optional<ServerTier> lowerTier(ServerTier tier);
 [[nodiscard]] AccessTier asAccessTier(ServerTier tier);
 // The tier whose key equals `key` exactly; General otherwise and for no key.
-[[nodiscard]] ServerTier parseKey(const std::optional<QString> &key);
+[[nodiscard]] ServerTier parseKey(const std::optional<QString>& key);
 
 } // namespace tanvex::common::servers

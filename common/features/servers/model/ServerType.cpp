@@ -4,7 +4,7 @@
 
 namespace tanvex::common::servers {
 
-const QList<ServerType> &allServerTypes()
+const QList<ServerType>& allServerTypes()
 {
     static const QList<ServerType> all{ServerType::IKEV2, ServerType::OpenVPNXor, ServerType::OpenVPNXorTcp};
     return all;
@@ -79,7 +79,7 @@ AccessTier asAccessTier(ServerTier tier)
     return account::parseScore(tierScore(tier));
 }
 
-ServerTier parseKey(const std::optional<QString> &key)
+ServerTier parseKey(const std::optional<QString>& key)
 {
     return key && *key == u"Vip" ? ServerTier::Vip : ServerTier::General;
 }

@@ -13,7 +13,7 @@ enum class ServerType { IKEV2, OpenVPNXor, OpenVPNXorTcp };
 // The family of protocol handlers: Default (IKEv2 profile), OpenVpn (OpenVPN tunnel).
 enum class ServerTypeGroup { Default, OpenVpn };
 
-[[nodiscard]] const QList<ServerType> &allServerTypes();
+[[nodiscard]] const QList<ServerType>& allServerTypes();
 // "ikev2", "openvpn_xor", "ovpnxortcp".
 [[nodiscard]] QString typeKey(ServerType type);
 [[nodiscard]] ServerTypeGroup groupOf(ServerType type);

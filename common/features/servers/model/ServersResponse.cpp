@@ -2,7 +2,7 @@
 
 namespace tanvex::common::servers {
 
-ServerEntity asEntity(const ServerResponse &server)
+ServerEntity asEntity(const ServerResponse& server)
 {
     return ServerEntity{
         .id = server.guid,
@@ -23,7 +23,7 @@ ServerEntity asEntity(const ServerResponse &server)
     };
 }
 
-std::optional<ServerModel> asModel(const ServerEntity &entity, bool selected)
+std::optional<ServerModel> asModel(const ServerEntity& entity, bool selected)
 {
     const std::optional<ServerType> type = parseType(entity.type);
     if (!type) {
@@ -48,8 +48,8 @@ std::optional<ServerModel> asModel(const ServerEntity &entity, bool selected)
     };
 }
 
-std::optional<PersonalServerBundleModel> asBundleModel(const ServerEntity &entity, bool selected,
-                                                       const AccountModel::ServerPurchaseModel &purchase)
+std::optional<PersonalServerBundleModel> asBundleModel(const ServerEntity& entity, bool selected,
+                                                       const AccountModel::ServerPurchaseModel& purchase)
 {
     std::optional<ServerModel> model = asModel(entity, selected);
     if (!model) {

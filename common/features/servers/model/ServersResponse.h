@@ -34,7 +34,7 @@ struct ServerResponse {
     // Vip when isVip, else General.
     [[nodiscard]] AccessTier tier() const { return isVip ? AccessTier::Vip : AccessTier::General; }
 
-    bool operator==(const ServerResponse &) const = default;
+    bool operator==(const ServerResponse&) const = default;
 };
 TANVEX_JSON_RECORD(ServerResponse, TANVEX_JSON_FIELD(guid, "guid"), TANVEX_JSON_FIELD(city, "city"),
                    TANVEX_JSON_FIELD(country, "country"), TANVEX_JSON_FIELD(countryName, "country_name"),
@@ -51,7 +51,7 @@ struct OpenVpnInfoResponse {
     QString ca;
     QString tls;
 
-    bool operator==(const OpenVpnInfoResponse &) const = default;
+    bool operator==(const OpenVpnInfoResponse&) const = default;
 };
 TANVEX_JSON_RECORD(OpenVpnInfoResponse, TANVEX_JSON_FIELD(key, "key"), TANVEX_JSON_FIELD(cert, "cert"),
                    TANVEX_JSON_FIELD(ca, "ca"), TANVEX_JSON_FIELD(tls, "tls-crypt"))
@@ -62,17 +62,17 @@ struct ServersResponse {
     std::optional<QList<ServerResponse>> servers;
     std::optional<OpenVpnInfoResponse> openVpnConfig;
 
-    bool operator==(const ServersResponse &) const = default;
+    bool operator==(const ServersResponse&) const = default;
 };
 TANVEX_JSON_RECORD(ServersResponse, TANVEX_JSON_FIELD(isOk, "ok"), TANVEX_JSON_FIELD(servers, "list"),
                    TANVEX_JSON_FIELD(openVpnConfig, "ovpn"))
 
 // The stored row of one server of the list.
-[[nodiscard]] ServerEntity asEntity(const ServerResponse &server);
+[[nodiscard]] ServerEntity asEntity(const ServerResponse& server);
 // The model of a row; none when its type is not a known key.
-[[nodiscard]] std::optional<ServerModel> asModel(const ServerEntity &entity, bool selected);
+[[nodiscard]] std::optional<ServerModel> asModel(const ServerEntity& entity, bool selected);
 // The row's model paired with `purchase`; none when the row yields no model.
-[[nodiscard]] std::optional<PersonalServerBundleModel> asBundleModel(const ServerEntity &entity, bool selected,
-                                                                     const AccountModel::ServerPurchaseModel &purchase);
+[[nodiscard]] std::optional<PersonalServerBundleModel> asBundleModel(const ServerEntity& entity, bool selected,
+                                                                     const AccountModel::ServerPurchaseModel& purchase);
 
 } // namespace tanvex::common::servers

@@ -8,21 +8,21 @@ namespace {
 constexpr std::array<qint8, 256> kDecode = [] {
     std::array<qint8, 256> t{};
     t.fill(-1);
-    const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (int i = 0; i < 64; ++i) {
         t[static_cast<unsigned char>(alphabet[i])] = qint8(i);
     }
     return t;
 }();
 
-std::unexpected<Error> base64Error(const QString &what)
+std::unexpected<Error> base64Error(const QString& what)
 {
     return failure(ErrorKind::InvalidArgument, QStringLiteral("Invalid Base64: ") + what);
 }
 
 // Decodes `n` characters without padding; false on a character outside the alphabet or
 // non-zero unused bits.
-bool decodeRun(const unsigned char *in, qsizetype n, char *out)
+bool decodeRun(const unsigned char* in, qsizetype n, char* out)
 {
     qsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -77,7 +77,7 @@ Result<QByteArray> decodeBase64Padded(QByteArrayView text)
     }
     const qsizetype chars = n - pad;
     QByteArray out(decodedSize(chars), Qt::Uninitialized);
-    if (!decodeRun(reinterpret_cast<const unsigned char *>(text.data()), chars, out.data())) {
+    if (!decodeRun(reinterpret_cast<const unsigned char*>(text.data()), chars, out.data())) {
         return base64Error(QStringLiteral("unexpected character or padding"));
     }
     return out;
@@ -90,13 +90,13 @@ Result<QByteArray> decodeServerListKey(QStringView key)
     }
     const QByteArray latin = key.toLatin1();
     QByteArray out(16, Qt::Uninitialized);
-    if (!decodeRun(reinterpret_cast<const unsigned char *>(latin.constData()), latin.size(), out.data())) {
+    if (!decodeRun(reinterpret_cast<const unsigned char*>(latin.constData()), latin.size(), out.data())) {
         return failure(ErrorKind::Crypto, QStringLiteral("The server-list key is not unpadded Base64 of 16 bytes"));
     }
     return out;
 }
 
-Result<QByteArray> decipherServerList(const CryptoProvider &crypto, QByteArrayView body, QStringView key)
+Result<QByteArray> decipherServerList(const CryptoProvider& crypto, QByteArrayView body, QStringView key)
 {
     Result<QByteArray> data = decodeBase64Padded(body);
     if (!data) {

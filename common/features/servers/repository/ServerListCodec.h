@@ -15,6 +15,6 @@ namespace tanvex::common::servers {
 // 16 bytes (the unused low bits of the last character zero).
 [[nodiscard]] Result<QByteArray> decodeServerListKey(QStringView key);
 // The plain bytes of a reply body: Base64 of a 16-byte IV followed by the AES-128-CBC cipher text.
-[[nodiscard]] Result<QByteArray> decipherServerList(const CryptoProvider &crypto, QByteArrayView body, QStringView key);
+[[nodiscard]] Result<QByteArray> decipherServerList(const CryptoProvider& crypto, QByteArrayView body, QStringView key);
 
 } // namespace tanvex::common::servers

@@ -2,19 +2,19 @@
 
 namespace tanvex::common::servers {
 
-const settings::NullableSettingsKey<QString> &CurrentServerId()
+const settings::NullableSettingsKey<QString>& CurrentServerId()
 {
     static const auto key = settings::nullableSettingsKey<QString>(QStringLiteral("sid"));
     return key;
 }
 
-const settings::NullableSettingsKey<QString> &OpenVPNConfig()
+const settings::NullableSettingsKey<QString>& OpenVPNConfig()
 {
     static const auto key = settings::nullableSettingsKey<QString>(QStringLiteral("openvpn_config"));
     return key;
 }
 
-const settings::NullableSettingsKey<QString> &ServerListKey()
+const settings::NullableSettingsKey<QString>& ServerListKey()
 {
     static const auto key = settings::nullableSettingsKey<QString>(QStringLiteral("server_list_key"));
     return key;

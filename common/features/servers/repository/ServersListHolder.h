@@ -20,10 +20,10 @@ public:
     // until the table has been read.
     [[nodiscard]] virtual coroutines::StateFlow<QList<ServerModel>> models() const = 0;
     // The models of `countryCode` with exactly `tier`, in their order.
-    [[nodiscard]] virtual QList<ServerModel> countryModels(const QList<ServerModel> &models, const QString &countryCode,
+    [[nodiscard]] virtual QList<ServerModel> countryModels(const QList<ServerModel>& models, const QString& countryCode,
                                                            AccessTier tier) const = 0;
     // countryModels of `models`, kept up to date; one stream per (code, tier).
-    [[nodiscard]] virtual coroutines::StateFlow<QList<ServerModel>> countryModelsFlow(const QString &countryCode,
+    [[nodiscard]] virtual coroutines::StateFlow<QList<ServerModel>> countryModelsFlow(const QString& countryCode,
                                                                                       AccessTier tier) = 0;
     // Re-shuffles `models`; returns at once.
     virtual void refresh() = 0;

@@ -7,7 +7,7 @@
 namespace tanvex::common::servers {
 
 namespace {
-QList<ServerEntity> shuffled(QList<ServerEntity> rows, QRandomGenerator &random)
+QList<ServerEntity> shuffled(QList<ServerEntity> rows, QRandomGenerator& random)
 {
     for (qsizetype i = rows.size() - 1; i > 0; --i) {
         const auto j = qsizetype(random.bounded(quint64(i + 1)));
@@ -25,11 +25,11 @@ ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
 
 ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
                                              std::shared_ptr<const settings::SettingsStore> settings,
-                                             coroutines::CoroutineScope scope, QRandomGenerator *random)
+                                             coroutines::CoroutineScope scope, QRandomGenerator* random)
     : m_dao(std::move(dao)), m_settings(std::move(settings)), m_scope(std::move(scope)), m_random(random),
       m_models(coroutines::MutableStateFlow<QList<ServerModel>>({}).asStateFlow())
 {
-    QRandomGenerator *rng = m_random;
+    QRandomGenerator* rng = m_random;
     auto rows =
         coroutines::combine(m_dao->sharedServers(), m_refresh.asStateFlow().asFlow(),
                             [rng](QList<ServerEntity> list, quint64) { return shuffled(std::move(list), *rng); });
@@ -37,7 +37,7 @@ ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
                                       [](QList<ServerEntity> list, std::optional<QString> id) {
                                           QList<ServerModel> out;
                                           out.reserve(list.size());
-                                          for (const ServerEntity &row : list) {
+                                          for (const ServerEntity& row : list) {
                                               if (auto m = asModel(row, id && row.id == *id)) {
                                                   out.append(std::move(*m));
                                               }
@@ -48,11 +48,11 @@ ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
     refresh();
 }
 
-QList<ServerModel> ServersListHolderImpl::countryModels(const QList<ServerModel> &models, const QString &countryCode,
+QList<ServerModel> ServersListHolderImpl::countryModels(const QList<ServerModel>& models, const QString& countryCode,
                                                         AccessTier tier) const
 {
     QList<ServerModel> out;
-    for (const ServerModel &m : models) {
+    for (const ServerModel& m : models) {
         if (m.countryCode == countryCode && m.accessTier == tier) {
             out.append(m);
         }
@@ -60,7 +60,7 @@ QList<ServerModel> ServersListHolderImpl::countryModels(const QList<ServerModel>
     return out;
 }
 
-coroutines::StateFlow<QList<ServerModel>> ServersListHolderImpl::countryModelsFlow(const QString &countryCode,
+coroutines::StateFlow<QList<ServerModel>> ServersListHolderImpl::countryModelsFlow(const QString& countryCode,
                                                                                    AccessTier tier)
 {
     const std::pair<QString, qint32> key{countryCode, score(tier)};
@@ -69,7 +69,7 @@ coroutines::StateFlow<QList<ServerModel>> ServersListHolderImpl::countryModelsFl
     }
     auto filtered = coroutines::map(m_models.asFlow(), [countryCode, tier](QList<ServerModel> list) {
         QList<ServerModel> out;
-        for (const ServerModel &m : list) {
+        for (const ServerModel& m : list) {
             if (m.countryCode == countryCode && m.accessTier == tier) {
                 out.append(m);
             }

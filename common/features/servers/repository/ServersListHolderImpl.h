@@ -20,12 +20,12 @@ public:
     // must outlive the holder.
     ServersListHolderImpl(std::shared_ptr<ServersDao> dao, std::shared_ptr<const settings::SettingsStore> settings);
     ServersListHolderImpl(std::shared_ptr<ServersDao> dao, std::shared_ptr<const settings::SettingsStore> settings,
-                          coroutines::CoroutineScope scope, QRandomGenerator *random);
+                          coroutines::CoroutineScope scope, QRandomGenerator* random);
 
     [[nodiscard]] coroutines::StateFlow<QList<ServerModel>> models() const override { return m_models; }
-    [[nodiscard]] QList<ServerModel> countryModels(const QList<ServerModel> &models, const QString &countryCode,
+    [[nodiscard]] QList<ServerModel> countryModels(const QList<ServerModel>& models, const QString& countryCode,
                                                    AccessTier tier) const override;
-    [[nodiscard]] coroutines::StateFlow<QList<ServerModel>> countryModelsFlow(const QString &countryCode,
+    [[nodiscard]] coroutines::StateFlow<QList<ServerModel>> countryModelsFlow(const QString& countryCode,
                                                                               AccessTier tier) override;
     void refresh() override;
 
@@ -33,7 +33,7 @@ private:
     std::shared_ptr<ServersDao> m_dao;
     std::shared_ptr<const settings::SettingsStore> m_settings;
     coroutines::CoroutineScope m_scope;
-    QRandomGenerator *m_random;
+    QRandomGenerator* m_random;
     coroutines::MutableStateFlow<quint64> m_refresh{0};
     coroutines::StateFlow<QList<ServerModel>> m_models;
     QHash<std::pair<QString, qint32>, coroutines::StateFlow<QList<ServerModel>>> m_countryCache;

@@ -20,7 +20,7 @@ struct DecodedList {
     std::optional<QString> openVpn;
 };
 
-Result<DecodedList> decodeList(const QByteArray &json)
+Result<DecodedList> decodeList(const QByteArray& json)
 {
     Result<ServersResponse> response = json::fromJson<ServersResponse>(QByteArrayView(json));
     if (!response) {
@@ -32,7 +32,7 @@ Result<DecodedList> decodeList(const QByteArray &json)
     }
     DecodedList out;
     out.rows.reserve(response->servers->size());
-    for (const ServerResponse &server : *response->servers) {
+    for (const ServerResponse& server : *response->servers) {
         out.rows.append(asEntity(server));
     }
     if (response->openVpnConfig) {
@@ -41,7 +41,7 @@ Result<DecodedList> decodeList(const QByteArray &json)
     return out;
 }
 
-Task<QByteArray> requestList(network::HttpClient &client, QString url)
+Task<QByteArray> requestList(network::HttpClient& client, QString url)
 {
     network::HttpRequest request = network::HttpRequest::get(QUrl(url));
     request.addQueryParameter(QStringLiteral("platform"), QStringLiteral("Android"))
@@ -77,29 +77,29 @@ Task<std::optional<ServerModel>> lookUpCurrent(std::shared_ptr<ServersDao> dao, 
     co_return asModel(*row, true);
 }
 
-QList<ServerModel> sortedModels(const std::optional<QString> &id, const QList<ServerEntity> &rows)
+QList<ServerModel> sortedModels(const std::optional<QString>& id, const QList<ServerEntity>& rows)
 {
     QList<ServerModel> models;
     models.reserve(rows.size());
-    for (const ServerEntity &row : rows) {
+    for (const ServerEntity& row : rows) {
         if (std::optional<ServerModel> m = asModel(row, id && row.id == *id)) {
             models.append(std::move(*m));
         }
     }
-    std::sort(models.begin(), models.end(), [](const ServerModel &a, const ServerModel &b) { return a.id < b.id; });
+    std::sort(models.begin(), models.end(), [](const ServerModel& a, const ServerModel& b) { return a.id < b.id; });
     return models;
 }
 
 } // namespace
 
-QList<PersonalServerBundleModel> pairPersonalServers(const QList<ServerEntity> &rows,
-                                                     const QList<AccountModel::ServerPurchaseModel> &purchases,
-                                                     const std::optional<QString> &currentId)
+QList<PersonalServerBundleModel> pairPersonalServers(const QList<ServerEntity>& rows,
+                                                     const QList<AccountModel::ServerPurchaseModel>& purchases,
+                                                     const std::optional<QString>& currentId)
 {
     QList<PersonalServerBundleModel> out;
-    for (const ServerEntity &row : rows) {
+    for (const ServerEntity& row : rows) {
         const auto match = std::find_if(purchases.begin(), purchases.end(),
-                                        [&row](const auto &p) { return p.countryCode == row.country; });
+                                        [&row](const auto& p) { return p.countryCode == row.country; });
         if (match == purchases.end()) {
             continue;
         }
@@ -110,7 +110,7 @@ QList<PersonalServerBundleModel> pairPersonalServers(const QList<ServerEntity> &
     return out;
 }
 
-QString joinOpenVpnMaterial(const OpenVpnInfoResponse &ovpn)
+QString joinOpenVpnMaterial(const OpenVpnInfoResponse& ovpn)
 {
     return ovpn.ca + u'\n' + ovpn.cert + u'\n' + ovpn.key + u'\n' + ovpn.tls;
 }
@@ -196,7 +196,7 @@ Task<QList<ServerModel>> ServersRepositoryImpl::mapToModels(QList<ServerEntity> 
     const std::optional<QString> id = co_await m_currentId->get();
     QList<ServerModel> models;
     models.reserve(rows.size());
-    for (const ServerEntity &row : rows) {
+    for (const ServerEntity& row : rows) {
         if (std::optional<ServerModel> m = asModel(row, id && row.id == *id)) {
             models.append(std::move(*m));
         }

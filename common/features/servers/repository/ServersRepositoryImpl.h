@@ -15,7 +15,7 @@
 
 namespace tanvex::common::servers {
 
-inline constexpr const char *kServerListPath = "rest/vpn/serverListZip";
+inline constexpr const char* kServerListPath = "rest/vpn/serverListZip";
 
 // The server catalogue over the table servers and the settings store. The list is fetched from
 // each API domain in turn, its Base64 body deciphered (AES-128-CBC, the key of ServerListKey),
@@ -79,10 +79,10 @@ private:
 // Each personal row paired with the first purchase of its country (rows without one left out),
 // selected when its id is `currentId`.
 [[nodiscard]] QList<PersonalServerBundleModel>
-pairPersonalServers(const QList<ServerEntity> &rows, const QList<AccountModel::ServerPurchaseModel> &purchases,
-                    const std::optional<QString> &currentId);
+pairPersonalServers(const QList<ServerEntity>& rows, const QList<AccountModel::ServerPurchaseModel>& purchases,
+                    const std::optional<QString>& currentId);
 
 // The shared OpenVPN material: "ca", "cert", "key" and "tls-crypt" joined by line feeds.
-[[nodiscard]] QString joinOpenVpnMaterial(const OpenVpnInfoResponse &ovpn);
+[[nodiscard]] QString joinOpenVpnMaterial(const OpenVpnInfoResponse& ovpn);
 
 } // namespace tanvex::common::servers

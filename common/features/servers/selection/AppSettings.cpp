@@ -2,13 +2,13 @@
 
 namespace tanvex::common::servers {
 
-const settings::SettingsKey<bool> &SwitchCountriesAllowedKey()
+const settings::SettingsKey<bool>& SwitchCountriesAllowedKey()
 {
     static const auto key = settings::settingsKey<bool>(QStringLiteral("SwitchCountriesAllowedKey"), true);
     return key;
 }
 
-const settings::SettingsKey<bool> &ShowWebsitesAfterSuccessfulConnectionKey()
+const settings::SettingsKey<bool>& ShowWebsitesAfterSuccessfulConnectionKey()
 {
     static const auto key =
         settings::settingsKey<bool>(QStringLiteral("ShowWebsitesAfterSuccessfulConnectionKey"), false);

@@ -13,7 +13,7 @@ namespace tanvex::common::servers {
 enum class RejectReason { InvalidId };
 
 // The pseudo-id of the optimal choice (no particular server).
-inline constexpr const char *kOptimalServerId = "optimal";
+inline constexpr const char* kOptimalServerId = "optimal";
 
 // Makes a server (or the optimal choice) current; restarts an active connection so the new
 // server takes effect.

@@ -13,7 +13,7 @@ struct BannerConditionInputs {
     account::AccountModelPtr account;
     VPNState connection;
 
-    bool operator==(const BannerConditionInputs &) const = default;
+    bool operator==(const BannerConditionInputs&) const = default;
 };
 
 } // namespace tanvex::common::vpn

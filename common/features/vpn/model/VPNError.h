@@ -13,9 +13,9 @@ class VPNError : public std::exception {
 public:
     explicit VPNError(VPNErrorType type) : m_type(type) {}
     [[nodiscard]] VPNErrorType type() const { return m_type; }
-    [[nodiscard]] const char *what() const noexcept override { return "VPNError"; }
+    [[nodiscard]] const char* what() const noexcept override { return "VPNError"; }
 
-    bool operator==(const VPNError &other) const { return m_type == other.m_type; }
+    bool operator==(const VPNError& other) const { return m_type == other.m_type; }
 
     // As a Result error: ErrorKind::Vpn with the VPNError as detail.
     [[nodiscard]] Error asError() const;
@@ -28,6 +28,6 @@ private:
 [[nodiscard]] std::unexpected<Error> failure(VPNErrorType errorType);
 
 // The VPNError an Error carries, if any.
-[[nodiscard]] std::optional<VPNError> vpnErrorOf(const Error &error);
+[[nodiscard]] std::optional<VPNError> vpnErrorOf(const Error& error);
 
 } // namespace tanvex::common::vpn

@@ -10,8 +10,8 @@ namespace tanvex::common::vpn {
 namespace {
 struct Entry {
     VPNErrorType type;
-    const char *name;
-    const char *metricStatus;
+    const char* name;
+    const char* metricStatus;
 };
 constexpr std::array kEntries{
     Entry{VPNErrorType::FailedConnection, "FailedConnection", "failed_connect"},
@@ -27,17 +27,17 @@ constexpr std::array kEntries{
     Entry{VPNErrorType::OpenVPNConnectionFailure, "OpenVPNConnectionFailure", "connect_failure_for_own_server"},
     Entry{VPNErrorType::AndroidAlwaysOnFailure, "AndroidAlwaysOnFailure", "android_always_on_failure"},
 };
-const Entry &entry(VPNErrorType type)
+const Entry& entry(VPNErrorType type)
 {
     return kEntries[static_cast<size_t>(std::to_underlying(type))];
 }
 } // namespace
 
-const QList<VPNErrorType> &allVPNErrorTypes()
+const QList<VPNErrorType>& allVPNErrorTypes()
 {
     static const QList<VPNErrorType> all = [] {
         QList<VPNErrorType> list;
-        for (const Entry &e : kEntries) {
+        for (const Entry& e : kEntries) {
             list.append(e.type);
         }
         return list;
@@ -70,9 +70,9 @@ std::unexpected<Error> failure(VPNErrorType errorType)
     return std::unexpected(VPNError(errorType).asError());
 }
 
-std::optional<VPNError> vpnErrorOf(const Error &error)
+std::optional<VPNError> vpnErrorOf(const Error& error)
 {
-    if (const auto *e = std::any_cast<VPNError>(&error.detail)) {
+    if (const auto* e = std::any_cast<VPNError>(&error.detail)) {
         return *e;
     }
     return std::nullopt;

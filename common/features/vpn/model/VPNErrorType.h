@@ -23,7 +23,7 @@ enum class VPNErrorType {
 };
 
 // Every entry in declaration order.
-[[nodiscard]] const QList<VPNErrorType> &allVPNErrorTypes();
+[[nodiscard]] const QList<VPNErrorType>& allVPNErrorTypes();
 // What analytics and log texts report, e.g. "connection_timeout".
 [[nodiscard]] QString metricStatus(VPNErrorType type);
 // The entry's name, e.g. "RadiusError".

@@ -3,7 +3,7 @@
 
 namespace tanvex::common::vpn {
 
-const QList<VPNEvent> &allVPNEvents()
+const QList<VPNEvent>& allVPNEvents()
 {
     static const QList<VPNEvent> all{VPNEvent::Connected,       VPNEvent::Connecting,     VPNEvent::TouchConnect,
                                      VPNEvent::TouchDisconnect, VPNEvent::UserDisconnect, VPNEvent::NotUserDisconnect,

@@ -16,7 +16,7 @@ enum class VPNEvent {
     AppDisconnect,
 };
 
-[[nodiscard]] const QList<VPNEvent> &allVPNEvents();
+[[nodiscard]] const QList<VPNEvent>& allVPNEvents();
 // The analytics key, e.g. "touch_disconnect_connected".
 [[nodiscard]] QString key(VPNEvent event);
 

@@ -91,7 +91,7 @@ LoadingState VPNState::loading() const
 
 std::optional<VPNErrorType> VPNState::cause() const
 {
-    if (const auto *e = std::get_if<ErrorKind>(&m_kind)) {
+    if (const auto* e = std::get_if<ErrorKind>(&m_kind)) {
         return e->cause;
     }
     return std::nullopt;
@@ -116,7 +116,7 @@ QString VPNState::toString() const
     }
 }
 
-std::weak_ordering VPNState::compareTo(const VPNState &other) const
+std::weak_ordering VPNState::compareTo(const VPNState& other) const
 {
     return score() <=> other.score();
 }
@@ -126,7 +126,7 @@ std::weak_ordering VPNState::compareTo(const VPNState &other) const
 namespace tanvex::common::json {
 
 namespace {
-QString kindName(const char *kind)
+QString kindName(const char* kind)
 {
     return QString::fromLatin1(vpn::kVPNStateSerialName) + u'.' + QString::fromLatin1(kind);
 }
@@ -137,9 +137,9 @@ JsonValue JsonCodec<vpn::VPNErrorType>::encode(vpn::VPNErrorType type)
     return JsonValue::string(vpn::entryName(type));
 }
 
-vpn::VPNErrorType JsonCodec<vpn::VPNErrorType>::decode(const JsonValue &value)
+vpn::VPNErrorType JsonCodec<vpn::VPNErrorType>::decode(const JsonValue& value)
 {
-    const QString &text = detail::primitiveContent(value);
+    const QString& text = detail::primitiveContent(value);
     for (vpn::VPNErrorType type : vpn::allVPNErrorTypes()) {
         if (vpn::entryName(type) == text) {
             return type;
@@ -148,7 +148,7 @@ vpn::VPNErrorType JsonCodec<vpn::VPNErrorType>::decode(const JsonValue &value)
     detail::failDecode(QStringLiteral("Unknown VPNErrorType \"%1\"").arg(text));
 }
 
-JsonValue JsonCodec<vpn::VPNState>::encode(const vpn::VPNState &state)
+JsonValue JsonCodec<vpn::VPNState>::encode(const vpn::VPNState& state)
 {
     JsonObject object;
     if (state.isIdle()) {
@@ -168,14 +168,14 @@ JsonValue JsonCodec<vpn::VPNState>::encode(const vpn::VPNState &state)
     return JsonValue::fromObject(std::move(object));
 }
 
-vpn::VPNState JsonCodec<vpn::VPNState>::decode(const JsonValue &value)
+vpn::VPNState JsonCodec<vpn::VPNState>::decode(const JsonValue& value)
 {
-    const JsonObject &object = detail::requireObject(value, "VPNState");
-    const JsonValue *type = object.find(u"type");
+    const JsonObject& object = detail::requireObject(value, "VPNState");
+    const JsonValue* type = object.find(u"type");
     if (!type) {
         detail::failDecode(QStringLiteral("Missing field \"type\" of VPNState"));
     }
-    const QString &name = detail::primitiveContent(*type);
+    const QString& name = detail::primitiveContent(*type);
     if (name == kindName("Idle")) {
         return vpn::VPNState::Idle;
     }
@@ -188,14 +188,14 @@ vpn::VPNState JsonCodec<vpn::VPNState>::decode(const JsonValue &value)
     if (name != kindName("Error")) {
         detail::failDecode(QStringLiteral("Unknown VPNState kind \"%1\"").arg(name));
     }
-    const JsonValue *id = object.find(u"id");
-    const JsonValue *score = object.find(u"score");
+    const JsonValue* id = object.find(u"id");
+    const JsonValue* score = object.find(u"score");
     if (!id || !score) {
         detail::failDecode(QStringLiteral("Missing field \"%1\" of VPNState.Error").arg(id ? u"score" : u"id"));
     }
     (void)JsonCodec<QString>::decode(*id);
     (void)JsonCodec<qint32>::decode(*score);
-    const JsonValue *cause = object.find(u"cause");
+    const JsonValue* cause = object.find(u"cause");
     return vpn::VPNState::Error(cause ? JsonCodec<vpn::VPNErrorType>::decode(*cause)
                                       : vpn::VPNErrorType::FailedConnection);
 }

@@ -17,17 +17,17 @@ namespace tanvex::common::vpn {
 class VPNState {
 public:
     struct IdleKind {
-        bool operator==(const IdleKind &) const = default;
+        bool operator==(const IdleKind&) const = default;
     };
     struct ConnectingKind {
-        bool operator==(const ConnectingKind &) const = default;
+        bool operator==(const ConnectingKind&) const = default;
     };
     struct ConnectedKind {
-        bool operator==(const ConnectedKind &) const = default;
+        bool operator==(const ConnectedKind&) const = default;
     };
     struct ErrorKind {
         VPNErrorType cause = VPNErrorType::FailedConnection;
-        bool operator==(const ErrorKind &) const = default;
+        bool operator==(const ErrorKind&) const = default;
     };
     using Kind = std::variant<IdleKind, ConnectingKind, ConnectedKind, ErrorKind>;
 
@@ -59,24 +59,24 @@ public:
     // An Error with another cause; other kinds are returned unchanged.
     [[nodiscard]] VPNState copy(VPNErrorType cause) const;
 
-    [[nodiscard]] const Kind &kind() const { return m_kind; }
+    [[nodiscard]] const Kind& kind() const { return m_kind; }
 
     // "Idle", "Connecting", "Connected" or "Error(cause=RadiusError)".
     [[nodiscard]] QString toString() const;
 
-    bool operator==(const VPNState &) const = default;
+    bool operator==(const VPNState&) const = default;
     // By score only.
-    [[nodiscard]] std::weak_ordering compareTo(const VPNState &other) const;
-    friend bool operator<(const VPNState &a, const VPNState &b) { return a.score() < b.score(); }
+    [[nodiscard]] std::weak_ordering compareTo(const VPNState& other) const;
+    friend bool operator<(const VPNState& a, const VPNState& b) { return a.score() < b.score(); }
 
 private:
     explicit VPNState(Kind kind) : m_kind(kind) {}
     Kind m_kind{IdleKind{}};
 };
 
-inline constexpr const char *kVPNStateSerialName =
+inline constexpr const char* kVPNStateSerialName =
     "com.ondrava.common.multiplatform.features.vpn.domain.model.VPNState";
-inline constexpr const char *kVPNErrorTypeSerialName =
+inline constexpr const char* kVPNErrorTypeSerialName =
     "com.ondrava.common.multiplatform.features.vpn.data.model.VPNErrorType";
 
 } // namespace tanvex::common::vpn
@@ -87,13 +87,13 @@ namespace tanvex::common::json {
 // "id" and "score" (both required on reading; an Error's id and score are always "invalid" and -1) and "cause" (the
 // entry name, left out for FailedConnection).
 template <> struct JsonCodec<vpn::VPNState> {
-    static JsonValue encode(const vpn::VPNState &state);
-    static vpn::VPNState decode(const JsonValue &value);
+    static JsonValue encode(const vpn::VPNState& state);
+    static vpn::VPNState decode(const JsonValue& value);
 };
 
 template <> struct JsonCodec<vpn::VPNErrorType> {
     static JsonValue encode(vpn::VPNErrorType type);
-    static vpn::VPNErrorType decode(const JsonValue &value);
+    static vpn::VPNErrorType decode(const JsonValue& value);
 };
 
 } // namespace tanvex::common::json

@@ -4,22 +4,22 @@
 
 namespace tanvex::common::websites {
 
-const settings::SettingsKey<qint32> &WebsitesSeedVersion()
+const settings::SettingsKey<qint32>& WebsitesSeedVersion()
 {
     static const auto key = settings::settingsKey<qint32>(QStringLiteral("websitesSeedVersion"), 0);
     return key;
 }
 
-const QList<WebsiteEntity> &DefaultEntities()
+const QList<WebsiteEntity>& DefaultEntities()
 {
     static const QList<WebsiteEntity> entities = [] {
-        const std::pair<const char *, const char *> rows[] = {
+        const std::pair<const char*, const char*> rows[] = {
             {WebsiteModel::FACEBOOK, "https://www.facebook.com"},   {WebsiteModel::TWITTER, "https://twitter.com"},
             {WebsiteModel::YOUTUBE, "https://www.youtube.com"},     {WebsiteModel::GOOGLE, "https://www.google.com"},
             {WebsiteModel::INSTAGRAM, "https://www.instagram.com"}, {WebsiteModel::PORNHUB, "https://www.pornhub.com"},
         };
         QList<WebsiteEntity> list;
-        for (const auto &[id, url] : rows) {
+        for (const auto& [id, url] : rows) {
             list.append(WebsiteEntity{QString::fromLatin1(id), QString::fromLatin1(url), {}, {}, utils::now()});
         }
         return list;
@@ -39,7 +39,7 @@ coroutines::Flow<QList<WebsiteModel>> WebSitesRepositoryImpl::webSites() const
     return coroutines::map(m_dao->getWebsites(), [](QList<WebsiteEntity> rows) {
         QList<WebsiteModel> models;
         models.reserve(rows.size());
-        for (const WebsiteEntity &row : rows) {
+        for (const WebsiteEntity& row : rows) {
             models.append(asModel(row));
         }
         return models;

@@ -11,11 +11,11 @@
 namespace tanvex::common::websites {
 
 // "websitesSeedVersion": the version of the default list this installation has dealt with.
-[[nodiscard]] const settings::SettingsKey<qint32> &WebsitesSeedVersion();
+[[nodiscard]] const settings::SettingsKey<qint32>& WebsitesSeedVersion();
 inline constexpr qint32 kCurrentSeedVersion = 3;
 
 // The default shortcuts, made once per process (empty titles and icons, added when made).
-[[nodiscard]] const QList<WebsiteEntity> &DefaultEntities();
+[[nodiscard]] const QList<WebsiteEntity>& DefaultEntities();
 
 // The website shortcuts in the table websites; as a start-up task it puts the default list into
 // an empty table once per seed version.

@@ -4,12 +4,12 @@
 
 namespace tanvex::common::websites {
 
-WebsiteModel asModel(const WebsiteEntity &entity)
+WebsiteModel asModel(const WebsiteEntity& entity)
 {
     return WebsiteModel{entity.id, entity.url, entity.iconUrl, entity.title};
 }
 
-WebsiteEntity asEntity(const WebsiteModel &model)
+WebsiteEntity asEntity(const WebsiteModel& model)
 {
     return WebsiteEntity{model.id, model.url, model.iconUrl, model.title, utils::now()};
 }

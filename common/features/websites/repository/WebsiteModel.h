@@ -13,20 +13,20 @@ struct WebsiteModel {
     QString iconUrl;
     QString title;
 
-    bool operator==(const WebsiteModel &) const = default;
+    bool operator==(const WebsiteModel&) const = default;
 
     // Preset ids the websites screen recognises.
-    static constexpr const char *FACEBOOK = "facebook";
-    static constexpr const char *TWITTER = "twitter";
-    static constexpr const char *YOUTUBE = "youtube";
-    static constexpr const char *GOOGLE = "google";
-    static constexpr const char *INSTAGRAM = "instagram";
-    static constexpr const char *PORNHUB = "pornhub";
-    static constexpr const char *CHATURBATE = "chaturbate";
+    static constexpr const char* FACEBOOK = "facebook";
+    static constexpr const char* TWITTER = "twitter";
+    static constexpr const char* YOUTUBE = "youtube";
+    static constexpr const char* GOOGLE = "google";
+    static constexpr const char* INSTAGRAM = "instagram";
+    static constexpr const char* PORNHUB = "pornhub";
+    static constexpr const char* CHATURBATE = "chaturbate";
 };
 
-[[nodiscard]] WebsiteModel asModel(const WebsiteEntity &entity);
+[[nodiscard]] WebsiteModel asModel(const WebsiteEntity& entity);
 // The entity of `model`, added now.
-[[nodiscard]] WebsiteEntity asEntity(const WebsiteModel &model);
+[[nodiscard]] WebsiteEntity asEntity(const WebsiteModel& model);
 
 } // namespace tanvex::common::websites

@@ -7,13 +7,13 @@
 namespace tanvex::common::websites {
 
 namespace {
-const QRegularExpression &schemePattern()
+const QRegularExpression& schemePattern()
 {
     static const QRegularExpression re(QStringLiteral("^[a-z][a-z0-9+.-]*://"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
-const QRegularExpression &hostNamePattern()
+const QRegularExpression& hostNamePattern()
 {
     static const QRegularExpression re(
         QStringLiteral(
@@ -21,7 +21,7 @@ const QRegularExpression &hostNamePattern()
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
-const QRegularExpression &ipv4Pattern()
+const QRegularExpression& ipv4Pattern()
 {
     static const QRegularExpression re(QStringLiteral("^\\d{1,3}(?:\\.\\d{1,3}){3}$"));
     return re;
@@ -29,7 +29,7 @@ const QRegularExpression &ipv4Pattern()
 
 // The host as typed (QUrl lower-cases it): the authority after "://" without user information
 // and port.
-QString typedHost(const QString &text)
+QString typedHost(const QString& text)
 {
     const qsizetype start = text.indexOf(QStringLiteral("://")) + 3;
     qsizetype end = start;
@@ -46,7 +46,7 @@ QString typedHost(const QString &text)
     return authority;
 }
 
-QString titleOf(const QString &host, bool ipv4)
+QString titleOf(const QString& host, bool ipv4)
 {
     if (ipv4) {
         return host;
@@ -64,7 +64,7 @@ QString titleOf(const QString &host, bool ipv4)
 
 WebsiteParser::WebsiteParser(QUrl faviconService) : m_favicon(std::move(faviconService)) {}
 
-std::optional<WebsiteModel> WebsiteParser::parseInput(const QString &input) const
+std::optional<WebsiteModel> WebsiteParser::parseInput(const QString& input) const
 {
     QString text = input.trimmed();
     if (!schemePattern().match(text).hasMatch()) {

@@ -10,7 +10,7 @@
 namespace tanvex::common::websites {
 
 // The public website-icon service used when no other is configured.
-inline constexpr const char *kDefaultFaviconService = "https://www.google.com/s2/favicons";
+inline constexpr const char* kDefaultFaviconService = "https://www.google.com/s2/favicons";
 
 // Turns a typed address into a shortcut with a title and an icon address.
 class WebsiteParser {
@@ -18,7 +18,7 @@ public:
     explicit WebsiteParser(QUrl faviconService = QUrl(QString::fromLatin1(kDefaultFaviconService)));
 
     // None when the input is no http(s) address with a host name or a dotted-quad host.
-    [[nodiscard]] std::optional<WebsiteModel> parseInput(const QString &input) const;
+    [[nodiscard]] std::optional<WebsiteModel> parseInput(const QString& input) const;
 
 private:
     QUrl m_favicon;

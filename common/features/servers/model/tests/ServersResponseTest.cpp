@@ -6,7 +6,7 @@
 namespace tanvex::common::servers {
 namespace {
 
-Result<ServersResponse> read(const char *text)
+Result<ServersResponse> read(const char* text)
 {
     return json::fromJson<ServersResponse>(QByteArrayView(text));
 }
@@ -31,8 +31,8 @@ TEST(ServersResponseReading, EmptyDocumentAndEmptyServer)
 }
 
 struct LenientCase {
-    const char *name;
-    const char *server;
+    const char* name;
+    const char* server;
     bool ok;
 };
 
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerResponseLenience,
                                            LenientCase{"object_for_text", R"({"city":{"a":1}})", false},
                                            LenientCase{"unknown_keys", R"({"extra":{"a":[1,2]},"more":[null]})", true},
                                            LenientCase{"bare_number_guid", R"({"guid":123})", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerMapping, EntityAndModelCarryTheFields)
 {

@@ -59,24 +59,24 @@ struct Data {
     QString keySetting = testing::testKeySetting();
 };
 
-const Data &data()
+const Data& data()
 {
     static const Data d;
     return d;
 }
 
-QList<ServerEntity> decodeRows(const QByteArray &json)
+QList<ServerEntity> decodeRows(const QByteArray& json)
 {
     const Result<ServersResponse> doc = json::fromJson<ServersResponse>(QByteArrayView(json));
     QList<ServerEntity> rows;
     rows.reserve(doc->servers->size());
-    for (const ServerResponse &s : *doc->servers) {
+    for (const ServerResponse& s : *doc->servers) {
         rows.append(asEntity(s));
     }
     return rows;
 }
 
-void BM_Stage1_Base64(benchmark::State &state)
+void BM_Stage1_Base64(benchmark::State& state)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(decodeBase64Padded(data().body));
@@ -85,7 +85,7 @@ void BM_Stage1_Base64(benchmark::State &state)
 }
 BENCHMARK(BM_Stage1_Base64)->Unit(benchmark::kMillisecond);
 
-void BM_Stage2_Decipher(benchmark::State &state)
+void BM_Stage2_Decipher(benchmark::State& state)
 {
     OpenSslCryptoProvider crypto;
     const QByteArrayView all(data().enciphered);
@@ -95,7 +95,7 @@ void BM_Stage2_Decipher(benchmark::State &state)
 }
 BENCHMARK(BM_Stage2_Decipher)->Unit(benchmark::kMillisecond);
 
-void BM_Stage3_Gunzip(benchmark::State &state)
+void BM_Stage3_Gunzip(benchmark::State& state)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(utils::gunzip(data().gz));
@@ -104,7 +104,7 @@ void BM_Stage3_Gunzip(benchmark::State &state)
 }
 BENCHMARK(BM_Stage3_Gunzip)->Unit(benchmark::kMillisecond);
 
-void BM_Stage4_Decode(benchmark::State &state)
+void BM_Stage4_Decode(benchmark::State& state)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(decodeRows(data().json));
@@ -124,13 +124,13 @@ struct Store {
         std::make_shared<testing::FakeAccountRepository>(), std::make_shared<OpenSslCryptoProvider>());
 };
 
-Store &store()
+Store& store()
 {
     static Store s;
     return s;
 }
 
-void BM_Stage5_Save(benchmark::State &state)
+void BM_Stage5_Save(benchmark::State& state)
 {
     const QList<ServerEntity> rows = decodeRows(data().json);
     for (auto _ : state) {
@@ -143,7 +143,7 @@ void BM_Stage5_Save(benchmark::State &state)
 BENCHMARK(BM_Stage5_Save)->Unit(benchmark::kMillisecond);
 
 // Everything after the transfer, as the repository runs it (background hops included).
-void BM_WholeImport(benchmark::State &state)
+void BM_WholeImport(benchmark::State& state)
 {
     wait([](std::shared_ptr<settings::SettingsStore> s, QString key) -> Task<bool> {
         co_await s->set(ServerListKey(), std::optional<QString>(std::move(key)));
@@ -160,7 +160,7 @@ void BM_WholeImport(benchmark::State &state)
 BENCHMARK(BM_WholeImport)->Unit(benchmark::kMillisecond);
 
 // Base64 to rows with our code, without the thread hops and the save.
-void BM_DecodePipeline(benchmark::State &state)
+void BM_DecodePipeline(benchmark::State& state)
 {
     OpenSslCryptoProvider crypto;
     for (auto _ : state) {
@@ -172,7 +172,7 @@ void BM_DecodePipeline(benchmark::State &state)
 BENCHMARK(BM_DecodePipeline)->Unit(benchmark::kMillisecond);
 
 // The same work with the libraries alone.
-void BM_LibrariesAlone(benchmark::State &state)
+void BM_LibrariesAlone(benchmark::State& state)
 {
     OpenSslCryptoProvider crypto;
     for (auto _ : state) {
@@ -187,7 +187,7 @@ BENCHMARK(BM_LibrariesAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

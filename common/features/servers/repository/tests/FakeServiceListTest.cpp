@@ -54,13 +54,13 @@ protected:
         }
     }
 
-    void setMode(const QString &domain, const QByteArray &mode)
+    void setMode(const QString& domain, const QByteArray& mode)
     {
         QNetworkAccessManager nam;
         QNetworkRequest request(QUrl(service[QStringLiteral("control_url")].toString() + QStringLiteral("/domain/") +
                                      domain + QStringLiteral("/mode")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
-        QNetworkReply *reply = nam.post(request, mode);
+        QNetworkReply* reply = nam.post(request, mode);
         processUntil([reply] { return reply->isFinished(); });
         ASSERT_EQ(reply->error(), QNetworkReply::NoError);
         reply->deleteLater();
@@ -75,13 +75,13 @@ TEST_F(FakeServiceListTest, ServedListIsDecipheredAndStored)
 {
     setMode(QStringLiteral("api1"), "500");
     QStringList domains;
-    for (const QJsonValue &d : service[QStringLiteral("api_domains")].toArray()) {
+    for (const QJsonValue& d : service[QStringLiteral("api_domains")].toArray()) {
         domains.append(d.toString());
     }
     ASSERT_GE(domains.size(), 2);
     const QList<QSslCertificate> ca = QSslCertificate::fromPath(service[QStringLiteral("ca_file")].toString());
     network::HttpClientConfig config;
-    config.tls.configure = [ca](const QUrl &) -> Result<QSslConfiguration> {
+    config.tls.configure = [ca](const QUrl&) -> Result<QSslConfiguration> {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.setCaCertificates(ca);
         return ssl;

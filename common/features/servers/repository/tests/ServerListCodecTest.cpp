@@ -7,7 +7,7 @@ namespace tanvex::common::servers {
 namespace {
 
 struct Base64Case {
-    const char *name;
+    const char* name;
     QByteArray text;
     std::optional<QByteArray> decoded;
 };
@@ -37,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Base64Padded,
                                            Base64Case{"url_alphabet", "-_-_", std::nullopt},
                                            Base64Case{"pad_inside", "YQ==YWJj", std::nullopt},
                                            Base64Case{"three_pads", "Y===", std::nullopt}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct KeyCase {
-    const char *name;
+    const char* name;
     QString key;
     bool valid;
 };
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerListKeyText,
                                            KeyCase{"bad_character", testing::testKeySetting().left(21) + u'*', false},
                                            KeyCase{"non_latin", testing::testKeySetting().left(21) + QChar(0x0410),
                                                    false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecipherServerList, RoundTripsAndRejectsAWrongKey)
 {

@@ -13,16 +13,16 @@
 
 namespace tanvex::common::servers::testing {
 
-inline QByteArray gzip(const QByteArray &data)
+inline QByteArray gzip(const QByteArray& data)
 {
     z_stream zs{};
     if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("deflateInit2");
     }
     QByteArray out(int(deflateBound(&zs, uLong(data.size()))) + 32, Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
     zs.avail_out = uInt(out.size());
     if (deflate(&zs, Z_FINISH) != Z_STREAM_END) {
         deflateEnd(&zs);
@@ -33,17 +33,17 @@ inline QByteArray gzip(const QByteArray &data)
     return out;
 }
 
-inline QByteArray aesCbcEncrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &plain)
+inline QByteArray aesCbcEncrypt(const QByteArray& key, const QByteArray& iv, const QByteArray& plain)
 {
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     QByteArray out(plain.size() + 16, Qt::Uninitialized);
     int n = 0;
     int tail = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                       reinterpret_cast<const unsigned char *>(iv.constData()));
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n,
-                      reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n, &tail);
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                       reinterpret_cast<const unsigned char*>(iv.constData()));
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                      reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + n, &tail);
     EVP_CIPHER_CTX_free(ctx);
     out.truncate(n + tail);
     return out;
@@ -60,14 +60,14 @@ inline QString testKeySetting()
 }
 
 // The enciphered bytes (before Base64) of `plain`.
-inline QByteArray encipher(const QByteArray &plain, const QByteArray &key = testKey())
+inline QByteArray encipher(const QByteArray& plain, const QByteArray& key = testKey())
 {
     const QByteArray iv = QByteArray::fromHex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
     return iv + aesCbcEncrypt(key, iv, plain);
 }
 
 // The body the service sends for `json`.
-inline QByteArray body(const QByteArray &json, const QByteArray &key = testKey())
+inline QByteArray body(const QByteArray& json, const QByteArray& key = testKey())
 {
     return encipher(gzip(json), key).toBase64();
 }

@@ -9,10 +9,10 @@
 namespace tanvex::common::servers {
 namespace {
 
-QStringList ids(const QList<ServerModel> &models)
+QStringList ids(const QList<ServerModel>& models)
 {
     QStringList out;
-    for (const ServerModel &m : models) {
+    for (const ServerModel& m : models) {
         out.append(m.id);
     }
     return out;
@@ -66,15 +66,15 @@ TEST_F(ServersListHolderTest, RefreshReshufflesAndSelectionKeepsTheOrder)
     const QStringList before = ids(holder->models().value());
     await(settings->set(CurrentServerId(), QStringLiteral("s03")));
     processUntil([this] {
-        const auto &list = holder->models().value();
-        return std::any_of(list.begin(), list.end(), [](const ServerModel &m) { return m.selected; });
+        const auto& list = holder->models().value();
+        return std::any_of(list.begin(), list.end(), [](const ServerModel& m) { return m.selected; });
     });
     EXPECT_EQ(ids(holder->models().value()), before);
 
     holder->refresh();
     processUntil([&] { return ids(holder->models().value()) != before; });
-    const auto &list = holder->models().value();
-    const auto selected = std::find_if(list.begin(), list.end(), [](const ServerModel &m) { return m.selected; });
+    const auto& list = holder->models().value();
+    const auto selected = std::find_if(list.begin(), list.end(), [](const ServerModel& m) { return m.selected; });
     ASSERT_NE(selected, list.end());
     EXPECT_EQ(selected->id, QStringLiteral("s03"));
 }
@@ -86,7 +86,7 @@ TEST_F(ServersListHolderTest, CountryStreamsAreCachedAndFilteredAtOnce)
     const QList<ServerModel> value = flow.value();
     EXPECT_EQ(value, holder->countryModels(holder->models().value(), QStringLiteral("DE"), AccessTier::Vip));
     ASSERT_FALSE(value.isEmpty());
-    for (const ServerModel &m : value) {
+    for (const ServerModel& m : value) {
         EXPECT_EQ(m.countryCode, QStringLiteral("DE"));
         EXPECT_EQ(m.accessTier, AccessTier::Vip);
     }

@@ -27,12 +27,12 @@ using Reply = HttpsTestServer::Reply;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
-Reply ok(const QByteArray &body)
+Reply ok(const QByteArray& body)
 {
     return Reply{.status = 200, .contentType = QStringLiteral("text/plain"), .body = body};
 }
 
-QByteArray document(const QByteArray &list, bool withOvpn = true)
+QByteArray document(const QByteArray& list, bool withOvpn = true)
 {
     QByteArray doc = "{\"ok\":true";
     if (withOvpn) {
@@ -76,7 +76,7 @@ protected:
     std::pair<QStringList, std::optional<QString>> stored()
     {
         QStringList ids;
-        for (const ServerEntity &e : drive(dao->serversByIds(allIds))) {
+        for (const ServerEntity& e : drive(dao->serversByIds(allIds))) {
             ids.append(e.id);
         }
         ids.sort();
@@ -84,13 +84,13 @@ protected:
     }
 
     // Serves `body` from domain b and fetches.
-    Result<void> fetchWith(const QByteArray &body)
+    Result<void> fetchWith(const QByteArray& body)
     {
         server->setDefault(QStringLiteral("b"), ok(body));
         return drive(repository->fetchServers());
     }
 
-    static inline HttpsTestServer *server = nullptr;
+    static inline HttpsTestServer* server = nullptr;
     const QStringList allIds{"s1", "123", "s3", "old"};
     QRandomGenerator random{7};
     std::shared_ptr<ServersDao> dao = std::make_shared<ServersDao_Impl>(*db, &random);
@@ -120,7 +120,7 @@ TEST_F(ServersRepositoryTest, SecondDomainServesTheListAfterTheFirstFails)
     const QString path = requests[0].toObject()[QStringLiteral("path")].toString();
     EXPECT_TRUE(path.startsWith(QStringLiteral("/rest/vpn/serverListZip?"))) << path.toStdString();
     QStringList keys;
-    for (const auto &[k, v] : QUrlQuery(QUrl(path).query()).queryItems()) {
+    for (const auto& [k, v] : QUrlQuery(QUrl(path).query()).queryItems()) {
         keys.append(k + u'=' + v);
     }
     ASSERT_FALSE(keys.isEmpty());
@@ -130,7 +130,7 @@ TEST_F(ServersRepositoryTest, SecondDomainServesTheListAfterTheFirstFails)
 }
 
 struct BadBody {
-    const char *name;
+    const char* name;
     std::function<QByteArray()> body;
 };
 
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBody{"null_city", [] { return testing::body(document(R"([{"guid":"x","city":null}])")); }},
                       BadBody{"no_list", [] { return testing::body(document(QByteArray())); }},
                       BadBody{"null_list", [] { return testing::body(document("null")); }}),
-    [](const ::testing::TestParamInfo<BadBody> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadBody>& info) { return std::string(info.param.name); });
 
 TEST_F(ServersRepositoryTest, EmptyListEmptiesTheTableAndMissingOvpnKeepsTheMaterial)
 {
@@ -271,16 +271,16 @@ protected:
         drive(dao->saveServers(rows));
     }
 
-    static QStringList ids(const QList<ServerModel> &models)
+    static QStringList ids(const QList<ServerModel>& models)
     {
         QStringList out;
-        for (const ServerModel &m : models) {
+        for (const ServerModel& m : models) {
             out.append(m.id);
         }
         return out;
     }
     // "v" or "g" followed by "o" for optimal.
-    static QString rank(const ServerModel &m)
+    static QString rank(const ServerModel& m)
     {
         return (m.accessTier == AccessTier::Vip ? QStringLiteral("v") : QStringLiteral("g")) +
                (m.optimal ? QStringLiteral("o") : QString());
@@ -291,7 +291,7 @@ TEST_F(ServersRankingTest, RandomListOrdersVipOptimalFirst)
 {
     const QList<ServerModel> list = drive(repository->sharedRandomServers(AccessTier::Vip, 10, {}));
     QStringList ranks;
-    for (const ServerModel &m : list) {
+    for (const ServerModel& m : list) {
         ranks.append(rank(m));
     }
     EXPECT_THAT(ranks, ElementsAre("vo", "vo", "v", "v", "v", "v", "v", "go", "go", "go"));
@@ -312,7 +312,7 @@ TEST_F(ServersRankingTest, OtherCountriesPutVipBeforeGeneral)
 {
     const QList<ServerModel> list = drive(repository->sharedServersExclCountry("DE", {"at-g2"}, AccessTier::Vip, 9));
     QStringList ranks;
-    for (const ServerModel &m : list) {
+    for (const ServerModel& m : list) {
         ranks.append(rank(m).left(1));
         EXPECT_EQ(m.countryCode, QStringLiteral("AT"));
     }

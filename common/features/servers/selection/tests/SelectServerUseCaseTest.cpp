@@ -72,7 +72,7 @@ TEST_F(SelectServerTest, UnknownIdIsRefusedAndNothingStored)
 }
 
 struct StateCase {
-    const char *name;
+    const char* name;
     vpn::VPNState state;
     int reconnects;
 };
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(States, SelectServerByState,
                                            StateCase{"error", vpn::VPNState::Error(), 0},
                                            StateCase{"connecting", vpn::VPNState::Connecting, 1},
                                            StateCase{"connected", vpn::VPNState::Connected, 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SelectServerTest, AppSettingsDefaultsAndSharedValues)
 {

@@ -10,7 +10,7 @@ namespace tanvex::common::vpn {
 namespace {
 
 struct ParseCase {
-    const char *id;
+    const char* id;
     VPNState expected;
 };
 
@@ -29,26 +29,26 @@ INSTANTIATE_TEST_SUITE_P(Ids, ParseState,
                                            ParseCase{"idle", VPNState::Error()},
                                            ParseCase{"invalid", VPNState::Error(VPNErrorType::FailedConnection)},
                                            ParseCase{"", VPNState::Error()}),
-                         [](const auto &info) {
+                         [](const auto& info) {
                              std::string n = info.param.id;
                              return n.empty() ? std::string("empty") : n;
                          });
 
 struct PropertyCase {
-    const char *name;
+    const char* name;
     VPNState state;
-    const char *id;
+    const char* id;
     qint32 score;
     bool active, connected, idle, result;
     LoadingState loading;
-    const char *text;
+    const char* text;
 };
 
 class StateProperties : public ::testing::TestWithParam<PropertyCase> {};
 
 TEST_P(StateProperties, FollowTheKind)
 {
-    const PropertyCase &c = GetParam();
+    const PropertyCase& c = GetParam();
     EXPECT_EQ(c.state.id(), QString::fromLatin1(c.id));
     EXPECT_EQ(c.state.score(), c.score);
     EXPECT_EQ(c.state.isActive(), c.active);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StateProperties,
                                            PropertyCase{"error", VPNState::Error(VPNErrorType::RadiusError), "invalid",
                                                         -1, false, false, false, true, LoadingState::Idle,
                                                         "Error(cause=RadiusError)"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VPNStateOrder, ErrorsEqualByCauseAndSortByScore)
 {
@@ -85,9 +85,9 @@ TEST(VPNStateOrder, ErrorsEqualByCauseAndSortByScore)
 }
 
 struct JsonCase {
-    const char *name;
+    const char* name;
     VPNState state;
-    const char *json;
+    const char* json;
 };
 
 class VPNStateJson : public ::testing::TestWithParam<JsonCase> {};
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonCase{"permission_error", VPNState::Error(VPNErrorType::PermissionDenied),
                                R"({"type":")" TANVEX_STATE
                                R"(.Error","id":"invalid","score":-1,"cause":"PermissionDenied"})"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VPNStateJsonErrors, MissingScoreOrUnknownKindFails)
 {

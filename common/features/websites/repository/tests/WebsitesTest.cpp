@@ -11,7 +11,7 @@ namespace tanvex::common::websites {
 namespace {
 
 struct ParseCase {
-    const char *name;
+    const char* name;
     QString input;
     std::optional<QString> url; // none: refused
     QString title;
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"single_letter_tld", "example.c", std::nullopt, ""},
                       ParseCase{"digit_tld", "example.c0m", std::nullopt, ""},
                       ParseCase{"empty", "", std::nullopt, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebsiteIcon, SizeFirstThenTheEncodedAddress)
 {
@@ -64,7 +64,7 @@ protected:
     QStringList ids()
     {
         QStringList out;
-        for (const WebsiteModel &m : await(coroutines::first(repository->webSites()))) {
+        for (const WebsiteModel& m : await(coroutines::first(repository->webSites()))) {
             out.append(m.id);
         }
         return out;
@@ -83,7 +83,7 @@ TEST_F(WebsitesRepositoryTest, FirstLaunchSeedsTheDefaultsOnce)
     EXPECT_THAT(ids(),
                 ::testing::UnorderedElementsAre("facebook", "twitter", "youtube", "google", "instagram", "pornhub"));
     EXPECT_EQ(await(settings->get(WebsitesSeedVersion())), 3);
-    for (const WebsiteModel &m : await(coroutines::first(repository->webSites()))) {
+    for (const WebsiteModel& m : await(coroutines::first(repository->webSites()))) {
         EXPECT_TRUE(m.url.startsWith(QStringLiteral("https://")));
         EXPECT_TRUE(m.title.isEmpty());
         await(repository->deleteSite(m.id));
@@ -108,7 +108,7 @@ TEST_F(WebsitesRepositoryTest, AddEditAndDelete)
     ASSERT_TRUE(await(repository->addNewSite(QStringLiteral("first.example.com"))));
     const QList<WebsiteModel> before = await(coroutines::first(repository->webSites()));
     ASSERT_EQ(before.size(), 2);
-    const WebsiteModel &target = before.last();
+    const WebsiteModel& target = before.last();
 
     EXPECT_FALSE(
         await(repository->editSite(target.id, QStringLiteral("ftp://other.example.com"), QStringLiteral("T"))));
@@ -117,7 +117,7 @@ TEST_F(WebsitesRepositoryTest, AddEditAndDelete)
 
     const QList<WebsiteModel> after = await(coroutines::first(repository->webSites()));
     ASSERT_EQ(after.size(), 2);
-    const auto edited = std::find_if(after.begin(), after.end(), [&](const auto &m) { return m.id == target.id; });
+    const auto edited = std::find_if(after.begin(), after.end(), [&](const auto& m) { return m.id == target.id; });
     ASSERT_NE(edited, after.end());
     EXPECT_EQ(edited->url, QStringLiteral("https://other.example.com"));
     EXPECT_EQ(edited->title, QStringLiteral("Mine"));
