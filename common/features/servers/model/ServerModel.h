@@ -38,4 +38,8 @@ struct ServerModel {
 
 [[nodiscard]] size_t qHash(const ServerModel& s, size_t seed = 0);
 
+// The OpenVPN profile of a server: its own configuration, then the shared material. A line break
+// is put between them when the configuration does not end with one.
+[[nodiscard]] QString openVpnProfileText(const QString& serverConfig, const QString& sharedConfig);
+
 } // namespace tanvex::common::servers

@@ -1,12 +1,12 @@
-#include "common/features/vpn/model/BannerConditionInputs.h"
 #include "common/features/vpn/model/VPNEvent.h"
+#include "common/features/vpn/model/BannerConditionInputs.h"
 
 namespace tanvex::common::vpn {
 
 const QList<VPNEvent>& allVPNEvents()
 {
-    static const QList<VPNEvent> all{VPNEvent::Connected,       VPNEvent::Connecting,        VPNEvent::TouchConnect,
-                                     VPNEvent::TouchDisconnect, VPNEvent::UserDisconnect,    VPNEvent::NotUserDisconnect,
+    static const QList<VPNEvent> all{VPNEvent::Connected,       VPNEvent::Connecting,     VPNEvent::TouchConnect,
+                                     VPNEvent::TouchDisconnect, VPNEvent::UserDisconnect, VPNEvent::NotUserDisconnect,
                                      VPNEvent::AppDisconnect};
     return all;
 }

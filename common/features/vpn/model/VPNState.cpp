@@ -122,3 +122,82 @@ std::weak_ordering VPNState::compareTo(const VPNState& other) const
 }
 
 } // namespace tanvex::common::vpn
+
+namespace tanvex::common::json {
+
+namespace {
+QString kindName(const char* kind)
+{
+    return QString::fromLatin1(vpn::kVPNStateSerialName) + u'.' + QString::fromLatin1(kind);
+}
+} // namespace
+
+JsonValue JsonCodec<vpn::VPNErrorType>::encode(vpn::VPNErrorType type)
+{
+    return JsonValue::string(vpn::entryName(type));
+}
+
+vpn::VPNErrorType JsonCodec<vpn::VPNErrorType>::decode(const JsonValue& value)
+{
+    const QString& text = detail::primitiveContent(value);
+    for (vpn::VPNErrorType type : vpn::allVPNErrorTypes()) {
+        if (vpn::entryName(type) == text) {
+            return type;
+        }
+    }
+    detail::failDecode(QStringLiteral("Unknown VPNErrorType \"%1\"").arg(text));
+}
+
+JsonValue JsonCodec<vpn::VPNState>::encode(const vpn::VPNState& state)
+{
+    JsonObject object;
+    if (state.isIdle()) {
+        object.insert(QStringLiteral("type"), JsonValue::string(kindName("Idle")));
+    } else if (state.isConnected()) {
+        object.insert(QStringLiteral("type"), JsonValue::string(kindName("Connected")));
+    } else if (state.isActive()) {
+        object.insert(QStringLiteral("type"), JsonValue::string(kindName("Connecting")));
+    } else {
+        object.insert(QStringLiteral("type"), JsonValue::string(kindName("Error")));
+        object.insert(QStringLiteral("id"), JsonValue::string(state.id()));
+        object.insert(QStringLiteral("score"), JsonValue::fromInt(state.score()));
+        if (*state.cause() != vpn::VPNErrorType::FailedConnection) {
+            object.insert(QStringLiteral("cause"), JsonCodec<vpn::VPNErrorType>::encode(*state.cause()));
+        }
+    }
+    return JsonValue::fromObject(std::move(object));
+}
+
+vpn::VPNState JsonCodec<vpn::VPNState>::decode(const JsonValue& value)
+{
+    const JsonObject& object = detail::requireObject(value, "VPNState");
+    const JsonValue* type = object.find(u"type");
+    if (!type) {
+        detail::failDecode(QStringLiteral("Missing field \"type\" of VPNState"));
+    }
+    const QString& name = detail::primitiveContent(*type);
+    if (name == kindName("Idle")) {
+        return vpn::VPNState::Idle;
+    }
+    if (name == kindName("Connecting")) {
+        return vpn::VPNState::Connecting;
+    }
+    if (name == kindName("Connected")) {
+        return vpn::VPNState::Connected;
+    }
+    if (name != kindName("Error")) {
+        detail::failDecode(QStringLiteral("Unknown VPNState kind \"%1\"").arg(name));
+    }
+    const JsonValue* id = object.find(u"id");
+    const JsonValue* score = object.find(u"score");
+    if (!id || !score) {
+        detail::failDecode(QStringLiteral("Missing field \"%1\" of VPNState.Error").arg(id ? u"score" : u"id"));
+    }
+    (void)JsonCodec<QString>::decode(*id);
+    (void)JsonCodec<qint32>::decode(*score);
+    const JsonValue* cause = object.find(u"cause");
+    return vpn::VPNState::Error(cause ? JsonCodec<vpn::VPNErrorType>::decode(*cause)
+                                      : vpn::VPNErrorType::FailedConnection);
+}
+
+} // namespace tanvex::common::json

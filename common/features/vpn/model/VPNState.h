@@ -74,8 +74,26 @@ private:
     Kind m_kind{IdleKind{}};
 };
 
-inline constexpr const char* kVPNStateSerialName = "com.ondrava.common.multiplatform.features.vpn.domain.model.VPNState";
+inline constexpr const char* kVPNStateSerialName =
+    "com.ondrava.common.multiplatform.features.vpn.domain.model.VPNState";
 inline constexpr const char* kVPNErrorTypeSerialName =
     "com.ondrava.common.multiplatform.features.vpn.data.model.VPNErrorType";
 
 } // namespace tanvex::common::vpn
+
+namespace tanvex::common::json {
+
+// The family form: {"type": "<serial name of the kind>"} for the single kinds; an Error adds
+// "id" and "score" (both required on reading; an Error's id and score are always "invalid" and -1) and "cause" (the
+// entry name, left out for FailedConnection).
+template <> struct JsonCodec<vpn::VPNState> {
+    static JsonValue encode(const vpn::VPNState& state);
+    static vpn::VPNState decode(const JsonValue& value);
+};
+
+template <> struct JsonCodec<vpn::VPNErrorType> {
+    static JsonValue encode(vpn::VPNErrorType type);
+    static vpn::VPNErrorType decode(const JsonValue& value);
+};
+
+} // namespace tanvex::common::json
