@@ -30,7 +30,7 @@ struct StyledText {
     StyledText& append(const QString& plain);
     StyledText& append(const QString& styled, StyleSpan style);
 
-    // Rich text for a Text element in StyledText format: every character of `text` is
+    // Rich text for a Text element (textFormat: Text.RichText): every character of `text` is
     // HTML-escaped, spans become <span style=...>; spans that overlap or run past the end are
     // clipped to the text and to each other (the earlier span wins).
     [[nodiscard]] QString toHtml() const;
