@@ -134,6 +134,40 @@ TEST_F(AccentMessageTest, AboveTheTargetAndTaps)
     EXPECT_EQ(root->property("outside").toInt(), 2);
 }
 
+TEST_F(AccentMessageTest, TheMessageFadesInAndOutAndAnEqualItemChangesNothing)
+{
+    coroutines::ScopedVirtualClock clock;
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.App.Theme.Accent
+        Rectangle { color: "#202020"; property int hides: 0
+            function item() { return { targetTopLeft: Qt.point(100, 100), targetSize: Qt.size(40, 40),
+                                       placement: AccentPlacement.Below, outSideDismissable: true } }
+            AccentMessageUI { objectName: "ui"; anchors.fill: parent; onHide: parent.hides++ } })"))
+        << scene.errors().toStdString();
+    auto* ui = scene.find("ui");
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(scene.grab().pixelColor(5, 5), QColor(0x20, 0x20, 0x20)); // no item: nothing drawn
+    QVariant item;
+    QMetaObject::invokeMethod(scene.root(), "item", Q_RETURN_ARG(QVariant, item));
+    ui->setProperty("item", item);
+    clock->advanceBy(150);
+    const QColor half = scene.grab().pixelColor(5, 5);
+    EXPECT_LT(half.red(), 0x20);
+    EXPECT_GT(half.red(), 0x10);
+    clock->advanceBy(200);
+    EXPECT_EQ(scene.grab().pixelColor(5, 5), QColor(0x10, 0x10, 0x10));
+    QMetaObject::invokeMethod(scene.root(), "item", Q_RETURN_ARG(QVariant, item));
+    ui->setProperty("item", item); // equal: no new fade
+    EXPECT_EQ(scene.grab().pixelColor(5, 5), QColor(0x10, 0x10, 0x10));
+    scene.click(ui, {5, 5}); // the backdrop: dismissable
+    EXPECT_EQ(scene.root()->property("hides").toInt(), 1);
+    ui->setProperty("item", QVariant::fromValue(nullptr));
+    clock->advanceBy(350);
+    EXPECT_EQ(scene.grab().pixelColor(5, 5), QColor(0x20, 0x20, 0x20));
+    scene.click(ui, {5, 5}); // gone: nothing takes the tap any more
+    EXPECT_EQ(scene.root()->property("hides").toInt(), 1);
+}
+
 TEST_F(AccentMessageTest, CloseButtonTakesTapsInsideItsCircle)
 {
     ASSERT_TRUE(scene.load(R"(import QtQuick
