@@ -11,8 +11,10 @@ Item {
     required property size targetSize
     property int placement: AccentPlacement.Below
     property bool outSideDismissable: true
-    // What the target looks like: a picture (a snapshot or a resource), drawn to fit.
+    // What the target looks like: a picture (a snapshot or a resource), drawn to fit, or an item
+    // drawn in its place (a vector icon).
     property url targetSource
+    property Component targetDelegate: null
     // The bubble's content (AffiliateInstructions for that type).
     property Component content: AffiliateInstructions {}
 
@@ -56,15 +58,25 @@ Item {
             targetSize: root.targetSize
             content: root.content
         }
-        Image {
+        Item {
             objectName: "accentTarget"
             x: Math.floor(root.targetTopLeft.x + 0.5)
             y: Math.floor(root.targetTopLeft.y + 0.5)
             width: root.targetSize.width
             height: root.targetSize.height
-            source: root.targetSource
-            fillMode: Image.PreserveAspectFit
-            sourceSize: Qt.size(width * 2, height * 2)
+            Loader {
+                anchors.fill: parent
+                sourceComponent: root.targetDelegate ? root.targetDelegate : picture
+            }
+            Component {
+                id: picture
+                Image {
+                    source: root.targetSource
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    cache: false // a one-off picture of the target
+                }
+            }
             MouseArea {
                 anchors.fill: parent
                 onClicked: {

@@ -1,11 +1,12 @@
 import QtQuick
+import QtQuick.Shapes
 import Tanvex.Presentation.Theme
 import Tanvex.App.Theme.Accent
 
 // The bubble's pointer, 14 dp wide, in bg2, its tip up (Below) or down (Above). It is the outline
 // of the ic_tail_bottom picture (20 x 10), drawn as a path so that it takes the tint in every
 // scene-graph backend.
-Canvas {
+Shape {
     id: root
     required property int placement
     required property real tailTop
@@ -19,18 +20,12 @@ Canvas {
     width: 14
     height: 7
     rotation: placement === AccentPlacement.Above ? 180 : 0
-    renderStrategy: Canvas.Immediate
+    antialiasing: true
 
-    onPaint: {
-        const ctx = getContext("2d")
-        ctx.reset()
-        ctx.scale(width / 20, height / 10)
-        ctx.beginPath()
-        ctx.moveTo(0, 10)
-        ctx.bezierCurveTo(5, 10, 7.5, 0.8, 10, 0.8)
-        ctx.bezierCurveTo(12.5, 0.8, 15, 10, 20, 10)
-        ctx.closePath()
-        ctx.fillStyle = AppColors.bg2
-        ctx.fill()
+    ShapePath {
+        fillColor: AppColors.bg2
+        strokeColor: "transparent"
+        scale: Qt.size(root.width / 20, root.height / 10)
+        PathSvg { path: "M0 10C5 10 7.5 0.8 10 0.8S15 10 20 10z" }
     }
 }

@@ -5,6 +5,9 @@
 #include "common/core/utils/AppUtilsImpl.h"
 #include "common/presentation/testing/QmlTestScene.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +59,12 @@ protected:
                                     return r->get(k, "en", a);
                                 }));
     }
+    void TearDown() override
+    {
+        // The scene graph drops its textures with deferred deletes: run them before the process ends.
+        holder.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     ~AccentMessageTest() override { scope.cancel(); }
 
     QByteArray overlay(const char* placement, int targetY)
@@ -74,7 +83,8 @@ protected:
                     targetSize: Qt.size(60, 40)
                     placement: AccentPlacement.)" + placement + R"(
                     outSideDismissable: false
-                    targetSource: "qrc:/com.tanvex.xpl/images/ic_share_main.svg"
+                    targetDelegate: Rectangle { color: "#2EB85C"
+                        Rectangle { anchors.centerIn: parent; width: 30; height: 4; color: "white" } }
                     onOutsideClick: parent.outside++
                     onImageAction: parent.image++
                     onHide: parent.hidden++
@@ -84,7 +94,8 @@ protected:
 
     coroutines::CoroutineScope scope = coroutines::CoroutineScope::create(true);
     std::shared_ptr<CommonXplTextResolver> resolver;
-    QmlTestScene scene{{400, 640}};
+    std::unique_ptr<QmlTestScene> holder = std::make_unique<QmlTestScene>(QSize(400, 640));
+    QmlTestScene& scene = *holder;
 };
 
 TEST_F(AccentMessageTest, BelowTheTarget)
