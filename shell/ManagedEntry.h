@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/FBCore.h"
-#include "shell/IOSAccelManager.h"
+#include "common/core/accel/IOSAccelManager.h"
 #include "shell/Lifecycle.h"
 #include "shell/MacSparkleDelegate.h"
 
@@ -21,7 +21,7 @@ class QVConversions;
 struct AttachArguments {
     QQuickWindow* window = nullptr;
     Lifecycle* lifecycle = nullptr;
-    std::shared_ptr<IOSAccelManager> openVPN;
+    std::shared_ptr<common::accel::IOSAccelManager> openVPN;
     std::shared_ptr<common::utils::NativeAppleUtils> appleUtils;
     std::shared_ptr<FBCore> firebase;
     std::shared_ptr<MacAppUpdateHelper> macAppUpdateHelper;

@@ -35,12 +35,12 @@ QVTunnel::~QVTunnel()
     m_framework->setDelegate(nullptr);
 }
 
-std::int64_t QVTunnel::currentState()
+qint64 QVTunnel::currentState() const
 {
     return m_framework->vpnStatus().value_or(0);
 }
 
-std::function<void(std::int64_t)> QVTunnel::statusCallback()
+QVTunnel::StatusCallback QVTunnel::statusCallback() const
 {
     std::weak_ptr<TunnelFramework> framework = m_framework;
     return [framework](std::int64_t raw) {
@@ -54,7 +54,7 @@ std::function<void(std::int64_t)> QVTunnel::statusCallback()
     };
 }
 
-void QVTunnel::setStatusCallback(std::function<void(std::int64_t)> callback)
+void QVTunnel::setStatusCallback(StatusCallback callback)
 {
     m_framework->setOnVPNStatusChange([callback = std::move(callback)](std::int64_t status) {
         shellLog(QStringLiteral("new state: ") + vpnStatusText(status));
@@ -64,17 +64,17 @@ void QVTunnel::setStatusCallback(std::function<void(std::int64_t)> callback)
     });
 }
 
-void QVTunnel::addLogger(std::function<void(const QString&)> logger)
+void QVTunnel::addLogger(Logger logger)
 {
     m_logger = std::move(logger);
 }
 
-void QVTunnel::addErrorLogger(std::function<void(const QString&)> logger)
+void QVTunnel::addErrorLogger(Logger logger)
 {
     m_errorLogger = std::move(logger);
 }
 
-void QVTunnel::configure(const QString& config, const QString& login, const QString& pass,
+void QVTunnel::configure(QString config, QString login, QString pass,
                          std::function<void(bool)> callback)
 {
     shellLog(QStringLiteral("configuring..."));
@@ -104,7 +104,7 @@ void QVTunnel::configure(const QString& config, const QString& login, const QStr
     });
 }
 
-void QVTunnel::connect(std::function<void(const std::optional<QString>&)> onError)
+void QVTunnel::connect(std::function<void(std::optional<QString>)> onError)
 {
     shellLog(QStringLiteral("connecting..."));
     registerWithProvider(1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/IOSAccelManager.h"
+#include "common/core/accel/IOSAccelManager.h"
 #include "shell/TunnelFramework.h"
 
 #include "common/core/coroutines/CoroutineScope.h"
@@ -17,7 +17,7 @@ class TanvexUtils;
 
 // The VPN adapter over the tunnel framework. It keeps no connection state: statuses come from
 // the framework. IPC registration is retried on the kit's clock and only logged.
-class QVTunnel final : public IOSAccelManager,
+class QVTunnel final : public common::accel::IOSAccelManager,
                        public TunnelFrameworkEvents,
                        public std::enable_shared_from_this<QVTunnel> {
 public:
@@ -29,14 +29,13 @@ public:
                                             std::shared_ptr<TanvexUtils> utils, QString extensionIdentifier);
     ~QVTunnel() override;
 
-    std::int64_t currentState() override;
-    std::function<void(std::int64_t)> statusCallback() override;
-    void setStatusCallback(std::function<void(std::int64_t)> callback) override;
-    void addLogger(std::function<void(const QString&)> logger) override;
-    void addErrorLogger(std::function<void(const QString&)> logger) override;
-    void configure(const QString& config, const QString& login, const QString& pass,
-                   std::function<void(bool)> callback) override;
-    void connect(std::function<void(const std::optional<QString>&)> onError) override;
+    qint64 currentState() const override;
+    StatusCallback statusCallback() const override;
+    void setStatusCallback(StatusCallback callback) override;
+    void addLogger(Logger logger) override;
+    void addErrorLogger(Logger logger) override;
+    void configure(QString config, QString login, QString pass, std::function<void(bool)> callback) override;
+    void connect(std::function<void(std::optional<QString>)> onError) override;
     void disconnect(std::function<void()> callback) override;
 
     void vpnManagerLogs(const std::optional<QString>& log) override;

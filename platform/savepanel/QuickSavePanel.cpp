@@ -39,7 +39,8 @@ void QuickSavePanel::chooseSaveFile(const QString& suggestedName, const QString&
 {
     if (m_dialog) {
         // One question at a time.
-        QMetaObject::invokeMethod(this, [done = std::move(done)]() { done(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)]() { done(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
     m_done = std::move(done);
@@ -47,7 +48,8 @@ void QuickSavePanel::chooseSaveFile(const QString& suggestedName, const QString&
     component.setData(DialogQml, QUrl(QStringLiteral("qrc:/QuickSavePanel.qml")));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     QObject* dialog = component.createWithInitialProperties({
-        {QStringLiteral("nameFilters"), QStringList{fileType.toUpper() + QStringLiteral(" (*.") + fileType + QLatin1Char(')')}},
+        {QStringLiteral("nameFilters"),
+         QStringList{fileType.toUpper() + QStringLiteral(" (*.") + fileType + QLatin1Char(')')}},
         {QStringLiteral("defaultSuffix"), fileType},
         {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
         {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(suggestedName))},
@@ -87,7 +89,8 @@ void QuickSavePanel::finish(std::optional<QString> path)
     }
     if (auto done = std::move(m_done)) {
         m_done = {};
-        QMetaObject::invokeMethod(this, [done, path]() { done(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done, path]() { done(path); }, Qt::QueuedConnection);
     }
 }
 

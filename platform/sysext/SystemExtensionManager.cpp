@@ -52,7 +52,8 @@ void HelperExtensionManager::submitActivationRequest(const QString& extensionIde
             d->requestNeedsUserApproval();
         }
     };
-    check->timer = check->clock->startTimer(m_timeoutMs, [finish]() { finish(false, QStringLiteral("no answer in time")); });
+    check->timer =
+        check->clock->startTimer(m_timeoutMs, [finish]() { finish(false, QStringLiteral("no answer in time")); });
     check->client->ensureRegistered([finish](common::Result<tunnel::ipc::RegisteredReply> reply) {
         finish(reply.has_value(), reply ? QString() : reply.error().message);
     });

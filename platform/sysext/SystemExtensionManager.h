@@ -21,7 +21,8 @@ public:
     virtual void requestDidFinishWithResult(RequestResult result) = 0;
     virtual void requestDidFailWithError(const common::Error& error) = 0;
     // Whether an installed copy of the extension is replaced by the program's own.
-    virtual ReplacementAction actionForReplacingExtension(const QString& existingVersion, const QString& newVersion) = 0;
+    virtual ReplacementAction actionForReplacingExtension(const QString& existingVersion,
+                                                          const QString& newVersion) = 0;
 };
 
 // Activation of the packet-tunnel system extension. The manager does not keep the delegate

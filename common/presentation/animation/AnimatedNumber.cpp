@@ -5,7 +5,8 @@ namespace tanvex::common::animation {
 AnimatedNumber::AnimatedNumber(QObject* parent) : QObject(parent), m_frames([this]() { onFrame(); }) {}
 
 AnimatedNumber::AnimatedNumber(double initial, TweenSpec spec, QObject* parent)
-    : QObject(parent), m_target(initial), m_value(initial), m_spec(spec), m_hasTarget(true), m_frames([this]() { onFrame(); })
+    : QObject(parent), m_target(initial), m_value(initial), m_spec(spec), m_hasTarget(true),
+      m_frames([this]() { onFrame(); })
 {
 }
 

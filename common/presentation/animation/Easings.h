@@ -22,13 +22,13 @@ public:
     [[nodiscard]] static CubicBezierEasing linear() { return LinearEasing; }
     [[nodiscard]] static CubicBezierEasing fastOutSlowIn() { return FastOutSlowInEasing; }
 
-    Q_INVOKABLE static tanvex::common::animation::CubicBezierEasing cubicBezier(double x1, double y1, double x2, double y2)
+    Q_INVOKABLE static tanvex::common::animation::CubicBezierEasing cubicBezier(double x1, double y1, double x2,
+                                                                                double y2)
     {
         return {x1, y1, x2, y2};
     }
-    Q_INVOKABLE static tanvex::common::animation::TweenSpec tween(int durationMs,
-                                                                  const tanvex::common::animation::CubicBezierEasing& easing,
-                                                                  int delayMs = 0)
+    Q_INVOKABLE static tanvex::common::animation::TweenSpec
+    tween(int durationMs, const tanvex::common::animation::CubicBezierEasing& easing, int delayMs = 0)
     {
         return {durationMs, easing, delayMs};
     }

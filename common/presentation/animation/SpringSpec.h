@@ -51,7 +51,8 @@ struct SpringState {
 // The closed-form motion of a spring released at `from` with `velocity` towards `to`, after
 // `seconds`. Under-, critically and over-damped springs are solved exactly, so the result does
 // not depend on how often it is sampled.
-[[nodiscard]] SpringState springStateAt(const SpringSpec& spec, double from, double velocity, double to, double seconds);
+[[nodiscard]] SpringState springStateAt(const SpringSpec& spec, double from, double velocity, double to,
+                                        double seconds);
 
 // True when the motion may stop at its target (see SpringSpec).
 [[nodiscard]] bool springIsAtRest(const SpringSpec& spec, const SpringState& state, double to);

@@ -10,7 +10,8 @@ namespace {
 
 class DefaultFactory final : public ComponentContextFactory {
 public:
-    std::shared_ptr<ComponentContext> create(std::shared_ptr<Lifecycle> lifecycle, std::shared_ptr<StateKeeper> stateKeeper,
+    std::shared_ptr<ComponentContext> create(std::shared_ptr<Lifecycle> lifecycle,
+                                             std::shared_ptr<StateKeeper> stateKeeper,
                                              std::shared_ptr<InstanceKeeper> instanceKeeper,
                                              std::shared_ptr<BackHandler> backHandler) override
     {
@@ -23,7 +24,10 @@ public:
 // either.
 class FollowingLifecycle final : public LifecycleRegistry, public std::enable_shared_from_this<FollowingLifecycle> {
 public:
-    FollowingLifecycle(std::shared_ptr<Lifecycle> a, std::shared_ptr<Lifecycle> b) : m_a(std::move(a)), m_b(std::move(b)) {}
+    FollowingLifecycle(std::shared_ptr<Lifecycle> a, std::shared_ptr<Lifecycle> b)
+        : m_a(std::move(a)), m_b(std::move(b))
+    {
+    }
 
     ~FollowingLifecycle() override
     {
@@ -45,8 +49,8 @@ public:
                     self->recompute();
                 }
             };
-            follower->create = follower->start = follower->resume = follower->pause = follower->stop = follower->destroy =
-                recompute;
+            follower->create = follower->start = follower->resume = follower->pause = follower->stop =
+                follower->destroy = recompute;
             m_followers.emplace_back(source, follower);
             source->subscribe(follower.get());
         }
@@ -82,7 +86,8 @@ public:
 
 } // namespace
 
-DefaultComponentContext::DefaultComponentContext(std::shared_ptr<Lifecycle> lifecycle, std::shared_ptr<StateKeeper> stateKeeper,
+DefaultComponentContext::DefaultComponentContext(std::shared_ptr<Lifecycle> lifecycle,
+                                                 std::shared_ptr<StateKeeper> stateKeeper,
                                                  std::shared_ptr<InstanceKeeper> instanceKeeper,
                                                  std::shared_ptr<BackHandler> backHandler)
     : m_lifecycle(lifecycle ? std::move(lifecycle) : std::make_shared<LifecycleRegistry>()),
@@ -103,7 +108,8 @@ ComponentContextFactory& DefaultComponentContext::factory()
     return f;
 }
 
-std::shared_ptr<ComponentContext> childContext(const ComponentContext& parent, const QString& key, std::shared_ptr<Lifecycle> own)
+std::shared_ptr<ComponentContext> childContext(const ComponentContext& parent, const QString& key,
+                                               std::shared_ptr<Lifecycle> own)
 {
     auto parentState = parent.stateKeeper();
     if (parentState->isRegistered(key)) {

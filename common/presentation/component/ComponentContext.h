@@ -39,7 +39,8 @@ public:
 // A context of the given parts; missing parts are made fresh.
 class DefaultComponentContext final : public ComponentContext {
 public:
-    explicit DefaultComponentContext(std::shared_ptr<Lifecycle> lifecycle, std::shared_ptr<StateKeeper> stateKeeper = nullptr,
+    explicit DefaultComponentContext(std::shared_ptr<Lifecycle> lifecycle,
+                                     std::shared_ptr<StateKeeper> stateKeeper = nullptr,
                                      std::shared_ptr<InstanceKeeper> instanceKeeper = nullptr,
                                      std::shared_ptr<BackHandler> backHandler = nullptr);
 

@@ -31,8 +31,8 @@ class AdaptiveTheme : public LocalsProvider {
     QML_ELEMENT
     QML_ATTACHED(tanvex::common::cupertino::AdaptiveThemeAttached)
     Q_PROPERTY(Theme theme READ theme WRITE setTheme NOTIFY localsChanged)
-    Q_PROPERTY(tanvex::common::cupertino::CupertinoThemeSpec cupertino READ cupertino WRITE setCupertino RESET resetCupertino
-                   NOTIFY localsChanged)
+    Q_PROPERTY(tanvex::common::cupertino::CupertinoThemeSpec cupertino READ cupertino WRITE setCupertino RESET
+                   resetCupertino NOTIFY localsChanged)
     Q_PROPERTY(tanvex::common::cupertino::HapticFeedback* hapticFeedback READ hapticFeedback WRITE setHapticFeedback
                    NOTIFY localsChanged)
 

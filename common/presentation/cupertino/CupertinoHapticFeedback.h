@@ -11,15 +11,15 @@ Q_NAMESPACE
 QML_ELEMENT
 
 enum Code {
-        SelectionChanged = 1001,
-        NotificationSuccess = 2001,
-        NotificationWarning = 2002,
-        NotificationError = 2003,
-        ImpactLight = 3001,
-        ImpactMedium = 3002,
-        ImpactHeavy = 3003,
-        ImpactSoft = 3004,
-        ImpactRigid = 3005,
+    SelectionChanged = 1001,
+    NotificationSuccess = 2001,
+    NotificationWarning = 2002,
+    NotificationError = 2003,
+    ImpactLight = 3001,
+    ImpactMedium = 3002,
+    ImpactHeavy = 3003,
+    ImpactSoft = 3004,
+    ImpactRigid = 3005,
 };
 Q_ENUM_NS(Code)
 

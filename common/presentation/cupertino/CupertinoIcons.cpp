@@ -177,29 +177,29 @@ QPainterPath gear()
 
 namespace CupertinoIcons {
 
-#define TANVEX_ICON(Name, ...)                  \
-    const VectorImage& Name()                   \
-    {                                           \
-        static const VectorImage image = [] { return __VA_ARGS__; }(); \
-        return image;                           \
+#define TANVEX_ICON(Name, ...)                                                                                         \
+    const VectorImage& Name()                                                                                          \
+    {                                                                                                                  \
+        static const VectorImage image = [] { return __VA_ARGS__; }();                                                 \
+        return image;                                                                                                  \
     }
 
-TANVEX_ICON(ArrowClockwise,
-            make("ArrowClockwise", 20.707, 28.043,
-                 {unite({outline(arc({10.35, 17.7}, 8.6, 90, 290), Line),
-                         outline(polyline({{7.6, 5.9}, {10.8, 9.1}, {7.6, 12.3}}), Line)})}))
+TANVEX_ICON(ArrowClockwise, make("ArrowClockwise", 20.707, 28.043,
+                                 {unite({outline(arc({10.35, 17.7}, 8.6, 90, 290), Line),
+                                         outline(polyline({{7.6, 5.9}, {10.8, 9.1}, {7.6, 12.3}}), Line)})}))
 
-TANVEX_ICON(Checkmark, make("Checkmark", 20.1914, 20.6836, {outline(polyline({{1.4, 11.6}, {7.4, 19.2}, {18.8, 1.5}}), 2.2)}))
+TANVEX_ICON(Checkmark,
+            make("Checkmark", 20.1914, 20.6836, {outline(polyline({{1.4, 11.6}, {7.4, 19.2}, {18.8, 1.5}}), 2.2)}))
 
-TANVEX_ICON(CheckmarkCircle,
-            make("CheckmarkCircle", 23.9062, 23.918,
-                 {outline(circle({11.9531, 11.959}, 10.9), Line),
-                  outline(polyline({{7.2, 12.3}, {10.4, 15.8}, {16.6, 7.9}}), Line)}))
+TANVEX_ICON(CheckmarkCircle, make("CheckmarkCircle", 23.9062, 23.918,
+                                  {outline(circle({11.9531, 11.959}, 10.9), Line),
+                                   outline(polyline({{7.2, 12.3}, {10.4, 15.8}, {16.6, 7.9}}), Line)}))
 
 TANVEX_ICON(ChevronBackward, make("ChevronBackward", 11.4609, 20.3555, {chevronBackwardPath()}))
 
-TANVEX_ICON(ChevronForward, make("ChevronForward", 11.4609, 20.3555,
-                                 {mapped(chevronBackwardPath(), [](QPointF p) { return QPointF(11.4609 - p.x(), p.y()); })}))
+TANVEX_ICON(ChevronForward,
+            make("ChevronForward", 11.4609, 20.3555,
+                 {mapped(chevronBackwardPath(), [](QPointF p) { return QPointF(11.4609 - p.x(), p.y()); })}))
 
 TANVEX_ICON(ChevronDown,
             make("ChevronDown", 20.3555, 12.4805,
@@ -208,10 +208,9 @@ TANVEX_ICON(ChevronDown,
 TANVEX_ICON(ChevronUp, make("ChevronUp", 20.3555, 12.4102,
                             {mapped(chevronBackwardPath(), [](QPointF p) { return QPointF(p.y(), p.x() + 0.4746); })}))
 
-TANVEX_ICON(Envelope,
-            make("Envelope", 25.875, 20.2148,
-                 {unite({outline(roundedRect({1.0, 1.0, 23.875, 18.2148}, 3.0), Line),
-                         outline(polyline({{2.6, 3.4}, {12.9375, 11.6}, {23.3, 3.4}}), Line)})}))
+TANVEX_ICON(Envelope, make("Envelope", 25.875, 20.2148,
+                           {unite({outline(roundedRect({1.0, 1.0, 23.875, 18.2148}, 3.0), Line),
+                                   outline(polyline({{2.6, 3.4}, {12.9375, 11.6}, {23.3, 3.4}}), Line)})}))
 
 TANVEX_ICON(ExclamationmarkTriangle,
             make("ExclamationmarkTriangle", 24.5625, 22.3945,
@@ -225,9 +224,9 @@ TANVEX_ICON(InfoCircle,
                  {outline(circle({11.9531, 11.959}, 10.9), Line),
                   unite({outline(polyline({{11.9531, 10.6}, {11.9531, 17.3}}), 2.1), circle({11.9531, 7.1}, 1.35)})}))
 
-TANVEX_ICON(Magnifyingglass,
-            make("Magnifyingglass", 22.8984, 23.1211,
-                 {unite({outline(circle({9.3, 9.3}, 8.1), Line), outline(polyline({{15.3, 15.5}, {21.5, 21.8}}), 2.4)})}))
+TANVEX_ICON(Magnifyingglass, make("Magnifyingglass", 22.8984, 23.1211,
+                                  {unite({outline(circle({9.3, 9.3}, 8.1), Line),
+                                          outline(polyline({{15.3, 15.5}, {21.5, 21.8}}), 2.4)})}))
 
 TANVEX_ICON(Paperplane,
             make("Paperplane", 24.5508, 25.9102,
@@ -328,7 +327,8 @@ QPainterPath trash()
     handle.cubicTo(14.3, 1.5, 15.0, 2.2, 15.0, 3.4);
     handle.lineTo(15.0, 5.6);
     return unite({outline(polyline({{1.0, 5.6}, {21.6875, 5.6}}), 1.8), outline(handle, 1.8), outline(body, 1.8),
-                  outline(polyline({{8.4, 10.0}, {8.8, 22.6}}), 1.6), outline(polyline({{11.3437, 10.0}, {11.3437, 22.6}}), 1.6),
+                  outline(polyline({{8.4, 10.0}, {8.8, 22.6}}), 1.6),
+                  outline(polyline({{11.3437, 10.0}, {11.3437, 22.6}}), 1.6),
                   outline(polyline({{14.3, 10.0}, {13.9, 22.6}}), 1.6)});
 }
 } // namespace
@@ -349,8 +349,8 @@ QPainterPath hand()
     palm.cubicTo(15.4, 25.3, 17.2, 23.6, 18.4, 21.2);
     palm.lineTo(21.3, 15.2);
     return unite({outline(polyline({{6.0, 3.4}, {6.0, 12.6}}), 2.4), outline(polyline({{9.6, 2.0}, {9.6, 12.0}}), 2.4),
-                  outline(polyline({{13.2, 2.4}, {13.2, 12.0}}), 2.4), outline(polyline({{16.6, 4.4}, {16.6, 15.4}}), 2.4),
-                  outline(palm, Line)});
+                  outline(polyline({{13.2, 2.4}, {13.2, 12.0}}), 2.4),
+                  outline(polyline({{16.6, 4.4}, {16.6, 15.4}}), 2.4), outline(palm, Line)});
 }
 } // namespace
 
@@ -384,7 +384,8 @@ TANVEX_ICON(SquareOnSquare, make("SquareOnSquare", 24.7969, 24.5742,
 
 TANVEX_ICON(Timer, make("Timer", 23.9062, 23.918,
                         {outline(circle({11.9531, 11.959}, 10.9), Line),
-                         unite({outline(polyline({{11.9531, 11.959}, {11.9531, 5.9}}), Line), circle({11.9531, 11.959}, 1.7)})}))
+                         unite({outline(polyline({{11.9531, 11.959}, {11.9531, 5.9}}), Line),
+                                circle({11.9531, 11.959}, 1.7)})}))
 
 namespace {
 QPainterPath tray()
@@ -409,32 +410,42 @@ TANVEX_ICON(TrayAndArrowDown,
                  {tray(), unite({outline(polyline({{13.8164, 1.2}, {13.8164, 14.2}}), Line),
                                  outline(polyline({{9.5, 9.9}, {13.8164, 14.2}, {18.1, 9.9}}), Line)})}))
 
-TANVEX_ICON(WifiSlash,
-            make("WifiSlash", 26.986, 25.1016,
-                 {unite({outline(arc({13.493, 21.8}, 5.4, 45, 90), 2.0), outline(arc({13.493, 21.8}, 10.3, 45, 90), 2.0),
-                         outline(arc({13.493, 21.8}, 15.2, 45, 90), 2.0), circle({13.493, 21.8}, 1.8)}),
-                  outline(polyline({{3.0, 1.6}, {24.0, 23.9}}), 2.0)}))
+TANVEX_ICON(WifiSlash, make("WifiSlash", 26.986, 25.1016,
+                            {unite({outline(arc({13.493, 21.8}, 5.4, 45, 90), 2.0),
+                                    outline(arc({13.493, 21.8}, 10.3, 45, 90), 2.0),
+                                    outline(arc({13.493, 21.8}, 15.2, 45, 90), 2.0), circle({13.493, 21.8}, 1.8)}),
+                             outline(polyline({{3.0, 1.6}, {24.0, 23.9}}), 2.0)}))
 
 #undef TANVEX_ICON
 
 QStringList standardNames()
 {
-    return {QStringLiteral("ArrowClockwise"),   QStringLiteral("Checkmark"),
-            QStringLiteral("CheckmarkCircle"),  QStringLiteral("ChevronBackward"),
-            QStringLiteral("ChevronDown"),      QStringLiteral("ChevronForward"),
-            QStringLiteral("ChevronUp"),        QStringLiteral("Envelope"),
-            QStringLiteral("ExclamationmarkTriangle"), QStringLiteral("Gearshape"),
-            QStringLiteral("InfoCircle"),       QStringLiteral("Magnifyingglass"),
-            QStringLiteral("Paperplane"),       QStringLiteral("Pencil"),
-            QStringLiteral("Person"),           QStringLiteral("PlusCircle"),
-            QStringLiteral("SquareAndArrowUp"), QStringLiteral("Trash"),
+    return {QStringLiteral("ArrowClockwise"),
+            QStringLiteral("Checkmark"),
+            QStringLiteral("CheckmarkCircle"),
+            QStringLiteral("ChevronBackward"),
+            QStringLiteral("ChevronDown"),
+            QStringLiteral("ChevronForward"),
+            QStringLiteral("ChevronUp"),
+            QStringLiteral("Envelope"),
+            QStringLiteral("ExclamationmarkTriangle"),
+            QStringLiteral("Gearshape"),
+            QStringLiteral("InfoCircle"),
+            QStringLiteral("Magnifyingglass"),
+            QStringLiteral("Paperplane"),
+            QStringLiteral("Pencil"),
+            QStringLiteral("Person"),
+            QStringLiteral("PlusCircle"),
+            QStringLiteral("SquareAndArrowUp"),
+            QStringLiteral("Trash"),
             QStringLiteral("Xmark")};
 }
 
 QStringList extendedNames()
 {
-    return {QStringLiteral("HandRaisedSlash"), QStringLiteral("Headphones"), QStringLiteral("MessageBadge"),
-            QStringLiteral("Power"),           QStringLiteral("SquareOnSquare"), QStringLiteral("Timer"),
+    return {QStringLiteral("HandRaisedSlash"),  QStringLiteral("Headphones"),
+            QStringLiteral("MessageBadge"),     QStringLiteral("Power"),
+            QStringLiteral("SquareOnSquare"),   QStringLiteral("Timer"),
             QStringLiteral("TrayAndArrowDown"), QStringLiteral("WifiSlash")};
 }
 

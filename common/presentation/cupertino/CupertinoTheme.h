@@ -22,10 +22,11 @@ class CupertinoTheme : public LocalsProvider {
     Q_OBJECT
     QML_ELEMENT
     QML_ATTACHED(tanvex::common::cupertino::CupertinoThemeAttached)
-    Q_PROPERTY(tanvex::common::cupertino::ColorScheme colorScheme READ colorScheme WRITE setColorScheme RESET resetColorScheme
-                   NOTIFY localsChanged)
+    Q_PROPERTY(tanvex::common::cupertino::ColorScheme colorScheme READ colorScheme WRITE setColorScheme RESET
+                   resetColorScheme NOTIFY localsChanged)
     Q_PROPERTY(tanvex::common::cupertino::Shapes shapes READ shapes WRITE setShapes NOTIFY localsChanged)
-    Q_PROPERTY(tanvex::common::cupertino::Typography typography READ typography WRITE setTypography NOTIFY localsChanged)
+    Q_PROPERTY(
+        tanvex::common::cupertino::Typography typography READ typography WRITE setTypography NOTIFY localsChanged)
     Q_PROPERTY(tanvex::common::cupertino::HapticFeedback* hapticFeedback READ hapticFeedback WRITE setHapticFeedback
                    NOTIFY localsChanged)
 

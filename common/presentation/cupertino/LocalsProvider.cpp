@@ -110,7 +110,8 @@ void LocalsWatcher::rewatch()
     for (QQuickItem* item = start(); item; item = item->parentItem()) {
         m_connections.push_back(connect(item, &QQuickItem::parentChanged, this, changed));
         if (auto* provider = const_cast<LocalsProvider*>(asProvider(item))) {
-            m_connections.push_back(connect(provider, &LocalsProvider::localsChanged, this, [this]() { m_onChange(); }));
+            m_connections.push_back(
+                connect(provider, &LocalsProvider::localsChanged, this, [this]() { m_onChange(); }));
         }
     }
 }

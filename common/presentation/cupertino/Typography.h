@@ -25,7 +25,10 @@ public:
     double lineHeight = Unspecified; // sp
     int fontWeight = 0;              // 100..900, 0: unspecified
 
-    [[nodiscard]] bool isUnspecified() const { return std::isnan(fontSize) && std::isnan(lineHeight) && fontWeight == 0; }
+    [[nodiscard]] bool isUnspecified() const
+    {
+        return std::isnan(fontSize) && std::isnan(lineHeight) && fontWeight == 0;
+    }
     // `base` with this style's specified attributes applied (sizes as pixel sizes).
     Q_INVOKABLE QFont applyTo(const QFont& base) const;
 

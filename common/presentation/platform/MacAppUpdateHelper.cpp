@@ -7,7 +7,10 @@
 
 namespace tanvex::common::presentation {
 
-MacAppUpdateHelperImpl::MacAppUpdateHelperImpl(std::shared_ptr<MacSparkleDelegate> delegate) : m_delegate(std::move(delegate)) {}
+MacAppUpdateHelperImpl::MacAppUpdateHelperImpl(std::shared_ptr<MacSparkleDelegate> delegate)
+    : m_delegate(std::move(delegate))
+{
+}
 
 void MacAppUpdateHelperImpl::setUpdateReady(bool ready)
 {

@@ -52,8 +52,8 @@ public:
 
     // `extensionIdentifier` empty: the main bundle's identifier + ".OpenVPN".
     MacOSPermissionManager(std::shared_ptr<platform::sysext::SystemExtensionManager> extensions,
-                           std::shared_ptr<platform::sysext::NotificationCenter> notifications, QString extensionIdentifier = {},
-                           qint64 limitMs = DefaultLimitMs);
+                           std::shared_ptr<platform::sysext::NotificationCenter> notifications,
+                           QString extensionIdentifier = {}, qint64 limitMs = DefaultLimitMs);
 
     coroutines::Task<bool> requestNotificationPermission() override;
     coroutines::Task<bool> requestSystemExtensionPermission() override;

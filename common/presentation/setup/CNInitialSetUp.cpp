@@ -8,10 +8,12 @@ namespace tanvex::common::presentation {
 using coroutines::Task;
 
 CNInitialSetUp::CNInitialSetUp(std::shared_ptr<StringsManager> strings, std::shared_ptr<SetupConfigStore> configs,
-                               std::shared_ptr<SetupConfigLoader> configsLoader, std::shared_ptr<CNSetupNavigator> navigator,
+                               std::shared_ptr<SetupConfigLoader> configsLoader,
+                               std::shared_ptr<CNSetupNavigator> navigator,
                                std::shared_ptr<RemoteImagePrefetcher> prefetcher, std::shared_ptr<SetupAccount> account,
                                std::shared_ptr<utils::PlatformPermissionManager> permission,
-                               std::shared_ptr<SetupConnectivity> connectivity, std::shared_ptr<const utils::AppIdentity> identity,
+                               std::shared_ptr<SetupConnectivity> connectivity,
+                               std::shared_ptr<const utils::AppIdentity> identity,
                                const coroutines::CoroutineScope& scope)
     : m_strings(std::move(strings)), m_configs(std::move(configs)), m_configsLoader(std::move(configsLoader)),
       m_navigator(std::move(navigator)), m_prefetcher(std::move(prefetcher)), m_account(std::move(account)),

@@ -27,7 +27,8 @@ public:
     CNInitialSetUp(std::shared_ptr<StringsManager> strings, std::shared_ptr<SetupConfigStore> configs,
                    std::shared_ptr<SetupConfigLoader> configsLoader, std::shared_ptr<CNSetupNavigator> navigator,
                    std::shared_ptr<RemoteImagePrefetcher> prefetcher, std::shared_ptr<SetupAccount> account,
-                   std::shared_ptr<utils::PlatformPermissionManager> permission, std::shared_ptr<SetupConnectivity> connectivity,
+                   std::shared_ptr<utils::PlatformPermissionManager> permission,
+                   std::shared_ptr<SetupConnectivity> connectivity,
                    std::shared_ptr<const utils::AppIdentity> identity = nullptr,
                    const coroutines::CoroutineScope& scope = app::applicationScope());
     ~CNInitialSetUp() override;

@@ -28,15 +28,18 @@ public:
     Type type = Info;
     std::optional<std::chrono::milliseconds> duration;
 
-    [[nodiscard]] static SnackBarInfo info(text::TextData text, std::optional<std::chrono::milliseconds> duration = std::nullopt)
+    [[nodiscard]] static SnackBarInfo info(text::TextData text,
+                                           std::optional<std::chrono::milliseconds> duration = std::nullopt)
     {
         return {std::move(text), Info, duration};
     }
-    [[nodiscard]] static SnackBarInfo success(text::TextData text, std::optional<std::chrono::milliseconds> duration = std::nullopt)
+    [[nodiscard]] static SnackBarInfo success(text::TextData text,
+                                              std::optional<std::chrono::milliseconds> duration = std::nullopt)
     {
         return {std::move(text), Success, duration};
     }
-    [[nodiscard]] static SnackBarInfo error(text::TextData text, std::optional<std::chrono::milliseconds> duration = std::nullopt)
+    [[nodiscard]] static SnackBarInfo error(text::TextData text,
+                                            std::optional<std::chrono::milliseconds> duration = std::nullopt)
     {
         return {std::move(text), Error, duration};
     }

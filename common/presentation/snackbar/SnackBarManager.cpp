@@ -25,7 +25,8 @@ QString toString(const SnackBarInfo& info)
 {
     static const char* const types[] = {"Info", "Success", "Error"};
     const QString duration =
-        info.duration ? QString::number(static_cast<double>(info.duration->count()) / 1000.0) + QLatin1Char('s') : QStringLiteral("null");
+        info.duration ? QString::number(static_cast<double>(info.duration->count()) / 1000.0) + QLatin1Char('s')
+                      : QStringLiteral("null");
     return QStringLiteral("SnackBarInfo(text=%1, type=%2, duration=%3)")
         .arg(text::toString(info.text), QString::fromLatin1(types[info.type]), duration);
 }
@@ -69,13 +70,15 @@ Task<void> SnackBarManager::displayLoop(std::shared_ptr<utils::LocaleManager> lo
             displayMs = info.duration->count();
         } else {
             try {
-                const bool chinese = (co_await coroutines::withTimeout(TextWaitMs, locale->isChinese())).value_or(false);
+                const bool chinese =
+                    (co_await coroutines::withTimeout(TextWaitMs, locale->isChinese())).value_or(false);
                 auto text = co_await coroutines::withTimeout(TextWaitMs, texts->readText(info.text));
                 if (text && *text) {
                     displayMs += (chinese ? PerCharChineseMs : PerCharMs) * (*text)->size();
                 } else {
-                    qCWarning(lcSnackBar).noquote() << "snackbar text unreadable:"
-                                                    << (text ? (*text).error().message : QStringLiteral("no text in time"));
+                    qCWarning(lcSnackBar).noquote()
+                        << "snackbar text unreadable:"
+                        << (text ? (*text).error().message : QStringLiteral("no text in time"));
                 }
             } catch (const coroutines::CancelledError&) {
                 throw;

@@ -40,8 +40,8 @@ private:
         std::deque<SnackBarInfo> messages;
         coroutines::MutableStateFlow<quint64> added{0};
     };
-    static coroutines::Task<void> displayLoop(std::shared_ptr<utils::LocaleManager> locale, std::shared_ptr<TextReader> texts,
-                                              std::shared_ptr<Queue> queue,
+    static coroutines::Task<void> displayLoop(std::shared_ptr<utils::LocaleManager> locale,
+                                              std::shared_ptr<TextReader> texts, std::shared_ptr<Queue> queue,
                                               coroutines::MutableStateFlow<std::optional<SnackBarInfo>> message);
 
     coroutines::MutableStateFlow<std::optional<SnackBarInfo>> m_message{std::nullopt};

@@ -46,11 +46,12 @@ QString toString(const TabInfo& tab)
 
 QString toString(const TabsAppearanceInfo& info)
 {
-    return QStringLiteral("TabsAppearanceInfo(mainTypography=%1, horizontalPadding=%2, cornerRadius=%3, containerColor=%4, "
-                          "pressedContainerColor=%5, verticalPadding=%6, unselectedTypography=%7)")
+    return QStringLiteral(
+               "TabsAppearanceInfo(mainTypography=%1, horizontalPadding=%2, cornerRadius=%3, containerColor=%4, "
+               "pressedContainerColor=%5, verticalPadding=%6, unselectedTypography=%7)")
         .arg(info.mainTypography.toString(), floatText(info.horizontalPadding), floatText(info.cornerRadius),
-             providerText(info.containerColor), providerText(info.pressedContainerColor), floatText(info.verticalPadding),
-             info.unselectedTypography.toString());
+             providerText(info.containerColor), providerText(info.pressedContainerColor),
+             floatText(info.verticalPadding), info.unselectedTypography.toString());
 }
 
 } // namespace tanvex::common::presentation

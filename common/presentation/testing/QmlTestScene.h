@@ -13,7 +13,8 @@ namespace tanvex::common::presentation::testing {
 // An offscreen window for QML tests: loads a QML document as its root item, finds items by
 // objectName, renders with the software scene graph and sends mouse and key input.
 //   QmlTestScene scene({120, 80});
-//   ASSERT_TRUE(scene.load("import QtQuick\nimport Tanvex.Presentation.Cupertino\nItem { CupertinoSwitch { objectName: \"s\" } }"))
+//   ASSERT_TRUE(scene.load("import QtQuick\nimport Tanvex.Presentation.Cupertino\nItem { CupertinoSwitch { objectName:
+//   \"s\" } }"))
 //       << scene.errors();
 //   auto* sw = scene.find("s");  QImage image = scene.grab();  scene.save(image, "switch_off.png");
 class QmlTestScene {

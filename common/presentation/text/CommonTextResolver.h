@@ -29,14 +29,15 @@ class CommonTextResolver final : public TextResolver {
 public:
     static inline const QString ID = QStringLiteral("common");
 
-    CommonTextResolver(std::shared_ptr<TextCipher> crypto, std::shared_ptr<utils::AppUtils> utils, TextBundleFiles files = {},
-                       const coroutines::CoroutineScope& scope = app::applicationScope());
+    CommonTextResolver(std::shared_ptr<TextCipher> crypto, std::shared_ptr<utils::AppUtils> utils,
+                       TextBundleFiles files = {}, const coroutines::CoroutineScope& scope = app::applicationScope());
     ~CommonTextResolver() override;
 
     [[nodiscard]] QString id() const override { return ID; }
     coroutines::Task<void> awaitInitialSetup() override;
     [[nodiscard]] QString get(const QString& key, const QString& locale, const QStringList& args) const override;
-    [[nodiscard]] Result<QString> resolve(const QString& key, const QString& locale, const QStringList& args) const override;
+    [[nodiscard]] Result<QString> resolve(const QString& key, const QString& locale,
+                                          const QStringList& args) const override;
     [[nodiscard]] coroutines::StateFlow<quint64> revision() const override { return m_revision.asStateFlow(); }
 
     // Reads, deciphers and parses a bundle (what the loading does off the main thread).

@@ -24,7 +24,8 @@ std::map<QQmlEngine*, std::shared_ptr<StringsManager>>& provided()
 
 } // namespace
 
-Strings::Strings(std::shared_ptr<StringsManager> manager, QObject* parent) : QObject(parent), m_manager(std::move(manager))
+Strings::Strings(std::shared_ptr<StringsManager> manager, QObject* parent)
+    : QObject(parent), m_manager(std::move(manager))
 {
     if (m_manager) {
         m_scope->launch(m_manager->revision().collect([this](quint64) {
@@ -80,7 +81,8 @@ QString Strings::string(const QString& key, const QString& resolverId, const QVa
 QString Strings::text(const QVariant& textData, int /*revision*/) const
 {
     if (!textData.canConvert<text::TextData>()) {
-        return textData.isValid() && textData.metaType() == QMetaType::fromType<QString>() ? textData.toString() : QString();
+        return textData.isValid() && textData.metaType() == QMetaType::fromType<QString>() ? textData.toString()
+                                                                                           : QString();
     }
     return display(textData.value<text::TextData>());
 }

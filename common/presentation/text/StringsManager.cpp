@@ -28,8 +28,10 @@ QStringList argumentTexts(const QVariantList& args)
     return out;
 }
 
-StringsManager::StringsManager(std::shared_ptr<utils::LocaleManager> localeManager, std::shared_ptr<utils::AppUtils> /*appUtils*/,
-                               std::shared_ptr<TextOverridesSource> store, std::vector<std::shared_ptr<TextResolver>> providers,
+StringsManager::StringsManager(std::shared_ptr<utils::LocaleManager> localeManager,
+                               std::shared_ptr<utils::AppUtils> /*appUtils*/,
+                               std::shared_ptr<TextOverridesSource> store,
+                               std::vector<std::shared_ptr<TextResolver>> providers,
                                const coroutines::CoroutineScope& scope)
     : m_providers(std::move(providers)), m_scope(coroutines::CoroutineScope::childOf(scope)),
       m_overrides(coroutines::stateIn(store->overrideStrings(), m_scope, TextOverrides{}))
@@ -69,7 +71,8 @@ Result<std::shared_ptr<TextResolver>> StringsManager::resolverFor(const QString&
 {
     auto it = m_resolvers.constFind(id);
     if (it == m_resolvers.constEnd()) {
-        return failure(ErrorKind::InvalidArgument, QStringLiteral("No textResolver with id: %1 provided to StringsManager").arg(id));
+        return failure(ErrorKind::InvalidArgument,
+                       QStringLiteral("No textResolver with id: %1 provided to StringsManager").arg(id));
     }
     return *it;
 }

@@ -37,7 +37,8 @@ public:
     coroutines::Task<Result<QString>> getString(QString key, QString resolverId, QVariantList args = {});
     // The drawing-time form: never waits. The override for the current language (none while no
     // language is known), else the resolver's get() in the current language or "en".
-    [[nodiscard]] Result<QString> string(const QString& key, const QString& resolverId, const QVariantList& args = {}) const;
+    [[nodiscard]] Result<QString> string(const QString& key, const QString& resolverId,
+                                         const QVariantList& args = {}) const;
 
     coroutines::Task<Result<QString>> readText(std::optional<text::TextData> text) override;
 

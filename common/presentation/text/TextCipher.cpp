@@ -20,7 +20,8 @@ Result<QByteArray> AesCbcTextCipher::decipher(const QByteArray& cipherText, cons
         cipher = EVP_aes_256_cbc();
         break;
     default:
-        return failure(ErrorKind::Crypto, QStringLiteral("The text bundle key has %1 bytes; AES needs 16, 24 or 32").arg(key.size()));
+        return failure(ErrorKind::Crypto,
+                       QStringLiteral("The text bundle key has %1 bytes; AES needs 16, 24 or 32").arg(key.size()));
     }
     constexpr int ivSize = 16;
     if (cipherText.size() < ivSize + 16 || (cipherText.size() - ivSize) % 16 != 0) {
@@ -28,7 +29,8 @@ Result<QByteArray> AesCbcTextCipher::decipher(const QByteArray& cipherText, cons
     }
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     const auto* iv = reinterpret_cast<const unsigned char*>(cipherText.constData());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.constData()), iv) != 1) {
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                   iv) != 1) {
         return failure(ErrorKind::Crypto, QStringLiteral("The text bundle cipher could not be set up"));
     }
     const int bodySize = static_cast<int>(cipherText.size()) - ivSize;
@@ -38,7 +40,8 @@ Result<QByteArray> AesCbcTextCipher::decipher(const QByteArray& cipherText, cons
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     if (EVP_DecryptUpdate(ctx.get(), out, &written, iv + ivSize, bodySize) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out + written, &finalWritten) != 1) {
-        return failure(ErrorKind::Crypto, QStringLiteral("The text bundle could not be deciphered (wrong key or damaged data)"));
+        return failure(ErrorKind::Crypto,
+                       QStringLiteral("The text bundle could not be deciphered (wrong key or damaged data)"));
     }
     plain.resize(written + finalWritten);
     return plain;

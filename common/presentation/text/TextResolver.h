@@ -19,7 +19,8 @@ public:
     // no such key. For drawing: it answers with what is loaded now.
     [[nodiscard]] virtual QString get(const QString& key, const QString& locale, const QStringList& args) const = 0;
     // The same, but a missing key is an invalid-argument failure.
-    [[nodiscard]] virtual Result<QString> resolve(const QString& key, const QString& locale, const QStringList& args) const = 0;
+    [[nodiscard]] virtual Result<QString> resolve(const QString& key, const QString& locale,
+                                                  const QStringList& args) const = 0;
     // Changes whenever what get() answers may have changed (a bundle arrived).
     [[nodiscard]] virtual coroutines::StateFlow<quint64> revision() const
     {

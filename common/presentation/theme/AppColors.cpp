@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-
 namespace tanvex::common::presentation {
 
 QString toString(const AppColors& a)
@@ -43,7 +42,35 @@ QString toString(const AppColors& a)
 size_t qHash(const AppColors& a, size_t seed)
 {
     const Color fields[] = {
-        a.grey1, a.grey2, a.grey3, a.grey4, a.white, a.black, a.black2, a.bg1, a.bg2, a.bg3, a.bg4, a.text1, a.text2, a.divider, a.accent1, a.accent1Variant, a.accent2, a.accent2Variant, a.orangeLight, a.error, a.gradient1Start, a.gradient1End, a.gradient2Start, a.gradient2End, a.bgAccent, a.bannerExpiredTint, a.greenDeep, a.redDeep, a.green1,
+        a.grey1,
+        a.grey2,
+        a.grey3,
+        a.grey4,
+        a.white,
+        a.black,
+        a.black2,
+        a.bg1,
+        a.bg2,
+        a.bg3,
+        a.bg4,
+        a.text1,
+        a.text2,
+        a.divider,
+        a.accent1,
+        a.accent1Variant,
+        a.accent2,
+        a.accent2Variant,
+        a.orangeLight,
+        a.error,
+        a.gradient1Start,
+        a.gradient1End,
+        a.gradient2Start,
+        a.gradient2End,
+        a.bgAccent,
+        a.bannerExpiredTint,
+        a.greenDeep,
+        a.redDeep,
+        a.green1,
     };
     quint32 h = 0;
     bool first = true;
@@ -62,7 +89,9 @@ QString hex(Color color)
 Result<Color> ColorHex(const QString& text)
 {
     const QString digits = text.mid(1);
-    auto bad = [&]() { return failure(ErrorKind::InvalidArgument, QStringLiteral("For input string: \"%1\"").arg(digits)); };
+    auto bad = [&]() {
+        return failure(ErrorKind::InvalidArgument, QStringLiteral("For input string: \"%1\"").arg(digits));
+    };
     if (digits.isEmpty()) {
         return bad();
     }

@@ -22,7 +22,8 @@ QString floatText(float f)
 QString toString(Color c)
 {
     auto f = [](int v) { return floatText(static_cast<float>(v) / 255.0f); };
-    return QStringLiteral("Color(%1, %2, %3, %4, sRGB IEC61966-2.1)").arg(f(c.red()), f(c.green()), f(c.blue()), f(c.alpha()));
+    return QStringLiteral("Color(%1, %2, %3, %4, sRGB IEC61966-2.1)")
+        .arg(f(c.red()), f(c.green()), f(c.blue()), f(c.alpha()));
 }
 
-}
+} // namespace tanvex::common::presentation

@@ -35,8 +35,9 @@ size_t qHash(const ToolbarAction& a, size_t seed)
 QString toString(const ToolbarAction& a)
 {
     const QString responder = a.accentResponderInfo
-        ? QStringLiteral("AccentInfoResponder@%1").arg(reinterpret_cast<quintptr>(a.accentResponderInfo.get()), 0, 16)
-        : QStringLiteral("null");
+                                  ? QStringLiteral("AccentInfoResponder@%1")
+                                        .arg(reinterpret_cast<quintptr>(a.accentResponderInfo.get()), 0, 16)
+                                  : QStringLiteral("null");
     return QStringLiteral("ToolbarAction(image=%1, tint=%2, accentResponderInfo=%3, action=Callback@%4)")
         .arg(a.image.toString(), toString(a.tint), responder)
         .arg(a.action.hash(), 0, 16);

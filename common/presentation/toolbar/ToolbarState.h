@@ -122,9 +122,17 @@ public:
 template <class S>
 [[nodiscard]] std::optional<ToolbarState> toolbarOf(const S& state)
 {
-    if constexpr (requires { { state.toolbar() } -> std::convertible_to<std::optional<ToolbarState>>; }) {
+    if constexpr (requires {
+                      {
+                          state.toolbar()
+                          } -> std::convertible_to<std::optional<ToolbarState>>;
+                  }) {
         return state.toolbar();
-    } else if constexpr (requires { { state.toolbar } -> std::convertible_to<std::optional<ToolbarState>>; }) {
+    } else if constexpr (requires {
+                             {
+                                 state.toolbar
+                                 } -> std::convertible_to<std::optional<ToolbarState>>;
+                         }) {
         return state.toolbar;
     } else {
         return std::nullopt;

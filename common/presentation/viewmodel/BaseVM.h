@@ -35,7 +35,10 @@ public:
     ~BaseVM() override;
 
     [[nodiscard]] const std::shared_ptr<component::ComponentContext>& componentContext() const { return m_context; }
-    [[nodiscard]] virtual std::shared_ptr<component::BackHandler> backHandler() const { return m_context->backHandler(); }
+    [[nodiscard]] virtual std::shared_ptr<component::BackHandler> backHandler() const
+    {
+        return m_context->backHandler();
+    }
     [[nodiscard]] virtual component::ComponentContextFactory& componentContextFactory() const
     {
         return m_context->componentContextFactory();
@@ -45,7 +48,10 @@ public:
         return m_context->instanceKeeper();
     }
     [[nodiscard]] virtual std::shared_ptr<component::Lifecycle> lifecycle() const { return m_context->lifecycle(); }
-    [[nodiscard]] virtual std::shared_ptr<component::StateKeeper> stateKeeper() const { return m_context->stateKeeper(); }
+    [[nodiscard]] virtual std::shared_ptr<component::StateKeeper> stateKeeper() const
+    {
+        return m_context->stateKeeper();
+    }
 
     [[nodiscard]] const coroutines::CoroutineScope& viewModelScope() const { return m_scope; }
 

@@ -72,7 +72,10 @@ public:
         }
     }
 
-    coroutines::Task<void> produceAndWaitForConsumingEvent(E event) override { return m_state->events.emit(std::move(event)); }
+    coroutines::Task<void> produceAndWaitForConsumingEvent(E event) override
+    {
+        return m_state->events.emit(std::move(event));
+    }
 
     // Events waiting in the queue (for tests and diagnostics).
     [[nodiscard]] std::size_t queuedCount() const { return m_state->queue.size(); }

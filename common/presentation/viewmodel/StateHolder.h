@@ -25,10 +25,9 @@ public:
 // toolbars dropped, kept as a state stream in `scope` starting with the toolbar of the state now.
 template <class S>
 [[nodiscard]] coroutines::StateFlow<std::optional<ToolbarState>> toolbarStream(const coroutines::StateFlow<S>& state,
-                                                                                const coroutines::CoroutineScope& scope)
+                                                                               const coroutines::CoroutineScope& scope)
 {
-    auto toolbars = coroutines::distinctUntilChanged(
-        coroutines::map(state.asFlow(), [](S s) { return toolbarOf(s); }));
+    auto toolbars = coroutines::distinctUntilChanged(coroutines::map(state.asFlow(), [](S s) { return toolbarOf(s); }));
     return coroutines::stateIn(std::move(toolbars), scope, toolbarOf(state.value()));
 }
 

@@ -82,7 +82,8 @@ private:
 template <class S, class E>
 class StateAndEventsVM : public BaseVM, public StateHolder<S>, public EventsProducer<E>, public EventSource {
 public:
-    StateAndEventsVM(const std::function<S()>& initialState, std::shared_ptr<component::ComponentContext> componentContext,
+    StateAndEventsVM(const std::function<S()>& initialState,
+                     std::shared_ptr<component::ComponentContext> componentContext,
                      std::shared_ptr<EventsProducerImpl<E>> eventsProducer = nullptr,
                      std::shared_ptr<StateHolderImpl<S>> stateHolder = nullptr)
         : BaseVM(std::move(componentContext)),

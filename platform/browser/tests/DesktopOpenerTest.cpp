@@ -25,9 +25,10 @@ INSTANTIATE_TEST_SUITE_P(Links, DesktopOpenerTest,
                                            LinkCase{"mailto", "mailto:support@example.com?subject=a%20b", true},
                                            LinkCase{"file", "file:///etc/passwd", false},
                                            LinkCase{"javascript", "javascript:alert(1)", false},
-                                           LinkCase{"settingsPane", "x-apple.systempreferences:com.apple.Extensions", false},
-                                           LinkCase{"noHost", "https://", false}, LinkCase{"relative", "example.com", false},
-                                           LinkCase{"empty", "", false}),
+                                           LinkCase{"settingsPane", "x-apple.systempreferences:com.apple.Extensions",
+                                                    false},
+                                           LinkCase{"noHost", "https://", false},
+                                           LinkCase{"relative", "example.com", false}, LinkCase{"empty", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoSharePickerTest, AnswersFalse)

@@ -58,7 +58,11 @@ protected:
     {
         return controller.window() ? controller.window()->findChild<QObject*>(QStringLiteral("webView")) : nullptr;
     }
-    bool loaded() const { return webView() && !webView()->property("loading").toBool() && webView()->property("loadProgress").toInt() == 100; }
+    bool loaded() const
+    {
+        return webView() && !webView()->property("loading").toBool() &&
+               webView()->property("loadProgress").toInt() == 100;
+    }
 
     QTemporaryDir dir;
     QUrl url;

@@ -106,10 +106,9 @@ bool ConditionPredicate::operator()(const BannerConditionInputs& inputs) const
             const auto& flag = std::get<FlagRule>(rule);
             bool value = false;
             if (inputs.account) {
-                value = flag.flag == FlagRule::Flag::IsAutoReg
-                            ? inputs.account->isSampleMail
-                            : (inputs.account->accessTier == AccessTier::General ||
-                               inputs.account->accessTier == AccessTier::Vip);
+                value = flag.flag == FlagRule::Flag::IsAutoReg ? inputs.account->isSampleMail
+                                                               : (inputs.account->accessTier == AccessTier::General ||
+                                                                  inputs.account->accessTier == AccessTier::Vip);
             }
             holds = value != flag.negated;
         }

@@ -4,7 +4,8 @@ namespace tanvex::common::remote_config {
 
 const settings::SettingsKey<bool>& ConfigKeys::PassedCNCheck()
 {
-    static const settings::SettingsKey<bool> key = settings::settingsKey<bool>(QStringLiteral("passed_cn_check"), false);
+    static const settings::SettingsKey<bool> key =
+        settings::settingsKey<bool>(QStringLiteral("passed_cn_check"), false);
     return key;
 }
 

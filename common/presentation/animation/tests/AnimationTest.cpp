@@ -49,7 +49,8 @@ TEST_P(CubicBezierTest, FollowsTheCurveAndKeepsItsEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, CubicBezierTest,
-                         ::testing::Values(CurveCase{"linear", LinearEasing}, CurveCase{"fastOutSlowIn", FastOutSlowInEasing},
+                         ::testing::Values(CurveCase{"linear", LinearEasing},
+                                           CurveCase{"fastOutSlowIn", FastOutSlowInEasing},
                                            CurveCase{"ios", CubicBezierEasing(0.2833, 0.99, 0.31833, 0.99)},
                                            CurveCase{"overshootingY", CubicBezierEasing(0.3, 1.6, 0.6, -0.4)}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -190,7 +191,8 @@ TEST_P(SpringMotionTest, ClosedFormMatchesTheIntegratedMotion)
 
 INSTANTIATE_TEST_SUITE_P(Springs, SpringMotionTest,
                          ::testing::Values(SpringCase{"bouncy", 0.5, 400, 0}, SpringCase{"critical", 1.0, 1500, 3},
-                                           SpringCase{"overdamped", 1.8, 200, -2}, SpringCase{"lowBouncyFast", 0.75, 10000, 10}),
+                                           SpringCase{"overdamped", 1.8, 200, -2},
+                                           SpringCase{"lowBouncyFast", 0.75, 10000, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimedAnimationTest, CriticalSpringSettlesWithoutOvershootAndBouncySpringOvershoots)
@@ -239,7 +241,8 @@ TEST_F(TimedAnimationTest, QmlNumberStartsAtItsFirstBoundTarget)
             property bool on: true
             property AnimatedNumber n: AnimatedNumber { target: on ? 1 : -1; spec: Easings.tween(300, Easings.linear) }
         }
-    )", QUrl(QStringLiteral("qrc:/AnimatedNumberTest.qml")));
+    )",
+                      QUrl(QStringLiteral("qrc:/AnimatedNumberTest.qml")));
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
     auto* n = root->property("n").value<AnimatedNumber*>();

@@ -36,8 +36,8 @@ TEST(LifecycleTest, MovesStepByStepAndCatchesLateSubscribersUp)
     Recorder late(log, "b");
     lifecycle.subscribe(&late);
     lifecycle.onDestroy();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:start", "a:resume", "b:create", "b:start", "b:resume", "b:pause",
-                                             "a:pause", "b:stop", "a:stop", "b:destroy", "a:destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:start", "a:resume", "b:create", "b:start", "b:resume",
+                                             "b:pause", "a:pause", "b:stop", "a:stop", "b:destroy", "a:destroy"}));
     EXPECT_EQ(lifecycle.state(), State::Destroyed);
     lifecycle.onResume(); // nothing leaves Destroyed
     EXPECT_EQ(lifecycle.state(), State::Destroyed);
@@ -122,7 +122,8 @@ TEST(ComponentContextTest, DestroyedChildLeavesItsParentsKeepersAndBackHandler)
     int backs = 0;
     child->backHandler()->registerCallback(std::make_shared<BackCallback>([&]() { ++backs; }));
 
-    EXPECT_EQ(parent.stateKeeper()->save().at(QStringLiteral("menu")).toMap().value(QStringLiteral("scroll")).toInt(), 42);
+    EXPECT_EQ(parent.stateKeeper()->save().at(QStringLiteral("menu")).toMap().value(QStringLiteral("scroll")).toInt(),
+              42);
     EXPECT_TRUE(parent.backHandler()->back());
     EXPECT_EQ(backs, 1);
     EXPECT_THROW((void)childContext(parent, QStringLiteral("menu")), std::logic_error);

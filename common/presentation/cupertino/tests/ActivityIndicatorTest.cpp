@@ -94,7 +94,8 @@ TEST_P(ProgressPetalsTest, LightsPetalsOneAfterAnother)
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, ProgressPetalsTest,
-                         ::testing::Values(ProgressCase{"zero", 0.0, 0, {0}}, ProgressCase{"half", 0.5, 2, {1, 1, 1, 1, 0}},
+                         ::testing::Values(ProgressCase{"zero", 0.0, 0, {0}},
+                                           ProgressCase{"half", 0.5, 2, {1, 1, 1, 1, 0}},
                                            ProgressCase{"almost", 0.999, 3, {1, 1, 1, 1, 1, 1, 1, 0.992, 0}},
                                            ProgressCase{"full", 1.0, 8, {0, 0.25, 0.5, 0.75, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -51,13 +51,15 @@ TEST_F(RenderTest, SwitchesInTheirStatesWithTheColoursAndSizesOfTheKit)
     const QImage img = scene.grab();
     scene.save(img, QStringLiteral("cupertino_switches.png"));
     // off: grey track at alpha 0.33 on the right, thumb on the left
-    expectNear(at(img, 10 + 51 - 7, 25), QColor(overWhite(0x7F, 84 / 255.0), overWhite(0x7F, 84 / 255.0), overWhite(0x7F, 84 / 255.0)));
+    expectNear(at(img, 10 + 51 - 7, 25),
+               QColor(overWhite(0x7F, 84 / 255.0), overWhite(0x7F, 84 / 255.0), overWhite(0x7F, 84 / 255.0)));
     expectNear(at(img, 10 + 2 + 13, 25), Qt::white);
     // on: system green on the left, thumb on the right
     expectNear(at(img, 70 + 7, 25), QColor(0x34, 0xC7, 0x59));
     expectNear(at(img, 70 + 51 - 2 - 13, 25), Qt::white);
     // disabled on: green at alpha 0.33
-    expectNear(at(img, 130 + 7, 25), QColor(overWhite(0x34, 84 / 255.0), overWhite(0xC7, 84 / 255.0), overWhite(0x59, 84 / 255.0)));
+    expectNear(at(img, 130 + 7, 25),
+               QColor(overWhite(0x34, 84 / 255.0), overWhite(0xC7, 84 / 255.0), overWhite(0x59, 84 / 255.0)));
     // the pill: outside the rounded corner is the background
     expectNear(at(img, 70, 10), Qt::white);
     // enabled thumbs cast a shadow below them; the disabled one does not

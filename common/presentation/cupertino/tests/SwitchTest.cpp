@@ -213,7 +213,8 @@ TEST(SwitchHapticsTest, EveryChangeAfterTheFirstCompositionIsAnnounced)
     EXPECT_TRUE(haptics.performed.empty());
     scene.root()->setProperty("on", false);
     scene.root()->setProperty("on", true);
-    EXPECT_EQ(haptics.performed, (std::vector<int>{CupertinoHapticFeedback::ImpactLight, CupertinoHapticFeedback::ImpactLight}));
+    EXPECT_EQ(haptics.performed,
+              (std::vector<int>{CupertinoHapticFeedback::ImpactLight, CupertinoHapticFeedback::ImpactLight}));
     EXPECT_EQ(CupertinoHapticFeedback::ImpactLight, 3001);
 }
 

@@ -180,7 +180,8 @@ TEST(AdaptiveThemeTest, ReadingTheThemeOutsideIsAnError)
         Item { property int theme: AdaptiveTheme.theme }
     )")) << scene.errors().toStdString();
     ASSERT_FALSE(warnings.isEmpty());
-    EXPECT_TRUE(warnings.join(QLatin1Char('\n')).contains(QString::fromLatin1(AdaptiveThemeAttached::NotProvidedMessage)))
+    EXPECT_TRUE(
+        warnings.join(QLatin1Char('\n')).contains(QString::fromLatin1(AdaptiveThemeAttached::NotProvidedMessage)))
         << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

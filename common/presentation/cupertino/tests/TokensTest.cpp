@@ -27,15 +27,16 @@ TEST_P(ColorSchemeTest, LightAndDarkDefaults)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ColorSchemeTest,
-    ::testing::Values(SchemeCase{"accent", &ColorScheme::accent, 0xFF007AFF, 0xFF0A84FF},
-                      SchemeCase{"label", &ColorScheme::label, 0xFF000000, 0xFFFFFFFF},
-                      SchemeCase{"secondaryLabel", &ColorScheme::secondaryLabel, 0x993C3C43, 0x99EBEBF5},
-                      SchemeCase{"quaternaryLabel", &ColorScheme::quaternaryLabel, 0x2D3C3C43, 0x28EBEBF5},
-                      SchemeCase{"separator", &ColorScheme::separator, 0x493C3C43, 0x99545458},
-                      SchemeCase{"opaqueSeparator", &ColorScheme::opaqueSeparator, 0xFFC6C6C8, 0xFF38383A},
-                      SchemeCase{"link", &ColorScheme::link, 0xFF007AFF, 0xFF0984FF},
-                      SchemeCase{"systemGroupedBackground", &ColorScheme::systemGroupedBackground, 0xFFF2F2F7, 0xFF000000},
-                      SchemeCase{"tertiarySystemBackground", &ColorScheme::tertiarySystemBackground, 0xFFFFFFFF, 0xFF2C2C2E}),
+    ::testing::Values(
+        SchemeCase{"accent", &ColorScheme::accent, 0xFF007AFF, 0xFF0A84FF},
+        SchemeCase{"label", &ColorScheme::label, 0xFF000000, 0xFFFFFFFF},
+        SchemeCase{"secondaryLabel", &ColorScheme::secondaryLabel, 0x993C3C43, 0x99EBEBF5},
+        SchemeCase{"quaternaryLabel", &ColorScheme::quaternaryLabel, 0x2D3C3C43, 0x28EBEBF5},
+        SchemeCase{"separator", &ColorScheme::separator, 0x493C3C43, 0x99545458},
+        SchemeCase{"opaqueSeparator", &ColorScheme::opaqueSeparator, 0xFFC6C6C8, 0xFF38383A},
+        SchemeCase{"link", &ColorScheme::link, 0xFF007AFF, 0xFF0984FF},
+        SchemeCase{"systemGroupedBackground", &ColorScheme::systemGroupedBackground, 0xFFF2F2F7, 0xFF000000},
+        SchemeCase{"tertiarySystemBackground", &ColorScheme::tertiarySystemBackground, 0xFFFFFFFF, 0xFF2C2C2E}),
     [](const auto& info) { return std::string(info.param.field); });
 
 TEST(ColorSchemeTokensTest, SchemesComeFromTheTokensInFieldOrder)

@@ -42,7 +42,8 @@ protected:
     std::optional<bool> request()
     {
         auto result = std::make_shared<std::optional<bool>>();
-        scope->launch([this, result]() -> Task<void> { *result = co_await manager.requestSystemExtensionPermission(); });
+        scope->launch(
+            [this, result]() -> Task<void> { *result = co_await manager.requestSystemExtensionPermission(); });
         results.push_back(result);
         return *result;
     }
@@ -80,7 +81,8 @@ TEST_F(PermissionTest, AFailureAfterApprovalChangesNothingAndReplacementIsAlways
     delegate->requestDidFailWithError(Error(ErrorKind::Unexpected, QStringLiteral("late")));
     delegate->requestDidFinishWithResult(RequestResult::Completed);
     EXPECT_FALSE(delegate->answer());
-    EXPECT_EQ(delegate->actionForReplacingExtension(QStringLiteral("2"), QStringLiteral("1")), ReplacementAction::Replace);
+    EXPECT_EQ(delegate->actionForReplacingExtension(QStringLiteral("2"), QStringLiteral("1")),
+              ReplacementAction::Replace);
 }
 
 TEST_F(PermissionTest, NoOutcomeAnswersFalseAfterTheLimit)
@@ -123,7 +125,8 @@ protected:
     // Starts a request against the helper at socketPath(); the answer lands in `answer`.
     void ask()
     {
-        auto extensions = std::make_shared<HelperExtensionManager>([this](const QString&) { return socketPath(); }, 3000);
+        auto extensions =
+            std::make_shared<HelperExtensionManager>([this](const QString&) { return socketPath(); }, 3000);
         manager = std::make_unique<MacOSPermissionManager>(extensions, std::make_shared<DesktopNotificationCenter>(),
                                                            QStringLiteral("x.OpenVPN"), 10'000);
         answer.reset();

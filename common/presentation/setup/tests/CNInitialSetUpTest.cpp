@@ -125,7 +125,10 @@ public:
     {
         return Screen{QStringLiteral("remote:") + d.as<Screen>()->name};
     }
-    std::optional<ScreenConfiguration> signInArgs() override { return ScreenConfiguration(Screen{QStringLiteral("signIn")}); }
+    std::optional<ScreenConfiguration> signInArgs() override
+    {
+        return ScreenConfiguration(Screen{QStringLiteral("signIn")});
+    }
     Task<ScreenConfiguration> wwArgs() override { co_return Screen{QStringLiteral("ww")}; }
 };
 
@@ -155,8 +158,8 @@ class CNInitialSetUpTest : public ::testing::Test {
 protected:
     std::unique_ptr<CNInitialSetUp> make()
     {
-        return std::make_unique<CNInitialSetUp>(strings, configs, loader, navigator, prefetcher, account, permission, network,
-                                                identity, *scope);
+        return std::make_unique<CNInitialSetUp>(strings, configs, loader, navigator, prefetcher, account, permission,
+                                                network, identity, *scope);
     }
     // Runs setUp; returns the screens and when they were chosen.
     std::pair<std::vector<QString>, qint64> runSetUp(CNInitialSetUp& setup, qint64 budgetMs = 200'000)
@@ -176,8 +179,9 @@ protected:
     ScopedVirtualClock clock;
     OwnedScope scope;
     std::shared_ptr<Texts> texts = std::make_shared<Texts>();
-    std::shared_ptr<StringsManager> strings = std::make_shared<StringsManager>(
-        std::make_shared<Locale>(), nullptr, std::make_shared<NoOverrides>(), std::vector<std::shared_ptr<TextResolver>>{texts}, *scope);
+    std::shared_ptr<StringsManager> strings =
+        std::make_shared<StringsManager>(std::make_shared<Locale>(), nullptr, std::make_shared<NoOverrides>(),
+                                         std::vector<std::shared_ptr<TextResolver>>{texts}, *scope);
     std::shared_ptr<Configs> configs = std::make_shared<Configs>();
     std::shared_ptr<Loader> loader = std::make_shared<Loader>();
     std::shared_ptr<Account> account = std::make_shared<Account>();

@@ -45,8 +45,9 @@ TEST(TabInfoTest, ValueSemantics)
 TEST(TabInfoTest, TextForm)
 {
     const TabInfo tab{.text = textString(QStringLiteral("Vip")), .type = QStringLiteral("vip"), .selected = true};
-    EXPECT_EQ(toString(tab).toStdString(), "TabInfo(text=Vip, type=vip, selected=true, image=null, imageSize=20.0, enabled=true, "
-                                           "tint=Color(0.98039216, 0.23137255, 0.11764706, 1.0, sRGB IEC61966-2.1))");
+    EXPECT_EQ(toString(tab).toStdString(),
+              "TabInfo(text=Vip, type=vip, selected=true, image=null, imageSize=20.0, enabled=true, "
+              "tint=Color(0.98039216, 0.23137255, 0.11764706, 1.0, sRGB IEC61966-2.1))");
 }
 
 TEST(TabsAppearanceInfoTest, ColourFunctionsCompareByIdentity)

@@ -51,10 +51,12 @@ TEST_F(CommonTextResolverTest, TheBundledTextsHaveEveryKeyInEnglishAndChinese)
         ASSERT_TRUE(zh);
         EXPECT_NE(*zh, *en) << k.toStdString() << " has no Chinese text";
     }
-    EXPECT_EQ(resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("en"), {QStringLiteral("a@b.c")}),
-              QStringLiteral("We sent the code to a@b.c"));
-    EXPECT_EQ(resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("zh"), {QStringLiteral("a@b.c")}),
-              QStringLiteral("验证码已发送至 a@b.c"));
+    EXPECT_EQ(
+        resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("en"), {QStringLiteral("a@b.c")}),
+        QStringLiteral("We sent the code to a@b.c"));
+    EXPECT_EQ(
+        resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("zh"), {QStringLiteral("a@b.c")}),
+        QStringLiteral("验证码已发送至 a@b.c"));
 }
 
 TEST_F(CommonTextResolverTest, MissingKeysFailInResolveAndAreEmptyInGetAndEveryTextIsFormatted)
@@ -67,10 +69,12 @@ TEST_F(CommonTextResolverTest, MissingKeysFailInResolveAndAreEmptyInGetAndEveryT
     auto missing = resolver.resolve(QStringLiteral("nope"), QStringLiteral("en"), {});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().kind, ErrorKind::InvalidArgument);
-    EXPECT_EQ(missing.error().message, QStringLiteral("Text bundle with id 'nope' not found in text resolver with id 'common'"));
+    EXPECT_EQ(missing.error().message,
+              QStringLiteral("Text bundle with id 'nope' not found in text resolver with id 'common'"));
     EXPECT_EQ(resolver.get(QStringLiteral("nope"), QStringLiteral("en"), {}), QString());
     const int before = utils->formats;
-    EXPECT_EQ(*resolver.resolve(QStringLiteral("success"), QStringLiteral("fr"), {}), QStringLiteral("Success!")); // "en" fallback
+    EXPECT_EQ(*resolver.resolve(QStringLiteral("success"), QStringLiteral("fr"), {}),
+              QStringLiteral("Success!")); // "en" fallback
     EXPECT_EQ(utils->formats, before + 1); // formatted even without arguments
 }
 

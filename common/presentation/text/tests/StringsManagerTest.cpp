@@ -20,7 +20,9 @@ protected:
         common = std::make_shared<TableResolver>(
             QStringLiteral("common"),
             QHash<QString, QHash<QString, QString>>{
-                {QStringLiteral("hello"), {{QStringLiteral("en"), QStringLiteral("Hello %s")}, {QStringLiteral("zh"), QStringLiteral("你好 %s")}}},
+                {QStringLiteral("hello"),
+                 {{QStringLiteral("en"), QStringLiteral("Hello %s")},
+                  {QStringLiteral("zh"), QStringLiteral("你好 %s")}}},
                 {QStringLiteral("only_en"), {{QStringLiteral("en"), QStringLiteral("English")}}},
                 {QStringLiteral("wrap"), {{QStringLiteral("en"), QStringLiteral("[%s|%s]")}}},
             },
@@ -59,7 +61,8 @@ TEST_F(StringsManagerTest, AnOverrideForTheLanguageWinsAndIsNotFormatted)
     auto text = run(strings->getString(QStringLiteral("hello"), QStringLiteral("common"), {QStringLiteral("Ann")}));
     ASSERT_TRUE(text && *text);
     EXPECT_EQ(**text, QStringLiteral("Hi %s!"));
-    EXPECT_EQ(*strings->string(QStringLiteral("hello"), QStringLiteral("common"), {QStringLiteral("Ann")}), QStringLiteral("Hi %s!"));
+    EXPECT_EQ(*strings->string(QStringLiteral("hello"), QStringLiteral("common"), {QStringLiteral("Ann")}),
+              QStringLiteral("Hi %s!"));
     // an override for another language only is ignored
     locale->code.setValue(QStringLiteral("zh"));
     EXPECT_EQ(**run(strings->getString(QStringLiteral("hello"), QStringLiteral("common"), {QStringLiteral("Ann")})),
@@ -72,8 +75,12 @@ TEST_F(StringsManagerTest, GetStringWaitsForALanguageThatIsNotBlankThenFallsBack
     auto strings = make();
     std::optional<Result<QString>> zh;
     std::optional<Result<QString>> fallback;
-    scope->launch([&]() -> Task<void> { zh = co_await strings->getString(QStringLiteral("hello"), QStringLiteral("common"), {1}); });
-    scope->launch([&]() -> Task<void> { fallback = co_await strings->getString(QStringLiteral("only_en"), QStringLiteral("common")); });
+    scope->launch([&]() -> Task<void> {
+        zh = co_await strings->getString(QStringLiteral("hello"), QStringLiteral("common"), {1});
+    });
+    scope->launch([&]() -> Task<void> {
+        fallback = co_await strings->getString(QStringLiteral("only_en"), QStringLiteral("common"));
+    });
     clock->advanceBy(10'000);
     EXPECT_FALSE(zh);
     locale->code.setValue(QStringLiteral("zh"));
@@ -84,7 +91,8 @@ TEST_F(StringsManagerTest, GetStringWaitsForALanguageThatIsNotBlankThenFallsBack
 
 TEST_F(StringsManagerTest, TheSetUpAwaitsEveryResolverInOrder)
 {
-    auto slow = std::make_shared<TableResolver>(QStringLiteral("common_xpl"), QHash<QString, QHash<QString, QString>>{}, utils);
+    auto slow =
+        std::make_shared<TableResolver>(QStringLiteral("common_xpl"), QHash<QString, QHash<QString, QString>>{}, utils);
     slow->ready.setValue(false);
     auto strings = make({common, slow});
     bool ready = false;
@@ -101,7 +109,9 @@ TEST_F(StringsManagerTest, TheSetUpAwaitsEveryResolverInOrder)
 TEST_F(StringsManagerTest, UnknownResolverAndTheLaterOfTwoProvidersWithOneId)
 {
     auto later = std::make_shared<TableResolver>(
-        QStringLiteral("common"), QHash<QString, QHash<QString, QString>>{{QStringLiteral("hello"), {{QStringLiteral("en"), QStringLiteral("Later")}}}},
+        QStringLiteral("common"),
+        QHash<QString, QHash<QString, QString>>{
+            {QStringLiteral("hello"), {{QStringLiteral("en"), QStringLiteral("Later")}}}},
         utils);
     auto strings = make({common, later});
     EXPECT_EQ(**run(strings->getString(QStringLiteral("hello"), QStringLiteral("common"))), QStringLiteral("Later"));
@@ -141,7 +151,9 @@ TEST_P(ReadTextTest, ResolvesEveryKind)
     EXPECT_EQ(**text, GetParam().expected);
 }
 
-const auto res = [](const char* k) { return TextData(text::TextResource{QString::fromLatin1(k), QStringLiteral("common")}); };
+const auto res = [](const char* k) {
+    return TextData(text::TextResource{QString::fromLatin1(k), QStringLiteral("common")});
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadTextTest,
@@ -149,13 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"none", std::nullopt, QString()}, ReadCase{"empty", TextData::Empty, QString()},
         ReadCase{"string", text::textString(QStringLiteral("as is %s")), QStringLiteral("as is %s")},
         ReadCase{"resource", res("only_en"), QStringLiteral("English")},
-        ReadCase{"stringArgs", text::textResource(QStringLiteral("hello"), QStringList{QStringLiteral("Bo")}), QStringLiteral("Hello Bo")},
+        ReadCase{"stringArgs", text::textResource(QStringLiteral("hello"), QStringList{QStringLiteral("Bo")}),
+                 QStringLiteral("Hello Bo")},
         ReadCase{"nestedDepthFirst",
                  text::textResource(QStringLiteral("wrap"),
-                                    std::vector<TextData>{text::textResource(QStringLiteral("hello"), std::vector<TextData>{res("only_en")}),
+                                    std::vector<TextData>{text::textResource(QStringLiteral("hello"),
+                                                                             std::vector<TextData>{res("only_en")}),
                                                           text::textString(QStringLiteral("x"))}),
                  QStringLiteral("[Hello English|x]")},
-        ReadCase{"compounded", res("only_en") + QStringLiteral("!") + res("only_en"), QStringLiteral("English!English")},
+        ReadCase{"compounded", res("only_en") + QStringLiteral("!") + res("only_en"),
+                 QStringLiteral("English!English")},
         ReadCase{"noFragments", TextData(text::TextCompounded{}), QString()}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -165,7 +180,8 @@ TEST_F(StringsManagerTest, ReadTextPassesTheFirstFailureOn)
     auto missing = run(strings->readText(text::orEmpty(std::nullopt)));
     ASSERT_TRUE(missing);
     EXPECT_FALSE(*missing);
-    auto compounded = run(strings->readText(res("only_en") + TextData(text::TextResource{QStringLiteral("x"), QStringLiteral("nope")})));
+    auto compounded = run(
+        strings->readText(res("only_en") + TextData(text::TextResource{QStringLiteral("x"), QStringLiteral("nope")})));
     ASSERT_TRUE(compounded);
     ASSERT_FALSE(*compounded);
     EXPECT_EQ(compounded->error().message, QStringLiteral("No textResolver with id: nope provided to StringsManager"));

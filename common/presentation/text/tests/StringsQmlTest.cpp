@@ -27,9 +27,11 @@ TEST(StringsQmlTest, BindingsFollowTheLanguageAndTheOverrides)
     auto common = std::make_shared<TableResolver>(
         QStringLiteral("common"),
         QHash<QString, QHash<QString, QString>>{
-            {QStringLiteral("save"), {{QStringLiteral("en"), QStringLiteral("Save")}, {QStringLiteral("zh"), QStringLiteral("保存")}}}},
+            {QStringLiteral("save"),
+             {{QStringLiteral("en"), QStringLiteral("Save")}, {QStringLiteral("zh"), QStringLiteral("保存")}}}},
         utils);
-    auto manager = std::make_shared<StringsManager>(locale, utils, overrides, std::vector<std::shared_ptr<TextResolver>>{common}, *scope);
+    auto manager = std::make_shared<StringsManager>(locale, utils, overrides,
+                                                    std::vector<std::shared_ptr<TextResolver>>{common}, *scope);
     presentation::testing::QmlTestScene scene;
     Strings::provideFor(&scene.engine(), manager);
     scene.engine().rootContext()->setContextProperty(QStringLiteral("title"),
@@ -52,7 +54,8 @@ TEST(StringsQmlTest, BindingsFollowTheLanguageAndTheOverrides)
 TEST(StringsQmlTest, WithoutAManagerResourcesShowTheirKeys)
 {
     Strings preview(nullptr);
-    EXPECT_EQ(preview.display(text::textResource(QStringLiteral("faq_toolbar_title"))), QStringLiteral("faq_toolbar_title"));
+    EXPECT_EQ(preview.display(text::textResource(QStringLiteral("faq_toolbar_title"))),
+              QStringLiteral("faq_toolbar_title"));
     EXPECT_EQ(preview.display(text::textString(QStringLiteral("literal"))), QStringLiteral("literal"));
 }
 

@@ -81,7 +81,8 @@ public:
         auto r = resolve(key, locale, args);
         return r ? *r : QString();
     }
-    [[nodiscard]] Result<QString> resolve(const QString& key, const QString& locale, const QStringList& args) const override
+    [[nodiscard]] Result<QString> resolve(const QString& key, const QString& locale,
+                                          const QStringList& args) const override
     {
         auto entry = m_table.constFind(key);
         if (entry == m_table.constEnd()) {

@@ -22,7 +22,8 @@ TEST(AppColorsTest, DefaultsAndDerivedColours)
     EXPECT_EQ(d.gradient1(), horizontalGradient({d.accent1, d.accent1Variant}));
     EXPECT_EQ(d.gradient1Brush(), d.gradient1());
     EXPECT_EQ(d.gradient2Brush(), horizontalGradient({Color::fromArgb(0xFFFCEE21), Color::fromArgb(0xFFFF5101)}));
-    EXPECT_EQ(AppColors::greenGradient1(), horizontalGradient({Color::fromArgb(0xFF1CECBF), Color::fromArgb(0xFF02C39A)}));
+    EXPECT_EQ(AppColors::greenGradient1(),
+              horizontalGradient({Color::fromArgb(0xFF1CECBF), Color::fromArgb(0xFF02C39A)}));
 }
 
 TEST(AppColorsTest, ValueSemanticsAndTextForm)
@@ -35,9 +36,11 @@ TEST(AppColorsTest, ValueSemanticsAndTextForm)
     EXPECT_NE(a, b);
     EXPECT_NE(qHash(a), qHash(b));
     const QString text = toString(AppColors::Default);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("AppColors(grey1=Color(0.11372549, 0.12156863, 0.15686275, 1.0, sRGB IEC61966-2.1), grey2=")))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("AppColors(grey1=Color(0.11372549, 0.12156863, 0.15686275, 1.0, sRGB IEC61966-2.1), grey2=")))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral(", green1=Color(0.007843138, 0.7647059, 0.4745098, 1.0, sRGB IEC61966-2.1))")))
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral(", green1=Color(0.007843138, 0.7647059, 0.4745098, 1.0, sRGB IEC61966-2.1))")))
         << text.toStdString();
 }
 
@@ -64,7 +67,8 @@ TEST_P(ColorHexTest, ReadsTheLow32BitsOfOneHexNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ColorHexTest,
-    ::testing::Values(HexCase{"accent", "#FFFA3B1E", 0xFFFA3B1E}, HexCase{"sixDigitsAreTransparent", "#FF0000", 0x00FF0000},
+    ::testing::Values(HexCase{"accent", "#FFFA3B1E", 0xFFFA3B1E},
+                      HexCase{"sixDigitsAreTransparent", "#FF0000", 0x00FF0000},
                       HexCase{"nineDigitsKeepTheLow32Bits", "#1FFFA3B1E", 0xFFFA3B1E},
                       HexCase{"anyFirstCharacter", "xff00ff00", 0xFF00FF00}, HexCase{"oneDigit", "#7", 0x7},
                       HexCase{"leadingZerosBeyond16Digits", "#0000000000000000000080ff0000", 0x80FF0000},
@@ -113,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrushCase{"horizontal", QStringLiteral("horizontal(#ffff0000, #ff0000ff)"), horizontalGradient({Red, Blue})},
         BrushCase{"noClosingParenthesis", QStringLiteral("horizontal(#ffff0000, #ff0000ff"), std::nullopt},
-        BrushCase{"verticalDropsEmptyParts", QStringLiteral("vertical(#ffff0000,,#ff0000ff,)"), verticalGradient({Red, Blue})},
+        BrushCase{"verticalDropsEmptyParts", QStringLiteral("vertical(#ffff0000,,#ff0000ff,)"),
+                  verticalGradient({Red, Blue})},
         BrushCase{"oneColourIsNoGradient", QStringLiteral("horizontal(#ffff0000)"), std::nullopt},
         BrushCase{"oneBadColourSpoilsIt", QStringLiteral("horizontal(#ffff0000, red)"), std::nullopt},
         BrushCase{"prefixIsCaseSensitive", QStringLiteral("Horizontal(#ffff0000,#ff0000ff)"), std::nullopt},
@@ -140,7 +145,8 @@ TEST(AppColorsQmlTest, StaticColoursAndBrushesReachQml)
             property int stops: brush.colors.length
             property var none: AppColors.parseBrush("nope")
         }
-    )qml")) << scene.errors().toStdString();
+    )qml"))
+        << scene.errors().toStdString();
     auto* r = scene.root();
     EXPECT_EQ(r->property("bg").value<QColor>().rgba(), 0xFF1D1F28u);
     EXPECT_EQ(r->property("semi").value<QColor>().rgba(), 0xA6FFFFFFu);

@@ -31,8 +31,9 @@ TEST(ToolbarActionTest, DefaultsAndIdentityOfTheCallback)
     // the same image, tint and responder, but another callback object
     const ToolbarAction other(Icon{QStringLiteral("back")}, Callback([&] { ++pressed; }));
     EXPECT_NE(back, other);
-    EXPECT_TRUE(toString(back).startsWith(QStringLiteral("ToolbarAction(image=Icon(back), tint=Color(1.0, 1.0, 1.0, 1.0, "
-                                                        "sRGB IEC61966-2.1), accentResponderInfo=null, action=")))
+    EXPECT_TRUE(
+        toString(back).startsWith(QStringLiteral("ToolbarAction(image=Icon(back), tint=Color(1.0, 1.0, 1.0, 1.0, "
+                                                 "sRGB IEC61966-2.1), accentResponderInfo=null, action=")))
         << toString(back).toStdString();
 }
 
@@ -51,7 +52,8 @@ TEST(ToolbarStateTest, HiddenEqualsFourAbsentFieldsAndPrintsNulls)
     EXPECT_EQ(qHash(ToolbarState::hidden), qHash(ToolbarState{}));
     EXPECT_EQ(toString(ToolbarState::hidden).toStdString(),
               "ToolbarState(title=null, leadingAction=null, trailingAction=null, iosBackTitle=null)");
-    const ToolbarState titled(textResource(QStringLiteral("faq_toolbar_title")), std::nullopt, std::nullopt, std::nullopt);
+    const ToolbarState titled(textResource(QStringLiteral("faq_toolbar_title")), std::nullopt, std::nullopt,
+                              std::nullopt);
     EXPECT_NE(titled, ToolbarState::hidden);
     EXPECT_EQ(toString(titled).toStdString(),
               "ToolbarState(title=faq_toolbar_title, leadingAction=null, trailingAction=null, iosBackTitle=null)");

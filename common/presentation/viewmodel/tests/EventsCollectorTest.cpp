@@ -1,3 +1,4 @@
+#include "ScreenVM.h"
 #include "TestViewModels.h"
 
 #include "common/core/coroutines/Clock.h"
@@ -50,6 +51,25 @@ TEST(EventsCollectorTest, AQmlCollectorIsARealCollectorAndReceivesTheQueuedEvent
     scene.root()->setProperty("collecting", true);
     clock->runCurrent();
     EXPECT_EQ(scene.root()->property("received").toList(), (QVariantList{1, 2, 3}));
+}
+
+TEST(ScreenViewModelTest, QmlReadsTheStatePropertyAndFollowsItsChanges)
+{
+    CounterScreenVM vm(
+        std::make_shared<component::DefaultComponentContext>(std::make_shared<component::LifecycleRegistry>()));
+    presentation::testing::QmlTestScene scene;
+    scene.engine().rootContext()->setContextProperty(QStringLiteral("screenVm"), &vm);
+    ASSERT_TRUE(scene.load(R"(
+        import QtQuick
+        Item {
+            property int count: screenVm.state.count
+            function press() { screenVm.increment() }
+        }
+    )")) << scene.errors().toStdString();
+    EXPECT_EQ(scene.root()->property("count").toInt(), 0);
+    QMetaObject::invokeMethod(scene.root(), "press");
+    EXPECT_EQ(scene.root()->property("count").toInt(), 1);
+    EXPECT_EQ(vm.stateValue().count, 1);
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/core/cache/settings/SettingsStore.h"
+#include "common/core/coroutines/Flow.h"
+#include "common/core/coroutines/StateFlow.h"
+#include "common/core/coroutines/Sync.h"
+#include "common/features/account/AccountResponse.h"
+#include "platform/keychain/Keychain.h"
+
+#include <memory>
+#include <optional>
+
+namespace tanvex::common::account {
+
+// The stored account record: the settings key "account" holds its JSON without the secret
+// members (the account token and the user's copy of it, the VPN "password" and the user's
+// "tempPwd"), which are kept in the keychain and put back when the record is read. Loaded once, then served from
+// memory.
+class StoredAccount {
+public:
+    StoredAccount(std::shared_ptr<settings::SettingsStore> store, std::shared_ptr<platform::Keychain> keychain);
+
+    coroutines::Task<std::optional<AccountResponse>> get();
+    // None removes the record and its secrets. Fails (ErrorException) when the keychain refuses.
+    coroutines::Task<void> set(std::optional<AccountResponse> value);
+    // The current record, then every change.
+    [[nodiscard]] coroutines::Flow<std::optional<AccountResponse>> flow();
+
+    static inline const QString kKeychainService = QStringLiteral("tanvex.account");
+    static inline const QString kKeychainAccount = QStringLiteral("account");
+
+private:
+    // Every write is a new version, so an equal record written again is still delivered.
+    struct Versioned {
+        quint64 version = 0;
+        std::optional<AccountResponse> value;
+        bool operator==(const Versioned& o) const { return version == o.version; }
+    };
+    struct State {
+        coroutines::Mutex mutex;
+        bool loaded = false;
+        coroutines::MutableStateFlow<Versioned> current;
+    };
+    static coroutines::Task<void> ensureLoaded(std::shared_ptr<State> state,
+                                               std::shared_ptr<settings::SettingsStore> store,
+                                               std::shared_ptr<platform::Keychain> keychain);
+
+    std::shared_ptr<settings::SettingsStore> m_store;
+    std::shared_ptr<platform::Keychain> m_keychain;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+} // namespace tanvex::common::account

@@ -1,0 +1,96 @@
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/core/utils/AppIdentity.h"
+#include "common/core/utils/Platform.h"
+#include "common/features/account/AccountMetricHelper.h"
+#include "common/features/account/tests/FakeAccountRepository.h"
+
+#include <gtest/gtest.h>
+
+namespace tanvex::common::account {
+namespace {
+
+using coroutines::Task;
+
+class RecordingAnalytics final : public tracking::AnalyticsManager {
+public:
+    std::vector<tracking::TrackingEvent> events;
+    void allowBackgroundDrain(std::chrono::milliseconds) override {}
+    Task<Result<void>> trackAndWait(tracking::TrackingEvent event, bool, bool) override
+    {
+        events.push_back(std::move(event));
+        co_return Result<void>{};
+    }
+};
+
+class DeviceInfo final : public utils::AppInfoProvider {
+public:
+    QString applicationBundleId() const override { return {}; }
+    QString countryCode() const override { return {}; }
+    QString deviceModel() const override { return {}; }
+    std::optional<QString> idfa() const override { return std::nullopt; }
+    QString manufacturer() const override { return {}; }
+    QString systemLocale() const override { return {}; }
+    QString systemVersion() const override { return {}; }
+    Task<QString> dateOfInstallation() override { co_return QString(); }
+    Task<QString> deviceId() override { co_return QStringLiteral("dev-1"); }
+};
+
+TEST(AccountMetricHelperTest, BlanksCredentialsAtAnyDepth)
+{
+    EXPECT_EQ(AccountMetricHelper::blankCredentials(QStringLiteral(
+                  R"({"token":"t","password":"p","user":{"aToken":"a","email":"e"},"list":[{"code":"1"}]})")),
+              QStringLiteral(R"({"token":"","password":"","user":{"aToken":"","email":"e"},"list":[{"code":""}]})"));
+    EXPECT_EQ(AccountMetricHelper::blankCredentials(QStringLiteral("Api error, code: 13")),
+              QStringLiteral("Api error, code: 13"));
+}
+
+struct LoginCase {
+    const char* name;
+    std::optional<QString> login;
+    bool storedAccount;
+    const char* phone;
+    const char* email;
+};
+
+class AccountMetricLoginTest : public testing::TestWithParam<LoginCase> {};
+
+TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
+{
+    utils::setIdentity(utils::AppIdentityPreview::instance());
+    coroutines::ScopedVirtualClock clock;
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    auto repository = std::make_shared<testing_fakes::FakeAccountRepository>();
+    if (GetParam().storedAccount) {
+        AccountResponse r;
+        r.user = UserResponse{};
+        r.user->email = QStringLiteral("stored@x.test");
+        r.user->phone = QStringLiteral("555");
+        repository->current = r.asModel();
+    }
+    AccountMetricHelper helper(analytics, repository, std::make_shared<DeviceInfo>());
+    coroutines::runTest(
+        *clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true, GetParam().login));
+    coroutines::processEventsUntil([&] { return !analytics->events.empty(); });
+    ASSERT_EQ(analytics->events.size(), 1u);
+    const tracking::TrackingEvent& e = analytics->events[0];
+    EXPECT_EQ(e.table, QStringLiteral("accountApiEvents"));
+    EXPECT_EQ(e.trackingValues.value(QStringLiteral("result")), QStringLiteral("success"));
+    EXPECT_EQ(e.trackingValues.value(QStringLiteral("endpointType")), QStringLiteral("SIGN_IN_EMAIL"));
+    EXPECT_EQ(e.trackingValues.value(QStringLiteral("responseData")), QStringLiteral(R"({"token":""})"));
+    EXPECT_EQ(e.trackingValues.value(QStringLiteral("requestDataIdfa")), QStringLiteral("dev-1"));
+    EXPECT_EQ(e.trackingValues.value(QStringLiteral("requestDataPhone")), QString::fromLatin1(GetParam().phone));
+    EXPECT_EQ(e.trackingValues.value(QStringLiteral("requestDataEmail")), QString::fromLatin1(GetParam().email));
+    EXPECT_EQ(e.trackingValues.value(QStringLiteral("requestDataPassword"), QStringLiteral("absent")), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, AccountMetricLoginTest,
+                         testing::Values(LoginCase{"DigitsArePhone", QStringLiteral("123"), true, "123",
+                                                   "stored@x.test"},
+                                         LoginCase{"AtSignIsEmail", QStringLiteral("a@b.c"), true, "555", "a@b.c"},
+                                         LoginCase{"EmptyIsPhone", QString(), true, "", "stored@x.test"},
+                                         LoginCase{"NothingAtAll", std::nullopt, false, "", ""}),
+                         [](const testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tanvex::common::account

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/features/vpn/connection/VPNConnectionManager.h"
+
+#include <map>
+#include <memory>
+
+namespace tanvex::common::vpn {
+
+class VPNConnectionManagerImpl final : public VPNConnectionManager {
+public:
+    using Providers = std::map<ServerTypeGroup, std::shared_ptr<VPNProtocolHandler>>;
+
+    // The state is derived in `scope` (the application scope in the program) for its lifetime.
+    // A selected server whose group has no handler reads as Idle.
+    explicit VPNConnectionManagerImpl(Providers providers, coroutines::CoroutineScope scope);
+
+    [[nodiscard]] VPNState currentState() const override { return m_state.value(); }
+    [[nodiscard]] coroutines::StateFlow<VPNState> state() const override { return m_state; }
+    coroutines::Task<Result<void>> connect(ServerModel server) override;
+    coroutines::Task<void> disconnect() override;
+    coroutines::Task<void> reset() override;
+    void selectServer(std::optional<ServerModel> server) override { m_selected.setValue(std::move(server)); }
+
+private:
+    Providers m_providers;
+    coroutines::MutableStateFlow<std::optional<ServerModel>> m_selected{std::nullopt};
+    coroutines::StateFlow<VPNState> m_state;
+};
+
+} // namespace tanvex::common::vpn

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/features/vpn/connection/VpnTypes.h"
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace tanvex::common::vpn {
+
+// A raw tunnel status as a state: 2 and 4 Connecting, 3 Connected, anything else Idle.
+[[nodiscard]] VPNState asState(qint64 status);
+// The tunnel counts as down at 0 and 1 only.
+[[nodiscard]] constexpr bool isTunnelDown(qint64 status)
+{
+    return status == 0 || status == 1;
+}
+
+// Runs `fn` at once on the main thread, else posts it there (adapter callbacks).
+void onMainThread(std::function<void()> fn);
+
+} // namespace tanvex::common::vpn

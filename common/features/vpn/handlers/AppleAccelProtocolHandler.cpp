@@ -1,0 +1,380 @@
+#include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
+
+#include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/Sync.h"
+#include "common/features/vpn/handlers/AccelState.h"
+
+namespace tanvex::common::vpn {
+
+using coroutines::CancelledError;
+using coroutines::Task;
+using platform::tunnel::TunnelError;
+
+namespace {
+
+// One answer awaited from a callback: only the first answer while the wait is active counts.
+template <class T> struct WaitSlot {
+    std::optional<T> value;
+    bool active = true;
+    coroutines::CompletableSignal signal;
+    void resume(T v)
+    {
+        if (active && !value) {
+            value = std::move(v);
+            signal.complete();
+        }
+    }
+};
+
+QString describeError(const TunnelError& e)
+{
+    QString text = e.domain + u'/' + QString::number(e.code) + u' ' + e.localizedDescription;
+    if (e.underlying) {
+        text += QStringLiteral(" <- ") + e.underlying->domain + u'/' + QString::number(e.underlying->code) + u' ' +
+                e.underlying->localizedDescription;
+    }
+    return text;
+}
+
+bool isResolved(const VPNState& s)
+{
+    return s.isConnected() || s.isError() || s.isIdle();
+}
+
+} // namespace
+
+namespace {
+
+Task<std::optional<RadiusCredentials>> readCredentials(std::shared_ptr<AccountRepository> account)
+{
+    auto property = account->account();
+    const AccountModelPtr user = co_await property->get();
+    if (!user) {
+        co_return std::nullopt;
+    }
+    co_return RadiusCredentials{user->radiusLogin.value_or(QString()), user->radiusPassword.value_or(QString())};
+}
+
+} // namespace
+
+CredentialsSource accountCredentials(std::shared_ptr<AccountRepository> account)
+{
+    return [account]() { return readCredentials(account); };
+}
+
+struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
+    std::shared_ptr<accel::IOSAccelManager> manager;
+    CredentialsSource credentials;
+    std::shared_ptr<VPNLogger> logger;
+    std::shared_ptr<VPNConnectionTracker::Lazy> metrics;
+    std::shared_ptr<ServersRepository> servers;
+    std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles;
+    coroutines::CoroutineScope scope;
+    coroutines::MutableStateFlow<VPNState> state{VPNState::Idle};
+
+    void log(const QString& text) const { logger->addLog(QStringLiteral("[xpl] ") + text, VPNLogLevel::Info); }
+    [[nodiscard]] QString status() const { return QString::number(manager->currentState()); }
+
+    void onStatus(qint64 n)
+    {
+        const VPNState mapped = asState(n);
+        log(QStringLiteral("accel status=") + QString::number(n) + QStringLiteral(" -> ") + mapped.toString());
+        state.setValue(mapped);
+    }
+
+    void onLog(const QString& line)
+    {
+        VPNLogLevel level = VPNLogLevel::Info;
+        if (line.contains(QStringLiteral("ERROR"), Qt::CaseInsensitive) ||
+            line.contains(QStringLiteral("FAILED"), Qt::CaseInsensitive)) {
+            level = VPNLogLevel::Error;
+        } else if (line.contains(QStringLiteral("WARNING"), Qt::CaseInsensitive)) {
+            level = VPNLogLevel::Warning;
+        }
+        logger->addLog(line, level);
+        if (line.contains(QStringLiteral("AUTH_FAILED"), Qt::CaseSensitive)) {
+            scope.launch(
+                [metrics = metrics]() -> Task<void> { co_await metrics->value().error(VPNErrorType::RadiusError); });
+        }
+    }
+
+    void onError(const QString& message)
+    {
+        log(QStringLiteral("manager error=") + message);
+        scope.launch([metrics = metrics, message]() -> Task<void> { co_await metrics->value().error(message); });
+    }
+
+    void resyncState()
+    {
+        const VPNState mapped = asState(manager->currentState());
+        if (!(state.value() == mapped)) {
+            log(QStringLiteral("state resync ") + state.value().toString() + QStringLiteral(" -> ") +
+                mapped.toString());
+            state.setValue(mapped);
+        }
+    }
+
+    static Task<void> pollUntilDown(std::shared_ptr<accel::IOSAccelManager> manager)
+    {
+        while (!isTunnelDown(manager->currentState())) {
+            co_await coroutines::delay(kTeardownPollMs);
+        }
+    }
+
+    Task<bool> awaitTeardown()
+    {
+        const qint64 s = manager->currentState();
+        if (isTunnelDown(s)) {
+            resyncState();
+            co_return true;
+        }
+        log(QStringLiteral("awaiting teardown: status=") + QString::number(s));
+        manager->disconnect([weak = weak_from_this()]() {
+            onMainThread([weak]() {
+                if (auto self = weak.lock()) {
+                    self->log(QStringLiteral("teardown callback"));
+                }
+            });
+        });
+        const bool down = co_await coroutines::withTimeout(kTeardownLimitMs, pollUntilDown(manager));
+        log(QStringLiteral("teardown ") + (down ? QStringLiteral("done") : QStringLiteral("timed out")) +
+            QStringLiteral(": status=") + status());
+        resyncState();
+        co_return down;
+    }
+
+    Task<bool> updateConfig(ServerModel server, RadiusCredentials user)
+    {
+        auto catalogue = servers;
+        const QString common = co_await catalogue->openVPNConfig();
+        log(QStringLiteral("configure: saving profile to NE preferences"));
+        const QString login = user.login;
+        const QString pass = user.password;
+        logger->setSecrets({login, pass});
+        auto slot = std::make_shared<WaitSlot<bool>>();
+        manager->configure(server.config + common, login, pass,
+                           [slot](bool saved) { onMainThread([slot, saved]() { slot->resume(saved); }); });
+        try {
+            co_await slot->signal.wait();
+        } catch (const CancelledError&) {
+            slot->active = false;
+            log(QStringLiteral("configure cancelled"));
+            manager->disconnect([]() {});
+            throw;
+        }
+        slot->active = false;
+        co_return *slot->value;
+    }
+
+    Task<VPNState> firstResolvedAfterStart()
+    {
+        const VPNState first = co_await state.waitUntil([](const VPNState& s) { return !s.isIdle(); });
+        if (isResolved(first)) {
+            co_return first;
+        }
+        co_return co_await state.waitUntil(isResolved);
+    }
+
+    Task<QString> lastDisconnectError()
+    {
+        auto slot = std::make_shared<WaitSlot<QString>>();
+        if (!profiles) {
+            slot->resume(QStringLiteral("unsupported by this OS"));
+        } else {
+            profiles->loadAllFromPreferences(
+                [slot](std::vector<std::shared_ptr<platform::tunnel::TunnelProviderConnection>> list,
+                       std::optional<TunnelError> error) {
+                    onMainThread([slot, list = std::move(list), error]() {
+                        if (error) {
+                            slot->resume(QStringLiteral("profile load failed: ") + describeError(*error));
+                        } else if (list.empty() || !list.front()) {
+                            slot->resume(QStringLiteral("no tunnel profile"));
+                        } else if (!list.front()->supportsLastDisconnectError()) {
+                            slot->resume(QStringLiteral("unsupported by this OS"));
+                        } else {
+                            list.front()->fetchLastDisconnectError([slot](std::optional<TunnelError> last) {
+                                onMainThread([slot, last]() {
+                                    slot->resume(last ? describeError(*last) : QStringLiteral("none"));
+                                });
+                            });
+                        }
+                    });
+                });
+        }
+        try {
+            co_await slot->signal.wait();
+        } catch (const CancelledError&) {
+            slot->active = false;
+            throw;
+        }
+        slot->active = false;
+        co_return *slot->value;
+    }
+
+    Task<void> traceLastDisconnectError()
+    {
+        auto self = shared_from_this();
+        const std::optional<QString> reason =
+            co_await coroutines::withTimeout(kLastErrorLimitMs, self->lastDisconnectError());
+        log(QStringLiteral("last disconnect error: ") + reason.value_or(QStringLiteral("timed out")));
+    }
+
+    Task<Result<void>> awaitTunnelResult()
+    {
+        auto self = shared_from_this();
+        const std::optional<VPNState> started = co_await coroutines::withTimeout(
+            kStartWindowMs, state.waitUntil([](const VPNState& s) { return !s.isIdle(); }));
+        VPNState resolved;
+        if (!started) {
+            const qint64 s = manager->currentState();
+            if (isTunnelDown(s)) {
+                log(QStringLiteral("tunnel never left disconnected in 5s"));
+                co_await self->traceLastDisconnectError();
+                co_return failure(VPNErrorType::OpenVPNConnectionFailure);
+            }
+            log(QStringLiteral("start not observed, status=") + QString::number(s) + QStringLiteral(", still waiting"));
+            const std::optional<VPNState> late =
+                co_await coroutines::withTimeout(kStartWindowMs, self->firstResolvedAfterStart());
+            if (!late) {
+                log(QStringLiteral("tunnel resolved state=Idle"));
+                co_return failure(VPNErrorType::OpenVPNConnectionFailure);
+            }
+            resolved = *late;
+        } else {
+            resolved = co_await state.waitUntil(isResolved);
+        }
+        log(QStringLiteral("tunnel resolved state=") + resolved.toString());
+        if (resolved.isConnected()) {
+            co_return Result<void>{};
+        }
+        co_await self->traceLastDisconnectError();
+        co_return failure(VPNErrorType::OpenVPNConnectionFailure);
+    }
+
+    Task<Result<void>> connectToServer()
+    {
+        auto slot = std::make_shared<WaitSlot<Result<void>>>();
+        auto self = shared_from_this();
+        const coroutines::Job waiter = scope.launch([self, slot]() -> Task<void> {
+            Result<void> r = co_await self->awaitTunnelResult();
+            slot->resume(std::move(r));
+        });
+        log(QStringLiteral("startTunnel requested: status=") + status());
+        manager->connect([weak = weak_from_this(), slot, waiter](std::optional<QString> text) {
+            onMainThread([weak, slot, waiter, text]() {
+                if (auto core = weak.lock()) {
+                    core->log(QStringLiteral("startTunnel failed: ") + text.value_or(QStringLiteral("null")));
+                }
+                if (slot->active && !slot->value) {
+                    waiter.cancel();
+                    slot->resume(failure(VPNErrorType::OpenVPNConnectionFailure));
+                }
+            });
+        });
+        try {
+            co_await slot->signal.wait();
+        } catch (const CancelledError&) {
+            slot->active = false;
+            log(QStringLiteral("connect cancelled"));
+            waiter.cancel();
+            manager->disconnect([]() {});
+            throw;
+        }
+        slot->active = false;
+        co_return std::move(*slot->value);
+    }
+
+    Task<Result<void>> connect(ServerModel server)
+    {
+        auto self = shared_from_this();
+        log(QStringLiteral("connect requested: ip=") + server.ip + QStringLiteral(" status=") + status());
+        auto source = credentials;
+        const std::optional<RadiusCredentials> user = co_await source();
+        if (!user) {
+            co_return failure(VPNErrorType::NotLoggedIn);
+        }
+        if (!co_await self->awaitTeardown()) {
+            co_return failure(VPNErrorType::OpenVPNConnectionFailure);
+        }
+        const bool saved = co_await self->updateConfig(std::move(server), *user);
+        log(QStringLiteral("configure result=") + (saved ? QStringLiteral("true") : QStringLiteral("false")));
+        if (!saved) {
+            co_return failure(VPNErrorType::PermissionDenied);
+        }
+        co_return co_await self->connectToServer();
+    }
+};
+
+AppleAccelProtocolHandler::AppleAccelProtocolHandler(
+    std::shared_ptr<accel::IOSAccelManager> manager, std::shared_ptr<AccountRepository> account,
+    std::shared_ptr<ConfigStore> configs, std::shared_ptr<VPNLogger> logger,
+    std::shared_ptr<VPNConnectionTracker::Lazy> metrics, std::shared_ptr<ServersRepository> servers,
+    std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles, coroutines::CoroutineScope scope,
+    CredentialsSource credentials)
+    : m_core(std::make_shared<Core>()), m_configs(std::move(configs))
+{
+    m_core->manager = std::move(manager);
+    m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
+    m_core->logger = std::move(logger);
+    m_core->metrics = std::move(metrics);
+    m_core->servers = std::move(servers);
+    m_core->profiles = std::move(profiles);
+    m_core->scope = std::move(scope);
+    m_core->state.setValue(asState(m_core->manager->currentState()));
+    std::weak_ptr<Core> weak = m_core;
+    m_core->manager->setStatusCallback([weak](qint64 n) {
+        onMainThread([weak, n]() {
+            if (auto core = weak.lock()) {
+                core->onStatus(n);
+            }
+        });
+    });
+    m_core->manager->addLogger([weak](QString line) {
+        onMainThread([weak, line]() {
+            if (auto core = weak.lock()) {
+                core->onLog(line);
+            }
+        });
+    });
+    m_core->manager->addErrorLogger([weak](QString message) {
+        onMainThread([weak, message]() {
+            if (auto core = weak.lock()) {
+                core->onError(message);
+            }
+        });
+    });
+}
+
+AppleAccelProtocolHandler::~AppleAccelProtocolHandler() = default;
+
+coroutines::StateFlow<VPNState> AppleAccelProtocolHandler::state() const
+{
+    return m_core->state;
+}
+
+Task<Result<void>> AppleAccelProtocolHandler::connect(ServerModel server)
+{
+    auto core = m_core;
+    co_return co_await core->connect(std::move(server));
+}
+
+void AppleAccelProtocolHandler::disconnect()
+{
+    m_core->log(QStringLiteral("disconnect requested: status=") + m_core->status());
+    m_core->manager->disconnect([weak = std::weak_ptr<Core>(m_core)]() {
+        onMainThread([weak]() {
+            if (auto core = weak.lock()) {
+                core->log(QStringLiteral("disconnect finished"));
+            }
+        });
+    });
+}
+
+Task<void> AppleAccelProtocolHandler::reset()
+{
+    m_core->log(QStringLiteral("reset requested: status=") + m_core->status());
+    m_core->resyncState();
+    co_return;
+}
+
+} // namespace tanvex::common::vpn

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/core/accel/IOSAccelManager.h"
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/features/vpn/connection/VPNProtocolHandler.h"
+#include "common/features/vpn/connection/VpnTypes.h"
+#include "common/features/vpn/logger/VPNLogger.h"
+#include "common/features/vpn/tracker/VPNConnectionTracker.h"
+#include "platform/tunnel/TunnelProviderPreferences.h"
+
+#include <memory>
+
+namespace tanvex::common::vpn {
+
+// The VPN (RADIUS) credentials of the stored account; an absent part is the empty text.
+struct RadiusCredentials {
+    QString login;
+    QString password;
+};
+// Reads the credentials of the stored account; none while no account is stored.
+using CredentialsSource = std::function<coroutines::Task<std::optional<RadiusCredentials>>()>;
+[[nodiscard]] CredentialsSource accountCredentials(std::shared_ptr<AccountRepository> account);
+
+// The protocol handler of the OpenVPN servers, over the native tunnel adapter.
+class AppleAccelProtocolHandler final : public VPNProtocolHandler {
+public:
+    static constexpr qint64 kTeardownLimitMs = 3000;
+    static constexpr qint64 kTeardownPollMs = 100;
+    static constexpr qint64 kStartWindowMs = 5000;
+    static constexpr qint64 kLastErrorLimitMs = 500;
+
+    // `credentials` defaults to the stored account's (accountCredentials). `profiles` answers the last-disconnect-error
+    // query (none: the system offers none). Background work and tracker reports run in `scope` (the application scope
+    // in the program).
+    AppleAccelProtocolHandler(std::shared_ptr<accel::IOSAccelManager> manager,
+                              std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
+                              std::shared_ptr<VPNLogger> logger, std::shared_ptr<VPNConnectionTracker::Lazy> metrics,
+                              std::shared_ptr<ServersRepository> servers,
+                              std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles,
+                              coroutines::CoroutineScope scope, CredentialsSource credentials = {});
+    ~AppleAccelProtocolHandler() override;
+
+    [[nodiscard]] ServerTypeGroup group() const override { return ServerTypeGroup::OpenVpn; }
+    [[nodiscard]] coroutines::StateFlow<VPNState> state() const override;
+    coroutines::Task<Result<void>> connect(ServerModel server) override;
+    void disconnect() override;
+    coroutines::Task<void> reset() override;
+
+    struct Core;
+
+private:
+    std::shared_ptr<Core> m_core;
+    std::shared_ptr<ConfigStore> m_configs;
+};
+
+} // namespace tanvex::common::vpn

@@ -1,0 +1,264 @@
+#include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
+
+#include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/Sync.h"
+#include "common/core/utils/json/JsonReader.h"
+#include "common/features/vpn/handlers/AccelState.h"
+
+namespace tanvex::common::vpn {
+
+using coroutines::CancelledError;
+using coroutines::Task;
+using platform::vpnprofile::VPNProfileError;
+using platform::vpnprofile::VPNProfileErrorCode;
+using platform::vpnprofile::VPNProtocolConfiguration;
+using platform::vpnprofile::VPNProtocolIKEv2;
+
+namespace {
+
+using Completion = std::optional<VPNProfileError>;
+
+struct CompletionSlot {
+    std::optional<Completion> value;
+    bool active = true;
+    coroutines::CompletableSignal signal;
+    void resume(Completion c)
+    {
+        if (active && !value) {
+            value = std::move(c);
+            signal.complete();
+        }
+    }
+};
+
+// Waits for one completion of a profile operation.
+template <class Start> Task<Completion> awaitCompletion(Start start)
+{
+    auto slot = std::make_shared<CompletionSlot>();
+    start([slot](Completion c) { onMainThread([slot, c]() { slot->resume(c); }); });
+    try {
+        co_await slot->signal.wait();
+    } catch (const CancelledError&) {
+        slot->active = false;
+        throw;
+    }
+    slot->active = false;
+    co_return *slot->value;
+}
+
+VPNErrorType saveErrorType(std::int64_t code)
+{
+    switch (static_cast<VPNProfileErrorCode>(code)) {
+    case VPNProfileErrorCode::configurationInvalid: return VPNErrorType::IncompleteConfig;
+    case VPNProfileErrorCode::configurationDisabled: return VPNErrorType::ProfileCreationError;
+    case VPNProfileErrorCode::configurationReadWriteFailed: return VPNErrorType::PermissionDenied;
+    default: return VPNErrorType::FailedConnection;
+    }
+}
+
+VPNErrorType startErrorType(std::int64_t code)
+{
+    switch (static_cast<VPNProfileErrorCode>(code)) {
+    case VPNProfileErrorCode::configurationInvalid: return VPNErrorType::IncompleteConfig;
+    case VPNProfileErrorCode::configurationDisabled: return VPNErrorType::ProfileCreationError;
+    default: return VPNErrorType::FailedConnection;
+    }
+}
+
+// The "server" member of the configuration text: a string's text, a literal's text, "null".
+std::optional<QString> remoteIdentifier(const QString& config)
+{
+    const Result<json::JsonValue> tree = json::parse(QStringView(config));
+    if (!tree || !tree->isObject()) {
+        return std::nullopt;
+    }
+    const json::JsonValue* member = tree->find(u"server");
+    if (!member || member->isObject() || member->isArray()) {
+        return std::nullopt;
+    }
+    if (member->isNull()) {
+        return QStringLiteral("null");
+    }
+    return member->content();
+}
+
+} // namespace
+
+struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
+    CredentialsSource credentials;
+    std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager;
+    std::shared_ptr<accel::KeychainUtils> keychain;
+    QString description;
+    coroutines::MutableStateFlow<VPNState> state{VPNState::Idle};
+
+    Task<bool> fetchProfile()
+    {
+        auto self = shared_from_this();
+        manager->profile().protocolConfiguration.reset();
+        const Completion error = co_await awaitCompletion([self](auto done) {
+            self->manager->loadFromPreferences([self, done](Completion c) {
+                auto& p = self->manager->profile();
+                p.onDemandRules = {platform::vpnprofile::OnDemandRuleConnect{}};
+                p.onDemandEnabled = false;
+                p.enabled = true;
+                p.localizedDescription = self->description;
+                done(c);
+            });
+        });
+        co_return !error.has_value();
+    }
+
+    Task<Result<VPNProtocolConfiguration>> configuration(ServerModel server)
+    {
+        auto source = credentials;
+        const std::optional<RadiusCredentials> user = co_await source();
+        if (!user || server.type != ServerType::IKEV2) {
+            co_return VPNProtocolConfiguration{};
+        }
+        const std::optional<QString> remote = remoteIdentifier(server.config);
+        if (!remote) {
+            co_return failure(VPNErrorType::IncompleteConfig);
+        }
+        VPNProtocolIKEv2 ikev2;
+        ikev2.serverAddress = server.ip;
+        ikev2.remoteIdentifier = *remote;
+        ikev2.username = user->login;
+        auto keys = keychain;
+        const Result<void> stored = co_await keys->keychainSet(QString::fromLatin1(IKEV_KEY), user->password);
+        if (!stored) {
+            co_return failure(VPNErrorType::FailedConnection);
+        }
+        ikev2.passwordReference = co_await keys->keychainRef(QString::fromLatin1(IKEV_KEY));
+        ikev2.authenticationMethod = 0;
+        ikev2.disconnectOnSleep = false;
+        ikev2.useExtendedAuthentication = true;
+        ikev2.disableRedirect = false;
+        co_return VPNProtocolConfiguration{ikev2};
+    }
+
+    Task<Result<void>> saveProfile()
+    {
+        auto target = manager;
+        const Completion error =
+            co_await awaitCompletion([target](auto done) { target->saveToPreferences(std::move(done)); });
+        if (error) {
+            co_return failure(saveErrorType(error->code));
+        }
+        co_return Result<void>{};
+    }
+
+    Task<Result<void>> startConnection()
+    {
+        auto target = manager;
+        Completion error;
+        try {
+            error = co_await awaitCompletion([target](auto done) { target->startVPNTunnel(std::move(done)); });
+        } catch (const CancelledError&) {
+            target->stopVPNTunnel();
+            throw;
+        }
+        if (error) {
+            co_return failure(startErrorType(error->code));
+        }
+        co_return Result<void>{};
+    }
+
+    // Success once Connected; a started tunnel that falls back to Idle fails the attempt.
+    Task<Result<void>> awaitTunnel(bool wasConnected)
+    {
+        try {
+            if (wasConnected) {
+                (void)co_await state.waitUntil([](const VPNState& s) { return !s.isConnected(); });
+            }
+            (void)co_await state.waitUntil([](const VPNState& s) { return !s.isIdle(); });
+            const VPNState resolved =
+                co_await state.waitUntil([](const VPNState& s) { return !s.isActive() || s.isConnected(); });
+            if (resolved.isConnected()) {
+                co_return Result<void>{};
+            }
+        } catch (const CancelledError&) {
+            manager->stopVPNTunnel();
+            throw;
+        }
+        co_return failure(VPNErrorType::FailedConnection);
+    }
+
+    Task<Result<void>> connect(ServerModel server)
+    {
+        auto self = shared_from_this();
+        (void)co_await self->fetchProfile();
+        Result<VPNProtocolConfiguration> config = co_await self->configuration(std::move(server));
+        if (!config) {
+            co_return std::unexpected(config.error());
+        }
+        manager->profile().protocolConfiguration = *config;
+        const Result<void> saved = co_await self->saveProfile();
+        if (!saved) {
+            co_return saved;
+        }
+        if (!co_await self->fetchProfile()) {
+            co_return failure(VPNErrorType::FailedConnection);
+        }
+        co_await coroutines::delay(kStartDelayMs);
+        const bool wasConnected = state.value().isConnected();
+        const Result<void> started = co_await self->startConnection();
+        if (!started) {
+            co_return started;
+        }
+        co_return co_await self->awaitTunnel(wasConnected);
+    }
+};
+
+DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
+    std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
+    std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager, std::shared_ptr<accel::KeychainUtils> keychain,
+    QString profileDescription, coroutines::CoroutineScope scope, CredentialsSource credentials)
+    : m_core(std::make_shared<Core>()), m_configs(std::move(configs))
+{
+    m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
+    m_core->manager = std::move(manager);
+    m_core->keychain = std::move(keychain);
+    m_core->description = profileDescription.isEmpty() ? QStringLiteral("Accel") : std::move(profileDescription);
+    m_core->state.setValue(asState(platform::tunnel::rawValue(m_core->manager->status())));
+    std::weak_ptr<Core> weak = m_core;
+    m_observer = m_core->manager->addStatusObserver([weak]() {
+        onMainThread([weak]() {
+            if (auto core = weak.lock()) {
+                core->state.setValue(asState(platform::tunnel::rawValue(core->manager->status())));
+            }
+        });
+    });
+    scope.launch([core = m_core]() -> Task<void> { (void)co_await core->fetchProfile(); });
+}
+
+DefaultAccelProtocolHandler::~DefaultAccelProtocolHandler()
+{
+    m_core->manager->removeStatusObserver(m_observer);
+}
+
+coroutines::StateFlow<VPNState> DefaultAccelProtocolHandler::state() const
+{
+    return m_core->state;
+}
+
+Task<Result<void>> DefaultAccelProtocolHandler::connect(ServerModel server)
+{
+    auto core = m_core;
+    co_return co_await core->connect(std::move(server));
+}
+
+void DefaultAccelProtocolHandler::disconnect()
+{
+    m_core->manager->stopVPNTunnel();
+}
+
+Task<void> DefaultAccelProtocolHandler::reset()
+{
+    auto core = m_core;
+    (void)co_await core->fetchProfile();
+    auto target = core->manager;
+    (void)co_await awaitCompletion([target](auto done) { target->removeFromPreferences(std::move(done)); });
+    (void)co_await core->fetchProfile();
+}
+
+} // namespace tanvex::common::vpn

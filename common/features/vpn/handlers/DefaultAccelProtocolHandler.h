@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/core/accel/KeychainUtils.h"
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/features/vpn/connection/VPNProtocolHandler.h"
+#include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
+#include "platform/vpnprofile/VPNProfileManager.h"
+
+#include <memory>
+
+namespace tanvex::common::vpn {
+
+// The keychain item that holds the IKEv2 password.
+inline constexpr const char* IKEV_KEY = "radiusPassword";
+
+// The protocol handler of the IKEv2 servers, through the system VPN profile. `connect` never
+// throws: an unusable configuration is IncompleteConfig, a keychain failure FailedConnection.
+// It succeeds once the tunnel is Connected and fails as soon as a started tunnel falls back to
+// Idle (the caller's time limit ends a tunnel that never moves).
+class DefaultAccelProtocolHandler final : public VPNProtocolHandler {
+public:
+    static constexpr qint64 kStartDelayMs = 25;
+
+    // `profileDescription`: the application's display name. The initial profile load runs in
+    // `scope` (the application scope in the program).
+    DefaultAccelProtocolHandler(std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
+                                std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager,
+                                std::shared_ptr<accel::KeychainUtils> keychain, QString profileDescription,
+                                coroutines::CoroutineScope scope, CredentialsSource credentials = {});
+    ~DefaultAccelProtocolHandler() override;
+
+    [[nodiscard]] ServerTypeGroup group() const override { return ServerTypeGroup::Default; }
+    [[nodiscard]] coroutines::StateFlow<VPNState> state() const override;
+    coroutines::Task<Result<void>> connect(ServerModel server) override;
+    void disconnect() override;
+    coroutines::Task<void> reset() override;
+
+    struct Core;
+
+private:
+    std::shared_ptr<Core> m_core;
+    std::shared_ptr<ConfigStore> m_configs;
+    int m_observer = 0;
+};
+
+} // namespace tanvex::common::vpn

@@ -1,0 +1,212 @@
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
+#include "common/features/vpn/testing/VpnFakes.h"
+#include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace tanvex::common::vpn {
+namespace {
+
+using coroutines::Task;
+using platform::tunnel::VPNStatus;
+using platform::vpnprofile::VPNProfileError;
+using platform::vpnprofile::testing::FakeVPNProfileManager;
+
+class DefaultAccelTest : public ::testing::Test {
+protected:
+    ~DefaultAccelTest() override { scope->cancel(); }
+
+    std::shared_ptr<DefaultAccelProtocolHandler> makeHandler()
+    {
+        return std::make_shared<DefaultAccelProtocolHandler>(
+            nullptr, nullptr, profiles, keychainUtils, QStringLiteral("Tanvex"), *scope,
+            [this]() -> Task<std::optional<RadiusCredentials>> { return read(credentials); });
+    }
+    static Task<std::optional<RadiusCredentials>> read(std::optional<RadiusCredentials> c) { co_return c; }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            clock->runCurrent();
+        }
+    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    void startConnect(const std::shared_ptr<DefaultAccelProtocolHandler>& handler, QString config)
+    {
+        ServerModel s = testing::server(QStringLiteral("ike"), QStringLiteral("X"), ServerType::IKEV2);
+        s.ip = QStringLiteral("203.0.113.7");
+        s.config = std::move(config);
+        job = scope->launch([this, handler, s]() -> Task<void> { result = co_await handler->connect(s); });
+    }
+    [[nodiscard]] std::optional<VPNErrorType> failureType() const
+    {
+        return result && !*result ? vpnErrorType(result->error()) : std::nullopt;
+    }
+
+    testing::IdentityInstalled identity;
+    coroutines::ScopedVirtualClock clock;
+    coroutines::OwnedScope scope;
+    std::shared_ptr<FakeVPNProfileManager> profiles = std::make_shared<FakeVPNProfileManager>();
+    std::shared_ptr<platform::InMemoryKeychain> keychain = std::make_shared<platform::InMemoryKeychain>();
+    std::shared_ptr<accel::KeychainUtils> keychainUtils =
+        std::make_shared<accel::KeychainUtils>(keychain, QStringLiteral("com.corvane.pyrelle"));
+    std::optional<RadiusCredentials> credentials =
+        RadiusCredentials{QStringLiteral("radius-login"), QStringLiteral("radius-pass")};
+    std::optional<Result<void>> result;
+    coroutines::Job job;
+};
+
+TEST_F(DefaultAccelTest, StartsFromTheSystemStatus)
+{
+    const std::pair<VPNStatus, VPNState> cases[] = {
+        {VPNStatus::invalid, VPNState::Idle},           {VPNStatus::disconnected, VPNState::Idle},
+        {VPNStatus::disconnecting, VPNState::Idle},     {VPNStatus::connecting, VPNState::Connecting},
+        {VPNStatus::reasserting, VPNState::Connecting}, {VPNStatus::connected, VPNState::Connected}};
+    for (const auto& [status, state] : cases) {
+        profiles->setStatus(status);
+        EXPECT_EQ(makeHandler()->state().value(), state);
+    }
+    auto handler = makeHandler();
+    profiles->setStatus(VPNStatus::connecting);
+    EXPECT_EQ(handler->state().value(), VPNState::Connecting);
+}
+
+TEST_F(DefaultAccelTest, ConnectSavesTheProfileAndSucceedsWhenConnected)
+{
+    auto handler = makeHandler();
+    startConnect(handler, QStringLiteral(R"({"server":"vpn.example.net"})"));
+    settle();
+    ASSERT_EQ(profiles->saveAttempts().size(), 1u);
+    const auto& saved = profiles->saveAttempts()[0];
+    ASSERT_TRUE(saved.protocolConfiguration && saved.protocolConfiguration->ikev2);
+    const auto& ike = *saved.protocolConfiguration->ikev2;
+    EXPECT_EQ(ike.serverAddress, QStringLiteral("203.0.113.7"));
+    EXPECT_EQ(ike.remoteIdentifier, QStringLiteral("vpn.example.net"));
+    EXPECT_EQ(ike.username, QStringLiteral("radius-login"));
+    EXPECT_TRUE(ike.useExtendedAuthentication);
+    EXPECT_TRUE(saved.enabled);
+    EXPECT_EQ(saved.localizedDescription, QStringLiteral("Tanvex"));
+    ASSERT_TRUE(ike.passwordReference);
+    const auto item = accel::KeychainUtils::resolveRef(*ike.passwordReference);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->second, QStringLiteral("radiusPassword"));
+    EXPECT_EQ(await(keychain->read(item->first, item->second)).value(), QByteArray("radius-pass"));
+
+    EXPECT_EQ(profiles->starts(), 0);
+    clock->advanceBy(24);
+    EXPECT_EQ(profiles->starts(), 0);
+    clock->advanceBy(1);
+    settle();
+    EXPECT_EQ(profiles->starts(), 1);
+    profiles->setStatus(VPNStatus::connecting);
+    settle();
+    EXPECT_FALSE(result);
+    profiles->setStatus(VPNStatus::connected);
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(*result);
+}
+
+TEST_F(DefaultAccelTest, ATunnelThatFallsBackToIdleFailsAtOnce)
+{
+    auto handler = makeHandler();
+    startConnect(handler, QStringLiteral(R"({"server":"a"})"));
+    clock->advanceBy(25);
+    settle();
+    profiles->setStatus(VPNStatus::connecting);
+    profiles->setStatus(VPNStatus::disconnected);
+    settle();
+    EXPECT_EQ(failureType(), VPNErrorType::FailedConnection);
+    EXPECT_EQ(handler->state().value(), VPNState::Idle);
+}
+
+struct RemoteCase {
+    const char* name;
+    const char* config;
+    std::optional<QString> remote; // none: IncompleteConfig
+};
+
+void PrintTo(const RemoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RemoteIdentifierTest : public DefaultAccelTest, public ::testing::WithParamInterface<RemoteCase> {};
+
+TEST_P(RemoteIdentifierTest, ComesFromTheServerMember)
+{
+    auto handler = makeHandler();
+    startConnect(handler, QString::fromUtf8(GetParam().config));
+    settle();
+    if (!GetParam().remote) {
+        EXPECT_EQ(failureType(), VPNErrorType::IncompleteConfig);
+        EXPECT_TRUE(profiles->saveAttempts().empty());
+        return;
+    }
+    ASSERT_EQ(profiles->saveAttempts().size(), 1u);
+    EXPECT_EQ(profiles->saveAttempts()[0].protocolConfiguration->ikev2->remoteIdentifier, *GetParam().remote);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteIdentifierTest,
+                         ::testing::Values(RemoteCase{"String", R"({"server":"host"})", QStringLiteral("host")},
+                                           RemoteCase{"Number", R"({"server":5})", QStringLiteral("5")},
+                                           RemoteCase{"Null", R"({"server":null})", QStringLiteral("null")},
+                                           RemoteCase{"Object", R"({"server":{}})", std::nullopt},
+                                           RemoteCase{"Missing", R"({"other":1})", std::nullopt},
+                                           RemoteCase{"NotJson", "remote host", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DefaultAccelTest, WithoutAnAccountAPlainProfileIsSaved)
+{
+    credentials.reset();
+    auto handler = makeHandler();
+    startConnect(handler, QStringLiteral(R"({"server":"a"})"));
+    settle();
+    ASSERT_EQ(profiles->saveAttempts().size(), 1u);
+    EXPECT_FALSE(profiles->saveAttempts()[0].protocolConfiguration->ikev2);
+    EXPECT_EQ(keychain->size(), 0u);
+}
+
+struct CodeCase {
+    bool save;
+    std::int64_t code;
+    VPNErrorType type;
+};
+
+TEST_F(DefaultAccelTest, RefusalsMapToCauses)
+{
+    const CodeCase cases[] = {{true, 5, VPNErrorType::PermissionDenied},     {true, 1, VPNErrorType::IncompleteConfig},
+                              {true, 2, VPNErrorType::ProfileCreationError}, {true, 3, VPNErrorType::FailedConnection},
+                              {false, 5, VPNErrorType::FailedConnection},    {false, 1, VPNErrorType::IncompleteConfig},
+                              {false, 2, VPNErrorType::ProfileCreationError}};
+    for (const auto& c : cases) {
+        profiles->setSaveError(c.save ? std::optional<VPNProfileError>(VPNProfileError{c.code, {}}) : std::nullopt);
+        profiles->setStartError(c.save ? std::nullopt : std::optional<VPNProfileError>(VPNProfileError{c.code, {}}));
+        result.reset();
+        auto handler = makeHandler();
+        startConnect(handler, QStringLiteral(R"({"server":"a"})"));
+        clock->advanceBy(25);
+        settle();
+        EXPECT_EQ(failureType(), c.type) << (c.save ? "save " : "start ") << c.code;
+    }
+    EXPECT_EQ(keychain->size(), 1u); // one item, replaced by each connect
+}
+
+TEST_F(DefaultAccelTest, ResetRemovesTheProfileEvenWhenTheRemovalFails)
+{
+    auto handler = makeHandler();
+    profiles->setRemoveError(VPNProfileError{5, QStringLiteral("denied")});
+    const int loads = profiles->loads();
+    await(handler->reset());
+    EXPECT_EQ(profiles->removes(), 1);
+    EXPECT_EQ(profiles->loads(), loads + 2);
+    handler->disconnect();
+    EXPECT_EQ(profiles->stops(), 1);
+}
+
+} // namespace
+} // namespace tanvex::common::vpn

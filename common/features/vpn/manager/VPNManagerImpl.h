@@ -1,0 +1,87 @@
+#pragma once
+
+#include "common/core/cache/settings/SettingsStore.h"
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/network/ip/IpDataLoader.h"
+#include "common/core/utils/PlatformPermissionManager.h"
+#include "common/core/utils/StartUpTask.h"
+#include "common/features/vpn/connection/VPNConnectionManager.h"
+#include "common/features/vpn/connection/VPNManager.h"
+#include "common/features/vpn/logger/VPNLogger.h"
+#include "common/features/vpn/manager/VPNNetworkGate.h"
+#include "common/features/vpn/tracker/VPNConnectionTracker.h"
+
+#include <memory>
+
+namespace tanvex::common::vpn {
+
+// The controller of the user's connection: the session server list, the cascade of attempts,
+// the shown state, disconnect, reconnect and the start-up restore. Main thread only.
+class VPNManagerImpl final : public VPNManager, public utils::StartUpTask {
+public:
+    static constexpr int kSessionServers = 10;
+    static constexpr qint64 kNetworkWaitMs = 10000;
+    static constexpr qint64 kServerListWaitMs = 15000;
+    static constexpr qint64 kAttemptMs = 13000;
+    static constexpr qint64 kDisconnectPauseMs = 200;
+
+    // `switchCountriesAllowed`: the app settings' switch-countries property.
+    // All work runs in `scope` (the application scope in the program), which must outlive the
+    // manager's use.
+    VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::shared_ptr<VPNNetworkGate> connectivity,
+                   std::shared_ptr<AccountRepository> account, std::shared_ptr<ServersRepository> serversRepository,
+                   std::shared_ptr<VPNConnectionManager> vpnConnection,
+                   std::shared_ptr<VPNConnectionTracker::Lazy> cMetrics,
+                   std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<VPNLogger> logger,
+                   settings::ReadSettingsPropertyPtr<bool> switchCountriesAllowed,
+                   std::shared_ptr<utils::PlatformPermissionManager> permission, coroutines::CoroutineScope scope);
+
+    [[nodiscard]] coroutines::StateFlow<std::optional<ServerModel>> currentServer() const override
+    {
+        return m_currentServer;
+    }
+    [[nodiscard]] coroutines::StateFlow<VPNState> state() const override { return m_state; }
+    void connect() override;
+    void disconnect(bool silently) override;
+    void reconnect() override;
+    coroutines::Task<void> execute() override;
+
+private:
+    enum class CascadeResult { Connected, Failed };
+
+    coroutines::Task<void> requestConnect();
+    coroutines::Task<void> connectWork();
+    coroutines::Task<void> disconnectWork(bool silently);
+    coroutines::Task<bool> awaitNetwork();
+    coroutines::Task<QList<ServerModel>> sessionServers();
+    coroutines::Task<QList<ServerModel>> awaitServerList();
+    coroutines::Task<void> runCascadeSession(QList<ServerModel> servers);
+    coroutines::Task<CascadeResult> connectToServer(ServerModel server);
+    coroutines::Task<CascadeResult> attempt(ServerModel server);
+    coroutines::Task<void> handleConnectionError(std::optional<Error> failure);
+    coroutines::Task<void> showError();
+    coroutines::Task<void> observePlatformState();
+    coroutines::Task<void> restore();
+    [[nodiscard]] VPNConnectionTracker& tracker() { return m_cMetrics->value(); }
+
+    std::shared_ptr<network::IpDataLoader> m_ip;
+    std::shared_ptr<VPNNetworkGate> m_connectivity;
+    std::shared_ptr<AccountRepository> m_account;
+    std::shared_ptr<ServersRepository> m_serversRepository;
+    std::shared_ptr<VPNConnectionManager> m_vpnConnection;
+    std::shared_ptr<VPNConnectionTracker::Lazy> m_cMetrics;
+    std::shared_ptr<settings::SettingsStore> m_settings;
+    std::shared_ptr<VPNLogger> m_logger;
+    settings::ReadSettingsPropertyPtr<bool> m_switchCountriesAllowed;
+    std::shared_ptr<utils::PlatformPermissionManager> m_permission;
+    coroutines::CoroutineScope m_scope;
+
+    coroutines::MutableStateFlow<VPNState> m_state{VPNState::Idle};
+    coroutines::MutableStateFlow<std::optional<ServerModel>> m_currentServer{std::nullopt};
+    coroutines::MutableStateFlow<bool> m_followPlatformState{false};
+    coroutines::Job m_connectJob;
+    coroutines::Job m_disconnectJob;
+    bool m_vpnTransportActiveAtStart = false;
+};
+
+} // namespace tanvex::common::vpn

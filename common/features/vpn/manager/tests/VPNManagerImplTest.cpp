@@ -1,0 +1,392 @@
+#include "common/core/cache/settings/SettingsStoreImpl.h"
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
+#include "common/features/vpn/manager/VPNManagerImpl.h"
+#include "common/features/vpn/testing/VpnFakes.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tanvex::common::vpn {
+namespace {
+
+using coroutines::Task;
+using testing::FakeServersRepository;
+using testing::ScriptedHandler;
+using testing::server;
+
+struct Change {
+    qint64 at;
+    VPNState state;
+};
+
+class VPNManagerTest : public ::testing::Test {
+protected:
+    VPNManagerTest()
+    {
+        testing::installTestIdentity();
+        openVpn = std::make_shared<ScriptedHandler>(ServerTypeGroup::OpenVpn);
+        ikev2 = std::make_shared<ScriptedHandler>(ServerTypeGroup::Default);
+        connection = std::make_shared<VPNConnectionManagerImpl>(
+            VPNConnectionManagerImpl::Providers{{ServerTypeGroup::OpenVpn, openVpn}, {ServerTypeGroup::Default, ikev2}},
+            *scope);
+        logger = std::make_shared<VPNLogger>(store, userActions, analytics, *scope);
+        auto lazy = std::make_shared<VPNConnectionTracker::Lazy>(
+            [this]() { return std::make_shared<VPNConnectionTracker>(store, *manager, analytics, servers, *scope); });
+        trackerHolder = lazy;
+        manager = std::make_shared<VPNManagerImpl>(nullptr, gate, account, servers, connection, lazy, store, logger,
+                                                   switchAllowed, nullptr, *scope);
+        scope->launch([this]() -> Task<void> {
+            co_await manager->state().collect([this](VPNState s) { changes.push_back({clock->monotonicMs(), s}); });
+        });
+    }
+
+    ~VPNManagerTest() override { scope->cancel(); }
+
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            clock->runCurrent();
+        }
+    }
+    void advance(qint64 ms)
+    {
+        settle();
+        clock->advanceBy(ms);
+        settle();
+    }
+    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    VPNConnectionTracker& tracker() { return trackerHolder->value(); }
+
+    // Three OpenVPN servers in country "X": the stored one first.
+    void threeServers()
+    {
+        servers->catalogue = {server(QStringLiteral("a"), QStringLiteral("X")),
+                              server(QStringLiteral("b"), QStringLiteral("X")),
+                              server(QStringLiteral("c"), QStringLiteral("X"))};
+        servers->current->value.setValue(servers->catalogue.first());
+        switchAllowed->value.setValue(false);
+    }
+
+    QList<VPNState> states() const
+    {
+        QList<VPNState> out;
+        for (const auto& c : changes) {
+            out.append(c.state);
+        }
+        return out;
+    }
+
+    testing::IdentityInstalled identity;
+    coroutines::ScopedVirtualClock clock;
+    QTemporaryDir dir;
+    coroutines::OwnedScope scope;
+    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
+        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
+    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
+    std::shared_ptr<tracking::UserActionAnalytics> userActions =
+        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
+    std::shared_ptr<FakeServersRepository> servers = std::make_shared<FakeServersRepository>();
+    std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
+    std::shared_ptr<testing::ValueProperty<bool>> switchAllowed = std::make_shared<testing::ValueProperty<bool>>(true);
+    std::shared_ptr<testing::FakeNetworkGate> gate = std::make_shared<testing::FakeNetworkGate>();
+    std::shared_ptr<ScriptedHandler> openVpn;
+    std::shared_ptr<ScriptedHandler> ikev2;
+    std::shared_ptr<VPNConnectionManagerImpl> connection;
+    std::shared_ptr<VPNLogger> logger;
+    std::shared_ptr<VPNConnectionTracker::Lazy> trackerHolder;
+    std::shared_ptr<VPNManagerImpl> manager;
+    std::vector<Change> changes;
+};
+
+TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
+{
+    threeServers();
+    await(tracker().touchConnect());
+    manager->connect();
+    advance(13000 * 3 - 1);
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
+    advance(1);
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::ConnectionTimeout));
+    advance(3000);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_EQ(changes[1].state, VPNState::Connecting);
+    EXPECT_EQ(changes[1].at, 0);
+    EXPECT_EQ(changes[2].at, 39000);
+    EXPECT_EQ(changes[3].at, 42000);
+    EXPECT_EQ(openVpn->connects, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(openVpn->cancelled, 3);
+
+    const QList<VPNErrorType> errors = tracker().sessionEvents().value().errors;
+    EXPECT_EQ(errors.count(VPNErrorType::ConnectionTimeout), 3);
+    EXPECT_EQ(errors.last(), VPNErrorType::FailedConnection);
+
+    const auto events = analytics->table(QStringLiteral("ConnectionStatusNew"));
+    ASSERT_FALSE(events.isEmpty());
+    const QString cascade = events.first().trackingValues.value(u"cascadeConnectionId");
+    EXPECT_EQ(cascade.size(), 30);
+    QStringList attemptIds;
+    for (const auto& e : events) {
+        EXPECT_EQ(e.trackingValues.value(u"cascadeConnectionId"), cascade);
+        if (e.trackingValues.value(u"status") == QStringLiteral("connecting")) {
+            attemptIds.append(e.trackingValues.value(u"connectionId"));
+        }
+    }
+    ASSERT_EQ(attemptIds.size(), 3);
+    EXPECT_EQ(attemptIds[0], events.first().trackingValues.value(u"connectionId")); // the touch's id
+    EXPECT_NE(attemptIds[1], attemptIds[0]);
+    EXPECT_NE(attemptIds[2], attemptIds[1]);
+
+    const auto parcels = analytics->actions(QStringLiteral("ConnectFail"));
+    ASSERT_EQ(parcels.size(), 2); // header and one excerpt part
+    EXPECT_TRUE(parcels[0].trackingValues.value(u"log").endsWith(QStringLiteral("servers=3 error=connection_timeout")))
+        << parcels[0].trackingValues.value(u"log").toStdString();
+    EXPECT_TRUE(parcels[0].trackingValues.value(u"log").contains(QStringLiteral("reason=connect_fail conn=")));
+}
+
+TEST_F(VPNManagerTest, EveryServerDeniedIsTriedAndTheDenialIsShown)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::fail(VPNErrorType::PermissionDenied)};
+    await(tracker().touchConnect());
+    manager->connect();
+    settle();
+    EXPECT_EQ(openVpn->connects.size(), 3);
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::PermissionDenied));
+    advance(3000);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+}
+
+TEST_F(VPNManagerTest, AFirstConnectedServerEndsTheCascadeAndIsSelected)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure),
+                       ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(openVpn->connects, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(servers->selected, (QList<std::optional<QString>>{QStringLiteral("b")}));
+    EXPECT_EQ(manager->currentServer().value()->id, QStringLiteral("b"));
+
+    // The tunnel drops afterwards: the state follows it.
+    openVpn->stateFlow.setValue(VPNState::Idle);
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+}
+
+TEST_F(VPNManagerTest, ReconnectWhileConnectedNeverShowsIdle)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    ASSERT_EQ(manager->state().value(), VPNState::Connected);
+    changes.clear();
+    manager->reconnect();
+    advance(199);
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    advance(1);
+    advance(0);
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(states(), (QList<VPNState>{VPNState::Connecting, VPNState::Connected}));
+    EXPECT_EQ(changes.front().at, 200);
+}
+
+TEST_F(VPNManagerTest, DisconnectDuringTheCascadeCancelsItAndWaitsForItsCleanUp)
+{
+    threeServers();
+    manager->connect();
+    advance(5000);
+    manager->disconnect(false);
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+    EXPECT_EQ(openVpn->cancelled, 1);
+    advance(60000);
+    EXPECT_EQ(openVpn->connects.size(), 1);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+
+    // Nothing of the cancelled work is left: a new connect starts a new cascade.
+    manager->connect();
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
+    EXPECT_EQ(openVpn->connects.size(), 2);
+}
+
+TEST_F(VPNManagerTest, ConnectPressedDuringADisconnectRunsAfterIt)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    changes.clear();
+    manager->disconnect(false);
+    manager->connect();
+    manager->connect();
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+    advance(200);
+    EXPECT_EQ(states(), (QList<VPNState>{VPNState::Idle, VPNState::Connecting, VPNState::Connected}));
+    EXPECT_EQ(changes[1].at, 200);
+    EXPECT_EQ(openVpn->connects.size(), 2);
+}
+
+TEST_F(VPNManagerTest, DisconnectDuringTheErrorHoldGoesToIdleAtOnce)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::fail(VPNErrorType::PermissionDenied)};
+    manager->connect();
+    settle();
+    ASSERT_TRUE(manager->state().value().isError());
+    manager->disconnect(true);
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+}
+
+TEST_F(VPNManagerTest, OfflineShowsTheErrorAfterTenSecondsAndTriesNoServer)
+{
+    threeServers();
+    gate->available = false;
+    manager->connect();
+    advance(9999);
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
+    advance(1);
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
+    EXPECT_TRUE(openVpn->connects.isEmpty());
+    EXPECT_TRUE(tracker().sessionEvents().value().errors.contains(VPNErrorType::NoInternetConnection));
+    advance(3000);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+}
+
+TEST_F(VPNManagerTest, AnActiveVpnTransportSkipsTheNetworkWait)
+{
+    threeServers();
+    gate->available = false;
+    gate->vpnActive = true;
+    openVpn->script = {ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_FALSE(tracker().sessionEvents().value().errors.contains(VPNErrorType::NoInternetConnection));
+}
+
+TEST_F(VPNManagerTest, AnEmptyCatalogueWaitsFifteenSecondsForTheList)
+{
+    servers->fetchHangs = true;
+    manager->connect();
+    advance(15000);
+    EXPECT_EQ(servers->fetches, 1);
+    EXPECT_FALSE(manager->currentServer().value().has_value());
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
+    const auto parcels = analytics->actions(QStringLiteral("ConnectFail"));
+    ASSERT_EQ(parcels.size(), 2);
+    EXPECT_TRUE(parcels[0].trackingValues.value(u"log").endsWith(QStringLiteral("servers=0 error=failed_connect")));
+    EXPECT_TRUE(parcels[1].trackingValues.value(u"log").contains(
+        QStringLiteral("[xpl] no servers cached, waited for the list: timedOut=true servers=0")));
+}
+
+TEST_F(VPNManagerTest, AHandlerThatThrowsFailsOnlyItsAttempt)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::throws(), ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(openVpn->connects.size(), 2);
+}
+
+TEST_F(VPNManagerTest, RestoreFollowsATunnelTheSystemStillRuns)
+{
+    threeServers();
+    openVpn->stateFlow.setValue(VPNState::Connected);
+    await(manager->execute());
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_FALSE(manager->currentServer().value().has_value());
+
+    // A mirrored error is held 3 s, then Idle.
+    openVpn->stateFlow.setValue(VPNState::Error(VPNErrorType::RadiusError));
+    advance(2999);
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::RadiusError));
+    advance(1);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+}
+
+// The session list: the stored server, servers of its country, then of other countries.
+struct SessionListCase {
+    const char* name;
+    bool personal;
+    bool switchAllowed;
+    int expected;
+};
+
+void PrintTo(const SessionListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SessionListTest : public VPNManagerTest, public ::testing::WithParamInterface<SessionListCase> {};
+
+TEST_P(SessionListTest, BuildsTheListInOrder)
+{
+    const SessionListCase c = GetParam();
+    ServerModel current = server(QStringLiteral("vip-x"), QStringLiteral("X"));
+    current.accessTier = AccessTier::Vip;
+    current.isPersonal = c.personal;
+    QList<ServerModel> others;
+    for (int i = 0; i < 20; ++i) {
+        others.append(server(QStringLiteral("o%1").arg(i), QStringLiteral("Y")));
+    }
+    servers->catalogue = others.mid(0, 10);
+    for (int i = 0; i < 3; ++i) {
+        servers->catalogue.append(server(QStringLiteral("x%1").arg(i), QStringLiteral("X")));
+    }
+    servers->catalogue += others.mid(10);
+    servers->current->value.setValue(current);
+    switchAllowed->value.setValue(c.switchAllowed);
+    openVpn->script = {ScriptedHandler::fail(VPNErrorType::FailedConnection)};
+    manager->connect();
+    settle();
+
+    QStringList expected = {QStringLiteral("vip-x")};
+    if (!(c.personal && !c.switchAllowed)) {
+        expected += {QStringLiteral("x0"), QStringLiteral("x1"), QStringLiteral("x2")};
+        if (c.switchAllowed) {
+            for (int i = 0; i < 6; ++i) {
+                expected.append(QStringLiteral("o%1").arg(i));
+            }
+        }
+    }
+    ASSERT_EQ(expected.size(), c.expected);
+    EXPECT_EQ(openVpn->connects, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionListTest,
+                         ::testing::Values(SessionListCase{"SwitchOn", false, true, 10},
+                                           SessionListCase{"SwitchOff", false, false, 4},
+                                           SessionListCase{"PersonalSwitchOff", true, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VPNManagerTest, WithoutAStoredServerTenRandomServersAreTried)
+{
+    for (int i = 0; i < 12; ++i) {
+        servers->catalogue.append(server(QStringLiteral("r%1").arg(i), QStringLiteral("Z")));
+    }
+    openVpn->script = {ScriptedHandler::fail(VPNErrorType::FailedConnection)};
+    manager->connect();
+    settle();
+    EXPECT_EQ(openVpn->connects.size(), 10);
+    ASSERT_EQ(servers->queries.size(), 1);
+    EXPECT_EQ(servers->queries[0].name, QStringLiteral("random"));
+    EXPECT_EQ(servers->queries[0].size, 10);
+    EXPECT_EQ(manager->currentServer().value()->id, QStringLiteral("r9"));
+}
+
+} // namespace
+} // namespace tanvex::common::vpn
