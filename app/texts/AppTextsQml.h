@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/texts/AppTexts.h"
+#include "common/core/coroutines/CoroutineScope.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tanvex::app {
+
+// The app's text lookups for QML, as the singleton `AppTexts`. Pass `AppTexts.revision` so a
+// binding is evaluated again when the language or the texts change:
+//   Text { text: AppTexts.resource("share_info_title", [], AppTexts.revision) }
+// Without a provided lookup an engine shows keys (the default lookup).
+class AppTextsQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AppTexts)
+    QML_SINGLETON
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    explicit AppTextsQml(LocaleResTextResolver resolver,
+                         std::shared_ptr<common::presentation::StringsManager> manager = nullptr,
+                         QObject* parent = nullptr);
+    ~AppTextsQml() override;
+
+    static AppTextsQml* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    // The lookup of `engine`'s AppTexts (set before QML first uses it); with a manager the
+    // revision follows the manager's.
+    static void provideFor(QQmlEngine* engine, LocaleResTextResolver resolver,
+                           std::shared_ptr<common::presentation::StringsManager> manager = nullptr);
+
+    [[nodiscard]] int revision() const { return m_revision; }
+    [[nodiscard]] const LocaleResTextResolver& resolver() const { return m_resolver; }
+
+    Q_INVOKABLE QString resource(const QString& key, const QStringList& args = {}, int revision = 0) const;
+    Q_INVOKABLE QString text(const QVariant& textData, int revision = 0) const;
+
+Q_SIGNALS:
+    void revisionChanged();
+
+private:
+    LocaleResTextResolver m_resolver;
+    int m_revision = 0;
+    common::coroutines::OwnedScope m_scope;
+};
+
+} // namespace tanvex::app
