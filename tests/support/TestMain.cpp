@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QThreadPool>
 #ifdef TANVEX_TEST_GUI
 #include <QGuiApplication>
 #endif
@@ -12,7 +13,7 @@
 // gets the same ones.
 extern "C" const char* __asan_default_options()
 {
-    return "detect_leaks=1:detect_stack_use_after_return=0";
+    return "detect_leaks=1:detect_stack_use_after_return=0:external_symbolizer_path=/usr/bin/llvm-symbolizer";
 }
 extern "C" const char* __lsan_default_options()
 {
@@ -49,5 +50,11 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication::setOrganizationName(QStringLiteral("TanvexTests"));
     QCoreApplication::setApplicationName(QStringLiteral("TanvexTests"));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Let background work that tests left behind finish and hand back what it holds.
+    for (int i = 0; i < 3; ++i) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+    return result;
 }

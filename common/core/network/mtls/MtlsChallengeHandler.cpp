@@ -1,6 +1,10 @@
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
 
 #include <QBuffer>
+
+#include <openssl/provider.h>
+
+#include <cstdio>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -9,7 +13,6 @@ namespace tanvex::common::network {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcMtls, "tanvex.mtls")
 
 const QByteArray kBeginMarker = "-----BEGIN CERTIFICATE-----";
 const QByteArray kEndMarker = "-----END CERTIFICATE-----";
@@ -32,7 +35,12 @@ std::optional<QByteArray> readFile(const QString& path)
 
 MtlsLog defaultMtlsLog()
 {
-    return [](const QString& line) { qCInfo(lcMtls).noquote() << line; };
+    // The lines go to standard output, one per line, as the shell's own diagnostics do.
+    return [](const QString& line) {
+        const QByteArray text = line.toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        std::fflush(stdout);
+    };
 }
 
 QString defaultBundleResourcesDirectory()
@@ -96,6 +104,37 @@ QList<QSslCertificate> loadBundleCertificates(const QString& directory, const QS
     return certs;
 }
 
+namespace {
+bool importIdentity(const QByteArray& bytes, const QString& passphrase, ClientIdentity& identity)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QList<QSslCertificate> chain;
+    const bool ok =
+        QSslCertificate::importPkcs12(&buffer, &identity.key, &identity.certificate, &chain, passphrase.toUtf8());
+    return ok && !identity.key.isNull() && !identity.certificate.isNull();
+}
+
+// Files made with older tools use ciphers (RC2, 3DES) that OpenSSL 3 keeps in its legacy
+// provider; it is loaded for the import only.
+bool importLegacyIdentity(const QByteArray& bytes, const QString& passphrase, ClientIdentity& identity)
+{
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    if (!legacy) {
+        return false;
+    }
+    // Loading a provider by hand stops the default one from loading implicitly.
+    OSSL_PROVIDER* builtin = OSSL_PROVIDER_load(nullptr, "default");
+    const bool ok = importIdentity(bytes, passphrase, identity);
+    if (builtin) {
+        OSSL_PROVIDER_unload(builtin);
+    }
+    OSSL_PROVIDER_unload(legacy);
+    return ok;
+}
+} // namespace
+
 std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const QString& passphrase,
                                                  const MtlsLog& log)
 {
@@ -106,14 +145,8 @@ std::optional<ClientIdentity> loadClientIdentity(const QString& directory, const
         return std::nullopt;
     }
     log(QStringLiteral("[MTLS] Read client-app.pfx (%1 bytes)").arg(bytes->size()));
-    QByteArray data = *bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
     ClientIdentity identity;
-    QList<QSslCertificate> chain;
-    const bool ok =
-        QSslCertificate::importPkcs12(&buffer, &identity.key, &identity.certificate, &chain, passphrase.toUtf8());
-    if (!ok || identity.key.isNull() || identity.certificate.isNull()) {
+    if (!importIdentity(*bytes, passphrase, identity) && !importLegacyIdentity(*bytes, passphrase, identity)) {
         log(QStringLiteral("[MTLS] ERROR: PKCS#12 import of client-app.pfx failed"));
         return std::nullopt;
     }

@@ -14,7 +14,7 @@ namespace tanvex::common::network {
 
 // Receives the "[MTLS] " lines (the pass phrase never appears in them).
 using MtlsLog = std::function<void(const QString& line)>;
-// Writes to the "tanvex.mtls" logging category.
+// Writes each line to standard output.
 [[nodiscard]] MtlsLog defaultMtlsLog();
 
 // Resource names in the bundle resources folder.

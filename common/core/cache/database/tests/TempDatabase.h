@@ -8,7 +8,9 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/TestDriver.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,16 @@ namespace tanvex::common::database::testing {
 
 class TempDatabase : public ::testing::Test {
 protected:
+    // Observers still waiting for background reads must end while the fixture is alive.
+    void TearDown() override
+    {
+        scope->cancel();
+        for (int i = 0; i < 3; ++i) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        }
+    }
+
     [[nodiscard]] QString path() const { return m_dir.filePath(QStringLiteral("drevo.db")); }
 
     // Runs `task` to its end and returns its value (or rethrows its failure).

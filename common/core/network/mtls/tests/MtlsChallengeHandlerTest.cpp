@@ -4,6 +4,7 @@
 #include "tests/support/https_test_server/HttpsTestServer.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,26 @@ TEST_F(MtlsChallengeHandlerTest, ClientIdentityIsLoadedOnceWithThePassphrase)
     for (const QString& line : lines) {
         EXPECT_FALSE(line.contains(pki->passphrase())) << line.toStdString();
     }
+}
+
+TEST_F(MtlsChallengeHandlerTest, IdentityWithLegacyCiphersIsLoaded)
+{
+    // RC2/3DES-protected files, as older tools write them, need OpenSSL's legacy provider.
+    const QString legacy = m_dir.filePath(QStringLiteral("client-app.pfx"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-legacy"),
+                   QStringLiteral("-in"), pki->pkiPath(QStringLiteral("client_cert")), QStringLiteral("-inkey"),
+                   pki->pkiPath(QStringLiteral("client_key")), QStringLiteral("-passout"),
+                   QStringLiteral("pass:") + pki->passphrase(), QStringLiteral("-out"), legacy});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    auto h = handler();
+    const MtlsAnswer answer = h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
+    ASSERT_EQ(answer.disposition, MtlsDisposition::UseCredential);
+    ASSERT_TRUE(answer.identity.has_value());
+    EXPECT_FALSE(answer.identity->key.isNull());
 }
 
 TEST_F(MtlsChallengeHandlerTest, FailedIdentityLoadIsNotRetried)

@@ -1,0 +1,1 @@
+#include "common/core/remote_config/loader/ConfigLoader.h"

@@ -1,0 +1,1 @@
+#include "common/core/remote_config/update/AppUpdateManager.h"

@@ -1,0 +1,39 @@
+#include "common/core/tracking/conversions/FBCore.h"
+
+#include "common/core/app/App.h"
+#include "common/core/cache/settings/CNKeys.h"
+#include "common/core/cache/settings/SettingsStore.h"
+#include "common/core/coroutines/Dispatch.h"
+#include "common/core/di/Registry.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace tanvex::common::tracking {
+
+using coroutines::Task;
+
+void FBCore::safeTrack(FBEvent event, QVariantMap params)
+{
+    std::shared_ptr<FBCore> keep = weak_from_this().lock();
+    auto start = [keep, self = this, event, params = std::move(params)]() {
+        app::applicationScope().launch([keep, self, event, params]() -> Task<void> {
+            const auto store = app::koin().get<settings::SettingsStore>();
+            const qint32 current = co_await store->get(settings::CNKeys::CurrentConversionValue());
+            const bool updateConversion = score(event) >= current;
+            self->trackEvent(event, updateConversion, params);
+            if (updateConversion) {
+                co_await store->set(settings::CNKeys::CurrentConversionValue(), score(event));
+            }
+        });
+    };
+    // The application scope runs on the main thread; other threads hand the start over to it.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        start();
+    } else {
+        coroutines::postToMain(std::move(start));
+    }
+}
+
+} // namespace tanvex::common::tracking

@@ -1,0 +1,230 @@
+#include "common/core/tracking/crash/CrashHandler.h"
+
+#include "common/core/utils/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+#include <unistd.h>
+
+namespace tanvex::common::tracking {
+
+namespace {
+
+constexpr int kMaxFrames = 128;
+constexpr size_t kPathMax = 4096;
+
+// Everything the hooks touch is prepared at installation; the signal path only calls
+// async-signal-safe functions on these buffers.
+char g_target[kPathMax];
+char g_temporary[kPathMax];
+std::terminate_handler g_previousTerminate = nullptr;
+std::atomic<bool> g_written{false};
+std::once_flag g_installed;
+
+constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction g_previousActions[sizeof(kSignals) / sizeof(kSignals[0])];
+char g_altStack[64 * 1024];
+
+void writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) {
+            return;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+void writeText(int fd, const char* text)
+{
+    writeAll(fd, text, std::strlen(text));
+}
+
+int openTemporary()
+{
+    return ::open(g_temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+void commit(int fd)
+{
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(g_temporary, g_target);
+}
+
+void writeFrames(int fd)
+{
+    void* frames[kMaxFrames];
+    const int count = ::backtrace(frames, kMaxFrames);
+    ::backtrace_symbols_fd(frames, count, fd);
+}
+
+const char* signalName(int sig)
+{
+    switch (sig) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGABRT: return "SIGABRT";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    }
+    return "signal";
+}
+
+void onFatalSignal(int sig, siginfo_t* info, void* context)
+{
+    // A terminate that already wrote its trace ends in abort(): keep that trace.
+    if (!g_written.exchange(true)) {
+        const int fd = openTemporary();
+        if (fd >= 0) {
+            writeText(fd, "Fatal signal: ");
+            writeText(fd, signalName(sig));
+            writeText(fd, "\n");
+            writeFrames(fd);
+            commit(fd);
+        }
+    }
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        if (kSignals[i] != sig) {
+            continue;
+        }
+        const struct sigaction& previous = g_previousActions[i];
+        if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction) {
+            ::sigaction(sig, &previous, nullptr);
+            previous.sa_sigaction(sig, info, context);
+            return;
+        }
+        if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler) {
+            ::sigaction(sig, &previous, nullptr);
+            previous.sa_handler(sig);
+            return;
+        }
+    }
+    // Back to the default action; returning re-runs the faulting instruction, or raise() for
+    // signals sent to the process.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+std::string typeName(const std::type_info* type)
+{
+    if (!type) {
+        return "unknown exception";
+    }
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string out = (status == 0 && demangled) ? demangled : type->name();
+    std::free(demangled);
+    return out;
+}
+
+void describe(std::exception_ptr error, std::string& out, int depth)
+{
+    if (depth > 16) {
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        out += typeName(&typeid(e)) + ": " + e.what() + "\n";
+        if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e); nested && nested->nested_ptr()) {
+            out += "Caused by: ";
+            describe(nested->nested_ptr(), out, depth + 1);
+        }
+    } catch (...) {
+        out += typeName(abi::__cxa_current_exception_type()) + "\n";
+    }
+}
+
+void onTerminate()
+{
+    if (!g_written.exchange(true)) {
+        std::string text;
+        if (std::exception_ptr current = std::current_exception()) {
+            describe(current, text, 0);
+        } else {
+            text = "std::terminate called without an active exception\n";
+        }
+        const int fd = openTemporary();
+        if (fd >= 0) {
+            writeAll(fd, text.data(), text.size());
+            writeFrames(fd);
+            commit(fd);
+        }
+    }
+    if (g_previousTerminate) {
+        g_previousTerminate();
+    }
+    std::abort();
+}
+
+void copyPath(char* into, const QByteArray& path)
+{
+    const size_t n = std::min(size_t(path.size()), kPathMax - 1);
+    std::memcpy(into, path.constData(), n);
+    into[n] = '\0';
+}
+
+} // namespace
+
+QString pendingCrashPath()
+{
+    return utils::libraryPath() + QStringLiteral("/pending_crash.log");
+}
+
+QString stackTraceText(std::exception_ptr error)
+{
+    if (!error) {
+        return {};
+    }
+    std::string out;
+    describe(error, out, 0);
+    return QString::fromStdString(out);
+}
+
+void installCrashHandler()
+{
+    installCrashHandler(pendingCrashPath());
+}
+
+void installCrashHandler(const QString& path)
+{
+    std::call_once(g_installed, [&path] {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QByteArray target = QFile::encodeName(path);
+        copyPath(g_target, target);
+        copyPath(g_temporary, target + ".tmp");
+
+        // Loads the unwinder now: its first use may allocate, which a signal handler must not.
+        void* frames[1];
+        (void)::backtrace(frames, 1);
+
+        stack_t stack{};
+        stack.ss_sp = g_altStack;
+        stack.ss_size = sizeof(g_altStack);
+        ::sigaltstack(&stack, nullptr);
+
+        struct sigaction action {};
+        action.sa_sigaction = onFatalSignal;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            ::sigaction(kSignals[i], &action, &g_previousActions[i]);
+        }
+        g_previousTerminate = std::set_terminate(onTerminate);
+    });
+}
+
+} // namespace tanvex::common::tracking

@@ -1,0 +1,244 @@
+#include "common/core/tracking/crash/CrashReporter.h"
+
+#include "common/core/app/App.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/core/di/Registry.h"
+#include "common/core/tracking/analytics/tests/AnalyticsFakes.h"
+#include "common/core/tracking/crash/CrashHandler.h"
+#include "common/core/utils/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace tanvex::common::tracking {
+namespace {
+
+using coroutines::CancelledError;
+using testing::FakeAnalyticsManager;
+
+class CrashReporterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        utils::setIdentity(utils::AppIdentityPreview::instance());
+        detail::resetNonFatalReports();
+    }
+
+    void write(const QByteArray& content) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    [[nodiscard]] QString path() const { return dir.filePath(QStringLiteral("pending_crash.log")); }
+
+    void execute(CrashReporter& reporter) { coroutines::runTest(*clock, reporter.execute()); }
+
+    // The "log" pieces of the calls, checking one shared parcel id and indexes from 0.
+    [[nodiscard]] QStringList pieces(const QString& action) const
+    {
+        QStringList out;
+        QSet<QString> parcels;
+        for (qsizetype i = 0; i < manager->calls.size(); ++i) {
+            EXPECT_EQ(manager->value(i, QStringLiteral("action")), action);
+            EXPECT_EQ(manager->value(i, QStringLiteral("actionGroup")), QStringLiteral("Crash"));
+            EXPECT_EQ(manager->value(i, QStringLiteral("index")), QString::number(i));
+            parcels.insert(manager->value(i, QStringLiteral("parcelUUID")));
+            out << manager->value(i, QStringLiteral("log"));
+        }
+        EXPECT_LE(parcels.size(), 1);
+        return out;
+    }
+
+    coroutines::ScopedVirtualClock clock;
+    QTemporaryDir dir;
+    std::shared_ptr<FakeAnalyticsManager> manager = std::make_shared<FakeAnalyticsManager>();
+    UserActionAnalytics analytics{manager, utils::AppIdentityPreview::instance()};
+};
+
+TEST_F(CrashReporterTest, TextsAreCutIntoPiecesOfTwoThousand)
+{
+    const std::vector<std::pair<qsizetype, QList<qsizetype>>> table = {
+        {4500, {2000, 2000, 500}}, {2000, {2000}}, {2001, {2000, 1}}, {0, {}}};
+    for (const auto& [length, sizes] : table) {
+        manager->calls.clear();
+        const QString text(length, u'x');
+        reportCrashText(UserActionAnalytics::Grouped(analytics, UserActionAnalytics::Group::Crash),
+                        QStringLiteral("Fatal"), text);
+        QList<qsizetype> got;
+        for (const QString& piece : pieces(QStringLiteral("Fatal"))) {
+            got << piece.size();
+        }
+        EXPECT_EQ(got, sizes) << length;
+    }
+}
+
+TEST_F(CrashReporterTest, PendingFileIsReportedAsFatalAndDeleted)
+{
+    QByteArray text;
+    for (int i = 0; i < 4500; ++i) {
+        text.append(char('a' + i % 26));
+    }
+    write(text);
+    CrashReporter reporter(analytics, path());
+    execute(reporter);
+    EXPECT_EQ(pieces(QStringLiteral("Fatal")).join(QString()), QString::fromLatin1(text));
+    EXPECT_EQ(manager->calls.size(), 3);
+    EXPECT_TRUE(manager->calls.first().sendCommonParams);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(CrashReporterTest, BlankOrUnreadableFilesStayAndNothingIsSent)
+{
+    CrashReporter reporter(analytics, path());
+    execute(reporter); // no file
+    for (const QByteArray& content : {QByteArray(" \n\t\n  "), QByteArray("\xff\xfe trace")}) {
+        write(content);
+        execute(reporter);
+        EXPECT_TRUE(QFile::exists(path()));
+    }
+    EXPECT_TRUE(manager->calls.isEmpty());
+}
+
+class NonFatalTest : public CrashReporterTest {
+protected:
+    void SetUp() override
+    {
+        CrashReporterTest::SetUp();
+        auto user = std::make_shared<UserActionAnalytics>(analytics);
+        app::setKoinApp(di::Registry::start(
+            {di::Module::create([user](di::Module& m) { m.single<UserActionAnalytics>([user] { return user; }); })}));
+        installNonFatalReporter();
+    }
+    void TearDown() override { app::setNonFatalSink({}); }
+
+    static void settle()
+    {
+        coroutines::processEventsUntil([] { return false; }, 50);
+    }
+};
+
+TEST_F(NonFatalTest, CaughtErrorsAreSentAsNonFatalUpToThirtyAndCancellationsNeverCount)
+{
+    app::reportNonFatal(std::make_exception_ptr(CancelledError()));
+    app::reportNonFatal(
+        std::make_exception_ptr(ErrorException(Error(ErrorKind::Network, QStringLiteral("connection reset")))));
+    settle();
+    ASSERT_EQ(manager->calls.size(), 1);
+    EXPECT_EQ(manager->value(0, QStringLiteral("action")), QStringLiteral("NonFatal"));
+    EXPECT_TRUE(manager->value(0, QStringLiteral("log")).contains(QStringLiteral("connection reset")));
+
+    for (int i = 0; i < 29; ++i) {
+        reportNonFatal(std::make_exception_ptr(std::runtime_error("again")));
+    }
+    reportNonFatal(std::make_exception_ptr(coroutines::TimeoutCancelledError(3000)));
+    settle();
+    EXPECT_EQ(manager->calls.size(), 30);
+    reportNonFatal(std::make_exception_ptr(std::runtime_error("31st")));
+    settle();
+    EXPECT_EQ(manager->calls.size(), 30);
+}
+
+TEST_F(NonFatalTest, AFailureEscapingAScopeIsReported)
+{
+    coroutines::CoroutineScope scope = app::tanvexScope();
+    scope.launch([]() -> coroutines::Task<void> {
+        throw std::logic_error("escaped the scope");
+        co_return;
+    });
+    settle();
+    ASSERT_EQ(manager->calls.size(), 1);
+    EXPECT_TRUE(manager->value(0, QStringLiteral("log")).startsWith(QStringLiteral("std::logic_error: escaped the scope")));
+    scope.cancel();
+}
+
+TEST(StackTraceText, NamesTheTypeMessageAndCauses)
+{
+    std::exception_ptr error;
+    try {
+        try {
+            throw std::invalid_argument("inner");
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("outer"));
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    const QString text = stackTraceText(error);
+    EXPECT_TRUE(text.contains(QStringLiteral("runtime_error")) && text.contains(QStringLiteral("outer")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Caused by: std::invalid_argument: inner"))) << text.toStdString();
+}
+
+// A child process that installs the hook, crashes as told and leaves its trace.
+struct CrashCase {
+    const char* name;
+    void (*crash)();
+    const char* expected;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Lets an exception end the process instead of reaching the test framework.
+void runWithoutExceptions(void (*crash)()) noexcept
+{
+    crash();
+}
+
+class CrashCapture : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashCapture, LeavesAReadableTraceReplacingAnOlderOne)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Library/pending_crash.log"));
+    QDir().mkpath(dir.filePath(QStringLiteral("Library")));
+    {
+        QFile older(target);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older trace\n");
+    }
+    // The hook is installed in the child only: the test process keeps its handlers.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDERR_FILENO); // the sanitizer's own report of the crash is not wanted here
+        installCrashHandler(target);
+        runWithoutExceptions(GetParam().crash);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(GetParam().expected))) << text.toStdString();
+    EXPECT_GT(text.count(u'\n'), 2) << "frames expected";
+    EXPECT_FALSE(text.contains(QStringLiteral("an older trace")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Child, CrashCapture,
+    ::testing::Values(CrashCase{"uncaught_exception", [] { throw std::runtime_error("boom in child"); },
+                                "std::runtime_error: boom in child"},
+                      CrashCase{"segmentation_fault", [] { ::raise(SIGSEGV); }, "Fatal signal: SIGSEGV"},
+                      CrashCase{"abort", [] { std::abort(); }, "Fatal signal: SIGABRT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tanvex::common::tracking

@@ -1,0 +1,220 @@
+#include "platform/updater/Updater.h"
+
+#include "platform/updater/Ed25519.h"
+
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/QtAwait.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace tanvex::platform::updater {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::coroutines::Task;
+
+namespace {
+Q_LOGGING_CATEGORY(lcUpdater, "tanvex.updater")
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+} // namespace
+
+QString feedUrlFromSetting(const std::optional<QString>& stored, const QString& defaultUrl)
+{
+    if (!stored) {
+        return defaultUrl;
+    }
+    QString text = *stored;
+    while (text.startsWith(QLatin1Char('"'))) {
+        text.remove(0, 1);
+    }
+    while (text.endsWith(QLatin1Char('"'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+Updater::Updater(UpdaterOptions options)
+    : m_options(std::move(options)), m_network(std::make_unique<QNetworkAccessManager>()),
+      m_scope(common::coroutines::CoroutineScope::create(true))
+{
+}
+
+Updater::~Updater()
+{
+    m_scope.cancel();
+    if (m_timer != 0) {
+        common::coroutines::clock().cancelTimer(m_timer);
+    }
+    if (m_pendingCheck != 0) {
+        common::coroutines::clock().cancelTimer(m_pendingCheck);
+    }
+}
+
+void Updater::start()
+{
+    m_started = true;
+    if (m_automaticChecks) {
+        checkForUpdatesInBackground();
+        scheduleNext();
+    }
+}
+
+void Updater::setAutomaticallyChecksForUpdates(bool on)
+{
+    const bool was = m_automaticChecks;
+    m_automaticChecks = on;
+    if (m_started && on && !was) {
+        checkForUpdatesInBackground();
+        scheduleNext();
+    }
+    if (!on && m_timer != 0) {
+        common::coroutines::clock().cancelTimer(m_timer);
+        m_timer = 0;
+    }
+}
+
+void Updater::scheduleNext()
+{
+    if (m_timer != 0) {
+        common::coroutines::clock().cancelTimer(m_timer);
+    }
+    m_timer = common::coroutines::clock().startTimer(m_options.checkIntervalMs, [this]() {
+        m_timer = 0;
+        if (m_automaticChecks) {
+            checkForUpdatesInBackground();
+            scheduleNext();
+        }
+    });
+}
+
+void Updater::checkForUpdatesInBackground()
+{
+    if (m_checking) {
+        return;
+    }
+    // Reports always come later than the call that asked for the check.
+    m_checking = true;
+    m_pendingCheck = common::coroutines::clock().startTimer(0, [this]() {
+        m_pendingCheck = 0;
+        m_scope.launch([this]() -> Task<void> { co_await runCheck(); });
+    });
+}
+
+Task<Result<QByteArray>> Updater::fetch(QUrl url)
+{
+    if (url.scheme() != QLatin1String("https")) {
+        co_return common::failure(ErrorKind::InvalidArgument,
+                                  QStringLiteral("Only https addresses are accepted: %1").arg(url.toDisplayString()));
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(60000);
+    if (m_options.tlsConfiguration) {
+        if (const auto tls = m_options.tlsConfiguration(url.host())) {
+            request.setSslConfiguration(*tls);
+        } else {
+            co_return common::failure(ErrorKind::Network, QStringLiteral("No TLS trust for %1").arg(url.host()));
+        }
+    }
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(m_network->get(request));
+    co_await common::coroutines::awaitSignal(reply.get(), &QNetworkReply::finished);
+    if (reply->error() != QNetworkReply::NoError) {
+        co_return common::failure(ErrorKind::Network, reply->errorString());
+    }
+    if (reply->url().scheme() != QLatin1String("https")) {
+        co_return common::failure(ErrorKind::Network, QStringLiteral("The server redirected away from https"));
+    }
+    co_return reply->readAll();
+}
+
+Task<void> Updater::checkForUpdates()
+{
+    if (m_checking) {
+        co_return;
+    }
+    m_checking = true;
+    co_await runCheck();
+}
+
+Task<void> Updater::runCheck()
+{
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_checking};
+    if (!m_delegate) {
+        co_return;
+    }
+
+    const QUrl feedUrl(m_delegate->feedURLString());
+    const Result<QByteArray> feed = co_await fetch(feedUrl);
+    if (!feed) {
+        qCInfo(lcUpdater) << "Update check failed:" << feed.error().message;
+        m_delegate->didNotFindUpdate(feed.error());
+        co_return;
+    }
+    const Result<QList<AppcastItem>> items = parseAppcast(*feed);
+    if (!items) {
+        m_delegate->didNotFindUpdate(items.error());
+        co_return;
+    }
+    const std::optional<AppcastItem> item = newestItemAbove(*items, m_options.runningVersion);
+    if (!item) {
+        m_delegate->didNotFindUpdate(Error(ErrorKind::NotFound, QStringLiteral("No update available")));
+        co_return;
+    }
+    if (!m_automaticDownloads) {
+        co_return;
+    }
+    const auto key =
+        QByteArray::fromBase64Encoding(m_options.publicKeyBase64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!key || key.decoded.size() != 32) {
+        m_delegate->didAbortWithError(Error(ErrorKind::Crypto, QStringLiteral("No valid update signing key is set")));
+        co_return;
+    }
+    const Result<QByteArray> download = co_await fetch(item->url);
+    if (!download) {
+        m_delegate->didAbortWithError(download.error());
+        co_return;
+    }
+    if (item->length > 0 && download->size() != item->length) {
+        m_delegate->didAbortWithError(Error(ErrorKind::Crypto, QStringLiteral("The download has the wrong length")));
+        co_return;
+    }
+    if (!verifyEd25519(key.decoded, *download, item->edSignature)) {
+        qCWarning(lcUpdater) << "Rejected update" << item->version << ": bad signature";
+        m_delegate->didAbortWithError(Error(ErrorKind::Crypto, QStringLiteral("The update's signature is not valid")));
+        co_return;
+    }
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
+    QString fileName = QFileInfo(item->url.path()).fileName();
+    if (!safeName.match(fileName).hasMatch()) {
+        fileName = QStringLiteral("update-%1.bin")
+                       .arg(item->version)
+                       .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    }
+    QDir().mkpath(m_options.downloadDir);
+    const QString path = QDir(m_options.downloadDir).filePath(fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*download) != download->size() || !file.commit()) {
+        m_delegate->didAbortWithError(Error(ErrorKind::Io, QStringLiteral("Cannot store the update at %1").arg(path)));
+        co_return;
+    }
+    auto installer = m_options.installer;
+    m_delegate->willInstallUpdateOnQuit(*item, path, [installer, path]() {
+        if (installer) {
+            installer(path);
+        }
+    });
+}
+
+} // namespace tanvex::platform::updater

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/FBCore.h"
+#include "shell/IOSAccelManager.h"
+#include "shell/Lifecycle.h"
+#include "shell/MacSparkleDelegate.h"
+
+#include "common/core/utils/NativeAppleUtils.h"
+
+#include <functional>
+#include <memory>
+
+class QQuickWindow;
+
+namespace tanvex::shell {
+
+class TanvexUtils;
+class QVConversions;
+
+// The objects the shell hands to the core when it attaches it.
+struct AttachArguments {
+    QQuickWindow* window = nullptr;
+    Lifecycle* lifecycle = nullptr;
+    std::shared_ptr<IOSAccelManager> openVPN;
+    std::shared_ptr<common::utils::NativeAppleUtils> appleUtils;
+    std::shared_ptr<FBCore> firebase;
+    std::shared_ptr<MacAppUpdateHelper> macAppUpdateHelper;
+};
+
+// The core's entry. Called once per process on the main thread; returns when the core has
+// taken over the window's content.
+class ManagedEntry {
+public:
+    virtual ~ManagedEntry() = default;
+    virtual void attachWindow(const AttachArguments& arguments) = 0;
+};
+
+// Until the core's root exists: the window keeps its empty scene.
+class EmptyManagedEntry final : public ManagedEntry {
+public:
+    void attachWindow(const AttachArguments&) override {}
+};
+
+} // namespace tanvex::shell

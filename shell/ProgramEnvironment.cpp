@@ -1,0 +1,95 @@
+#include "shell/ProgramEnvironment.h"
+
+#include "shell/RunToEnd.h"
+#include "shell/SharedTunnelFramework.h"
+#include "shell/SparkleUpdateManager.h"
+#include "shell/UpdateReadiness.h"
+
+#include "common/core/cache/settings/ObservableSettings.h"
+#include "common/core/network/mtls/MtlsChallengeHandler.h"
+#include "common/core/utils/MainBundle.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/keychain/Keychain.h"
+#include "platform/tunnel/VPNManager.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+namespace tanvex::shell {
+
+namespace {
+Q_LOGGING_CATEGORY(lcProgram, "tanvex.shell")
+
+QString settingText(const QString& key, const QString& fallback)
+{
+    const auto value = common::settings::ObservableSettings::standard()->getStringOrNull(key);
+    return value && !value->isEmpty() ? *value : fallback;
+}
+
+QString clientIdentityPassphrase(platform::Keychain& keychain)
+{
+    const auto stored = runToEnd(
+        keychain.read(QString::fromLatin1(kBundleIdentifier), QString::fromLatin1(kClientIdentityPassphraseAccount)));
+    if (stored && *stored) {
+        return QString::fromUtf8(**stored);
+    }
+    return QStringLiteral(TANVEX_CLIENT_IDENTITY_PASSPHRASE);
+}
+} // namespace
+
+void setUpProgramBundle(const QString& version)
+{
+    common::utils::setMainBundle(
+        {QString::fromLatin1(kBundleIdentifier), {{QStringLiteral("CFBundleShortVersionString"), version}}});
+}
+
+ShellEnvironment makeProgramEnvironment(const QString& version)
+{
+    ShellEnvironment env;
+    env.keychain = platform::SystemKeychain::createDefault();
+    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(common::network::MtlsBundle{
+        settingText(QString::fromLatin1(kBundleResourcesKey), common::network::defaultBundleResourcesDirectory()),
+        clientIdentityPassphrase(*env.keychain)});
+    const std::weak_ptr<common::network::MtlsChallengeHandler> mtls = env.mtls;
+    env.makeUpdateManager = [version, mtls]() {
+        platform::updater::UpdaterOptions options;
+        options.runningVersion = version;
+        options.publicKeyBase64 =
+            settingText(QString::fromLatin1(kAppCastPublicKeyKey), QStringLiteral(TANVEX_APPCAST_PUBLIC_KEY));
+        options.downloadDir =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("updates"));
+        // The update host is trusted through the bundled authorities only.
+        options.tlsConfiguration = [mtls](const QString&) -> std::optional<QSslConfiguration> {
+            const auto handler = mtls.lock();
+            const QList<QSslCertificate> anchors = handler ? handler->pinBundleAnchors() : QList<QSslCertificate>();
+            if (anchors.isEmpty()) {
+                return std::nullopt;
+            }
+            QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+            configuration.setCaCertificates(anchors);
+            configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            return configuration;
+        };
+        options.installer = [](const QString& path) {
+            qCInfo(lcProgram).noquote() << "The verified update is ready at" << path;
+        };
+        return std::make_shared<SparkleUpdateManager>(std::move(options), QString::fromLatin1(kAppCastDefaultUrl),
+                                                      &SparkleUpdateManager::storedAppCastUrl);
+    };
+    env.makeUpdateHelper = [](std::shared_ptr<MacSparkleDelegate> delegate) {
+        return std::make_shared<UpdateReadiness>(std::move(delegate));
+    };
+    env.setupVpnManager = [](const QString& extension, const QString& group) {
+        platform::tunnel::VPNManager::setup(extension, group);
+    };
+    env.makeTunnel = []() { return std::make_shared<SharedTunnelFramework>(); };
+    env.systemExtensions = std::make_shared<HelperServiceActivation>(
+        [](const QString& id) { return platform::tunnel::VPNManager::defaultSocketPath(id); });
+    env.analytics =
+        std::make_shared<platform::EventLogAnalyticsClient>(platform::EventLogAnalyticsClient::defaultPath());
+    env.entry = std::make_shared<EmptyManagedEntry>();
+    return env;
+}
+
+} // namespace tanvex::shell

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/AppDelegate.h"
+
+#include <QString>
+
+namespace tanvex::shell {
+
+// The program's bundle identifier.
+inline constexpr const char* kBundleIdentifier = "com.corvane.pyrelle";
+
+// Settings keys of the shell (the app's settings).
+// The folder with "client-app.pfx", "root_ca.crt" and "ca_bundle.crt" (default: the build's).
+inline constexpr const char* kBundleResourcesKey = "bundleResourcesDir";
+// Base64 of the raw Ed25519 key that signs updates (default: the build's).
+inline constexpr const char* kAppCastPublicKeyKey = "AppCastPublicKey";
+inline constexpr const char* kAppCastDefaultUrl = "https://update.tanvex.app/macos/appcast.xml";
+// Keychain account (service: the bundle id) of the client identity's pass phrase; without the
+// item the build's deployment value is used.
+inline constexpr const char* kClientIdentityPassphraseAccount = "clientIdentityPassphrase";
+
+// Sets the main bundle's identifier and information entries.
+void setUpProgramBundle(const QString& version);
+// The real environment: the system keychain, the tunnel library and its helper service, the
+// mutual-TLS decisions of the network layer, the event log and the updater.
+[[nodiscard]] ShellEnvironment makeProgramEnvironment(const QString& version);
+
+} // namespace tanvex::shell

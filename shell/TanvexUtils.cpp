@@ -1,0 +1,79 @@
+#include "shell/TanvexUtils.h"
+
+#include "shell/RunToEnd.h"
+
+#include "common/core/utils/Gzip.h"
+#include "common/core/utils/MainBundle.h"
+#include "common/core/utils/StringUtils.h"
+
+#include <QStringDecoder>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace tanvex::shell {
+
+using common::coroutines::Task;
+
+TanvexUtils::TanvexUtils(std::shared_ptr<platform::Keychain> keychain,
+                         std::shared_ptr<common::network::MtlsChallengeHandler> mtls)
+    : m_keychain(std::move(keychain)), m_mtls(std::move(mtls))
+{
+}
+
+QString TanvexUtils::deviceIdService()
+{
+    const QString bundleId = common::utils::mainBundle().bundleIdentifier;
+    if (bundleId.isEmpty()) {
+        throw std::logic_error("The main bundle has no identifier");
+    }
+    return bundleId;
+}
+
+QString TanvexUtils::deviceIdAccount()
+{
+    return deviceIdService() + QStringLiteral(".macid");
+}
+
+Task<QString> TanvexUtils::loadOrCreateDeviceId()
+{
+    const QString service = deviceIdService();
+    const QString account = deviceIdAccount();
+    const std::shared_ptr<platform::Keychain> keychain = m_keychain;
+    const auto stored = co_await keychain->read(service, account);
+    if (stored && *stored) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(**stored);
+        if (!decoder.hasError()) {
+            co_return text.toLower().remove(QLatin1Char('-'));
+        }
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().remove(QLatin1Char('-'));
+    (void)co_await keychain->write(service, account, id.toUtf8());
+    co_return id;
+}
+
+QString TanvexUtils::deviceId()
+{
+    return runToEnd(loadOrCreateDeviceId());
+}
+
+QString TanvexUtils::format(const QString& string, const QStringList& args)
+{
+    return common::utils::formatTemplate(string, args);
+}
+
+std::optional<QByteArray> TanvexUtils::gunzip(const QByteArray& data)
+{
+    return common::utils::gunzip(data);
+}
+
+common::network::MtlsAnswer TanvexUtils::handleMtlsChallenge(const common::network::MtlsChallenge& challenge)
+{
+    if (!m_mtls) {
+        return {};
+    }
+    return m_mtls->handleMtlsChallenge(challenge);
+}
+
+} // namespace tanvex::shell

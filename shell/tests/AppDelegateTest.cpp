@@ -1,0 +1,250 @@
+#include "shell/AppDelegate.h"
+#include "shell/Application.h"
+#include "MissingTunnelFramework.h"
+#include "shell/QVTunnel.h"
+#include "shell/UpdateReadiness.h"
+
+#include "ShellLogCapture.h"
+
+#include "common/core/coroutines/Clock.h"
+#include "common/core/utils/MainBundle.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/keychain/Keychain.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace tanvex::shell;
+using tanvex::common::coroutines::ScopedVirtualClock;
+
+namespace {
+
+class RecordingObserver : public LifecycleCallbacks {
+public:
+    void onCreate() override { log.push_back(QStringLiteral("onCreate")); }
+    void onStart() override { log.push_back(QStringLiteral("onStart")); }
+    void onResume() override { log.push_back(QStringLiteral("onResume")); }
+    void onPause() override { log.push_back(QStringLiteral("onPause")); }
+    void onStop() override { log.push_back(QStringLiteral("onStop")); }
+    void onDestroy() override { log.push_back(QStringLiteral("onDestroy")); }
+    QStringList log;
+};
+
+// Subscribes its observer when the core is attached, the way the core does.
+class SubscribingEntry final : public ManagedEntry {
+public:
+    void attachWindow(const AttachArguments& arguments) override
+    {
+        attached = arguments;
+        arguments.lifecycle->subscribe(observer);
+        stateAtAttach = arguments.lifecycle->state();
+    }
+    std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
+    AttachArguments attached;
+    LifecycleState stateAtAttach = LifecycleState::Initialized;
+};
+
+// Answers each activation request with a scripted outcome.
+class ScriptedExtensions final : public SystemExtensionManager {
+public:
+    void submitActivationRequest(const QString& extensionIdentifier, SystemExtensionRequestDelegate* delegate) override
+    {
+        requested.push_back(extensionIdentifier);
+        if (outcome) {
+            outcome(*delegate);
+        }
+    }
+    QStringList requested;
+    std::function<void(SystemExtensionRequestDelegate&)> outcome;
+};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    AppDelegateTest()
+    {
+        tanvex::common::utils::setMainBundle({QStringLiteral("com.corvane.pyrelle"), {}});
+        env.setupVpnManager = [this](const QString& extension, const QString& group) {
+            setupCalls.push_back(extension + QLatin1Char('|') + group);
+        };
+        env.makeUpdateHelper = [](std::shared_ptr<MacSparkleDelegate> d) {
+            return std::make_shared<UpdateReadiness>(std::move(d));
+        };
+        env.makeTunnel = [] { return std::make_shared<MissingTunnelFramework>(); };
+        env.systemExtensions = extensions;
+        env.keychain = std::make_shared<tanvex::platform::InMemoryKeychain>();
+        env.analytics = std::make_shared<tanvex::platform::RecordingAnalyticsClient>();
+        env.entry = entry;
+    }
+
+    ScopedVirtualClock clock;
+    std::shared_ptr<SubscribingEntry> entry = std::make_shared<SubscribingEntry>();
+    std::shared_ptr<ScriptedExtensions> extensions = std::make_shared<ScriptedExtensions>();
+    QStringList setupCalls;
+    ShellEnvironment env;
+};
+
+} // namespace
+
+TEST_F(AppDelegateTest, LaunchBuildsTheWindowBindsTheTunnelAndAttachesTheCore)
+{
+    AppDelegate delegate(env);
+    EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Created);
+    delegate.applicationWillFinishLaunching();
+    EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Started);
+    delegate.applicationDidFinishLaunching();
+
+    EXPECT_EQ(setupCalls, QStringList{"com.corvane.pyrelle.OpenVPN|K2RW8PX5NJ.group.com.corvane.pyrelle"});
+    QQuickView* window = delegate.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(400, 800));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(window->title().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(entry->attached.window, window);
+    EXPECT_EQ(entry->attached.openVPN.get(), static_cast<IOSAccelManager*>(delegate.tunnel().get()));
+    EXPECT_NE(entry->attached.appleUtils, nullptr);
+    EXPECT_NE(entry->attached.firebase, nullptr);
+    EXPECT_NE(entry->attached.macAppUpdateHelper, nullptr);
+    // The core subscribed after will-finish: it saw neither onCreate nor onStart.
+    EXPECT_TRUE(entry->observer->log.isEmpty());
+
+    delegate.applicationDidBecomeActive();
+    EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Resumed);
+    delegate.applicationDidResignActive();
+    EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Started);
+    delegate.applicationDidBecomeActive();
+    delegate.applicationWillTerminate();
+    EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Destroyed);
+    EXPECT_EQ(entry->observer->log, (QStringList{"onResume", "onPause", "onResume", "onStop", "onDestroy"}));
+}
+
+TEST_F(AppDelegateTest, TheWindowDrawsItsEmptySceneAtFullSize)
+{
+    AppDelegate delegate(env);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    const QImage image = delegate.window()->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(400, 800) * delegate.window()->devicePixelRatio());
+    // Until the core attaches its root, the scene is one plain colour.
+    const QRgb corner = image.pixel(0, 0);
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), corner);
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), corner);
+}
+
+TEST_F(AppDelegateTest, TheActivationRequestFollowsOneSecondAfterLaunch)
+{
+    ShellLogCapture logs;
+    extensions->outcome = [](SystemExtensionRequestDelegate& d) { d.requestDidFinish(0); };
+    AppDelegate delegate(env);
+    QSignalSpy servers(&delegate, &AppDelegate::requestServersAll);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    clock->advanceBy(999);
+    EXPECT_TRUE(extensions->requested.isEmpty());
+    clock->advanceBy(1);
+    EXPECT_EQ(extensions->requested, QStringList{"com.corvane.pyrelle.OpenVPN"});
+    EXPECT_EQ(servers.count(), 1);
+    EXPECT_EQ(logs.lines(), QStringList{"SystemExtensionInstaller: Installed successfully"});
+}
+
+struct ActivationCase {
+    const char* name;
+    std::function<void(SystemExtensionRequestDelegate&)> outcome;
+    QStringList lines;
+    int requestServersAll;
+};
+
+void PrintTo(const ActivationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ActivationOutcomeTest : public AppDelegateTest, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(ActivationOutcomeTest, IsOnlyLogged)
+{
+    ShellLogCapture logs;
+    extensions->outcome = GetParam().outcome;
+    AppDelegate delegate(env);
+    QSignalSpy servers(&delegate, &AppDelegate::requestServersAll);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    clock->advanceBy(1000);
+    EXPECT_EQ(logs.lines(), GetParam().lines);
+    EXPECT_EQ(servers.count(), GetParam().requestServersAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ActivationOutcomeTest,
+    ::testing::Values(
+        ActivationCase{"ApprovalThenSuccess",
+                       [](SystemExtensionRequestDelegate& d) {
+                           d.requestNeedsUserApproval();
+                           d.requestDidFinish(0);
+                       },
+                       {"SystemExtensionInstaller: Error: Installation requires user approval",
+                        "SystemExtensionInstaller: Installed successfully"},
+                       1},
+        ActivationCase{"Reboot",
+                       [](SystemExtensionRequestDelegate& d) { d.requestDidFinish(1); },
+                       {"SystemExtensionInstaller: Error: Installation requires reboot"},
+                       0},
+        ActivationCase{"Unexpected",
+                       [](SystemExtensionRequestDelegate& d) { d.requestDidFinish(7); },
+                       {"SystemExtensionInstaller: Error: Installation result unexpected"},
+                       0},
+        ActivationCase{"Failed",
+                       [](SystemExtensionRequestDelegate& d) { d.requestDidFail(QStringLiteral("gone")); },
+                       {"SystemExtensionInstaller: Error: Installation failed: gone"},
+                       0},
+        ActivationCase{"OlderReplacement",
+                       [](SystemExtensionRequestDelegate& d) {
+                           EXPECT_EQ(d.actionForReplacingExtension(QStringLiteral("2.0"), QStringLiteral("1.0")),
+                                     SystemExtensionRequestDelegate::ReplacementAction::Replace);
+                       },
+                       {"SystemExtensionInstaller: Allowing replacement of version 2.0 with version 1.0"},
+                       0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppDelegateTest, AMissingHelperIsReportedByTheActivationAndTheConnectCallback)
+{
+    ShellLogCapture logs;
+    env.systemExtensions = std::make_shared<HelperServiceActivation>(
+        [](const QString& id) { return QStringLiteral("/nonexistent/%1/tunnel.sock").arg(id); });
+    AppDelegate delegate(env);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    clock->advanceBy(1000);
+    ASSERT_EQ(logs.lines().size(), 1);
+    EXPECT_TRUE(logs.lines().front().startsWith("SystemExtensionInstaller: Error: Installation failed: "));
+    std::optional<QString> error;
+    delegate.tunnel()->connect([&](const std::optional<QString>& text) { error = text; });
+    EXPECT_EQ(error, QString::fromLatin1(MissingTunnelFramework::kMissingHelperText));
+}
+
+TEST_F(AppDelegateTest, ClosingTheWindowEndsTheProgramWithStopThenDestroy)
+{
+    AppDelegate delegate(env);
+    QTimer::singleShot(0, &delegate, [&delegate]() {
+        ASSERT_NE(delegate.window(), nullptr);
+        delegate.window()->close();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(10000);
+    Application::run(delegate);
+    EXPECT_TRUE(guard.isActive()) << "the program did not end when its window closed";
+    EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Destroyed);
+    QStringList tail = entry->observer->log;
+    tail.removeAll(QStringLiteral("onResume"));
+    tail.removeAll(QStringLiteral("onPause"));
+    EXPECT_EQ(tail, (QStringList{"onStop", "onDestroy"}));
+    EXPECT_EQ(entry->observer->log.back(), QStringLiteral("onDestroy"));
+}

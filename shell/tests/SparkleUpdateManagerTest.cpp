@@ -1,0 +1,127 @@
+#include "shell/SparkleUpdateManager.h"
+
+#include "FakeService.h"
+
+#include "common/core/coroutines/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QSslConfiguration>
+
+using namespace tanvex::shell;
+using tanvex::common::coroutines::processEventsUntil;
+
+namespace {
+
+class SparkleUpdateManagerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_service = new FakeService(); }
+    static void TearDownTestSuite()
+    {
+        delete s_service;
+        s_service = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_service->ready()) << "the fake service did not start"; }
+
+    tanvex::platform::updater::UpdaterOptions options(QString publicKey)
+    {
+        tanvex::platform::updater::UpdaterOptions o;
+        o.runningVersion = QStringLiteral("1.0.0");
+        o.publicKeyBase64 = std::move(publicKey);
+        o.downloadDir = m_cache.filePath(QStringLiteral("updates"));
+        const QList<QSslCertificate> anchors = QSslCertificate::fromPath(s_service->text("ca_file"));
+        o.tlsConfiguration = [anchors](const QString&) -> std::optional<QSslConfiguration> {
+            QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+            c.setCaCertificates(anchors);
+            return c;
+        };
+        o.installer = [this](const QString& path) { installed.push_back(path); };
+        return o;
+    }
+
+    // A manager reading `stored` as "AppCastUrl"; waits for its first check to end.
+    std::unique_ptr<SparkleUpdateManager> start(QString publicKey, std::optional<QString> stored)
+    {
+        auto manager = std::make_unique<SparkleUpdateManager>(options(std::move(publicKey)),
+                                                              QStringLiteral("https://127.0.0.1:1/macos/appcast.xml"),
+                                                              [stored] { return stored; });
+        manager->setOnUpdateReady([this](bool ready) { reports.push_back(ready); });
+        EXPECT_TRUE(processEventsUntil([&] { return !manager->updater().isChecking(); }, 30000));
+        return manager;
+    }
+
+    static QString quotedFeed() { return QLatin1Char('"') + s_service->text("appcast_url") + QLatin1Char('"'); }
+
+    static FakeService* s_service;
+    QTemporaryDir m_cache;
+    std::vector<bool> reports;
+    QStringList installed;
+};
+
+FakeService* SparkleUpdateManagerTest::s_service = nullptr;
+
+} // namespace
+
+TEST_F(SparkleUpdateManagerTest, ANewerSignedUpdateFromTheStoredFeedBecomesReady)
+{
+    auto manager = start(s_service->text("appcast_public_key"), quotedFeed());
+    EXPECT_EQ(manager->feedURLString(), s_service->text("appcast_url"));
+    ASSERT_EQ(reports, std::vector<bool>{true});
+    EXPECT_TRUE(manager->hasReadyUpdate());
+    const QStringList files = QDir(m_cache.filePath(QStringLiteral("updates"))).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(m_cache.filePath(QStringLiteral("updates/") + files.front())).size(),
+              s_service->service().value(QStringLiteral("update_download_size")).toInteger());
+    const QJsonArray fetched =
+        QJsonDocument::fromJson(
+            s_service->control("GET", QStringLiteral("/requests?domain=update&path=/macos/appcast.xml")))
+            .array();
+    EXPECT_FALSE(fetched.isEmpty());
+
+    manager->installUpdate();
+    ASSERT_EQ(installed.size(), 1);
+    EXPECT_TRUE(installed.front().endsWith(files.front()));
+}
+
+TEST_F(SparkleUpdateManagerTest, ABadSignatureNeverSetsReady)
+{
+    // Any other key: the download's signature does not verify.
+    const QString otherKey = QString::fromLatin1(QByteArray(32, '\x07').toBase64());
+    auto manager = start(otherKey, quotedFeed());
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_FALSE(manager->hasReadyUpdate());
+    manager->installUpdate();
+    EXPECT_TRUE(installed.isEmpty());
+    EXPECT_TRUE(QDir(m_cache.filePath(QStringLiteral("updates"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SparkleUpdateManagerTest, NoSigningKeyOrAPlainHttpFeedOffersNothing)
+{
+    auto unsignedManager = start(QString(), quotedFeed());
+    EXPECT_FALSE(unsignedManager->hasReadyUpdate());
+    reports.clear();
+    QString plain = s_service->text("appcast_url");
+    plain.replace(QStringLiteral("https://"), QStringLiteral("http://"));
+    auto plainManager = start(s_service->text("appcast_public_key"), plain);
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_FALSE(plainManager->hasReadyUpdate());
+}
+
+TEST_F(SparkleUpdateManagerTest, ACheckThatFindsNothingClearsAReadyUpdate)
+{
+    auto manager = start(s_service->text("appcast_public_key"), quotedFeed());
+    ASSERT_TRUE(manager->hasReadyUpdate());
+    manager->didNotFindUpdate(tanvex::common::Error(tanvex::common::ErrorKind::NotFound, QStringLiteral("none")));
+    EXPECT_FALSE(manager->hasReadyUpdate());
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+    manager->installUpdate();
+    EXPECT_TRUE(installed.isEmpty());
+}
+
+TEST_F(SparkleUpdateManagerTest, WithoutAStoredFeedTheDefaultIsUsed)
+{
+    auto manager = start(s_service->text("appcast_public_key"), std::nullopt);
+    EXPECT_EQ(manager->feedURLString(), QStringLiteral("https://127.0.0.1:1/macos/appcast.xml"));
+    EXPECT_EQ(reports, std::vector<bool>{false});
+}

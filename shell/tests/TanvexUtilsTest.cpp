@@ -1,0 +1,84 @@
+#include "shell/TanvexUtils.h"
+
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/utils/MainBundle.h"
+#include "platform/keychain/Keychain.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace tanvex::shell;
+using tanvex::platform::FileKeychain;
+using tanvex::platform::InMemoryKeychain;
+
+namespace {
+
+const QString kService = QStringLiteral("com.corvane.pyrelle");
+const QString kAccount = QStringLiteral("com.corvane.pyrelle.macid");
+
+class TanvexUtilsTest : public ::testing::Test {
+protected:
+    TanvexUtilsTest() { tanvex::common::utils::setMainBundle({kService, {}}); }
+
+    // Runs a keychain call that completes without suspending (in-memory and file keychains).
+    template <class T> static T now(tanvex::common::coroutines::Task<T> task)
+    {
+        auto scope = tanvex::common::coroutines::CoroutineScope::create(false);
+        std::optional<T> out;
+        scope.launch([&]() -> tanvex::common::coroutines::Task<void> { out = co_await std::move(task); });
+        return *out;
+    }
+};
+
+} // namespace
+
+TEST_F(TanvexUtilsTest, AnEmptyKeychainGivesANewIdThatSurvivesARestart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keychain"));
+    QString first;
+    {
+        TanvexUtils utils(std::make_shared<FileKeychain>(path), nullptr);
+        first = utils.deviceId();
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(first).hasMatch()) << first.toStdString();
+    TanvexUtils restarted(std::make_shared<FileKeychain>(path), nullptr);
+    EXPECT_EQ(restarted.deviceId(), first);
+    const auto stored = now(FileKeychain(path).read(kService, kAccount));
+    ASSERT_TRUE(stored.has_value() && stored->has_value());
+    EXPECT_EQ(**stored, first.toUtf8());
+}
+
+TEST_F(TanvexUtilsTest, AStoredUuidReadsBackLowerCasedWithoutHyphens)
+{
+    auto keychain = std::make_shared<InMemoryKeychain>();
+    ASSERT_TRUE(now(keychain->write(kService, kAccount, "550E8400-E29B-41D4-A716-446655440000")).has_value());
+    TanvexUtils utils(keychain, nullptr);
+    EXPECT_EQ(utils.deviceId(), QStringLiteral("550e8400e29b41d4a716446655440000"));
+    // The stored item is left as it was.
+    EXPECT_EQ(**now(keychain->read(kService, kAccount)), QByteArray("550E8400-E29B-41D4-A716-446655440000"));
+}
+
+TEST_F(TanvexUtilsTest, AStoredValueThatIsNotUtf8CountsAsMissing)
+{
+    auto keychain = std::make_shared<InMemoryKeychain>();
+    ASSERT_TRUE(now(keychain->write(kService, kAccount, QByteArray("\xff\xfe\xfd", 3))).has_value());
+    TanvexUtils utils(keychain, nullptr);
+    const QString id = utils.deviceId();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch());
+}
+
+TEST_F(TanvexUtilsTest, FormatsTemplatesAndGunzips)
+{
+    TanvexUtils utils(std::make_shared<InMemoryKeychain>(), nullptr);
+    EXPECT_EQ(utils.format(QStringLiteral("%@ and %@"), {QStringLiteral("one"), QStringLiteral("two")}),
+              QStringLiteral("one and two"));
+    EXPECT_EQ(utils.format(QStringLiteral("%2$@ %1$@ 100%%"), {QStringLiteral("a"), QStringLiteral("b")}),
+              QStringLiteral("b a 100%"));
+    EXPECT_EQ(utils.format(QStringLiteral("%d %n"), {QStringLiteral("x")}), QStringLiteral("%d %n"));
+    EXPECT_FALSE(utils.gunzip(QByteArray("\x13\x37not gzip at all", 17)).has_value());
+    const QByteArray gz = QByteArray::fromBase64("H4sIAAAAAAAAA8tIzcnJBwCGphA2BQAAAA==");
+    EXPECT_EQ(utils.gunzip(gz), QByteArray("hello"));
+}
