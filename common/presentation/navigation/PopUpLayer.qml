@@ -10,11 +10,11 @@ import Tanvex.Presentation.Theme
 //       anchors.fill: parent
 //       child: root.vm.popUp                       // null: none
 //       outsideDismissable: root.vm.popUpOutsideDismissable
-//       content: Component { PopUpFor { property var child } }   // `child` is set on load
+//       content: Component { PopUpFor { required property var child } }
 //       onDismiss: root.vm.closePopUp()
 //   }
 Item {
-    id: layer
+    id: popUpLayer
 
     property var child: null
     property bool outsideDismissable: true
@@ -31,11 +31,11 @@ Item {
                 old.leaving = true
             }
             layers = layers.filter(l => !l.leaving || l.opacity > 0)
-            if (layer.child !== null && layer.child !== undefined) {
-                const item = pane.createObject(layer, { child: layer.child })
+            if (popUpLayer.child !== null && popUpLayer.child !== undefined) {
+                const item = pane.createObject(popUpLayer, { child: popUpLayer.child })
                 layers = layers.concat([item])
                 item.entering = true
-                layer.forceActiveFocus()
+                popUpLayer.forceActiveFocus()
             }
         }
     }
@@ -52,7 +52,7 @@ Item {
             property var child
             property bool entering: false
             property bool leaving: false
-            readonly property bool dismissable: layer.outsideDismissable
+            readonly property bool dismissable: popUpLayer.outsideDismissable
             objectName: "popUpPane"
             anchors.fill: parent
             opacity: fade.value
@@ -86,26 +86,28 @@ Item {
                 onWheel: wheel => wheel.accepted = true
                 onClicked: {
                     if (paneItem.dismissable) {
-                        layer.dismiss()
+                        popUpLayer.dismiss()
                     }
                 }
             }
 
-            Loader {
-                id: contentLoader
+            Item {
+                id: contentHolder
+                objectName: "popUpContent"
                 anchors.centerIn: parent
+                property Item popUpItem: null
+                width: popUpItem ? popUpItem.width : 0
+                height: popUpItem ? popUpItem.height : 0
 
                 // Clicks inside the pop-up never reach the scrim.
                 MouseArea {
                     anchors.fill: parent
-                    z: -1
                     acceptedButtons: Qt.AllButtons
                 }
 
-                sourceComponent: layer.content
-                onLoaded: {
-                    if (item.hasOwnProperty("child")) {
-                        item.child = paneItem.child
+                Component.onCompleted: {
+                    if (popUpLayer.content !== null) {
+                        popUpItem = popUpLayer.content.createObject(contentHolder, { child: paneItem.child })
                     }
                 }
             }
