@@ -41,7 +41,11 @@ Result<QImage> decodePicture(const FramedPicture& picture, QSize svgSize)
     QByteArray bytes = picture.bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, picture.mediaType == QStringLiteral("image/jpeg") ? "jpeg" : "png");
+    QImageReader reader(&buffer);
+    if (!picture.mediaType.isEmpty()) {
+        reader.setFormat(picture.mediaType == QStringLiteral("image/jpeg") ? "jpeg" : "png");
+        reader.setAutoDetectImageFormat(false);
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         return failure(ErrorKind::Unsupported, QStringLiteral("Cannot decode %1: %2").arg(picture.mediaType, reader.errorString()));

@@ -22,7 +22,7 @@ struct CommonImageKeyer {
 // A picture file as read from a framed resource file.
 struct FramedPicture {
     QByteArray bytes;  // the picture file
-    QString mediaType; // "image/png", "image/jpeg" or "image/svg+xml"
+    QString mediaType; // "image/png", "image/jpeg", "image/svg+xml"; empty: any bitmap format
 };
 
 // Strips the framing of a stored resource file: `ignoredBytes` unread bytes, one type byte
