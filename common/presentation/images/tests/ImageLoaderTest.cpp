@@ -138,7 +138,6 @@ TEST_F(ImageLoaderTest, ImageIdsNameResourcesAndWebImages)
 
 TEST_F(ImageLoaderTest, QmlShowsAResourceImage)
 {
-    {
     // cache: false, since Qt's process-wide pixmap cache outlives the leak check.
     QmlTestScene scene({40, 40});
     scene.engine().addImageProvider(ImageProvider::Id, new ImageProvider(loader));
@@ -150,7 +149,9 @@ TEST_F(ImageLoaderTest, QmlShowsAResourceImage)
     const QImage picture = scene.grab();
     scene.save(picture, "resource_image.png");
     EXPECT_EQ(picture.pixelColor(20, 20), QColor("#00ff00"));
-    }
+    // The scene deletes its items before its window: one more frame releases the texture.
+    image->setProperty("source", QString());
+    (void)scene.grab();
 }
 
 } // namespace
