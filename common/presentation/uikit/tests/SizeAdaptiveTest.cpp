@@ -59,3 +59,26 @@ TEST(TransitionsTest, OffsetsTruncateTowardZeroAndSaturate)
 }
 
 } // namespace
+
+#include "common/presentation/uikit/BackGroundScope.h"
+
+namespace {
+
+TEST(BackGroundScopeTest, ConvertsWithItsDensityAndStartsWithTheDefaults)
+{
+    const BackGroundScope scope({2.0, 1.5}, {100, 60});
+    EXPECT_EQ(scope.density(), 2.0);
+    EXPECT_EQ(scope.fontScale(), 1.5);
+    EXPECT_EQ(scope.dpToPx(10), 20);
+    EXPECT_EQ(scope.roundDpToPx(10.3), 21);
+    EXPECT_EQ(scope.pxToDp(30), 15);
+    EXPECT_EQ(scope.spToPx(10), 30);
+    EXPECT_EQ(scope.circleRadius, 15);
+    EXPECT_EQ(scope.fillAlpha, 1.0F);
+    EXPECT_EQ(scope.cornerRadius, 0);
+    EXPECT_EQ(scope.borderWidth, 1);
+    EXPECT_FALSE(scope.fillBrush.has_value());
+    EXPECT_TRUE(std::isnan(BackGroundScope({2, 1}, {std::nan(""), 4}).circleRadius));
+}
+
+} // namespace
