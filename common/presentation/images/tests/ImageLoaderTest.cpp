@@ -1,0 +1,157 @@
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/coroutines/Sync.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/core/utils/Loggers.h"
+#include "common/presentation/images/ImageProvider.h"
+#include "common/presentation/images/Prefetcher.h"
+#include "common/presentation/images/ResourceFileName.h"
+#include "common/presentation/testing/QmlTestScene.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tanvex::common;
+using namespace tanvex::common::coroutines;
+using namespace tanvex::common::images;
+using tanvex::common::presentation::testing::QmlTestScene;
+
+namespace {
+
+QByteArray framedPng(const QColor& color, QSize size = {4, 4})
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QByteArray(30, '\0') + QByteArray(1, '\0') + out;
+}
+
+class CountingProvider final : public ImageBytesProvider {
+public:
+    [[nodiscard]] QString resolverId() const override { return QStringLiteral("common"); }
+    Task<Result<QByteArray>> readRawBytes(QString path) override
+    {
+        reads << path;
+        if (path == QStringLiteral("green")) {
+            co_return framedPng(QColor("#00ff00"));
+        }
+        co_return failure(ErrorKind::NotFound, QStringLiteral("Missing resource: %1").arg(path));
+    }
+    QStringList reads;
+};
+
+class Offline final : public utils::NetworkAvailability {
+public:
+    Task<bool> waitAvailableNetwork() override
+    {
+        co_await online.wait();
+        co_return true;
+    }
+    CompletableSignal online;
+};
+
+std::vector<QString>& logLines()
+{
+    static std::vector<QString> lines;
+    static const bool added = [] {
+        utils::addLogger([](const QString& line) { lines.push_back(line); });
+        return true;
+    }();
+    (void)added;
+    return lines;
+}
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { logLines().clear(); }
+
+    ScopedVirtualClock clock;
+    OwnedScope scope;
+    std::shared_ptr<CountingProvider> provider = std::make_shared<CountingProvider>();
+    std::shared_ptr<ImageLoader> loader = std::make_shared<ImageLoader>(
+        std::make_shared<ResourceImageLoader>(ResourceImageLoader::IgnoredBytesCount,
+                                              std::vector<std::shared_ptr<ImageBytesProvider>>{provider}));
+};
+
+TEST_F(ImageLoaderTest, DecodedPicturesAreKeptInMemory)
+{
+    const ImageData green = ImageResource{QStringLiteral("green")};
+    EXPECT_EQ(ImageLoader::cacheKey(green), QStringLiteral("greencommon"));
+    EXPECT_FALSE(loader->cached(green).has_value());
+    const auto first = runTest(*clock, loader->load(green));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->pixelColor(1, 1), QColor("#00ff00"));
+    ASSERT_TRUE(runTest(*clock, loader->load(green)).has_value());
+    EXPECT_EQ(provider->reads, QStringList({"green"}));
+    EXPECT_TRUE(loader->cached(green).has_value());
+    EXPECT_FALSE(runTest(*clock, loader->load(ImageFromVector{QStringLiteral("ENG")})).has_value());
+}
+
+TEST_F(ImageLoaderTest, PrefetchLoadsOnlyLoadableValuesAndLogsFailures)
+{
+    PrefetcherImpl prefetcher(loader, std::make_shared<Offline>());
+    runTest(*clock, prefetcher.prefetchLocalImages({ImageResource{QStringLiteral("green")}, ImageResource{QStringLiteral("gone")},
+                                                    ImageBytes{{1, 2}}, ImageFromVector{QStringLiteral("ENG")}}));
+    EXPECT_EQ(provider->reads, QStringList({"green", "gone", "gone"}));
+    EXPECT_TRUE(loader->cached(ImageResource{QStringLiteral("green")}).has_value());
+    ASSERT_EQ(logLines().size(), 1U);
+    EXPECT_TRUE(logLines()[0].startsWith(QStringLiteral("IMAGE_ERROR: ImageResource(resId=gone, resolverId=common) ")))
+        << logLines()[0].toStdString();
+}
+
+TEST_F(ImageLoaderTest, PrefetchOfWebImagesWaitsForANetwork)
+{
+    auto network = std::make_shared<Offline>();
+    PrefetcherImpl prefetcher(loader, network);
+    bool done = false;
+    scope->launch([&]() -> Task<void> {
+        co_await prefetcher.prefetchImages({ImageFromWeb{QStringLiteral("not a web address")}});
+        done = true;
+    });
+    clock->advanceBy(60000);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(logLines().empty());
+    network->online.complete();
+    processEventsUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    ASSERT_EQ(logLines().size(), 1U);
+    EXPECT_TRUE(logLines()[0].startsWith(QStringLiteral("IMAGE_ERROR: not a web address "))) << logLines()[0].toStdString();
+}
+
+TEST_F(ImageLoaderTest, ImageIdsNameResourcesAndWebImages)
+{
+    EXPECT_EQ(ImageProvider::parseId(QStringLiteral("resource/common_xpl/splash_zh")),
+              ImageData(ImageResource{QStringLiteral("splash_zh"), QStringLiteral("common_xpl")}));
+    EXPECT_EQ(ImageProvider::parseId(QStringLiteral("web/https%3A%2F%2Fexample.com%2Fa.png")),
+              ImageData(ImageFromWeb{QStringLiteral("https://example.com/a.png")}));
+    EXPECT_FALSE(ImageProvider::parseId(QStringLiteral("resource/common")).has_value());
+    EXPECT_FALSE(ImageProvider::parseId(QStringLiteral("file/x")).has_value());
+}
+
+TEST_F(ImageLoaderTest, QmlShowsAResourceImage)
+{
+    // cache: false, since Qt's process-wide pixmap cache outlives the leak check.
+    QmlTestScene scene({40, 40});
+    scene.engine().addImageProvider(ImageProvider::Id, new ImageProvider(loader));
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        Item { Image { objectName: "image"; cache: false; width: 40; height: 40; source: "image://tanvex/resource/common/green" } })"))
+        << scene.errors().toStdString();
+    QQuickItem* image = scene.find(QStringLiteral("image"));
+    ASSERT_TRUE(processEventsUntil([&] { return image->property("status").toInt() == 1; })); // Image.Ready
+    const QImage picture = scene.grab();
+    scene.save(picture, "resource_image.png");
+    EXPECT_EQ(picture.pixelColor(20, 20), QColor("#00ff00"));
+    // The scene deletes its items before its window: one more frame releases the texture.
+    image->setProperty("source", QString());
+    (void)scene.grab();
+}
+
+} // namespace
