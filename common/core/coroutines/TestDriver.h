@@ -26,6 +26,35 @@ bool processEventsUntil(P done, int realLimitMs = 10000)
     return true;
 }
 
+namespace detail {
+// The value (or failure) of a finished async task.
+template <class T>
+T takeFinished(const Deferred<T>& deferred)
+{
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> out;
+    std::exception_ptr error;
+    auto reader = CoroutineScope::create(false);
+    reader.launch([&]() -> Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await deferred.await();
+                out = true;
+            } else {
+                out.emplace(co_await deferred.await());
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*out);
+    }
+}
+} // namespace detail
+
 // Runs `task` to its end on the virtual clock: posted work is processed, and when nothing else
 // can happen the clock jumps to the next timer. Returns the task's value or rethrows its failure.
 template <class T>
@@ -48,27 +77,21 @@ T runTest(VirtualClock& vclock, Task<T> task, int realLimitMs = 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         }
     }
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> out;
-    std::exception_ptr error;
-    auto reader = CoroutineScope::create(false);
-    reader.launch([&]() -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await deferred.await();
-                out = true;
-            } else {
-                out.emplace(co_await deferred.await());
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (error) {
-        std::rethrow_exception(error);
+    return detail::takeFinished(deferred);
+}
+
+// Runs `task` on the Qt event loop until it ends (real sockets, processes), never advancing a
+// virtual clock, so no time limit under test fires.
+template <class T>
+T drive(Task<T> task, int realLimitMs = 30000)
+{
+    auto scope = CoroutineScope::create(false);
+    auto deferred = scope.async(std::move(task));
+    if (!processEventsUntil([&] { return deferred.isCompleted(); }, realLimitMs)) {
+        scope.cancel();
+        throw std::runtime_error("drive: the task did not finish");
     }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*out);
-    }
+    return detail::takeFinished(deferred);
 }
 
 } // namespace tanvex::common::coroutines

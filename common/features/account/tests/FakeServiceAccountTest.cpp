@@ -62,19 +62,8 @@ public:
     Task<void> awaitInitialSetup() override { co_return; }
 };
 
-// Runs the task on the real clock (the HTTP exchanges need real time) and returns its value.
-template <class T>
-T drive(Task<T> task)
-{
-    auto scope = coroutines::CoroutineScope::create(false);
-    std::optional<T> out;
-    scope.launch([&]() -> Task<void> { out.emplace(co_await std::move(task)); });
-    if (!coroutines::processEventsUntil([&] { return out.has_value(); }, 30000)) {
-        scope.cancel();
-        throw std::runtime_error("the task did not finish");
-    }
-    return std::move(*out);
-}
+// The HTTP exchanges need real time: tasks run with the kit's `drive`, which never advances a clock.
+using coroutines::drive;
 
 // The fake service for the whole suite.
 class FakeService {

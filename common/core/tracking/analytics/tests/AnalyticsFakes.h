@@ -169,39 +169,6 @@ private:
     QString m_suffix;
 };
 
-// Runs `task` on the Qt event loop until it ends, with real sockets and the virtual clock standing
-// still (so no time limit fires).
-template <class T>
-T drive(coroutines::Task<T> task, int realLimitMs = 20000)
-{
-    using namespace coroutines;
-    auto scope = CoroutineScope::create(false);
-    auto deferred = scope.async(std::move(task));
-    if (!processEventsUntil([&] { return deferred.isCompleted(); }, realLimitMs)) {
-        scope.cancel();
-        throw std::runtime_error("drive: the task did not finish");
-    }
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> out;
-    std::exception_ptr error;
-    auto reader = CoroutineScope::create(false);
-    reader.launch([&]() -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await deferred.await();
-                out = true;
-            } else {
-                out.emplace(co_await deferred.await());
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (error) {
-        std::rethrow_exception(error);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*out);
-    }
-}
+using coroutines::drive;
 
 } // namespace tanvex::common::tracking::testing
