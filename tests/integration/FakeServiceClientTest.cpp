@@ -245,8 +245,8 @@ TEST_F(FakeServiceClientTest, FirstStartRegistersLoadsTheConfigurationAndStoresT
     EXPECT_EQ(parameterNames(configRequest), (QStringList{QStringLiteral("appTitle"), QStringLiteral("appName"),
                                                           QStringLiteral("appVersion"), QStringLiteral("countryCode"),
                                                           QStringLiteral("timestamp")}));
-    EXPECT_EQ(configRequest.value(QStringLiteral("headers")).toObject().value(QStringLiteral("Authorization")).toString(),
-              kConfigKey);
+    const QJsonObject headers = configRequest.value(QStringLiteral("headers")).toObject();
+    EXPECT_EQ(headers.value(QStringLiteral("Authorization")).toString(), kConfigKey);
     EXPECT_EQ(configRequest.value(QStringLiteral("status")).toInt(), 200);
     EXPECT_TRUE(loader->initialSetupDone().value());
 
@@ -299,7 +299,8 @@ TEST_F(FakeServiceClientTest, MtlsPortRefusesAClientWithoutCertificate)
 
     bool refused = false;
     for (const QJsonValue& r : requests(QString())) {
-        refused = refused || r.toObject().value(QStringLiteral("status")).toString() == QStringLiteral("tls_handshake_failed");
+        const QString status = r.toObject().value(QStringLiteral("status")).toString();
+        refused = refused || status == QStringLiteral("tls_handshake_failed");
     }
     EXPECT_TRUE(refused);
 }

@@ -49,7 +49,8 @@ Task<QString> write(QJsonObject service)
     co_await store->set(settings::WWKeys::TrackingDomains(),
                         strings(service.value(QStringLiteral("tracking_domains"))));
     co_await store->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString());
-    co_await store->set(remote_config::ConfigKeys::AppCastUrl(), service.value(QStringLiteral("appcast_url")).toString());
+    co_await store->set(remote_config::ConfigKeys::AppCastUrl(),
+                        service.value(QStringLiteral("appcast_url")).toString());
     layer->putString(QString::fromLatin1(tanvex::shell::kAppCastPublicKeyKey),
                      service.value(QStringLiteral("appcast_public_key")).toString());
     // The folder of client-app.pfx, root_ca.crt and ca_bundle.crt.
