@@ -17,6 +17,15 @@ for _ in $(seq 1 100); do
 done
 echo "run: fake service ready ($profile/service/service.json)"
 
+# The client's settings for this service, written into the profile the program starts with.
+export_profile() { XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" "$@"; }
+writer="$build/tools/run_profile/tanvex_run_profile"
+if [ -x "$writer" ]; then
+  export_profile "$writer" "$profile/service/service.json"
+else
+  echo "run: $writer is not built; the program starts without the service's settings" >&2
+fi
+
 # The packet-tunnel helper needs CAP_NET_ADMIN: started here only when running as root.
 helper="$build/extension/com.corvane.pyrelle.OpenVPN"
 if [ -x "$helper" ] && [ "$(id -u)" -eq 0 ]; then
@@ -29,7 +38,7 @@ fi
 
 app="$build/shell/Tanvex"
 if [ -x "$app" ]; then
-  XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" "$app"
+  export_profile "$app"
 else
   echo "run: the program is not built yet; the fake service runs until you press Ctrl-C."
   wait "$service_pid"

@@ -1,0 +1,102 @@
+// Writes the client's settings for a local fake service into the current profile (the one
+// XDG_CONFIG_HOME / XDG_DATA_HOME select), through the program's own settings store and keys.
+//   tanvex_run_profile SERVICE_JSON
+#include "common/core/cache/settings/ObservableSettings.h"
+#include "common/core/cache/settings/SettingsStoreImpl.h"
+#include "common/core/cache/settings/WWKeys.h"
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/core/remote_config/store/ConfigKeys.h"
+#include "common/features/servers/repository/ServersKeys.h"
+#include "platform/keychain/Keychain.h"
+#include "shell/ProgramEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace {
+
+using tanvex::common::coroutines::Task;
+
+QStringList strings(const QJsonValue& v)
+{
+    QStringList out;
+    for (const QJsonValue& s : v.toArray()) {
+        out.append(s.toString());
+    }
+    return out;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "run_profile: %s\n", qPrintable(message));
+    return 1;
+}
+
+Task<QString> write(QJsonObject service)
+{
+    using namespace tanvex::common;
+    auto layer = settings::ObservableSettings::standard();
+    auto store = std::make_shared<settings::SettingsStoreImpl>(layer);
+    co_await store->set(settings::WWKeys::ApiDomains(), strings(service.value(QStringLiteral("api_domains"))));
+    co_await store->set(settings::WWKeys::ApiDomainsMtls(), strings(service.value(QStringLiteral("mtls_domains"))));
+    co_await store->set(settings::WWKeys::TrackingDomains(),
+                        strings(service.value(QStringLiteral("tracking_domains"))));
+    co_await store->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString());
+    co_await store->set(remote_config::ConfigKeys::AppCastUrl(),
+                        service.value(QStringLiteral("appcast_url")).toString());
+    layer->putString(QString::fromLatin1(tanvex::shell::kAppCastPublicKeyKey),
+                     service.value(QStringLiteral("appcast_public_key")).toString());
+    // The folder of client-app.pfx, root_ca.crt and ca_bundle.crt.
+    layer->putString(QString::fromLatin1(tanvex::shell::kBundleResourcesKey),
+                     QFileInfo(service.value(QStringLiteral("client_identity")).toString()).absolutePath());
+
+    // The pass phrase goes where the program reads it: the same system keychain (the Secret
+    // Service, else the file under the data folder).
+    auto keychain = tanvex::platform::SystemKeychain::createDefault();
+    const Result<void> written = co_await keychain->write(
+        QString::fromLatin1(tanvex::shell::kBundleIdentifier),
+        QString::fromLatin1(tanvex::shell::kClientIdentityPassphraseAccount),
+        service.value(QStringLiteral("client_identity_passphrase")).toString().toUtf8());
+    co_return written ? QString() : written.error().message;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The program's names: they choose the settings file and the data folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));
+    if (argc != 2) {
+        return fail(QStringLiteral("usage: tanvex_run_profile SERVICE_JSON"));
+    }
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(QStringLiteral("cannot read %1").arg(file.fileName()));
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject() || doc.object().value(QStringLiteral("api_domains")).toArray().isEmpty()) {
+        return fail(QStringLiteral("%1 is not a service description").arg(file.fileName()));
+    }
+
+    auto scope = tanvex::common::coroutines::CoroutineScope::create(false);
+    std::optional<QString> error;
+    scope.launch([&]() -> Task<void> { error = co_await write(doc.object()); });
+    if (!tanvex::common::coroutines::processEventsUntil([&] { return error.has_value(); }, 30000)) {
+        scope.cancel();
+        return fail(QStringLiteral("the settings were not written in time"));
+    }
+    if (!error->isEmpty()) {
+        return fail(QStringLiteral("the keychain refused the pass phrase: %1").arg(*error));
+    }
+    std::printf("run_profile: settings written for %s\n", qPrintable(file.fileName()));
+    return 0;
+}
