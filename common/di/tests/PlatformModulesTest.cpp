@@ -16,6 +16,7 @@
 #include "common/core/utils/LoadingIndicationManager.h"
 #include "common/core/utils/PlatformPermissionManager.h"
 #include "common/core/utils/StartUpTask.h"
+#include "common/di/CNApplePlatformModule.h"
 #include "common/di/CNDI_apple.h"
 #include "common/di/CNUtilsModule_apple.h"
 #include "common/features/account/TokenDeeplinkHandlingUseCase.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -225,6 +227,19 @@ TEST_F(PlatformModulesTest, TheProtocolHandlersExistBeforeAnyLookup)
     EXPECT_EQ(host.accelCreations, 1);
     EXPECT_EQ(host.profileManagerCreations, 1);
     EXPECT_TRUE(host.accel->callback); // the OpenVPN handler listens from its construction on
+}
+
+TEST_F(PlatformModulesTest, ThePlatformModuleLoadsOnceAndRightBeforeTheMacOSModule)
+{
+    const auto root = Module::create([](Module& m) {
+        m.includes(Module::create([](Module& m2) { m2.includes(cnPlatformModule()); }), cnPlatformModule());
+    });
+    const auto order = Registry::start({root, host.module()})->loadOrder();
+    const auto at = std::find(order.begin(), order.end(), cnPlatformModule());
+    ASSERT_NE(at, order.end());
+    EXPECT_EQ(std::count(order.begin(), order.end(), cnPlatformModule()), 1);
+    ASSERT_NE(at + 1, order.end());
+    EXPECT_EQ(*(at + 1), cnApplePlatformModule());
 }
 
 TEST_F(PlatformModulesTest, TheHandlerMapHoldsTheTwoHandlerSingletons)
