@@ -10,11 +10,11 @@ void drawBackground(QPainter& painter, const BackGroundScope& scope)
     const double radius = scope.dpToPx(scope.cornerRadius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    const double opacity = painter.opacity();
     if (scope.fillBrush) {
-        QColor c = *scope.fillBrush;
-        c.setAlphaF(static_cast<float>(std::clamp(c.alphaF() * scope.fillAlpha, 0.0F, 1.0F)));
+        painter.setOpacity(opacity * std::clamp(scope.fillAlpha, 0.0F, 1.0F));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(c);
+        painter.setBrush(scope.fillBrush->brush(scope.size()));
         if (scope.cornerRadius == 0.0) {
             painter.drawRect(area);
         } else {
@@ -23,11 +23,13 @@ void drawBackground(QPainter& painter, const BackGroundScope& scope)
     }
     if (scope.borderBrush && scope.borderWidth > 0.0) {
         const double s = scope.dpToPx(scope.borderWidth);
-        QColor c = *scope.borderBrush;
-        c.setAlphaF(static_cast<float>(std::clamp(c.alphaF() * scope.borderAlpha, 0.0F, 1.0F)));
-        QPen pen(c, s);
+        painter.setOpacity(opacity * std::clamp(scope.borderAlpha, 0.0F, 1.0F));
+        QPen pen(scope.borderBrush->brush(scope.size()), s);
         pen.setJoinStyle(Qt::MiterJoin);
         pen.setCapStyle(Qt::FlatCap);
+        if (scope.borderPathEffect) {
+            pen.setDashPattern(*scope.borderPathEffect);
+        }
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         if (scope.cornerRadius != 0.0) {
@@ -39,6 +41,19 @@ void drawBackground(QPainter& painter, const BackGroundScope& scope)
     painter.restore();
 }
 
+namespace {
+
+BrushContainer gradientOf(const QVariantList& colors)
+{
+    std::vector<QColor> list;
+    for (const QVariant& c : colors) {
+        list.push_back(c.value<QColor>());
+    }
+    return BrushContainer::horizontalGradient(0, std::nullopt, [list] { return list; });
+}
+
+} // namespace
+
 AppBackground::AppBackground(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
@@ -49,13 +64,17 @@ AppBackground::AppBackground(QQuickItem* parent) : QQuickPaintedItem(parent)
 BackGroundScope AppBackground::scope() const
 {
     BackGroundScope s(Density{}, size());
-    if (m_fillColor.isValid()) {
+    if (m_fillGradient.size() > 1) {
+        s.fillBrush = gradientOf(m_fillGradient);
+    } else if (m_fillColor.isValid()) {
         s.setFillColor(m_fillColor);
     }
     s.fillAlpha = static_cast<float>(m_fillAlpha);
     s.cornerRadius = m_circle ? s.circleRadius : m_cornerRadius;
-    if (m_borderColor.isValid()) {
-        s.borderBrush = m_borderColor;
+    if (m_borderGradient.size() > 1) {
+        s.borderBrush = gradientOf(m_borderGradient);
+    } else if (m_borderColor.isValid()) {
+        s.setBorderColor(m_borderColor);
     }
     s.borderWidth = m_borderWidth;
     s.borderAlpha = static_cast<float>(m_borderAlpha);

@@ -174,7 +174,7 @@ TEST_P(BorderTest, TheOutlineLiesWhereItsCornersSay)
 {
     const BorderCase& c = GetParam();
     BackGroundScope scope({2.0, 1.0}, {100, 60});
-    scope.borderBrush = Line;
+    scope.setBorderColor(Line);
     scope.cornerRadius = c.cornerRadius;
     scope.borderWidth = c.borderWidth;
     const QImage image = paint(scope);
@@ -196,5 +196,46 @@ INSTANTIATE_TEST_SUITE_P(
         BorderCase{"NoWidthNoLine", 12, 0, {}, {{50, 0}, {0, 30}}},
         BorderCase{"NegativeWidthNoLine", 0, -1, {}, {{50, 0}, {0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(BrushContainerTest, AGradientWithoutAnEndSpansTheDrawnWidth)
+{
+    BackGroundScope scope({1.0, 1.0}, {300, 10});
+    scope.fillBrush = BrushContainer::horizontalGradient(0, std::nullopt, [] {
+        return std::vector<QColor>{QColor(0, 0, 0), QColor(200, 0, 0)};
+    });
+    const QImage image = paint(scope);
+    EXPECT_NEAR(image.pixelColor(0, 5).red(), 0, 2);
+    EXPECT_NEAR(image.pixelColor(150, 5).red(), 100, 2);
+    EXPECT_NEAR(image.pixelColor(299, 5).red(), 200, 2);
+    scope.fillBrush = BrushContainer::horizontalGradient(0, 100.0, [] {
+        return std::vector<QColor>{QColor(0, 0, 0), QColor(200, 0, 0)};
+    });
+    EXPECT_NEAR(paint(scope).pixelColor(200, 5).red(), 200, 2); // the end colour continues
+}
+
+TEST(BrushContainerTest, ASolidBrushTakesItsColourAtEachDrawing)
+{
+    QColor current(10, 10, 10);
+    BackGroundScope scope({1.0, 1.0}, {20, 20});
+    scope.fillBrush = BrushContainer::solid([&current] { return current; });
+    EXPECT_EQ(paint(scope).pixelColor(10, 10), current);
+    current = QColor(90, 90, 90);
+    EXPECT_EQ(paint(scope).pixelColor(10, 10), current);
+}
+
+TEST(BrushContainerTest, APathEffectDashesTheOutline)
+{
+    BackGroundScope scope({1.0, 1.0}, {100, 20});
+    scope.setBorderColor(Line);
+    scope.borderWidth = 2;
+    scope.borderPathEffect = QList<qreal>{4, 4}; // 8 px on, 8 px off
+    const QImage image = paint(scope);
+    EXPECT_EQ(image.pixelColor(4, 0), Line);
+    EXPECT_EQ(image.pixelColor(12, 0).alpha(), 0);
+}
 
 } // namespace

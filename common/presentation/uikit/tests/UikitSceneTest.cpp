@@ -287,3 +287,45 @@ TEST_F(AnimatedContentTest, AnEqualStateChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScrollingGradientEdgeTest, BandsShowWhileTheListCanScrollThatWay)
+{
+    ScopedVirtualClock clock;
+    QmlTestScene scene({200, 200});
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Rectangle {
+            color: "#ffffff"
+            Flickable {
+                id: list
+                objectName: "list"
+                anchors.fill: parent
+                contentHeight: 1000
+                Rectangle { width: 200; height: 1000; color: "#ffffff" }
+            }
+            ScrollingGradientEdge { objectName: "top"; anchors.fill: list; flickable: list; color: "#0000ff" }
+            ScrollingGradientEdge { objectName: "bottom"; anchors.fill: list; flickable: list; color: "#0000ff"
+                edge: Qt.BottomEdge }
+        })"))
+        << scene.errors().toStdString();
+    auto alpha = [&](const char* name) { return scene.find(name)->property("bandAlpha").toDouble(); };
+    EXPECT_EQ(alpha("top"), 0);
+    EXPECT_EQ(alpha("bottom"), 1);
+    QImage image = scene.grab();
+    EXPECT_EQ(image.pixelColor(100, 199).blue(), 255); // the bottom band's outer edge
+    EXPECT_LT(image.pixelColor(100, 199).red(), 12);
+    EXPECT_EQ(image.pixelColor(100, 0), QColor("#ffffff"));
+    scene.find("list")->setProperty("contentY", 800); // the end
+    clock->advanceBy(48);
+    EXPECT_NEAR(alpha("top"), springStateAt(SpringSpec(1, 1500), 0, 0, 1, 0.048).value, 0.002);
+    clock->advanceBy(500);
+    EXPECT_EQ(alpha("top"), 1);
+    EXPECT_EQ(alpha("bottom"), 0);
+    image = scene.grab();
+    EXPECT_LT(image.pixelColor(100, 0).red(), 12);
+    EXPECT_EQ(image.pixelColor(100, 199), QColor("#ffffff"));
+}
+
+} // namespace
