@@ -30,6 +30,16 @@ QtObject {
     function slideExit(item, progress) {
         offsetXFactor(item, progress)
     }
+    // The back gesture's motion for every change: the screen on top follows by its full width,
+    // the one below comes from half a width to the left under a thinning veil.
+    function predictiveBackAnimator() {
+        return function (item, factor, front) {
+            if (front)
+                slideExit(item, factor)
+            else
+                slideEnter(item, 1 + factor)
+        }
+    }
     // Moves every screen by factor x maxFactor of its size along `orientation`.
     function slide(orientation, maxFactor) {
         return function (item, factor, front) {

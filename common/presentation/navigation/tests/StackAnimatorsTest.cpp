@@ -7,6 +7,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_CupertinoPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_UikitPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_StackHostPlugin)
 
 using tanvex::common::coroutines::ScopedVirtualClock;
 using tanvex::common::presentation::testing::QmlTestScene;
@@ -128,6 +129,81 @@ TEST_F(StackAnimatorsTest, TheVeilIsHalfDarkAtZero)
     EXPECT_DOUBLE_EQ(scene.find("veil")->opacity(), 0.5);
     scene.find("veil")->setProperty("factor", 1.0);
     EXPECT_DOUBLE_EQ(scene.find("veil")->opacity(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The stack host with an animator from StackAnimators; screens are named after their child.
+QByteArray hostScene(const char* animator)
+{
+    return QByteArray(R"(import QtQuick
+        import Tanvex.Presentation.Navigation
+        import Tanvex.Presentation.StackHost
+        Item {
+            property var screens: ["a"]
+            PlatformStackHost {
+                objectName: "host"
+                anchors.fill: parent
+                stack: parent.screens
+                animator: )") +
+           animator + R"(
+                content: Component { Rectangle { required property var child; objectName: "screen_" + child
+                    color: "#808080" } }
+            }
+        })";
+}
+
+class StackHostAnimatorTest : public ::testing::Test {
+protected:
+    // Pushes "b" over "a" and lets a third of the host's 300 ms change run; gives the change's
+    // progress t (from the pushed screen's place, its factor being 1 - t) or -1.
+    double pushAndRun(const char* animator, double frontTravel)
+    {
+        [&] { ASSERT_TRUE(scene.load(hostScene(animator))) << scene.errors().toStdString(); }();
+        scene.root()->setProperty("screens", QStringList{"a", "b"});
+        clock->advanceBy(96);
+        front = scene.find("screen_b")->parentItem();
+        behind = scene.find("screen_a")->parentItem();
+        return 1 - front->x() / (200 * frontTravel);
+    }
+    void finish()
+    {
+        clock->advanceBy(400);
+        scene.processEvents();
+        EXPECT_EQ(scene.find("screen_a"), nullptr);
+        EXPECT_EQ(scene.find("screen_b")->parentItem()->x(), 0);
+        EXPECT_EQ(scene.find("screen_b")->parentItem()->opacity(), 1);
+    }
+
+    ScopedVirtualClock clock;
+    QmlTestScene scene{{200, 100}};
+    QQuickItem* front = nullptr;
+    QQuickItem* behind = nullptr;
+};
+
+TEST_F(StackHostAnimatorTest, TheDefaultAnimatorSlidesBothScreensThreeTenthsAndCrossFades)
+{
+    const double t = pushAndRun("StackAnimators.defaultStackAnimator()", 0.3);
+    ASSERT_GT(t, 0.2);
+    ASSERT_LT(t, 0.95);
+    EXPECT_NEAR(front->opacity(), t, 0.02);
+    EXPECT_NEAR(behind->x(), -t * 0.3 * 200, 1);
+    EXPECT_NEAR(behind->opacity(), 1 - t, 0.02);
+    EXPECT_EQ(behind->property("scrim").toDouble(), 0);
+    finish();
+}
+
+TEST_F(StackHostAnimatorTest, TheBackGestureMotionMovesTheCoveredScreenHalfAWidthUnderAVeil)
+{
+    const double t = pushAndRun("StackAnimators.predictiveBackAnimator()", 1.0);
+    ASSERT_GT(t, 0.2);
+    ASSERT_LT(t, 0.95);
+    EXPECT_NEAR(behind->x(), -t * 0.5 * 200, 1);
+    EXPECT_NEAR(behind->property("scrim").toDouble(), t * 0.5, 0.01);
+    EXPECT_EQ(front->property("scrim").toDouble(), 0);
+    finish();
 }
 
 } // namespace
