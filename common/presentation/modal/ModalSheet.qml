@@ -8,7 +8,7 @@ import Tanvex.Presentation.Uikit
 // with 16-rounded top corners at the bottom moved down by the state's `translation`, a drag
 // handle and the content below it. Dragging the panel moves it; the release settles it (a fast
 // downward fling or more than 60 % down closes, otherwise it returns); a tap above the panel
-// closes it. The host decides when it opens:
+// closes it; the page under it takes no input meanwhile. The host decides when it opens:
 //   ModalSheetState { id: sheetState; onHidden: vm.closeModal() }
 //   ModalSheet { anchors.fill: parent; sheetState: sheetState; content: Component { SheetBody {} } }
 //   ... sheetState.requestShow() when a modal is shown, requestHide() when it goes away.
@@ -41,6 +41,15 @@ Item {
                 anchors.fill: parent
                 color: AppColors.bg1
                 opacity: 0.8 * Math.min(1, Math.max(0, 1 - root.sheetState.fraction))
+            }
+
+            // The page under the sheet takes no input while it is shown: taps beside a narrower
+            // panel do nothing.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                onWheel: wheel => wheel.accepted = true
             }
 
             MouseArea {

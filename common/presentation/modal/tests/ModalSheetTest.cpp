@@ -180,6 +180,22 @@ TEST_F(ModalSheetTest, ATapAboveThePanelClosesItOnceAndReportsIt)
     EXPECT_EQ(count("pageClicks"), 1);
 }
 
+TEST_F(ModalSheetTest, OnAWideWindowTapsBesideThePanelDoNothing)
+{
+    load({1200, 800}, 300); // the panel spans 350 to 850
+    open();
+    scene().click(scene().root(), {100, 700});
+    scene().click(scene().root(), {1100, 700});
+    clock->advanceBy(500);
+    scene().processEvents();
+    EXPECT_EQ(count("pageClicks"), 0);
+    EXPECT_TRUE(state->visible());
+    scene().click(scene().root(), {100, 100}); // above the panel, beside it
+    clock->advanceBy(500);
+    scene().processEvents();
+    EXPECT_EQ(count("hides"), 1);
+}
+
 TEST_F(ModalSheetTest, HalfWayDownTheScrimIsAtHalf)
 {
     load({400, 800}, 300);
