@@ -7,7 +7,7 @@ import Tanvex.Presentation.Uikit
 // covers from 0 to -1; a pop the reverse).
 //   PlatformStackHost { animator: StackAnimators.defaultStackAnimator() }
 //   PlatformStackHost { animator: StackAnimators.slide(Qt.Vertical, 1) }
-// The back gesture's pieces: slideEnter / slideExit place the revealed and the removed screen
+// For the back gesture: slideEnter / slideExit place the revealed and the removed screen
 // for a gesture progress from 0 to 1.
 QtObject {
     // Shifts `item` sideways by `factor` of its width (mirrored in right-to-left layouts).

@@ -31,7 +31,7 @@ public:
     friend bool operator==(const ContentTransform&, const ContentTransform&) = default;
 };
 
-// QML access to the transition pieces:
+// QML access to the transition helpers:
 //   AnimatedContent { transform: Transitions.leftRightTransition(0.04) }
 //   item.x = Transitions.offsetForFactor(width, factor)
 class TransitionsQml : public QObject {

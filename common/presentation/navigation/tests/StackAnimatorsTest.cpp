@@ -14,13 +14,13 @@ using tanvex::common::presentation::testing::QmlTestScene;
 
 namespace {
 
-// A 101 x 50 stand-in screen with the host's `scrim`; `place(name, arg...)` calls the animator piece.
+// A 101 x 50 stand-in screen with the host's `scrim`; `helper(name, value)` calls one StackAnimators function on it.
 const char* const Scene = R"(import QtQuick
     import Tanvex.Presentation.Navigation
     Item {
         Item { id: screen; objectName: "screen"; width: 101; height: 50; property real scrim: 0 }
         function reset() { screen.x = 0; screen.y = 0; screen.scrim = 0; screen.opacity = 1 }
-        function piece(name, value) { reset(); StackAnimators[name](screen, value) }
+        function helper(name, value) { reset(); StackAnimators[name](screen, value) }
         function animate(animator, factor) { reset(); animator(screen, factor, true) }
         function slide(vertical, maxFactor, factor) {
             animate(StackAnimators.slide(vertical ? Qt.Vertical : Qt.Horizontal, maxFactor), factor)
@@ -68,37 +68,37 @@ protected:
     QQuickItem* screen = nullptr;
 };
 
-struct PieceCase {
+struct HelperCase {
     const char* name;
-    const char* piece;
+    const char* helper;
     double value;
     double x;
     double y;
     double scrim;
 };
 
-class StackAnimatorPieceTest : public StackAnimatorsTest, public ::testing::WithParamInterface<PieceCase> {};
+class StackAnimatorHelperTest : public StackAnimatorsTest, public ::testing::WithParamInterface<HelperCase> {};
 
-TEST_P(StackAnimatorPieceTest, PlacesTheScreen)
+TEST_P(StackAnimatorHelperTest, PlacesTheScreen)
 {
-    const PieceCase& c = GetParam();
-    call("piece", QString::fromLatin1(c.piece), c.value);
+    const HelperCase& c = GetParam();
+    call("helper", QString::fromLatin1(c.helper), c.value);
     EXPECT_EQ(screen->x(), c.x);
     EXPECT_EQ(screen->y(), c.y);
     EXPECT_DOUBLE_EQ(scrim(), c.scrim);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, StackAnimatorPieceTest,
-                         ::testing::Values(PieceCase{"OffsetZeroStays", "offsetXFactor", 0, 0, 0, 0},
-                                           PieceCase{"OffsetTruncatesRight", "offsetXFactor", 0.5, 50, 0, 0},
-                                           PieceCase{"OffsetTruncatesLeft", "offsetXFactor", -0.5, -50, 0, 0},
-                                           PieceCase{"OffsetFullWidthLeft", "offsetXFactor", -1, -101, 0, 0},
-                                           PieceCase{"OffsetVertical", "offsetYFactor", 0.5, 0, 25, 0},
-                                           PieceCase{"FadeRestingHasNoVeil", "fade", 1, 0, 0, 0},
-                                           PieceCase{"FadeHiddenIsHalfDark", "fade", 0, 0, 0, 0.5},
-                                           PieceCase{"GestureRevealStart", "slideEnter", 0, -50, 0, 0.5},
-                                           PieceCase{"GestureRevealEnd", "slideEnter", 1, 0, 0, 0},
-                                           PieceCase{"GestureRemoveEnd", "slideExit", 1, 101, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(Helpers, StackAnimatorHelperTest,
+                         ::testing::Values(HelperCase{"OffsetZeroStays", "offsetXFactor", 0, 0, 0, 0},
+                                           HelperCase{"OffsetTruncatesRight", "offsetXFactor", 0.5, 50, 0, 0},
+                                           HelperCase{"OffsetTruncatesLeft", "offsetXFactor", -0.5, -50, 0, 0},
+                                           HelperCase{"OffsetFullWidthLeft", "offsetXFactor", -1, -101, 0, 0},
+                                           HelperCase{"OffsetVertical", "offsetYFactor", 0.5, 0, 25, 0},
+                                           HelperCase{"FadeRestingHasNoVeil", "fade", 1, 0, 0, 0},
+                                           HelperCase{"FadeHiddenIsHalfDark", "fade", 0, 0, 0, 0.5},
+                                           HelperCase{"GestureRevealStart", "slideEnter", 0, -50, 0, 0.5},
+                                           HelperCase{"GestureRevealEnd", "slideEnter", 1, 0, 0, 0},
+                                           HelperCase{"GestureRemoveEnd", "slideExit", 1, 101, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StackAnimatorsTest, SlideMovesAlongItsOrientationOnly)
