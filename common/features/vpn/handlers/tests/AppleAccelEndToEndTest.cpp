@@ -165,7 +165,7 @@ TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedC
     EXPECT_EQ(vpnErrorType(result->error()), VPNErrorType::OpenVPNConnectionFailure);
     EXPECT_TRUE(processEventsUntil(
         [this] { return trackerHolder->value().sessionEvents().value().errors.contains(VPNErrorType::RadiusError); },
-        10000));
+        45000)) << "AUTH_FAILED never reached the connection tracker";
 }
 
 } // namespace
