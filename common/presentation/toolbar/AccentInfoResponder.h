@@ -2,11 +2,13 @@
 
 #include "common/core/coroutines/Flow.h"
 
-namespace tanvex::common::presentation {
-
+namespace tanvex::common::accent {
 // The anchor information an accent bubble needs (position and picture of the element); defined
 // by the UI kit's accent messages.
 struct AccentInfo;
+} // namespace tanvex::common::accent
+
+namespace tanvex::common::presentation {
 
 // A request to the anchored element to report its AccentInfo.
 struct AccentRequest {
@@ -19,7 +21,7 @@ class AccentInfoResponder {
 public:
     virtual ~AccentInfoResponder() = default;
     [[nodiscard]] virtual coroutines::Flow<AccentRequest> requests() const = 0;
-    virtual void sendInfo(const AccentInfo& info) = 0;
+    virtual void sendInfo(const accent::AccentInfo& info) = 0;
 };
 
 } // namespace tanvex::common::presentation
