@@ -66,7 +66,7 @@ void IconDrawing::paint(QPainter& painter, const QRectF& target, const QColor& t
         paintUntinted(painter, target);
     } else {
         // Tinting needs a layer of its own, or source-in would also colour what lies below.
-        const QRect pixels = painter.transform().mapRect(target).toAlignedRect();
+        const QRect pixels = painter.deviceTransform().mapRect(target).toAlignedRect();
         QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         {

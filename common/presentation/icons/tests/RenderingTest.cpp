@@ -113,6 +113,20 @@ TEST(IconTintTest, TintColoursEveryDrawnPixelAndKeepsItsCoverage)
     }
 }
 
+TEST(IconTintTest, TintedPaintIsSharpOnAHighDensityDevice)
+{
+    const IconDrawing& drawing = **iconDrawing(QStringLiteral("Close"), Platform::Android);
+    QImage device(QSize(48, 48), QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(2.0);
+    device.fill(Qt::transparent);
+    {
+        QPainter painter(&device);
+        drawing.paint(painter, QRectF(0, 0, 24, 24), Qt::red);
+    }
+    device.setDevicePixelRatio(1.0);
+    EXPECT_LE(alphaDifference(device, drawing.render(QSize(48, 48))), 8) << "tinted at device pixels";
+}
+
 TEST(IconTintTest, FlagsKeepTheirColoursUntinted)
 {
     const auto count = [](const QImage& image, auto pred) {
