@@ -18,7 +18,12 @@ done
 echo "run: fake service ready ($profile/service/service.json)"
 
 # The client's settings for this service, written into the profile the program starts with.
-export_profile() { XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" "$@"; }
+# No session bus either: the profile's secrets then stay in its own keychain file instead of the
+# desktop's Secret Service.
+export_profile() {
+  XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_CACHE_HOME="$profile/cache" \
+    DBUS_SESSION_BUS_ADDRESS="disabled:" "$@"
+}
 writer="$build/tools/run_profile/tanvex_run_profile"
 if [ -x "$writer" ]; then
   export_profile "$writer" "$profile/service/service.json"

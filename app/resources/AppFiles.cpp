@@ -1,7 +1,5 @@
 #include "app/resources/AppFiles.h"
 
-#include "app/resources/AppResourceRoot.h"
-
 #include <stdexcept>
 #include <string>
 
@@ -14,19 +12,6 @@ AppFiles entryAt(std::uint32_t position)
                                 std::to_string(kAppFilesCount) + " entries)");
     }
     return kAllAppFiles[position];
-}
-
-QString imageResourcePath(QStringView key)
-{
-    QString path;
-    path.reserve(kAppResourceRoot.size() + kImagesFolder.size() + key.size() + 4);
-    path.append(kAppResourceRoot).append(kImagesFolder).append(key).append(QLatin1StringView(".svg"));
-    return path;
-}
-
-QString imageResourcePath(AppFiles entry)
-{
-    return imageResourcePath(QString(key(entry)));
 }
 
 } // namespace tanvex::app

@@ -2,7 +2,6 @@
 
 #include <QLatin1StringView>
 #include <QString>
-#include <QStringView>
 
 #include <array>
 #include <cstddef>
@@ -11,9 +10,10 @@
 
 namespace tanvex::app {
 
-// The app's picture names. Every entry's key is its own name; each names one SVG picture among
-// the app's resources (images/<key>.svg, see imageResourcePath). Entries are declared in
-// ascending key order, so an entry's ordinal is its position in the key-ordered table.
+// The app's picture names. Every entry's key is its own name; each names one picture among the
+// app's resources, drawn from images/<key>.svg and packaged as a stored file that the image
+// loader reads (app/images). Entries are declared in ascending key order, so an entry's ordinal
+// is its position in the key-ordered table.
 // To add a picture: add its key here in sorted place and its SVG under images/.
 #define TANVEX_APP_FILES(X) \
     X(affiliate_image) \
@@ -126,10 +126,5 @@ static_assert(keysAscending(), "AppFiles entries must be declared in ascending k
 // The entry at `position` of the key-ordered table (0 .. 61). Throws std::out_of_range for a
 // position past the end.
 [[nodiscard]] AppFiles entryAt(std::uint32_t position);
-
-// The resource path of the picture with the given key (an AppFiles key, possibly followed by the
-// Chinese-language suffix "_zh"): ":/com.tanvex.xpl/images/" + key + ".svg".
-[[nodiscard]] QString imageResourcePath(QStringView key);
-[[nodiscard]] QString imageResourcePath(AppFiles entry);
 
 } // namespace tanvex::app

@@ -5,10 +5,10 @@
 namespace tanvex::app {
 
 // The app's packaged resources live in the Qt resource system under ":/com.tanvex.xpl/":
-// pictures in "images/", fonts in "font/".
+// the stored files (pictures and the text bundle) in "files/", fonts in "font/".
 inline constexpr QLatin1StringView kAppResourcePackage{"com.tanvex.xpl/"};
 inline constexpr QLatin1StringView kAppResourceRoot{":/com.tanvex.xpl/"};
-inline constexpr QLatin1StringView kImagesFolder{"images/"};
+inline constexpr QLatin1StringView kStoredFilesFolder{"files/"};
 inline constexpr QLatin1StringView kFontFolder{"font/"};
 
 } // namespace tanvex::app

@@ -8,17 +8,11 @@
 #include "platform/tunnel/VPNManager.h"
 
 #include "common/core/coroutines/TestDriver.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-
-#include <csignal>
-#include <unistd.h>
 
 namespace tanvex::extension {
 namespace {
@@ -26,64 +20,8 @@ namespace {
 using common::coroutines::processEventsUntil;
 using namespace platform::tunnel;
 
-constexpr const char* kServerAddress = "10.231.0.1";
-constexpr const char* kClientAddress = "10.231.0.2";
-constexpr const char* kServerTunnelAddress = "10.232.0.1";
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "s3cret \"pass\\word";
-
-struct RunResult {
-    int code = -1;
-    QString output;
-};
-
-// Runs a command to its end (at most `limitMs`).
-RunResult run(const QString& program, const QStringList& args, int limitMs = 20000)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(5000)) {
-        return {-1, QStringLiteral("cannot start %1").arg(program)};
-    }
-    if (!p.waitForFinished(limitMs)) {
-        p.kill();
-        p.waitForFinished(2000);
-        return {-1, QStringLiteral("%1 did not finish").arg(program)};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
-
-// Stops a process and waits for it (bounded).
-void stopProcess(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning) {
-        return;
-    }
-    p.terminate();
-    if (!p.waitForFinished(8000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-}
-
-// Removes namespaces that earlier test processes left behind when they died.
-void removeStaleNamespaces()
-{
-    static const QRegularExpression ours(QStringLiteral("^tvx[sc](\\d+)$"));
-    const auto list = run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("list")});
-    for (const auto& line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString name = line.section(QLatin1Char(' '), 0, 0);
-        const auto m = ours.match(name);
-        if (m.hasMatch() && !QFile::exists(QStringLiteral("/proc/%1").arg(m.captured(1)))) {
-            const auto pids = run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("pids"), name});
-            for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                ::kill(pid.trimmed().toInt(), SIGKILL);
-            }
-            run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("del"), name});
-        }
-    }
-}
 
 struct Recorder final : VPNManagerDelegate, AppCommunication {
     std::vector<QString> frameworkLogs;
@@ -103,151 +41,18 @@ struct Recorder final : VPNManagerDelegate, AppCommunication {
 
 class TunnelEndToEnd : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    QString serverNs = QStringLiteral("tvxs%1").arg(::getpid());
-    QString clientNs = QStringLiteral("tvxc%1").arg(::getpid());
-    QString vethServer = QStringLiteral("tvxa%1").arg(::getpid() % 100000);
-    QString vethClient = QStringLiteral("tvxb%1").arg(::getpid() % 100000);
-    QString socketPath = dir.filePath(QStringLiteral("helper.sock"));
-    QProcess server;
-    QProcess helper;
-    QString caPem;
-    bool namespacesMade = false;
+    testing::TunnelTestbed bed{{.serverLetter = 's',
+                                .clientLetter = 'c',
+                                .subnet = 231,
+                                .user = kUser,
+                                .password = kPassword,
+                                .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
+    const QString& socketPath = bed.socketPath();
 
-    void SetUp() override
-    {
-        if (::geteuid() != 0) {
-            GTEST_SKIP() << "the tunnel end-to-end test needs root to create network namespaces";
-        }
-        if (!QFile::exists(QStringLiteral("/usr/sbin/openvpn")) || !QFile::exists(QStringLiteral("/dev/net/tun"))) {
-            GTEST_SKIP() << "the tunnel end-to-end test needs /usr/sbin/openvpn and /dev/net/tun";
-        }
-        removeStaleNamespaces();
-        if (run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("add"), serverNs}).code != 0) {
-            GTEST_SKIP() << "cannot create network namespaces here (ip netns add failed)";
-        }
-        namespacesMade = true;
-        ASSERT_EQ(run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("add"), clientNs}).code, 0);
-        const QList<QStringList> links{
-            {"link", "add", vethServer, "type", "veth", "peer", "name", vethClient},
-            {"link", "set", vethServer, "netns", serverNs},
-            {"link", "set", vethClient, "netns", clientNs},
-            {"-n", serverNs, "addr", "add", QStringLiteral("%1/24").arg(kServerAddress), "dev", vethServer},
-            {"-n", clientNs, "addr", "add", QStringLiteral("%1/24").arg(kClientAddress), "dev", vethClient},
-            {"-n", serverNs, "link", "set", vethServer, "up"},
-            {"-n", clientNs, "link", "set", vethClient, "up"},
-            {"-n", serverNs, "link", "set", "lo", "up"},
-            {"-n", clientNs, "link", "set", "lo", "up"},
-        };
-        for (const auto& args : links) {
-            const auto r = run(QStringLiteral("ip"), args);
-            if (r.code != 0) {
-                GTEST_SKIP() << "cannot join the namespaces with a veth pair: " << r.output.toStdString();
-            }
-        }
-        ASSERT_NO_FATAL_FAILURE(makePki());
-        ASSERT_NO_FATAL_FAILURE(startServer());
-        ASSERT_NO_FATAL_FAILURE(startHelper());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(bed.start()); }
+    void TearDown() override { bed.stop(); }
 
-    void TearDown() override
-    {
-        stopProcess(helper);
-        stopProcess(server);
-        if (namespacesMade) {
-            for (const auto& ns : {serverNs, clientNs}) {
-                const auto pids = run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("pids"), ns});
-                for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                    ::kill(pid.trimmed().toInt(), SIGKILL);
-                }
-                run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("del"), ns});
-            }
-        }
-    }
-
-    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-
-    void makePki()
-    {
-        const QString openssl = QStringLiteral("openssl");
-        auto ok = [](const RunResult& r) { return r.code == 0; };
-        ASSERT_TRUE(ok(run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                     "-nodes", "-keyout", path("ca.key"), "-out", path("ca.crt"), "-days", "2", "-subj",
-                                     "/CN=Tanvex Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                                     "keyUsage=critical,keyCertSign,cRLSign"})));
-        ASSERT_TRUE(
-            ok(run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                             path("server.key"), "-out", path("server.csr"), "-subj", "/CN=server"})));
-        QFile ext(path("server.ext"));
-        ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
-        ext.write("basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n");
-        ext.close();
-        ASSERT_TRUE(ok(run(openssl, {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.crt"), "-CAkey",
-                                     path("ca.key"), "-CAcreateserial", "-out", path("server.crt"), "-days", "2",
-                                     "-extfile", path("server.ext")})));
-        QFile ca(path("ca.crt"));
-        ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
-        caPem = QString::fromLatin1(ca.readAll());
-    }
-
-    void startServer()
-    {
-        // The server side is test equipment: it may run its password check script.
-        QFile check(path("check.sh"));
-        ASSERT_TRUE(check.open(QIODevice::WriteOnly));
-        check.write(
-            QStringLiteral("#!/bin/sh\n"
-                           "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && [ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
-                           "exit 1\n")
-                .arg(QLatin1String(kUser), QLatin1String(kPassword))
-                .toUtf8());
-        check.close();
-        check.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile conf(path("server.conf"));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("dev tun\nproto udp\nlocal %1\nport 1194\ntopology subnet\n"
-                                  "server 10.232.0.0 255.255.255.0\nca %2\ncert %3\nkey %4\ndh none\n"
-                                  "verify-client-cert none\nusername-as-common-name\n"
-                                  "auth-user-pass-verify %5 via-file\nscript-security 2\ntmp-dir %6\n"
-                                  "keepalive 2 10\nverb 3\n")
-                       .arg(QLatin1String(kServerAddress), path("ca.crt"), path("server.crt"), path("server.key"),
-                            path("check.sh"), dir.path())
-                       .toUtf8());
-        conf.close();
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start(QStringLiteral("ip"),
-                     {"netns", "exec", serverNs, "/usr/sbin/openvpn", "--config", path("server.conf")});
-        ASSERT_TRUE(server.waitForStarted(5000));
-        QByteArray log;
-        const bool ready = processEventsUntil(
-            [&] {
-                log += server.readAll();
-                return log.contains("Initialization Sequence Completed") || server.state() == QProcess::NotRunning;
-            },
-            20000);
-        ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed"))
-            << "the openvpn server did not come up:\n"
-            << log.toStdString();
-    }
-
-    void startHelper()
-    {
-        helper.setProcessChannelMode(QProcess::ForwardedChannels);
-        helper.start(QStringLiteral("ip"),
-                     {"netns", "exec", clientNs, QStringLiteral(TANVEX_HELPER_PATH), "--allow-user", "0", "--socket",
-                      socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run")});
-        ASSERT_TRUE(helper.waitForStarted(5000));
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return QFile::exists(socketPath) || helper.state() == QProcess::NotRunning; }, 10000));
-        ASSERT_TRUE(QFile::exists(socketPath)) << "the helper did not start listening";
-    }
-
-    QByteArray clientConfig(const QByteArray& extra = {}) const
-    {
-        return "client\ndev tun\nproto udp\nremote " + QByteArray(kServerAddress) +
-               " 1194\nnobind\nremote-cert-tls server\nauth-user-pass\nverb 3\n" + extra + "<ca>\n" + caPem.toLatin1() +
-               "</ca>\n";
-    }
+    QByteArray clientConfig(const QByteArray& extra = {}) const { return bed.clientConfigBody(extra) + bed.caBlock(); }
 
     std::optional<bool> configure(VPNManager& m, const QByteArray& config)
     {
@@ -257,11 +62,7 @@ protected:
         return result;
     }
 
-    bool tunnelExists() const
-    {
-        const auto r = run(QStringLiteral("ip"), {"-n", clientNs, "-o", "link", "show", "type", "tun"});
-        return r.code == 0 && !r.output.trimmed().isEmpty();
-    }
+    bool tunnelExists() const { return bed.tunnelExists(); }
 };
 
 TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
@@ -297,7 +98,8 @@ TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
     bool pinged = false;
     for (int attempt = 0; attempt < 5 && !pinged; ++attempt) {
         pinged =
-            run(QStringLiteral("ip"), {"netns", "exec", clientNs, "ping", "-c", "1", "-W", "2", kServerTunnelAddress})
+            testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W", "2",
+                                               bed.serverTunnelAddress()})
                 .code == 0;
     }
     EXPECT_TRUE(pinged) << "no ping across the tunnel";
@@ -365,7 +167,7 @@ TEST_F(TunnelEndToEnd, AConfigurationWithAnUpDirectiveIsRefusedBeforeOpenvpnRuns
     ASSERT_EQ(configure(manager, clientConfig("up /bin/sh\n")), false);
     ASSERT_FALSE(rec.frameworkLogs.empty());
     EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("\"up\""))) << rec.frameworkLogs.back().toStdString();
-    EXPECT_FALSE(QFile::exists(path("helper-state") + QStringLiteral("/openvpn.conf")));
+    EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/openvpn.conf")));
 
     std::optional<std::optional<QString>> startError;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });

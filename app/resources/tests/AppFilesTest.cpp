@@ -68,11 +68,5 @@ TEST(AppFilesTest, PositionPastTheEndIsRefused)
     EXPECT_THROW((void)entryAt(std::numeric_limits<std::uint32_t>::max()), std::out_of_range);
 }
 
-TEST(AppFilesTest, PicturesLiveUnderTheAppResourceRoot)
-{
-    EXPECT_EQ(imageResourcePath(AppFiles::splash), QStringLiteral(":/com.tanvex.xpl/images/splash.svg"));
-    EXPECT_EQ(imageResourcePath(u"limited_offer_zh"), QStringLiteral(":/com.tanvex.xpl/images/limited_offer_zh.svg"));
-}
-
 } // namespace
 } // namespace tanvex::app

@@ -24,10 +24,12 @@ namespace {
 
 class AppPictureTest : public ::testing::TestWithParam<AppFiles> {};
 
-// Every picture is packaged, is SVG that Qt's renderer accepts, stays small and draws something.
-TEST_P(AppPictureTest, IsPackagedAndDraws)
+// Every picture has its SVG source, which Qt's renderer accepts, stays small and draws something.
+// (The stored files made from them are tested with the image loader in app/images.)
+TEST_P(AppPictureTest, HasASourceThatDraws)
 {
-    const QString path = imageResourcePath(GetParam());
+    const QString path = qEnvironmentVariable("TANVEX_SOURCE_DIR") + QStringLiteral("/app/resources/images/") +
+                         QString(key(GetParam())) + QStringLiteral(".svg");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray svg = file.readAll();

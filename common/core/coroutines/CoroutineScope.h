@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace tanvex::common::coroutines {
 
@@ -23,6 +24,24 @@ public:
     [[nodiscard]] bool isCompleted() const { return m_job.isCompleted(); }
 
     Task<T> await() const { return awaitImpl(m_job, m_state); }
+
+    // Moves the value out of a completed deferred (call once), or rethrows its failure
+    // (CancelledError when it was cancelled). Throws std::logic_error while it still runs.
+    T takeCompleted() const
+    {
+        if (!isCompleted()) {
+            throw std::logic_error("The deferred value is not completed yet");
+        }
+        if (m_state->error) {
+            std::rethrow_exception(m_state->error);
+        }
+        if (!m_state->value) {
+            throw CancelledError();
+        }
+        if constexpr (!std::is_void_v<T>) {
+            return std::move(*m_state->value);
+        }
+    }
 
 private:
     static Task<T> awaitImpl(Job job, std::shared_ptr<State> state)

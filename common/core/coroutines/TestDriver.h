@@ -26,35 +26,6 @@ bool processEventsUntil(P done, int realLimitMs = 10000)
     return true;
 }
 
-namespace detail {
-// The value (or failure) of a finished async task.
-template <class T>
-T takeFinished(const Deferred<T>& deferred)
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> out;
-    std::exception_ptr error;
-    auto reader = CoroutineScope::create(false);
-    reader.launch([&]() -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await deferred.await();
-                out = true;
-            } else {
-                out.emplace(co_await deferred.await());
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (error) {
-        std::rethrow_exception(error);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*out);
-    }
-}
-} // namespace detail
-
 // Runs `task` to its end on the virtual clock: posted work is processed, and when nothing else
 // can happen the clock jumps to the next timer. Returns the task's value or rethrows its failure.
 template <class T>
@@ -77,7 +48,7 @@ T runTest(VirtualClock& vclock, Task<T> task, int realLimitMs = 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         }
     }
-    return detail::takeFinished(deferred);
+    return deferred.takeCompleted();
 }
 
 // Runs `task` on the Qt event loop until it ends (real sockets, processes), never advancing a
@@ -91,7 +62,7 @@ T drive(Task<T> task, int realLimitMs = 30000)
         scope.cancel();
         throw std::runtime_error("drive: the task did not finish");
     }
-    return detail::takeFinished(deferred);
+    return deferred.takeCompleted();
 }
 
 } // namespace tanvex::common::coroutines

@@ -2,37 +2,33 @@
 
 namespace tanvex::common::animation {
 
-AnimatedColor::AnimatedColor(QObject* parent) : QObject(parent), m_frames([this]() { onFrame(); }) {}
+AnimatedColor::AnimatedColor(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
 
 void AnimatedColor::classBegin()
 {
-    m_live = false;
+    m_follow.classBegin();
 }
 
 void AnimatedColor::componentComplete()
 {
-    m_live = true;
-    m_hasTarget = true;
+    m_follow.componentComplete();
     setValue(m_target);
 }
 
 void AnimatedColor::setTarget(const QColor& target)
 {
-    if (m_hasTarget && target == m_target) {
+    const auto change = m_follow.onNewTarget(target == m_target);
+    if (change == TargetFollower::Change::Same) {
         return;
     }
     m_target = target;
     Q_EMIT targetChanged();
-    if (!m_live || !m_hasTarget) {
-        m_hasTarget = m_live;
+    if (change == TargetFollower::Change::Jump) {
         setValue(target);
         return;
     }
     m_from = m_value;
-    m_startMs = FrameTimer::now();
-    const bool wasRunning = running();
-    m_frames.start();
-    if (!wasRunning) {
+    if (m_follow.start()) {
         Q_EMIT runningChanged();
     }
 }
@@ -58,15 +54,12 @@ QColor AnimatedColor::mix(const QColor& a, const QColor& b, double f)
 
 void AnimatedColor::onFrame()
 {
-    const qint64 elapsed = FrameTimer::now() - m_startMs;
-    if (elapsed >= m_spec.totalMs()) {
-        m_frames.stop();
-        setValue(m_target);
-        Q_EMIT runningChanged();
+    if (const auto fraction = m_follow.tweenFraction(m_spec)) {
+        setValue(mix(m_from, m_target, *fraction));
         return;
     }
-    setValue(mix(m_from, m_target, m_spec.fractionAt(elapsed)));
-    m_frames.nextFrameIn(m_spec.totalMs() - elapsed);
+    setValue(m_target);
+    Q_EMIT runningChanged();
 }
 
 void AnimatedColor::setValue(const QColor& v)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/presentation/animation/FrameTimer.h"
+#include "common/presentation/animation/TargetFollower.h"
 #include "common/presentation/animation/TweenSpec.h"
 
 #include <QColor>
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] QColor value() const { return m_value; }
     [[nodiscard]] const TweenSpec& spec() const { return m_spec; }
     void setSpec(const TweenSpec& spec);
-    [[nodiscard]] bool running() const { return m_frames.isRunning(); }
+    [[nodiscard]] bool running() const { return m_follow.running(); }
 
     void classBegin() override;
     void componentComplete() override;
@@ -50,11 +50,8 @@ private:
     QColor m_target{Qt::transparent};
     QColor m_value{Qt::transparent};
     QColor m_from;
-    qint64 m_startMs = 0;
     TweenSpec m_spec;
-    bool m_live = true;
-    bool m_hasTarget = false;
-    FrameTimer m_frames;
+    TargetFollower m_follow;
 };
 
 } // namespace tanvex::common::animation

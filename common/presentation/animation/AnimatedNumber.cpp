@@ -2,43 +2,38 @@
 
 namespace tanvex::common::animation {
 
-AnimatedNumber::AnimatedNumber(QObject* parent) : QObject(parent), m_frames([this]() { onFrame(); }) {}
+AnimatedNumber::AnimatedNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
 
 AnimatedNumber::AnimatedNumber(double initial, TweenSpec spec, QObject* parent)
-    : QObject(parent), m_target(initial), m_value(initial), m_spec(spec), m_hasTarget(true),
-      m_frames([this]() { onFrame(); })
+    : QObject(parent), m_target(initial), m_value(initial), m_spec(spec), m_follow([this]() { onFrame(); }, true)
 {
 }
 
 void AnimatedNumber::classBegin()
 {
-    m_live = false;
+    m_follow.classBegin();
 }
 
 void AnimatedNumber::componentComplete()
 {
-    m_live = true;
-    m_hasTarget = true;
+    m_follow.componentComplete();
     setValue(m_target);
 }
 
 void AnimatedNumber::setTarget(double target)
 {
-    if (m_hasTarget && target == m_target) {
+    const auto change = m_follow.onNewTarget(target == m_target);
+    if (change == TargetFollower::Change::Same) {
         return;
     }
     m_target = target;
     Q_EMIT targetChanged();
-    if (!m_live || !m_hasTarget) {
-        m_hasTarget = m_live;
+    if (change == TargetFollower::Change::Jump) {
         setValue(target);
         return;
     }
     m_from = m_value;
-    m_startMs = FrameTimer::now();
-    const bool wasRunning = running();
-    m_frames.start();
-    if (!wasRunning) {
+    if (m_follow.start()) {
         Q_EMIT runningChanged();
     }
 }
@@ -54,9 +49,8 @@ void AnimatedNumber::setSpec(const TweenSpec& spec)
 
 void AnimatedNumber::snapTo(double value)
 {
-    const bool wasRunning = running();
-    m_frames.stop();
-    m_hasTarget = true;
+    const bool wasRunning = m_follow.stop();
+    m_follow.takeTarget();
     if (m_target != value) {
         m_target = value;
         Q_EMIT targetChanged();
@@ -69,15 +63,12 @@ void AnimatedNumber::snapTo(double value)
 
 void AnimatedNumber::onFrame()
 {
-    const qint64 elapsed = FrameTimer::now() - m_startMs;
-    if (elapsed >= m_spec.totalMs()) {
-        m_frames.stop();
-        setValue(m_target);
-        Q_EMIT runningChanged();
+    if (const auto fraction = m_follow.tweenFraction(m_spec)) {
+        setValue(m_from + (m_target - m_from) * *fraction);
         return;
     }
-    setValue(m_from + (m_target - m_from) * m_spec.fractionAt(elapsed));
-    m_frames.nextFrameIn(m_spec.totalMs() - elapsed);
+    setValue(m_target);
+    Q_EMIT runningChanged();
 }
 
 void AnimatedNumber::setValue(double v)

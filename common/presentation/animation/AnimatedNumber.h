@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/presentation/animation/FrameTimer.h"
+#include "common/presentation/animation/TargetFollower.h"
 #include "common/presentation/animation/TweenSpec.h"
 
 #include <QObject>
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] double value() const { return m_value; }
     [[nodiscard]] const TweenSpec& spec() const { return m_spec; }
     void setSpec(const TweenSpec& spec);
-    [[nodiscard]] bool running() const { return m_frames.isRunning(); }
+    [[nodiscard]] bool running() const { return m_follow.running(); }
 
     // Jumps to `value` (also the new target) without animating.
     Q_INVOKABLE void snapTo(double value);
@@ -52,11 +52,8 @@ private:
     double m_target = 0.0;
     double m_value = 0.0;
     double m_from = 0.0;
-    qint64 m_startMs = 0;
     TweenSpec m_spec;
-    bool m_live = true;
-    bool m_hasTarget = false;
-    FrameTimer m_frames;
+    TargetFollower m_follow;
 };
 
 } // namespace tanvex::common::animation

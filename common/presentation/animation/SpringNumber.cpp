@@ -2,43 +2,38 @@
 
 namespace tanvex::common::animation {
 
-SpringNumber::SpringNumber(QObject* parent) : QObject(parent), m_frames([this]() { onFrame(); }) {}
+SpringNumber::SpringNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
 
 SpringNumber::SpringNumber(double initial, SpringSpec spec, QObject* parent)
-    : QObject(parent), m_target(initial), m_state{initial, 0.0}, m_spec(spec), m_hasTarget(true),
-      m_frames([this]() { onFrame(); })
+    : QObject(parent), m_target(initial), m_state{initial, 0.0}, m_spec(spec), m_follow([this]() { onFrame(); }, true)
 {
 }
 
 void SpringNumber::classBegin()
 {
-    m_live = false;
+    m_follow.classBegin();
 }
 
 void SpringNumber::componentComplete()
 {
-    m_live = true;
-    m_hasTarget = true;
+    m_follow.componentComplete();
     setState({m_target, 0.0});
 }
 
 void SpringNumber::setTarget(double target)
 {
-    if (m_hasTarget && target == m_target) {
+    const auto change = m_follow.onNewTarget(target == m_target);
+    if (change == TargetFollower::Change::Same) {
         return;
     }
     m_target = target;
     Q_EMIT targetChanged();
-    if (!m_live || !m_hasTarget) {
-        m_hasTarget = m_live;
+    if (change == TargetFollower::Change::Jump) {
         setState({target, 0.0});
         return;
     }
     m_released = m_state;
-    m_startMs = FrameTimer::now();
-    const bool wasRunning = running();
-    m_frames.start();
-    if (!wasRunning) {
+    if (m_follow.start()) {
         Q_EMIT runningChanged();
     }
 }
@@ -54,10 +49,10 @@ void SpringNumber::setSpec(const SpringSpec& spec)
 
 void SpringNumber::onFrame()
 {
-    const double seconds = static_cast<double>(FrameTimer::now() - m_startMs) / 1000.0;
+    const double seconds = static_cast<double>(m_follow.elapsedMs()) / 1000.0;
     const SpringState s = springStateAt(m_spec, m_released.value, m_released.velocity, m_target, seconds);
     if (springIsAtRest(m_spec, s, m_target)) {
-        m_frames.stop();
+        m_follow.stop();
         setState({m_target, 0.0});
         Q_EMIT runningChanged();
         return;

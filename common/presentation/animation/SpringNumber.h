@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/presentation/animation/FrameTimer.h"
 #include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/TargetFollower.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] double velocity() const { return m_state.velocity; }
     [[nodiscard]] const SpringSpec& spec() const { return m_spec; }
     void setSpec(const SpringSpec& spec);
-    [[nodiscard]] bool running() const { return m_frames.isRunning(); }
+    [[nodiscard]] bool running() const { return m_follow.running(); }
 
     void classBegin() override;
     void componentComplete() override;
@@ -50,11 +50,8 @@ private:
     double m_target = 0.0;
     SpringState m_state;
     SpringState m_released;
-    qint64 m_startMs = 0;
     SpringSpec m_spec;
-    bool m_live = true;
-    bool m_hasTarget = false;
-    FrameTimer m_frames;
+    TargetFollower m_follow;
 };
 
 } // namespace tanvex::common::animation

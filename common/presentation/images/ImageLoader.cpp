@@ -2,18 +2,24 @@
 
 #include "common/core/coroutines/QtAwait.h"
 
+#include <QDir>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QStandardPaths>
 
 namespace tanvex::common::images {
 
 namespace {
 
-qsizetype costOf(const QImage& image) { return std::max<qsizetype>(1, image.sizeInBytes()); }
+qsizetype costOf(const QImage& image)
+{
+    return std::max<qsizetype>(1, image.sizeInBytes());
+}
 
 } // namespace
 
-ImageLoader::ImageLoader(std::shared_ptr<ResourceImageLoader> resources, const QString& diskCacheDir, qint64 memoryBytes)
+ImageLoader::ImageLoader(std::shared_ptr<ResourceImageLoader> resources, const QString& diskCacheDir,
+                         qint64 memoryBytes)
     : m_resources(std::move(resources)), m_network(std::make_unique<QNetworkAccessManager>()), m_memory(memoryBytes)
 {
     if (!diskCacheDir.isEmpty()) {
@@ -24,7 +30,11 @@ ImageLoader::ImageLoader(std::shared_ptr<ResourceImageLoader> resources, const Q
     }
 }
 
-ImageLoader::~ImageLoader() = default;
+ImageLoader::~ImageLoader()
+{
+    // Before the network goes: running requests end (onCancel) while their replies still exist.
+    m_requests->cancel();
+}
 
 std::optional<QString> ImageLoader::cacheKey(const ImageData& data)
 {
@@ -51,37 +61,48 @@ std::optional<QImage> ImageLoader::cached(const ImageData& data) const
 
 coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data)
 {
+    return load(std::move(data), CachePolicy::Enabled, CachePolicy::Enabled);
+}
+
+coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data, CachePolicy memory, CachePolicy disk)
+{
     const auto key = cacheKey(data);
     if (!key) {
-        co_return failure(ErrorKind::Unsupported, QStringLiteral("%1 is not loaded by the image loader").arg(describe(data)));
+        co_return failure(ErrorKind::Unsupported,
+                          QStringLiteral("%1 is not loaded by the image loader").arg(describe(data)));
     }
-    if (auto hit = cached(data)) {
-        co_return *hit;
+    if (readEnabled(memory)) {
+        if (auto hit = cached(data)) {
+            co_return *hit;
+        }
     }
     Result<FramedPicture> picture = std::holds_alternative<ImageResource>(data)
                                         ? co_await m_resources->fetch(std::get<ImageResource>(data))
-                                        : co_await fetchWeb(std::get<ImageFromWeb>(data).url);
+                                        : co_await fetchWeb(std::get<ImageFromWeb>(data).url, disk);
     if (!picture) {
         co_return std::unexpected(picture.error());
     }
     Result<QImage> image = decodePicture(*picture);
-    if (image) {
+    if (image && writeEnabled(memory)) {
         m_memory.insert(*key, new QImage(*image), costOf(*image));
     }
     co_return image;
 }
 
-coroutines::Task<Result<FramedPicture>> ImageLoader::fetchWeb(QString url)
+coroutines::Task<Result<FramedPicture>> ImageLoader::fetchWeb(QString url, CachePolicy disk)
 {
     const QUrl address(url);
-    if (!address.isValid() || (address.scheme() != QStringLiteral("https") && address.scheme() != QStringLiteral("http"))) {
+    if (!address.isValid() ||
+        (address.scheme() != QStringLiteral("https") && address.scheme() != QStringLiteral("http"))) {
         co_return failure(ErrorKind::InvalidArgument, QStringLiteral("Not a web address: %1").arg(url));
     }
     QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         readEnabled(disk) ? QNetworkRequest::PreferCache : QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, writeEnabled(disk));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(m_network->get(request),
-                                                                  [](QNetworkReply* r) { r->deleteLater(); });
+                                                                   [](QNetworkReply* r) { r->deleteLater(); });
     if (!reply->isFinished()) {
         co_await coroutines::awaitSignal(reply.get(), &QNetworkReply::finished);
     }
@@ -94,6 +115,74 @@ coroutines::Task<Result<FramedPicture>> ImageLoader::fetchWeb(QString url)
     // Web pictures come in any format the decoders know; only SVG needs to be told.
     picture.mediaType = type.startsWith(QStringLiteral("image/svg")) ? QStringLiteral("image/svg+xml") : QString();
     co_return picture;
+}
+
+ImageRequestHandle ImageLoader::enqueue(ImageRequest request)
+{
+    auto shared = std::make_shared<const ImageRequest>(std::move(request));
+    coroutines::Job job = m_requests->launch([this, shared]() -> coroutines::Task<void> {
+        ImageRequestListener* listener = shared->listener.get();
+        if (listener) {
+            listener->onStart(*shared);
+        }
+        Result<QImage> image;
+        try {
+            image = co_await load(shared->data, shared->memoryCachePolicy, shared->diskCachePolicy);
+        } catch (const coroutines::CancelledError&) {
+            if (listener) {
+                listener->onCancel(*shared);
+            }
+            throw;
+        } catch (const std::exception& e) {
+            image = failure(ErrorKind::Unexpected, QString::fromUtf8(e.what()));
+        }
+        if (!listener) {
+            co_return;
+        }
+        if (image) {
+            listener->onSuccess(*shared, *image);
+        } else {
+            listener->onError(*shared, image.error());
+        }
+    });
+    return ImageRequestHandle(std::move(job));
+}
+
+ImageLoaderBuilder ImageLoaderBuilder::forPlatform()
+{
+    ImageLoaderBuilder builder;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty()) {
+        builder.diskCacheDirectory(QDir(cache).filePath(QStringLiteral("images")));
+    }
+    return builder;
+}
+
+ImageLoaderBuilder& ImageLoaderBuilder::resources(std::shared_ptr<ResourceImageLoader> resources)
+{
+    m_resources = std::move(resources);
+    return *this;
+}
+
+ImageLoaderBuilder& ImageLoaderBuilder::diskCacheDirectory(QString directory)
+{
+    m_diskCacheDir = std::move(directory);
+    return *this;
+}
+
+ImageLoaderBuilder& ImageLoaderBuilder::memoryCacheBytes(qint64 bytes)
+{
+    m_memoryBytes = bytes;
+    return *this;
+}
+
+std::shared_ptr<ImageLoader> ImageLoaderBuilder::build() const
+{
+    if (!m_resources) {
+        throw ErrorException(
+            Error(ErrorKind::InvalidArgument, QStringLiteral("The image loader needs a resource loader")));
+    }
+    return std::make_shared<ImageLoader>(m_resources, m_diskCacheDir, m_memoryBytes);
 }
 
 } // namespace tanvex::common::images

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/presentation/images/ImageRequest.h"
 #include "common/presentation/images/ResourceImageLoader.h"
 
 #include <QCache>
@@ -21,6 +23,7 @@ public:
     // `diskCacheDir` empty: web images are not kept on disk.
     ImageLoader(std::shared_ptr<ResourceImageLoader> resources, const QString& diskCacheDir = {},
                 qint64 memoryBytes = DefaultMemoryBytes);
+    // Requests still running end with onCancel.
     ~ImageLoader();
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
@@ -31,16 +34,45 @@ public:
     // The decoded picture, from the memory cache when it is there. Vector icons and in-memory
     // bytes are not loaded here (Unsupported).
     [[nodiscard]] coroutines::Task<Result<QImage>> load(ImageData data);
+    // The same under the given cache policies (the disk policy applies to web images).
+    [[nodiscard]] coroutines::Task<Result<QImage>> load(ImageData data, CachePolicy memory, CachePolicy disk);
     [[nodiscard]] std::optional<QImage> cached(const ImageData& data) const;
+
+    // Starts the request and returns at once (after onStart; a picture from the memory cache
+    // has already been reported then). The request runs until it ends or its handle cancels it;
+    // the listener hears exactly one of onSuccess, onError and onCancel.
+    ImageRequestHandle enqueue(ImageRequest request);
 
     [[nodiscard]] QNetworkAccessManager& network() { return *m_network; }
 
 private:
-    coroutines::Task<Result<FramedPicture>> fetchWeb(QString url);
+    coroutines::Task<Result<FramedPicture>> fetchWeb(QString url, CachePolicy disk);
 
     std::shared_ptr<ResourceImageLoader> m_resources;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QCache<QString, QImage> m_memory;
+    coroutines::OwnedScope m_requests;
+};
+
+// Collects the loader's parts; build() makes the loader.
+class ImageLoaderBuilder {
+public:
+    // This platform's defaults: web images kept on disk in "images" under the user's cache folder.
+    [[nodiscard]] static ImageLoaderBuilder forPlatform();
+
+    ImageLoaderBuilder& resources(std::shared_ptr<ResourceImageLoader> resources);
+    // Empty: no disk cache.
+    ImageLoaderBuilder& diskCacheDirectory(QString directory);
+    ImageLoaderBuilder& memoryCacheBytes(qint64 bytes);
+
+    [[nodiscard]] const QString& diskCacheDirectory() const { return m_diskCacheDir; }
+    // Throws ErrorException (InvalidArgument) while no resource loader was given.
+    [[nodiscard]] std::shared_ptr<ImageLoader> build() const;
+
+private:
+    std::shared_ptr<ResourceImageLoader> m_resources;
+    QString m_diskCacheDir;
+    qint64 m_memoryBytes = ImageLoader::DefaultMemoryBytes;
 };
 
 } // namespace tanvex::common::images

@@ -1,13 +1,38 @@
 #include "common/presentation/images/Prefetcher.h"
 
 #include "common/core/coroutines/CoroutineScope.h"
-#include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/Sync.h"
 #include "common/core/utils/Loggers.h"
 
 namespace tanvex::common::images {
 
-PrefetcherImpl::PrefetcherImpl(std::shared_ptr<ImageLoader> imageLoader, std::shared_ptr<utils::NetworkAvailability> connectivity)
-    : m_imageLoader(std::move(imageLoader)), m_connectivity(std::move(connectivity))
+namespace {
+
+// Wakes the waiting child when its request ends; a request that outlives its child completes a
+// signal nobody waits for.
+class PrefetchListener final : public ImageRequestListener {
+public:
+    void onSuccess(const ImageRequest&, const QImage&) override { done.complete(); }
+    void onCancel(const ImageRequest&) override { done.complete(); }
+    void onError(const ImageRequest& request, const Error& error) override
+    {
+        const QString subject = std::holds_alternative<ImageFromWeb>(request.data)
+                                    ? std::get<ImageFromWeb>(request.data).url
+                                    : describe(request.data);
+        const QString message = error.message.isEmpty() ? QStringLiteral("null") : error.message;
+        utils::logMessage(subject + QLatin1Char(' ') + message, QStringLiteral("IMAGE_ERROR"));
+        done.complete();
+    }
+
+    coroutines::CompletableSignal done;
+};
+
+} // namespace
+
+PrefetcherImpl::PrefetcherImpl(std::shared_ptr<ImageLoader> imageLoader,
+                               std::shared_ptr<RequestBuilderProvider> provider,
+                               std::shared_ptr<utils::NetworkAvailability> connectivity)
+    : m_imageLoader(std::move(imageLoader)), m_provider(std::move(provider)), m_connectivity(std::move(connectivity))
 {
 }
 
@@ -25,23 +50,26 @@ coroutines::Task<void> PrefetcherImpl::prefetchLocalImages(std::vector<ImageData
 coroutines::Task<void> PrefetcherImpl::enqueueAll(std::vector<ImageData> images)
 {
     auto loader = m_imageLoader;
-    co_await coroutines::supervisorScope([loader, images = std::move(images)](coroutines::CoroutineScope scope) -> coroutines::Task<void> {
-        for (const ImageData& data : images) {
-            if (!ImageLoader::cacheKey(data)) {
-                continue; // vector icons and in-memory bytes need no loading
+    auto provider = m_provider;
+    co_await coroutines::supervisorScope(
+        [loader, provider, images = std::move(images)](coroutines::CoroutineScope scope) -> coroutines::Task<void> {
+            for (const ImageData& data : images) {
+                scope.launch([loader, provider, data]() -> coroutines::Task<void> {
+                    if (!ImageLoader::cacheKey(data)) {
+                        co_return; // vector icons and in-memory bytes need no loading
+                    }
+                    auto listener = std::make_shared<PrefetchListener>();
+                    ImageRequestBuilder builder = provider->provide();
+                    (void)loader->enqueue(builder.data(data)
+                                              .memoryCachePolicy(CachePolicy::Enabled)
+                                              .diskCachePolicy(CachePolicy::Enabled)
+                                              .listener(listener)
+                                              .build());
+                    co_await listener->done.wait();
+                });
             }
-            scope.launch([loader, data]() -> coroutines::Task<void> {
-                const Result<QImage> image = co_await loader->load(data);
-                if (!image) {
-                    const QString subject = std::holds_alternative<ImageFromWeb>(data) ? std::get<ImageFromWeb>(data).url
-                                                                                        : describe(data);
-                    const QString message = image.error().message.isEmpty() ? QStringLiteral("null") : image.error().message;
-                    utils::logMessage(subject + QLatin1Char(' ') + message, QStringLiteral("IMAGE_ERROR"));
-                }
-            });
-        }
-        co_return;
-    });
+            co_return;
+        });
 }
 
 } // namespace tanvex::common::images

@@ -2,6 +2,7 @@
 
 #include "common/core/utils/StartUpTaskManager.h"
 #include "common/presentation/images/ImageLoader.h"
+#include "common/presentation/images/RequestBuilderProvider.h"
 
 #include <vector>
 
@@ -17,11 +18,15 @@ public:
     virtual coroutines::Task<void> prefetchLocalImages(std::vector<ImageData> images) = 0;
 };
 
-// A failed image is logged under "IMAGE_ERROR" and counts as done; vector icons and in-memory
-// bytes are skipped. Nothing is remembered between calls.
+// Each loadable image becomes a request without a target (builder from `provider`, memory and
+// disk caches read and written) enqueued on the loader; a call returns once every request has
+// ended. A failed image is logged under "IMAGE_ERROR" and counts as done, a cancelled one counts
+// as done without a line; vector icons and in-memory bytes are skipped. Cancelling a call does
+// not cancel the requests it enqueued. Nothing is remembered between calls.
 class PrefetcherImpl final : public Prefetcher {
 public:
-    PrefetcherImpl(std::shared_ptr<ImageLoader> imageLoader, std::shared_ptr<utils::NetworkAvailability> connectivity);
+    PrefetcherImpl(std::shared_ptr<ImageLoader> imageLoader, std::shared_ptr<RequestBuilderProvider> provider,
+                   std::shared_ptr<utils::NetworkAvailability> connectivity);
 
     coroutines::Task<void> prefetchImages(std::vector<ImageData> urls) override;
     coroutines::Task<void> prefetchLocalImages(std::vector<ImageData> images) override;
@@ -30,6 +35,7 @@ private:
     coroutines::Task<void> enqueueAll(std::vector<ImageData> images);
 
     std::shared_ptr<ImageLoader> m_imageLoader;
+    std::shared_ptr<RequestBuilderProvider> m_provider;
     std::shared_ptr<utils::NetworkAvailability> m_connectivity;
 };
 

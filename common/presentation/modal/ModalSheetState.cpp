@@ -142,6 +142,36 @@ coroutines::Task<void> ModalSheetState::settle(double velocity)
     setCanDrag(true);
 }
 
+template <class F>
+void ModalSheetState::runMotion(F motion, bool closing)
+{
+    m_motion.cancel();
+    m_closing = closing;
+    m_motion = m_scope->launch([this, motion]() -> coroutines::Task<void> {
+        co_await motion();
+        m_closing = false;
+    });
+}
+
+void ModalSheetState::requestShow()
+{
+    runMotion([this]() { return show(); }, false);
+}
+
+void ModalSheetState::requestHide()
+{
+    if (m_closing && m_motion.isActive()) {
+        return;
+    }
+    runMotion([this]() { return hide(); }, true);
+}
+
+void ModalSheetState::requestSettle(double velocity)
+{
+    const bool closes = velocity > FlingVelocity || m_translation > CloseFraction * height();
+    runMotion([this, velocity]() { return settle(velocity); }, closes);
+}
+
 void ModalSheetState::reset()
 {
     setVisible(false);
@@ -150,6 +180,7 @@ void ModalSheetState::reset()
     if (m_onHide) {
         m_onHide();
     }
+    Q_EMIT hidden();
 }
 
 } // namespace tanvex::common::modal

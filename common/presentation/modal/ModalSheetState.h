@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/coroutines/Task.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <limits>
@@ -15,8 +17,13 @@ namespace tanvex::common::modal {
 // dragging is allowed. show() slides it up, hide() slides it down and then reports onHide,
 // settle() decides where a released drag goes. Animations run on the kit's clock in the
 // caller's coroutine; a cancelled one leaves `translation` where it was.
+//
+// QML hosts use the request forms, which run one motion at a time in the state's own scope:
+//   ModalSheetState { id: sheetState; onHidden: vm.closeModal() }
+//   sheetState.requestShow()   sheetState.requestHide()
 class ModalSheetState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(double height READ height WRITE setHeight NOTIFY heightChanged)
     Q_PROPERTY(double translation READ translation WRITE setTranslation NOTIFY translationChanged)
     Q_PROPERTY(bool canDrag READ canDrag WRITE setCanDrag NOTIFY canDragChanged)
@@ -46,6 +53,13 @@ public:
     // A drag movement (positive downwards), kept between open and closed.
     Q_INVOKABLE void drag(double delta);
 
+    // A new motion replaces the running one; a hide while one is already closing the sheet is
+    // ignored, so one closing reports onHide once.
+    Q_INVOKABLE void requestShow();
+    Q_INVOKABLE void requestHide();
+    Q_INVOKABLE void requestSettle(double velocity);
+    [[nodiscard]] bool closing() const { return m_closing; }
+
     coroutines::Task<void> show();
     coroutines::Task<void> hide();
     // `velocity`: release speed in px/s, positive downwards.
@@ -57,10 +71,18 @@ Q_SIGNALS:
     void canDragChanged();
     void visibleChanged();
     void fractionChanged();
+    // After every completed close, with onHide.
+    void hidden();
 
 private:
     coroutines::Task<void> tweenTo(double from, double to);
     void reset();
+    template <class F>
+    void runMotion(F motion, bool closing);
+
+    coroutines::OwnedScope m_scope;
+    coroutines::Job m_motion;
+    bool m_closing = false;
 
     std::function<void()> m_onHide;
     coroutines::MutableStateFlow<double> m_height{std::numeric_limits<double>::quiet_NaN()};

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/presentation/uikit/BrushContainer.h"
+
 #include <QColor>
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 
@@ -43,12 +46,15 @@ public:
     [[nodiscard]] QSizeF toDpSize(QSizeF px) const { return px / density(); }
     [[nodiscard]] QSizeF size() const { return m_size; }
 
-    void setFillColor(const QColor& color) { fillBrush = color; }
+    void setFillColor(const QColor& color) { fillBrush = BrushContainer::wrapped(color); }
+    void setBorderColor(const QColor& color) { borderBrush = BrushContainer::wrapped(color); }
 
-    std::optional<QColor> fillBrush;
+    std::optional<BrushContainer> fillBrush;
     float fillAlpha = 1.0F;
     double cornerRadius = 0.0; // dp
-    std::optional<QColor> borderBrush;
+    std::optional<BrushContainer> borderBrush;
+    // Dashes of the outline (lengths in stroke widths, as QPen takes them); none draws it solid.
+    std::optional<QList<qreal>> borderPathEffect;
     double borderWidth = 1.0; // dp
     float borderAlpha = 1.0F;
 

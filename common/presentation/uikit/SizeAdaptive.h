@@ -63,6 +63,16 @@ public:
                                        minWidth >= 0 ? std::optional(minWidth) : std::nullopt)
             .fixed.value_or(-1);
     }
+    Q_INVOKABLE static double contentWidthWith(QSizeF window, double padding, double maxWidth)
+    {
+        return size::defaultButtonWidth(window, padding, maxWidth).fixed.value_or(-1);
+    }
+    Q_INVOKABLE static double illustrationWidthWith(QSizeF window, double padding, double fraction, double minWidth)
+    {
+        return size::illustrationWidth(window, padding, fraction,
+                                       minWidth >= 0 ? std::optional(minWidth) : std::nullopt)
+            .fixed.value_or(-1);
+    }
     Q_INVOKABLE static double scale(QSizeF window, double textSize) { return size::scale(window, textSize); }
     Q_INVOKABLE static double downScaleForShorts(QSizeF window, double value) { return size::downScaleForShorts(window, value); }
 };

@@ -102,26 +102,7 @@ T runInline(coroutines::Task<T> task)
         scope.cancel();
         throw std::logic_error("The settings operation did not complete at once; await it instead");
     }
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> out;
-    std::exception_ptr error;
-    scope.launch([&]() -> coroutines::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await deferred.await();
-                out = true;
-            } else {
-                out.emplace(co_await deferred.await());
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (error) {
-        std::rethrow_exception(error);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*out);
-    }
+    return deferred.takeCompleted();
 }
 
 } // namespace detail

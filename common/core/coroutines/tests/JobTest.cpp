@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -233,6 +234,28 @@ TEST_F(JobTest, AsyncDeliversValueAndFailure)
     runTest(*clock, test());
     EXPECT_EQ(got, 42);
     EXPECT_EQ(error, "nope");
+    scope.cancel();
+}
+
+TEST_F(JobTest, TakeCompletedGivesTheValueTheFailureOrCancellationAndRefusesARunningDeferred)
+{
+    auto scope = CoroutineScope::create();
+    auto value = scope.async([]() -> Task<std::unique_ptr<int>> {
+        co_await delay(5);
+        co_return std::make_unique<int>(7);
+    });
+    auto failed = scope.async([]() -> Task<int> {
+        co_await delay(5);
+        throw std::runtime_error("nope");
+    });
+    auto cancelled = scope.async([]() -> Task<void> { co_await delay(1000); });
+    EXPECT_THROW(value.takeCompleted(), std::logic_error);
+    cancelled.cancel();
+    clock->advanceBy(5);
+    ASSERT_TRUE(value.isCompleted() && failed.isCompleted() && cancelled.isCompleted());
+    EXPECT_EQ(*value.takeCompleted(), 7);
+    EXPECT_THROW(failed.takeCompleted(), std::runtime_error);
+    EXPECT_THROW(cancelled.takeCompleted(), CancelledError);
     scope.cancel();
 }
 

@@ -40,12 +40,41 @@ public:
     Task<Result<QByteArray>> readRawBytes(QString path) override
     {
         reads << path;
-        if (path == QStringLiteral("green")) {
+        if (path == QStringLiteral("slow")) {
+            co_await gate.wait(); // a read that ends when the test opens the gate
+        }
+        if (path == QStringLiteral("green") || path == QStringLiteral("slow")) {
             co_return framedPng(QColor("#00ff00"));
         }
         co_return failure(ErrorKind::NotFound, QStringLiteral("Missing resource: %1").arg(path));
     }
     QStringList reads;
+    CompletableSignal gate;
+};
+
+// Writes what it hears as one letter each: S(tart), O(k), E(rror), C(ancel).
+class RecordingListener final : public ImageRequestListener {
+public:
+    void onStart(const ImageRequest&) override { events += u'S'; }
+    void onSuccess(const ImageRequest&, const QImage&) override { events += u'O'; }
+    void onError(const ImageRequest&, const Error& e) override
+    {
+        events += u'E';
+        error = e;
+    }
+    void onCancel(const ImageRequest&) override { events += u'C'; }
+    QString events;
+    Error error;
+};
+
+class CountingBuilders final : public RequestBuilderProvider {
+public:
+    ImageRequestBuilder provide() override
+    {
+        ++calls;
+        return ImageRequestBuilder();
+    }
+    int calls = 0;
 };
 
 class Offline final : public utils::NetworkAvailability {
@@ -73,12 +102,21 @@ class ImageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override { logLines().clear(); }
 
+    std::shared_ptr<RecordingListener> enqueue(ImageData data, CachePolicy memory = CachePolicy::Enabled)
+    {
+        auto listener = std::make_shared<RecordingListener>();
+        handles.push_back(loader->enqueue(
+            ImageRequestBuilder().data(std::move(data)).memoryCachePolicy(memory).listener(listener).build()));
+        return listener;
+    }
+
     ScopedVirtualClock clock;
     OwnedScope scope;
     std::shared_ptr<CountingProvider> provider = std::make_shared<CountingProvider>();
-    std::shared_ptr<ImageLoader> loader = std::make_shared<ImageLoader>(
-        std::make_shared<ResourceImageLoader>(ResourceImageLoader::IgnoredBytesCount,
-                                              std::vector<std::shared_ptr<ImageBytesProvider>>{provider}));
+    std::shared_ptr<ImageLoader> loader = std::make_shared<ImageLoader>(std::make_shared<ResourceImageLoader>(
+        ResourceImageLoader::IgnoredBytesCount, std::vector<std::shared_ptr<ImageBytesProvider>>{provider}));
+    std::shared_ptr<CountingBuilders> builders = std::make_shared<CountingBuilders>();
+    std::vector<ImageRequestHandle> handles;
 };
 
 TEST_F(ImageLoaderTest, DecodedPicturesAreKeptInMemory)
@@ -97,9 +135,11 @@ TEST_F(ImageLoaderTest, DecodedPicturesAreKeptInMemory)
 
 TEST_F(ImageLoaderTest, PrefetchLoadsOnlyLoadableValuesAndLogsFailures)
 {
-    PrefetcherImpl prefetcher(loader, std::make_shared<Offline>());
-    runTest(*clock, prefetcher.prefetchLocalImages({ImageResource{QStringLiteral("green")}, ImageResource{QStringLiteral("gone")},
-                                                    ImageBytes{{1, 2}}, ImageFromVector{QStringLiteral("ENG")}}));
+    PrefetcherImpl prefetcher(loader, builders, std::make_shared<Offline>());
+    runTest(*clock, prefetcher.prefetchLocalImages({ImageResource{QStringLiteral("green")},
+                                                    ImageResource{QStringLiteral("gone")}, ImageBytes{{1, 2}},
+                                                    ImageFromVector{QStringLiteral("ENG")}}));
+    EXPECT_EQ(builders->calls, 2);
     EXPECT_EQ(provider->reads, QStringList({"green", "gone", "gone"}));
     EXPECT_TRUE(loader->cached(ImageResource{QStringLiteral("green")}).has_value());
     ASSERT_EQ(logLines().size(), 1U);
@@ -110,7 +150,7 @@ TEST_F(ImageLoaderTest, PrefetchLoadsOnlyLoadableValuesAndLogsFailures)
 TEST_F(ImageLoaderTest, PrefetchOfWebImagesWaitsForANetwork)
 {
     auto network = std::make_shared<Offline>();
-    PrefetcherImpl prefetcher(loader, network);
+    PrefetcherImpl prefetcher(loader, builders, network);
     bool done = false;
     scope->launch([&]() -> Task<void> {
         co_await prefetcher.prefetchImages({ImageFromWeb{QStringLiteral("not a web address")}});
@@ -118,12 +158,115 @@ TEST_F(ImageLoaderTest, PrefetchOfWebImagesWaitsForANetwork)
     });
     clock->advanceBy(60000);
     EXPECT_FALSE(done);
+    EXPECT_EQ(builders->calls, 0);
     EXPECT_TRUE(logLines().empty());
     network->online.complete();
     processEventsUntil([&] { return done; });
     ASSERT_TRUE(done);
     ASSERT_EQ(logLines().size(), 1U);
-    EXPECT_TRUE(logLines()[0].startsWith(QStringLiteral("IMAGE_ERROR: not a web address "))) << logLines()[0].toStdString();
+    EXPECT_TRUE(logLines()[0].startsWith(QStringLiteral("IMAGE_ERROR: not a web address ")))
+        << logLines()[0].toStdString();
+}
+
+TEST_F(ImageLoaderTest, CancellingAPrefetchLeavesItsRequestsRunning)
+{
+    PrefetcherImpl prefetcher(loader, builders, std::make_shared<Offline>());
+    Job job = scope->launch(
+        [&]() -> Task<void> { co_await prefetcher.prefetchLocalImages({ImageResource{QStringLiteral("slow")}}); });
+    ASSERT_EQ(provider->reads, QStringList({"slow"}));
+    job.cancel();
+    EXPECT_TRUE(job.isCompleted());
+    provider->gate.complete();
+    EXPECT_TRUE(processEventsUntil([&] { return loader->cached(ImageResource{QStringLiteral("slow")}).has_value(); }));
+    EXPECT_TRUE(logLines().empty());
+}
+
+struct EnqueueCase {
+    const char* name;
+    ImageData data;
+    const char* events;
+};
+void PrintTo(const EnqueueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EnqueueTest : public ImageLoaderTest, public ::testing::WithParamInterface<EnqueueCase> {};
+
+TEST_P(EnqueueTest, StartThenExactlyOneEnd)
+{
+    auto listener = enqueue(GetParam().data);
+    EXPECT_TRUE(listener->events.startsWith(u'S')); // at once
+    ASSERT_TRUE(processEventsUntil([&] { return handles.back().isDone(); }));
+    EXPECT_EQ(listener->events, QString::fromLatin1(GetParam().events));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EnqueueTest,
+                         ::testing::Values(EnqueueCase{"Resource", ImageResource{QStringLiteral("green")}, "SO"},
+                                           EnqueueCase{"MissingResource", ImageResource{QStringLiteral("gone")}, "SE"},
+                                           EnqueueCase{"BadAddress", ImageFromWeb{QStringLiteral("ftp://x")}, "SE"},
+                                           EnqueueCase{"Vector", ImageFromVector{QStringLiteral("ENG")}, "SE"},
+                                           EnqueueCase{"Bytes", ImageBytes{{1}}, "SE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageLoaderTest, EnqueueReturnsAtOnceAndACancelledRequestEndsOnce)
+{
+    auto listener = enqueue(ImageResource{QStringLiteral("slow")});
+    EXPECT_EQ(listener->events, QStringLiteral("S"));
+    EXPECT_FALSE(handles.back().isDone());
+    handles.back().cancel();
+    EXPECT_EQ(listener->events, QStringLiteral("SC"));
+    provider->gate.complete();
+    QCoreApplication::processEvents();
+    clock->runCurrent();
+    EXPECT_EQ(listener->events, QStringLiteral("SC"));
+    EXPECT_FALSE(loader->cached(ImageResource{QStringLiteral("slow")}).has_value());
+}
+
+TEST_F(ImageLoaderTest, RequestsStillRunningEndWhenTheLoaderGoes)
+{
+    auto listener = enqueue(ImageResource{QStringLiteral("slow")});
+    handles.clear();
+    loader.reset();
+    EXPECT_EQ(listener->events, QStringLiteral("SC"));
+}
+
+TEST_F(ImageLoaderTest, MemoryCachePolicyDecidesReadsAndWrites)
+{
+    const ImageData green = ImageResource{QStringLiteral("green")};
+    enqueue(green, CachePolicy::ReadOnly);
+    EXPECT_FALSE(loader->cached(green).has_value());
+    enqueue(green, CachePolicy::WriteOnly);
+    EXPECT_TRUE(loader->cached(green).has_value());
+    enqueue(green, CachePolicy::Disabled);
+    EXPECT_EQ(provider->reads.size(), 3);
+    enqueue(green, CachePolicy::Enabled);
+    EXPECT_EQ(provider->reads.size(), 3);
+}
+
+TEST_F(ImageLoaderTest, EveryProvidedBuilderStartsFresh)
+{
+    PlatformRequestBuilderProvider platform;
+    ImageRequestBuilder first = platform.provide();
+    first.data(ImageFromWeb{QStringLiteral("https://example.com/a.png")})
+        .memoryCachePolicy(CachePolicy::Disabled)
+        .listener(std::make_shared<RecordingListener>());
+    const ImageRequest fresh = platform.provide().build();
+    EXPECT_EQ(fresh.data, ImageData());
+    EXPECT_EQ(fresh.memoryCachePolicy, CachePolicy::Enabled);
+    EXPECT_EQ(fresh.diskCachePolicy, CachePolicy::Enabled);
+    EXPECT_EQ(fresh.listener, nullptr);
+}
+
+TEST_F(ImageLoaderTest, TheBuilderNeedsAResourceLoader)
+{
+    EXPECT_THROW((void)ImageLoaderBuilder().build(), ErrorException);
+    auto built =
+        ImageLoaderBuilder::forPlatform()
+            .resources(std::make_shared<ResourceImageLoader>(
+                ResourceImageLoader::IgnoredBytesCount, std::vector<std::shared_ptr<ImageBytesProvider>>{provider}))
+            .build();
+    EXPECT_TRUE(runTest(*clock, built->load(ImageResource{QStringLiteral("green")})).has_value());
 }
 
 TEST_F(ImageLoaderTest, ImageIdsNameResourcesAndWebImages)

@@ -29,26 +29,7 @@ T wait(Task<T> task)
     if (!coroutines::processEventsUntil([&] { return deferred.isCompleted(); }, 600'000)) {
         throw std::runtime_error("task did not finish");
     }
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> out;
-    std::exception_ptr error;
-    scope.launch([&]() -> Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await deferred.await();
-                out = true;
-            } else {
-                out.emplace(co_await deferred.await());
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (error) {
-        std::rethrow_exception(error);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*out);
-    }
+    return deferred.takeCompleted();
 }
 
 QList<servers::ServerEntity> catalogue()

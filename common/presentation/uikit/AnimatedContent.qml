@@ -1,0 +1,146 @@
+import QtQuick
+import Tanvex.Presentation.Animation
+import Tanvex.Presentation.Uikit
+
+// Shows `delegate` for `targetState`; when the state changes (by equality) the new content
+// enters and the old one leaves as `contentTransform` says: a slide by a quarter or a fraction
+// of the size with spring fades, or a timed cross-fade. The container clips, and its implicit
+// size follows the newest content's on a spring.
+//   AnimatedContent {
+//       anchors.fill: parent
+//       targetState: vm.state.connected
+//       contentTransform: Transitions.leftRightTransition(0.04)
+//       delegate: Component { Text { required property var contentState; text: contentState ? "On" : "Off" } }
+//   }
+Item {
+    id: root
+
+    property var targetState
+    property var contentTransform: Transitions.crossFadeTransition(300)
+    property Component delegate: null
+    readonly property Item currentItem: internal.current ? internal.current.content : null
+
+    clip: true
+    implicitWidth: sizeWidth.value
+    implicitHeight: sizeHeight.value
+
+    SpringNumber {
+        id: sizeWidth
+        spec: Transitions.sizeSpring
+        target: root.currentItem ? root.currentItem.implicitWidth : 0
+    }
+    SpringNumber {
+        id: sizeHeight
+        spec: Transitions.sizeSpring
+        target: root.currentItem ? root.currentItem.implicitHeight : 0
+    }
+
+    QtObject {
+        id: internal
+        property Item current: null
+        property bool started: false
+
+        function show(animate) {
+            const old = current
+            const size = Qt.size(root.width, root.height)
+            const t = root.contentTransform
+            const start = animate ? Transitions.enterOffset(t, size, size) : Qt.point(0, 0)
+            current = slot.createObject(root, {
+                contentState: root.targetState,
+                usedTransform: t,
+                startX: start.x,
+                startY: start.y,
+                startAlpha: animate ? 0 : 1
+            })
+            current.entered = true
+            if (old !== null) {
+                old.leave(Transitions.exitOffset(t, size, size), t)
+            }
+        }
+    }
+
+    onTargetStateChanged: {
+        if (internal.started && internal.current !== null && internal.current.contentState === targetState)
+            return
+        if (internal.started)
+            internal.show(true)
+    }
+    Component.onCompleted: {
+        internal.started = true
+        internal.show(false)
+    }
+
+    Component {
+        id: slot
+
+        Item {
+            id: wrapper
+            objectName: "animatedContentSlot"
+
+            property var contentState
+            property var usedTransform
+            property real startX: 0
+            property real startY: 0
+            property real startAlpha: 1
+            property real endX: 0
+            property real endY: 0
+            property bool entered: false
+            property bool leaving: false
+            property Item content: null
+            readonly property bool crossFade: usedTransform.crossFade
+
+            width: root.width
+            height: root.height
+            z: leaving ? 0 : 1
+            opacity: crossFade ? tween.value : fade.value
+            transform: Translate {
+                x: slideX.value
+                y: slideY.value
+            }
+
+            function leave(end, t) {
+                usedTransform = t
+                endX = end.x
+                endY = end.y
+                leaving = true
+                Qt.callLater(finishIfDone)
+            }
+            function finishIfDone() {
+                const moving = crossFade ? tween.running : (slideX.running || slideY.running || fade.running)
+                if (leaving && !moving)
+                    wrapper.destroy()
+            }
+
+            SpringNumber {
+                id: slideX
+                spec: Transitions.slideSpring
+                target: wrapper.leaving ? wrapper.endX : (wrapper.entered ? 0 : wrapper.startX)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+            SpringNumber {
+                id: slideY
+                spec: Transitions.slideSpring
+                target: wrapper.leaving ? wrapper.endY : (wrapper.entered ? 0 : wrapper.startY)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+            SpringNumber {
+                id: fade
+                spec: Transitions.fadeSpring
+                target: wrapper.leaving ? 0 : (wrapper.entered ? 1 : wrapper.startAlpha)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+            AnimatedNumber {
+                id: tween
+                spec: wrapper.leaving ? Transitions.fadeOutTween(wrapper.usedTransform)
+                                      : Transitions.fadeInTween(wrapper.usedTransform)
+                target: wrapper.leaving ? 0 : (wrapper.entered ? 1 : wrapper.startAlpha)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+
+            Component.onCompleted: {
+                if (root.delegate !== null)
+                    content = root.delegate.createObject(wrapper, { contentState: wrapper.contentState })
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/uikit/Transitions.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+namespace tanvex::common::uikit {
+
+// How AnimatedContent swaps one content for the next: a slide with a spring fade, or a timed
+// cross-fade. Made by the Transitions singleton.
+class ContentTransform {
+    Q_GADGET
+    QML_VALUE_TYPE(contentTransform)
+    Q_PROPERTY(int kind READ kindValue CONSTANT)
+    Q_PROPERTY(double fraction MEMBER fraction CONSTANT)
+    Q_PROPERTY(int durationMs MEMBER durationMs CONSTANT)
+    Q_PROPERTY(bool crossFade READ crossFade CONSTANT)
+
+public:
+    transitions::ContentKind kind = transitions::ContentKind::CrossFade;
+    double fraction = 0.0;
+    int durationMs = 300;
+
+    [[nodiscard]] int kindValue() const { return static_cast<int>(kind); }
+    [[nodiscard]] bool crossFade() const { return kind == transitions::ContentKind::CrossFade; }
+    friend bool operator==(const ContentTransform&, const ContentTransform&) = default;
+};
+
+// QML access to the transition helpers:
+//   AnimatedContent { transform: Transitions.leftRightTransition(0.04) }
+//   item.x = Transitions.offsetForFactor(width, factor)
+class TransitionsQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Transitions)
+    QML_SINGLETON
+    Q_PROPERTY(tanvex::common::animation::SpringSpec fadeSpring READ fadeSpring CONSTANT)
+    Q_PROPERTY(tanvex::common::animation::SpringSpec slideSpring READ slideSpring CONSTANT)
+    Q_PROPERTY(tanvex::common::animation::SpringSpec sizeSpring READ sizeSpring CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static constexpr animation::SpringSpec FadeSpring{1.0, 400.0, 0.01};
+    static constexpr animation::SpringSpec SlideSpring{1.0, 1500.0, 1.0};
+    static constexpr animation::SpringSpec SizeSpring{1.0, 400.0, 1.0};
+
+    [[nodiscard]] static animation::SpringSpec fadeSpring() { return FadeSpring; }
+    [[nodiscard]] static animation::SpringSpec slideSpring() { return SlideSpring; }
+    [[nodiscard]] static animation::SpringSpec sizeSpring() { return SizeSpring; }
+
+    Q_INVOKABLE static tanvex::common::uikit::ContentTransform upDownTransition();
+    Q_INVOKABLE static tanvex::common::uikit::ContentTransform downUpTransition();
+    Q_INVOKABLE static tanvex::common::uikit::ContentTransform leftRightTransition(double fraction);
+    Q_INVOKABLE static tanvex::common::uikit::ContentTransform rightLeftTransition(double fraction);
+    Q_INVOKABLE static tanvex::common::uikit::ContentTransform crossFadeTransition(int durationMs = 300);
+
+    // Start of the new content and end of the old one, relative to their place.
+    Q_INVOKABLE static QPointF enterOffset(const tanvex::common::uikit::ContentTransform& t, QSizeF container,
+                                           QSizeF content);
+    Q_INVOKABLE static QPointF exitOffset(const tanvex::common::uikit::ContentTransform& t, QSizeF container,
+                                          QSizeF content);
+    // The linear fades of a cross-fade.
+    Q_INVOKABLE static tanvex::common::animation::TweenSpec
+    fadeInTween(const tanvex::common::uikit::ContentTransform& t);
+    Q_INVOKABLE static tanvex::common::animation::TweenSpec
+    fadeOutTween(const tanvex::common::uikit::ContentTransform& t);
+
+    // Screen transitions: the shift by `factor` of an extent, and the veil alpha of fade(factor).
+    Q_INVOKABLE static int offsetForFactor(double extent, double factor)
+    {
+        return transitions::offsetForFactor(extent, factor);
+    }
+    Q_INVOKABLE static double fadeVeilAlpha(double factor) { return transitions::fadeVeilAlpha(factor); }
+};
+
+} // namespace tanvex::common::uikit

@@ -1,0 +1,331 @@
+#include "common/core/coroutines/Clock.h"
+#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/testing/QmlTestScene.h"
+#include "common/presentation/theme/AppColors.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+using tanvex::common::animation::SpringSpec;
+using tanvex::common::animation::springStateAt;
+using tanvex::common::coroutines::ScopedVirtualClock;
+using tanvex::common::presentation::AppColors;
+using tanvex::common::presentation::testing::QmlTestScene;
+
+namespace {
+
+// Pixels that differ clearly from the kept picture of the same scene (no text, software
+// renderer: the picture is stable).
+int differingFromBaseline(const QImage& image, const QString& name)
+{
+    const QImage baseline(QString::fromLocal8Bit(qgetenv("TANVEX_SOURCE_DIR")) +
+                          "/common/presentation/uikit/tests/baselines/" + name);
+    if (baseline.size() != image.size()) {
+        return image.width() * image.height();
+    }
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor a = image.pixelColor(x, y);
+            const QColor b = baseline.pixelColor(x, y);
+            differing +=
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
+        }
+    }
+    return differing;
+}
+
+QColor over(QColor top, double alpha, QColor bottom)
+{
+    return QColor::fromRgbF(static_cast<float>(top.redF() * alpha + bottom.redF() * (1 - alpha)),
+                            static_cast<float>(top.greenF() * alpha + bottom.greenF() * (1 - alpha)),
+                            static_cast<float>(top.blueF() * alpha + bottom.blueF() * (1 - alpha)));
+}
+
+void expectNear(QColor actual, QColor expected, int tolerance = 3)
+{
+    EXPECT_NEAR(actual.red(), expected.red(), tolerance) << actual.name().toStdString();
+    EXPECT_NEAR(actual.green(), expected.green(), tolerance) << actual.name().toStdString();
+    EXPECT_NEAR(actual.blue(), expected.blue(), tolerance) << actual.name().toStdString();
+}
+
+const QColor Accent1 = AppColors::Default.accent1.toQColor();
+const QColor Bg1 = AppColors::Default.bg1.toQColor();
+const QColor Bg2 = AppColors::Default.bg2.toQColor();
+const QColor Page("#ffffff");
+
+TEST(AppShadowTest, ABlurredAccentShadowLiesUnderTheCard)
+{
+    QmlTestScene scene({220, 160});
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Rectangle {
+            color: "#ffffff"
+            Rectangle {
+                objectName: "card"
+                x: 60; y: 50; width: 100; height: 60; radius: 16
+                color: "#1d1f28"
+                AppShadow {}
+            }
+        })"))
+        << scene.errors().toStdString();
+    const QImage image = scene.grab();
+    scene.save(image, "app_shadow.png");
+    expectNear(image.pixelColor(110, 80), Bg1); // the card hides the shadow's core
+    // Just outside the card's bottom edge the shadow is about half of 0.4; 24 below it is gone.
+    const QColor edge = image.pixelColor(110, 111);
+    expectNear(edge, over(Accent1, 0.4 * 0.47, Page), 8);
+    expectNear(image.pixelColor(110, 136), Page, 2);
+    expectNear(image.pixelColor(5, 5), Page, 0);
+    EXPECT_LT(differingFromBaseline(image, "app_shadow.png"), 220 * 160 / 200);
+}
+
+TEST(AppShadowTest, AlphaReplacesTheColoursOwnAlpha)
+{
+    QmlTestScene scene({200, 120});
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Rectangle {
+            color: "#ffffff"
+            Item {
+                x: 50; y: 30; width: 100; height: 60
+                AppShadow { color: "#200000ff"; alpha: 1; blurRadius: 4 }
+            }
+        })"))
+        << scene.errors().toStdString();
+    expectNear(scene.grab().pixelColor(100, 60), QColor("#0000ff"), 2);
+}
+
+struct PanelCase {
+    const char* name;
+    QSize window;
+    int width;
+};
+
+class PopUpBgTest : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(PopUpBgTest, PanelWidthFollowsTheContentRule)
+{
+    const PanelCase& c = GetParam();
+    QmlTestScene scene(c.window);
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Item { PopUpBg { objectName: "panel"; anchors.centerIn: parent; height: 120 } })"))
+        << scene.errors().toStdString();
+    EXPECT_EQ(scene.find("panel")->width(), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PopUpBgTest,
+                         ::testing::Values(PanelCase{"MacWindow", {400, 800}, 352},
+                                           PanelCase{"Narrow", {300, 500}, 252}, PanelCase{"Wide", {1200, 800}, 360}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PopUpBgTest, ARoundedBg1PanelWithABg2Outline)
+{
+    QmlTestScene scene({300, 200});
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Rectangle {
+            color: "#ffffff"
+            PopUpBg { objectName: "panel"; x: 24; y: 40; height: 120
+                Rectangle { x: 100; y: 40; width: 40; height: 40; color: "#ff0000" } }
+        })"))
+        << scene.errors().toStdString();
+    const QImage image = scene.grab();
+    scene.save(image, "pop_up_bg.png");
+    expectNear(image.pixelColor(60, 100), Bg1, 1);
+    expectNear(image.pixelColor(144, 100), QColor("#ff0000"), 0);
+    expectNear(image.pixelColor(150, 40), Bg2, 30); // the 1-wide outline on the top edge
+    expectNear(image.pixelColor(25, 41), Page, 2);  // outside the 24 corner
+    EXPECT_LT(differingFromBaseline(image, "pop_up_bg.png"), 300 * 200 / 200);
+}
+
+TEST(HazeTest, TheTintReplacesOrKeepsTheColoursAlpha)
+{
+    QmlTestScene scene({100, 50});
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Rectangle {
+            color: "#ffffff"
+            HazeEffect { x: 0; width: 50; height: 50; tint: "#400000ff"; alpha: 0.5 }
+            ThickHazeEffect { x: 50; width: 50; height: 50; tint: "#400000ff" }
+        })"))
+        << scene.errors().toStdString();
+    const QImage image = scene.grab();
+    expectNear(image.pixelColor(25, 25), over(QColor("#0000ff"), 0.5, Page), 2);
+    expectNear(image.pixelColor(75, 25), over(QColor("#0000ff"), 0x40 / 255.0, Page), 2);
+}
+
+TEST(DensityTest, ConversionsFollowTheWindow)
+{
+    QmlTestScene scene({320, 240});
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Item {
+            property real px: Density.px(16)
+            property real sp: Density.sp(16)
+            property size screen: Density.screenSize
+            property real zero: Graphics.orZero(undefined)
+            property real three: Graphics.orZero(3)
+            property bool blur: Graphics.appBlurEnabled
+        })"))
+        << scene.errors().toStdString();
+    auto* root = scene.root();
+    EXPECT_EQ(root->property("px").toDouble(), 16 * scene.window().effectiveDevicePixelRatio());
+    EXPECT_EQ(root->property("sp").toDouble(), 16);
+    EXPECT_EQ(root->property("screen").toSizeF(), QSizeF(320, 240));
+    EXPECT_EQ(root->property("zero").toDouble(), 0);
+    EXPECT_EQ(root->property("three").toDouble(), 3);
+    EXPECT_FALSE(root->property("blur").toBool());
+}
+
+// --- animated content -------------------------------------------------------------------------
+
+QByteArray contentScene(const char* transform, int width, int height)
+{
+    return QByteArray(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Item {
+            property int page: 0
+            AnimatedContent {
+                objectName: "content"
+                width: )") +
+           QByteArray::number(width) + "; height: " + QByteArray::number(height) + R"(
+                targetState: parent.page
+                contentTransform: )" +
+           transform + R"(
+                delegate: Component { Rectangle { required property var contentState
+                    objectName: "page" + contentState; anchors.fill: parent; color: "#808080" } }
+            }
+        })";
+}
+
+class AnimatedContentTest : public ::testing::Test {
+protected:
+    void load(const char* transform, int width, int height)
+    {
+        ASSERT_TRUE(scene.load(contentScene(transform, width, height))) << scene.errors().toStdString();
+    }
+    QQuickItem* slot(int page) const
+    {
+        QQuickItem* p = scene.find("page" + QString::number(page));
+        return p ? p->parentItem() : nullptr;
+    }
+    QPointF shift(int page) const { return slot(page)->mapToItem(scene.find("content"), QPointF(0, 0)); }
+    void next()
+    {
+        scene.root()->setProperty("page", scene.root()->property("page").toInt() + 1);
+        scene.processEvents();
+    }
+
+    ScopedVirtualClock clock;
+    QmlTestScene scene{{400, 900}};
+};
+
+TEST_F(AnimatedContentTest, UpDownSlidesBothContentsDownByAQuarter)
+{
+    load("Transitions.upDownTransition()", 300, 803);
+    next();
+    ASSERT_NE(slot(0), nullptr);
+    ASSERT_NE(slot(1), nullptr);
+    EXPECT_EQ(shift(1), QPointF(0, -200));
+    EXPECT_EQ(shift(0), QPointF(0, 0));
+    EXPECT_EQ(slot(1)->opacity(), 0);
+    clock->advanceBy(48);
+    const SpringSpec slide(1, 1500, 1);
+    const SpringSpec fade(1, 400);
+    EXPECT_NEAR(shift(1).y(), springStateAt(slide, -200, 0, 0, 0.048).value, 1.0);
+    EXPECT_NEAR(shift(0).y(), springStateAt(slide, 0, 0, 200, 0.048).value, 1.0);
+    EXPECT_NEAR(slot(1)->opacity(), springStateAt(fade, 0, 0, 1, 0.048).value, 0.01);
+    EXPECT_NEAR(slot(0)->opacity(), springStateAt(fade, 1, 0, 0, 0.048).value, 0.01);
+    clock->advanceBy(2000);
+    scene.processEvents();
+    EXPECT_EQ(slot(0), nullptr);
+    EXPECT_EQ(shift(1), QPointF(0, 0));
+    EXPECT_EQ(slot(1)->opacity(), 1);
+}
+
+TEST_F(AnimatedContentTest, LeftRightMovesRightByTheFraction)
+{
+    load("Transitions.leftRightTransition(0.04)", 300, 100);
+    next();
+    EXPECT_EQ(shift(1), QPointF(-12, 0));
+    clock->advanceBy(2000);
+    scene.processEvents();
+    EXPECT_EQ(shift(1), QPointF(0, 0));
+    EXPECT_EQ(slot(0), nullptr);
+}
+
+TEST_F(AnimatedContentTest, CrossFadeKeepsTheOldContentThenFadesItOut)
+{
+    load("Transitions.crossFadeTransition(300)", 300, 100);
+    next();
+    // Frames come every 16 ms: look at whole frames.
+    clock->advanceBy(80);
+    EXPECT_NEAR(slot(1)->opacity(), 80.0 / 150, 0.01); // linear, 150 ms
+    EXPECT_EQ(slot(0)->opacity(), 1);
+    clock->advanceBy(48); // 128: the old one waits 136 ms
+    EXPECT_EQ(slot(0)->opacity(), 1);
+    EXPECT_NEAR(slot(1)->opacity(), 128.0 / 150, 0.01);
+    EXPECT_EQ(shift(1), QPointF(0, 0));
+    clock->advanceBy(48); // 176: 40 of its 100 ms fade out
+    EXPECT_NEAR(slot(0)->opacity(), 0.6, 0.01);
+    EXPECT_EQ(slot(1)->opacity(), 1);
+    clock->advanceBy(64);
+    scene.processEvents();
+    EXPECT_EQ(slot(0), nullptr);
+}
+
+TEST_F(AnimatedContentTest, AnEqualStateChangesNothing)
+{
+    load("Transitions.crossFadeTransition(300)", 300, 100);
+    scene.root()->setProperty("page", 0);
+    scene.processEvents();
+    EXPECT_NE(slot(0), nullptr);
+    EXPECT_EQ(slot(0)->opacity(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScrollingGradientEdgeTest, BandsShowWhileTheListCanScrollThatWay)
+{
+    ScopedVirtualClock clock;
+    QmlTestScene scene({200, 200});
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Presentation.Uikit
+        Rectangle {
+            color: "#ffffff"
+            Flickable {
+                id: list
+                objectName: "list"
+                anchors.fill: parent
+                contentHeight: 1000
+                Rectangle { width: 200; height: 1000; color: "#ffffff" }
+            }
+            ScrollingGradientEdge { objectName: "top"; anchors.fill: list; flickable: list; color: "#0000ff" }
+            ScrollingGradientEdge { objectName: "bottom"; anchors.fill: list; flickable: list; color: "#0000ff"
+                edge: Qt.BottomEdge }
+        })"))
+        << scene.errors().toStdString();
+    auto alpha = [&](const char* name) { return scene.find(name)->property("bandAlpha").toDouble(); };
+    EXPECT_EQ(alpha("top"), 0);
+    EXPECT_EQ(alpha("bottom"), 1);
+    QImage image = scene.grab();
+    EXPECT_EQ(image.pixelColor(100, 199).blue(), 255); // the bottom band's outer edge
+    EXPECT_LT(image.pixelColor(100, 199).red(), 12);
+    EXPECT_EQ(image.pixelColor(100, 0), QColor("#ffffff"));
+    scene.find("list")->setProperty("contentY", 800); // the end
+    clock->advanceBy(48);
+    EXPECT_NEAR(alpha("top"), springStateAt(SpringSpec(1, 1500), 0, 0, 1, 0.048).value, 0.002);
+    clock->advanceBy(500);
+    EXPECT_EQ(alpha("top"), 1);
+    EXPECT_EQ(alpha("bottom"), 0);
+    image = scene.grab();
+    EXPECT_LT(image.pixelColor(100, 0).red(), 12);
+    EXPECT_EQ(image.pixelColor(100, 199), QColor("#ffffff"));
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include "common/core/coroutines/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace tanvex::testing {
+namespace {
+
+const QString kIp = QStringLiteral("ip");
+
+void removeNamespace(const QString& ns)
+{
+    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), ns});
+    for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        ::kill(pid.trimmed().toInt(), SIGKILL);
+    }
+    run(kIp, {QStringLiteral("netns"), QStringLiteral("del"), ns});
+}
+
+// Namespaces that test processes left behind when they died.
+void removeStaleNamespaces()
+{
+    static const QRegularExpression ours(QStringLiteral("^tvx[a-z](\\d+)$"));
+    const auto list = run(kIp, {QStringLiteral("netns"), QStringLiteral("list")});
+    for (const auto& line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        const auto m = ours.match(name);
+        if (m.hasMatch() && !QFile::exists(QStringLiteral("/proc/%1").arg(m.captured(1)))) {
+            removeNamespace(name);
+        }
+    }
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+} // namespace
+
+RunResult run(const QString& program, const QStringList& args, int limitMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(5000)) {
+        return {-1, QStringLiteral("cannot start %1").arg(program)};
+    }
+    if (!p.waitForFinished(limitMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return {-1, QStringLiteral("%1 did not finish").arg(program)};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+void stopProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning) {
+        return;
+    }
+    p.terminate();
+    if (!p.waitForFinished(8000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+TunnelTestbed::TunnelTestbed(Options options) : m_options(std::move(options))
+{
+    const auto pid = ::getpid();
+    m_serverNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(m_options.serverLetter)).arg(pid);
+    m_clientNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(m_options.clientLetter)).arg(pid);
+    m_vethServer = QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(pid % 100000);
+    m_vethClient = QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.clientLetter)).arg(pid % 100000);
+    m_serverAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet);
+    m_clientAddress = QStringLiteral("10.%1.0.2").arg(m_options.subnet);
+    m_serverTunnelAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 1);
+    m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
+}
+
+TunnelTestbed::~TunnelTestbed()
+{
+    stop();
+}
+
+void TunnelTestbed::start()
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to create network namespaces";
+    }
+    if (!QFile::exists(QStringLiteral("/usr/sbin/openvpn")) || !QFile::exists(QStringLiteral("/dev/net/tun"))) {
+        GTEST_SKIP() << "needs /usr/sbin/openvpn and /dev/net/tun";
+    }
+    ASSERT_TRUE(m_dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(makeNamespaces());
+    if (::testing::Test::IsSkipped()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(makePki());
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_NO_FATAL_FAILURE(startHelper());
+}
+
+void TunnelTestbed::stop()
+{
+    stopProcess(m_helper);
+    stopProcess(m_server);
+    if (m_namespacesMade) {
+        removeNamespace(m_serverNs);
+        removeNamespace(m_clientNs);
+        m_namespacesMade = false;
+    }
+}
+
+void TunnelTestbed::makeNamespaces()
+{
+    removeStaleNamespaces();
+    if (run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_serverNs}).code != 0) {
+        GTEST_SKIP() << "cannot create network namespaces here (ip netns add failed)";
+    }
+    m_namespacesMade = true;
+    ASSERT_EQ(run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_clientNs}).code, 0);
+    const QList<QStringList> links{
+        {"link", "add", m_vethServer, "type", "veth", "peer", "name", m_vethClient},
+        {"link", "set", m_vethServer, "netns", m_serverNs},
+        {"link", "set", m_vethClient, "netns", m_clientNs},
+        {"-n", m_serverNs, "addr", "add", m_serverAddress + QStringLiteral("/24"), "dev", m_vethServer},
+        {"-n", m_clientNs, "addr", "add", m_clientAddress + QStringLiteral("/24"), "dev", m_vethClient},
+        {"-n", m_serverNs, "link", "set", m_vethServer, "up"},
+        {"-n", m_clientNs, "link", "set", m_vethClient, "up"},
+        {"-n", m_serverNs, "link", "set", "lo", "up"},
+        {"-n", m_clientNs, "link", "set", "lo", "up"},
+    };
+    for (const auto& args : links) {
+        const auto r = run(kIp, args);
+        if (r.code != 0) {
+            GTEST_SKIP() << "cannot join the namespaces with a veth pair: " << r.output.toStdString();
+        }
+    }
+}
+
+void TunnelTestbed::makePki()
+{
+    const QString openssl = QStringLiteral("openssl");
+    const auto ok = [](const RunResult& r) { return r.code == 0; };
+    ASSERT_TRUE(ok(run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                 "-keyout", path("ca.key"), "-out", path("ca.crt"), "-days", "2", "-subj",
+                                 "/CN=Tanvex Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                                 "keyUsage=critical,keyCertSign,cRLSign"})));
+    ASSERT_TRUE(ok(run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                 "-keyout", path("server.key"), "-out", path("server.csr"), "-subj", "/CN=server"})));
+    ASSERT_TRUE(writeFile(path("server.ext"), "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
+                                              "extendedKeyUsage=serverAuth\n"));
+    ASSERT_TRUE(ok(run(openssl, {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.crt"), "-CAkey",
+                                 path("ca.key"), "-CAcreateserial", "-out", path("server.crt"), "-days", "2",
+                                 "-extfile", path("server.ext")})));
+    QFile ca(path("ca.crt"));
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    m_caPem = QString::fromLatin1(ca.readAll());
+}
+
+void TunnelTestbed::startServer()
+{
+    // The server side is test equipment: it may run its password check script.
+    const QString check = path("check.sh");
+    ASSERT_TRUE(writeFile(check, QStringLiteral("#!/bin/sh\n"
+                                                "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && "
+                                                "[ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
+                                                "exit 1\n")
+                                     .arg(QString::fromUtf8(m_options.user), QString::fromUtf8(m_options.password))
+                                     .toUtf8()));
+    QFile::setPermissions(check, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(writeFile(path("server.conf"),
+                          QStringLiteral("dev tun\nproto udp\nlocal %1\nport 1194\ntopology subnet\n"
+                                         "server 10.%2.0.0 255.255.255.0\nca %3\ncert %4\nkey %5\ndh none\n"
+                                         "verify-client-cert none\nusername-as-common-name\n"
+                                         "auth-user-pass-verify %6 via-file\nscript-security 2\ntmp-dir %7\n"
+                                         "keepalive 2 10\nverb 3\n")
+                              .arg(m_serverAddress)
+                              .arg(m_options.subnet + 1)
+                              .arg(path("ca.crt"), path("server.crt"), path("server.key"), check, m_dir.path())
+                              .toUtf8()));
+    m_server.setProcessChannelMode(QProcess::MergedChannels);
+    m_server.start(kIp, {"netns", "exec", m_serverNs, "/usr/sbin/openvpn", "--config", path("server.conf")});
+    ASSERT_TRUE(m_server.waitForStarted(5000));
+    QByteArray log;
+    const bool ready = common::coroutines::processEventsUntil(
+        [&] {
+            log += m_server.readAll();
+            return log.contains("Initialization Sequence Completed") || m_server.state() == QProcess::NotRunning;
+        },
+        20000);
+    ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed"))
+        << "the openvpn server did not come up:\n"
+        << log.toStdString();
+}
+
+void TunnelTestbed::startHelper()
+{
+    m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_helper.start(kIp, {"netns", "exec", m_clientNs, m_options.helperPath, "--allow-user", "0", "--socket",
+                         m_socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run")});
+    ASSERT_TRUE(m_helper.waitForStarted(5000));
+    ASSERT_TRUE(common::coroutines::processEventsUntil(
+        [&] { return QFile::exists(m_socketPath) || m_helper.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(QFile::exists(m_socketPath)) << "the helper did not start listening";
+}
+
+QByteArray TunnelTestbed::clientConfigBody(const QByteArray& extra) const
+{
+    return "client\ndev tun\nproto udp\nremote " + m_serverAddress.toLatin1() +
+           " 1194\nnobind\nremote-cert-tls server\nauth-user-pass\nverb 3\n" + extra;
+}
+
+QByteArray TunnelTestbed::caBlock() const
+{
+    return "<ca>\n" + m_caPem.toLatin1() + "</ca>\n";
+}
+
+bool TunnelTestbed::tunnelExists() const
+{
+    const auto r = run(kIp, {"-n", m_clientNs, "-o", "link", "show", "type", "tun"});
+    return r.code == 0 && !r.output.trimmed().isEmpty();
+}
+
+} // namespace tanvex::testing
