@@ -53,10 +53,20 @@ std::optional<QImage> ImageLoader::cached(const ImageData& data) const
     if (!key) {
         return std::nullopt;
     }
-    if (const QImage* image = m_memory.object(*key)) {
-        return *image;
+    if (const CachedPicture* hit = m_memory.object(*key)) {
+        return hit->image;
     }
     return std::nullopt;
+}
+
+const ImageLoader::CachedPicture* ImageLoader::usableHit(const QString& key, QSize shown) const
+{
+    const CachedPicture* hit = m_memory.object(key);
+    if (!hit || !hit->drawingSize) {
+        return hit;
+    }
+    const QSize needed = svgDrawSize(*hit->drawingSize, shown);
+    return hit->image.width() >= needed.width() && hit->image.height() >= needed.height() ? hit : nullptr;
 }
 
 coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data)
@@ -64,7 +74,7 @@ coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data)
     return load(std::move(data), CachePolicy::Enabled, CachePolicy::Enabled);
 }
 
-coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data, CachePolicy memory, CachePolicy disk)
+coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data, CachePolicy memory, CachePolicy disk, QSize shown)
 {
     const auto key = cacheKey(data);
     if (!key) {
@@ -72,8 +82,8 @@ coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data, CachePolicy m
                           QStringLiteral("%1 is not loaded by the image loader").arg(describe(data)));
     }
     if (readEnabled(memory)) {
-        if (auto hit = cached(data)) {
-            co_return *hit;
+        if (const CachedPicture* hit = usableHit(*key, shown)) {
+            co_return hit->image;
         }
     }
     Result<FramedPicture> picture = std::holds_alternative<ImageResource>(data)
@@ -82,11 +92,15 @@ coroutines::Task<Result<QImage>> ImageLoader::load(ImageData data, CachePolicy m
     if (!picture) {
         co_return std::unexpected(picture.error());
     }
-    Result<QImage> image = decodePicture(*picture);
-    if (image && writeEnabled(memory)) {
-        m_memory.insert(*key, new QImage(*image), costOf(*image));
+    Result<DecodedPicture> decoded = decodePictureShown(*picture, shown);
+    if (!decoded) {
+        co_return std::unexpected(decoded.error());
     }
-    co_return image;
+    if (writeEnabled(memory)) {
+        const qsizetype cost = costOf(decoded->image);
+        m_memory.insert(*key, new CachedPicture{decoded->image, decoded->drawingSize}, cost);
+    }
+    co_return std::move(decoded->image);
 }
 
 coroutines::Task<Result<FramedPicture>> ImageLoader::fetchWeb(QString url, CachePolicy disk)

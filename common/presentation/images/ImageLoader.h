@@ -34,8 +34,11 @@ public:
     // The decoded picture, from the memory cache when it is there. Vector icons and in-memory
     // bytes are not loaded here (Unsupported).
     [[nodiscard]] coroutines::Task<Result<QImage>> load(ImageData data);
-    // The same under the given cache policies (the disk policy applies to web images).
-    [[nodiscard]] coroutines::Task<Result<QImage>> load(ImageData data, CachePolicy memory, CachePolicy disk);
+    // The same under the given cache policies (the disk policy applies to web images). An SVG
+    // that is to be shown within `shown` is drawn at least that large (aspect ratio kept); a
+    // cached drawing too small for it is drawn again.
+    [[nodiscard]] coroutines::Task<Result<QImage>> load(ImageData data, CachePolicy memory, CachePolicy disk,
+                                                        QSize shown = {});
     [[nodiscard]] std::optional<QImage> cached(const ImageData& data) const;
 
     // Starts the request and returns at once (after onStart; a picture from the memory cache
@@ -50,7 +53,13 @@ private:
 
     std::shared_ptr<ResourceImageLoader> m_resources;
     std::unique_ptr<QNetworkAccessManager> m_network;
-    QCache<QString, QImage> m_memory;
+    struct CachedPicture {
+        QImage image;
+        std::optional<QSize> drawingSize; // an SVG's own size
+    };
+    [[nodiscard]] const CachedPicture* usableHit(const QString& key, QSize shown) const;
+
+    QCache<QString, CachedPicture> m_memory;
     coroutines::OwnedScope m_requests;
 };
 

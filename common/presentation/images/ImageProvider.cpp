@@ -80,7 +80,8 @@ QQuickImageResponse* ImageProvider::requestImageResponse(const QString& id, cons
                 return;
             }
             scope.launch([loader, response, data = *data, requestedSize]() -> coroutines::Task<void> {
-                Result<QImage> image = co_await loader->load(data);
+                Result<QImage> image =
+                    co_await loader->load(data, CachePolicy::Enabled, CachePolicy::Enabled, requestedSize);
                 if (response) {
                     response->finish(std::move(image), requestedSize);
                 }

@@ -21,23 +21,22 @@ Result<FramedPicture> unframe(const QByteArray& stored, int ignoredBytes)
     return out;
 }
 
-Result<QImage> decodePicture(const FramedPicture& picture, QSize svgSize)
+namespace {
+
+Result<QImage> drawSvg(QSvgRenderer& renderer, QSize size)
 {
-    if (picture.mediaType == QStringLiteral("image/svg+xml")) {
-        QSvgRenderer renderer(picture.bytes);
-        if (!renderer.isValid()) {
-            return failure(ErrorKind::Unsupported, QStringLiteral("Not an SVG picture"));
-        }
-        const QSize size = svgSize.isEmpty() ? renderer.defaultSize() : svgSize;
-        if (size.isEmpty()) {
-            return failure(ErrorKind::Unsupported, QStringLiteral("An SVG picture without a size"));
-        }
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        return image;
+    if (size.isEmpty()) {
+        return failure(ErrorKind::Unsupported, QStringLiteral("An SVG picture without a size"));
     }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+Result<QImage> decodeBitmap(const FramedPicture& picture)
+{
     QByteArray bytes = picture.bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -51,6 +50,55 @@ Result<QImage> decodePicture(const FramedPicture& picture, QSize svgSize)
         return failure(ErrorKind::Unsupported, QStringLiteral("Cannot decode %1: %2").arg(picture.mediaType, reader.errorString()));
     }
     return image;
+}
+
+bool isSvg(const FramedPicture& picture)
+{
+    return picture.mediaType == QStringLiteral("image/svg+xml");
+}
+
+} // namespace
+
+Result<QImage> decodePicture(const FramedPicture& picture, QSize svgSize)
+{
+    if (!isSvg(picture)) {
+        return decodeBitmap(picture);
+    }
+    QSvgRenderer renderer(picture.bytes);
+    if (!renderer.isValid()) {
+        return failure(ErrorKind::Unsupported, QStringLiteral("Not an SVG picture"));
+    }
+    return drawSvg(renderer, svgSize.isEmpty() ? renderer.defaultSize() : svgSize);
+}
+
+QSize svgDrawSize(QSize own, QSize shown)
+{
+    if (own.isEmpty() || shown.isEmpty()) {
+        return own;
+    }
+    const QSize fitted = own.scaled(shown, Qt::KeepAspectRatio);
+    return fitted.width() > own.width() ? fitted : own;
+}
+
+Result<DecodedPicture> decodePictureShown(const FramedPicture& picture, QSize shown)
+{
+    if (!isSvg(picture)) {
+        auto image = decodeBitmap(picture);
+        if (!image) {
+            return std::unexpected(image.error());
+        }
+        return DecodedPicture{std::move(*image), std::nullopt};
+    }
+    QSvgRenderer renderer(picture.bytes);
+    if (!renderer.isValid()) {
+        return failure(ErrorKind::Unsupported, QStringLiteral("Not an SVG picture"));
+    }
+    const QSize own = renderer.defaultSize();
+    auto image = drawSvg(renderer, svgDrawSize(own, shown));
+    if (!image) {
+        return std::unexpected(image.error());
+    }
+    return DecodedPicture{std::move(*image), own};
 }
 
 ResourceImageLoader::ResourceImageLoader(int ignoredBytesCount, std::vector<std::shared_ptr<ImageBytesProvider>> providers)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -31,6 +32,20 @@ struct FramedPicture {
 
 // Decodes a picture file by its media type; SVG is drawn at `svgSize` (its own size when empty).
 [[nodiscard]] Result<QImage> decodePicture(const FramedPicture& picture, QSize svgSize = {});
+
+// The size an SVG of its own size `own` is drawn at to be shown within `shown`: its own size, or
+// larger (aspect ratio kept) when it is shown larger, so a drawing is never blown up as a bitmap.
+[[nodiscard]] QSize svgDrawSize(QSize own, QSize shown);
+
+// A decoded picture; `drawingSize` is the own size of an SVG (none for bitmaps).
+struct DecodedPicture {
+    QImage image;
+    std::optional<QSize> drawingSize;
+};
+
+// Decodes a picture to be shown within `shown` (empty: at its own size); an SVG is drawn at
+// svgDrawSize, a bitmap is decoded as it is.
+[[nodiscard]] Result<DecodedPicture> decodePictureShown(const FramedPicture& picture, QSize shown);
 
 // Reads resource images through the bytes provider named by their resolver id, with the
 // Chinese-language fallback: a missing "<key>_zh" loads "<key>" and is remembered, so later

@@ -46,6 +46,11 @@ public:
         if (path == QStringLiteral("green") || path == QStringLiteral("slow")) {
             co_return framedPng(QColor("#00ff00"));
         }
+        if (path == QStringLiteral("drawing")) { // a 10 x 5 SVG
+            co_return QByteArray(30, '\0') + QByteArray(1, '\1') +
+                QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="5" viewBox="0 0 10 5">)"
+                           R"(<rect width="10" height="5" fill="#0000ff"/></svg>)");
+        }
         co_return failure(ErrorKind::NotFound, QStringLiteral("Missing resource: %1").arg(path));
     }
     QStringList reads;
@@ -131,6 +136,26 @@ TEST_F(ImageLoaderTest, DecodedPicturesAreKeptInMemory)
     EXPECT_EQ(provider->reads, QStringList({"green"}));
     EXPECT_TRUE(loader->cached(green).has_value());
     EXPECT_FALSE(runTest(*clock, loader->load(ImageFromVector{QStringLiteral("ENG")})).has_value());
+}
+
+TEST_F(ImageLoaderTest, DrawingsAreDrawnAtTheShownSizeAndDrawnAgainOnlyWhenShownLarger)
+{
+    const ImageData drawing = ImageResource{QStringLiteral("drawing")};
+    auto load = [&](QSize shown) {
+        auto image = runTest(*clock, loader->load(drawing, CachePolicy::Enabled, CachePolicy::Enabled, shown));
+        return image ? image->size() : QSize();
+    };
+    EXPECT_EQ(load({40, 40}), QSize(40, 20)) << "aspect ratio kept inside the shown size";
+    EXPECT_EQ(load({20, 20}), QSize(40, 20)) << "a larger cached drawing serves a smaller showing";
+    EXPECT_EQ(load({}), QSize(40, 20));
+    EXPECT_EQ(provider->reads.size(), 1);
+    EXPECT_EQ(load({100, 100}), QSize(100, 50));
+    EXPECT_EQ(provider->reads.size(), 2) << "too small a cached drawing is drawn again";
+    EXPECT_EQ(runTest(*clock, loader->load(ImageResource{QStringLiteral("green")}, CachePolicy::Enabled,
+                                           CachePolicy::Enabled, {40, 40}))
+                  ->size(),
+              QSize(4, 4))
+        << "bitmaps are never scaled by the loader";
 }
 
 TEST_F(ImageLoaderTest, PrefetchLoadsOnlyLoadableValuesAndLogsFailures)

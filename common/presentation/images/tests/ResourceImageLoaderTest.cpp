@@ -114,6 +114,19 @@ TEST(Framing, PngAndSvgDecode)
     EXPECT_EQ(drawn->pixelColor(4, 4), QColor("#0000ff"));
 }
 
+TEST(Framing, ADrawingIsNeverDrawnSmallerThanItsOwnSize)
+{
+    struct Case {
+        QSize own, shown, drawn;
+    };
+    for (const Case& c : {Case{{10, 10}, {}, {10, 10}}, Case{{10, 20}, {40, 40}, {20, 40}},
+                          Case{{10, 10}, {5, 5}, {10, 10}}, Case{{10, 5}, {100, 10}, {20, 10}},
+                          Case{{0, 0}, {40, 40}, {0, 0}}}) {
+        EXPECT_EQ(svgDrawSize(c.own, c.shown), c.drawn) << c.own.width() << "x" << c.own.height() << " in "
+                                                         << c.shown.width() << "x" << c.shown.height();
+    }
+}
+
 TEST_F(ResourceImageLoaderTest, AMissingChinesePictureFallsBackAndIsRecordedOnce)
 {
     provider->files[QStringLiteral("splash")] = framed(0, pngBytes());
