@@ -1,11 +1,14 @@
 #include "common/presentation/testing/QmlTestScene.h"
 
 #include <QCoreApplication>
+#include <QColor>
 #include <QDir>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QSGRendererInterface>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace tanvex::common::presentation::testing {
 
@@ -78,6 +81,24 @@ QString QmlTestScene::save(const QImage& image, const QString& fileName) const
     const QString path = QDir::current().absoluteFilePath(fileName);
     image.save(path, "PNG");
     return path;
+}
+
+int pixelsDifferingFromBaseline(const QImage& image, const QString& baseline, int tolerance)
+{
+    const QImage kept(QString::fromLocal8Bit(qgetenv("TANVEX_SOURCE_DIR")) + QLatin1Char('/') + baseline);
+    if (kept.size() != image.size()) {
+        return image.width() * image.height();
+    }
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor a = image.pixelColor(x, y);
+            const QColor b = kept.pixelColor(x, y);
+            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) >
+                         tolerance;
+        }
+    }
+    return differing;
 }
 
 QPoint QmlTestScene::toWindow(QQuickItem* item, QPointF at) const

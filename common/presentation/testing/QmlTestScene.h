@@ -62,4 +62,9 @@ private:
     Qt::MouseButtons m_buttons = Qt::NoButton;
 };
 
+// How many pixels of `image` differ clearly (red, green and blue distances summed above
+// `tolerance`) from the kept picture at `baseline` (a path under the source tree); every pixel
+// when the sizes differ or there is no such picture.
+[[nodiscard]] int pixelsDifferingFromBaseline(const QImage& image, const QString& baseline, int tolerance = 24);
+
 } // namespace tanvex::common::presentation::testing

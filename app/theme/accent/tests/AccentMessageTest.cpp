@@ -23,27 +23,9 @@ using namespace tanvex;
 using namespace tanvex::app;
 using namespace tanvex::common;
 using tanvex::common::presentation::testing::QmlTestScene;
+using tanvex::common::presentation::testing::pixelsDifferingFromBaseline;
 
 namespace {
-
-// Pixels that differ clearly from the kept picture of the same scene (fonts and art are our own
-// files and the renderer is software, so the picture is stable).
-int differingFromBaseline(const QImage& image, const QString& name)
-{
-    const QImage baseline(QString::fromLocal8Bit(qgetenv("TANVEX_SOURCE_DIR")) + "/app/theme/accent/tests/baselines/" + name);
-    if (baseline.size() != image.size()) {
-        return image.width() * image.height();
-    }
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor a = image.pixelColor(x, y);
-            const QColor b = baseline.pixelColor(x, y);
-            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48;
-        }
-    }
-    return differing;
-}
 
 class AccentMessageTest : public ::testing::Test {
 protected:
@@ -103,7 +85,8 @@ TEST_F(AccentMessageTest, BelowTheTarget)
     ASSERT_TRUE(scene.load(overlay("Below", 100))) << scene.errors().toStdString();
     const QImage image = scene.grab();
     scene.save(image, "accent_below.png");
-    EXPECT_LT(differingFromBaseline(image, "accent_below.png"), 400 * 640 / 200);
+    EXPECT_LT(pixelsDifferingFromBaseline(image, "app/theme/accent/tests/baselines/accent_below.png", 48),
+              400 * 640 / 200);
     auto* tail = scene.find("accentTail");
     auto* bubble = scene.find("accentBubble");
     ASSERT_TRUE(tail && bubble);
@@ -126,7 +109,8 @@ TEST_F(AccentMessageTest, AboveTheTargetAndTaps)
     ASSERT_TRUE(scene.load(overlay("Above", 420))) << scene.errors().toStdString();
     const QImage image = scene.grab();
     scene.save(image, "accent_above.png");
-    EXPECT_LT(differingFromBaseline(image, "accent_above.png"), 400 * 640 / 200);
+    EXPECT_LT(pixelsDifferingFromBaseline(image, "app/theme/accent/tests/baselines/accent_above.png", 48),
+              400 * 640 / 200);
     auto* tail = scene.find("accentTail");
     auto* bubble = scene.find("accentBubble");
     ASSERT_TRUE(tail && bubble);

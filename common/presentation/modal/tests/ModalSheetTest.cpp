@@ -19,29 +19,9 @@ using tanvex::common::modal::DragVelocityTracker;
 using tanvex::common::modal::ModalSheetState;
 using tanvex::common::presentation::AppColors;
 using tanvex::common::presentation::testing::QmlTestScene;
+using tanvex::common::presentation::testing::pixelsDifferingFromBaseline;
 
 namespace {
-
-// Pixels that differ clearly from the kept picture of the same scene (no text, software
-// renderer: the picture is stable).
-int differingFromBaseline(const QImage& image, const QString& name)
-{
-    const QImage baseline(QString::fromLocal8Bit(qgetenv("TANVEX_SOURCE_DIR")) +
-                          "/common/presentation/modal/tests/baselines/" + name);
-    if (baseline.size() != image.size()) {
-        return image.width() * image.height();
-    }
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor a = image.pixelColor(x, y);
-            const QColor b = baseline.pixelColor(x, y);
-            differing +=
-                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
-        }
-    }
-    return differing;
-}
 
 // A red page under the sheet; the content is a `contentHeight` high block with a green square.
 QByteArray sheetScene(int contentHeight)
@@ -209,7 +189,8 @@ TEST_F(ModalSheetTest, HalfWayDownTheScrimIsAtHalf)
     const QColor dimmed = image.pixelColor(200, 100);
     EXPECT_NEAR(dimmed.red(), 0.6 * 255 + 0.4 * 0x1d, 3);
     EXPECT_EQ(image.pixelColor(200, 660), AppColors::Default.bg2.toQColor());
-    EXPECT_LT(differingFromBaseline(image, "modal_half_open.png"), 400 * 800 / 200);
+    EXPECT_LT(pixelsDifferingFromBaseline(image, "common/presentation/modal/tests/baselines/modal_half_open.png"),
+              400 * 800 / 200);
 }
 
 struct ReleaseCase {

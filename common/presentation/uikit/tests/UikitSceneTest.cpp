@@ -12,29 +12,9 @@ using tanvex::common::animation::springStateAt;
 using tanvex::common::coroutines::ScopedVirtualClock;
 using tanvex::common::presentation::AppColors;
 using tanvex::common::presentation::testing::QmlTestScene;
+using tanvex::common::presentation::testing::pixelsDifferingFromBaseline;
 
 namespace {
-
-// Pixels that differ clearly from the kept picture of the same scene (no text, software
-// renderer: the picture is stable).
-int differingFromBaseline(const QImage& image, const QString& name)
-{
-    const QImage baseline(QString::fromLocal8Bit(qgetenv("TANVEX_SOURCE_DIR")) +
-                          "/common/presentation/uikit/tests/baselines/" + name);
-    if (baseline.size() != image.size()) {
-        return image.width() * image.height();
-    }
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor a = image.pixelColor(x, y);
-            const QColor b = baseline.pixelColor(x, y);
-            differing +=
-                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
-        }
-    }
-    return differing;
-}
 
 QColor over(QColor top, double alpha, QColor bottom)
 {
@@ -78,7 +58,8 @@ TEST(AppShadowTest, ABlurredAccentShadowLiesUnderTheCard)
     expectNear(edge, over(Accent1, 0.4 * 0.47, Page), 8);
     expectNear(image.pixelColor(110, 136), Page, 2);
     expectNear(image.pixelColor(5, 5), Page, 0);
-    EXPECT_LT(differingFromBaseline(image, "app_shadow.png"), 220 * 160 / 200);
+    EXPECT_LT(pixelsDifferingFromBaseline(image, "common/presentation/uikit/tests/baselines/app_shadow.png"),
+              220 * 160 / 200);
 }
 
 TEST(AppShadowTest, AlphaReplacesTheColoursOwnAlpha)
@@ -138,7 +119,8 @@ TEST(PopUpBgTest, ARoundedBg1PanelWithABg2Outline)
     expectNear(image.pixelColor(144, 100), QColor("#ff0000"), 0);
     expectNear(image.pixelColor(150, 40), Bg2, 30); // the 1-wide outline on the top edge
     expectNear(image.pixelColor(25, 41), Page, 2);  // outside the 24 corner
-    EXPECT_LT(differingFromBaseline(image, "pop_up_bg.png"), 300 * 200 / 200);
+    EXPECT_LT(pixelsDifferingFromBaseline(image, "common/presentation/uikit/tests/baselines/pop_up_bg.png"),
+              300 * 200 / 200);
 }
 
 TEST(HazeTest, TheTintReplacesOrKeepsTheColoursAlpha)
