@@ -66,6 +66,10 @@ class Program {
 public:
     explicit Program(const Profile& profile)
     {
+        if (profile.path().empty()) {
+            m_error = "could not make a temporary profile folder";
+            return;
+        }
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             m_error = std::string("pipe: ") + std::strerror(errno);
