@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "shell/FirstFrameReport.h"
 #include "shell/QVConversions.h"
 #include "shell/QVTunnel.h"
 #include "shell/ShellLog.h"
@@ -133,6 +134,7 @@ void AppDelegate::applicationDidFinishLaunching()
         });
     }
     // 11: front and key.
+    reportFirstFrameWhenAsked(*m_window);
     m_window->show();
     m_window->raise();
     m_window->requestActivate();

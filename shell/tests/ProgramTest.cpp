@@ -1,40 +1,91 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "common/core/coroutines/TestDriver.h"
 
-// The real program in a throw-away profile: it starts, runs its launch sequence through to the
-// activation request of the packet-tunnel helper, and keeps running with its window open.
-TEST(Program, StartsWithItsWindowAndReportsTheHelperActivation)
-{
-    QTemporaryDir profile;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), profile.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), profile.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray output;
-    QObject::connect(&program, &QProcess::readyRead, [&] { output += program.readAll(); });
-    program.start(qEnvironmentVariable("TANVEX_BINARY_DIR") + QStringLiteral("/shell/Tanvex"));
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const bool reported = tanvex::common::coroutines::processEventsUntil(
-        [&] { return output.contains("SystemExtensionInstaller: ") || program.state() == QProcess::NotRunning; },
-        30000);
-    EXPECT_TRUE(reported);
-    EXPECT_EQ(program.state(), QProcess::Running) << output.toStdString();
-    EXPECT_TRUE(output.contains("VPNONETVarnok: SystemExtensionInstaller: Error: Installation failed: "))
-        << output.toStdString();
-    EXPECT_FALSE(output.contains("ERROR: AddressSanitizer")) << output.toStdString();
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
+namespace {
+
+// The real program in a throw-away profile, its output collected; ended when the test ends.
+class ProgramTest : public ::testing::Test {
+protected:
+    void start(const QProcessEnvironment& extra = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_profile.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_profile.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        env.insert(extra);
+        m_program.setProcessEnvironment(env);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&m_program, &QProcess::readyRead, [this] { m_output += m_program.readAll(); });
+        m_sinceStart.start();
+        m_program.start(qEnvironmentVariable("TANVEX_BINARY_DIR") + QStringLiteral("/shell/Tanvex"));
+        ASSERT_TRUE(m_program.waitForStarted(10000));
     }
+
+    // Waits (real time, generous) until the output holds `text` or the program has ended.
+    bool waitForOutput(const QByteArray& text)
+    {
+        return tanvex::common::coroutines::processEventsUntil(
+                   [&] { return m_output.contains(text) || m_program.state() == QProcess::NotRunning; }, 30000) &&
+               m_output.contains(text);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_FALSE(m_output.contains("ERROR: AddressSanitizer")) << m_output.toStdString();
+        if (m_program.state() == QProcess::NotRunning) {
+            return;
+        }
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000)) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir m_profile;
+    QProcess m_program;
+    QByteArray m_output;
+    QElapsedTimer m_sinceStart;
+};
+
+// It starts, runs its launch sequence through to the activation request of the packet-tunnel
+// helper, and keeps running with its window open; without the switch it reports no frame.
+TEST_F(ProgramTest, StartsWithItsWindowAndReportsTheHelperActivation)
+{
+    start();
+    EXPECT_TRUE(waitForOutput("VPNONETVarnok: SystemExtensionInstaller: Error: Installation failed: "))
+        << m_output.toStdString();
+    EXPECT_EQ(m_program.state(), QProcess::Running) << m_output.toStdString();
+    EXPECT_FALSE(m_output.contains("first-frame")) << m_output.toStdString();
 }
+
+// With the switch the first drawn frame is reported once, in milliseconds since the process
+// started: a count that fits within what the test itself saw pass (plus the kernel's 10 ms steps).
+TEST_F(ProgramTest, ReportsItsFirstFrameWhenAsked)
+{
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TANVEX_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    start(extra);
+    ASSERT_TRUE(waitForOutput("first-frame ")) << m_output.toStdString();
+    const qint64 seenMs = m_sinceStart.elapsed();
+    // The line must be complete and stay single even as more frames are drawn.
+    ASSERT_TRUE(waitForOutput("VPNONETVarnok: SystemExtensionInstaller: ")) << m_output.toStdString();
+    static const QRegularExpression line(QStringLiteral("(?:^|\\n)first-frame (\\d+)\\n"));
+    const QString output = QString::fromUtf8(m_output);
+    const QRegularExpressionMatch match = line.match(output);
+    ASSERT_TRUE(match.hasMatch()) << m_output.toStdString();
+    EXPECT_LE(match.captured(1).toLongLong(), seenMs + 20);
+    EXPECT_EQ(m_output.count("first-frame"), 1) << m_output.toStdString();
+    EXPECT_EQ(m_program.state(), QProcess::Running) << m_output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "shell/FirstFrameReport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QQuickWindow>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <time.h>
+#include <unistd.h>
+
+namespace tanvex::shell {
+
+namespace {
+bool reportAsked()
+{
+    static const bool asked = qgetenv("TANVEX_REPORT_FIRST_FRAME") == "1";
+    return asked;
+}
+
+// Milliseconds since the kernel started this process (10 ms steps); -1 when unknown.
+qint64 msSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray text = stat.readAll();
+    // The command name in parentheses may hold spaces; the fields after it are plain. The start
+    // time is field 22, the 20th after the name.
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0) {
+        return -1;
+    }
+    const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
+    constexpr qsizetype kStartTimeAfterName = 19;
+    if (fields.size() <= kStartTimeAfterName) {
+        return -1;
+    }
+    bool ok = false;
+    const qulonglong startTicks = fields[kStartTimeAfterName].toULongLong(&ok);
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    timespec now{};
+    // The start time counts from boot, suspended time included.
+    if (!ok || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return -1;
+    }
+    const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    const qint64 startMs = qint64(startTicks) * 1000 / ticksPerSecond;
+    return nowMs - startMs;
+}
+} // namespace
+
+void reportFirstFrameWhenAsked(QQuickWindow& window)
+{
+    if (!reportAsked()) {
+        return;
+    }
+    // frameSwapped may come from the render thread: the first one writes, later ones do nothing.
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [written]() {
+            if (written->exchange(true)) {
+                return;
+            }
+            std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(msSinceProcessStart()));
+            std::fflush(stderr);
+        },
+        Qt::DirectConnection);
+}
+
+} // namespace tanvex::shell
