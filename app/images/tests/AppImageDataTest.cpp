@@ -4,6 +4,7 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/images/ImageProvider.h"
 #include "common/presentation/testing/QmlTestScene.h"
+#include "tests/support/CaseText.h"
 
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
@@ -23,6 +24,11 @@ struct AnyText {
     const char* name;
     QString text;
 };
+
+void PrintTo(const AnyText& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.text, os);
+}
 
 class BuildersTakeAnyText : public ::testing::TestWithParam<AnyText> {};
 

@@ -3,6 +3,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/core/coroutines/StateFlow.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,11 @@ struct LocaleCase {
     QString locale;
     bool chinese;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.locale, os);
+}
 
 class MainArtPrefetchLocaleTest : public MainArtPrefetchTest, public ::testing::WithParamInterface<LocaleCase> {};
 

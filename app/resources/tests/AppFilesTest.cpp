@@ -1,4 +1,5 @@
 #include "app/resources/AppFiles.h"
+#include "app/resources/tests/AppFilesPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "app/resources/AppFiles.h"
 #include "app/resources/Res.h"
+#include "app/resources/tests/AppFilesPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 #include <ostream>
 
 namespace tanvex::app {
-
-// Readable parameters in test listings.
-void PrintTo(AppFiles entry, std::ostream* os)
-{
-    *os << key(entry).data();
-}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/browser/DesktopOpener.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@ struct LinkCase {
     const char* url;
     bool allowed;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.url, os);
+}
 
 class DesktopOpenerTest : public ::testing::TestWithParam<LinkCase> {};
 

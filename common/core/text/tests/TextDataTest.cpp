@@ -1,4 +1,5 @@
 #include "common/core/text/TextData.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,11 @@ struct FormCase {
     TextData text;
     QString form;
 };
+
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.form, os);
+}
 
 class TextFormTest : public ::testing::TestWithParam<FormCase> {};
 
@@ -105,6 +111,11 @@ struct BadJson {
     const char* name;
     const char* json;
 };
+
+void PrintTo(const BadJson& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
 
 class TextDataBadJsonTest : public ::testing::TestWithParam<BadJson> {};
 

@@ -6,6 +6,7 @@
 #include "common/core/utils/MainBundle.h"
 #include "common/core/utils/SystemLocaleInfo.h"
 #include "common/core/utils/tests/FakeStoredSetting.h"
+#include "tests/support/CaseText.h"
 
 #include <QDate>
 #include <QDir>
@@ -115,6 +116,13 @@ struct ModelCase {
     const char* identifier;
     const char* name;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.identifier, os);
+    *os << " is ";
+    ::tanvex::test::printText(c.name, os);
+}
 
 class DeviceCatalogTest : public ::testing::TestWithParam<ModelCase> {};
 

@@ -2,6 +2,7 @@
 #include "common/core/utils/AppUtilsImpl.h"
 #include "common/core/utils/Gzip.h"
 #include "common/core/utils/StringUtils.h"
+#include "tests/support/CaseText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -58,6 +59,11 @@ struct TemplateCase {
     QVariantList args;
     const char* expected;
 };
+
+void PrintTo(const TemplateCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.templ, os);
+}
 
 class StringFormattedTest : public AppUtilsTest, public ::testing::WithParamInterface<TemplateCase> {};
 

@@ -1,4 +1,5 @@
 #include "common/core/utils/AuthFormsChecker.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,12 @@ struct FieldCase {
     EmailPattern pattern;
     std::optional<AuthFormError> expected;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os)
+{
+    *os << c.field.toStdString() << " ";
+    ::tanvex::test::printText(c.text, os);
+}
 
 class FieldRuleTest : public ::testing::TestWithParam<FieldCase> {};
 

@@ -7,6 +7,7 @@
 #include "common/core/utils/TimeUtils.h"
 #include "common/core/utils/UrlUtils.h"
 #include "common/core/utils/UuidUtils.h"
+#include "tests/support/CaseText.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -50,6 +51,11 @@ struct RoundCase {
     int digits;
     const char* text;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os)
+{
+    *os << c.value << " to " << c.digits << " digits";
+}
 
 class FormatRoundedTest : public ::testing::TestWithParam<RoundCase> {};
 
@@ -106,6 +112,13 @@ struct UrlCase {
     QStringList pieces;
     const char* expected;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.base, os);
+    *os << " + ";
+    ::tanvex::test::printText(c.pieces.join(u'|'), os);
+}
 
 class AppendToUrlTest : public ::testing::TestWithParam<UrlCase> {};
 

@@ -1,5 +1,6 @@
 #include "common/core/utils/AppInfoProvider.h"
 #include "common/core/utils/Platform.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,11 @@ struct CoordinatesCase {
     const char* version;
 };
 
+void PrintTo(const CoordinatesCase& c, std::ostream* os)
+{
+    *os << envKey(c.env).toStdString();
+}
+
 class ConfigCoordinatesTest : public ::testing::TestWithParam<CoordinatesCase> {};
 
 TEST_P(ConfigCoordinatesTest, StandardSchemeUsesNameAndEnvironmentVersion)
@@ -101,6 +107,14 @@ struct EnvCase {
     Environment expected;
 };
 
+void PrintTo(const EnvCase& c, std::ostream* os)
+{
+    if (c.name)
+        ::tanvex::test::printText(*c.name, os);
+    else
+        *os << "no name";
+}
+
 class EnvironmentOfTest : public ::testing::TestWithParam<EnvCase> {};
 
 TEST_P(EnvironmentOfTest, MatchesKeysIgnoringCaseElseProd)
@@ -119,6 +133,13 @@ struct VersionCase {
     const char* other;
     int expected;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.one, os);
+    *os << " vs ";
+    ::tanvex::test::printText(c.other, os);
+}
 
 class CompareVersionTest : public ::testing::TestWithParam<VersionCase> {};
 

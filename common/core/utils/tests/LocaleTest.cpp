@@ -3,6 +3,7 @@
 #include "common/core/utils/SystemLocaleInfo.h"
 #include "common/core/utils/TextVariantContainer.h"
 #include "common/core/utils/tests/FakeStoredSetting.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,11 @@ struct LocaleCase {
     bool isCn;
     const char* normalized;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.preferred, os);
+}
 
 class SystemLocaleInfoTest : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -98,6 +104,11 @@ struct FreshCase {
     bool chinese;
 };
 
+void PrintTo(const FreshCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.system, os);
+}
+
 class FreshInstallationTest : public LocaleManagerTest, public ::testing::WithParamInterface<FreshCase> {};
 
 TEST_P(FreshInstallationTest, FollowsTheSystemLanguage)
@@ -120,6 +131,12 @@ struct StoreCase {
     bool region; // setRegion instead of setLocale
     const char* stored;
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os)
+{
+    *os << (c.region ? "region " : "locale ");
+    ::tanvex::test::printText(c.argument, os);
+}
 
 class LocaleWriteTest : public LocaleManagerTest, public ::testing::WithParamInterface<StoreCase> {};
 

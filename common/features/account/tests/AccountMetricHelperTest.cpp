@@ -4,6 +4,7 @@
 #include "common/core/utils/Platform.h"
 #include "common/features/account/AccountMetricHelper.h"
 #include "common/features/account/tests/FakeAccountRepository.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,16 @@ struct LoginCase {
     const char* phone;
     const char* email;
 };
+
+void PrintTo(const LoginCase& c, std::ostream* os)
+{
+    if (c.login)
+        ::tanvex::test::printText(*c.login, os);
+    else
+        *os << "no login";
+    if (c.storedAccount)
+        *os << ", stored account";
+}
 
 class AccountMetricLoginTest : public testing::TestWithParam<LoginCase> {};
 

@@ -2,6 +2,7 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/account/TokenDeeplinkHandlingUseCase.h"
 #include "common/features/account/tests/FakeAccountRepository.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@ struct LinkCase {
     const char* url;
     std::optional<QString> token;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.url, os);
+}
 
 class TokenOfTest : public testing::TestWithParam<LinkCase> {};
 

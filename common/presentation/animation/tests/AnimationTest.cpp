@@ -4,6 +4,7 @@
 #include "common/presentation/animation/AnimatedNumber.h"
 #include "common/presentation/animation/SpringNumber.h"
 #include "common/presentation/animation/TweenAnimation.h"
+#include "tests/support/CaseText.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -32,6 +33,11 @@ struct CurveCase {
     const char* name;
     CubicBezierEasing curve;
 };
+
+void PrintTo(const CurveCase& c, std::ostream* os)
+{
+    *os << "(" << c.curve.x1() << ", " << c.curve.y1() << ", " << c.curve.x2() << ", " << c.curve.y2() << ")";
+}
 
 class CubicBezierTest : public ::testing::TestWithParam<CurveCase> {};
 
@@ -174,6 +180,11 @@ struct SpringCase {
     double stiffness;
     double velocity;
 };
+
+void PrintTo(const SpringCase& c, std::ostream* os)
+{
+    *os << "damping " << c.dampingRatio << ", stiffness " << c.stiffness << ", velocity " << c.velocity;
+}
 
 class SpringMotionTest : public ::testing::TestWithParam<SpringCase> {};
 

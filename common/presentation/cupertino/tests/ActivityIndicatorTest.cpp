@@ -2,6 +2,7 @@
 #include "common/presentation/cupertino/ActivityIndicatorGeometry.h"
 #include "common/presentation/cupertino/CupertinoActivityIndicator.h"
 #include "common/presentation/testing/QmlTestScene.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,11 @@ struct ProgressCase {
     std::vector<double> lit; // alphas of the progress petals, in order
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* os)
+{
+    *os << "progress " << c.progress << ", " << c.idle << " idle";
+}
+
 class ProgressPetalsTest : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ProgressPetalsTest, LightsPetalsOneAfterAnother)
@@ -108,6 +114,12 @@ struct BadCase {
     double progress;
     const char* message;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << (c.progressVariant ? "progress" : "spinner") << " count " << c.count << ", inner radius " << c.innerRadius
+        << ", progress " << c.progress;
+}
 
 class IndicatorArgumentTest : public ::testing::TestWithParam<BadCase> {};
 

@@ -1,4 +1,5 @@
 #include "common/presentation/cupertino/CupertinoIcons.h"
+#include "tests/support/CaseText.h"
 
 #include <QPainter>
 
@@ -14,6 +15,11 @@ struct IconCase {
     double height;
     std::size_t paths;
 };
+
+void PrintTo(const IconCase& c, std::ostream* os)
+{
+    *os << c.name << " " << c.width << "x" << c.height << ", " << c.paths << " paths";
+}
 
 class CupertinoIconsTest : public ::testing::TestWithParam<IconCase> {};
 

@@ -4,6 +4,7 @@
 #include "common/presentation/cupertino/CupertinoTheme.h"
 #include "common/presentation/cupertino/SwitchDragTracker.h"
 #include "common/presentation/testing/QmlTestScene.h"
+#include "tests/support/CaseText.h"
 
 #include <QQmlContext>
 #include <QSignalSpy>
@@ -56,6 +57,13 @@ struct DragCase {
     std::vector<double> moves;
     std::vector<bool> requests;
 };
+
+void PrintTo(const DragCase& c, std::ostream* os)
+{
+    *os << (c.checked ? "on" : "off") << ", moves";
+    for (const double move : c.moves)
+        *os << " " << move;
+}
 
 class SwitchDragTest : public ::testing::TestWithParam<DragCase> {};
 

@@ -2,6 +2,7 @@
 #include "common/presentation/cupertino/CupertinoEasing.h"
 #include "common/presentation/cupertino/Shapes.h"
 #include "common/presentation/cupertino/Typography.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,11 @@ struct SchemeCase {
     QRgb light;
     QRgb dark;
 };
+
+void PrintTo(const SchemeCase& c, std::ostream* os)
+{
+    *os << c.field;
+}
 
 class ColorSchemeTest : public ::testing::TestWithParam<SchemeCase> {};
 

@@ -2,6 +2,7 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/images/ResourceFileName.h"
 #include "common/presentation/images/ResourceImageLoader.h"
+#include "tests/support/CaseText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -73,6 +74,12 @@ struct TypeCase {
     int type;
     const char* mediaType;
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << " is ";
+    ::tanvex::test::printText(c.mediaType, os);
+}
 
 class FramingTest : public ::testing::TestWithParam<TypeCase> {};
 

@@ -1,6 +1,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/presentation/modal/ModalSheetState.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,11 @@ struct ReleaseCase {
     double velocity;
     bool closes;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os)
+{
+    *os << "translation " << c.translation << ", velocity " << c.velocity;
+}
 
 class ModalReleaseTest : public ModalSheetStateTest, public ::testing::WithParamInterface<ReleaseCase> {};
 

@@ -3,6 +3,7 @@
 #include "common/presentation/modal/ModalSheetState.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "common/presentation/theme/AppColors.h"
+#include "tests/support/CaseText.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -126,6 +127,11 @@ struct SizeCase {
     double maxHeight;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << "window " << c.window.width() << "x" << c.window.height();
+}
+
 class ModalSheetSizeTest : public ModalSheetTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(ModalSheetSizeTest, PanelWidthAndHeightLimitFollowTheWindow)
@@ -199,6 +205,11 @@ struct ReleaseCase {
     qint64 overMs;
     bool closes;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os)
+{
+    *os << "dy " << c.dy << " over " << c.overMs << " ms";
+}
 
 class ModalSheetReleaseTest : public ModalSheetTest, public ::testing::WithParamInterface<ReleaseCase> {};
 

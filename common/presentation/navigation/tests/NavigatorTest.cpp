@@ -2,6 +2,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/presentation/navigation/NavigationKeys.h"
 #include "common/presentation/navigation/Navigator.h"
+#include "tests/support/CaseText.h"
 
 #include <QCoreApplication>
 
@@ -351,6 +352,11 @@ struct PriorityCase {
     const char* shownAfter;
     bool secondCompletes;
 };
+
+void PrintTo(const PriorityCase& c, std::ostream* os)
+{
+    *os << c.name << ", shows " << c.shownAfter;
+}
 
 class PopUpPriorityTest : public NavigatorTest, public ::testing::WithParamInterface<PriorityCase> {};
 

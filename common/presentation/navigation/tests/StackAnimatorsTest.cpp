@@ -1,5 +1,6 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/presentation/testing/QmlTestScene.h"
+#include "tests/support/CaseText.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -76,6 +77,11 @@ struct HelperCase {
     double y;
     double scrim;
 };
+
+void PrintTo(const HelperCase& c, std::ostream* os)
+{
+    *os << c.helper << "(" << c.value << ")";
+}
 
 class StackAnimatorHelperTest : public StackAnimatorsTest, public ::testing::WithParamInterface<HelperCase> {};
 

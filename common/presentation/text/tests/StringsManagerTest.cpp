@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/Delay.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,12 @@ struct ReadCase {
     std::optional<TextData> text;
     QString expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name << " gives ";
+    ::tanvex::test::printText(c.expected, os);
+}
 
 class ReadTextTest : public StringsManagerTest, public ::testing::WithParamInterface<ReadCase> {};
 

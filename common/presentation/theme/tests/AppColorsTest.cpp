@@ -1,5 +1,6 @@
 #include "common/presentation/testing/QmlTestScene.h"
 #include "common/presentation/theme/AppColors.h"
+#include "tests/support/CaseText.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -49,6 +50,11 @@ struct HexCase {
     const char* text;
     std::optional<quint32> argb; // none: a number-format failure
 };
+
+void PrintTo(const HexCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.text, os);
+}
 
 class ColorHexTest : public ::testing::TestWithParam<HexCase> {};
 
@@ -101,6 +107,14 @@ struct BrushCase {
     std::optional<QString> text;
     std::optional<Brush> brush;
 };
+
+void PrintTo(const BrushCase& c, std::ostream* os)
+{
+    if (c.text)
+        ::tanvex::test::printText(*c.text, os);
+    else
+        *os << "no text";
+}
 
 class ParseBrushTest : public ::testing::TestWithParam<BrushCase> {};
 

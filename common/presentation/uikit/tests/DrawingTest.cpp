@@ -2,6 +2,7 @@
 #include "common/presentation/uikit/GaussianBlur.h"
 #include "common/presentation/uikit/ShadowPainter.h"
 #include "common/presentation/uikit/Transitions.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,11 @@ struct OffsetCase {
     transitions::Offset enter;
     transitions::Offset exit;
 };
+
+void PrintTo(const OffsetCase& c, std::ostream* os)
+{
+    *os << "fraction " << c.fraction << " of " << c.size.width() << "x" << c.size.height();
+}
 
 class ContentOffsetTest : public ::testing::TestWithParam<OffsetCase> {};
 
@@ -51,6 +57,11 @@ struct TimingCase {
     int durationMs;
     transitions::CrossFadeTiming timing;
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os)
+{
+    *os << c.durationMs << " ms";
+}
 
 class CrossFadeTimingTest : public ::testing::TestWithParam<TimingCase> {};
 
@@ -167,6 +178,11 @@ struct BorderCase {
     std::vector<QPoint> line;
     std::vector<QPoint> clear;
 };
+
+void PrintTo(const BorderCase& c, std::ostream* os)
+{
+    *os << "corner " << c.cornerRadius << ", border " << c.borderWidth;
+}
 
 class BorderTest : public ::testing::TestWithParam<BorderCase> {};
 

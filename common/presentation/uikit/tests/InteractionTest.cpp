@@ -1,6 +1,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/presentation/animation/SpringSpec.h"
 #include "common/presentation/testing/QmlTestScene.h"
+#include "tests/support/CaseText.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QTest>
@@ -48,6 +49,11 @@ struct Style {
     bool colored;
     double pressLevel;
 };
+
+void PrintTo(const Style& c, std::ostream* os)
+{
+    *os << (c.colored ? "colored" : "plain") << ", press level " << c.pressLevel;
+}
 
 class AppClickableTest : public ::testing::TestWithParam<Style> {
 protected:

@@ -2,6 +2,7 @@
 #include "common/presentation/animation/SpringSpec.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "common/presentation/theme/AppColors.h"
+#include "tests/support/CaseText.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -83,6 +84,11 @@ struct PanelCase {
     QSize window;
     int width;
 };
+
+void PrintTo(const PanelCase& c, std::ostream* os)
+{
+    *os << "window " << c.window.width() << "x" << c.window.height();
+}
 
 class PopUpBgTest : public ::testing::TestWithParam<PanelCase> {};
 

@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/network/connectivity/tests/ConnectivityFakes.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,11 @@ struct SchemeCase {
     const char* url;
     bool reports;
 };
+
+void PrintTo(const SchemeCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.url, os);
+}
 
 class InternetReachedReporterTest : public ConnectivityManagerTest, public ::testing::WithParamInterface<SchemeCase> {};
 

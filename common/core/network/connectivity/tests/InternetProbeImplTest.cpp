@@ -3,6 +3,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/network/connectivity/tests/ConnectivityFakes.h"
 #include "common/core/network/http/tests/NetworkTestSupport.h"
+#include "tests/support/CaseText.h"
 
 #include <QTcpServer>
 
@@ -72,6 +73,13 @@ struct WinnerCase {
     const char* host;
     bool physicalOnly;
 };
+
+void PrintTo(const WinnerCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.host, os);
+    if (c.physicalOnly)
+        *os << " on physical interfaces only";
+}
 
 class InternetProbeWinner : public InternetProbeImplTest, public ::testing::WithParamInterface<WinnerCase> {};
 

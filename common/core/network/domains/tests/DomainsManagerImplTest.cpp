@@ -7,6 +7,7 @@
 #include "common/core/network/mtls/MTLSHttpClientProviderImpl.h"
 #include "common/core/utils/UuidUtils.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -182,6 +183,16 @@ struct UrlCase {
     std::optional<const char*> path;
     const char* expected;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.domain, os);
+    *os << " + ";
+    if (c.path)
+        ::tanvex::test::printText(*c.path, os);
+    else
+        *os << "no path";
+}
 
 class PrepareDomainUrl : public ::testing::TestWithParam<UrlCase> {};
 

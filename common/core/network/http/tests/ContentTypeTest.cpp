@@ -1,4 +1,5 @@
 #include "common/core/network/http/ContentType.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,13 @@ struct MatchCase {
     const char* pattern;
     bool matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.header, os);
+    *os << (c.matches ? " matches " : " does not match ");
+    ::tanvex::test::printText(c.pattern, os);
+}
 
 class ContentTypeMatch : public ::testing::TestWithParam<MatchCase> {};
 

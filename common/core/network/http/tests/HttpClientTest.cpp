@@ -3,6 +3,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/network/http/tests/NetworkTestSupport.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <QFile>
 #include <QSslConfiguration>
@@ -163,6 +164,12 @@ struct TimeoutCase {
     qint64 firesAt;
     const char* message;
 };
+
+void PrintTo(const TimeoutCase& c, std::ostream* os)
+{
+    *os << "fires at " << c.firesAt << " ms: ";
+    ::tanvex::test::printText(c.message, os);
+}
 
 class HttpClientTimeout : public HttpClientTest, public ::testing::WithParamInterface<TimeoutCase> {};
 

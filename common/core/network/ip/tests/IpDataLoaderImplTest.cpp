@@ -5,6 +5,7 @@
 #include "common/core/network/ip/tests/FakeIpCountryEntry.h"
 #include "common/core/utils/json/Json.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,11 @@ struct MemberCase {
     const char* text;
     std::optional<const char*> value;
 };
+
+void PrintTo(const MemberCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.text, os);
+}
 
 class ExtractMember : public ::testing::TestWithParam<MemberCase> {};
 

@@ -5,6 +5,7 @@
 #include "common/core/network/metrics/SecretRedaction.h"
 #include "common/core/network/metrics/tests/FakeAnalyticsEventSender.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <QTcpServer>
 
@@ -25,6 +26,11 @@ struct TextCase {
     std::function<QString()> actual;
     const char* expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.expected, os);
+}
 
 class MetricTexts : public ::testing::TestWithParam<TextCase> {};
 
@@ -145,6 +151,14 @@ struct StatusCase {
     const char* responseData;
     const char* outcome;
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.status << " ";
+    ::tanvex::test::printText(c.contentType, os);
+    *os << " ";
+    ::tanvex::test::printText(c.body, os);
+}
 
 class MetricStatus : public MetricInterceptorTest, public ::testing::WithParamInterface<StatusCase> {};
 

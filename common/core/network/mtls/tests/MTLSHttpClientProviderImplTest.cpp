@@ -3,6 +3,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/network/http/tests/NetworkTestSupport.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <QFile>
 #include <QSslConfiguration>
@@ -145,6 +146,13 @@ struct MissingCase {
     std::vector<const char*> removed;
     const char* message;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os)
+{
+    *os << "without";
+    for (const char* file : c.removed)
+        *os << " " << file;
+}
 
 class MissingBundleFile : public MTLSHttpClientProviderImplTest, public ::testing::WithParamInterface<MissingCase> {};
 

@@ -2,6 +2,7 @@
 
 #include "common/core/network/http/tests/NetworkTestSupport.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <QFile>
 #include <QProcess>
@@ -62,6 +63,11 @@ struct CertFileCase {
     std::function<QByteArray(const QByteArray& caPem, const QByteArray& otherPem)> content;
     qsizetype certificates;
 };
+
+void PrintTo(const CertFileCase& c, std::ostream* os)
+{
+    *os << c.name << ", " << c.certificates << " certificates";
+}
 
 class BundleCertificates : public MtlsChallengeHandlerTest, public ::testing::WithParamInterface<CertFileCase> {};
 

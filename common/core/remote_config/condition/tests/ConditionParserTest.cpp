@@ -1,4 +1,5 @@
 #include "common/core/remote_config/condition/ConditionParser.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,11 @@ struct Case {
     std::vector<std::string> holds;
     std::vector<std::string> fails;
 };
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.condition, os);
+}
 
 class ConditionParserTest : public ::testing::TestWithParam<Case> {};
 

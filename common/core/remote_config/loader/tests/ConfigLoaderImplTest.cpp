@@ -11,6 +11,7 @@
 #include "common/core/remote_config/store/ConfigStoreImpl.h"
 #include "common/core/remote_config/store/tests/ConfigTestSupport.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -214,6 +215,11 @@ struct BadDocument {
     const char* name;
     const char* body;
 };
+
+void PrintTo(const BadDocument& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.body, os);
+}
 
 class ConfigLoaderBadDocumentTest : public ConfigLoaderImplTest, public ::testing::WithParamInterface<BadDocument> {};
 

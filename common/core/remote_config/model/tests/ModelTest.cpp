@@ -1,5 +1,6 @@
 #include "common/core/remote_config/model/DomainModels.h"
 #include "common/core/remote_config/model/MainConfigResponse.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,11 @@ struct ImagesCase {
     QStringList expected;
 };
 
+void PrintTo(const ImagesCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.banners, os);
+}
+
 class RemoteImagesTest : public ::testing::TestWithParam<ImagesCase> {};
 
 TEST_P(RemoteImagesTest, ListsOverridesThenImageBanners)
@@ -93,6 +99,11 @@ struct StyleCase {
     const char* json;
     std::optional<Style> expected;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
 
 class OptionStyleTest : public ::testing::TestWithParam<StyleCase> {};
 

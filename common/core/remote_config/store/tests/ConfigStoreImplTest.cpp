@@ -6,6 +6,7 @@
 #include "common/core/remote_config/store/DecodeCachingSettingsProperty.h"
 #include "common/core/remote_config/store/Links.h"
 #include "common/core/remote_config/store/tests/ConfigTestSupport.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,13 @@ struct DomainsCase {
     std::optional<QStringList> stored; // under "api_domains"
     QStringList expected;              // empty: the built-in list
 };
+
+void PrintTo(const DomainsCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.item, os);
+    if (c.stored)
+        *os << ", stored " << c.stored->join(u',').toStdString();
+}
 
 class ConfigStoreDomainsTest : public ConfigStoreImplTest, public ::testing::WithParamInterface<DomainsCase> {};
 
@@ -142,6 +150,11 @@ struct WhiteCase {
     bool cohortStored;
     bool expected;
 };
+
+void PrintTo(const WhiteCase& c, std::ostream* os)
+{
+    *os << "whiteLogic=" << c.whiteLogic << " passed=" << c.passed << " cohortStored=" << c.cohortStored;
+}
 
 class ConfigStoreWhiteTest : public ConfigStoreImplTest, public ::testing::WithParamInterface<WhiteCase> {};
 

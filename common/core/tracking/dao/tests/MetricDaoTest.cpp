@@ -1,5 +1,6 @@
 #include "common/core/cache/database/tests/TempDatabase.h"
 #include "common/core/tracking/dao/MetricDao_Impl.h"
+#include "tests/support/CaseText.h"
 
 #include <gmock/gmock.h>
 
@@ -61,6 +62,11 @@ struct LimitCase {
     qint32 limit;
     qsizetype rows;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << "limit " << c.limit << ", " << c.rows << " rows";
+}
 
 class MetricLimitTest : public MetricDaoTest, public ::testing::WithParamInterface<LimitCase> {};
 

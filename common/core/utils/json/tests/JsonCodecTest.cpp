@@ -1,4 +1,5 @@
 #include "common/core/utils/json/Json.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,11 @@ struct LenientCase {
     Scalars expected;
 };
 
+void PrintTo(const LenientCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
+
 class LenientReading : public ::testing::TestWithParam<LenientCase> {};
 
 TEST_P(LenientReading, Reads)
@@ -239,6 +245,11 @@ struct DecodeFailureCase {
     const char* json;
     const char* message;
 };
+
+void PrintTo(const DecodeFailureCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
 
 class DecodeFailures : public ::testing::TestWithParam<DecodeFailureCase> {};
 

@@ -1,5 +1,6 @@
 #include "common/core/utils/json/JsonReader.h"
 #include "common/core/utils/json/JsonWriter.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,11 @@ struct TokenCase {
     const char* json;
     JsonValue expected;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
 
 class ReaderTokens : public ::testing::TestWithParam<TokenCase> {};
 
@@ -91,6 +97,11 @@ struct FailureCase {
     QByteArray json;
     const char* message; // expected part of the message
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    ::tanvex::test::printBytes(c.json, os);
+}
 
 class ReaderFailures : public ::testing::TestWithParam<FailureCase> {};
 

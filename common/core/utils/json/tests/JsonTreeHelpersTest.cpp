@@ -1,5 +1,6 @@
 #include "common/core/utils/json/JsonReader.h"
 #include "common/core/utils/json/JsonTreeHelpers.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@ struct FloatCase {
     std::optional<float> expected; // ignored when fails
     bool fails = false;
 };
+
+void PrintTo(const FloatCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
 
 class FloatOrNull : public ::testing::TestWithParam<FloatCase> {};
 

@@ -1,5 +1,6 @@
 #include "common/features/servers/model/ServersResponse.h"
 #include "common/features/servers/model/ServerTier.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ struct LenientCase {
     const char* server;
     bool ok;
 };
+
+void PrintTo(const LenientCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.server, os);
+}
 
 class ServerResponseLenience : public ::testing::TestWithParam<LenientCase> {};
 

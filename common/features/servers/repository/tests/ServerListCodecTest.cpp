@@ -1,5 +1,6 @@
 #include "common/features/servers/repository/ServerListCodec.h"
 #include "common/features/servers/repository/tests/ServerListFixture.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@ struct Base64Case {
     QByteArray text;
     std::optional<QByteArray> decoded;
 };
+
+void PrintTo(const Base64Case& c, std::ostream* os)
+{
+    ::tanvex::test::printBytes(c.text, os);
+}
 
 class Base64Padded : public ::testing::TestWithParam<Base64Case> {};
 
@@ -44,6 +50,11 @@ struct KeyCase {
     QString key;
     bool valid;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.key, os);
+}
 
 class ServerListKeyText : public ::testing::TestWithParam<KeyCase> {};
 

@@ -11,6 +11,7 @@
 #include "common/features/servers/repository/tests/Fakes.h"
 #include "common/features/servers/repository/tests/ServerListFixture.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/CaseText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -133,6 +134,11 @@ struct BadBody {
     const char* name;
     std::function<QByteArray()> body;
 };
+
+void PrintTo(const BadBody& c, std::ostream* os)
+{
+    *os << c.name << " body";
+}
 
 class ServersRepositoryBadBody : public ServersRepositoryTest, public ::testing::WithParamInterface<BadBody> {};
 

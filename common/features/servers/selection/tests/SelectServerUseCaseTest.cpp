@@ -1,6 +1,7 @@
 #include "common/features/servers/selection/SelectServerUseCase.h"
 #include "common/core/cache/settings/tests/TempSettings.h"
 #include "common/features/servers/selection/AppSettings.h"
+#include "tests/support/CaseText.h"
 
 #include <gmock/gmock.h>
 
@@ -76,6 +77,11 @@ struct StateCase {
     vpn::VPNState state;
     int reconnects;
 };
+
+void PrintTo(const StateCase& c, std::ostream* os)
+{
+    *os << c.name << ", " << c.reconnects << " reconnects";
+}
 
 class SelectServerByState : public SelectServerTest, public ::testing::WithParamInterface<StateCase> {};
 

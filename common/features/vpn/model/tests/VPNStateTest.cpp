@@ -1,6 +1,7 @@
 #include "common/features/vpn/model/VPNState.h"
 #include "common/features/vpn/model/VPNError.h"
 #include "common/features/vpn/model/VPNEvent.h"
+#include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@ struct ParseCase {
     const char* id;
     VPNState expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.id, os);
+}
 
 class ParseState : public ::testing::TestWithParam<ParseCase> {};
 
@@ -43,6 +49,11 @@ struct PropertyCase {
     LoadingState loading;
     const char* text;
 };
+
+void PrintTo(const PropertyCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.id, os);
+}
 
 class StateProperties : public ::testing::TestWithParam<PropertyCase> {};
 
@@ -89,6 +100,11 @@ struct JsonCase {
     VPNState state;
     const char* json;
 };
+
+void PrintTo(const JsonCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
 
 class VPNStateJson : public ::testing::TestWithParam<JsonCase> {};
 

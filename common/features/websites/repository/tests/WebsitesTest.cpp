@@ -2,6 +2,7 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/features/websites/dao/WebsitesDao_Impl.h"
 #include "common/features/websites/repository/WebSitesRepositoryImpl.h"
+#include "tests/support/CaseText.h"
 
 #include <QRegularExpression>
 
@@ -16,6 +17,11 @@ struct ParseCase {
     std::optional<QString> url; // none: refused
     QString title;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.input, os);
+}
 
 class ParseInput : public ::testing::TestWithParam<ParseCase> {};
 
