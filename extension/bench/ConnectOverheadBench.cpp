@@ -281,10 +281,13 @@ void BM_ConnectOpenvpnByHand(benchmark::State& state)
         const auto t = connectByHand(*b);
         if (!t) {
             state.SkipWithError(t.error().c_str());
-            return;
+            break;
         }
         state.SetIterationTime(*t);
         times.push_back(*t);
+    }
+    if (state.error_occurred()) {
+        return;
     }
     state.counters["median_ms"] = median(times) * 1e3;
 }
@@ -316,13 +319,16 @@ void BM_ConnectThroughHelper(benchmark::State& state)
         byHandFirst = !byHandFirst;
         if (!t || !byHand) {
             state.SkipWithError((t ? byHand : t).error().c_str());
-            return;
+            break;
         }
         state.SetIterationTime(*t);
         helperTimes.push_back(*t);
         byHandTimes.push_back(*byHand);
         ratios.push_back(*t / *byHand);
         ratiosNoExec.push_back(*t / (*byHand - exec));
+    }
+    if (state.error_occurred()) {
+        return;
     }
     state.counters["median_ms"] = median(helperTimes) * 1e3;
     state.counters["by_hand_ms"] = median(byHandTimes) * 1e3;
