@@ -142,25 +142,25 @@ Bench& bench()
     return *g_bench;
 }
 
-// The median wall time of running a command to its end.
-double medianRun(const QString& program, const QStringList& args)
+double runTime(const QString& program, const QStringList& args)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 11; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        tanvex::testing::run(program, args);
-        times.push_back(seconds(timer));
-    }
-    return median(std::move(times));
+    QElapsedTimer timer;
+    timer.start();
+    tanvex::testing::run(program, args);
+    return seconds(timer);
 }
 
-// What `ip netns exec` adds to starting a program.
+// What `ip netns exec` adds to starting a program: the median difference over back-to-back pairs,
+// so that load drifting meanwhile falls on both sides.
 double netnsExecOverhead(const Bench& b)
 {
-    const double inNamespace =
-        medianRun(QStringLiteral("ip"), {"netns", "exec", b.bed.clientNamespace(), "/bin/true"});
-    return std::max(0.0, inNamespace - medianRun(QStringLiteral("/bin/true"), {}));
+    const QStringList inNamespace{"netns", "exec", b.bed.clientNamespace(), "/bin/true"};
+    std::vector<double> differences;
+    for (int i = 0; i < 21; ++i) {
+        const double direct = runTime(QStringLiteral("/bin/true"), {});
+        differences.push_back(runTime(QStringLiteral("ip"), inNamespace) - direct);
+    }
+    return std::max(0.0, median(std::move(differences)));
 }
 
 // openvpn in the client namespace, timed from spawn to its "ready" line, then stopped (untimed).
