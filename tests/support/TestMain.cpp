@@ -5,6 +5,12 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QThreadPool>
+
+#include <openssl/crypto.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #ifdef TANVEX_TEST_GUI
 #include <QGuiApplication>
 #endif
@@ -31,6 +37,28 @@ void setDefault(const char* name, const char* value)
         qputenv(name, value);
     }
 }
+// OpenSSL frees a thread's own state (its error queue) when the thread stops, but the pool's
+// threads outlive OpenSSL's clean-up at exit, so that state would be reported as leaked. Hand it
+// back on every pool thread now: one task per possible thread, all held until each has started
+// (bounded, in case some threads are reserved and not every task can run at once).
+void releaseCryptoStateOfPoolThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int tasks = pool->maxThreadCount();
+    std::mutex mutex;
+    std::condition_variable allStarted;
+    int started = 0;
+    for (int i = 0; i < tasks; ++i) {
+        pool->start([&] {
+            OPENSSL_thread_stop();
+            std::unique_lock lock(mutex);
+            ++started;
+            allStarted.notify_all();
+            allStarted.wait_for(lock, std::chrono::seconds(2), [&] { return started == tasks; });
+        });
+    }
+    pool->waitForDone();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,5 +84,6 @@ int main(int argc, char** argv)
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
     }
+    releaseCryptoStateOfPoolThreads();
     return result;
 }
