@@ -5,6 +5,8 @@ build=${1:-build/release}
 root=$(cd "$(dirname "$0")/.." && pwd)
 profile=${TANVEX_PROFILE:-$root/build/run-profile}
 mkdir -p "$profile/service"
+# A service.json left by an earlier run names ports that are gone: wait for this run's.
+rm -f "$profile/service/service.json"
 
 /usr/bin/python3 "$root/tools/fake_service/fake_service.py" --profile "$profile/service" --servers 500 &
 service_pid=$!
