@@ -33,7 +33,7 @@ void AnimatedColor::setTarget(const QColor& target)
     }
 }
 
-void AnimatedColor::setSpec(const TweenSpec& spec)
+void AnimatedColor::setSpec(const Tween& spec)
 {
     if (spec == m_spec) {
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/presentation/animation/TargetFollower.h"
-#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/animation/Tween.h"
 
 #include <QColor>
 #include <QObject>
@@ -18,7 +18,7 @@ class AnimatedColor : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QColor target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QColor value READ value NOTIFY valueChanged)
-    Q_PROPERTY(tanvex::common::animation::TweenSpec spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(tanvex::common::animation::Tween spec READ spec WRITE setSpec NOTIFY specChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
 public:
@@ -27,8 +27,8 @@ public:
     [[nodiscard]] QColor target() const { return m_target; }
     void setTarget(const QColor& target);
     [[nodiscard]] QColor value() const { return m_value; }
-    [[nodiscard]] const TweenSpec& spec() const { return m_spec; }
-    void setSpec(const TweenSpec& spec);
+    [[nodiscard]] const Tween& spec() const { return m_spec; }
+    void setSpec(const Tween& spec);
     [[nodiscard]] bool running() const { return m_follow.running(); }
 
     void classBegin() override;
@@ -50,7 +50,7 @@ private:
     QColor m_target{Qt::transparent};
     QColor m_value{Qt::transparent};
     QColor m_from;
-    TweenSpec m_spec;
+    Tween m_spec;
     TargetFollower m_follow;
 };
 

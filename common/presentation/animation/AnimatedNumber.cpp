@@ -4,7 +4,7 @@ namespace tanvex::common::animation {
 
 AnimatedNumber::AnimatedNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
 
-AnimatedNumber::AnimatedNumber(double initial, TweenSpec spec, QObject* parent)
+AnimatedNumber::AnimatedNumber(double initial, Tween spec, QObject* parent)
     : QObject(parent), m_target(initial), m_value(initial), m_spec(spec), m_follow([this]() { onFrame(); }, true)
 {
 }
@@ -38,7 +38,7 @@ void AnimatedNumber::setTarget(double target)
     }
 }
 
-void AnimatedNumber::setSpec(const TweenSpec& spec)
+void AnimatedNumber::setSpec(const Tween& spec)
 {
     if (spec == m_spec) {
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/presentation/animation/TargetFollower.h"
-#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/animation/Tween.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -18,19 +18,19 @@ class AnimatedNumber : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(double target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(double value READ value NOTIFY valueChanged)
-    Q_PROPERTY(tanvex::common::animation::TweenSpec spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(tanvex::common::animation::Tween spec READ spec WRITE setSpec NOTIFY specChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
 public:
     explicit AnimatedNumber(QObject* parent = nullptr);
     // From C++: starts at `initial`, already live.
-    explicit AnimatedNumber(double initial, TweenSpec spec, QObject* parent = nullptr);
+    explicit AnimatedNumber(double initial, Tween spec, QObject* parent = nullptr);
 
     [[nodiscard]] double target() const { return m_target; }
     void setTarget(double target);
     [[nodiscard]] double value() const { return m_value; }
-    [[nodiscard]] const TweenSpec& spec() const { return m_spec; }
-    void setSpec(const TweenSpec& spec);
+    [[nodiscard]] const Tween& spec() const { return m_spec; }
+    void setSpec(const Tween& spec);
     [[nodiscard]] bool running() const { return m_follow.running(); }
 
     // Jumps to `value` (also the new target) without animating.
@@ -52,7 +52,7 @@ private:
     double m_target = 0.0;
     double m_value = 0.0;
     double m_from = 0.0;
-    TweenSpec m_spec;
+    Tween m_spec;
     TargetFollower m_follow;
 };
 

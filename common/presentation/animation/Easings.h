@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/presentation/animation/SpringSpec.h"
-#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/animation/Spring.h"
+#include "common/presentation/animation/Tween.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -27,12 +27,12 @@ public:
     {
         return {x1, y1, x2, y2};
     }
-    Q_INVOKABLE static tanvex::common::animation::TweenSpec
+    Q_INVOKABLE static tanvex::common::animation::Tween
     tween(int durationMs, const tanvex::common::animation::CubicBezierEasing& easing, int delayMs = 0)
     {
         return {durationMs, easing, delayMs};
     }
-    Q_INVOKABLE static tanvex::common::animation::SpringSpec spring(double dampingRatio, double stiffness,
+    Q_INVOKABLE static tanvex::common::animation::Spring spring(double dampingRatio, double stiffness,
                                                                     double visibilityThreshold = 0.01)
     {
         return {dampingRatio, stiffness, visibilityThreshold};

@@ -4,7 +4,7 @@ namespace tanvex::common::animation {
 
 SpringNumber::SpringNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
 
-SpringNumber::SpringNumber(double initial, SpringSpec spec, QObject* parent)
+SpringNumber::SpringNumber(double initial, Spring spec, QObject* parent)
     : QObject(parent), m_target(initial), m_state{initial, 0.0}, m_spec(spec), m_follow([this]() { onFrame(); }, true)
 {
 }
@@ -38,7 +38,7 @@ void SpringNumber::setTarget(double target)
     }
 }
 
-void SpringNumber::setSpec(const SpringSpec& spec)
+void SpringNumber::setSpec(const Spring& spec)
 {
     if (spec == m_spec) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/Spring.h"
 #include "common/presentation/animation/TargetFollower.h"
 
 #include <QObject>
@@ -19,19 +19,19 @@ class SpringNumber : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(double value READ value NOTIFY valueChanged)
     Q_PROPERTY(double velocity READ velocity NOTIFY valueChanged)
-    Q_PROPERTY(tanvex::common::animation::SpringSpec spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(tanvex::common::animation::Spring spec READ spec WRITE setSpec NOTIFY specChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
 public:
     explicit SpringNumber(QObject* parent = nullptr);
-    explicit SpringNumber(double initial, SpringSpec spec, QObject* parent = nullptr);
+    explicit SpringNumber(double initial, Spring spec, QObject* parent = nullptr);
 
     [[nodiscard]] double target() const { return m_target; }
     void setTarget(double target);
     [[nodiscard]] double value() const { return m_state.value; }
     [[nodiscard]] double velocity() const { return m_state.velocity; }
-    [[nodiscard]] const SpringSpec& spec() const { return m_spec; }
-    void setSpec(const SpringSpec& spec);
+    [[nodiscard]] const Spring& spec() const { return m_spec; }
+    void setSpec(const Spring& spec);
     [[nodiscard]] bool running() const { return m_follow.running(); }
 
     void classBegin() override;
@@ -50,7 +50,7 @@ private:
     double m_target = 0.0;
     SpringState m_state;
     SpringState m_released;
-    SpringSpec m_spec;
+    Spring m_spec;
     TargetFollower m_follow;
 };
 

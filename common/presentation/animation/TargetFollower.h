@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/presentation/animation/FrameTimer.h"
-#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/animation/Tween.h"
 
 #include <functional>
 #include <optional>
@@ -65,7 +65,7 @@ public:
 
     // For a timed animation, called from a frame: the fraction of the way, or none once the
     // animation has ended (the frames are stopped then).
-    [[nodiscard]] std::optional<double> tweenFraction(const TweenSpec& spec)
+    [[nodiscard]] std::optional<double> tweenFraction(const Tween& spec)
     {
         const qint64 elapsed = elapsedMs();
         if (elapsed >= spec.totalMs()) {

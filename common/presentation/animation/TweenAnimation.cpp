@@ -7,7 +7,7 @@
 
 namespace tanvex::common::animation {
 
-coroutines::Task<void> animateTween(double from, double to, TweenSpec spec, std::function<void(double)> onFrame)
+coroutines::Task<void> animateTween(double from, double to, Tween spec, std::function<void(double)> onFrame)
 {
     const qint64 start = FrameTimer::now();
     const qint64 total = spec.totalMs();

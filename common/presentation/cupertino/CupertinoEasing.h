@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/presentation/animation/CubicBezierEasing.h"
-#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/animation/Tween.h"
 
 namespace tanvex::common::cupertino {
 
@@ -9,9 +9,9 @@ namespace tanvex::common::cupertino {
 inline constexpr animation::CubicBezierEasing IosStandardEasing{0.2833, 0.99, 0.31833, 0.99};
 
 // The kit's standard tween: `durationMs` long, no delay, eased by IosStandardEasing.
-[[nodiscard]] constexpr animation::TweenSpec iosTweenSpec(int durationMs = 400)
+[[nodiscard]] constexpr animation::Tween iosTweenSpec(int durationMs = 400)
 {
-    return animation::TweenSpec(durationMs, IosStandardEasing, 0);
+    return animation::Tween(durationMs, IosStandardEasing, 0);
 }
 
 } // namespace tanvex::common::cupertino

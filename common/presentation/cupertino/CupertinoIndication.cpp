@@ -122,7 +122,7 @@ Task<void> CupertinoIndication::handle(Interaction interaction)
 
 Task<void> CupertinoIndication::animateAlphaTo(double target)
 {
-    co_await animation::animateTween(m_alpha, target, animation::TweenSpec(AnimationMs, animation::FastOutSlowInEasing),
+    co_await animation::animateTween(m_alpha, target, animation::Tween(AnimationMs, animation::FastOutSlowInEasing),
                                      [this](double v) { setAlpha(v); });
 }
 

@@ -19,7 +19,7 @@ ColorScheme CupertinoTokens::darkColorScheme()
     return cupertino::darkColorScheme();
 }
 
-animation::TweenSpec CupertinoTokens::iosTweenSpec(int durationMs)
+animation::Tween CupertinoTokens::iosTweenSpec(int durationMs)
 {
     return cupertino::iosTweenSpec(durationMs);
 }

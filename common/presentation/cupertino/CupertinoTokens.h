@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/animation/Tween.h"
 #include "common/presentation/cupertino/AdaptiveTheme.h"
 #include "common/presentation/cupertino/ColorScheme.h"
 #include "common/presentation/cupertino/Shapes.h"
@@ -29,7 +29,7 @@ public:
 
     Q_INVOKABLE static tanvex::common::cupertino::ColorScheme lightColorScheme();
     Q_INVOKABLE static tanvex::common::cupertino::ColorScheme darkColorScheme();
-    Q_INVOKABLE static tanvex::common::animation::TweenSpec iosTweenSpec(int durationMs = 400);
+    Q_INVOKABLE static tanvex::common::animation::Tween iosTweenSpec(int durationMs = 400);
     Q_INVOKABLE static tanvex::common::cupertino::CupertinoThemeSpec
     cupertinoThemeSpec(const tanvex::common::cupertino::ColorScheme& colorScheme,
                        const tanvex::common::cupertino::Shapes& shapes,

@@ -2,7 +2,7 @@
 
 #include "common/core/coroutines/Delay.h"
 #include "common/presentation/animation/FrameTimer.h"
-#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/Spring.h"
 #include "common/presentation/animation/TweenAnimation.h"
 #include "common/presentation/cupertino/CupertinoEasing.h"
 
@@ -13,7 +13,7 @@ namespace tanvex::common::modal {
 
 namespace {
 
-constexpr animation::SpringSpec FlingSpring{1.0, 1500.0, 0.01};
+constexpr animation::Spring FlingSpring{1.0, 1500.0, 0.01};
 
 coroutines::Task<void> animateSpring(double from, double to, double velocity, std::function<void(double)> onFrame)
 {

@@ -11,7 +11,7 @@ void AnimatedLevel::snapTo(double value)
     setState({value, 0.0});
 }
 
-void AnimatedLevel::animateTo(double target, const animation::SpringSpec& spec)
+void AnimatedLevel::animateTo(double target, const animation::Spring& spec)
 {
     setTarget(target);
     m_spec = spec;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/presentation/animation/FrameTimer.h"
-#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/Spring.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] bool running() const { return m_frames.isRunning(); }
 
     Q_INVOKABLE void snapTo(double value);
-    Q_INVOKABLE void animateTo(double target, const tanvex::common::animation::SpringSpec& spec);
+    Q_INVOKABLE void animateTo(double target, const tanvex::common::animation::Spring& spec);
 
 Q_SIGNALS:
     void valueChanged();
@@ -45,7 +45,7 @@ private:
     animation::SpringState m_state;
     animation::SpringState m_released;
     double m_target = 0.0;
-    animation::SpringSpec m_spec;
+    animation::Spring m_spec;
     qint64 m_startMs = 0;
     animation::FrameTimer m_frames;
 };

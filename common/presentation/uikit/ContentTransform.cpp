@@ -33,12 +33,12 @@ QPointF TransitionsQml::exitOffset(const ContentTransform& t, QSizeF container, 
     return toPoint(transitions::exitOffset(t.kind, t.fraction, whole(container), whole(content)));
 }
 
-animation::TweenSpec TransitionsQml::fadeInTween(const ContentTransform& t)
+animation::Tween TransitionsQml::fadeInTween(const ContentTransform& t)
 {
     return {transitions::crossFadeTiming(t.durationMs).fadeInMs, animation::LinearEasing};
 }
 
-animation::TweenSpec TransitionsQml::fadeOutTween(const ContentTransform& t)
+animation::Tween TransitionsQml::fadeOutTween(const ContentTransform& t)
 {
     const auto timing = transitions::crossFadeTiming(t.durationMs);
     return {timing.fadeOutMs, animation::LinearEasing, timing.fadeOutDelayMs};

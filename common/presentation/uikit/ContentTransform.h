@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/presentation/animation/SpringSpec.h"
-#include "common/presentation/animation/TweenSpec.h"
+#include "common/presentation/animation/Spring.h"
+#include "common/presentation/animation/Tween.h"
 #include "common/presentation/uikit/Transitions.h"
 
 #include <QObject>
@@ -38,20 +38,20 @@ class TransitionsQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Transitions)
     QML_SINGLETON
-    Q_PROPERTY(tanvex::common::animation::SpringSpec fadeSpring READ fadeSpring CONSTANT)
-    Q_PROPERTY(tanvex::common::animation::SpringSpec slideSpring READ slideSpring CONSTANT)
-    Q_PROPERTY(tanvex::common::animation::SpringSpec sizeSpring READ sizeSpring CONSTANT)
+    Q_PROPERTY(tanvex::common::animation::Spring fadeSpring READ fadeSpring CONSTANT)
+    Q_PROPERTY(tanvex::common::animation::Spring slideSpring READ slideSpring CONSTANT)
+    Q_PROPERTY(tanvex::common::animation::Spring sizeSpring READ sizeSpring CONSTANT)
 
 public:
     using QObject::QObject;
 
-    static constexpr animation::SpringSpec FadeSpring{1.0, 400.0, 0.01};
-    static constexpr animation::SpringSpec SlideSpring{1.0, 1500.0, 1.0};
-    static constexpr animation::SpringSpec SizeSpring{1.0, 400.0, 1.0};
+    static constexpr animation::Spring FadeSpring{1.0, 400.0, 0.01};
+    static constexpr animation::Spring SlideSpring{1.0, 1500.0, 1.0};
+    static constexpr animation::Spring SizeSpring{1.0, 400.0, 1.0};
 
-    [[nodiscard]] static animation::SpringSpec fadeSpring() { return FadeSpring; }
-    [[nodiscard]] static animation::SpringSpec slideSpring() { return SlideSpring; }
-    [[nodiscard]] static animation::SpringSpec sizeSpring() { return SizeSpring; }
+    [[nodiscard]] static animation::Spring fadeSpring() { return FadeSpring; }
+    [[nodiscard]] static animation::Spring slideSpring() { return SlideSpring; }
+    [[nodiscard]] static animation::Spring sizeSpring() { return SizeSpring; }
 
     Q_INVOKABLE static tanvex::common::uikit::ContentTransform upDownTransition();
     Q_INVOKABLE static tanvex::common::uikit::ContentTransform downUpTransition();
@@ -65,9 +65,9 @@ public:
     Q_INVOKABLE static QPointF exitOffset(const tanvex::common::uikit::ContentTransform& t, QSizeF container,
                                           QSizeF content);
     // The linear fades of a cross-fade.
-    Q_INVOKABLE static tanvex::common::animation::TweenSpec
+    Q_INVOKABLE static tanvex::common::animation::Tween
     fadeInTween(const tanvex::common::uikit::ContentTransform& t);
-    Q_INVOKABLE static tanvex::common::animation::TweenSpec
+    Q_INVOKABLE static tanvex::common::animation::Tween
     fadeOutTween(const tanvex::common::uikit::ContentTransform& t);
 
     // Screen transitions: the shift by `factor` of an extent, and the veil alpha of fade(factor).

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(TimedAnimationTest, NumberStartsAtItsTargetThenEasesToEachNewTargetInTime)
 {
-    const TweenSpec spec(300, FastOutSlowInEasing);
+    const Tween spec(300, FastOutSlowInEasing);
     AnimatedNumber n(-1.0, spec);
     EXPECT_EQ(n.value(), -1.0);
     EXPECT_FALSE(n.running());
@@ -86,7 +86,7 @@ TEST_F(TimedAnimationTest, NumberStartsAtItsTargetThenEasesToEachNewTargetInTime
 
 TEST_F(TimedAnimationTest, RetargetingMidwayStartsFromTheCurrentValueWithTheWholeDuration)
 {
-    AnimatedNumber n(0.0, TweenSpec(100, LinearEasing));
+    AnimatedNumber n(0.0, Tween(100, LinearEasing));
     n.setTarget(10.0);
     clock->advanceBy(48);
     const double midway = n.value();
@@ -100,7 +100,7 @@ TEST_F(TimedAnimationTest, RetargetingMidwayStartsFromTheCurrentValueWithTheWhol
 
 TEST_F(TimedAnimationTest, DelayHoldsTheStartValue)
 {
-    AnimatedNumber n(0.0, TweenSpec(100, LinearEasing, 50));
+    AnimatedNumber n(0.0, Tween(100, LinearEasing, 50));
     n.setTarget(1.0);
     clock->advanceBy(48);
     EXPECT_EQ(n.value(), 0.0);
@@ -111,7 +111,7 @@ TEST_F(TimedAnimationTest, DelayHoldsTheStartValue)
 TEST_F(TimedAnimationTest, ColorMovesAllChannelsTogether)
 {
     AnimatedColor c;
-    c.setSpec(TweenSpec(200, LinearEasing));
+    c.setSpec(Tween(200, LinearEasing));
     c.setTarget(QColor::fromRgba(0xFF000000));
     EXPECT_EQ(c.value(), QColor::fromRgba(0xFF000000));
     c.setTarget(QColor::fromRgba(0x00FFFFFF));
@@ -128,7 +128,7 @@ TEST_F(TimedAnimationTest, AnimateTweenEndsExactlyAtTheTargetAfterItsDuration)
     std::vector<double> frames;
     bool done = false;
     scope->launch([&]() -> Task<void> {
-        co_await animateTween(0.0, 1.0, TweenSpec(100, LinearEasing), [&](double v) { frames.push_back(v); });
+        co_await animateTween(0.0, 1.0, Tween(100, LinearEasing), [&](double v) { frames.push_back(v); });
         done = true;
     });
     clock->advanceBy(99);
@@ -145,7 +145,7 @@ TEST_F(TimedAnimationTest, CancelledTweenStopsWhereItIs)
     OwnedScope scope;
     double last = -1;
     auto job = scope->launch([&]() -> Task<void> {
-        co_await animateTween(0.0, 1.0, TweenSpec(100, LinearEasing), [&](double v) { last = v; });
+        co_await animateTween(0.0, 1.0, Tween(100, LinearEasing), [&](double v) { last = v; });
     });
     clock->advanceBy(48);
     job.cancel();
@@ -156,7 +156,7 @@ TEST_F(TimedAnimationTest, CancelledTweenStopsWhereItIs)
 }
 
 // Reference motion by small fourth-order Runge-Kutta steps of x'' = -k x - 2 zeta sqrt(k) x'.
-SpringState integrate(const SpringSpec& s, double x, double v, double to, double seconds)
+SpringState integrate(const Spring& s, double x, double v, double to, double seconds)
 {
     const double k = s.stiffness();
     const double c = 2.0 * s.dampingRatio() * std::sqrt(k);
@@ -191,7 +191,7 @@ class SpringMotionTest : public ::testing::TestWithParam<SpringCase> {};
 TEST_P(SpringMotionTest, ClosedFormMatchesTheIntegratedMotion)
 {
     const auto& p = GetParam();
-    const SpringSpec spec(p.dampingRatio, p.stiffness);
+    const Spring spec(p.dampingRatio, p.stiffness);
     for (double t : {0.01, 0.05, 0.12, 0.3}) {
         const auto exact = springStateAt(spec, 0.0, p.velocity, 1.0, t);
         const auto ref = integrate(spec, 0.0, p.velocity, 1.0, t);
@@ -208,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Springs, SpringMotionTest,
 
 TEST_F(TimedAnimationTest, CriticalSpringSettlesWithoutOvershootAndBouncySpringOvershoots)
 {
-    SpringNumber critical(0.0, SpringSpec(1.0, 400));
-    SpringNumber bouncy(0.0, SpringSpec(0.3, 400));
+    SpringNumber critical(0.0, Spring(1.0, 400));
+    SpringNumber bouncy(0.0, Spring(0.3, 400));
     critical.setTarget(1.0);
     bouncy.setTarget(1.0);
     double maxCritical = 0;
@@ -229,7 +229,7 @@ TEST_F(TimedAnimationTest, CriticalSpringSettlesWithoutOvershootAndBouncySpringO
 
 TEST_F(TimedAnimationTest, RetargetedSpringKeepsItsVelocity)
 {
-    SpringNumber s(0.0, SpringSpec(1.0, 400));
+    SpringNumber s(0.0, Spring(1.0, 400));
     s.setTarget(1.0);
     clock->advanceBy(48);
     const double v = s.velocity();

@@ -1,5 +1,5 @@
 #include "common/core/coroutines/Clock.h"
-#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/Spring.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "tests/support/CaseText.h"
 
@@ -13,7 +13,7 @@ Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_CupertinoPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_UikitPlugin)
 
-using tanvex::common::animation::SpringSpec;
+using tanvex::common::animation::Spring;
 using tanvex::common::animation::springStateAt;
 using tanvex::common::coroutines::ScopedVirtualClock;
 using tanvex::common::presentation::testing::QmlTestScene;
@@ -98,7 +98,7 @@ TEST_P(AppClickableTest, HoverPressAndReleaseGiveTheLevels)
     EXPECT_EQ(count("clicks"), 1);
     // Back to rest on the soft spring (damping 1, stiffness 200), although still hovered.
     clock->advanceBy(96);
-    const double expected = springStateAt(SpringSpec(1, 200), GetParam().pressLevel, 0, 0, 0.096).value;
+    const double expected = springStateAt(Spring(1, 200), GetParam().pressLevel, 0, 0, 0.096).value;
     EXPECT_NEAR(level(), expected, 0.005);
     clock->advanceBy(1500);
     EXPECT_EQ(level(), 0);
@@ -108,7 +108,7 @@ TEST_P(AppClickableTest, HoverPressAndReleaseGiveTheLevels)
     EXPECT_DOUBLE_EQ(level(), 0.1);
     away();
     clock->advanceBy(48);
-    EXPECT_NEAR(level(), springStateAt(SpringSpec(1, 1500), 0.1, 0, 0, 0.048).value, 0.002);
+    EXPECT_NEAR(level(), springStateAt(Spring(1, 1500), 0.1, 0, 0, 0.048).value, 0.002);
     clock->advanceBy(500);
     EXPECT_EQ(level(), 0);
 }
@@ -143,7 +143,7 @@ TEST_P(AppClickableTest, DisablingWhileHoveredSpringsBackToRest)
     enter();
     clickable->setProperty("clickEnabled", false);
     clock->advanceBy(96);
-    EXPECT_NEAR(level(), springStateAt(SpringSpec(1, 200), 0.1, 0, 0, 0.096).value, 0.002);
+    EXPECT_NEAR(level(), springStateAt(Spring(1, 200), 0.1, 0, 0, 0.096).value, 0.002);
     clock->advanceBy(1500);
     EXPECT_EQ(level(), 0);
 }

@@ -1,5 +1,5 @@
 #include "common/core/coroutines/Clock.h"
-#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/Spring.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "common/presentation/theme/AppColors.h"
 #include "tests/support/CaseText.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using tanvex::common::animation::SpringSpec;
+using tanvex::common::animation::Spring;
 using tanvex::common::animation::springStateAt;
 using tanvex::common::coroutines::ScopedVirtualClock;
 using tanvex::common::presentation::AppColors;
@@ -221,8 +221,8 @@ TEST_F(AnimatedContentTest, UpDownSlidesBothContentsDownByAQuarter)
     EXPECT_EQ(shift(0), QPointF(0, 0));
     EXPECT_EQ(slot(1)->opacity(), 0);
     clock->advanceBy(48);
-    const SpringSpec slide(1, 1500, 1);
-    const SpringSpec fade(1, 400);
+    const Spring slide(1, 1500, 1);
+    const Spring fade(1, 400);
     EXPECT_NEAR(shift(1).y(), springStateAt(slide, -200, 0, 0, 0.048).value, 1.0);
     EXPECT_NEAR(shift(0).y(), springStateAt(slide, 0, 0, 200, 0.048).value, 1.0);
     EXPECT_NEAR(slot(1)->opacity(), springStateAt(fade, 0, 0, 1, 0.048).value, 0.01);
@@ -307,7 +307,7 @@ TEST(ScrollingGradientEdgeTest, BandsShowWhileTheListCanScrollThatWay)
     EXPECT_EQ(image.pixelColor(100, 0), QColor("#ffffff"));
     scene.find("list")->setProperty("contentY", 800); // the end
     clock->advanceBy(48);
-    EXPECT_NEAR(alpha("top"), springStateAt(SpringSpec(1, 1500), 0, 0, 1, 0.048).value, 0.002);
+    EXPECT_NEAR(alpha("top"), springStateAt(Spring(1, 1500), 0, 0, 1, 0.048).value, 0.002);
     clock->advanceBy(500);
     EXPECT_EQ(alpha("top"), 1);
     EXPECT_EQ(alpha("bottom"), 0);

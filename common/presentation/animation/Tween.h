@@ -6,16 +6,16 @@ namespace tanvex::common::animation {
 
 // A timed animation: after `delayMs` the value moves from its start to its target in
 // `durationMs`, eased by `easing`.
-class TweenSpec {
+class Tween {
     Q_GADGET
-    QML_VALUE_TYPE(tweenSpec)
+    QML_VALUE_TYPE(tween)
     Q_PROPERTY(int durationMs MEMBER m_durationMs CONSTANT)
     Q_PROPERTY(int delayMs MEMBER m_delayMs CONSTANT)
     Q_PROPERTY(tanvex::common::animation::CubicBezierEasing easing MEMBER m_easing CONSTANT)
 
 public:
-    constexpr TweenSpec() = default;
-    constexpr TweenSpec(int durationMs, CubicBezierEasing easing, int delayMs = 0)
+    constexpr Tween() = default;
+    constexpr Tween(int durationMs, CubicBezierEasing easing, int delayMs = 0)
         : m_durationMs(durationMs), m_delayMs(delayMs), m_easing(easing)
     {
     }
@@ -38,7 +38,7 @@ public:
     }
     [[nodiscard]] qint64 totalMs() const { return static_cast<qint64>(m_delayMs) + m_durationMs; }
 
-    friend bool operator==(const TweenSpec&, const TweenSpec&) = default;
+    friend bool operator==(const Tween&, const Tween&) = default;
 
 private:
     int m_durationMs = 300;

@@ -1,10 +1,10 @@
-#include "common/presentation/animation/SpringSpec.h"
+#include "common/presentation/animation/Spring.h"
 
 #include <cmath>
 
 namespace tanvex::common::animation {
 
-SpringState springStateAt(const SpringSpec& spec, double from, double velocity, double to, double seconds)
+SpringState springStateAt(const Spring& spec, double from, double velocity, double to, double seconds)
 {
     const double x0 = from - to;
     const double v0 = velocity;
@@ -43,7 +43,7 @@ SpringState springStateAt(const SpringSpec& spec, double from, double velocity, 
     return {to + x, v};
 }
 
-bool springIsAtRest(const SpringSpec& spec, const SpringState& state, double to)
+bool springIsAtRest(const Spring& spec, const SpringState& state, double to)
 {
     const double threshold = spec.visibilityThreshold();
     return std::abs(state.value - to) < threshold && std::abs(state.velocity) < threshold * 10.0;
