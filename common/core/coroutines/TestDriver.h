@@ -26,6 +26,17 @@ bool processEventsUntil(P done, int realLimitMs = 10000)
     return true;
 }
 
+// Lets the work that is ready now happen, `rounds` times over (each round may make more ready):
+// the main thread's posted events, then the virtual clock's timers that are due. Never moves
+// the clock.
+inline void settle(VirtualClock& clock, int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents();
+        clock.runCurrent();
+    }
+}
+
 // Runs `task` to its end on the virtual clock: posted work is processed, and when nothing else
 // can happen the clock jumps to the next timer. Returns the task's value or rethrows its failure.
 template <class T>

@@ -3,7 +3,6 @@
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/testing/VpnFakes.h"
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -17,13 +16,7 @@ using testing::server;
 class VPNConnectionManagerTest : public ::testing::Test {
 protected:
     ~VPNConnectionManagerTest() override { scope->cancel(); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            clock->runCurrent();
-        }
-    }
+    void settle() { coroutines::settle(*clock, 3); }
     template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
 
     testing::IdentityInstalled identity;

@@ -5,7 +5,6 @@
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
 #include "common/features/vpn/testing/VpnFakes.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -106,13 +105,7 @@ protected:
             accel, account, nullptr, logger, trackerHolder, servers, profiles, *scope,
             [this]() -> Task<std::optional<RadiusCredentials>> { return readCredentials(credentials); });
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            clock->runCurrent();
-        }
-    }
+    void settle() { coroutines::settle(*clock); }
     void advance(qint64 ms)
     {
         settle();

@@ -4,7 +4,6 @@
 #include "common/features/vpn/testing/VpnFakes.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +26,7 @@ protected:
             [this]() -> Task<std::optional<RadiusCredentials>> { return read(credentials); });
     }
     static Task<std::optional<RadiusCredentials>> read(std::optional<RadiusCredentials> c) { co_return c; }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            clock->runCurrent();
-        }
-    }
+    void settle() { coroutines::settle(*clock, 3); }
     template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     void startConnect(const std::shared_ptr<DefaultAccelProtocolHandler>& handler, QString config)
     {

@@ -4,7 +4,6 @@
 #include "common/features/vpn/logger/VPNLogger.h"
 #include "common/features/vpn/testing/VpnFakes.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,13 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VPNLogFilterTest,
 class VPNLoggerTest : public ::testing::Test {
 protected:
     ~VPNLoggerTest() override { scope->cancel(); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            clock->runCurrent();
-        }
-    }
+    void settle() { coroutines::settle(*clock, 3); }
     template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     QStringList storedSessions()
     {

@@ -5,7 +5,6 @@
 #include "common/features/vpn/manager/VPNManagerImpl.h"
 #include "common/features/vpn/testing/VpnFakes.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,13 +45,7 @@ protected:
 
     ~VPNManagerTest() override { scope->cancel(); }
 
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            clock->runCurrent();
-        }
-    }
+    void settle() { coroutines::settle(*clock); }
     void advance(qint64 ms)
     {
         settle();

@@ -4,7 +4,6 @@
 #include "common/features/vpn/testing/VpnFakes.h"
 #include "common/features/vpn/tracker/VPNConnectionTracker.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,13 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 class VPNConnectionTrackerTest : public ::testing::Test {
 protected:
     ~VPNConnectionTrackerTest() override { scope->cancel(); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            clock->runCurrent();
-        }
-    }
+    void settle() { coroutines::settle(*clock, 3); }
     template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
     QList<QString> statuses() const
     {
