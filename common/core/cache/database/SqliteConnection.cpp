@@ -107,6 +107,18 @@ int SqliteConnection::variableLimit() const
     return sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
 }
 
+void SqliteConnection::forEachSliceOf(const QStringList& values, QStringView head,
+                                      const std::function<void(SqliteStatement&)>& each)
+{
+    const qsizetype slice = variableLimit();
+    for (qsizetype from = 0; from < values.size(); from += slice) {
+        const QStringList part = values.mid(from, slice);
+        SqliteStatement stmt = prepare(head.toString() + placeholders(part.size()) + u')');
+        stmt.bindTexts(1, part);
+        each(stmt);
+    }
+}
+
 bool SqliteConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db) == 0;

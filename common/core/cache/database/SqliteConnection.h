@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -49,6 +50,9 @@ public:
 
     // The most bound parameters one statement may take.
     [[nodiscard]] int variableLimit() const;
+    // Prepares `head` + "?,…,?)" for each slice of `values` that fits the parameter limit, binds
+    // the slice from parameter 1 and hands the statement to `each` (nothing for no values).
+    void forEachSliceOf(const QStringList& values, QStringView head, const std::function<void(SqliteStatement&)>& each);
     [[nodiscard]] bool inTransaction() const;
     [[nodiscard]] sqlite3* handle() const { return m_db; }
     [[nodiscard]] const QString& path() const { return m_path; }

@@ -50,17 +50,7 @@ Task<QList<MetricEvent>> MetricDao_Impl::getMetrics(qint32 limit)
 Task<void> MetricDao_Impl::removeMetricsById(QStringList ids)
 {
     return m_db.write([ids = std::move(ids)](SqliteConnection& c) {
-        // One statement per chunk when the ids exceed SQLite's parameter limit (one transaction).
-        const qsizetype chunk = c.variableLimit();
-        qsizetype from = 0;
-        do {
-            const QStringList part = ids.mid(from, chunk);
-            SqliteStatement stmt = c.prepare(QStringLiteral("delete from metrics where id in (")
-                                             + database::placeholders(part.size()) + u')');
-            stmt.bindTexts(1, part);
-            stmt.run();
-            from += chunk;
-        } while (from < ids.size());
+        c.forEachSliceOf(ids, u"delete from metrics where id in (", [](SqliteStatement& stmt) { stmt.run(); });
     });
 }
 

@@ -192,16 +192,9 @@ Task<QList<ServerPick>> ServersDao_Impl::serverPicksExclCountry(qint32 tier, QSt
 Task<QList<ServerEntity>> ServersDao_Impl::serversByIds(QStringList ids)
 {
     return m_db.read([ids = std::move(ids)](SqliteConnection& c) {
-        // One statement per chunk when the ids exceed SQLite's parameter limit.
-        const qsizetype chunk = c.variableLimit();
         QList<ServerEntity> out;
-        for (qsizetype from = 0; from < ids.size(); from += chunk) {
-            const QStringList part = ids.mid(from, chunk);
-            SqliteStatement stmt =
-                c.prepare(QStringLiteral("SELECT * FROM servers WHERE id IN (") + placeholders(part.size()) + u')');
-            stmt.bindTexts(1, part);
-            out.append(readServers(stmt));
-        }
+        c.forEachSliceOf(ids, u"SELECT * FROM servers WHERE id IN (",
+                         [&out](SqliteStatement& stmt) { out.append(readServers(stmt)); });
         return out;
     });
 }

@@ -60,17 +60,8 @@ Task<qint32> SupportMessagesDao_Impl::messageCount()
 Task<void> SupportMessagesDao_Impl::readChats(QStringList chats)
 {
     return m_db.write([chats = std::move(chats)](SqliteConnection& c) {
-        // One statement per chunk when the ids exceed SQLite's parameter limit (one transaction).
-        const qsizetype chunk = c.variableLimit();
-        qsizetype from = 0;
-        do {
-            const QStringList part = chats.mid(from, chunk);
-            SqliteStatement stmt = c.prepare(QStringLiteral("UPDATE messages SET read = 1 WHERE chatId IN (")
-                                             + database::placeholders(part.size()) + u')');
-            stmt.bindTexts(1, part);
-            stmt.run();
-            from += chunk;
-        } while (from < chats.size());
+        c.forEachSliceOf(chats, u"UPDATE messages SET read = 1 WHERE chatId IN (",
+                         [](SqliteStatement& stmt) { stmt.run(); });
     });
 }
 
