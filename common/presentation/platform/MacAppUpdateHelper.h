@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/coroutines/StateFlow.h"
+#include "common/core/remote_config/update/MacAppUpdateHelper.h"
 
 #include <memory>
 
@@ -15,13 +16,7 @@ public:
 };
 
 // The in-app update bridge: whether an update is ready, and the two requests to the updater.
-class MacAppUpdateHelper {
-public:
-    virtual ~MacAppUpdateHelper() = default;
-    [[nodiscard]] virtual coroutines::StateFlow<bool> updateReady() const = 0;
-    virtual void startDownloadingIfNotInProgress() = 0;
-    virtual void update() = 0;
-};
+using MacAppUpdateHelper = remote_config::MacAppUpdateHelper;
 
 // Made by the native shell with its updater; the updater reports readiness with
 // setUpdateReady (from any thread).
