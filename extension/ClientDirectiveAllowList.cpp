@@ -141,9 +141,8 @@ common::Result<void> checkDirective(int lineNo, const QStringList& w)
         if (w.size() >= 2 && w[1] == QLatin1String("[inline]")) {
             return {};
         }
-        return refuse(
-            lineNo,
-            QStringLiteral("directive \"%1\" may only be given inline (<%1>...</%1>), not as a file").arg(name));
+        return refuse(lineNo, QStringLiteral("directive \"%1\" may only be given inline (<%1>...</%1>), not as a file")
+                                  .arg(name));
     case ClientDirectiveAllowList::Verdict::RunsOrTouches:
         return refuse(lineNo,
                       QStringLiteral("directive \"%1\" is not allowed: it runs commands or touches files").arg(name));

@@ -20,9 +20,9 @@ public:
 
     enum class Verdict {
         Allowed,
-        InlineOnly,    // allowed only as an inline block or with the argument "[inline]"
+        InlineOnly, // allowed only as an inline block or with the argument "[inline]"
         RunsOrTouches, // runs a command, loads code or reads/writes a file: never allowed
-        Unknown,       // not a client directive we accept
+        Unknown, // not a client directive we accept
     };
     // The verdict for one directive name (without arguments).
     [[nodiscard]] static Verdict verdictFor(const QString& directive);

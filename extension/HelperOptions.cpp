@@ -92,9 +92,9 @@ common::Result<HelperOptions> HelperOptions::parse(const QStringList& arguments)
         }
     }
     if (o.policy.empty()) {
-        return common::failure(
-            ErrorKind::InvalidArgument,
-            QStringLiteral("no --allow-user or --allow-group given: nobody could use the helper\n%1").arg(usage()));
+        return common::failure(ErrorKind::InvalidArgument,
+                               QStringLiteral("no --allow-user or --allow-group given: nobody could use the helper\n%1")
+                                   .arg(usage()));
     }
     return o;
 }

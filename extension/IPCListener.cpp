@@ -98,8 +98,9 @@ void IPCListener::onNewConnection()
         if (!peer || !m_settings.policy.allows(*peer)) {
             qCWarning(lcListener).noquote() << "refused a connection from uid" << (peer ? int(peer->uid) : -1) << "pid"
                                             << (peer ? int(peer->pid) : -1);
-            socket->write(ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{
-                0, ipc::RefusedReply{QStringLiteral("this user may not use the packet-tunnel helper")}})));
+            socket->write(ipc::frameMessage(
+                ipc::encodeMessage(ipc::HelperEnvelope{0, ipc::RefusedReply{QStringLiteral(
+                                                              "this user may not use the packet-tunnel helper")}})));
             socket->disconnectFromServer();
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             if (socket->state() == QLocalSocket::UnconnectedState) {
@@ -213,9 +214,8 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
                     answer(ipc::Reply{!error, error});
                 });
             } else if constexpr (std::is_same_v<M, ipc::DisconnectRequest>) {
-                m_provider.stopTunnelWithReason(ProviderStopReason::userInitiated, [answer]() {
-                    answer(ipc::Reply{true, std::nullopt});
-                });
+                m_provider.stopTunnelWithReason(ProviderStopReason::userInitiated,
+                                                [answer]() { answer(ipc::Reply{true, std::nullopt}); });
             } else if constexpr (std::is_same_v<M, ipc::LastDisconnectErrorRequest>) {
                 answer(ipc::LastDisconnectErrorReply{m_store.hasOpenVpnProfile(), m_provider.lastDisconnectError()});
             } else if (!m_ikev2) {
@@ -242,9 +242,9 @@ void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const i
     const QByteArray password = request.password.toUtf8();
     if (!quoteForManagement(username) || !quoteForManagement(password)) {
         reply(socket, id,
-              refusedReply(
-                  ipc::TunnelErrorCode::ConfigurationRefused,
-                  QStringLiteral("The user name or password contains a line break or NUL, which cannot be sent")));
+              refusedReply(ipc::TunnelErrorCode::ConfigurationRefused,
+                           QStringLiteral(
+                               "The user name or password contains a line break or NUL, which cannot be sent")));
         return;
     }
     auto checked = ClientDirectiveAllowList::check(request.config.toUtf8());

@@ -100,8 +100,8 @@ ipc::ProfileReply Ikev2ProfileService::load() const
 {
     auto stored = m_store.loadIkev2Profile();
     if (!stored) {
-        return ipc::ProfileReply{
-            std::nullopt, profileError(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message)};
+        return ipc::ProfileReply{std::nullopt, profileError(ipc::ProfileErrorCode::ConfigurationReadWriteFailed,
+                                                            stored.error().message)};
     }
     return ipc::ProfileReply{*stored, std::nullopt};
 }
@@ -201,34 +201,35 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
             abandon(why(r.error(), "charon refused the EAP secret"));
         }
     });
-    commands->request(
-        "load-conn", connectionDefinition(ik), [this, commands, abandon, finish, why](common::Result<Section> r) {
-            if (!r) {
-                abandon(why(r.error(), "charon refused the IKEv2 connection"));
-                return;
-            }
-            if (*finish) {
-                std::exchange(*finish, {})(ipc::Reply{true, std::nullopt});
-            }
-            Section initiate;
-            initiate.set("child", kName).set("ike", kName).set("timeout", "30000").set("init-limits", "no");
-            commands->request("initiate", initiate, [this, commands](common::Result<Section> r) {
-                if (commands != m_commands) {
-                    return; // stopped meanwhile
-                }
-                if (r) {
-                    setStatus(3);
-                    return;
-                }
-                if (m_observer.log) {
-                    m_observer.log(QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message));
-                }
-                m_active = false;
-                if (m_observer.status) {
-                    m_observer.status(status());
-                }
-            });
-        });
+    commands
+        ->request("load-conn", connectionDefinition(ik),
+                  [this, commands, abandon, finish, why](common::Result<Section> r) {
+                      if (!r) {
+                          abandon(why(r.error(), "charon refused the IKEv2 connection"));
+                          return;
+                      }
+                      if (*finish) {
+                          std::exchange(*finish, {})(ipc::Reply{true, std::nullopt});
+                      }
+                      Section initiate;
+                      initiate.set("child", kName).set("ike", kName).set("timeout", "30000").set("init-limits", "no");
+                      commands->request("initiate", initiate, [this, commands](common::Result<Section> r) {
+                          if (commands != m_commands) {
+                              return; // stopped meanwhile
+                          }
+                          if (r) {
+                              setStatus(3);
+                              return;
+                          }
+                          if (m_observer.log) {
+                              m_observer.log(QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message));
+                          }
+                          m_active = false;
+                          if (m_observer.status) {
+                              m_observer.status(status());
+                          }
+                      });
+                  });
 }
 
 void Ikev2ProfileService::loadCertificates(const std::shared_ptr<vici::ViciConnection>& connection)

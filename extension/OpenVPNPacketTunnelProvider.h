@@ -19,8 +19,8 @@ using platform::tunnel::ipc::TunnelError;
 // Why a tunnel is stopped.
 enum class ProviderStopReason {
     none,
-    userInitiated,    // the application asked for it
-    providerFailed,   // the tunnel could not go on
+    userInitiated, // the application asked for it
+    providerFailed, // the tunnel could not go on
     providerDisabled, // the helper is shutting down
 };
 

@@ -27,11 +27,14 @@ constexpr const char* kAuthFailedLine = "AUTH_FAILED: the server refused the use
 
 OpenVpnSession::OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials,
                                Callbacks callbacks)
-    : m_settings(std::move(settings)), m_profilePath(std::move(profilePath)), m_credentials(std::move(credentials)),
-      m_callbacks(std::move(callbacks)), m_managementPath(QStringLiteral("%1/management-%2-%3.sock")
-                                                              .arg(m_settings.runFolder)
-                                                              .arg(QCoreApplication::applicationPid())
-                                                              .arg(++g_sessionCounter)),
+    : m_settings(std::move(settings)),
+      m_profilePath(std::move(profilePath)),
+      m_credentials(std::move(credentials)),
+      m_callbacks(std::move(callbacks)),
+      m_managementPath(QStringLiteral("%1/management-%2-%3.sock")
+                           .arg(m_settings.runFolder)
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(++g_sessionCounter)),
       m_clock(common::coroutines::clockPtr())
 {
 }

@@ -44,9 +44,9 @@ class OpenVpnSession final : public QObject {
 
 public:
     struct Ended {
-        bool requested = false;  // stop() was called
+        bool requested = false; // stop() was called
         bool authFailed = false; // the server refused the credentials
-        QString reason;          // the exit reason openvpn gave (EXITING state, fatal error, exit code)
+        QString reason; // the exit reason openvpn gave (EXITING state, fatal error, exit code)
     };
     struct Callbacks {
         std::function<void(std::int64_t)> status;

@@ -8,8 +8,10 @@ void PacketTunnelProvider::startTunnelWithOptions(const std::optional<QVariantMa
                                                   std::function<void(std::optional<TunnelError>)> completionHandler)
 {
     qCDebug(viewCycle).noquote() << QStringLiteral("Tunnel started");
-    OpenVPNPacketTunnelProvider::startTunnelWithOptions(
-        options, [done = std::move(completionHandler)](std::optional<TunnelError> error) { done(std::move(error)); });
+    OpenVPNPacketTunnelProvider::startTunnelWithOptions(options, [done = std::move(completionHandler)](
+                                                                     std::optional<TunnelError> error) {
+        done(std::move(error));
+    });
 }
 
 void PacketTunnelProvider::stopTunnelWithReason(ProviderStopReason reason, std::function<void()> completionHandler)

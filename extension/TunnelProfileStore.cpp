@@ -17,7 +17,9 @@ namespace {
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 }
 
-TunnelProfileStore::TunnelProfileStore(QString folder) : m_folder(std::move(folder)) {}
+TunnelProfileStore::TunnelProfileStore(QString folder) : m_folder(std::move(folder))
+{
+}
 
 common::Result<void> TunnelProfileStore::prepare() const
 {

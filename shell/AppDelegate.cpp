@@ -147,8 +147,8 @@ void AppDelegate::requestExtensionActivation()
     }
 }
 
-SystemExtensionRequestDelegate::ReplacementAction
-AppDelegate::actionForReplacingExtension(const QString& existingVersion, const QString& newVersion)
+SystemExtensionRequestDelegate::ReplacementAction AppDelegate::actionForReplacingExtension(
+    const QString& existingVersion, const QString& newVersion)
 {
     shellLog(QStringLiteral("SystemExtensionInstaller: Allowing replacement of version %1 with version %2")
                  .arg(existingVersion, newVersion));
@@ -170,8 +170,7 @@ void AppDelegate::requestDidFinish(int result)
     case static_cast<int>(Result::WillCompleteAfterReboot):
         shellLog(QStringLiteral("SystemExtensionInstaller: Error: Installation requires reboot"));
         break;
-    default:
-        shellLog(QStringLiteral("SystemExtensionInstaller: Error: Installation result unexpected"));
+    default: shellLog(QStringLiteral("SystemExtensionInstaller: Error: Installation result unexpected"));
     }
 }
 

@@ -48,9 +48,10 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
 {
     ShellEnvironment env;
     env.keychain = platform::SystemKeychain::createDefault();
-    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(common::network::MtlsBundle{
-        settingText(QString::fromLatin1(kBundleResourcesKey), common::network::defaultBundleResourcesDirectory()),
-        clientIdentityPassphrase(*env.keychain)});
+    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
+        common::network::MtlsBundle{settingText(QString::fromLatin1(kBundleResourcesKey),
+                                                common::network::defaultBundleResourcesDirectory()),
+                                    clientIdentityPassphrase(*env.keychain)});
     const std::weak_ptr<common::network::MtlsChallengeHandler> mtls = env.mtls;
     env.makeUpdateManager = [version, mtls]() {
         platform::updater::UpdaterOptions options;

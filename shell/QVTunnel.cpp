@@ -24,8 +24,10 @@ std::shared_ptr<QVTunnel> QVTunnel::create(std::shared_ptr<TunnelFramework> fram
 
 QVTunnel::QVTunnel(std::shared_ptr<TunnelFramework> framework, std::shared_ptr<TanvexUtils> utils,
                    QString extensionIdentifier)
-    : m_framework(std::move(framework)), m_utils(std::move(utils)),
-      m_extensionIdentifier(std::move(extensionIdentifier)), m_scope(common::app::tanvexScope())
+    : m_framework(std::move(framework)),
+      m_utils(std::move(utils)),
+      m_extensionIdentifier(std::move(extensionIdentifier)),
+      m_scope(common::app::tanvexScope())
 {
 }
 
@@ -74,8 +76,7 @@ void QVTunnel::addErrorLogger(Logger logger)
     m_errorLogger = std::move(logger);
 }
 
-void QVTunnel::configure(QString config, QString login, QString pass,
-                         std::function<void(bool)> callback)
+void QVTunnel::configure(QString config, QString login, QString pass, std::function<void(bool)> callback)
 {
     shellLog(QStringLiteral("configuring..."));
     m_framework->setCredentials(login.toUtf8(), pass.toUtf8());
@@ -194,8 +195,7 @@ QStringList QVTunnel::splitLines(const QString& text)
                 current.clear();
             }
             break;
-        default:
-            current.push_back(c);
+        default: current.push_back(c);
         }
     }
     if (!current.isEmpty()) {

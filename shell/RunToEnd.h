@@ -12,7 +12,8 @@ namespace tanvex::shell {
 
 // Runs `task` to its end on this thread, processing events meanwhile (for the few native calls
 // that must answer at once, like the device id). Rethrows its failure.
-template <class T> T runToEnd(common::coroutines::Task<T> task)
+template <class T>
+T runToEnd(common::coroutines::Task<T> task)
 {
     auto scope = common::coroutines::CoroutineScope::create(false);
     std::optional<T> out;

@@ -7,7 +7,8 @@ namespace tanvex::shell {
 SparkleUpdateManager::SparkleUpdateManager(platform::updater::UpdaterOptions options, QString appCastDefaultUrl,
                                            std::function<std::optional<QString>()> readAppCastUrl)
     : m_updater(std::make_unique<platform::updater::Updater>(std::move(options))),
-      m_appCastDefaultUrl(std::move(appCastDefaultUrl)), m_readAppCastUrl(std::move(readAppCastUrl))
+      m_appCastDefaultUrl(std::move(appCastDefaultUrl)),
+      m_readAppCastUrl(std::move(readAppCastUrl))
 {
     m_updater->setDelegate(this);
     m_updater->start();

@@ -4,7 +4,9 @@
 
 namespace tanvex::app {
 
-CommonXplImageBytesProvider::CommonXplImageBytesProvider() : FolderImageBytesProvider(ID, storedFilesRoot()) {}
+CommonXplImageBytesProvider::CommonXplImageBytesProvider() : FolderImageBytesProvider(ID, storedFilesRoot())
+{
+}
 
 QString CommonXplImageBytesProvider::storedFilesRoot()
 {

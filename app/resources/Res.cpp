@@ -27,11 +27,11 @@ QString resourceFilePath(const ResourceItem& item)
 namespace Res {
 
 namespace font {
-#define TANVEX_APP_FONT_ACCESSOR(name)                         \
-    const FontResource& name()                                 \
-    {                                                          \
-        static const FontResource resource = makeFont(#name);  \
-        return resource;                                       \
+#define TANVEX_APP_FONT_ACCESSOR(name)                        \
+    const FontResource& name()                                \
+    {                                                         \
+        static const FontResource resource = makeFont(#name); \
+        return resource;                                      \
     }
 TANVEX_APP_FONTS(TANVEX_APP_FONT_ACCESSOR)
 #undef TANVEX_APP_FONT_ACCESSOR

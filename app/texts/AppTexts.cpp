@@ -40,7 +40,9 @@ TextData textDataWithArgs(AppString entry, const QStringList& args)
     return TextResourceWithStringArgs{QString(key(entry)), xplResolverId(), args};
 }
 
-LocaleResTextResolver::LocaleResTextResolver(TextLookup lookup) : m_lookup(std::move(lookup)) {}
+LocaleResTextResolver::LocaleResTextResolver(TextLookup lookup) : m_lookup(std::move(lookup))
+{
+}
 
 TextLookup LocaleResTextResolver::defaultLookup()
 {
@@ -121,7 +123,7 @@ StyledText LocaleResTextResolver::annotated(const TextData& data) const
 namespace coroutines = common::coroutines;
 
 coroutines::Task<common::Result<QString>> readText(std::optional<TextData> data,
-                                           std::shared_ptr<common::presentation::StringsManager> manager)
+                                                   std::shared_ptr<common::presentation::StringsManager> manager)
 {
     if (!data) {
         co_return QString();

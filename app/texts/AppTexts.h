@@ -60,8 +60,8 @@ private:
 // The display string of a text reference outside the UI, through StringsManager::getString (it
 // waits for the texts); the same rules as LocaleResTextResolver::text. The first failing part
 // fails the whole text.
-common::coroutines::Task<common::Result<QString>> readText(std::optional<common::text::TextData> data,
-                                                   std::shared_ptr<common::presentation::StringsManager> manager);
+common::coroutines::Task<common::Result<QString>> readText(
+    std::optional<common::text::TextData> data, std::shared_ptr<common::presentation::StringsManager> manager);
 // readText through the registry's StringsManager.
 common::coroutines::Task<common::Result<QString>> readText(std::optional<common::text::TextData> data);
 

@@ -55,7 +55,7 @@ common::Result<QByteArray> CommonXplTextResolver::decodeBase64(const QByteArray&
 }
 
 common::Result<XplTextTable> CommonXplTextResolver::loadBundle(const common::presentation::TextCipher& crypto,
-                                                       const XplTextBundleFiles& files)
+                                                               const XplTextBundleFiles& files)
 {
     auto keyText = readFile(files.keyPath);
     if (!keyText) {
@@ -78,8 +78,8 @@ common::Result<XplTextTable> CommonXplTextResolver::loadBundle(const common::pre
         return failure(cipherText.error());
     }
     if (cipherText->size() < 16 || cipherText->size() % 16 != 0) {
-        return failure(ErrorKind::Crypto,
-                       QStringLiteral("The text table has %1 bytes; expected a multiple of 16").arg(cipherText->size()));
+        return failure(ErrorKind::Crypto, QStringLiteral("The text table has %1 bytes; expected a multiple of 16")
+                                              .arg(cipherText->size()));
     }
     auto plain = crypto.decipher(*cipherText, *key);
     if (!plain) {
@@ -121,8 +121,7 @@ CommonXplTextResolver::CommonXplTextResolver(std::shared_ptr<common::presentatio
     m_scope.launch([crypto, files, state, revision]() -> coroutines::Task<void> {
         std::optional<common::Error> error;
         try {
-            auto loaded =
-                co_await coroutines::onBackground([crypto, files]() { return loadBundle(*crypto, files); });
+            auto loaded = co_await coroutines::onBackground([crypto, files]() { return loadBundle(*crypto, files); });
             if (!loaded) {
                 error = loaded.error();
             } else if (loaded->empty()) {
@@ -178,7 +177,7 @@ QString CommonXplTextResolver::get(const QString& key, const QString& locale, co
 }
 
 common::Result<QString> CommonXplTextResolver::resolve(const QString& key, const QString& locale,
-                                               const QStringList& args) const
+                                                       const QStringList& args) const
 {
     auto text = lookUp(key, locale);
     if (!text) {

@@ -45,11 +45,8 @@ public:
     common::coroutines::Task<void> awaitInitialSetup() override;
     [[nodiscard]] QString get(const QString& key, const QString& locale, const QStringList& args) const override;
     [[nodiscard]] common::Result<QString> resolve(const QString& key, const QString& locale,
-                                          const QStringList& args) const override;
-    [[nodiscard]] common::coroutines::StateFlow<quint64> revision() const override
-    {
-        return m_revision.asStateFlow();
-    }
+                                                  const QStringList& args) const override;
+    [[nodiscard]] common::coroutines::StateFlow<quint64> revision() const override { return m_revision.asStateFlow(); }
 
     // Why loading failed; none while loading or after success.
     [[nodiscard]] std::optional<common::Error> loadError() const { return m_state.value().error; }
@@ -57,7 +54,7 @@ public:
 
     // Reads, decodes, deciphers and parses a bundle (what the loading does off the main thread).
     [[nodiscard]] static common::Result<XplTextTable> loadBundle(const common::presentation::TextCipher& crypto,
-                                                         const XplTextBundleFiles& files);
+                                                                 const XplTextBundleFiles& files);
     // Strict standard Base64: "=" padding required, nothing else (no blanks, no line breaks).
     [[nodiscard]] static common::Result<QByteArray> decodeBase64(const QByteArray& text, const QString& what);
     // "{key={en=.., zh=..}, ..}".

@@ -28,7 +28,8 @@ QString css(const StyleSpan& s)
         parts << QStringLiteral("font-weight:%1").arg(*s.weight);
     }
     if (s.color) {
-        parts << QStringLiteral("color:%1").arg(s.color->name(s.color->alpha() == 255 ? QColor::HexRgb : QColor::HexArgb));
+        parts << QStringLiteral("color:%1")
+                     .arg(s.color->name(s.color->alpha() == 255 ? QColor::HexRgb : QColor::HexArgb));
     }
     if (s.pixelSize) {
         parts << QStringLiteral("font-size:%1px").arg(*s.pixelSize);

@@ -12,7 +12,7 @@ namespace tanvex::app {
 struct StyleSpan {
     qsizetype start = 0;
     qsizetype length = 0;
-    std::optional<int> weight;          // CSS font weight (400, 600, ...)
+    std::optional<int> weight; // CSS font weight (400, 600, ...)
     std::optional<QColor> color;
     std::optional<double> pixelSize;
     bool underline = false;

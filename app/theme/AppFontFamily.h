@@ -21,7 +21,7 @@ class AppFontFamily {
 public:
     struct LoadedFace {
         FontFace face;
-        QString family;    // as the font database knows the file
+        QString family; // as the font database knows the file
         QString styleName; // the file's style ("Extra Light", "Semi Bold", ...)
     };
 

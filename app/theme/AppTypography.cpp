@@ -17,7 +17,9 @@ QFont AppTextStyle::applyTo(const QFont& base) const
     return font;
 }
 
-AppTypography::AppTypography(QObject* parent) : QObject(parent) {}
+AppTypography::AppTypography(QObject* parent) : QObject(parent)
+{
+}
 
 const AppFontFamily& AppTypography::main()
 {

@@ -23,9 +23,9 @@ class AppTextStyle {
     Q_PROPERTY(int fontWeight MEMBER fontWeight CONSTANT)
 
 public:
-    QColor color;          // invalid: unspecified
-    double pixelSize = 0;  // dp; 0: unspecified
-    int fontWeight = 0;    // 0: unspecified
+    QColor color; // invalid: unspecified
+    double pixelSize = 0; // dp; 0: unspecified
+    int fontWeight = 0; // 0: unspecified
 
     [[nodiscard]] int fontPixelSize() const { return pixelSize > 0 ? wholePixelSize(pixelSize) : 0; }
     // `base` with the size and weight of this style where they are set.

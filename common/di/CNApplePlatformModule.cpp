@@ -24,9 +24,11 @@ const std::shared_ptr<const Module>& cnApplePlatformModule()
                  r.get<platform::sysext::SystemExtensionManager>(), r.get<platform::sysext::NotificationCenter>());
          }).bind<utils::PlatformPermissionManager>();
         m.single<remote_config::MacOSAppUpdateManager>([](Registry& r) {
-             return std::make_shared<remote_config::MacOSAppUpdateManager>(
-                 r.get<remote_config::MacAppUpdateHelper>(), r.get<remote_config::ConfigStore>(),
-                 r.get<remote_config::ConfigLoader>(), r.get<utils::AppIdentity>(), app::applicationScope());
+             return std::make_shared<remote_config::MacOSAppUpdateManager>(r.get<remote_config::MacAppUpdateHelper>(),
+                                                                           r.get<remote_config::ConfigStore>(),
+                                                                           r.get<remote_config::ConfigLoader>(),
+                                                                           r.get<utils::AppIdentity>(),
+                                                                           app::applicationScope());
          }).bind<remote_config::AppUpdateManager>();
     });
     return module;

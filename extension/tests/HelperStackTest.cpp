@@ -24,7 +24,8 @@ using common::coroutines::processEventsUntil;
 namespace tunnel = platform::tunnel;
 namespace ipc = platform::tunnel::ipc;
 
-template <class P> bool eventually(P done)
+template <class P>
+bool eventually(P done)
 {
     return processEventsUntil(done, 15000);
 }

@@ -42,12 +42,12 @@ TEST(ViciMessage, PacketsSurviveTheRoundTrip)
 TEST(ViciMessage, MalformedInputIsRefused)
 {
     const QByteArray cases[] = {
-        QByteArray("\x09", 1),                // unknown packet type
+        QByteArray("\x09", 1), // unknown packet type
         QByteArray("\x01\x03\x03key\x00", 6), // value length cut short
-        QByteArray("\x01\x01\x01s", 4),       // section never ended
-        QByteArray("\x01\x02", 2),            // section end without start
-        QByteArray("\x01\x04\x01l\x03", 5),   // key/value inside a list
-        QByteArray("\x00\x09load", 6),        // name longer than the packet
+        QByteArray("\x01\x01\x01s", 4), // section never ended
+        QByteArray("\x01\x02", 2), // section end without start
+        QByteArray("\x01\x04\x01l\x03", 5), // key/value inside a list
+        QByteArray("\x00\x09load", 6), // name longer than the packet
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(vici::decodePacket(c)) << c.toHex().toStdString();

@@ -66,10 +66,11 @@ protected:
 
     void listen(PeerPolicy policy)
     {
-        listener = std::make_unique<IPCListener>(
-            IPCListener::Settings{socketPath, std::move(policy), std::nullopt, std::nullopt}, provider, store, nullptr);
+        listener = std::make_unique<IPCListener>(IPCListener::Settings{socketPath, std::move(policy), std::nullopt,
+                                                                       std::nullopt},
+                                                 provider, store, nullptr);
         ASSERT_TRUE(listener->startListener());
-        struct stat st {};
+        struct stat st{};
         ASSERT_EQ(::stat(QFile::encodeName(socketPath).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0660U);
     }

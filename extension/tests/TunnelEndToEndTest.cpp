@@ -97,10 +97,9 @@ TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
     EXPECT_TRUE(tunnelExists());
     bool pinged = false;
     for (int attempt = 0; attempt < 5 && !pinged; ++attempt) {
-        pinged =
-            testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W", "2",
-                                               bed.serverTunnelAddress()})
-                .code == 0;
+        pinged = testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W",
+                                                     "2", bed.serverTunnelAddress()})
+                     .code == 0;
     }
     EXPECT_TRUE(pinged) << "no ping across the tunnel";
     EXPECT_TRUE(rec.sawLine(QStringLiteral("Initialization Sequence Completed")))
@@ -143,8 +142,9 @@ TEST_F(TunnelEndToEnd, AWrongPasswordGivesAuthFailedAndAFailedAttempt)
     ASSERT_EQ(configure(manager, clientConfig()), true);
     const auto before = statuses.size();
     manager.connectVPN([](std::optional<QString>) {});
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return statuses.size() > before && manager.vpnStatus() == VPNStatus::disconnected; }, 45000))
+    ASSERT_TRUE(
+        processEventsUntil([&] { return statuses.size() > before && manager.vpnStatus() == VPNStatus::disconnected; },
+                           45000))
         << "the failed attempt did not end";
     EXPECT_TRUE(std::find(statuses.begin() + static_cast<long>(before), statuses.end(), VPNStatus::connected) ==
                 statuses.end());

@@ -15,7 +15,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcAnalytics, "tanvex.analytics")
 }
 
-EventLogAnalyticsClient::EventLogAnalyticsClient(QString path) : m_path(std::move(path)) {}
+EventLogAnalyticsClient::EventLogAnalyticsClient(QString path) : m_path(std::move(path))
+{
+}
 
 QString EventLogAnalyticsClient::defaultPath()
 {

@@ -46,7 +46,9 @@ Task<Result<void>> InMemoryKeychain::remove(QString service, QString account)
     co_return Result<void>{};
 }
 
-FileKeychain::FileKeychain(QString path) : m_path(std::move(path)) {}
+FileKeychain::FileKeychain(QString path) : m_path(std::move(path))
+{
+}
 
 Result<FileKeychain::Items> FileKeychain::load() const
 {
@@ -138,8 +140,8 @@ struct LaterDeleter {
 
 Error keychainError(const QKeychain::Job& job)
 {
-    const bool unavailable = job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented
-                             || job.error() == QKeychain::OtherError;
+    const bool unavailable = job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented ||
+                             job.error() == QKeychain::OtherError;
     return Error(ErrorKind::Io, QStringLiteral("Keychain: %1").arg(job.errorString()),
                  unavailable ? kKeychainUnavailable : 0);
 }

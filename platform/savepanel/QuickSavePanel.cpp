@@ -39,8 +39,7 @@ void QuickSavePanel::chooseSaveFile(const QString& suggestedName, const QString&
 {
     if (m_dialog) {
         // One question at a time.
-        QMetaObject::invokeMethod(
-            this, [done = std::move(done)]() { done(std::nullopt); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [done = std::move(done)]() { done(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
     m_done = std::move(done);
@@ -89,8 +88,7 @@ void QuickSavePanel::finish(std::optional<QString> path)
     }
     if (auto done = std::move(m_done)) {
         m_done = {};
-        QMetaObject::invokeMethod(
-            this, [done, path]() { done(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [done, path]() { done(path); }, Qt::QueuedConnection);
     }
 }
 

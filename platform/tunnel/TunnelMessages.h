@@ -36,12 +36,12 @@ inline constexpr const char* kTunnelErrorDomain = "TanvexTunnelErrorDomain";
 // Codes of TunnelError (domain kTunnelErrorDomain).
 enum class TunnelErrorCode : std::int64_t {
     ConfigurationRefused = 1, // the configuration or credentials were refused before openvpn ran
-    NoConfiguration = 2,      // connect before any configuration was stored
-    StartFailed = 3,          // openvpn could not be started
+    NoConfiguration = 2, // connect before any configuration was stored
+    StartFailed = 3, // openvpn could not be started
     AuthenticationFailed = 4, // the server refused the credentials
-    TunnelFailed = 5,         // openvpn ended for another reason
-    HelperStopping = 6,       // the helper shut down while the tunnel was up
-    Unavailable = 7,          // the helper could not be reached or refused the request
+    TunnelFailed = 5, // openvpn ended for another reason
+    HelperStopping = 6, // the helper shut down while the tunnel was up
+    Unavailable = 7, // the helper could not be reached or refused the request
 };
 
 // The error domain of the IKEv2 system VPN profile operations; codes are ProfileErrorCode.

@@ -39,9 +39,10 @@ common::Result<QList<AppcastItem>> parseAppcast(const QByteArray& xml)
                 item.version = attributes.value(kSparkleNamespace, QLatin1String("version")).toString();
                 item.shortVersionString =
                     attributes.value(kSparkleNamespace, QLatin1String("shortVersionString")).toString();
-                const auto signature = QByteArray::fromBase64Encoding(
-                    attributes.value(kSparkleNamespace, QLatin1String("edSignature")).toLatin1(),
-                    QByteArray::AbortOnBase64DecodingErrors);
+                const auto signature =
+                    QByteArray::fromBase64Encoding(attributes.value(kSparkleNamespace, QLatin1String("edSignature"))
+                                                       .toLatin1(),
+                                                   QByteArray::AbortOnBase64DecodingErrors);
                 if (signature) {
                     item.edSignature = signature.decoded;
                 }

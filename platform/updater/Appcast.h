@@ -13,7 +13,7 @@ namespace tanvex::platform::updater {
 
 // One update of an appcast feed: an RSS item with an enclosure.
 struct AppcastItem {
-    QString version;            // sparkle:version (the build version compared)
+    QString version; // sparkle:version (the build version compared)
     QString shortVersionString; // the version shown to the user
     QUrl url;
     qint64 length = 0;

@@ -46,17 +46,17 @@ VPNProfile fromRecord(const ipc::VpnProfileRecord& r)
         p.protocolConfiguration = VPNProtocolConfiguration{};
         if (r.ikev2) {
             const auto& k = *r.ikev2;
-            p.protocolConfiguration->ikev2 = VPNProtocolIKEv2{
-                k.serverAddress,
-                k.remoteIdentifier,
-                k.username,
-                k.passwordReference.isEmpty()
-                    ? std::nullopt
-                    : std::optional<QByteArray>(QByteArray::fromBase64(k.passwordReference.toLatin1())),
-                k.authenticationMethod,
-                k.disconnectOnSleep,
-                k.useExtendedAuthentication,
-                k.disableRedirect};
+            p.protocolConfiguration->ikev2 =
+                VPNProtocolIKEv2{k.serverAddress,
+                                 k.remoteIdentifier,
+                                 k.username,
+                                 k.passwordReference.isEmpty() ? std::nullopt
+                                                               : std::optional<QByteArray>(QByteArray::fromBase64(
+                                                                     k.passwordReference.toLatin1())),
+                                 k.authenticationMethod,
+                                 k.disconnectOnSleep,
+                                 k.useExtendedAuthentication,
+                                 k.disableRedirect};
         }
     }
     return p;
@@ -135,28 +135,28 @@ void VPNProfileManagerImpl::simple(ipc::ClientMessage message, std::int64_t tran
 
 void VPNProfileManagerImpl::loadFromPreferences(Completion completion)
 {
-    m_client->request(
-        ipc::ProfileLoadRequest{}, [this, completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
-            if (!r) {
-                completion(makeError(VPNProfileErrorCode::configurationReadWriteFailed, r.error().message));
-                return;
-            }
-            const auto* reply = std::get_if<ipc::ProfileReply>(&*r);
-            if (!reply) {
-                const auto* refused = std::get_if<ipc::Reply>(&*r);
-                completion(refused && refused->error
-                               ? errorOf(*refused->error)
-                               : makeError(VPNProfileErrorCode::configurationReadWriteFailed,
-                                           QStringLiteral("the packet-tunnel helper gave a wrong answer")));
-                return;
-            }
-            if (reply->error) {
-                completion(errorOf(*reply->error));
-                return;
-            }
-            m_profile = reply->profile ? fromRecord(*reply->profile) : VPNProfile{};
-            completion(std::nullopt);
-        });
+    m_client->request(ipc::ProfileLoadRequest{}, [this, completion = std::move(completion)](
+                                                     common::Result<ipc::HelperMessage> r) {
+        if (!r) {
+            completion(makeError(VPNProfileErrorCode::configurationReadWriteFailed, r.error().message));
+            return;
+        }
+        const auto* reply = std::get_if<ipc::ProfileReply>(&*r);
+        if (!reply) {
+            const auto* refused = std::get_if<ipc::Reply>(&*r);
+            completion(refused && refused->error
+                           ? errorOf(*refused->error)
+                           : makeError(VPNProfileErrorCode::configurationReadWriteFailed,
+                                       QStringLiteral("the packet-tunnel helper gave a wrong answer")));
+            return;
+        }
+        if (reply->error) {
+            completion(errorOf(*reply->error));
+            return;
+        }
+        m_profile = reply->profile ? fromRecord(*reply->profile) : VPNProfile{};
+        completion(std::nullopt);
+    });
 }
 
 void VPNProfileManagerImpl::saveToPreferences(Completion completion)
@@ -194,9 +194,9 @@ void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
     }
     m_keychain->readPassword(*reference, [send, completion](common::Result<QByteArray> secret) mutable {
         if (!secret) {
-            completion(makeError(
-                VPNProfileErrorCode::connectionFailed,
-                QStringLiteral("the IKEv2 secret cannot be read from the keychain: %1").arg(secret.error().message)));
+            completion(makeError(VPNProfileErrorCode::connectionFailed,
+                                 QStringLiteral("the IKEv2 secret cannot be read from the keychain: %1")
+                                     .arg(secret.error().message)));
             return;
         }
         send(std::move(*secret));

@@ -122,8 +122,7 @@ public:
         const auto deadline = m_started + kFirstFrameTimeout;
         while (m_error.empty()) {
             if (auto reported = takeFirstFrameLine()) {
-                return FirstFrame{std::chrono::duration<double, std::milli>(m_lineSeen - m_started).count(),
-                                  *reported};
+                return FirstFrame{std::chrono::duration<double, std::milli>(m_lineSeen - m_started).count(), *reported};
             }
             if (Clock::now() >= deadline) {
                 m_error = "no first-frame line within 20 s";
@@ -178,9 +177,9 @@ public:
 private:
     static std::vector<std::string> environment(const Profile& profile)
     {
-        static constexpr std::string_view replaced[] = {"QT_QPA_PLATFORM=",          "XDG_CONFIG_HOME=",
-                                                        "XDG_DATA_HOME=",            "XDG_CACHE_HOME=",
-                                                        "DBUS_SESSION_BUS_ADDRESS=", "TANVEX_REPORT_FIRST_FRAME="};
+        static constexpr std::string_view replaced[] =
+            {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=",          "XDG_DATA_HOME=",
+             "XDG_CACHE_HOME=",  "DBUS_SESSION_BUS_ADDRESS=", "TANVEX_REPORT_FIRST_FRAME="};
         std::vector<std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string_view text(*entry);

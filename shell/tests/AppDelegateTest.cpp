@@ -106,7 +106,8 @@ TEST_F(AppDelegateTest, LaunchBuildsTheWindowBindsTheTunnelAndAttachesTheCore)
     EXPECT_TRUE(window->title().isEmpty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(entry->attached.window, window);
-    EXPECT_EQ(entry->attached.openVPN.get(), static_cast<tanvex::common::accel::IOSAccelManager*>(delegate.tunnel().get()));
+    EXPECT_EQ(entry->attached.openVPN.get(),
+              static_cast<tanvex::common::accel::IOSAccelManager*>(delegate.tunnel().get()));
     EXPECT_NE(entry->attached.appleUtils, nullptr);
     EXPECT_NE(entry->attached.firebase, nullptr);
     EXPECT_NE(entry->attached.macAppUpdateHelper, nullptr);

@@ -31,9 +31,9 @@ TEST(TanvexUtilsChallenges, AreAnsweredByTheNetworkLayersDecisions)
     namespace network = tanvex::common::network;
     QTemporaryDir emptyBundle;
     QStringList lines;
-    auto handler = std::make_shared<network::MtlsChallengeHandler>(
-        network::MtlsBundle{emptyBundle.path(), QStringLiteral("unused")},
-        [&](const QString& l) { lines.push_back(l); });
+    auto handler = std::make_shared<network::MtlsChallengeHandler>(network::MtlsBundle{emptyBundle.path(),
+                                                                                       QStringLiteral("unused")},
+                                                                   [&](const QString& l) { lines.push_back(l); });
     TanvexUtils utils(std::make_shared<tanvex::platform::InMemoryKeychain>(), handler);
     const QString host = QStringLiteral("api.example.com");
     EXPECT_EQ(utils.handleMtlsChallenge({host, network::kMethodServerTrust}).disposition,

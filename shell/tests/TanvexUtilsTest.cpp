@@ -23,7 +23,8 @@ protected:
     TanvexUtilsTest() { tanvex::common::utils::setMainBundle({kService, {}}); }
 
     // Runs a keychain call that completes without suspending (in-memory and file keychains).
-    template <class T> static T now(tanvex::common::coroutines::Task<T> task)
+    template <class T>
+    static T now(tanvex::common::coroutines::Task<T> task)
     {
         auto scope = tanvex::common::coroutines::CoroutineScope::create(false);
         std::optional<T> out;

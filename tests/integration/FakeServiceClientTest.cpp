@@ -128,11 +128,10 @@ protected:
     {
         const utils::ConfigCoordinates coordinates = utils::configCoordinates(*identity, utils::ConfigType::Main);
         m_service.setProgram(qEnvironmentVariable("TANVEX_PYTHON", QStringLiteral("/usr/bin/python3")));
-        m_service.setArguments({qEnvironmentVariable("TANVEX_SOURCE_DIR") +
-                                    QStringLiteral("/tools/fake_service/fake_service.py"),
-                                QStringLiteral("--profile"), m_profile.path(), QStringLiteral("--servers"),
-                                QStringLiteral("500"), QStringLiteral("--config-key"), kConfigKey,
-                                QStringLiteral("--config-app-name"), coordinates.appName});
+        m_service.setArguments(
+            {qEnvironmentVariable("TANVEX_SOURCE_DIR") + QStringLiteral("/tools/fake_service/fake_service.py"),
+             QStringLiteral("--profile"), m_profile.path(), QStringLiteral("--servers"), QStringLiteral("500"),
+             QStringLiteral("--config-key"), kConfigKey, QStringLiteral("--config-app-name"), coordinates.appName});
         m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_service.setStandardOutputFile(QProcess::nullDevice());
         m_service.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -186,8 +185,8 @@ TEST_F(FakeServiceClientTest, FirstStartRegistersLoadsTheConfigurationAndStoresT
     auto settingsStore = std::make_shared<settings::SettingsStoreImpl>(
         std::make_shared<settings::ObservableSettings>(m_data.filePath(QStringLiteral("settings.ini"))));
     drive(settingsStore->set(settings::WWKeys::ApiDomains(), strings(service.value(QStringLiteral("api_domains")))));
-    drive(settingsStore->set(settings::WWKeys::ApiDomainsMtls(),
-                             strings(service.value(QStringLiteral("mtls_domains")))));
+    drive(
+        settingsStore->set(settings::WWKeys::ApiDomainsMtls(), strings(service.value(QStringLiteral("mtls_domains")))));
     drive(settingsStore->set(settings::WWKeys::TrackingDomains(),
                              strings(service.value(QStringLiteral("tracking_domains")))));
     drive(settingsStore->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString()));
@@ -203,8 +202,8 @@ TEST_F(FakeServiceClientTest, FirstStartRegistersLoadsTheConfigurationAndStoresT
         return std::make_shared<network::MetricInterceptor>([sender] { return sender; }, identity);
     });
 
-    auto configStore = std::make_shared<remote_config::ConfigStoreImpl>(settingsStore, remote_config::ConditionParser(),
-                                                                        identity);
+    auto configStore =
+        std::make_shared<remote_config::ConfigStoreImpl>(settingsStore, remote_config::ConditionParser(), identity);
     auto domains = std::make_shared<network::DomainsManagerImpl>(configStore, identity, clients.mtls,
                                                                  clients.noAnalyticsMtlsClient, clients.client,
                                                                  clients.noAnalyticsClient);
@@ -242,9 +241,9 @@ TEST_F(FakeServiceClientTest, FirstStartRegistersLoadsTheConfigurationAndStoresT
     ASSERT_EQ(config.size(), 1);
     const QJsonObject configRequest = config[0].toObject();
     EXPECT_EQ(configRequest.value(QStringLiteral("method")).toString(), QStringLiteral("GET"));
-    EXPECT_EQ(parameterNames(configRequest), (QStringList{QStringLiteral("appTitle"), QStringLiteral("appName"),
-                                                          QStringLiteral("appVersion"), QStringLiteral("countryCode"),
-                                                          QStringLiteral("timestamp")}));
+    EXPECT_EQ(parameterNames(configRequest),
+              (QStringList{QStringLiteral("appTitle"), QStringLiteral("appName"), QStringLiteral("appVersion"),
+                           QStringLiteral("countryCode"), QStringLiteral("timestamp")}));
     const QJsonObject headers = configRequest.value(QStringLiteral("headers")).toObject();
     EXPECT_EQ(headers.value(QStringLiteral("Authorization")).toString(), kConfigKey);
     EXPECT_EQ(configRequest.value(QStringLiteral("status")).toInt(), 200);

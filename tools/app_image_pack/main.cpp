@@ -23,8 +23,8 @@
 
 namespace {
 
-using tanvex::common::images::ResourceImageLoader;
 using tanvex::common::images::resourceFileName;
+using tanvex::common::images::ResourceImageLoader;
 
 std::optional<char> typeByteOf(const QString& suffix)
 {

@@ -60,10 +60,10 @@ Task<QString> write(QJsonObject service)
     // The pass phrase goes where the program reads it: the same system keychain (the Secret
     // Service, else the file under the data folder).
     auto keychain = tanvex::platform::SystemKeychain::createDefault();
-    const Result<void> written = co_await keychain->write(
-        QString::fromLatin1(tanvex::shell::kBundleIdentifier),
-        QString::fromLatin1(tanvex::shell::kClientIdentityPassphraseAccount),
-        service.value(QStringLiteral("client_identity_passphrase")).toString().toUtf8());
+    const Result<void> written =
+        co_await keychain->write(QString::fromLatin1(tanvex::shell::kBundleIdentifier),
+                                 QString::fromLatin1(tanvex::shell::kClientIdentityPassphraseAccount),
+                                 service.value(QStringLiteral("client_identity_passphrase")).toString().toUtf8());
     co_return written ? QString() : written.error().message;
 }
 

@@ -96,7 +96,8 @@ TEST_F(AppImageItemTest, DrawsTheEntryThroughTheImageLoader)
             Rectangle { anchors.fill: parent; color: "white" }
             AppImage { objectName: "status"; file: "ic_status_connected"; x: 10; y: 10; width: 100; height: 100 }
             AppImage { objectName: "unknown"; file: "no_such_picture"; x: 130; y: 10; width: 100; height: 100 }
-        })")) << scene.errors().toStdString();
+        })"))
+        << scene.errors().toStdString();
     QQuickItem* status = scene.find(QStringLiteral("status"));
     QQuickItem* unknown = scene.find(QStringLiteral("unknown"));
     ASSERT_TRUE(status && unknown);

@@ -180,14 +180,12 @@ TEST_P(MainArtPrefetchLocaleTest, EveryPrefetchedKeyFollowsTheLanguage)
     EXPECT_EQ(resIds(prefetcher->calls[1]->images), expectedMain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, MainArtPrefetchLocaleTest,
-                         ::testing::Values(LocaleCase{"zh", QStringLiteral("zh"), true},
-                                           LocaleCase{"ZH", QStringLiteral("ZH"), true},
-                                           LocaleCase{"Zh", QStringLiteral("Zh"), true},
-                                           LocaleCase{"en", QStringLiteral("en"), false},
-                                           LocaleCase{"zh_CN", QStringLiteral("zh_CN"), false},
-                                           LocaleCase{"empty", QString(), false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Locales, MainArtPrefetchLocaleTest,
+    ::testing::Values(LocaleCase{"zh", QStringLiteral("zh"), true}, LocaleCase{"ZH", QStringLiteral("ZH"), true},
+                      LocaleCase{"Zh", QStringLiteral("Zh"), true}, LocaleCase{"en", QStringLiteral("en"), false},
+                      LocaleCase{"zh_CN", QStringLiteral("zh_CN"), false}, LocaleCase{"empty", QString(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainArtPrefetchTest, FailureEndsThePrefetchAndReachesTheApplicationScopesHandler)
 {

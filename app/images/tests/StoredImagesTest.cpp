@@ -59,9 +59,10 @@ protected:
 
     ScopedVirtualClock clock;
     std::shared_ptr<CommonXplImageBytesProvider> provider = std::make_shared<CommonXplImageBytesProvider>();
-    std::shared_ptr<ResourceImageLoader> resources = std::make_shared<ResourceImageLoader>(
-        ResourceImageLoader::IgnoredBytesCount,
-        std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{provider});
+    std::shared_ptr<ResourceImageLoader> resources =
+        std::make_shared<ResourceImageLoader>(ResourceImageLoader::IgnoredBytesCount,
+                                              std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
+                                                  provider});
     std::shared_ptr<ImageLoader> loader = std::make_shared<ImageLoader>(resources);
 };
 

@@ -136,22 +136,22 @@ TEST_P(VerbatimTextTest, KeepsEveryCharacter)
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, VerbatimTextTest,
-    ::testing::Values(
-        Verbatim{AppString::tab_countries, u"Basic"}, Verbatim{AppString::tab_general, u"Basic"},
-        Verbatim{AppString::button_status_connecting, u"Connecting..."},
-        Verbatim{AppString::main_hint_state_loading, u"Connecting..."},
-        Verbatim{AppString::affiliate_rule_3,
-                 u"Earn 40%% commission on every new user\u2019s purchase made through your link."},
-        Verbatim{AppString::affiliate_title, u"Promote our VPN\nand enjoy generous commission"},
-        Verbatim{AppString::faq_description_7, u"One account supports up to 5 devices.\n\nSoftware can be used on "
-                                               u"Windows, Mac, iOS and Android. All platforms can be used "
-                                               u"simultaneously."},
-        Verbatim{AppString::other_option_warning_title, u"\"Other issues\" selected"},
-        Verbatim{AppString::logs_sending, u"Sending logs\u2026"},
-        Verbatim{AppString::account_change_account_zh, u"\u4e2d\u6587"},
-        Verbatim{AppString::account_short_locale_zh, u"\u4e2d\u6587"},
-        Verbatim{AppString::share_info_description_accents, u"Affiliate Program:,Referral Program:"},
-        Verbatim{AppString::share_step_3_accents, u"%s"}),
+    ::testing::Values(Verbatim{AppString::tab_countries, u"Basic"}, Verbatim{AppString::tab_general, u"Basic"},
+                      Verbatim{AppString::button_status_connecting, u"Connecting..."},
+                      Verbatim{AppString::main_hint_state_loading, u"Connecting..."},
+                      Verbatim{AppString::affiliate_rule_3,
+                               u"Earn 40%% commission on every new user\u2019s purchase made through your link."},
+                      Verbatim{AppString::affiliate_title, u"Promote our VPN\nand enjoy generous commission"},
+                      Verbatim{AppString::faq_description_7,
+                               u"One account supports up to 5 devices.\n\nSoftware can be used on "
+                               u"Windows, Mac, iOS and Android. All platforms can be used "
+                               u"simultaneously."},
+                      Verbatim{AppString::other_option_warning_title, u"\"Other issues\" selected"},
+                      Verbatim{AppString::logs_sending, u"Sending logs\u2026"},
+                      Verbatim{AppString::account_change_account_zh, u"\u4e2d\u6587"},
+                      Verbatim{AppString::account_short_locale_zh, u"\u4e2d\u6587"},
+                      Verbatim{AppString::share_info_description_accents, u"Affiliate Program:,Referral Program:"},
+                      Verbatim{AppString::share_step_3_accents, u"%s"}),
     [](const auto& info) { return std::string(key(info.param.entry).data()); });
 
 TEST(TestStringsTest, EnglishTextsUseOnlyStringAndPercentPlaceholders)

@@ -73,7 +73,8 @@ TEST_P(AppFontTest, IsOneUnqualifiedFileThatLoads)
     EXPECT_TRUE(item.qualifiers.isEmpty());
     EXPECT_EQ(item.offset, -1);
     EXPECT_EQ(item.size, -1);
-    EXPECT_EQ(item.path, QStringLiteral("com.tanvex.xpl/font/") + QString::fromLatin1(face.name) + QStringLiteral(".otf"));
+    EXPECT_EQ(item.path,
+              QStringLiteral("com.tanvex.xpl/font/") + QString::fromLatin1(face.name) + QStringLiteral(".otf"));
 
     const QString path = resourceFilePath(item);
     const int id = QFontDatabase::addApplicationFont(path);

@@ -51,15 +51,14 @@ TEST_F(AppTextsTest, DisplayStringsByKind)
 
     EXPECT_EQ(recording.text(TextResource{"k", "common"}), "<k>");
     EXPECT_EQ(recording.text(TextResourceWithStringArgs{"s", "common", {"1"}}), "<s>");
-    EXPECT_EQ(recording.text(TextResourceWithTextDataArgs{"t", "common", {TextString{"x"}, TextResource{"in", "common"}}}),
+    EXPECT_EQ(recording.text(
+                  TextResourceWithTextDataArgs{"t", "common", {TextString{"x"}, TextResource{"in", "common"}}}),
               "<t>");
-    EXPECT_EQ(recording.text(TextCompounded{{TextString{"a"}, TextResource{"b", "common_xpl"}, TextString{"c"}}}), "a<b>c");
+    EXPECT_EQ(recording.text(TextCompounded{{TextString{"a"}, TextResource{"b", "common_xpl"}, TextString{"c"}}}),
+              "a<b>c");
     const std::vector<Call> expected = {
-        {"k", "common", {}},
-        {"s", "common_xpl", {"1"}}, // the stored resolver id of the argument kinds is not used
-        {"in", "common", {}},
-        {"t", "common_xpl", {"x", "<in>"}},
-        {"b", "common_xpl", {}},
+        {"k", "common", {}},  {"s", "common_xpl", {"1"}}, // the stored resolver id of the argument kinds is not used
+        {"in", "common", {}}, {"t", "common_xpl", {"x", "<in>"}}, {"b", "common_xpl", {}},
     };
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(recording.annotated(AppString::copied), (StyledText{"<copied>", {}}));
@@ -70,7 +69,8 @@ TEST(StyledTextTest, EscapesTextAndClipsSpans)
     StyledText t;
     t.append("Code <b>&").append("A&B", StyleSpan{.weight = 600}).append("\nend");
     EXPECT_EQ(t.toHtml(), "Code &lt;b&gt;&amp;<span style=\"font-weight:600\">A&amp;B</span><br>end");
-    StyledText clipped{"abc", {StyleSpan{.start = 1, .length = 10, .underline = true}, StyleSpan{.start = 2, .length = 1}}};
+    StyledText clipped{"abc",
+                       {StyleSpan{.start = 1, .length = 10, .underline = true}, StyleSpan{.start = 2, .length = 1}}};
     EXPECT_EQ(clipped.toHtml(), "a<span style=\"text-decoration:underline\">bc</span>");
 }
 
@@ -78,15 +78,20 @@ class ReadTextTest : public ::testing::Test {
 protected:
     std::shared_ptr<common::utils::AppUtils> utils = std::make_shared<presentation::tests::CountingAppUtils>();
     std::shared_ptr<presentation::tests::TableResolver> xpl = std::make_shared<presentation::tests::TableResolver>(
-        "common_xpl", QHash<QString, QHash<QString, QString>>{{"hello", {{"en", "Hello %s"}}}, {"name", {{"en", "Ann"}}}},
-        utils);
-    std::shared_ptr<presentation::tests::TableResolver> common = std::make_shared<presentation::tests::TableResolver>(
-        "common", QHash<QString, QHash<QString, QString>>{{"ok", {{"en", "OK"}}}}, utils);
+        "common_xpl",
+        QHash<QString, QHash<QString, QString>>{{"hello", {{"en", "Hello %s"}}}, {"name", {{"en", "Ann"}}}}, utils);
+    std::shared_ptr<presentation::tests::TableResolver> common =
+        std::make_shared<presentation::tests::TableResolver>("common",
+                                                             QHash<QString, QHash<QString, QString>>{
+                                                                 {"ok", {{"en", "OK"}}}},
+                                                             utils);
     coroutines::CoroutineScope scope = coroutines::CoroutineScope::create(true);
-    std::shared_ptr<presentation::StringsManager> manager = std::make_shared<presentation::StringsManager>(
-        std::make_shared<presentation::tests::FakeLocaleManager>("en"), utils,
-        std::make_shared<presentation::tests::FakeOverrides>(),
-        std::vector<std::shared_ptr<presentation::TextResolver>>{common, xpl}, scope);
+    std::shared_ptr<presentation::StringsManager> manager =
+        std::make_shared<presentation::StringsManager>(std::make_shared<presentation::tests::FakeLocaleManager>("en"),
+                                                       utils, std::make_shared<presentation::tests::FakeOverrides>(),
+                                                       std::vector<std::shared_ptr<presentation::TextResolver>>{common,
+                                                                                                                xpl},
+                                                       scope);
     ~ReadTextTest() override { scope.cancel(); }
 
     Result<QString> read(std::optional<TextData> data)
@@ -102,7 +107,8 @@ TEST_F(ReadTextTest, ResolvesEachKindThroughTheStringsManager)
     EXPECT_EQ(*read(TextString{"as %s is"}), "as %s is");
     EXPECT_EQ(*read(TextResource{"ok", "common"}), "OK");
     EXPECT_EQ(*read(TextResourceWithStringArgs{"hello", "common", {"Bo"}}), "Hello Bo");
-    EXPECT_EQ(*read(TextResourceWithTextDataArgs{"hello", "common", {TextResource{"name", "common_xpl"}}}), "Hello Ann");
+    EXPECT_EQ(*read(TextResourceWithTextDataArgs{"hello", "common", {TextResource{"name", "common_xpl"}}}),
+              "Hello Ann");
     EXPECT_EQ(*read(TextCompounded{{TextResource{"ok", "common"}, TextString{"!"}}}), "OK!");
     EXPECT_FALSE(read(TextCompounded{{TextResource{"missing", "common_xpl"}, TextString{"!"}}}));
 }

@@ -44,9 +44,9 @@ protected:
         const QString folder = dir.filePath(sub);
         writeFile(dir.filePath(sub + "-en.json"), english);
         writeFile(dir.filePath(sub + "-zh.json"), chinese);
-        const int rc = QProcess::execute(env("TANVEX_PYTHON"), {env("TANVEX_SOURCE_DIR") + "/app/texts/make_xpl_text_bundle.py",
-                                                               dir.filePath(sub + "-en.json"),
-                                                               dir.filePath(sub + "-zh.json"), folder});
+        const int rc = QProcess::execute(env("TANVEX_PYTHON"),
+                                         {env("TANVEX_SOURCE_DIR") + "/app/texts/make_xpl_text_bundle.py",
+                                          dir.filePath(sub + "-en.json"), dir.filePath(sub + "-zh.json"), folder});
         EXPECT_EQ(rc, 0);
         return {folder + "/pscidsal", folder + "/lasdicsp"};
     }
@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenBundle{"TableNotInBlocks",
                      [](const auto& g, const auto&) { writeFile(g.tablePath, QByteArray(40, 'c').toBase64()); },
                      "multiple of 16"},
-        BrokenBundle{"WrongKey",
-                     [](const auto& g, const auto& o) { writeFile(g.keyPath, readAll(o.keyPath)); }, "deciphered"},
+        BrokenBundle{"WrongKey", [](const auto& g, const auto& o) { writeFile(g.keyPath, readAll(o.keyPath)); },
+                     "deciphered"},
         BrokenBundle{"EmptyTable",
                      [](const auto& g, const auto&) {
                          // an enciphered "{}" in place of the table

@@ -37,8 +37,8 @@ QPoint tailPosition(QPointF targetTopLeftPx, QSizeF targetSizeDp, double tailTop
 {
     const int lower = roundPx(kTailSideMarginDp * density);
     const int upper = std::max(lower, roundPx(finite(overlayWidthPx)) - lower); // an empty range keeps the lower
-    const int x = std::clamp(roundPx(finite(targetTopLeftPx.x()) + finite(targetSizeDp.width()) * density * 0.5), lower,
-                             upper);
+    const int x =
+        std::clamp(roundPx(finite(targetTopLeftPx.x()) + finite(targetSizeDp.width()) * density * 0.5), lower, upper);
     return {x, roundPx(tailTopPx)};
 }
 
@@ -57,8 +57,8 @@ QPoint bubblePosition(QPointF targetTopLeftPx, QSizeF targetSizeDp, AccentPlacem
 {
     const double w = finite(bubbleSizePx.width());
     const int maxX = std::max(0, roundPx(finite(overlayWidthPx) - w));
-    const int x = std::clamp(roundPx(finite(targetTopLeftPx.x()) + (finite(targetSizeDp.width()) * density - w) * 0.5), 0,
-                             maxX);
+    const int x =
+        std::clamp(roundPx(finite(targetTopLeftPx.x()) + (finite(targetSizeDp.width()) * density - w) * 0.5), 0, maxX);
     const int y = placement == AccentPlacement::Below
                       ? roundPx(tailTopPx + kBubbleBelowTailDp * density)
                       : roundPx(tailTopPx - finite(bubbleSizePx.height()) + kBubbleOverTailDp * density);
@@ -111,7 +111,8 @@ QPoint AccentGeometry::bubblePosition(QPointF targetTopLeft, QSizeF targetSize, 
 QString AccentGeometry::accentedHtml(const QString& text, const QString& accents) const
 {
     return accent::textWithAccents(text, accents,
-                                   StyleSpan{.weight = 600, .color = common::presentation::AppColors::Default.text1.toQColor()})
+                                   StyleSpan{.weight = 600,
+                                             .color = common::presentation::AppColors::Default.text1.toQColor()})
         .toHtml();
 }
 

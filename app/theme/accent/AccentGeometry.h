@@ -36,7 +36,8 @@ inline constexpr int kFadeMs = 300;
 
 [[nodiscard]] int roundPx(double v);
 // The tail's top edge (unrounded).
-[[nodiscard]] double tailTop(AccentPlacement::Value placement, double targetTopPx, double targetHeightDp, double density);
+[[nodiscard]] double tailTop(AccentPlacement::Value placement, double targetTopPx, double targetHeightDp,
+                             double density);
 // The tail's top-left: its left edge at the target's centre, held 40 dp from both sides.
 [[nodiscard]] QPoint tailPosition(QPointF targetTopLeftPx, QSizeF targetSizeDp, double tailTopPx, double overlayWidthPx,
                                   double density);
@@ -60,7 +61,8 @@ class AccentGeometry : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE double tailTop(int placement, double targetTop, double targetHeight) const;
-    Q_INVOKABLE QPoint tailPosition(QPointF targetTopLeft, QSizeF targetSize, double tailTop, double overlayWidth) const;
+    Q_INVOKABLE QPoint tailPosition(QPointF targetTopLeft, QSizeF targetSize, double tailTop,
+                                    double overlayWidth) const;
     Q_INVOKABLE double bubbleOuterWidth(QSizeF overlaySize) const;
     Q_INVOKABLE QPoint bubblePosition(QPointF targetTopLeft, QSizeF targetSize, int placement, double tailTop,
                                       QSizeF bubbleSize, double overlayWidth) const;

@@ -17,7 +17,8 @@ protected:
         EXPECT_TRUE(scene.load(R"(import QtQuick
             import Tanvex.App.Theme
             Rectangle { color: "black"
-                AnimatedTextChunked { objectName: "t"; font.pixelSize: 16; )" + props + R"( } })"))
+                AnimatedTextChunked { objectName: "t"; font.pixelSize: 16; )" +
+                               props + R"( } })"))
             << scene.errors().toStdString();
         return scene.find("t");
     }

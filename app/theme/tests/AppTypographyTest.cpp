@@ -32,7 +32,8 @@ class FaceTest : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceTest, AWeightIsDrawnWithTheFaceThatServesIt)
 {
-    const AppFontFamily& family = QString(GetParam().family) == "main" ? AppTypography::main() : AppTypography::display();
+    const AppFontFamily& family =
+        QString(GetParam().family) == "main" ? AppTypography::main() : AppTypography::display();
     ASSERT_TRUE(family.complete());
     const auto* face = family.faceFor(GetParam().weight);
     ASSERT_NE(face, nullptr);
@@ -44,14 +45,13 @@ TEST_P(FaceTest, AWeightIsDrawnWithTheFaceThatServesIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Weights, FaceTest,
-    ::testing::Values(FaceCase{"main", 300, "sf_light", "Light"}, FaceCase{"main", 400, "sf_regular", "Regular"},
-                      FaceCase{"main", 600, "sf_semibold", "Semi Bold"}, FaceCase{"main", 900, "sf_heavy", "Extra Bold"},
-                      FaceCase{"main", 100, "sf_light", "Light"}, FaceCase{"main", 450, "sf_medium", "Medium"},
-                      FaceCase{"display", 300, "display_thin", "Extra Light"},
-                      FaceCase{"display", 200, "display_ultralight", "Thin"},
-                      FaceCase{"display", 100, "display_ultralight", "Thin"},
-                      FaceCase{"display", 500, "display_medium", "Medium"},
-                      FaceCase{"display", 900, "display_black", "Black"}),
+    ::testing::Values(
+        FaceCase{"main", 300, "sf_light", "Light"}, FaceCase{"main", 400, "sf_regular", "Regular"},
+        FaceCase{"main", 600, "sf_semibold", "Semi Bold"}, FaceCase{"main", 900, "sf_heavy", "Extra Bold"},
+        FaceCase{"main", 100, "sf_light", "Light"}, FaceCase{"main", 450, "sf_medium", "Medium"},
+        FaceCase{"display", 300, "display_thin", "Extra Light"}, FaceCase{"display", 200, "display_ultralight", "Thin"},
+        FaceCase{"display", 100, "display_ultralight", "Thin"}, FaceCase{"display", 500, "display_medium", "Medium"},
+        FaceCase{"display", 900, "display_black", "Black"}),
     [](const auto& info) { return std::string(info.param.family) + "_" + std::to_string(info.param.weight); });
 
 TEST(AppTypographyTest, FamiliesHoldTheirTablesWithoutTheLightDisplayFace)
@@ -142,7 +142,8 @@ TEST(AppTypographyTest, StylesRenderOffscreen)
                            font: AppTypography.displayFont(modelData, 16) }
                 }
             }
-        })")) << scene.errors().toStdString();
+        })"))
+        << scene.errors().toStdString();
     const QImage image = scene.grab();
     scene.save(image, "typography.png");
     auto* title = scene.find("title");
@@ -165,7 +166,8 @@ TEST(AppTypographyTest, StylesRenderOffscreen)
         for (int x = 0; x < image.width(); ++x) {
             const QColor a = image.pixelColor(x, y);
             const QColor b = baseline.pixelColor(x, y);
-            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48;
+            differing +=
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48;
         }
     }
     EXPECT_LT(differing, image.width() * image.height() / 200) << "compare typography.png with the baseline";

@@ -18,7 +18,8 @@ protected:
         EXPECT_TRUE(scene.load(R"(import QtQuick
             import Tanvex.App.Theme
             Item { AutoSizedText { objectName: "t"; width: 120; fontPixelSize: 20; lineHeightPx: 24
-                                   maxLines: )" + QByteArray::number(maxLines) + R"(; text: ")" + text + R"(" } })"))
+                                   maxLines: )" +
+                               QByteArray::number(maxLines) + R"(; text: ")" + text + R"(" } })"))
             << scene.errors().toStdString();
         auto* t = scene.find("t");
         settle();

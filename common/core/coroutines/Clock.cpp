@@ -96,7 +96,9 @@ void RealClock::cancelTimer(TimerId id)
     d->timers.erase(it);
 }
 
-VirtualClock::VirtualClock(qint64 wallStartMs) : m_wallStart(wallStartMs) {}
+VirtualClock::VirtualClock(qint64 wallStartMs) : m_wallStart(wallStartMs)
+{
+}
 
 Clock::TimerId VirtualClock::startTimer(qint64 ms, std::function<void()> fn)
 {

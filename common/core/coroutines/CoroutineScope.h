@@ -132,15 +132,18 @@ private:
         auto job = JobState::create(JobState::Kind::Body, m_job, false);
         job->setHoldsFailure();
         auto state = std::make_shared<typename Deferred<T>::State>();
-        startBody<T>(std::move(task), job, [state](detail::Promise<T>& p) {
-            if (p.error) {
-                state->error = p.error;
-            } else if constexpr (std::is_void_v<T>) {
-                state->value = true;
-            } else {
-                state->value = std::move(p.value);
-            }
-        }, std::move(keepAlive));
+        startBody<T>(
+            std::move(task), job,
+            [state](detail::Promise<T>& p) {
+                if (p.error) {
+                    state->error = p.error;
+                } else if constexpr (std::is_void_v<T>) {
+                    state->value = true;
+                } else {
+                    state->value = std::move(p.value);
+                }
+            },
+            std::move(keepAlive));
         return Deferred<T>(Job(job), state);
     }
 

@@ -35,7 +35,10 @@ struct DelayAwaiter {
 };
 
 // Suspends for `ms` milliseconds of the current clock; a cancellation ends it at once.
-[[nodiscard]] inline DelayAwaiter delay(qint64 ms) { return DelayAwaiter{ms}; }
+[[nodiscard]] inline DelayAwaiter delay(qint64 ms)
+{
+    return DelayAwaiter{ms};
+}
 
 struct YieldAwaiter {
     using is_kit_awaitable = void;
@@ -45,7 +48,10 @@ struct YieldAwaiter {
 };
 
 // Lets other queued work run, then goes on (checks for cancellation).
-[[nodiscard]] inline YieldAwaiter yieldNow() { return {}; }
+[[nodiscard]] inline YieldAwaiter yieldNow()
+{
+    return {};
+}
 
 namespace detail {
 struct TimeLimit {

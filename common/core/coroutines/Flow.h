@@ -327,8 +327,9 @@ template <class A, class B, class C, class F, class R = std::invoke_result_t<F&,
 Flow<R> combine(Flow<A> a, Flow<B> b, Flow<C> c, F fn)
 {
     auto ab = combine(std::move(a), std::move(b), [](A x, B y) { return std::pair<A, B>{std::move(x), std::move(y)}; });
-    return combine(std::move(ab), std::move(c),
-                   [fn = std::move(fn)](std::pair<A, B> xy, C z) { return fn(std::move(xy.first), std::move(xy.second), std::move(z)); });
+    return combine(std::move(ab), std::move(c), [fn = std::move(fn)](std::pair<A, B> xy, C z) {
+        return fn(std::move(xy.first), std::move(xy.second), std::move(z));
+    });
 }
 
 } // namespace tanvex::common::coroutines

@@ -38,8 +38,8 @@ using ExceptionHandler = std::function<void(std::exception_ptr)>;
 class JobState : public std::enable_shared_from_this<JobState> {
 public:
     enum class Kind {
-        Body,       // runs one coroutine body (launch, async, withTimeout, withNonCancellable)
-        Scope,      // the root of a CoroutineScope: no body, never completes unless cancelled
+        Body, // runs one coroutine body (launch, async, withTimeout, withNonCancellable)
+        Scope, // the root of a CoroutineScope: no body, never completes unless cancelled
         Structured, // coroutineScope/supervisorScope: a body that waits for its children
     };
 

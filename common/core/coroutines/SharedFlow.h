@@ -107,7 +107,10 @@ class MutableSharedFlow : public SharedFlow<T> {
     using Base = SharedFlow<T>;
 
 public:
-    explicit MutableSharedFlow(int replay = 0, int extraBufferCapacity = 0) : Base(makeState(replay, extraBufferCapacity)) {}
+    explicit MutableSharedFlow(int replay = 0, int extraBufferCapacity = 0)
+        : Base(makeState(replay, extraBufferCapacity))
+    {
+    }
 
     // Emits without suspending; false when collectors are present and the buffer is full.
     bool tryEmit(T value) const

@@ -307,7 +307,10 @@ auto PromiseBase::await_transform(WithJob<U>&& w) noexcept
 } // namespace detail
 
 // The context of the running task: `Context ctx = co_await currentContext();`
-inline detail::CurrentContextTag currentContext() { return {}; }
+inline detail::CurrentContextTag currentContext()
+{
+    return {};
+}
 
 // Starts `task` as the body of `job` right now (inline, until its first suspension). When the
 // body ends, `onResult` sees its promise (value or error), then `job` learns of the end and the
@@ -329,7 +332,8 @@ void startBody(Task<T> task, const std::shared_ptr<JobState>& job,
     }
     auto& promise = handle.promise();
     promise.ctx = Context{job};
-    promise.onDone = [job, onResult = std::move(onResult), keepAlive = std::move(keepAlive)](std::coroutine_handle<> h) {
+    promise.onDone = [job, onResult = std::move(onResult),
+                      keepAlive = std::move(keepAlive)](std::coroutine_handle<> h) {
         auto typed = std::coroutine_handle<detail::Promise<T>>::from_address(h.address());
         auto& p = typed.promise();
         std::exception_ptr error = p.error;

@@ -41,7 +41,10 @@ public:
     using Caster = std::shared_ptr<void> (*)(const std::shared_ptr<void>&);
 
     Definition(std::type_index primary, QString qualifier, DefinitionKind kind, bool createdAtStart, Creator create)
-        : m_primary(primary), m_qualifier(std::move(qualifier)), m_kind(kind), m_createdAtStart(createdAtStart),
+        : m_primary(primary),
+          m_qualifier(std::move(qualifier)),
+          m_kind(kind),
+          m_createdAtStart(createdAtStart),
           m_create(std::move(create))
     {
     }

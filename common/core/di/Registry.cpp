@@ -128,7 +128,8 @@ NoDefinitionError::NoDefinitionError(std::type_index type, const QString& qualif
     : std::runtime_error(QStringLiteral("No definition found for type %1 in scope '_root_'")
                              .arg(describeKey(type, qualifier))
                              .toStdString()),
-      m_type(type), m_qualifier(qualifier)
+      m_type(type),
+      m_qualifier(qualifier)
 {
 }
 
@@ -150,7 +151,9 @@ struct Registry::Slot {
     std::shared_ptr<void> object;
 };
 
-Registry::Registry(bool allowOverride) : m_allowOverride(allowOverride) {}
+Registry::Registry(bool allowOverride) : m_allowOverride(allowOverride)
+{
+}
 
 Registry::~Registry() = default;
 

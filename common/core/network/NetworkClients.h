@@ -25,14 +25,14 @@ void setup(HttpClientConfig& config, std::weak_ptr<ConnectivityManager> connecti
 // The four clients. The unqualified client and "mtls" carry the per-call metric, each with its
 // own MetricInterceptor.
 struct NetworkClients {
-    std::shared_ptr<HttpClient> noAnalyticsClient;     // "no_analytics_client": plain, no metric
+    std::shared_ptr<HttpClient> noAnalyticsClient; // "no_analytics_client": plain, no metric
     std::shared_ptr<HttpClient> noAnalyticsMtlsClient; // "no_analytics_mtls_client": mutual TLS, no metric
-    std::shared_ptr<HttpClient> client;                // unqualified: plain, metric
-    std::shared_ptr<HttpClient> mtls;                  // "mtls": mutual TLS, metric
+    std::shared_ptr<HttpClient> client; // unqualified: plain, metric
+    std::shared_ptr<HttpClient> mtls; // "mtls": mutual TLS, metric
 };
 
-[[nodiscard]] NetworkClients
-createNetworkClients(MTLSHttpClientProvider& provider, std::weak_ptr<ConnectivityManager> connectivity,
-                     const std::function<std::shared_ptr<MetricInterceptor>()>& newMetricInterceptor);
+[[nodiscard]] NetworkClients createNetworkClients(
+    MTLSHttpClientProvider& provider, std::weak_ptr<ConnectivityManager> connectivity,
+    const std::function<std::shared_ptr<MetricInterceptor>()>& newMetricInterceptor);
 
 } // namespace tanvex::common::network

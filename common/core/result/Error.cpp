@@ -22,8 +22,7 @@ const char* toString(ErrorKind kind)
     return "unexpected";
 }
 
-ErrorException::ErrorException(Error e)
-    : m_error(std::move(e)), m_what(m_error.message.toUtf8())
+ErrorException::ErrorException(Error e) : m_error(std::move(e)), m_what(m_error.message.toUtf8())
 {
 }
 

@@ -55,11 +55,11 @@ public:
                               TextString>;
 
     TextData() : m_kind(TextString{}) {}
-    TextData(TextCompounded v) : m_kind(std::move(v)) {}               // NOLINT(google-explicit-constructor)
-    TextData(TextResource v) : m_kind(std::move(v)) {}                 // NOLINT(google-explicit-constructor)
-    TextData(TextResourceWithStringArgs v) : m_kind(std::move(v)) {}   // NOLINT(google-explicit-constructor)
+    TextData(TextCompounded v) : m_kind(std::move(v)) {} // NOLINT(google-explicit-constructor)
+    TextData(TextResource v) : m_kind(std::move(v)) {} // NOLINT(google-explicit-constructor)
+    TextData(TextResourceWithStringArgs v) : m_kind(std::move(v)) {} // NOLINT(google-explicit-constructor)
     TextData(TextResourceWithTextDataArgs v) : m_kind(std::move(v)) {} // NOLINT(google-explicit-constructor)
-    TextData(TextString v) : m_kind(std::move(v)) {}                   // NOLINT(google-explicit-constructor)
+    TextData(TextString v) : m_kind(std::move(v)) {} // NOLINT(google-explicit-constructor)
 
     // TextString with the empty text.
     static const TextData Empty;

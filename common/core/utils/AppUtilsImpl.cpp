@@ -12,7 +12,9 @@
 
 namespace tanvex::common::utils {
 
-AppUtilsImpl::AppUtilsImpl(std::shared_ptr<DeviceUtils> apple) : m_apple(std::move(apple)) {}
+AppUtilsImpl::AppUtilsImpl(std::shared_ptr<DeviceUtils> apple) : m_apple(std::move(apple))
+{
+}
 
 Result<QImage> AppUtilsImpl::bitmapFrom(const QByteArray& bytesArray)
 {
@@ -54,9 +56,11 @@ std::optional<QString> AppUtilsImpl::countryNameForLocale(const QString& locale,
 std::optional<QByteArray> AppUtilsImpl::qrCodePng(const QString& qr)
 {
     const QByteArray utf8 = qr.toUtf8();
-    std::unique_ptr<QRcode, void (*)(QRcode*)> code(
-        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_H),
-        QRcode_free);
+    std::unique_ptr<QRcode, void (*)(QRcode*)> code(QRcode_encodeData(int(utf8.size()),
+                                                                      reinterpret_cast<const unsigned char*>(
+                                                                          utf8.constData()),
+                                                                      0, QR_ECLEVEL_H),
+                                                    QRcode_free);
     if (!code || code->width <= 0) {
         return std::nullopt;
     }

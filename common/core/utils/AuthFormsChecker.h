@@ -60,11 +60,10 @@ public:
 
     // The same for a form mode: any enumeration with the entries SignIn and Restore (AuthMode).
     template <class Mode>
-    requires requires
-    {
-        Mode::SignIn;
-        Mode::Restore;
-    }
+        requires requires {
+            Mode::SignIn;
+            Mode::Restore;
+        }
     [[nodiscard]] FormErrors checkFields(const FormFields& fields, Mode mode) const
     {
         return checkFields(fields,

@@ -17,8 +17,9 @@ QString systemDefaultLanguage()
 
 coroutines::StateFlow<QString> localeState(const std::shared_ptr<AppLocaleSetting>& setting)
 {
-    auto chosen = coroutines::map(
-        setting->flow(), [](std::optional<QString> stored) { return stored ? *stored : systemDefaultLanguage(); });
+    auto chosen = coroutines::map(setting->flow(), [](std::optional<QString> stored) {
+        return stored ? *stored : systemDefaultLanguage();
+    });
     return stateIn(coroutines::distinctUntilChanged(std::move(chosen)), systemDefaultLanguage());
 }
 

@@ -23,7 +23,10 @@ QString icuPart(int32_t (*getter)(const char*, char*, int32_t, UErrorCode*), con
 } // namespace
 
 SystemLocaleInfo::SystemLocaleInfo(QString c, QString t, QString l)
-    : cc(std::move(c)), tag(std::move(t)), lang(std::move(l)), isEnLang(lang.toLower().contains(QLatin1String("en"))),
+    : cc(std::move(c)),
+      tag(std::move(t)),
+      lang(std::move(l)),
+      isEnLang(lang.toLower().contains(QLatin1String("en"))),
       isCnLang(lang.toLower().contains(QLatin1String("zh"))),
       normalized(isCnLang ? QStringLiteral("zh") : QStringLiteral("en"))
 {

@@ -12,11 +12,11 @@ namespace tanvex::common::utils {
 struct SystemLocaleInfo {
     SystemLocaleInfo(QString cc, QString tag, QString lang);
 
-    QString cc;         // region code
-    QString tag;        // locale identifier
-    QString lang;       // language code
-    bool isEnLang;      // lang contains "en" (ignoring case)
-    bool isCnLang;      // lang contains "zh" (ignoring case)
+    QString cc; // region code
+    QString tag; // locale identifier
+    QString lang; // language code
+    bool isEnLang; // lang contains "en" (ignoring case)
+    bool isCnLang; // lang contains "zh" (ignoring case)
     QString normalized; // "zh" when isCnLang, else "en"
 
     bool operator==(const SystemLocaleInfo& o) const { return cc == o.cc && tag == o.tag && lang == o.lang; }

@@ -61,9 +61,10 @@ QString toDateString(qint64 timestampMs, const QString& format)
 {
     UErrorCode status = U_ZERO_ERROR;
     const auto pattern = reinterpret_cast<const UChar*>(format.utf16());
-    std::unique_ptr<UDateFormat, void (*)(UDateFormat*)> formatter(
-        udat_open(UDAT_PATTERN, UDAT_PATTERN, nullptr, nullptr, -1, pattern, int32_t(format.size()), &status),
-        udat_close);
+    std::unique_ptr<UDateFormat, void (*)(UDateFormat*)> formatter(udat_open(UDAT_PATTERN, UDAT_PATTERN, nullptr,
+                                                                             nullptr, -1, pattern,
+                                                                             int32_t(format.size()), &status),
+                                                                   udat_close);
     if (U_FAILURE(status) || !formatter) {
         return {};
     }

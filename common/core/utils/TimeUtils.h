@@ -9,10 +9,10 @@
 namespace tanvex::common::utils {
 
 // Wall-clock time through the coroutine kit's clock (so tests can fix it).
-[[nodiscard]] qint64 now();                            // milliseconds since the epoch
+[[nodiscard]] qint64 now(); // milliseconds since the epoch
 [[nodiscard]] std::chrono::milliseconds nowDuration(); // the same as a duration
-[[nodiscard]] qint64 nowSeconds();                     // whole seconds, truncated
-[[nodiscard]] qint64 nowDays();                        // whole days, truncated
+[[nodiscard]] qint64 nowSeconds(); // whole seconds, truncated
+[[nodiscard]] qint64 nowDays(); // whole days, truncated
 
 // The back end's UTC form "2024-01-02 03:04:05[.fff]": every blank becomes "T", "Z" is
 // appended and the result is read as an ISO-8601 instant; anything else is an InvalidArgument

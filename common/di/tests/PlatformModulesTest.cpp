@@ -62,10 +62,10 @@ public:
 
 class NoProfiles final : public platform::tunnel::TunnelProviderPreferences {
 public:
-    void
-    loadAllFromPreferences(std::function<void(std::vector<std::shared_ptr<platform::tunnel::TunnelProviderConnection>>,
-                                              std::optional<platform::tunnel::TunnelError>)>
-                               done) override
+    void loadAllFromPreferences(
+        std::function<void(std::vector<std::shared_ptr<platform::tunnel::TunnelProviderConnection>>,
+                           std::optional<platform::tunnel::TunnelError>)>
+            done) override
     {
         done({}, std::nullopt);
     }

@@ -48,12 +48,12 @@ std::optional<std::int32_t> int32Of(const json::JsonValue* v)
 
 QString metricKey(ApiRequestType type)
 {
-    static constexpr std::array<const char*, 18> keys{
-        "SIGN_IN_PHONE",     "ACTIVATE_PROMO_CODE",   "CHANGE_ACCOUNT",  "SIGN_IN_EMAIL",
-        "CHANGE_EMAIL",      "CREATE_PHONE",          "CHANGE_PASSWORD", "GET_USER",
-        "GET_USER_IDFA",     "GET_USER_AUTOREG",      "RESTORE_EMAIL",   "SEND_CODE",
-        "RESTORE_PHONE",     "GENERATE_INVITE_CODE",  "LOGOUT",          "DELETE_DEVICE",
-        "VERIFY_EMAIL_CODE", "RESTORE_EMAIL_PASSWORD"};
+    static constexpr std::array<const char*, 18>
+        keys{"SIGN_IN_PHONE",     "ACTIVATE_PROMO_CODE",   "CHANGE_ACCOUNT",  "SIGN_IN_EMAIL",
+             "CHANGE_EMAIL",      "CREATE_PHONE",          "CHANGE_PASSWORD", "GET_USER",
+             "GET_USER_IDFA",     "GET_USER_AUTOREG",      "RESTORE_EMAIL",   "SEND_CODE",
+             "RESTORE_PHONE",     "GENERATE_INVITE_CODE",  "LOGOUT",          "DELETE_DEVICE",
+             "VERIFY_EMAIL_CODE", "RESTORE_EMAIL_PASSWORD"};
     return QString::fromLatin1(keys[static_cast<std::size_t>(type)]);
 }
 
@@ -126,18 +126,19 @@ std::optional<ApiError> AccountApiHelper::okRefusal(const json::JsonValue& reply
 
 coroutines::Task<Result<AccountResponse>> AccountApiHelper::authApiCall(ApiType type, QString endpoint, ApiParams args)
 {
-    Result<Reply> r = co_await call(
-        type, std::move(endpoint), std::move(args), false,
-        [](const QString& body, const json::JsonValue& tree) -> Result<Reply> {
-            if (auto refusal = errorCodeRefusal(tree)) {
-                if (Result<AccountResponse> decoded = json::fromJsonValue<AccountResponse>(tree)) {
-                    refusal->response = std::make_shared<const AccountResponse>(std::move(*decoded));
-                }
-                return failure(refusal->toError());
-            }
-            Q_UNUSED(body);
-            return Reply(std::make_shared<AccountResponse>(valueOrThrow(json::fromJsonValue<AccountResponse>(tree))));
-        });
+    Result<Reply> r =
+        co_await call(type, std::move(endpoint), std::move(args), false,
+                      [](const QString& body, const json::JsonValue& tree) -> Result<Reply> {
+                          if (auto refusal = errorCodeRefusal(tree)) {
+                              if (Result<AccountResponse> decoded = json::fromJsonValue<AccountResponse>(tree)) {
+                                  refusal->response = std::make_shared<const AccountResponse>(std::move(*decoded));
+                              }
+                              return failure(refusal->toError());
+                          }
+                          Q_UNUSED(body);
+                          return Reply(std::make_shared<AccountResponse>(
+                              valueOrThrow(json::fromJsonValue<AccountResponse>(tree))));
+                      });
     if (!r) {
         co_return failure(std::move(r.error()));
     }
@@ -151,8 +152,9 @@ coroutines::Task<Result<AccountApiHelper::Reply>> AccountApiHelper::call(ApiType
         m_connectivity->invalidate();
     }
     auto domains = m_domains;
-    auto block = [args = std::move(args), ownTimeouts, interpret = std::move(interpret)](
-                     network::HttpClient& client, QString url) -> coroutines::Task<Result<Reply>> {
+    auto block = [args = std::move(args), ownTimeouts,
+                  interpret = std::move(interpret)](network::HttpClient& client,
+                                                    QString url) -> coroutines::Task<Result<Reply>> {
         network::HttpRequest request = network::HttpRequest::get(QUrl(url));
         for (const auto& [name, value] : args) {
             if (value) {
@@ -164,8 +166,9 @@ coroutines::Task<Result<AccountApiHelper::Reply>> AccountApiHelper::call(ApiType
         }
         const network::HttpResponse response = co_await client.send(std::move(request));
         if (!response.isSuccess()) {
-            throw ErrorException(Error(
-                ErrorKind::Http, QStringLiteral("http error: ") + QString::number(response.status), response.status));
+            throw ErrorException(Error(ErrorKind::Http,
+                                       QStringLiteral("http error: ") + QString::number(response.status),
+                                       response.status));
         }
         const QString body = response.text();
         const json::JsonValue tree = valueOrThrow(json::parse(QStringView(body)));

@@ -28,10 +28,18 @@ QString orEmpty(const std::optional<QString>& text)
 UserModel::UserModel(QString email_, QString phone_, QString password_, QString orderRef_, QString corpId_,
                      QString token_, QString clickId_, QString gclid_, QString trafficSource_, QString utmTerm_,
                      QString source_, QString platform_)
-    : email(std::move(email_)), phone(std::move(phone_)), password(std::move(password_)),
-      orderRef(std::move(orderRef_)), corpId(std::move(corpId_)), token(std::move(token_)),
-      clickId(std::move(clickId_)), gclid(std::move(gclid_)), trafficSource(std::move(trafficSource_)),
-      utmTerm(std::move(utmTerm_)), source(std::move(source_)), platform(std::move(platform_)),
+    : email(std::move(email_)),
+      phone(std::move(phone_)),
+      password(std::move(password_)),
+      orderRef(std::move(orderRef_)),
+      corpId(std::move(corpId_)),
+      token(std::move(token_)),
+      clickId(std::move(clickId_)),
+      gclid(std::move(gclid_)),
+      trafficSource(std::move(trafficSource_)),
+      utmTerm(std::move(utmTerm_)),
+      source(std::move(source_)),
+      platform(std::move(platform_)),
       m_login(isBlank(email) ? phone : email)
 {
 }
@@ -46,9 +54,15 @@ bool UserModel::operator==(const UserModel& o) const
 AccountModel::AccountModel(UserModel user_, std::optional<QString> inviteCode_, QList<ServerPurchaseModel> servers,
                            std::optional<QString> radiusPassword_, std::optional<QString> radiusLogin_,
                            QList<DeviceModel> devices_, bool isBanned_, QString token_, const QString& sampleMailDomain)
-    : user(std::move(user_)), inviteCode(std::move(inviteCode_)), personalServers(std::move(servers)),
-      radiusPassword(std::move(radiusPassword_)), radiusLogin(std::move(radiusLogin_)), devices(std::move(devices_)),
-      isBanned(isBanned_), token(std::move(token_)), m_login(user.email.isEmpty() ? user.phone : user.email),
+    : user(std::move(user_)),
+      inviteCode(std::move(inviteCode_)),
+      personalServers(std::move(servers)),
+      radiusPassword(std::move(radiusPassword_)),
+      radiusLogin(std::move(radiusLogin_)),
+      devices(std::move(devices_)),
+      isBanned(isBanned_),
+      token(std::move(token_)),
+      m_login(user.email.isEmpty() ? user.phone : user.email),
       m_isSampleMail(user.email.contains(QLatin1Char('@') + sampleMailDomain))
 {
 }

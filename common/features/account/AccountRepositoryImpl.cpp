@@ -162,10 +162,16 @@ AccountRepositoryImpl::AccountRepositoryImpl(std::shared_ptr<settings::SettingsS
                                              std::shared_ptr<AccountMetricHelper::Lazy> metricHelper,
                                              std::shared_ptr<const utils::AppIdentity> identity,
                                              std::shared_ptr<platform::Keychain> keychain)
-    : m_preference(std::move(preference)), m_api(std::move(api)), m_appInfo(std::move(appInfo)),
-      m_config(std::move(config)), m_fbCore(std::move(fbCore)), m_metricHelper(std::move(metricHelper)),
-      m_identity(std::move(identity)), m_stored(std::make_shared<StoredAccount>(m_preference, std::move(keychain))),
-      m_account(std::make_shared<AccountProperty>(m_stored)), m_remoteLogouts(0, 1),
+    : m_preference(std::move(preference)),
+      m_api(std::move(api)),
+      m_appInfo(std::move(appInfo)),
+      m_config(std::move(config)),
+      m_fbCore(std::move(fbCore)),
+      m_metricHelper(std::move(metricHelper)),
+      m_identity(std::move(identity)),
+      m_stored(std::make_shared<StoredAccount>(m_preference, std::move(keychain))),
+      m_account(std::make_shared<AccountProperty>(m_stored)),
+      m_remoteLogouts(0, 1),
       m_accessTier(std::make_shared<AccessTierProperty>(m_account, m_config))
 {
 }
@@ -554,8 +560,9 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::registerPromoCode(QString 
             co_return;
         }
         const ApiParams data{{QStringLiteral("token"), account->token}, {QStringLiteral("promoCode"), code}};
-        Result<AccountResponse> r = co_await m_api->authApiCall(
-            AccountApiHelper::ApiType::Auth, QStringLiteral("activatePromoCode"), envelope(data, true));
+        Result<AccountResponse> r =
+            co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, QStringLiteral("activatePromoCode"),
+                                        envelope(data, true));
         co_await metrics().track(r, ApiRequestType::ActivatePromoCode, account->login());
         co_await setAccountWithValidation(std::move(r));
     };
@@ -566,10 +573,10 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::registerPromoCode(QString 
 
 coroutines::Task<Result<void>> AccountRepositoryImpl::logoutDeviceCall(QString token, QString id)
 {
-    const ApiParams query{
-        {QStringLiteral("data"), encodeData({{QStringLiteral("token"), token}, {QStringLiteral("aToken"), id}})},
-        {QStringLiteral("api_v"), kApiVersion},
-        {QStringLiteral("ts"), QString::number(utils::nowSeconds())}};
+    const ApiParams query{{QStringLiteral("data"),
+                           encodeData({{QStringLiteral("token"), token}, {QStringLiteral("aToken"), id}})},
+                          {QStringLiteral("api_v"), kApiVersion},
+                          {QStringLiteral("ts"), QString::number(utils::nowSeconds())}};
     Result<AccountResponse> r =
         co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, QStringLiteral("logout"), query);
     co_await metrics().track(r, ApiRequestType::RemoveDevice, std::nullopt);
@@ -634,8 +641,10 @@ coroutines::Task<Result<QString>> AccountRepositoryImpl::restorePhone(QString ph
                               {QStringLiteral("api_v"), kApiVersion},
                               {QStringLiteral("platformOriginal"), m_identity->apiKey()},
                               {QStringLiteral("ts"), QString::number(utils::nowSeconds())}};
-        Result<ApiSmsCodeResponse> r = co_await m_api->customAuthApiCall<ApiSmsCodeResponse>(
-            AccountApiHelper::ApiType::Sms, QStringLiteral("sendVerificationYunpianMessage"), query);
+        Result<ApiSmsCodeResponse> r =
+            co_await m_api->customAuthApiCall<ApiSmsCodeResponse>(AccountApiHelper::ApiType::Sms,
+                                                                  QStringLiteral("sendVerificationYunpianMessage"),
+                                                                  query);
         co_await metrics().track(r, ApiRequestType::RecoverPhoneCode, phone);
         ApiSmsCodeResponse reply = valueOrThrow(std::move(r));
         if (!reply.list || !reply.list->code) {
@@ -662,9 +671,12 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::restoreEmail(QString email
 coroutines::Task<Result<QString>> AccountRepositoryImpl::restoreEmailVerifyCode(QString email, QString code)
 {
     auto body = [this, email = std::move(email), code = std::move(code)]() -> coroutines::Task<QString> {
-        Result<ApiVerifyCodeResponse> r = co_await m_api->okBasedApiCall<ApiVerifyCodeResponse>(
-            AccountApiHelper::ApiType::Auth, QStringLiteral("verifyResetCode"),
-            envelope({{QStringLiteral("email"), email}, {QStringLiteral("code"), code}}, true));
+        Result<ApiVerifyCodeResponse> r =
+            co_await m_api->okBasedApiCall<ApiVerifyCodeResponse>(AccountApiHelper::ApiType::Auth,
+                                                                  QStringLiteral("verifyResetCode"),
+                                                                  envelope({{QStringLiteral("email"), email},
+                                                                            {QStringLiteral("code"), code}},
+                                                                           true));
         co_await metrics().track(r, ApiRequestType::RecoverEmailVerifyCode, email);
         ApiVerifyCodeResponse reply = valueOrThrow(std::move(r));
         if (!reply.resetToken) {
@@ -681,8 +693,9 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::restoreEmailSetPassword(QS
                  newPassword = std::move(newPassword)]() -> coroutines::Task<void> {
         ApiParams data{{QStringLiteral("reset_token"), resetToken}, {QStringLiteral("newPwd"), newPassword}};
         data.append({QStringLiteral("aToken"), co_await deviceId()});
-        Result<AccountResponse> r = co_await m_api->okBasedApiCall<AccountResponse>(
-            AccountApiHelper::ApiType::Auth, QStringLiteral("resetPwdByCode"), envelope(data, true));
+        Result<AccountResponse> r =
+            co_await m_api->okBasedApiCall<AccountResponse>(AccountApiHelper::ApiType::Auth,
+                                                            QStringLiteral("resetPwdByCode"), envelope(data, true));
         co_await metrics().track(r, ApiRequestType::RecoverEmailSetPassword, std::nullopt);
         auto guard = co_await m_mutex.lock();
         co_await setAccountWithValidation(std::move(r));
@@ -698,8 +711,9 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::restorePhoneNewPassword(QS
                              {QStringLiteral("newPwd"), newPassword},
                              {QStringLiteral("deviceType"), deviceType()},
                              {QStringLiteral("deviceName"), m_appInfo->deviceModel()}};
-        Result<AccountResponse> r = co_await m_api->authApiCall(
-            AccountApiHelper::ApiType::Auth, QStringLiteral("changePwdWithoutToken"), envelope(data, true));
+        Result<AccountResponse> r =
+            co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, QStringLiteral("changePwdWithoutToken"),
+                                        envelope(data, true));
         co_await metrics().track(r, ApiRequestType::RecoverPhonePassword, phone);
         valueOrThrow(std::move(r));
     };

@@ -82,8 +82,8 @@ TANVEX_JSON_RECORD(SubscriptionInfoResponse, TANVEX_JSON_FIELD(ok, "ok"), TANVEX
 // One personal server of an account reply; every key is required.
 struct ServerPurchaseResponse {
     QString countryCode; // "country_code"
-    QString tierId;      // "plan_type"
-    QString endAtUtc;    // "endAtUtc": "yyyy-MM-dd HH:mm:ss" in UTC
+    QString tierId; // "plan_type"
+    QString endAtUtc; // "endAtUtc": "yyyy-MM-dd HH:mm:ss" in UTC
 
     // The tier from the digits of "plan_type" (1 without digits or on overflow); the end date
     // from "endAtUtc", none when it does not parse.
@@ -99,7 +99,7 @@ struct AccountResponse {
     std::optional<QString> token;
     std::optional<UserResponse> user;
     std::optional<std::int64_t> inviteCodeLegacy; // "invite_code"
-    std::optional<QString> inviteCode;            // "invite_code_separate"
+    std::optional<QString> inviteCode; // "invite_code_separate"
     std::optional<SubscriptionInfoResponse> general;
     std::optional<SubscriptionInfoResponse> vip;
     std::optional<std::int32_t> errorCode;
@@ -116,8 +116,8 @@ struct AccountResponse {
     [[nodiscard]] MetricParams computedMetricParams() const;
 
     // None without a user.
-    [[nodiscard]] AccountModelPtr
-    asModel(const QString& sampleMailDomain = AccountModel::defaultSampleMailDomain()) const;
+    [[nodiscard]] AccountModelPtr asModel(
+        const QString& sampleMailDomain = AccountModel::defaultSampleMailDomain()) const;
 
     // metricParams takes no part.
     bool operator==(const AccountResponse& o) const;

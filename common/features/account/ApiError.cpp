@@ -74,7 +74,10 @@ bool isLogoutError(ApiErrorType type)
 }
 
 ApiError::ApiError(std::int32_t code, std::optional<std::int32_t> attempts, std::shared_ptr<const AccountResponse> r)
-    : errorCode(code), attemptsLeft(attempts), response(std::move(r)), errorType(fromCode(code)),
+    : errorCode(code),
+      attemptsLeft(attempts),
+      response(std::move(r)),
+      errorType(fromCode(code)),
       isLogoutError(account::isLogoutError(errorType))
 {
 }

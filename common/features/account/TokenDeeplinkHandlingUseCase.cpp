@@ -42,10 +42,11 @@ void TokenDeeplinkHandlingUseCase::handle(const QString& url)
         return;
     }
     m_scope.launch([account = m_account, loading = m_loading, token = *token]() -> coroutines::Task<void> {
-        co_await loading->withLoading<void>(
-            std::nullopt, [](std::shared_ptr<AccountRepository> a, QString t) -> coroutines::Task<void> {
-                (void)co_await a->getUserByToken(std::move(t), true);
-            }(account, token));
+        co_await loading->withLoading<void>(std::nullopt,
+                                            [](std::shared_ptr<AccountRepository> a,
+                                               QString t) -> coroutines::Task<void> {
+                                                (void)co_await a->getUserByToken(std::move(t), true);
+                                            }(account, token));
     });
 }
 

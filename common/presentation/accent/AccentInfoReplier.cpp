@@ -9,7 +9,9 @@
 
 namespace tanvex::common::accent {
 
-AccentInfoReplier::AccentInfoReplier(QObject* parent) : QObject(parent) {}
+AccentInfoReplier::AccentInfoReplier(QObject* parent) : QObject(parent)
+{
+}
 
 void AccentInfoReplier::setTarget(QQuickItem* target)
 {

@@ -36,8 +36,14 @@ struct AccentInfo {
     AccentImageInfo imageInfo;
     bool dpSize = false;
 
-    [[nodiscard]] QPointF imageTopStart(double density) const { return dpSize ? imageTopStartRaw * density : imageTopStartRaw; }
-    [[nodiscard]] QSizeF imageSize(double density) const { return dpSize ? sizeOf(imageInfo) : sizeOf(imageInfo) / density; }
+    [[nodiscard]] QPointF imageTopStart(double density) const
+    {
+        return dpSize ? imageTopStartRaw * density : imageTopStartRaw;
+    }
+    [[nodiscard]] QSizeF imageSize(double density) const
+    {
+        return dpSize ? sizeOf(imageInfo) : sizeOf(imageInfo) / density;
+    }
     bool operator==(const AccentInfo&) const = default;
 };
 
@@ -49,7 +55,7 @@ struct AccentMessageItem {
     Type type = Type::AffiliateInstructions;
     double textSize = 16.0; // dp
     VerticalPlacement vPlacement = VerticalPlacement::Below;
-    std::shared_ptr<std::function<void()>> imageAction;    // compared by identity; none does nothing
+    std::shared_ptr<std::function<void()>> imageAction; // compared by identity; none does nothing
     std::shared_ptr<std::function<void()>> onOutsideClick; // compared by identity; none does nothing
     bool outSideDismissable = true;
 
@@ -66,7 +72,10 @@ class AccentManager {
 public:
     explicit AccentManager(coroutines::CoroutineScope scope = app::applicationScope()) : m_scope(std::move(scope)) {}
 
-    [[nodiscard]] coroutines::StateFlow<std::optional<AccentMessageItem>> message() const { return m_message.asStateFlow(); }
+    [[nodiscard]] coroutines::StateFlow<std::optional<AccentMessageItem>> message() const
+    {
+        return m_message.asStateFlow();
+    }
     [[nodiscard]] coroutines::SharedFlow<AccentMessageAction> actionFlow() const { return m_actions.asSharedFlow(); }
 
     void showMessage(AccentMessageItem item) { m_message.setValue(std::move(item)); }

@@ -2,7 +2,9 @@
 
 namespace tanvex::common::animation {
 
-AnimatedColor::AnimatedColor(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
+AnimatedColor::AnimatedColor(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); })
+{
+}
 
 void AnimatedColor::classBegin()
 {

@@ -2,7 +2,9 @@
 
 namespace tanvex::common::animation {
 
-AnimatedNumber::AnimatedNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
+AnimatedNumber::AnimatedNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); })
+{
+}
 
 AnimatedNumber::AnimatedNumber(double initial, Tween spec, QObject* parent)
     : QObject(parent), m_target(initial), m_value(initial), m_spec(spec), m_follow([this]() { onFrame(); }, true)

@@ -27,13 +27,13 @@ public:
     {
         return {x1, y1, x2, y2};
     }
-    Q_INVOKABLE static tanvex::common::animation::Tween
-    tween(int durationMs, const tanvex::common::animation::CubicBezierEasing& easing, int delayMs = 0)
+    Q_INVOKABLE static tanvex::common::animation::Tween tween(
+        int durationMs, const tanvex::common::animation::CubicBezierEasing& easing, int delayMs = 0)
     {
         return {durationMs, easing, delayMs};
     }
     Q_INVOKABLE static tanvex::common::animation::Spring spring(double dampingRatio, double stiffness,
-                                                                    double visibilityThreshold = 0.01)
+                                                                double visibilityThreshold = 0.01)
     {
         return {dampingRatio, stiffness, visibilityThreshold};
     }

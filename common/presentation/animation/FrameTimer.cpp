@@ -4,7 +4,9 @@
 
 namespace tanvex::common::animation {
 
-FrameTimer::FrameTimer(std::function<void()> onFrame) : m_onFrame(std::move(onFrame)) {}
+FrameTimer::FrameTimer(std::function<void()> onFrame) : m_onFrame(std::move(onFrame))
+{
+}
 
 FrameTimer::~FrameTimer()
 {

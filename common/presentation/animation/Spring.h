@@ -51,8 +51,7 @@ struct SpringState {
 // The closed-form motion of a spring released at `from` with `velocity` towards `to`, after
 // `seconds`. Under-, critically and over-damped springs are solved exactly, so the result does
 // not depend on how often it is sampled.
-[[nodiscard]] SpringState springStateAt(const Spring& spec, double from, double velocity, double to,
-                                        double seconds);
+[[nodiscard]] SpringState springStateAt(const Spring& spec, double from, double velocity, double to, double seconds);
 
 // True when the motion may stop at its target (see Spring).
 [[nodiscard]] bool springIsAtRest(const Spring& spec, const SpringState& state, double to);

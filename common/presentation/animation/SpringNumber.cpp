@@ -2,7 +2,9 @@
 
 namespace tanvex::common::animation {
 
-SpringNumber::SpringNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); }) {}
+SpringNumber::SpringNumber(QObject* parent) : QObject(parent), m_follow([this]() { onFrame(); })
+{
+}
 
 SpringNumber::SpringNumber(double initial, Spring spec, QObject* parent)
     : QObject(parent), m_target(initial), m_state{initial, 0.0}, m_spec(spec), m_follow([this]() { onFrame(); }, true)

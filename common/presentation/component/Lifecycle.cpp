@@ -81,16 +81,13 @@ void LifecycleRegistry::step(State next)
             notify([](LifecycleCallbacks* c) { c->onPause(); }, true);
         }
         break;
-    case State::Resumed:
-        notify([](LifecycleCallbacks* c) { c->onResume(); }, false);
-        break;
+    case State::Resumed: notify([](LifecycleCallbacks* c) { c->onResume(); }, false); break;
     case State::Destroyed:
         notify([](LifecycleCallbacks* c) { c->onDestroy(); }, true);
         m_subscribers.clear();
         m_owned.clear();
         break;
-    case State::Initialized:
-        break;
+    case State::Initialized: break;
     }
 }
 

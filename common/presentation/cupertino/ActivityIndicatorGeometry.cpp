@@ -61,9 +61,9 @@ Result<std::vector<Petal>> spinnerPetals(int count, double innerRadius, double m
         return failure(ErrorKind::InvalidArgument, QStringLiteral("innerRaius should be from 0 to 1"));
     }
     if (count < 1) {
-        return failure(
-            ErrorKind::InvalidArgument,
-            QStringLiteral("Cannot coerce value to an empty range: maximum %1 is less than minimum 1.").arg(count));
+        return failure(ErrorKind::InvalidArgument,
+                       QStringLiteral("Cannot coerce value to an empty range: maximum %1 is less than minimum 1.")
+                           .arg(count));
     }
     const int tail = std::clamp(count / 2, 1, count);
     auto step = wholeStep(count);

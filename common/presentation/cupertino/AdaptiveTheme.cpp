@@ -5,7 +5,9 @@
 
 namespace tanvex::common::cupertino {
 
-AdaptiveTheme::AdaptiveTheme(QQuickItem* parent) : LocalsProvider(parent) {}
+AdaptiveTheme::AdaptiveTheme(QQuickItem* parent) : LocalsProvider(parent)
+{
+}
 
 AdaptiveTheme::~AdaptiveTheme()
 {
@@ -78,18 +80,12 @@ std::optional<QVariant> AdaptiveTheme::localValue(Local local) const
 {
     const CupertinoThemeSpec spec = cupertino();
     switch (local) {
-    case Local::Theme:
-        return QVariant::fromValue(m_theme);
-    case Local::ColorScheme:
-        return QVariant::fromValue(spec.colorScheme);
-    case Local::Shapes:
-        return QVariant::fromValue(spec.shapes);
-    case Local::Typography:
-        return QVariant::fromValue(spec.typography);
-    case Local::ContentColor:
-        return QVariant::fromValue(spec.colorScheme.label);
-    case Local::TextStyle:
-        return QVariant::fromValue(m_theme == Cupertino ? spec.typography.body : MaterialBodyStyle);
+    case Local::Theme: return QVariant::fromValue(m_theme);
+    case Local::ColorScheme: return QVariant::fromValue(spec.colorScheme);
+    case Local::Shapes: return QVariant::fromValue(spec.shapes);
+    case Local::Typography: return QVariant::fromValue(spec.typography);
+    case Local::ContentColor: return QVariant::fromValue(spec.colorScheme.label);
+    case Local::TextStyle: return QVariant::fromValue(m_theme == Cupertino ? spec.typography.body : MaterialBodyStyle);
     case Local::IndicationColor: {
         if (m_theme == Material3) {
             return QVariant::fromValue(QColor(Qt::transparent));
@@ -97,8 +93,7 @@ std::optional<QVariant> AdaptiveTheme::localValue(Local local) const
         const QColor outside = m_outside ? m_outside->contentColor() : QColor(Qt::black);
         return QVariant::fromValue(withAlpha(outside, 0.1));
     }
-    case Local::HapticFeedback:
-        return QVariant::fromValue(hapticFeedback());
+    case Local::HapticFeedback: return QVariant::fromValue(hapticFeedback());
     }
     return std::nullopt;
 }

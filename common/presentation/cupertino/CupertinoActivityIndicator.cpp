@@ -12,7 +12,9 @@ Q_LOGGING_CATEGORY(lcActivityIndicator, "tanvex.cupertino.indicator")
 namespace tanvex::common::cupertino {
 
 CupertinoActivityIndicator::CupertinoActivityIndicator(QQuickItem* parent)
-    : QQuickPaintedItem(parent), m_startMs(animation::FrameTimer::now()), m_swing(180.0, iosTweenSpec(2000)),
+    : QQuickPaintedItem(parent),
+      m_startMs(animation::FrameTimer::now()),
+      m_swing(180.0, iosTweenSpec(2000)),
       m_frames([this]() { update(); })
 {
     setImplicitSize(m_size, m_size);

@@ -2,7 +2,9 @@
 
 namespace tanvex::common::cupertino {
 
-void HapticFeedback::performHapticFeedback(int /*type*/) {}
+void HapticFeedback::performHapticFeedback(int /*type*/)
+{
+}
 
 HapticFeedback* HapticFeedback::none()
 {

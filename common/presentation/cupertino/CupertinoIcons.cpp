@@ -114,12 +114,8 @@ QPainterPath mapped(const QPainterPath& p, const std::function<QPointF(QPointF)>
         const auto e = p.elementAt(i);
         const QPointF pt = f(QPointF(e.x, e.y));
         switch (e.type) {
-        case QPainterPath::MoveToElement:
-            out.moveTo(pt);
-            break;
-        case QPainterPath::LineToElement:
-            out.lineTo(pt);
-            break;
+        case QPainterPath::MoveToElement: out.moveTo(pt); break;
+        case QPainterPath::LineToElement: out.lineTo(pt); break;
         case QPainterPath::CurveToElement: {
             const auto c2 = p.elementAt(i + 1);
             const auto end = p.elementAt(i + 2);
@@ -127,8 +123,7 @@ QPainterPath mapped(const QPainterPath& p, const std::function<QPointF(QPointF)>
             i += 2;
             break;
         }
-        case QPainterPath::CurveToDataElement:
-            break;
+        case QPainterPath::CurveToDataElement: break;
         }
     }
     return out;
@@ -177,11 +172,11 @@ QPainterPath gear()
 
 namespace CupertinoIcons {
 
-#define TANVEX_ICON(Name, ...)                                                                                         \
-    const VectorImage& Name()                                                                                          \
-    {                                                                                                                  \
-        static const VectorImage image = [] { return __VA_ARGS__; }();                                                 \
-        return image;                                                                                                  \
+#define TANVEX_ICON(Name, ...)                                         \
+    const VectorImage& Name()                                          \
+    {                                                                  \
+        static const VectorImage image = [] { return __VA_ARGS__; }(); \
+        return image;                                                  \
     }
 
 TANVEX_ICON(ArrowClockwise, make("ArrowClockwise", 20.707, 28.043,

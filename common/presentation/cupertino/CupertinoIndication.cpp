@@ -115,8 +115,7 @@ Task<void> CupertinoIndication::handle(Interaction interaction)
         }
         break;
     case Kind::HoverEnter:
-    case Kind::HoverExit:
-        break;
+    case Kind::HoverExit: break;
     }
 }
 

@@ -98,8 +98,8 @@ public:
     // The colours for `scheme` with the given arguments; the others take their defaults.
     [[nodiscard]] static CupertinoSwitchColors colors(const ColorScheme& scheme, const SwitchColorArgs& args = {});
     // QML form: `overrides` maps argument names to colours.
-    Q_INVOKABLE static tanvex::common::cupertino::CupertinoSwitchColors
-    colors(const QVariantMap& overrides, const tanvex::common::cupertino::ColorScheme& scheme);
+    Q_INVOKABLE static tanvex::common::cupertino::CupertinoSwitchColors colors(
+        const QVariantMap& overrides, const tanvex::common::cupertino::ColorScheme& scheme);
 };
 
 } // namespace tanvex::common::cupertino

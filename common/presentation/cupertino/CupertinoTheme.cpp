@@ -87,24 +87,17 @@ void CupertinoTheme::setHapticFeedback(HapticFeedback* service)
 std::optional<QVariant> CupertinoTheme::localValue(Local local) const
 {
     switch (local) {
-    case Local::ColorScheme:
-        return QVariant::fromValue(colorScheme());
-    case Local::Shapes:
-        return QVariant::fromValue(m_shapes);
-    case Local::Typography:
-        return QVariant::fromValue(m_typography);
-    case Local::ContentColor:
-        return QVariant::fromValue(colorScheme().label);
-    case Local::TextStyle:
-        return QVariant::fromValue(m_typography.body);
+    case Local::ColorScheme: return QVariant::fromValue(colorScheme());
+    case Local::Shapes: return QVariant::fromValue(m_shapes);
+    case Local::Typography: return QVariant::fromValue(m_typography);
+    case Local::ContentColor: return QVariant::fromValue(colorScheme().label);
+    case Local::TextStyle: return QVariant::fromValue(m_typography.body);
     case Local::IndicationColor: {
         const QColor outside = m_outside ? m_outside->contentColor() : QColor(Qt::black);
         return QVariant::fromValue(withAlpha(outside, 0.1));
     }
-    case Local::HapticFeedback:
-        return QVariant::fromValue(hapticFeedback());
-    case Local::Theme:
-        return std::nullopt;
+    case Local::HapticFeedback: return QVariant::fromValue(hapticFeedback());
+    case Local::Theme: return std::nullopt;
     }
     return std::nullopt;
 }

@@ -30,10 +30,9 @@ public:
     Q_INVOKABLE static tanvex::common::cupertino::ColorScheme lightColorScheme();
     Q_INVOKABLE static tanvex::common::cupertino::ColorScheme darkColorScheme();
     Q_INVOKABLE static tanvex::common::animation::Tween iosTweenSpec(int durationMs = 400);
-    Q_INVOKABLE static tanvex::common::cupertino::CupertinoThemeSpec
-    cupertinoThemeSpec(const tanvex::common::cupertino::ColorScheme& colorScheme,
-                       const tanvex::common::cupertino::Shapes& shapes,
-                       const tanvex::common::cupertino::Typography& typography);
+    Q_INVOKABLE static tanvex::common::cupertino::CupertinoThemeSpec cupertinoThemeSpec(
+        const tanvex::common::cupertino::ColorScheme& colorScheme, const tanvex::common::cupertino::Shapes& shapes,
+        const tanvex::common::cupertino::Typography& typography);
 };
 
 } // namespace tanvex::common::cupertino

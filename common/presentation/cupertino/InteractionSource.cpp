@@ -2,7 +2,9 @@
 
 namespace tanvex::common::cupertino {
 
-InteractionSource::InteractionSource(QObject* parent) : QObject(parent) {}
+InteractionSource::InteractionSource(QObject* parent) : QObject(parent)
+{
+}
 
 int InteractionSource::press()
 {
@@ -51,25 +53,13 @@ void InteractionSource::emitInteraction(Interaction interaction)
     const bool wasHovered = isHovered();
     const bool wasFocused = isFocused();
     switch (interaction.kind) {
-    case Interaction::Kind::Press:
-        m_presses.insert(interaction.id);
-        break;
+    case Interaction::Kind::Press: m_presses.insert(interaction.id); break;
     case Interaction::Kind::Release:
-    case Interaction::Kind::Cancel:
-        m_presses.erase(interaction.id);
-        break;
-    case Interaction::Kind::Focus:
-        m_focuses.insert(interaction.id);
-        break;
-    case Interaction::Kind::Unfocus:
-        m_focuses.erase(interaction.id);
-        break;
-    case Interaction::Kind::HoverEnter:
-        m_hovers.insert(interaction.id);
-        break;
-    case Interaction::Kind::HoverExit:
-        m_hovers.erase(interaction.id);
-        break;
+    case Interaction::Kind::Cancel: m_presses.erase(interaction.id); break;
+    case Interaction::Kind::Focus: m_focuses.insert(interaction.id); break;
+    case Interaction::Kind::Unfocus: m_focuses.erase(interaction.id); break;
+    case Interaction::Kind::HoverEnter: m_hovers.insert(interaction.id); break;
+    case Interaction::Kind::HoverExit: m_hovers.erase(interaction.id); break;
     }
     m_interactions.tryEmit(interaction);
     if (wasPressed != isPressed()) {

@@ -21,9 +21,9 @@ class TextStyle {
 public:
     static constexpr double Unspecified = std::numeric_limits<double>::quiet_NaN();
 
-    double fontSize = Unspecified;   // sp
+    double fontSize = Unspecified; // sp
     double lineHeight = Unspecified; // sp
-    int fontWeight = 0;              // 100..900, 0: unspecified
+    int fontWeight = 0; // 100..900, 0: unspecified
 
     [[nodiscard]] bool isUnspecified() const
     {

@@ -9,7 +9,10 @@
 namespace tanvex::common::icons {
 
 IconDrawing::IconDrawing(const cupertino::VectorImage& image)
-    : m_name(image.name), m_defaultSize(image.defaultSize), m_viewport(image.viewport), m_autoMirror(image.autoMirror),
+    : m_name(image.name),
+      m_defaultSize(image.defaultSize),
+      m_viewport(image.viewport),
+      m_autoMirror(image.autoMirror),
       m_vector(&image)
 {
 }

@@ -23,11 +23,11 @@ using Getter = const IconDrawing& (*)();
                                          Mirror);                                                                      \
         return drawing;                                                                                                \
     }
-#define TANVEX_KIT(Fn, KitIcon)                                                                                        \
-    const IconDrawing& Fn()                                                                                            \
-    {                                                                                                                  \
-        static const IconDrawing drawing(kit::KitIcon());                                                              \
-        return drawing;                                                                                                \
+#define TANVEX_KIT(Fn, KitIcon)                           \
+    const IconDrawing& Fn()                               \
+    {                                                     \
+        static const IconDrawing drawing(kit::KitIcon()); \
+        return drawing;                                   \
     }
 
 TANVEX_MATERIAL(roundedMenu, "Rounded.Menu", "round/menu", false)

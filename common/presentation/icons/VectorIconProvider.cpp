@@ -33,7 +33,9 @@ QSize pictureSize(const QSizeF& defaultSize, const QSize& requested)
 
 } // namespace
 
-VectorIconProvider::VectorIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+VectorIconProvider::VectorIconProvider() : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
 
 Result<VectorIconProvider::Request> VectorIconProvider::parseId(const QString& id)
 {

@@ -44,13 +44,12 @@ struct ImageBytes {
 TANVEX_JSON_RECORD(ImageBytes, TANVEX_JSON_REQUIRED(bytes, "bytes"))
 
 using ImageData = std::variant<ImageBytes, ImageFromVector, ImageFromWeb, ImageResource>;
-TANVEX_JSON_FAMILY(ImageData,
-                   (ImageBytes, "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageBytes"),
-                   (ImageFromVector,
-                    "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageFromVector"),
-                   (ImageFromWeb, "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageFromWeb"),
-                   (ImageResource,
-                    "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageResource"))
+TANVEX_JSON_FAMILY(
+    ImageData,
+    (ImageBytes, "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageBytes"),
+    (ImageFromVector, "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageFromVector"),
+    (ImageFromWeb, "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageFromWeb"),
+    (ImageResource, "com.ondrava.common.multiplatform.core.utils.presentation.image.model.ImageData.ImageResource"))
 
 // "ImageResource(resId=splash, resolverId=common)" and the like, for log lines.
 [[nodiscard]] QString describe(const ImageData& data);

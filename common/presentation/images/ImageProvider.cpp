@@ -45,7 +45,9 @@ private:
 
 } // namespace
 
-ImageProvider::ImageProvider(std::shared_ptr<ImageLoader> loader) : m_loader(std::move(loader)) {}
+ImageProvider::ImageProvider(std::shared_ptr<ImageLoader> loader) : m_loader(std::move(loader))
+{
+}
 
 ImageProvider::~ImageProvider() = default;
 
@@ -54,7 +56,8 @@ std::optional<ImageData> ImageProvider::parseId(const QString& id)
     if (id.startsWith(QStringLiteral("resource/"))) {
         const QStringList parts = id.mid(9).split(QLatin1Char('/'));
         if (parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty()) {
-            return ImageResource{QUrl::fromPercentEncoding(parts[1].toUtf8()), QUrl::fromPercentEncoding(parts[0].toUtf8())};
+            return ImageResource{QUrl::fromPercentEncoding(parts[1].toUtf8()),
+                                 QUrl::fromPercentEncoding(parts[0].toUtf8())};
         }
         return std::nullopt;
     }
@@ -76,7 +79,8 @@ QQuickImageResponse* ImageProvider::requestImageResponse(const QString& id, cons
                 return;
             }
             if (!data) {
-                response->finish(failure(ErrorKind::InvalidArgument, QStringLiteral("Unknown image id")), requestedSize);
+                response->finish(failure(ErrorKind::InvalidArgument, QStringLiteral("Unknown image id")),
+                                 requestedSize);
                 return;
             }
             scope.launch([loader, response, data = *data, requestedSize]() -> coroutines::Task<void> {

@@ -10,12 +10,13 @@ namespace tanvex::common::images {
 Result<FramedPicture> unframe(const QByteArray& stored, int ignoredBytes)
 {
     if (ignoredBytes < 0 || stored.size() < ignoredBytes + 1) {
-        return failure(ErrorKind::Io, QStringLiteral("A stored image of %1 bytes ends before its type byte").arg(stored.size()));
+        return failure(ErrorKind::Io,
+                       QStringLiteral("A stored image of %1 bytes ends before its type byte").arg(stored.size()));
     }
     const auto type = static_cast<unsigned char>(stored.at(ignoredBytes));
     FramedPicture out;
     out.bytes = stored.mid(ignoredBytes + 1);
-    out.mediaType = type == 1 ? QStringLiteral("image/svg+xml")
+    out.mediaType = type == 1   ? QStringLiteral("image/svg+xml")
                     : type == 3 ? QStringLiteral("image/jpeg")
                                 : QStringLiteral("image/png");
     return out;
@@ -47,7 +48,8 @@ Result<QImage> decodeBitmap(const FramedPicture& picture)
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        return failure(ErrorKind::Unsupported, QStringLiteral("Cannot decode %1: %2").arg(picture.mediaType, reader.errorString()));
+        return failure(ErrorKind::Unsupported,
+                       QStringLiteral("Cannot decode %1: %2").arg(picture.mediaType, reader.errorString()));
     }
     return image;
 }
@@ -101,7 +103,8 @@ Result<DecodedPicture> decodePictureShown(const FramedPicture& picture, QSize sh
     return DecodedPicture{std::move(*image), own};
 }
 
-ResourceImageLoader::ResourceImageLoader(int ignoredBytesCount, std::vector<std::shared_ptr<ImageBytesProvider>> providers)
+ResourceImageLoader::ResourceImageLoader(int ignoredBytesCount,
+                                         std::vector<std::shared_ptr<ImageBytesProvider>> providers)
     : m_ignoredBytesCount(ignoredBytesCount), m_providers(std::move(providers))
 {
     for (const auto& provider : m_providers) {
@@ -122,8 +125,8 @@ coroutines::Task<Result<FramedPicture>> ResourceImageLoader::fetch(ImageResource
     co_return unframe(*stored, m_ignoredBytesCount);
 }
 
-coroutines::Task<Result<QByteArray>> ResourceImageLoader::readWithLocaleFallback(std::shared_ptr<ImageBytesProvider> provider,
-                                                                                 QString resId)
+coroutines::Task<Result<QByteArray>> ResourceImageLoader::readWithLocaleFallback(
+    std::shared_ptr<ImageBytesProvider> provider, QString resId)
 {
     const QString missingKey = provider->resolverId() + QLatin1Char('/') + resId;
     bool record = false;

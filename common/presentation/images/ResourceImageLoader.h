@@ -22,7 +22,7 @@ struct CommonImageKeyer {
 
 // A picture file as read from a framed resource file.
 struct FramedPicture {
-    QByteArray bytes;  // the picture file
+    QByteArray bytes; // the picture file
     QString mediaType; // "image/png", "image/jpeg", "image/svg+xml"; empty: any bitmap format
 };
 

@@ -7,18 +7,12 @@ namespace tanvex::common::lifecycle {
 QString toString(AppLifecycleEvent event)
 {
     switch (event) {
-    case AppLifecycleEvent::Create:
-        return QStringLiteral("Create");
-    case AppLifecycleEvent::Start:
-        return QStringLiteral("Start");
-    case AppLifecycleEvent::Resume:
-        return QStringLiteral("Resume");
-    case AppLifecycleEvent::Pause:
-        return QStringLiteral("Pause");
-    case AppLifecycleEvent::Stop:
-        return QStringLiteral("Stop");
-    case AppLifecycleEvent::Destroy:
-        return QStringLiteral("Destroy");
+    case AppLifecycleEvent::Create: return QStringLiteral("Create");
+    case AppLifecycleEvent::Start: return QStringLiteral("Start");
+    case AppLifecycleEvent::Resume: return QStringLiteral("Resume");
+    case AppLifecycleEvent::Pause: return QStringLiteral("Pause");
+    case AppLifecycleEvent::Stop: return QStringLiteral("Stop");
+    case AppLifecycleEvent::Destroy: return QStringLiteral("Destroy");
     }
     return {};
 }
@@ -77,21 +71,18 @@ ApplicationStateLifecycle::ApplicationStateLifecycle(QObject* parent)
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) { apply(s); });
 }
 
-ApplicationStateLifecycle::~ApplicationStateLifecycle() { m_registry->onDestroy(); }
+ApplicationStateLifecycle::~ApplicationStateLifecycle()
+{
+    m_registry->onDestroy();
+}
 
 void ApplicationStateLifecycle::apply(Qt::ApplicationState state)
 {
     switch (state) {
-    case Qt::ApplicationActive:
-        m_registry->moveTo(component::Lifecycle::State::Resumed);
-        break;
-    case Qt::ApplicationInactive:
-        m_registry->moveTo(component::Lifecycle::State::Started);
-        break;
+    case Qt::ApplicationActive: m_registry->moveTo(component::Lifecycle::State::Resumed); break;
+    case Qt::ApplicationInactive: m_registry->moveTo(component::Lifecycle::State::Started); break;
     case Qt::ApplicationHidden:
-    case Qt::ApplicationSuspended:
-        m_registry->moveTo(component::Lifecycle::State::Created);
-        break;
+    case Qt::ApplicationSuspended: m_registry->moveTo(component::Lifecycle::State::Created); break;
     }
 }
 

@@ -33,7 +33,7 @@ class ModalSheetState : public QObject {
 public:
     static constexpr double HiddenTranslation = 5000.0;
     static constexpr double FlingVelocity = 2000.0; // px/s; a faster downward release flings
-    static constexpr double CloseFraction = 0.6;    // released further down than this closes
+    static constexpr double CloseFraction = 0.6; // released further down than this closes
 
     explicit ModalSheetState(std::function<void()> onHide = {}, QObject* parent = nullptr);
 

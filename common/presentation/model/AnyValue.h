@@ -13,27 +13,15 @@ namespace tanvex::common::presentation {
 
 namespace detail {
 template <class T>
-concept StdHashable = requires(const T& v)
-{
-    std::hash<T>()(v);
+concept StdHashable = requires(const T& v) { std::hash<T>()(v); };
+template <class T>
+concept QHashable = requires(const T& v) { qHash(v); };
+template <class T>
+concept HasToString = requires(const T& v) {
+    { toString(v) } -> std::convertible_to<QString>;
 };
 template <class T>
-concept QHashable = requires(const T& v)
-{
-    qHash(v);
-};
-template <class T>
-concept HasToString = requires(const T& v)
-{
-    {
-        toString(v)
-        } -> std::convertible_to<QString>;
-};
-template <class T>
-concept VariantText = requires(const T& v)
-{
-    QVariant::fromValue(v).toString();
-};
+concept VariantText = requires(const T& v) { QVariant::fromValue(v).toString(); };
 
 template <class T>
 QString textOf(const T& value)
@@ -56,7 +44,8 @@ class AnyValue {
 public:
     AnyValue() = default;
     template <class T>
-    requires(!std::same_as<std::decay_t<T>, AnyValue>) AnyValue(T&& value) // NOLINT(google-explicit-constructor)
+        requires(!std::same_as<std::decay_t<T>, AnyValue>)
+    AnyValue(T&& value) // NOLINT(google-explicit-constructor)
         : m_holder(std::make_shared<Holder<std::decay_t<T>>>(std::forward<T>(value)))
     {
     }

@@ -21,8 +21,11 @@ public:
 
     ChildSlot(std::shared_ptr<component::ComponentContext> parent, std::shared_ptr<SlotNavigation<C>> navigation,
               QString key, ChildFactory<C> factory, Config initial = {})
-        : m_parent(std::move(parent)), m_navigation(std::move(navigation)), m_key(std::move(key)),
-          m_factory(std::move(factory)), m_state(ChildSlotState<C>{})
+        : m_parent(std::move(parent)),
+          m_navigation(std::move(navigation)),
+          m_key(std::move(key)),
+          m_factory(std::move(factory)),
+          m_state(ChildSlotState<C>{})
     {
         if (initial) {
             m_entry = detail::makeEntry(*m_parent, nextKey(), initial, m_factory);

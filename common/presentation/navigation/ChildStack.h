@@ -24,8 +24,8 @@ struct Child {
 
 // Makes the component of a configuration in the given context.
 template <class C>
-using ChildFactory = std::function<std::shared_ptr<QObject>(const ConfigPtr<C>&,
-                                                            std::shared_ptr<component::ComponentContext>)>;
+using ChildFactory =
+    std::function<std::shared_ptr<QObject>(const ConfigPtr<C>&, std::shared_ptr<component::ComponentContext>)>;
 
 template <class C>
 struct ChildStackState {
@@ -78,8 +78,11 @@ public:
 
     ChildStack(std::shared_ptr<component::ComponentContext> parent, std::shared_ptr<StackNavigation<C>> navigation,
                QString key, Configs initial, ChildFactory<C> factory)
-        : m_parent(std::move(parent)), m_navigation(std::move(navigation)), m_key(std::move(key)),
-          m_factory(std::move(factory)), m_state(ChildStackState<C>{})
+        : m_parent(std::move(parent)),
+          m_navigation(std::move(navigation)),
+          m_key(std::move(key)),
+          m_factory(std::move(factory)),
+          m_state(ChildStackState<C>{})
     {
         check(initial);
         for (const auto& config : initial) {

@@ -39,9 +39,13 @@ public:
               std::function<ChildSlot<P>*()> popUpValue, std::shared_ptr<StackNavigation<S>> stackNavigation,
               std::shared_ptr<SlotNavigation<M>> modalNavigation, std::shared_ptr<SlotNavigation<P>> popUpNavigation,
               coroutines::CoroutineScope scope = app::applicationScope())
-        : m_stackNavigation(std::move(stackNavigation)), m_modalNavigation(std::move(modalNavigation)),
-          m_popUpNavigation(std::move(popUpNavigation)), m_stackValue(std::move(stackValue)),
-          m_modalValue(std::move(modalValue)), m_popUpValue(std::move(popUpValue)), m_scope(std::move(scope))
+        : m_stackNavigation(std::move(stackNavigation)),
+          m_modalNavigation(std::move(modalNavigation)),
+          m_popUpNavigation(std::move(popUpNavigation)),
+          m_stackValue(std::move(stackValue)),
+          m_modalValue(std::move(modalValue)),
+          m_popUpValue(std::move(popUpValue)),
+          m_scope(std::move(scope))
     {
     }
 
@@ -67,7 +71,8 @@ public:
         navigate(
             [config](const Configs& stack) {
                 Configs out = stack;
-                if (auto it = std::find_if(out.begin(), out.end(), [&](const auto& c) { return sameConfig(c, config); });
+                if (auto it =
+                        std::find_if(out.begin(), out.end(), [&](const auto& c) { return sameConfig(c, config); });
                     it != out.end()) {
                     out.erase(it);
                 }
@@ -87,7 +92,8 @@ public:
     // The stack becomes one entry: the first (from the bottom) equal to `config`, handed to
     // `doWith` first, or else `config`.
     template <class T>
-    void bringToFrontOrPush(std::shared_ptr<const T> config, std::function<void(const std::shared_ptr<const T>&)> doWith = {})
+    void bringToFrontOrPush(std::shared_ptr<const T> config,
+                            std::function<void(const std::shared_ptr<const T>&)> doWith = {})
     {
         ConfigPtr<S> chosen = config;
         for (const auto& entry : stack().current().items) {
@@ -116,9 +122,10 @@ public:
             },
             [this, before = std::move(before)](const Configs&, const Configs&) {
                 Configs after = stack().current().configurations();
-                m_scope.launch([events = m_popEvents, event = PopEvent<S>{before, std::move(after)}]() -> coroutines::Task<void> {
-                    co_await events.emit(event);
-                });
+                m_scope.launch(
+                    [events = m_popEvents, event = PopEvent<S>{before, std::move(after)}]() -> coroutines::Task<void> {
+                        co_await events.emit(event);
+                    });
             });
     }
 
@@ -141,7 +148,8 @@ public:
         const ConfigPtr<S> target = items[*index].configuration;
         navigate(
             [target](const Configs& stack) {
-                auto it = std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return sameConfig(c, target); });
+                auto it =
+                    std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return sameConfig(c, target); });
                 return it == stack.end() ? stack : Configs(stack.begin(), it + 1);
             },
             [onComplete = std::move(onComplete)](const Configs& next, const Configs& old) {

@@ -2,8 +2,6 @@
 
 #include "common/presentation/navigation/Navigation.h"
 
-
-
 namespace tanvex::common::navigation {
 
 // What a back operation did to the screen stack: the configurations (bottom first) just

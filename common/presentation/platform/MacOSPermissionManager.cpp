@@ -32,8 +32,10 @@ void SystemExtensionDelegate::finish(bool answer)
 MacOSPermissionManager::MacOSPermissionManager(std::shared_ptr<platform::sysext::SystemExtensionManager> extensions,
                                                std::shared_ptr<platform::sysext::NotificationCenter> notifications,
                                                QString extensionIdentifier, qint64 limitMs)
-    : m_extensions(std::move(extensions)), m_notifications(std::move(notifications)),
-      m_extensionIdentifier(std::move(extensionIdentifier)), m_limitMs(limitMs)
+    : m_extensions(std::move(extensions)),
+      m_notifications(std::move(notifications)),
+      m_extensionIdentifier(std::move(extensionIdentifier)),
+      m_limitMs(limitMs)
 {
 }
 

@@ -15,9 +15,15 @@ CNInitialSetUp::CNInitialSetUp(std::shared_ptr<StringsManager> strings, std::sha
                                std::shared_ptr<SetupConnectivity> connectivity,
                                std::shared_ptr<const utils::AppIdentity> identity,
                                const coroutines::CoroutineScope& scope)
-    : m_strings(std::move(strings)), m_configs(std::move(configs)), m_configsLoader(std::move(configsLoader)),
-      m_navigator(std::move(navigator)), m_prefetcher(std::move(prefetcher)), m_account(std::move(account)),
-      m_permission(std::move(permission)), m_connectivity(std::move(connectivity)), m_identity(std::move(identity)),
+    : m_strings(std::move(strings)),
+      m_configs(std::move(configs)),
+      m_configsLoader(std::move(configsLoader)),
+      m_navigator(std::move(navigator)),
+      m_prefetcher(std::move(prefetcher)),
+      m_account(std::move(account)),
+      m_permission(std::move(permission)),
+      m_connectivity(std::move(connectivity)),
+      m_identity(std::move(identity)),
       m_scope(coroutines::CoroutineScope::childOf(scope))
 {
     // The image prefetcher: a new list cancels the prefetch of the one before.

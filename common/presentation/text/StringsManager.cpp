@@ -33,7 +33,8 @@ StringsManager::StringsManager(std::shared_ptr<utils::LocaleManager> localeManag
                                std::shared_ptr<TextOverridesSource> store,
                                std::vector<std::shared_ptr<TextResolver>> providers,
                                const coroutines::CoroutineScope& scope)
-    : m_providers(std::move(providers)), m_scope(coroutines::CoroutineScope::childOf(scope)),
+    : m_providers(std::move(providers)),
+      m_scope(coroutines::CoroutineScope::childOf(scope)),
       m_overrides(coroutines::stateIn(store->overrideStrings(), m_scope, TextOverrides{}))
 {
     for (const auto& p : m_providers) {

@@ -10,15 +10,9 @@ Result<QByteArray> AesCbcTextCipher::decipher(const QByteArray& cipherText, cons
 {
     const EVP_CIPHER* cipher = nullptr;
     switch (key.size()) {
-    case 16:
-        cipher = EVP_aes_128_cbc();
-        break;
-    case 24:
-        cipher = EVP_aes_192_cbc();
-        break;
-    case 32:
-        cipher = EVP_aes_256_cbc();
-        break;
+    case 16: cipher = EVP_aes_128_cbc(); break;
+    case 24: cipher = EVP_aes_192_cbc(); break;
+    case 32: cipher = EVP_aes_256_cbc(); break;
     default:
         return failure(ErrorKind::Crypto,
                        QStringLiteral("The text bundle key has %1 bytes; AES needs 16, 24 or 32").arg(key.size()));

@@ -95,7 +95,9 @@ public:
     ToolbarState() = default;
     ToolbarState(std::optional<text::TextData> title, std::optional<ToolbarAction> leading,
                  std::optional<ToolbarAction> trailing, std::optional<text::TextData> iosBackTitle)
-        : title(std::move(title)), leadingAction(std::move(leading)), trailingAction(std::move(trailing)),
+        : title(std::move(title)),
+          leadingAction(std::move(leading)),
+          trailingAction(std::move(trailing)),
           iosBackTitle(std::move(iosBackTitle))
     {
     }
@@ -123,15 +125,11 @@ template <class S>
 [[nodiscard]] std::optional<ToolbarState> toolbarOf(const S& state)
 {
     if constexpr (requires {
-                      {
-                          state.toolbar()
-                          } -> std::convertible_to<std::optional<ToolbarState>>;
+                      { state.toolbar() } -> std::convertible_to<std::optional<ToolbarState>>;
                   }) {
         return state.toolbar();
     } else if constexpr (requires {
-                             {
-                                 state.toolbar
-                                 } -> std::convertible_to<std::optional<ToolbarState>>;
+                             { state.toolbar } -> std::convertible_to<std::optional<ToolbarState>>;
                          }) {
         return state.toolbar;
     } else {

@@ -2,7 +2,9 @@
 
 namespace tanvex::common::uikit {
 
-AnimatedLevel::AnimatedLevel(QObject* parent) : QObject(parent), m_frames([this]() { onFrame(); }) {}
+AnimatedLevel::AnimatedLevel(QObject* parent) : QObject(parent), m_frames([this]() { onFrame(); })
+{
+}
 
 void AnimatedLevel::snapTo(double value)
 {

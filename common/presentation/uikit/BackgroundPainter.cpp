@@ -81,6 +81,9 @@ BackGroundScope AppBackground::scope() const
     return s;
 }
 
-void AppBackground::paint(QPainter* painter) { drawBackground(*painter, scope()); }
+void AppBackground::paint(QPainter* painter)
+{
+    drawBackground(*painter, scope());
+}
 
 } // namespace tanvex::common::uikit

@@ -8,16 +8,34 @@ using transitions::ContentKind;
 
 namespace {
 
-QSize whole(QSizeF s) { return {static_cast<int>(std::lround(s.width())), static_cast<int>(std::lround(s.height()))}; }
+QSize whole(QSizeF s)
+{
+    return {static_cast<int>(std::lround(s.width())), static_cast<int>(std::lround(s.height()))};
+}
 
-QPointF toPoint(transitions::Offset o) { return {static_cast<double>(o.x), static_cast<double>(o.y)}; }
+QPointF toPoint(transitions::Offset o)
+{
+    return {static_cast<double>(o.x), static_cast<double>(o.y)};
+}
 
 } // namespace
 
-ContentTransform TransitionsQml::upDownTransition() { return {ContentKind::UpDown, 0.0, 0}; }
-ContentTransform TransitionsQml::downUpTransition() { return {ContentKind::DownUp, 0.0, 0}; }
-ContentTransform TransitionsQml::leftRightTransition(double fraction) { return {ContentKind::LeftRight, fraction, 0}; }
-ContentTransform TransitionsQml::rightLeftTransition(double fraction) { return {ContentKind::RightLeft, fraction, 0}; }
+ContentTransform TransitionsQml::upDownTransition()
+{
+    return {ContentKind::UpDown, 0.0, 0};
+}
+ContentTransform TransitionsQml::downUpTransition()
+{
+    return {ContentKind::DownUp, 0.0, 0};
+}
+ContentTransform TransitionsQml::leftRightTransition(double fraction)
+{
+    return {ContentKind::LeftRight, fraction, 0};
+}
+ContentTransform TransitionsQml::rightLeftTransition(double fraction)
+{
+    return {ContentKind::RightLeft, fraction, 0};
+}
 ContentTransform TransitionsQml::crossFadeTransition(int durationMs)
 {
     return {ContentKind::CrossFade, 0.0, durationMs};

@@ -65,10 +65,8 @@ public:
     Q_INVOKABLE static QPointF exitOffset(const tanvex::common::uikit::ContentTransform& t, QSizeF container,
                                           QSizeF content);
     // The linear fades of a cross-fade.
-    Q_INVOKABLE static tanvex::common::animation::Tween
-    fadeInTween(const tanvex::common::uikit::ContentTransform& t);
-    Q_INVOKABLE static tanvex::common::animation::Tween
-    fadeOutTween(const tanvex::common::uikit::ContentTransform& t);
+    Q_INVOKABLE static tanvex::common::animation::Tween fadeInTween(const tanvex::common::uikit::ContentTransform& t);
+    Q_INVOKABLE static tanvex::common::animation::Tween fadeOutTween(const tanvex::common::uikit::ContentTransform& t);
 
     // Screen transitions: the shift by `factor` of an extent, and the veil alpha of fade(factor).
     Q_INVOKABLE static int offsetForFactor(double extent, double factor)

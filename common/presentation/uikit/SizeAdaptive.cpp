@@ -4,11 +4,20 @@
 
 namespace tanvex::common::uikit::size {
 
-double minDimension(QSizeF window) { return window.width() < window.height() ? window.width() : window.height(); }
+double minDimension(QSizeF window)
+{
+    return window.width() < window.height() ? window.width() : window.height();
+}
 
-bool isWide(QSizeF window) { return minDimension(window) > 600.0; }
+bool isWide(QSizeF window)
+{
+    return minDimension(window) > 600.0;
+}
 
-bool isShort(QSizeF window) { return window.height() < 720.0; }
+bool isShort(QSizeF window)
+{
+    return window.height() < 720.0;
+}
 
 Width defaultButtonWidthForButton(QSizeF window, double padding, double maxWidth)
 {

@@ -19,7 +19,7 @@ inline constexpr double IllustrationFraction = 0.6;
 
 // The smaller side (the height when both are equal).
 [[nodiscard]] double minDimension(QSizeF window);
-[[nodiscard]] bool isWide(QSizeF window);  // smaller side above 600
+[[nodiscard]] bool isWide(QSizeF window); // smaller side above 600
 [[nodiscard]] bool isShort(QSizeF window); // height below 720
 
 // A width inside the horizontal padding: fixed, or none to fill what is available.
@@ -33,7 +33,8 @@ struct Width {
 [[nodiscard]] Width defaultButtonWidthForButton(QSizeF window, double padding = HorizontalPadding,
                                                 double maxWidth = MaxContentWidth);
 // A content column: fixed min(max, width - 2p) on wide windows.
-[[nodiscard]] Width defaultButtonWidth(QSizeF window, double padding = HorizontalPadding, double maxWidth = MaxContentWidth);
+[[nodiscard]] Width defaultButtonWidth(QSizeF window, double padding = HorizontalPadding,
+                                       double maxWidth = MaxContentWidth);
 // Artwork: on wide windows fraction x smaller side (raised to minWidth), without padding.
 [[nodiscard]] Width illustrationWidth(QSizeF window, double padding = HorizontalPadding,
                                       double fraction = IllustrationFraction, std::optional<double> minWidth = {});
@@ -55,8 +56,14 @@ public:
     using QObject::QObject;
     Q_INVOKABLE static bool isWide(QSizeF window) { return size::isWide(window); }
     Q_INVOKABLE static bool isShort(QSizeF window) { return size::isShort(window); }
-    Q_INVOKABLE static double buttonWidth(QSizeF window) { return size::defaultButtonWidthForButton(window).fixed.value_or(-1); }
-    Q_INVOKABLE static double contentWidth(QSizeF window) { return size::defaultButtonWidth(window).fixed.value_or(-1); }
+    Q_INVOKABLE static double buttonWidth(QSizeF window)
+    {
+        return size::defaultButtonWidthForButton(window).fixed.value_or(-1);
+    }
+    Q_INVOKABLE static double contentWidth(QSizeF window)
+    {
+        return size::defaultButtonWidth(window).fixed.value_or(-1);
+    }
     Q_INVOKABLE static double illustrationWidth(QSizeF window, double minWidth = -1)
     {
         return size::illustrationWidth(window, size::HorizontalPadding, size::IllustrationFraction,
@@ -74,7 +81,10 @@ public:
             .fixed.value_or(-1);
     }
     Q_INVOKABLE static double scale(QSizeF window, double textSize) { return size::scale(window, textSize); }
-    Q_INVOKABLE static double downScaleForShorts(QSizeF window, double value) { return size::downScaleForShorts(window, value); }
+    Q_INVOKABLE static double downScaleForShorts(QSizeF window, double value)
+    {
+        return size::downScaleForShorts(window, value);
+    }
 };
 
 } // namespace tanvex::common::uikit

@@ -34,16 +34,11 @@ std::int32_t fractionOffset(std::int32_t d, double fraction)
 Offset enterOffset(ContentKind kind, double fraction, QSize container, QSize content)
 {
     switch (kind) {
-    case ContentKind::UpDown:
-        return {0, quarterEnter(container.height())};
-    case ContentKind::DownUp:
-        return {0, quarterEnter(-content.height())};
-    case ContentKind::LeftRight:
-        return {-fractionOffset(container.width(), fraction), 0};
-    case ContentKind::RightLeft:
-        return {-fractionOffset(-content.width(), fraction), 0};
-    case ContentKind::CrossFade:
-        break;
+    case ContentKind::UpDown: return {0, quarterEnter(container.height())};
+    case ContentKind::DownUp: return {0, quarterEnter(-content.height())};
+    case ContentKind::LeftRight: return {-fractionOffset(container.width(), fraction), 0};
+    case ContentKind::RightLeft: return {-fractionOffset(-content.width(), fraction), 0};
+    case ContentKind::CrossFade: break;
     }
     return {};
 }
@@ -51,16 +46,11 @@ Offset enterOffset(ContentKind kind, double fraction, QSize container, QSize con
 Offset exitOffset(ContentKind kind, double fraction, QSize container, QSize content)
 {
     switch (kind) {
-    case ContentKind::UpDown:
-        return {0, quarterExit(container.height())};
-    case ContentKind::DownUp:
-        return {0, quarterExit(-content.height())};
-    case ContentKind::LeftRight:
-        return {fractionOffset(container.width(), fraction), 0};
-    case ContentKind::RightLeft:
-        return {fractionOffset(-content.width(), fraction), 0};
-    case ContentKind::CrossFade:
-        break;
+    case ContentKind::UpDown: return {0, quarterExit(container.height())};
+    case ContentKind::DownUp: return {0, quarterExit(-content.height())};
+    case ContentKind::LeftRight: return {fractionOffset(container.width(), fraction), 0};
+    case ContentKind::RightLeft: return {fractionOffset(-content.width(), fraction), 0};
+    case ContentKind::CrossFade: break;
     }
     return {};
 }

@@ -13,7 +13,10 @@ namespace transitions {
 // NaN gives 0, values beyond 32 bits saturate.
 [[nodiscard]] std::int32_t offsetForFactor(double extent, double factor);
 // The alpha of the black veil drawn over content by fade(factor): (1 - factor) x 0.5, unclamped.
-[[nodiscard]] inline double fadeVeilAlpha(double factor) { return (1.0 - factor) * 0.5; }
+[[nodiscard]] inline double fadeVeilAlpha(double factor)
+{
+    return (1.0 - factor) * 0.5;
+}
 
 // Back gesture: the revealed child comes from half a width to the left under a thinning veil;
 // the removed child follows the finger by its full width.
@@ -21,8 +24,14 @@ struct Placement {
     double offsetFactor = 0;
     double veilAlpha = 0;
 };
-[[nodiscard]] inline Placement slideEnter(double progress) { return {(progress - 1.0) * 0.5, fadeVeilAlpha(progress)}; }
-[[nodiscard]] inline Placement slideExit(double progress) { return {progress, 0}; }
+[[nodiscard]] inline Placement slideEnter(double progress)
+{
+    return {(progress - 1.0) * 0.5, fadeVeilAlpha(progress)};
+}
+[[nodiscard]] inline Placement slideExit(double progress)
+{
+    return {progress, 0};
+}
 
 // Content replaced inside an animated container. Distances d are signed as the container
 // reports them: the container's extent when sliding in from the far side (or out towards it),
@@ -30,8 +39,14 @@ struct Placement {
 enum class ContentKind { UpDown, DownUp, LeftRight, RightLeft, CrossFade };
 
 // Quarter slides: -(d / 4) entering, d / 4 leaving, truncated toward zero.
-[[nodiscard]] inline std::int32_t quarterEnter(std::int32_t d) { return -(d / 4); }
-[[nodiscard]] inline std::int32_t quarterExit(std::int32_t d) { return d / 4; }
+[[nodiscard]] inline std::int32_t quarterEnter(std::int32_t d)
+{
+    return -(d / 4);
+}
+[[nodiscard]] inline std::int32_t quarterExit(std::int32_t d)
+{
+    return d / 4;
+}
 // Fraction slides: d x fraction rounded half up (floor(x + 0.5), saturated to 32 bits); the
 // entering content starts at the negated value.
 [[nodiscard]] std::int32_t fractionOffset(std::int32_t d, double fraction);

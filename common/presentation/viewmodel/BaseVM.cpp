@@ -10,8 +10,7 @@ BaseVM::BaseVM(std::shared_ptr<component::ComponentContext> componentContext, QO
     auto lifecycle = m_context->lifecycle();
     if (lifecycle->state() == component::Lifecycle::State::Destroyed) {
         m_scope.cancel();
-        QMetaObject::invokeMethod(
-            this, [this]() { onLifecycleDestroyed(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this]() { onLifecycleDestroyed(); }, Qt::QueuedConnection);
         return;
     }
     QPointer<BaseVM> self(this);

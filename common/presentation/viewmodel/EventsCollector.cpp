@@ -4,7 +4,9 @@
 
 namespace tanvex::common::presentation {
 
-EventsCollector::EventsCollector(QObject* parent) : QObject(parent) {}
+EventsCollector::EventsCollector(QObject* parent) : QObject(parent)
+{
+}
 
 EventsCollector::~EventsCollector()
 {

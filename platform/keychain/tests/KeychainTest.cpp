@@ -56,9 +56,10 @@ TEST_F(KeychainTest, FileKeychainRoundTripsAndIsReadableOnlyByTheUser)
     const QString path = dir.filePath(QStringLiteral("sub/keychain.json"));
     FileKeychain keychain(path);
     EXPECT_EQ(runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), std::nullopt);
-    ASSERT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), QByteArray("s3cr\0t", 6))));
+    ASSERT_TRUE(
+        runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), QByteArray("s3cr\0t", 6))));
     ASSERT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("other"), "x")));
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 

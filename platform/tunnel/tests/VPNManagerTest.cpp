@@ -38,7 +38,8 @@ struct RecordingPartner final : AppCommunication {
 };
 
 // Socket I/O with the fake takes a few event-loop turns; the bound only stops a broken test.
-template <class P> bool eventually(P done)
+template <class P>
+bool eventually(P done)
 {
     return processEventsUntil(done, 5000);
 }

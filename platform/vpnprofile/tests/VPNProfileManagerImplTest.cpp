@@ -16,7 +16,8 @@ namespace ipc = tunnel::ipc;
 using common::coroutines::processEventsUntil;
 using tunnel::testing::FakeHelper;
 
-template <class P> bool eventually(P done)
+template <class P>
+bool eventually(P done)
 {
     return processEventsUntil(done, 5000);
 }
@@ -67,7 +68,8 @@ protected:
         return result.value_or(std::nullopt);
     }
 
-    template <class M> std::vector<M> sent() const
+    template <class M>
+    std::vector<M> sent() const
     {
         std::vector<M> out;
         for (const auto& m : helper->received()) {
@@ -129,9 +131,10 @@ TEST_F(VPNProfileManagerImplTest, LoadReplacesTheInMemoryProfile)
         r.hasProtocol = true;
         r.onDemandConnectRules = 1;
         r.localizedDescription = QStringLiteral("Tanvex");
-        r.ikev2 = ipc::Ikev2ProtocolRecord{
-            "192.0.2.7", "vpn.example", "alice", QString::fromLatin1(QByteArray("ref-1").toBase64()),
-            0,           false,         true,    false};
+        r.ikev2 = ipc::Ikev2ProtocolRecord{"192.0.2.7", "vpn.example",
+                                           "alice",     QString::fromLatin1(QByteArray("ref-1").toBase64()),
+                                           0,           false,
+                                           true,        false};
         return ipc::ProfileReply{r, std::nullopt};
     });
     EXPECT_FALSE(await(&VPNProfileManager::loadFromPreferences).has_value());

@@ -26,7 +26,7 @@ public:
     struct Listener {
         QString name;
         bool tls = true;
-        QString cert = QStringLiteral("server");     // "server", "other_server", "wrong_host"
+        QString cert = QStringLiteral("server"); // "server", "other_server", "wrong_host"
         QString clientCert = QStringLiteral("none"); // "none", "optional", "required"
     };
 
@@ -64,9 +64,9 @@ public:
         QJsonArray listenerList;
         for (const auto& l : listeners) {
             listenerList.append(QJsonObject{{QStringLiteral("name"), l.name},
-                                     {QStringLiteral("tls"), l.tls},
-                                     {QStringLiteral("cert"), l.cert},
-                                     {QStringLiteral("client_cert"), l.clientCert}});
+                                            {QStringLiteral("tls"), l.tls},
+                                            {QStringLiteral("cert"), l.cert},
+                                            {QStringLiteral("client_cert"), l.clientCert}});
         }
         const QString config = QString::fromUtf8(
             QJsonDocument(QJsonObject{{QStringLiteral("listeners"), listenerList}}).toJson(QJsonDocument::Compact));

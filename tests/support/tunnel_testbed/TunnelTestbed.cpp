@@ -152,17 +152,17 @@ void TunnelTestbed::makePki()
 {
     const QString openssl = QStringLiteral("openssl");
     const auto ok = [](const RunResult& r) { return r.code == 0; };
-    ASSERT_TRUE(ok(run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                                 "-keyout", path("ca.key"), "-out", path("ca.crt"), "-days", "2", "-subj",
-                                 "/CN=Tanvex Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                                 "keyUsage=critical,keyCertSign,cRLSign"})));
+    ASSERT_TRUE(ok(
+        run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                      path("ca.key"), "-out", path("ca.crt"), "-days", "2", "-subj", "/CN=Tanvex Test CA", "-addext",
+                      "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"})));
     ASSERT_TRUE(ok(run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
                                  "-keyout", path("server.key"), "-out", path("server.csr"), "-subj", "/CN=server"})));
     ASSERT_TRUE(writeFile(path("server.ext"), "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
                                               "extendedKeyUsage=serverAuth\n"));
-    ASSERT_TRUE(ok(run(openssl, {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.crt"), "-CAkey",
-                                 path("ca.key"), "-CAcreateserial", "-out", path("server.crt"), "-days", "2",
-                                 "-extfile", path("server.ext")})));
+    ASSERT_TRUE(ok(
+        run(openssl, {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.crt"), "-CAkey", path("ca.key"),
+                      "-CAcreateserial", "-out", path("server.crt"), "-days", "2", "-extfile", path("server.ext")})));
     QFile ca(path("ca.crt"));
     ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
     m_caPem = QString::fromLatin1(ca.readAll());
@@ -199,9 +199,8 @@ void TunnelTestbed::startServer()
             return log.contains("Initialization Sequence Completed") || m_server.state() == QProcess::NotRunning;
         },
         20000);
-    ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed"))
-        << "the openvpn server did not come up:\n"
-        << log.toStdString();
+    ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed")) << "the openvpn server did not come up:\n"
+                                                                            << log.toStdString();
 }
 
 void TunnelTestbed::startHelper()

@@ -27,9 +27,9 @@ void stopProcess(QProcess& p);
 class TunnelTestbed {
 public:
     struct Options {
-        char serverLetter = 's';   // namespaces "tvx<letter><pid>"
+        char serverLetter = 's'; // namespaces "tvx<letter><pid>"
         char clientLetter = 'c';
-        int subnet = 231;          // veth 10.<subnet>.0.0/24, tunnel pool 10.<subnet + 1>.0.0/24
+        int subnet = 231; // veth 10.<subnet>.0.0/24, tunnel pool 10.<subnet + 1>.0.0/24
         QByteArray user = "alice";
         QByteArray password;
         QString helperPath;

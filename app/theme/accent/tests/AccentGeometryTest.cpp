@@ -43,26 +43,28 @@ TEST_P(TailTest, TheLeftEdgeSitsAtTheTargetCentreWithin40Dp)
     EXPECT_EQ(tailPosition({c.targetX, 10}, {c.targetWidthDp, 20}, 10.5, c.overlayWidth, 1).x(), c.expectedX);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TailTest,
-    ::testing::Values(TailCase{"Centre", 100, 50, 400, 125}, TailCase{"HalfRoundsUp", 100, 51, 400, 126},
-                      TailCase{"LeftEdge", 0, 20, 400, 40}, TailCase{"RightEdge", 380, 20, 400, 360},
-                      TailCase{"NarrowerThanMargins", 10, 10, 60, 40},
-                      TailCase{"NotFinite", std::numeric_limits<double>::quiet_NaN(), 10, 400, 40},
-                      TailCase{"Huge", 1e30, 10, 400, 360}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TailTest,
+                         ::testing::Values(TailCase{"Centre", 100, 50, 400, 125},
+                                           TailCase{"HalfRoundsUp", 100, 51, 400, 126},
+                                           TailCase{"LeftEdge", 0, 20, 400, 40},
+                                           TailCase{"RightEdge", 380, 20, 400, 360},
+                                           TailCase{"NarrowerThanMargins", 10, 10, 60, 40},
+                                           TailCase{"NotFinite", std::numeric_limits<double>::quiet_NaN(), 10, 400, 40},
+                                           TailCase{"Huge", 1e30, 10, 400, 360}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AccentGeometryTest, BubbleWidthAndClamping)
 {
-    EXPECT_DOUBLE_EQ(bubbleOuterWidth({1200, 800}, 1), 432);   // wide: 400 dp + margins
-    EXPECT_DOUBLE_EQ(bubbleOuterWidth({1200, 500}, 1), 1200);  // the smaller side decides
-    EXPECT_DOUBLE_EQ(bubbleOuterWidth({400, 800}, 1), 400);    // not wide: the whole width
+    EXPECT_DOUBLE_EQ(bubbleOuterWidth({1200, 800}, 1), 432); // wide: 400 dp + margins
+    EXPECT_DOUBLE_EQ(bubbleOuterWidth({1200, 500}, 1), 1200); // the smaller side decides
+    EXPECT_DOUBLE_EQ(bubbleOuterWidth({400, 800}, 1), 400); // not wide: the whole width
     // centred on the target, kept inside the overlay
     EXPECT_EQ(bubblePosition({600, 100}, {40, 40}, AccentPlacement::Below, 148, {432, 90}, 1200, 1).x(), 404);
     EXPECT_EQ(bubblePosition({0, 100}, {40, 40}, AccentPlacement::Below, 148, {432, 90}, 1200, 1).x(), 0);
     EXPECT_EQ(bubblePosition({1180, 100}, {20, 40}, AccentPlacement::Below, 148, {432, 90}, 1200, 1).x(), 768);
     // above, close to the top: it may leave the window, nothing moves it down
-    EXPECT_EQ(bubblePosition({100, 100}, {40, 40}, AccentPlacement::Above, 84, {432, 90}, 1200, 1).y(), -5); // -5.5 rounds up
+    EXPECT_EQ(bubblePosition({100, 100}, {40, 40}, AccentPlacement::Above, 84, {432, 90}, 1200, 1).y(),
+              -5); // -5.5 rounds up
 }
 
 TEST(AccentGeometryTest, AccentsHighlightEveryOccurrenceOfEveryPassage)

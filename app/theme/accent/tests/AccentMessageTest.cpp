@@ -22,8 +22,8 @@ Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_CupertinoPlugin)
 using namespace tanvex;
 using namespace tanvex::app;
 using namespace tanvex::common;
-using tanvex::common::presentation::testing::QmlTestScene;
 using tanvex::common::presentation::testing::pixelsDifferingFromBaseline;
+using tanvex::common::presentation::testing::QmlTestScene;
 
 namespace {
 
@@ -36,8 +36,8 @@ protected:
                                                            XplTextBundleFiles{}, scope);
         ASSERT_TRUE(coroutines::processEventsUntil([&]() { return resolver->revision().value() > 0; }));
         auto r = resolver;
-        AppTextsQml::provideFor(&scene.engine(), LocaleResTextResolver([r](const QString& k, const QString&,
-                                                                           const QStringList& a) {
+        AppTextsQml::provideFor(&scene.engine(),
+                                LocaleResTextResolver([r](const QString& k, const QString&, const QStringList& a) {
                                     return r->get(k, "en", a);
                                 }));
     }
@@ -57,13 +57,16 @@ protected:
                 property int outside: 0
                 property int image: 0
                 property int hidden: 0
-                Rectangle { x: 120; y: )") + QByteArray::number(targetY) + R"(; width: 60; height: 40; color: "red" }
+                Rectangle { x: 120; y: )") +
+               QByteArray::number(targetY) + R"(; width: 60; height: 40; color: "red" }
                 AccentMessageContent {
                     objectName: "overlay"
                     anchors.fill: parent
-                    targetTopLeft: Qt.point(120, )" + QByteArray::number(targetY) + R"()
+                    targetTopLeft: Qt.point(120, )" +
+               QByteArray::number(targetY) + R"()
                     targetSize: Qt.size(60, 40)
-                    placement: AccentPlacement.)" + placement + R"(
+                    placement: AccentPlacement.)" +
+               placement + R"(
                     outSideDismissable: false
                     targetDelegate: Rectangle { color: "#2EB85C"
                         Rectangle { anchors.centerIn: parent; width: 30; height: 4; color: "white" } }
@@ -173,8 +176,8 @@ TEST_F(AccentMessageTest, CloseButtonTakesTapsInsideItsCircle)
     auto* close = scene.find("close");
     ASSERT_TRUE(close);
     EXPECT_EQ(close->width(), 36);
-    scene.click(close, {18, 2});  // in the 6 dp ring
-    scene.click(close, {1, 1});   // the corner is outside the circle
+    scene.click(close, {18, 2}); // in the 6 dp ring
+    scene.click(close, {1, 1}); // the corner is outside the circle
     EXPECT_EQ(scene.root()->property("clicks").toInt(), 1);
     const QImage image = scene.grab();
     EXPECT_GT(image.pixelColor(20 + 18, 20 + 18).red(), 240); // the cross's centre is white

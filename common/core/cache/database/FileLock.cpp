@@ -16,8 +16,9 @@ namespace {
 [[noreturn]] void fail(const QString& what, const QString& path)
 {
     const int err = errno;
-    throw ErrorException(Error(ErrorKind::Io, QStringLiteral("Cannot %1 the lock file %2: %3")
-                                                  .arg(what, path, QString::fromLocal8Bit(std::strerror(err))),
+    throw ErrorException(Error(ErrorKind::Io,
+                               QStringLiteral("Cannot %1 the lock file %2: %3")
+                                   .arg(what, path, QString::fromLocal8Bit(std::strerror(err))),
                                err));
 }
 } // namespace

@@ -67,8 +67,9 @@ void migrate(SqliteConnection& c, qint64 version)
             MainDatabaseSchema::createAllTables(c);
             if (hadObjects) {
                 if (auto invalid = MainDatabaseSchema::validateSchema(c)) {
-                    throw ErrorException(Error(ErrorKind::Database,
-                                               QStringLiteral("Pre-packaged database has an invalid schema: ") + *invalid));
+                    throw ErrorException(
+                        Error(ErrorKind::Database,
+                              QStringLiteral("Pre-packaged database has an invalid schema: ") + *invalid));
                 }
             }
             c.execSQL(MainDatabaseSchema::kInsertIdentity);
@@ -95,10 +96,11 @@ void checkIdentity(SqliteConnection& c)
         }
     }
     if (found != MainDatabaseSchema::kIdentityHash && found != MainDatabaseSchema::kLegacyIdentityHash) {
-        throw ErrorException(Error(ErrorKind::Database,
-                                   QStringLiteral("Cannot verify the data integrity of %1: expected identity hash %2, "
-                                                  "found '%3'. The file belongs to another schema and is left as it is.")
-                                       .arg(c.path(), MainDatabaseSchema::kIdentityHash, found)));
+        throw ErrorException(
+            Error(ErrorKind::Database,
+                  QStringLiteral("Cannot verify the data integrity of %1: expected identity hash %2, "
+                                 "found '%3'. The file belongs to another schema and is left as it is.")
+                      .arg(c.path(), MainDatabaseSchema::kIdentityHash, found)));
     }
 }
 
@@ -118,7 +120,9 @@ Result<QString> MainDatabase::defaultPath()
     return folders.first() + QStringLiteral("/drevo.db");
 }
 
-MainDatabase::MainDatabase(PrivateTag, QString path) : m_path(std::move(path)) {}
+MainDatabase::MainDatabase(PrivateTag, QString path) : m_path(std::move(path))
+{
+}
 
 MainDatabase::~MainDatabase()
 {
@@ -290,7 +294,8 @@ Task<void> MainDatabase::transaction(std::shared_ptr<MainDatabase> self, std::fu
             }));
             std::rethrow_exception(failure);
         }
-        co_await self->onWriter([sp](SqliteConnection& c) { c.execSQL(QStringLiteral("RELEASE SAVEPOINT %1").arg(sp)); });
+        co_await self->onWriter(
+            [sp](SqliteConnection& c) { c.execSQL(QStringLiteral("RELEASE SAVEPOINT %1").arg(sp)); });
         co_return;
     }
 

@@ -140,8 +140,7 @@ private:
 
     template <class T>
     static coroutines::Task<void> observeLoop(std::shared_ptr<MainDatabase> self, QStringList tables,
-                                              std::function<T(SqliteConnection&)> query,
-                                              coroutines::Collector<T> down)
+                                              std::function<T(SqliteConnection&)> query, coroutines::Collector<T> down)
     {
         while (true) {
             const quint64 seen = self->m_tracker.version(tables);

@@ -18,32 +18,32 @@ struct TableDefinition {
 const QList<TableDefinition>& tables()
 {
     static const QList<TableDefinition> definitions{
-    {u"servers",
-     u"servers(com.ondrava.common.multiplatform.features.servers.data.model.ServerEntity).",
-     {{u"id", u"TEXT"},
-      {u"ip", u"TEXT"},
-      {u"city", u"TEXT"},
-      {u"country", u"TEXT"},
-      {u"country_name", u"TEXT"},
-      {u"hoster", u"TEXT"},
-      {u"obs_key", u"TEXT"},
-      {u"config", u"TEXT"},
-      {u"type", u"TEXT"},
-      {u"access_tier", u"INTEGER"},
-      {u"subtype", u"TEXT"},
-      {u"is_personal", u"INTEGER"},
-      {u"is_optimal", u"INTEGER"},
-      {u"is_running", u"INTEGER"},
-      {u"radius", u"INTEGER"}}},
-    {u"messages",
-     u"messages(com.ondrava.common.multiplatform.features.support.data.model.SupportMessageEntity).",
-     {{u"id", u"INTEGER"}, {u"chatId", u"TEXT"}, {u"text", u"TEXT"}, {u"date", u"INTEGER"}, {u"read", u"INTEGER"}}},
-    {u"metrics",
-     u"metrics(com.ondrava.common.multiplatform.core.tracking.data.model.MetricEvent).",
-     {{u"id", u"TEXT"}, {u"app", u"INTEGER"}, {u"table", u"TEXT"}, {u"params", u"TEXT"}}},
-    {u"websites",
-     u"websites(com.ondrava.common.multiplatform.features.websites.data.model.WebsiteEntity).",
-     {{u"id", u"TEXT"}, {u"url", u"TEXT"}, {u"icon_url", u"TEXT"}, {u"title", u"TEXT"}, {u"added_at", u"INTEGER"}}},
+        {u"servers",
+         u"servers(com.ondrava.common.multiplatform.features.servers.data.model.ServerEntity).",
+         {{u"id", u"TEXT"},
+          {u"ip", u"TEXT"},
+          {u"city", u"TEXT"},
+          {u"country", u"TEXT"},
+          {u"country_name", u"TEXT"},
+          {u"hoster", u"TEXT"},
+          {u"obs_key", u"TEXT"},
+          {u"config", u"TEXT"},
+          {u"type", u"TEXT"},
+          {u"access_tier", u"INTEGER"},
+          {u"subtype", u"TEXT"},
+          {u"is_personal", u"INTEGER"},
+          {u"is_optimal", u"INTEGER"},
+          {u"is_running", u"INTEGER"},
+          {u"radius", u"INTEGER"}}},
+        {u"messages",
+         u"messages(com.ondrava.common.multiplatform.features.support.data.model.SupportMessageEntity).",
+         {{u"id", u"INTEGER"}, {u"chatId", u"TEXT"}, {u"text", u"TEXT"}, {u"date", u"INTEGER"}, {u"read", u"INTEGER"}}},
+        {u"metrics",
+         u"metrics(com.ondrava.common.multiplatform.core.tracking.data.model.MetricEvent).",
+         {{u"id", u"TEXT"}, {u"app", u"INTEGER"}, {u"table", u"TEXT"}, {u"params", u"TEXT"}}},
+        {u"websites",
+         u"websites(com.ondrava.common.multiplatform.features.websites.data.model.WebsiteEntity).",
+         {{u"id", u"TEXT"}, {u"url", u"TEXT"}, {u"icon_url", u"TEXT"}, {u"title", u"TEXT"}, {u"added_at", u"INTEGER"}}},
     };
     return definitions;
 }
@@ -74,8 +74,8 @@ const QStringList& trackedTables()
 
 void createAllTables(SqliteConnection& connection)
 {
-    for (QStringView sql : {kCreateServers, kCreateMessages, kCreateMetrics, kCreateWebsites, kCreateMasterTable,
-                            kInsertIdentity}) {
+    for (QStringView sql :
+         {kCreateServers, kCreateMessages, kCreateMetrics, kCreateWebsites, kCreateMasterTable, kInsertIdentity}) {
         connection.execSQL(sql);
     }
 }
@@ -104,8 +104,8 @@ std::optional<QString> validateSchema(SqliteConnection& connection)
         const TableInfo expected = describe(def);
         const TableInfo found = TableInfo::read(connection, expected.name);
         if (!(expected == found)) {
-            return def.heading.toString() + QStringLiteral("\n Expected:\n") + expected.toString() + QStringLiteral("\n Found:\n")
-                + found.toString();
+            return def.heading.toString() + QStringLiteral("\n Expected:\n") + expected.toString() +
+                   QStringLiteral("\n Found:\n") + found.toString();
         }
     }
     return std::nullopt;

@@ -19,9 +19,9 @@ void throwSqlite(sqlite3* db, int rc, QStringView context)
 
 bool isUniqueViolation(const Error& error)
 {
-    return error.code == SQLITE_CONSTRAINT_UNIQUE || error.code == SQLITE_CONSTRAINT_PRIMARYKEY
-        || error.message.contains(u"unique", Qt::CaseInsensitive) || error.message.contains(u"2067")
-        || error.message.contains(u"1555");
+    return error.code == SQLITE_CONSTRAINT_UNIQUE || error.code == SQLITE_CONSTRAINT_PRIMARYKEY ||
+           error.message.contains(u"unique", Qt::CaseInsensitive) || error.message.contains(u"2067") ||
+           error.message.contains(u"1555");
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode)

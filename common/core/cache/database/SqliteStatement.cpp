@@ -118,8 +118,9 @@ int SqliteStatement::requireColumn(QStringView name) const
     for (int c = 0; c < columnCount(); ++c) {
         available.append(columnName(c));
     }
-    throw ErrorException(Error(ErrorKind::Database, QStringLiteral("Column '%1' does not exist. Available columns: [%2]")
-                                                        .arg(name, available.join(QStringLiteral(", ")))));
+    throw ErrorException(
+        Error(ErrorKind::Database, QStringLiteral("Column '%1' does not exist. Available columns: [%2]")
+                                       .arg(name, available.join(QStringLiteral(", ")))));
 }
 
 bool SqliteStatement::isNull(int column) const

@@ -35,8 +35,8 @@ QString quoteIdentifier(const QString& name)
 
 bool TableInfo::Column::operator==(const Column& o) const
 {
-    return name == o.name && typeAffinity(type) == typeAffinity(o.type) && notNull == o.notNull
-        && primaryKeyPosition == o.primaryKeyPosition && defaultValue == o.defaultValue;
+    return name == o.name && typeAffinity(type) == typeAffinity(o.type) && notNull == o.notNull &&
+           primaryKeyPosition == o.primaryKeyPosition && defaultValue == o.defaultValue;
 }
 
 bool TableInfo::operator==(const TableInfo& o) const
@@ -52,8 +52,8 @@ bool TableInfo::operator==(const TableInfo& o) const
         std::sort(is.begin(), is.end(), [](const Index& a, const Index& b) { return a.name < b.name; });
         return is;
     };
-    return name == o.name && columns.size() == o.columns.size() && byName(columns) == byName(o.columns)
-        && foreignKeys == o.foreignKeys && sortedIndices(indices) == sortedIndices(o.indices);
+    return name == o.name && columns.size() == o.columns.size() && byName(columns) == byName(o.columns) &&
+           foreignKeys == o.foreignKeys && sortedIndices(indices) == sortedIndices(o.indices);
 }
 
 TableInfo TableInfo::read(SqliteConnection& connection, const QString& table)

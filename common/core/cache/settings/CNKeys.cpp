@@ -10,7 +10,8 @@ const SettingsKey<qint32>& CNKeys::RadiusErrorWindowSeconds()
 
 const SettingsKey<qint32>& CNKeys::ReconnectHintIntervalSeconds()
 {
-    static const SettingsKey<qint32> key = settingsKey<qint32>(QStringLiteral("reconnect_hint_interval_seconds"), 86400);
+    static const SettingsKey<qint32> key =
+        settingsKey<qint32>(QStringLiteral("reconnect_hint_interval_seconds"), 86400);
     return key;
 }
 

@@ -58,8 +58,8 @@ std::optional<qint64> toLong(const QVariant& v)
         return n;
     }
     const double d = t.toDouble(&ok);
-    if (ok && std::isfinite(d) && d >= double(std::numeric_limits<qint64>::min())
-        && d < double(std::numeric_limits<qint64>::max())) {
+    if (ok && std::isfinite(d) && d >= double(std::numeric_limits<qint64>::min()) &&
+        d < double(std::numeric_limits<qint64>::max())) {
         return qint64(d);
     }
     return std::nullopt;
@@ -275,7 +275,8 @@ void ObservableSettings::notify(const QStringList& keys)
     }
 }
 
-ObservableSettings::Listener::Listener(ObservableSettings* owner, std::shared_ptr<Entry> entry, std::weak_ptr<bool> alive)
+ObservableSettings::Listener::Listener(ObservableSettings* owner, std::shared_ptr<Entry> entry,
+                                       std::weak_ptr<bool> alive)
     : m_owner(owner), m_entry(std::move(entry)), m_alive(std::move(alive))
 {
 }

@@ -65,11 +65,12 @@ public:
     // the last value it was given always ends on the stored one. `onChange` runs on the thread
     // that made the change and must not wait.
     template <class V>
-    [[nodiscard]] std::unique_ptr<Listener> addListener(const QString& key, std::function<void(std::optional<V>)> onChange,
+    [[nodiscard]] std::unique_ptr<Listener> addListener(const QString& key,
+                                                        std::function<void(std::optional<V>)> onChange,
                                                         bool deliverCurrent)
     {
-        return addRawListener(key, [this, key, onChange = std::move(onChange)]() { onChange(get<V>(key)); },
-                              deliverCurrent);
+        return addRawListener(
+            key, [this, key, onChange = std::move(onChange)]() { onChange(get<V>(key)); }, deliverCurrent);
     }
 
 private:

@@ -124,10 +124,10 @@ template <class T>
 // A property over the stored name `key`: its flow is `flowGetter(key)` with every absent item
 // replaced by `defaultValue`, get gives `getter(key)` or `defaultValue`, set calls `setter`.
 template <class T>
-[[nodiscard]] ReadWriteSettingsPropertyPtr<T>
-settingsEntry(QString key, T defaultValue, std::function<coroutines::Flow<std::optional<T>>(QString)> flowGetter,
-              std::function<coroutines::Task<std::optional<T>>(QString)> getter,
-              std::function<coroutines::Task<void>(QString, T)> setter)
+[[nodiscard]] ReadWriteSettingsPropertyPtr<T> settingsEntry(
+    QString key, T defaultValue, std::function<coroutines::Flow<std::optional<T>>(QString)> flowGetter,
+    std::function<coroutines::Task<std::optional<T>>(QString)> getter,
+    std::function<coroutines::Task<void>(QString, T)> setter)
 {
     return rwSettingsEntry<T>(
         [key, defaultValue, flowGetter = std::move(flowGetter)]() {
@@ -138,7 +138,9 @@ settingsEntry(QString key, T defaultValue, std::function<coroutines::Flow<std::o
             std::optional<T> v = co_await getter(key);
             co_return v ? std::move(*v) : defaultValue;
         },
-        [key, setter = std::move(setter)](T value) -> coroutines::Task<void> { co_await setter(key, std::move(value)); });
+        [key, setter = std::move(setter)](T value) -> coroutines::Task<void> {
+            co_await setter(key, std::move(value));
+        });
 }
 
 // A read-only property whose values are `block` of the source's (block: T -> Task<R>, or a plain
@@ -157,11 +159,12 @@ template <class P, class F>
         fn = [block = std::move(block)](T v) mutable -> coroutines::Task<R> { co_return block(std::move(v)); };
     }
     ReadSettingsPropertyPtr<T> src = std::move(source);
-    return rSettingsEntry<R>([src, fn]() { return coroutines::distinctUntilChanged(detail::mapAsync<T, R>(src->flow(), fn)); },
-                             [src, fn]() -> coroutines::Task<R> {
-                                 T v = co_await src->get();
-                                 co_return co_await fn(std::move(v));
-                             });
+    return rSettingsEntry<R>(
+        [src, fn]() { return coroutines::distinctUntilChanged(detail::mapAsync<T, R>(src->flow(), fn)); },
+        [src, fn]() -> coroutines::Task<R> {
+            T v = co_await src->get();
+            co_return co_await fn(std::move(v));
+        });
 }
 
 // A read-write property seen through `to` (T -> R); set writes `from(current, new)` (T, R -> T)
@@ -175,7 +178,8 @@ template <class P, class To, class From>
     ReadWriteSettingsPropertyPtr<T> src = std::move(source);
     std::function<R(T)> toFn = std::move(to);
     std::function<T(T, R)> fromFn = std::move(from);
-    return rwSettingsEntry<R>([src, toFn]() { return coroutines::distinctUntilChanged(coroutines::map(src->flow(), toFn)); },
+    return rwSettingsEntry<R>([src,
+                               toFn]() { return coroutines::distinctUntilChanged(coroutines::map(src->flow(), toFn)); },
                               [src, toFn]() -> coroutines::Task<R> {
                                   T v = co_await src->get();
                                   co_return toFn(std::move(v));

@@ -32,8 +32,9 @@ void put(ObservableSettings& s, const QString& key, const V& value)
 }
 
 template <class V>
-inline constexpr bool isNativeKind = std::is_same_v<V, bool> || std::is_same_v<V, qint32> || std::is_same_v<V, qint64>
-                                  || std::is_same_v<V, float> || std::is_same_v<V, QString>;
+inline constexpr bool isNativeKind =
+    std::is_same_v<V, bool> || std::is_same_v<V, qint32> || std::is_same_v<V, qint64> || std::is_same_v<V, float> ||
+    std::is_same_v<V, QString>;
 
 // A native entry: the value stored as itself under the key; writing the default stores it.
 template <class V>
@@ -73,24 +74,28 @@ V decodeOrDefault(const SettingsKey<V, S>& key, const std::optional<QString>& te
 
 } // namespace detail
 
-[[nodiscard]] inline ReadWriteSettingsPropertyPtr<bool> booleanEntry(std::shared_ptr<ObservableSettings> s, QString key, bool d)
+[[nodiscard]] inline ReadWriteSettingsPropertyPtr<bool> booleanEntry(std::shared_ptr<ObservableSettings> s, QString key,
+                                                                     bool d)
 {
     return detail::nativeEntry<bool>(std::move(s), std::move(key), d);
 }
-[[nodiscard]] inline ReadWriteSettingsPropertyPtr<qint32> intEntry(std::shared_ptr<ObservableSettings> s, QString key, qint32 d)
+[[nodiscard]] inline ReadWriteSettingsPropertyPtr<qint32> intEntry(std::shared_ptr<ObservableSettings> s, QString key,
+                                                                   qint32 d)
 {
     return detail::nativeEntry<qint32>(std::move(s), std::move(key), d);
 }
-[[nodiscard]] inline ReadWriteSettingsPropertyPtr<qint64> longEntry(std::shared_ptr<ObservableSettings> s, QString key, qint64 d)
+[[nodiscard]] inline ReadWriteSettingsPropertyPtr<qint64> longEntry(std::shared_ptr<ObservableSettings> s, QString key,
+                                                                    qint64 d)
 {
     return detail::nativeEntry<qint64>(std::move(s), std::move(key), d);
 }
-[[nodiscard]] inline ReadWriteSettingsPropertyPtr<float> floatEntry(std::shared_ptr<ObservableSettings> s, QString key, float d)
+[[nodiscard]] inline ReadWriteSettingsPropertyPtr<float> floatEntry(std::shared_ptr<ObservableSettings> s, QString key,
+                                                                    float d)
 {
     return detail::nativeEntry<float>(std::move(s), std::move(key), d);
 }
-[[nodiscard]] inline ReadWriteSettingsPropertyPtr<QString> stringsEntry(std::shared_ptr<ObservableSettings> s, QString key,
-                                                                        QString d)
+[[nodiscard]] inline ReadWriteSettingsPropertyPtr<QString> stringsEntry(std::shared_ptr<ObservableSettings> s,
+                                                                        QString key, QString d)
 {
     return detail::nativeEntry<QString>(std::move(s), std::move(key), std::move(d));
 }
@@ -106,8 +111,9 @@ template <class V, class S>
     auto shared = std::make_shared<const SettingsKey<V, S>>(std::move(key));
     return rwSettingsEntry<V>(
         [settings, shared]() {
-            return coroutines::map(orNullFlow<QString>(settings, shared->key()),
-                                   [shared](std::optional<QString> text) { return detail::decodeOrDefault(*shared, text); });
+            return coroutines::map(orNullFlow<QString>(settings, shared->key()), [shared](std::optional<QString> text) {
+                return detail::decodeOrDefault(*shared, text);
+            });
         },
         [settings, shared]() -> coroutines::Task<V> {
             co_return detail::decodeOrDefault(*shared, settings->getStringOrNull(shared->key()));
@@ -124,8 +130,9 @@ template <class V, class S>
                 co_return;
             }
             if (!shared->serializer().encode) {
-                throw ErrorException(Error(ErrorKind::Json, QStringLiteral("The setting \"%1\" has no JSON serializer")
-                                                                .arg(shared->key())));
+                throw ErrorException(
+                    Error(ErrorKind::Json,
+                          QStringLiteral("The setting \"%1\" has no JSON serializer").arg(shared->key())));
             }
             QString text;
             try {

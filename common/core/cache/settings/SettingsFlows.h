@@ -19,8 +19,8 @@ coroutines::Task<void> observeKey(std::shared_ptr<ObservableSettings> settings, 
 {
     auto channel = std::make_shared<const SettingsChannel<std::optional<V>>>(kChangeBuffer);
     // The listener hands over the current value first, then every change, in order.
-    const auto listener = settings->addListener<V>(
-        key, [channel](std::optional<V> value) { channel->offer(std::move(value)); }, true);
+    const auto listener =
+        settings->addListener<V>(key, [channel](std::optional<V> value) { channel->offer(std::move(value)); }, true);
     while (true) {
         std::optional<V> value = co_await channel->receive();
         co_await down(std::move(value));
@@ -40,27 +40,33 @@ template <class V>
         });
 }
 
-[[nodiscard]] inline coroutines::Flow<std::optional<bool>> booleanOrNullFlow(std::shared_ptr<ObservableSettings> s, QString key)
+[[nodiscard]] inline coroutines::Flow<std::optional<bool>> booleanOrNullFlow(std::shared_ptr<ObservableSettings> s,
+                                                                             QString key)
 {
     return orNullFlow<bool>(std::move(s), std::move(key));
 }
-[[nodiscard]] inline coroutines::Flow<std::optional<qint32>> intOrNullFlow(std::shared_ptr<ObservableSettings> s, QString key)
+[[nodiscard]] inline coroutines::Flow<std::optional<qint32>> intOrNullFlow(std::shared_ptr<ObservableSettings> s,
+                                                                           QString key)
 {
     return orNullFlow<qint32>(std::move(s), std::move(key));
 }
-[[nodiscard]] inline coroutines::Flow<std::optional<qint64>> longOrNullFlow(std::shared_ptr<ObservableSettings> s, QString key)
+[[nodiscard]] inline coroutines::Flow<std::optional<qint64>> longOrNullFlow(std::shared_ptr<ObservableSettings> s,
+                                                                            QString key)
 {
     return orNullFlow<qint64>(std::move(s), std::move(key));
 }
-[[nodiscard]] inline coroutines::Flow<std::optional<float>> floatOrNullFlow(std::shared_ptr<ObservableSettings> s, QString key)
+[[nodiscard]] inline coroutines::Flow<std::optional<float>> floatOrNullFlow(std::shared_ptr<ObservableSettings> s,
+                                                                            QString key)
 {
     return orNullFlow<float>(std::move(s), std::move(key));
 }
-[[nodiscard]] inline coroutines::Flow<std::optional<double>> doubleOrNullFlow(std::shared_ptr<ObservableSettings> s, QString key)
+[[nodiscard]] inline coroutines::Flow<std::optional<double>> doubleOrNullFlow(std::shared_ptr<ObservableSettings> s,
+                                                                              QString key)
 {
     return orNullFlow<double>(std::move(s), std::move(key));
 }
-[[nodiscard]] inline coroutines::Flow<std::optional<QString>> stringOrNullFlow(std::shared_ptr<ObservableSettings> s, QString key)
+[[nodiscard]] inline coroutines::Flow<std::optional<QString>> stringOrNullFlow(std::shared_ptr<ObservableSettings> s,
+                                                                               QString key)
 {
     return orNullFlow<QString>(std::move(s), std::move(key));
 }

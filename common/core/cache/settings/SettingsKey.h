@@ -68,13 +68,15 @@ template <class U>
 using NullableSettingsKey = SettingsKey<std::optional<U>, U>;
 
 template <class T>
-[[nodiscard]] SettingsKey<T> settingsKey(QString key, T defaultValue, SettingsSerializer<T> serializer = jsonSerializer<T>())
+[[nodiscard]] SettingsKey<T> settingsKey(QString key, T defaultValue,
+                                         SettingsSerializer<T> serializer = jsonSerializer<T>())
 {
     return SettingsKey<T>(std::move(key), std::move(defaultValue), std::move(serializer));
 }
 
 template <class T>
-[[nodiscard]] NullableSettingsKey<T> nullableSettingsKey(QString key, SettingsSerializer<T> serializer = jsonSerializer<T>())
+[[nodiscard]] NullableSettingsKey<T> nullableSettingsKey(QString key,
+                                                         SettingsSerializer<T> serializer = jsonSerializer<T>())
 {
     return NullableSettingsKey<T>(std::move(key), std::nullopt, std::move(serializer));
 }

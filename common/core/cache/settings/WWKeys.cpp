@@ -19,7 +19,8 @@ const SettingsKey<QStringList>& WWKeys::TrackingDomains()
 
 const SettingsKey<QStringList>& WWKeys::ApiDomains()
 {
-    static const SettingsKey<QStringList> key = settingsKey<QStringList>(QStringLiteral("api_domains"), API_DOMAINS_DEFAULT);
+    static const SettingsKey<QStringList> key =
+        settingsKey<QStringList>(QStringLiteral("api_domains"), API_DOMAINS_DEFAULT);
     return key;
 }
 

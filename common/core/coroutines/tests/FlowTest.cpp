@@ -80,9 +80,7 @@ TEST_F(FlowTest, CombineOfFiniteFlowsEnds)
     std::vector<std::vector<int>> seen;
     auto test = [&]() -> Task<void> {
         std::vector<Flow<int>> inputs{flowOf<int>({1}), flowOf<int>({2, 3})};
-        co_await combine<int>(inputs).collect([&](std::vector<int> v) {
-            seen.push_back(v);
-        });
+        co_await combine<int>(inputs).collect([&](std::vector<int> v) { seen.push_back(v); });
     };
     runTest(*clock, test());
     ASSERT_FALSE(seen.empty());
@@ -183,8 +181,8 @@ TEST_F(FlowTest, SharedFlowBufferFullMakesTryEmitFailAndEmitWait)
         seen.push_back(v);
         co_await delay(100);
     }));
-    EXPECT_TRUE(events.tryEmit(1));  // taken by the collector at once
-    EXPECT_TRUE(events.tryEmit(2));  // waits in the buffer
+    EXPECT_TRUE(events.tryEmit(1)); // taken by the collector at once
+    EXPECT_TRUE(events.tryEmit(2)); // waits in the buffer
     EXPECT_FALSE(events.tryEmit(3)); // buffer full
     bool emitted = false;
     scope->launch([&]() -> Task<void> {

@@ -69,7 +69,7 @@ TEST(RegistryTest, LaterDefinitionWinsAndSharedBoundKeyKeepsItsFirstPosition)
 
 TEST(RegistryTest, ModulesLoadDepthFirstEachOnceAtItsFirstVisit)
 {
-    auto leaf = Module::create([](Module&) {});                    // included twice
+    auto leaf = Module::create([](Module&) {}); // included twice
     auto a = Module::create([&](Module& m) { m.includes(leaf); }); // includes leaf first
     auto b = Module::create([](Module&) {});
     auto shared = Module::create([&](Module& m) { m.includes(a, b); });

@@ -187,8 +187,9 @@ StateFlow<std::optional<bool>> ConnectivityManager::probedConnectionFlow()
     if (!m_probed) {
         auto s = m_shared;
         Flow<bool> foreground = coroutines::distinctUntilChanged(m_lifecycle);
-        Flow<bool> verdicts = coroutines::flatMapLatest(
-            foreground, [s](bool inForeground) { return inForeground ? probeLoop(s) : emptyFlow(); });
+        Flow<bool> verdicts = coroutines::flatMapLatest(foreground, [s](bool inForeground) {
+            return inForeground ? probeLoop(s) : emptyFlow();
+        });
         Flow<bool> stored = coroutines::onEach(verdicts, [s](bool v) { s->lastVerdict.store(v ? 1 : 0); });
         m_probed = coroutines::stateIn(coroutines::map(stored, [](bool v) { return std::optional<bool>(v); }), m_scope,
                                        std::optional<bool>());

@@ -39,11 +39,11 @@ public:
                                      });
         } else {
             std::optional<T> result;
-            co_await executeAttempts(
-                std::move(path), sendMetric,
-                [&result, block](HttpClient& client, QString url) mutable -> coroutines::Task<void> {
-                    result.emplace(co_await block(client, std::move(url)));
-                });
+            co_await executeAttempts(std::move(path), sendMetric,
+                                     [&result, block](HttpClient& client,
+                                                      QString url) mutable -> coroutines::Task<void> {
+                                         result.emplace(co_await block(client, std::move(url)));
+                                     });
             co_return std::move(*result);
         }
     }

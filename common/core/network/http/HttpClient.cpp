@@ -79,17 +79,10 @@ std::optional<Clock::TimerId> startLimit(qint64 ms, const std::shared_ptr<Exchan
         if (auto e = weak.lock()) {
             // the timer has fired: forget its id so it is not cancelled later
             switch (why) {
-            case Timeout::Request:
-                e->requestTimer.reset();
-                break;
-            case Timeout::Connect:
-                e->connectTimer.reset();
-                break;
-            case Timeout::Socket:
-                e->socketTimer.reset();
-                break;
-            case Timeout::None:
-                break;
+            case Timeout::Request: e->requestTimer.reset(); break;
+            case Timeout::Connect: e->connectTimer.reset(); break;
+            case Timeout::Socket: e->socketTimer.reset(); break;
+            case Timeout::None: break;
             }
             e->abortFor(why);
         }
@@ -138,8 +131,7 @@ Error timeoutError(Timeout why, const HttpTimeouts& limits)
         return Error(ErrorKind::Timeout,
                      QStringLiteral("Connect timeout has expired [connect_timeout=%1 ms]").arg(limits.connectMs));
     case Timeout::Socket:
-    case Timeout::None:
-        break;
+    case Timeout::None: break;
     }
     return Error(ErrorKind::Timeout,
                  QStringLiteral("Socket timeout has expired [socket_timeout=%1 ms]").arg(limits.socketMs));

@@ -14,7 +14,7 @@ namespace tanvex::common::network {
 struct HttpTimeouts {
     qint64 requestMs = 0; // the whole exchange, from sending to the last byte of the body
     qint64 connectMs = 0; // until the request has been sent (connection and TLS handshake)
-    qint64 socketMs = 0;  // between two reads or writes once connected
+    qint64 socketMs = 0; // between two reads or writes once connected
 
     friend bool operator==(const HttpTimeouts&, const HttpTimeouts&) = default;
 };

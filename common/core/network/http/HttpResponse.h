@@ -19,7 +19,7 @@ struct HttpResponse {
     QByteArray reasonPhrase;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    qint64 requestTimeMs = 0;  // wall clock when the request was sent
+    qint64 requestTimeMs = 0; // wall clock when the request was sent
     qint64 responseTimeMs = 0; // wall clock when the body was complete
 
     [[nodiscard]] bool isSuccess() const { return status >= 200 && status <= 299; }

@@ -37,9 +37,10 @@ IpDataLoaderImpl::IpDataLoaderImpl(std::shared_ptr<HttpClient> api, std::shared_
     : m_api(std::move(api)),
       m_countryEntry(std::move(countryEntry)),
       m_service(std::move(service)),
-      m_countryCodeFlow(coroutines::stateIn(
-          coroutines::map(m_countryEntry->flow(), [](std::optional<QString> v) { return v.value_or(QString()); }),
-          scope, QString())),
+      m_countryCodeFlow(
+          coroutines::stateIn(coroutines::map(m_countryEntry->flow(),
+                                              [](std::optional<QString> v) { return v.value_or(QString()); }),
+                              scope, QString())),
       m_addressSources(3, Source{kAddressPath, QStringLiteral("query")}),
       m_countrySources(3, Source{kCountryPath, QStringLiteral("countryCode")})
 {

@@ -34,10 +34,8 @@ QString requestDataText(const std::optional<HttpBody>& body)
     case HttpBody::Kind::Text:
         return QStringLiteral("TextContent[") + type + QStringLiteral("] \"") +
                redactJsonSecrets(QString::fromUtf8(body->data)).left(kRequestDataChars) + u'"';
-    case HttpBody::Kind::Form:
-        return QStringLiteral("FormDataContent[") + type + u']';
-    case HttpBody::Kind::Bytes:
-        break;
+    case HttpBody::Kind::Form: return QStringLiteral("FormDataContent[") + type + u']';
+    case HttpBody::Kind::Bytes: break;
     }
     return QStringLiteral("ByteArrayContent[%1, %2 bytes]").arg(type).arg(body->data.size());
 }

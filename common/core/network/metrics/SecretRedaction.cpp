@@ -42,9 +42,10 @@ JsonValue redact(const JsonValue& value, bool& changed)
 
 const QStringList& credentialMembers()
 {
-    static const QStringList names = {
-        QStringLiteral("token"),       QStringLiteral("aToken"), QStringLiteral("password"), QStringLiteral("tempPwd"),
-        QStringLiteral("reset_token"), QStringLiteral("code"),   QStringLiteral("pwd"),      QStringLiteral("newPwd")};
+    static const QStringList names = {QStringLiteral("token"),       QStringLiteral("aToken"),
+                                      QStringLiteral("password"),    QStringLiteral("tempPwd"),
+                                      QStringLiteral("reset_token"), QStringLiteral("code"),
+                                      QStringLiteral("pwd"),         QStringLiteral("newPwd")};
     return names;
 }
 

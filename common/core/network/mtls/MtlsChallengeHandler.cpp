@@ -13,7 +13,6 @@ namespace tanvex::common::network {
 
 namespace {
 
-
 const QByteArray kBeginMarker = "-----BEGIN CERTIFICATE-----";
 const QByteArray kEndMarker = "-----END CERTIFICATE-----";
 

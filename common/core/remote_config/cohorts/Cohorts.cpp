@@ -211,8 +211,7 @@ Result<ABCohort<JsonObject>> chooseCohort(const QList<ABCohort<JsonObject>>& coh
             total += w;
         }
         if (total <= 0) {
-            return failure(ErrorKind::InvalidArgument,
-                           QStringLiteral("Random range is empty: [0, %1).").arg(total));
+            return failure(ErrorKind::InvalidArgument, QStringLiteral("Random range is empty: [0, %1).").arg(total));
         }
         const qint64 r = random(total);
         qint64 sum = 0;

@@ -25,7 +25,7 @@ struct ABCohort {
 
 // The identity facts the expansion of a configuration document depends on.
 struct CohortKeys {
-    QString apiKey;           // names the app section at every level ("macos")
+    QString apiKey; // names the app section at every level ("macos")
     QStringList overrideKeys; // override sections, in the order they apply (later wins)
 };
 

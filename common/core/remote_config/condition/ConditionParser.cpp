@@ -63,18 +63,12 @@ template <class T>
 bool compare(Operator op, const T& left, const T& right)
 {
     switch (op) {
-    case Operator::GreaterOrEqual:
-        return left >= right;
-    case Operator::LessOrEqual:
-        return left <= right;
-    case Operator::Greater:
-        return left > right;
-    case Operator::Less:
-        return left < right;
-    case Operator::Equal:
-        return left == right;
-    case Operator::NotEqual:
-        return left != right;
+    case Operator::GreaterOrEqual: return left >= right;
+    case Operator::LessOrEqual: return left <= right;
+    case Operator::Greater: return left > right;
+    case Operator::Less: return left < right;
+    case Operator::Equal: return left == right;
+    case Operator::NotEqual: return left != right;
     }
     return false;
 }
@@ -82,12 +76,9 @@ bool compare(Operator op, const T& left, const T& right)
 bool compareState(Operator op, const ConditionVpnState& left, const ConditionVpnState& right)
 {
     switch (op) {
-    case Operator::Equal:
-        return left == right;
-    case Operator::NotEqual:
-        return !(left == right);
-    default:
-        return false;
+    case Operator::Equal: return left == right;
+    case Operator::NotEqual: return !(left == right);
+    default: return false;
     }
 }
 

@@ -23,8 +23,8 @@ public:
     [[nodiscard]] virtual coroutines::Task<void> awaitInitialSetup() = 0;
     // Loads the configuration again and stores it; a time-out becomes a failure result.
     [[nodiscard]] virtual coroutines::Task<Result<void>> updateConfigData(std::optional<ConfigRequest> request) = 0;
-    [[nodiscard]] virtual coroutines::Task<Result<void>>
-    updateMainConfigData(std::optional<ConfigRequest> request = std::nullopt) = 0;
+    [[nodiscard]] virtual coroutines::Task<Result<void>> updateMainConfigData(
+        std::optional<ConfigRequest> request = std::nullopt) = 0;
 };
 
 // The loader made on first use, once, under a lock.

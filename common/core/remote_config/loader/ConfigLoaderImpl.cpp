@@ -79,9 +79,13 @@ ConfigLoaderImpl::ConfigLoaderImpl(std::shared_ptr<ConfigStore> configStore,
                                    std::shared_ptr<network::DomainsManager> domains,
                                    std::shared_ptr<const tracking::UserActionAnalytics> analytics,
                                    std::shared_ptr<const utils::AppIdentity> identity, Options options)
-    : m_configStore(std::move(configStore)), m_settingsStore(std::move(settingsStore)),
-      m_ipDataLoader(std::move(ipDataLoader)), m_appInfo(std::move(appInfo)), m_domains(std::move(domains)),
-      m_identity(std::move(identity)), m_options(std::move(options)),
+    : m_configStore(std::move(configStore)),
+      m_settingsStore(std::move(settingsStore)),
+      m_ipDataLoader(std::move(ipDataLoader)),
+      m_appInfo(std::move(appInfo)),
+      m_domains(std::move(domains)),
+      m_identity(std::move(identity)),
+      m_options(std::move(options)),
       m_configAnalytics(analytics, tracking::UserActionAnalytics::Group::Config),
       m_passedCNCheckProperty(m_settingsStore->property(ConfigKeys::PassedCNCheck()))
 {
@@ -160,10 +164,11 @@ Task<JsonObject> ConfigLoaderImpl::loadRemoteMainConfig(std::optional<ConfigRequ
         body = request ? std::move(request) : std::optional<ConfigRequest>(co_await prepareConfigRequest());
     }
     const QString key = m_identity->configAuthorizationKey();
-    co_return co_await m_domains->executeOnDomains(
-        std::nullopt, true, [body, coordinates, key](network::HttpClient& client, QString url) {
-            return loadConfig(client, std::move(url), body, coordinates, key);
-        });
+    co_return co_await m_domains->executeOnDomains(std::nullopt, true,
+                                                   [body, coordinates, key](network::HttpClient& client, QString url) {
+                                                       return loadConfig(client, std::move(url), body, coordinates,
+                                                                         key);
+                                                   });
 }
 
 Task<void> ConfigLoaderImpl::handleMainConfigJson(JsonObject document)

@@ -25,14 +25,10 @@ QString InAppUpdateModel::key(InAppUpdateMethod method)
 QString linkTypeId(LinkType type)
 {
     switch (type) {
-    case LinkType::Email:
-        return QStringLiteral("email_support");
-    case LinkType::Telegram:
-        return QStringLiteral("telegram");
-    case LinkType::OfficialWebSite:
-        return QStringLiteral("web_login");
-    case LinkType::Twitter:
-        return QStringLiteral("twitter");
+    case LinkType::Email: return QStringLiteral("email_support");
+    case LinkType::Telegram: return QStringLiteral("telegram");
+    case LinkType::OfficialWebSite: return QStringLiteral("web_login");
+    case LinkType::Twitter: return QStringLiteral("twitter");
     }
     return {};
 }

@@ -24,7 +24,7 @@ coroutines::Task<bool> computeWhite(std::shared_ptr<const utils::AppIdentity> id
 
 // The remote list when it is present and not empty, else the stored one.
 coroutines::Task<QStringList> domainsOr(settings::ReadSettingsPropertyPtr<Item> item,
-                                        std::optional<QStringList> MainConfigResponse::*list,
+                                        std::optional<QStringList> MainConfigResponse::* list,
                                         settings::ReadSettingsPropertyPtr<QStringList> stored)
 {
     const Item config = co_await item->get();
@@ -44,7 +44,8 @@ coroutines::Task<Item> readItem(settings::ReadSettingsPropertyPtr<Item> item)
 ConfigStoreImpl::ConfigStoreImpl(std::shared_ptr<const settings::SettingsStore> settingsStore,
                                  ConditionParser conditionParser, std::shared_ptr<const utils::AppIdentity> appIdentity)
     : m_settingsStore(std::move(settingsStore)),
-      m_conditionParser(std::make_shared<const ConditionParser>(conditionParser)), m_appIdentity(std::move(appIdentity))
+      m_conditionParser(std::make_shared<const ConditionParser>(conditionParser)),
+      m_appIdentity(std::move(appIdentity))
 {
     using settings::map;
     const settings::SettingsStore& store = *m_settingsStore;

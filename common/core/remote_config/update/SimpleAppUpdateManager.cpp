@@ -12,16 +12,18 @@ bool isNewerThanRunning(const utils::AppIdentity& identity, const InAppUpdateMod
 SimpleAppUpdateManager::SimpleAppUpdateManager(OpenUrl browser, std::shared_ptr<const ConfigStore> configStore,
                                                std::shared_ptr<const utils::AppIdentity> identity,
                                                coroutines::CoroutineScope scope)
-    : m_browser(std::move(browser)), m_configStore(std::move(configStore)), m_scope(std::move(scope)),
-      m_inAppUpdate(coroutines::stateIn(
-          coroutines::map(m_configStore->inAppUpdate()->flow(),
-                          [identity](std::optional<InAppUpdateModel> offer) -> std::optional<InAppUpdateModel> {
-                              if (offer && isNewerThanRunning(*identity, *offer)) {
-                                  return offer;
-                              }
-                              return std::nullopt;
-                          }),
-          m_scope, std::optional<InAppUpdateModel>()))
+    : m_browser(std::move(browser)),
+      m_configStore(std::move(configStore)),
+      m_scope(std::move(scope)),
+      m_inAppUpdate(coroutines::stateIn(coroutines::map(m_configStore->inAppUpdate()->flow(),
+                                                        [identity](std::optional<InAppUpdateModel> offer)
+                                                            -> std::optional<InAppUpdateModel> {
+                                                            if (offer && isNewerThanRunning(*identity, *offer)) {
+                                                                return offer;
+                                                            }
+                                                            return std::nullopt;
+                                                        }),
+                                        m_scope, std::optional<InAppUpdateModel>()))
 {
 }
 

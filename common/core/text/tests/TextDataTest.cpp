@@ -86,8 +86,9 @@ TEST(TextDataJsonTest, EveryKindReadsBackEqualIncludingNestedTexts)
         TextResource{"k", "common"},
         TextString{"hi"},
         TextResourceWithStringArgs{"k", "common", {"a", "b"}},
-        TextResourceWithTextDataArgs{
-            "k", "common_xpl", {TextResourceWithTextDataArgs{"inner", "common", {TextString{"x"}}}}},
+        TextResourceWithTextDataArgs{"k",
+                                     "common_xpl",
+                                     {TextResourceWithTextDataArgs{"inner", "common", {TextString{"x"}}}}},
         TextCompounded{{TextString{"a"}, TextCompounded{{TextResource{"b", "common"}}}}},
         TextCompounded{},
     };

@@ -40,7 +40,9 @@ void AnalyticsManager::track(const QString& table, const QList<std::pair<QString
     track(TrackingEvent(table, std::move(values)), sendCommonParams);
 }
 
-AnalyticsManager::Lazy::Lazy(Initializer initializer) : m_initializer(std::move(initializer)) {}
+AnalyticsManager::Lazy::Lazy(Initializer initializer) : m_initializer(std::move(initializer))
+{
+}
 
 std::shared_ptr<AnalyticsManager> AnalyticsManager::Lazy::value() const
 {

@@ -25,8 +25,8 @@ const QString kNoNetworkMessage = QStringLiteral("Request failed: network connec
 // Values the debug record never shows in the clear.
 bool isPersonal(const QString& name)
 {
-    return name == QLatin1String(MetricKeys::KEY_EMAIL) || name == QLatin1String(MetricKeys::KEY_PHONE)
-           || name == QLatin1String(MetricKeys::KEY_DEVICE_ID) || name == QLatin1String(MetricKeys::KEY_IDFA);
+    return name == QLatin1String(MetricKeys::KEY_EMAIL) || name == QLatin1String(MetricKeys::KEY_PHONE) ||
+           name == QLatin1String(MetricKeys::KEY_DEVICE_ID) || name == QLatin1String(MetricKeys::KEY_IDFA);
 }
 
 QString masked(const QString& value)
@@ -69,9 +69,15 @@ AnalyticsManagerImpl::AnalyticsManagerImpl(
     std::shared_ptr<utils::NetworkAvailability> connectivity, std::shared_ptr<TrackingConfig> configs,
     std::shared_ptr<utils::AppInfoProvider> appInfo, std::shared_ptr<MetricDao> metrics,
     std::shared_ptr<const utils::AppIdentity> identity, coroutines::Flow<bool> foreground, CoroutineScope scope)
-    : m_settings(std::move(settingsStore)), m_client(std::move(client)), m_connectivity(std::move(connectivity)),
-      m_configs(std::move(configs)), m_appInfo(std::move(appInfo)), m_metrics(std::move(metrics)),
-      m_identity(std::move(identity)), m_foreground(std::move(foreground)), m_scope(std::move(scope))
+    : m_settings(std::move(settingsStore)),
+      m_client(std::move(client)),
+      m_connectivity(std::move(connectivity)),
+      m_configs(std::move(configs)),
+      m_appInfo(std::move(appInfo)),
+      m_metrics(std::move(metrics)),
+      m_identity(std::move(identity)),
+      m_foreground(std::move(foreground)),
+      m_scope(std::move(scope))
 {
     // Published once; a failing source leaves the parameters empty and goes to the scope's handler.
     m_scope.launch([state = m_staticParams, identity = m_identity, appInfo = m_appInfo]() -> Task<void> {
@@ -206,13 +212,13 @@ void AnalyticsManagerImpl::logMetricRequestResult(const MetricEvent& metric, con
     text += QStringLiteral("TrackingEventId: ") + metric.id + QLatin1Char('\n');
     text += QStringLiteral("TrackingEventParams: \n");
     for (const auto& entry : metric.params) {
-        text += entry.key + QLatin1Char('=') + (isPersonal(entry.key) ? masked(entry.value) : entry.value)
-                + QLatin1Char('\n');
+        text += entry.key + QLatin1Char('=') + (isPersonal(entry.key) ? masked(entry.value) : entry.value) +
+                QLatin1Char('\n');
     }
     text += QStringLiteral("TrackingDomain: ") + domain + QLatin1Char('\n');
     text += QStringLiteral("TrackingResponseStatus: ") + response.statusText() + QLatin1Char('\n');
-    text += QStringLiteral("TrackingResponseStatusSuccess: ")
-            + (response.isSuccess() ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('\n');
+    text += QStringLiteral("TrackingResponseStatusSuccess: ") +
+            (response.isSuccess() ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('\n');
     text += QStringLiteral("TrackingResponseBody: ") + response.text();
     utils::logMessage(text, QStringLiteral("Metrics"));
 }

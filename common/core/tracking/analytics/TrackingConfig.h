@@ -24,7 +24,7 @@ public:
 };
 
 // The configuration store as the analytics sender's source.
-[[nodiscard]] std::shared_ptr<TrackingConfig>
-trackingConfigOf(std::shared_ptr<const remote_config::ConfigStore> configs);
+[[nodiscard]] std::shared_ptr<TrackingConfig> trackingConfigOf(
+    std::shared_ptr<const remote_config::ConfigStore> configs);
 
 } // namespace tanvex::common::tracking

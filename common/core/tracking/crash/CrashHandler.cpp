@@ -216,7 +216,7 @@ void installCrashHandler(const QString& path)
         stack.ss_size = sizeof(g_altStack);
         ::sigaltstack(&stack, nullptr);
 
-        struct sigaction action {};
+        struct sigaction action{};
         action.sa_sigaction = onFatalSignal;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);

@@ -47,7 +47,9 @@ std::optional<QString> readUtf8(const QString& path)
 
 } // namespace
 
-CrashReporter::CrashReporter(const UserActionAnalytics& analytics) : CrashReporter(analytics, pendingCrashPath()) {}
+CrashReporter::CrashReporter(const UserActionAnalytics& analytics) : CrashReporter(analytics, pendingCrashPath())
+{
+}
 
 CrashReporter::CrashReporter(const UserActionAnalytics& analytics, QString path)
     : m_crash(analytics, UserActionAnalytics::Group::Crash), m_path(std::move(path))

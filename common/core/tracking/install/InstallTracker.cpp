@@ -45,9 +45,9 @@ void InstallTracker::execute()
 Task<TrackingEvent> InstallTracker::installEvent(std::shared_ptr<settings::SettingsStore> settings, QString event)
 {
     const QStringList domains = co_await settings->get(settings::WWKeys::TrackingDomains());
-    TrackingValues values{
-        {QStringLiteral("event"), std::move(event)},
-        {QStringLiteral("domains"), QLatin1Char('[') + domains.join(QStringLiteral(", ")) + QLatin1Char(']')}};
+    TrackingValues values{{QStringLiteral("event"), std::move(event)},
+                          {QStringLiteral("domains"),
+                           QLatin1Char('[') + domains.join(QStringLiteral(", ")) + QLatin1Char(']')}};
     co_return TrackingEvent(QStringLiteral("install"), std::move(values)).withPlatform();
 }
 

@@ -7,7 +7,9 @@
 
 namespace tanvex::common::json {
 
-JsonDecodeError::JsonDecodeError(QString message) : m_message(std::move(message)) {}
+JsonDecodeError::JsonDecodeError(QString message) : m_message(std::move(message))
+{
+}
 
 QString JsonDecodeError::text() const
 {
@@ -128,9 +130,10 @@ const JsonObject& requireObject(const JsonValue& value, std::string_view typeNam
     if (value.isNull()) {
         failDecode(QStringLiteral("Unexpected null"));
     }
-    const QString subject = typeName.empty()
-        ? QString()
-        : QStringLiteral(" for type '%1'").arg(QLatin1StringView(typeName.data(), qsizetype(typeName.size())));
+    const QString subject =
+        typeName.empty()
+            ? QString()
+            : QStringLiteral(" for type '%1'").arg(QLatin1StringView(typeName.data(), qsizetype(typeName.size())));
     failDecode(QStringLiteral("Expected a JSON object%1 but found %2").arg(subject, describe(value)));
 }
 

@@ -57,7 +57,7 @@ inline constexpr bool kNoCodec = false;
 template <class T>
 struct JsonCodec {
     static_assert(detail::kNoCodec<T>, "No JSON codec for this type: declare it with TANVEX_JSON_RECORD, "
-                                 "TANVEX_JSON_ENUM or TANVEX_JSON_FAMILY, or specialise JsonCodec");
+                                       "TANVEX_JSON_ENUM or TANVEX_JSON_FAMILY, or specialise JsonCodec");
 };
 
 namespace detail {
@@ -254,9 +254,8 @@ struct JsonCodec<std::map<QString, V>> {
     static std::map<QString, V> decode(const JsonValue& v)
     {
         std::map<QString, V> out;
-        detail::decodeMembers<V>(v, [&](const QString& key, V&& value) {
-            out.insert_or_assign(key, std::move(value));
-        });
+        detail::decodeMembers<V>(v,
+                                 [&](const QString& key, V&& value) { out.insert_or_assign(key, std::move(value)); });
         return out;
     }
 };

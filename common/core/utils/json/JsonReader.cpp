@@ -218,19 +218,14 @@ private:
             failExpected("a value");
         }
         switch (*m_p) {
-        case '{':
-            return parseObject(depth + 1);
-        case '[':
-            return parseArray(depth + 1);
-        case '"':
-            return JsonValue::string(parseQuoted(false));
+        case '{': return parseObject(depth + 1);
+        case '[': return parseArray(depth + 1);
+        case '"': return JsonValue::string(parseQuoted(false));
         case '}':
         case ']':
         case ':':
-        case ',':
-            failExpected("a value");
-        default:
-            return parseBareValue();
+        case ',': failExpected("a value");
+        default: return parseBareValue();
         }
     }
 
@@ -412,8 +407,7 @@ private:
         case 'r': m_scratch += '\r'; return p + 2;
         case 't': m_scratch += '\t'; return p + 2;
         case 'u': break;
-        default:
-            failAt(p, QStringLiteral("invalid escape sequence"));
+        default: failAt(p, QStringLiteral("invalid escape sequence"));
         }
         char32_t unit = hex4(p);
         p += 6;

@@ -34,8 +34,8 @@ qsizetype findMember(const JsonObject& object, std::string_view key, qsizetype& 
 
 void failMissing(std::string_view key, std::string_view typeName)
 {
-    failDecode(QStringLiteral("Field '%1' is required for type '%2', but it was missing")
-                   .arg(latin1(key), latin1(typeName)));
+    failDecode(
+        QStringLiteral("Field '%1' is required for type '%2', but it was missing").arg(latin1(key), latin1(typeName)));
 }
 
 QString latin1(std::string_view text)

@@ -65,7 +65,7 @@ concept FamilyType = requires { tanvexJsonFamily(Tag<T>{}); };
 
 template <class Owner, class M, std::size_t N>
 struct Field {
-    M Owner::*member;
+    M Owner::* member;
     std::string_view key;
     bool required;
     std::array<std::string_view, N> alternatives;
@@ -84,7 +84,7 @@ constexpr RecordInfo<Fields...> record(std::string_view name, Fields... fields)
 }
 
 template <class Owner, class M, class... Alternatives>
-constexpr auto field(M Owner::*member, std::string_view key, bool required, Alternatives... alternatives)
+constexpr auto field(M Owner::* member, std::string_view key, bool required, Alternatives... alternatives)
 {
     return Field<Owner, M, sizeof...(Alternatives)>{member, key, required, {std::string_view(alternatives)...}};
 }
@@ -272,8 +272,8 @@ struct JsonCodec<E> {
     {
         QString id = toId(value);
         if (id.isEmpty()) {
-            throw JsonEncodeError("Enum '" + std::string(detail::enumInfoOf<E>.name) + "' has no id for the value "
-                                  + std::to_string(qint64(value)));
+            throw JsonEncodeError("Enum '" + std::string(detail::enumInfoOf<E>.name) + "' has no id for the value " +
+                                  std::to_string(qint64(value)));
         }
         return JsonValue::string(std::move(id));
     }
@@ -283,8 +283,8 @@ struct JsonCodec<E> {
         const QString& id = detail::primitiveContent(value);
         const std::optional<E> e = fromId<E>(id);
         if (!e) {
-            detail::failDecode(QStringLiteral("'%1' is not an id of enum '%2'")
-                                   .arg(id, detail::latin1(detail::enumInfoOf<E>.name)));
+            detail::failDecode(
+                QStringLiteral("'%1' is not an id of enum '%2'").arg(id, detail::latin1(detail::enumInfoOf<E>.name)));
         }
         return *e;
     }
@@ -313,8 +313,8 @@ struct JsonCodec<F> {
         const JsonObject& object = detail::requireObject(value, info.name);
         const JsonValue* type = object.find(u"type");
         if (!type) {
-            detail::failDecode(QStringLiteral("Class discriminator 'type' is missing for family '%1'")
-                                   .arg(detail::latin1(info.name)));
+            detail::failDecode(
+                QStringLiteral("Class discriminator 'type' is missing for family '%1'").arg(detail::latin1(info.name)));
         }
         QString serialName;
         try {
@@ -326,8 +326,8 @@ struct JsonCodec<F> {
         std::optional<F> out;
         std::apply([&](const auto&... kind) { (decodeKind(kind, serialName, object, out) || ...); }, info.kinds);
         if (!out) {
-            detail::failDecode(QStringLiteral("'%1' is not a type of family '%2'")
-                                   .arg(serialName, detail::latin1(info.name)));
+            detail::failDecode(
+                QStringLiteral("'%1' is not a type of family '%2'").arg(serialName, detail::latin1(info.name)));
         }
         return std::move(*out);
     }
@@ -354,11 +354,11 @@ private:
 // --- the declaration macros ---
 
 // TANVEX_JSON_RECORD(Type, fields...): Type's fields, each one of the three macros below.
-#define TANVEX_JSON_RECORD(Type, ...)                                                                             \
-    constexpr auto tanvexJsonRecord(::tanvex::common::json::detail::Tag<Type>)                                   \
-    {                                                                                                            \
-        using TanvexJsonSelf = Type;                                                                             \
-        return ::tanvex::common::json::detail::record<TanvexJsonSelf>(#Type __VA_OPT__(, ) __VA_ARGS__);        \
+#define TANVEX_JSON_RECORD(Type, ...)                                                                    \
+    constexpr auto tanvexJsonRecord(::tanvex::common::json::detail::Tag<Type>)                           \
+    {                                                                                                    \
+        using TanvexJsonSelf = Type;                                                                     \
+        return ::tanvex::common::json::detail::record<TanvexJsonSelf>(#Type __VA_OPT__(, ) __VA_ARGS__); \
     }
 
 // A field written always and read when present; absent, it keeps its default.
@@ -373,20 +373,21 @@ private:
 
 // TANVEX_JSON_ENUM(Type, {Value, "id"}, ...): the string id of each value. Values may be named
 // without their enumeration.
-#define TANVEX_JSON_ENUM(Type, ...)                                                                              \
-    constexpr auto tanvexJsonEnum(::tanvex::common::json::detail::Tag<Type>)                                     \
-    {                                                                                                            \
-        using enum Type;                                                                                         \
-        return ::tanvex::common::json::detail::enumInfo(                                                         \
-            #Type, ::std::to_array<::tanvex::common::json::detail::EnumId<Type>>({__VA_ARGS__}));                \
+#define TANVEX_JSON_ENUM(Type, ...)                                                                                    \
+    constexpr auto tanvexJsonEnum(::tanvex::common::json::detail::Tag<Type>)                                           \
+    {                                                                                                                  \
+        using enum Type;                                                                                               \
+        return ::tanvex::common::json::detail::enumInfo(#Type,                                                         \
+                                                        ::std::to_array<::tanvex::common::json::detail::EnumId<Type>>( \
+                                                            {__VA_ARGS__}));                                           \
     }
 
 // TANVEX_JSON_FAMILY(Variant, (Member, "serial name"), ...): Variant is a std::variant whose every
 // alternative is listed once with its serial name.
-#define TANVEX_JSON_FAMILY(Type, ...)                                                                            \
-    constexpr auto tanvexJsonFamily(::tanvex::common::json::detail::Tag<Type>)                                   \
-    {                                                                                                            \
-        return ::tanvex::common::json::detail::family<Type>(#Type, TANVEX_JSON_KINDS(__VA_ARGS__));             \
+#define TANVEX_JSON_FAMILY(Type, ...)                                                               \
+    constexpr auto tanvexJsonFamily(::tanvex::common::json::detail::Tag<Type>)                      \
+    {                                                                                               \
+        return ::tanvex::common::json::detail::family<Type>(#Type, TANVEX_JSON_KINDS(__VA_ARGS__)); \
     }
 
 // Turns (A, "a"), (B, "b") into FamilyKind<A>{"a"}, FamilyKind<B>{"b"} (up to 81 members).
@@ -394,7 +395,11 @@ private:
 #define TANVEX_JSON_KINDS_NEXT(kind, ...) \
     TANVEX_JSON_KIND kind __VA_OPT__(, TANVEX_JSON_KINDS_AGAIN TANVEX_JSON_PARENS(__VA_ARGS__))
 #define TANVEX_JSON_KINDS_AGAIN() TANVEX_JSON_KINDS_NEXT
-#define TANVEX_JSON_KIND(Member, serialName) ::tanvex::common::json::detail::FamilyKind<Member>{serialName}
+#define TANVEX_JSON_KIND(Member, serialName)           \
+    ::tanvex::common::json::detail::FamilyKind<Member> \
+    {                                                  \
+        serialName                                     \
+    }
 #define TANVEX_JSON_PARENS ()
 #define TANVEX_JSON_EXPAND(...) TANVEX_JSON_EXPAND_3(TANVEX_JSON_EXPAND_3(TANVEX_JSON_EXPAND_3(__VA_ARGS__)))
 #define TANVEX_JSON_EXPAND_3(...) TANVEX_JSON_EXPAND_2(TANVEX_JSON_EXPAND_2(TANVEX_JSON_EXPAND_2(__VA_ARGS__)))

@@ -125,17 +125,14 @@ bool operator==(const JsonValue& a, const JsonValue& b)
         return false;
     }
     switch (a.kind()) {
-    case JsonValue::Kind::Null:
-        return true;
+    case JsonValue::Kind::Null: return true;
     case JsonValue::Kind::Primitive: {
         const auto& pa = std::get<JsonValue::Primitive>(a.m_data);
         const auto& pb = std::get<JsonValue::Primitive>(b.m_data);
         return pa.isString == pb.isString && pa.content == pb.content;
     }
-    case JsonValue::Kind::Array:
-        return a.array() == b.array();
-    case JsonValue::Kind::Object:
-        return a.object() == b.object();
+    case JsonValue::Kind::Array: return a.array() == b.array();
+    case JsonValue::Kind::Object: return a.object() == b.object();
     }
     return false;
 }

@@ -69,8 +69,8 @@ private:
         QString content;
         bool isString = false;
     };
-    using Data = std::variant<std::monostate, Primitive, std::shared_ptr<const JsonArray>,
-                              std::shared_ptr<const JsonObject>>;
+    using Data =
+        std::variant<std::monostate, Primitive, std::shared_ptr<const JsonArray>, std::shared_ptr<const JsonObject>>;
 
     explicit JsonValue(Data data) : m_data(std::move(data)) {}
 

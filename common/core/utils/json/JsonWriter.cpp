@@ -23,9 +23,7 @@ public:
     void writeValue(const JsonValue& value)
     {
         switch (value.kind()) {
-        case JsonValue::Kind::Null:
-            append("null", 4);
-            return;
+        case JsonValue::Kind::Null: append("null", 4); return;
         case JsonValue::Kind::Primitive:
             if (value.isString()) {
                 writeQuoted(value.content());
@@ -98,8 +96,8 @@ private:
                 std::memcpy(&w, p, 8);
                 const std::uint64_t quotes = w ^ (ones * '"');
                 const std::uint64_t slashes = w ^ (ones * '\\');
-                const std::uint64_t hits = ((w - ones * 0x20) & ~w & highs) | ((quotes - ones) & ~quotes & highs)
-                    | ((slashes - ones) & ~slashes & highs);
+                const std::uint64_t hits = ((w - ones * 0x20) & ~w & highs) | ((quotes - ones) & ~quotes & highs) |
+                                           ((slashes - ones) & ~slashes & highs);
                 if (hits) {
                     return p + (std::countr_zero(hits) >> 3);
                 }

@@ -239,8 +239,11 @@ TEST_F(StreamHelpersTest, ResendAfterRepeatsUntilANewValueStartsItsOwnCycle)
     clock->advanceBy(2500);
     ASSERT_TRUE(source.tryEmit("y"));
     clock->advanceBy(1000);
-    const std::vector<std::pair<qint64, QString>> expected{
-        {0, "x"}, {1000, "x"}, {2000, "x"}, {2500, "y"}, {3500, "y"}};
+    const std::vector<std::pair<qint64, QString>> expected{{0, "x"},
+                                                           {1000, "x"},
+                                                           {2000, "x"},
+                                                           {2500, "y"},
+                                                           {3500, "y"}};
     EXPECT_EQ(seen, expected);
 }
 

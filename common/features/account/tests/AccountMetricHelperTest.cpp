@@ -80,8 +80,8 @@ TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
         repository->current = r.asModel();
     }
     AccountMetricHelper helper(analytics, repository, std::make_shared<DeviceInfo>());
-    coroutines::runTest(
-        *clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true, GetParam().login));
+    coroutines::runTest(*clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true,
+                                              GetParam().login));
     coroutines::processEventsUntil([&] { return !analytics->events.empty(); });
     ASSERT_EQ(analytics->events.size(), 1u);
     const tracking::TrackingEvent& e = analytics->events[0];

@@ -22,14 +22,14 @@ AccountResponse decode(const char* json)
 
 TEST(AccessTierTest, ParseScoreAndWhite)
 {
-    const std::vector<std::pair<std::int32_t, AccessTier>> cases{
-        {2, AccessTier::Vip},
-        {2147483646, AccessTier::Vip},
-        {std::numeric_limits<std::int32_t>::max(), AccessTier::None},
-        {1, AccessTier::General},
-        {0, AccessTier::HasAccount},
-        {-1, AccessTier::None},
-        {-5, AccessTier::None}};
+    const std::vector<std::pair<std::int32_t, AccessTier>>
+        cases{{2, AccessTier::Vip},
+              {2147483646, AccessTier::Vip},
+              {std::numeric_limits<std::int32_t>::max(), AccessTier::None},
+              {1, AccessTier::General},
+              {0, AccessTier::HasAccount},
+              {-1, AccessTier::None},
+              {-5, AccessTier::None}};
     for (const auto& [score, tier] : cases) {
         EXPECT_EQ(parseScore(score), tier) << score;
     }
@@ -150,14 +150,14 @@ TEST(ApiErrorTest, CodesTypesAndMessages)
 
 TEST(ApiErrorTest, MessageToErrorCode)
 {
-    const std::vector<std::pair<std::optional<QString>, std::int32_t>> cases{
-        {std::nullopt, -1},
-        {QStringLiteral("Too many attempts, request a new code"), -3},
-        {QStringLiteral("too many attempts"), -1},
-        {QStringLiteral("Sorry: Invalid code"), -2},
-        {QStringLiteral("Invalid or expired reset token"), -4},
-        {QStringLiteral("We could not find user"), 13},
-        {QStringLiteral("Password is too weak"), -1}};
+    const std::vector<std::pair<std::optional<QString>, std::int32_t>>
+        cases{{std::nullopt, -1},
+              {QStringLiteral("Too many attempts, request a new code"), -3},
+              {QStringLiteral("too many attempts"), -1},
+              {QStringLiteral("Sorry: Invalid code"), -2},
+              {QStringLiteral("Invalid or expired reset token"), -4},
+              {QStringLiteral("We could not find user"), 13},
+              {QStringLiteral("Password is too weak"), -1}};
     for (const auto& [message, code] : cases) {
         EXPECT_EQ(AccountApiHelper::errorMessageToErrorCode(message), code)
             << message.value_or(QStringLiteral("none")).toStdString();

@@ -181,10 +181,10 @@ protected:
     QJsonObject createAccount(const QString& email, const QString& password)
     {
         return service
-            ->control(
-                "POST", QStringLiteral("/accounts"),
-                QJsonDocument(QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}})
-                    .toJson())
+            ->control("POST", QStringLiteral("/accounts"),
+                      QJsonDocument(
+                          QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}})
+                          .toJson())
             .toObject();
     }
     AccountModelPtr stored() { return drive(repository->account()->get()); }

@@ -40,10 +40,10 @@ public:
     virtual coroutines::Task<void> saveServers(QList<ServerEntity> servers);
     // Shared servers of `country` with exactly `tier`, except the ids of `exclIds`.
     virtual coroutines::Task<QList<ServerPick>> serverPicksByCountryAndTier(qint32 tier, QString country,
-                                                                          QStringList exclIds) = 0;
+                                                                            QStringList exclIds) = 0;
     // Shared servers of every other country with a tier up to `tier`, except the ids of `exclIds`.
     virtual coroutines::Task<QList<ServerPick>> serverPicksExclCountry(qint32 tier, QString country,
-                                                                     QStringList exclIds) = 0;
+                                                                       QStringList exclIds) = 0;
     // The rows of `ids`, in the order SQLite returns them.
     virtual coroutines::Task<QList<ServerEntity>> serversByIds(QStringList ids) = 0;
     // At most `limit` servers of randomServerPicks, by byTierThenOptimal.
@@ -52,10 +52,10 @@ public:
     virtual coroutines::Flow<QList<ServerEntity>> sharedServers() = 0;
     // At most `limit` servers of serverPicksByCountryAndTier, by byTier.
     virtual coroutines::Task<QList<ServerEntity>> sharedServersByCountryAndTier(qint32 tier, QString country,
-                                                                              QStringList exclIds, qint32 limit);
+                                                                                QStringList exclIds, qint32 limit);
     // At most `limit` servers of serverPicksExclCountry, by byTier.
     virtual coroutines::Task<QList<ServerEntity>> sharedServersExclCountry(qint32 tier, QString country,
-                                                                         QStringList exclIds, qint32 limit);
+                                                                           QStringList exclIds, qint32 limit);
 
 protected:
     // `random` shuffles the picks of the default bodies; it must outlive the object.

@@ -6,9 +6,9 @@ namespace tanvex::common::servers {
 
 using coroutines::Flow;
 using coroutines::Task;
+using database::placeholders;
 using database::SqliteConnection;
 using database::SqliteStatement;
-using database::placeholders;
 
 namespace {
 
@@ -18,22 +18,30 @@ struct ServerColumns {
         isRunning, radius;
 
     explicit ServerColumns(const SqliteStatement& s)
-        : id(s.requireColumn(u"id")), ip(s.requireColumn(u"ip")), city(s.requireColumn(u"city")),
-          country(s.requireColumn(u"country")), countryName(s.requireColumn(u"country_name")),
-          hoster(s.requireColumn(u"hoster")), obsKey(s.requireColumn(u"obs_key")), config(s.requireColumn(u"config")),
-          type(s.requireColumn(u"type")), accessTier(s.requireColumn(u"access_tier")),
-          subtype(s.requireColumn(u"subtype")), isPersonal(s.requireColumn(u"is_personal")),
-          isOptimal(s.requireColumn(u"is_optimal")), isRunning(s.requireColumn(u"is_running")),
+        : id(s.requireColumn(u"id")),
+          ip(s.requireColumn(u"ip")),
+          city(s.requireColumn(u"city")),
+          country(s.requireColumn(u"country")),
+          countryName(s.requireColumn(u"country_name")),
+          hoster(s.requireColumn(u"hoster")),
+          obsKey(s.requireColumn(u"obs_key")),
+          config(s.requireColumn(u"config")),
+          type(s.requireColumn(u"type")),
+          accessTier(s.requireColumn(u"access_tier")),
+          subtype(s.requireColumn(u"subtype")),
+          isPersonal(s.requireColumn(u"is_personal")),
+          isOptimal(s.requireColumn(u"is_optimal")),
+          isRunning(s.requireColumn(u"is_running")),
           radius(s.requireColumn(u"radius"))
     {
     }
 
     [[nodiscard]] ServerEntity read(const SqliteStatement& s) const
     {
-        return ServerEntity{s.getText(id),          s.getText(ip),         s.getText(city),
-                            s.getText(country),     s.getText(countryName), s.getText(hoster),
-                            s.getText(obsKey),      s.getText(config),     s.getText(type),
-                            s.getInt(accessTier),   s.getText(subtype),    s.getBoolean(isPersonal),
+        return ServerEntity{s.getText(id),           s.getText(ip),           s.getText(city),
+                            s.getText(country),      s.getText(countryName),  s.getText(hoster),
+                            s.getText(obsKey),       s.getText(config),       s.getText(type),
+                            s.getInt(accessTier),    s.getText(subtype),      s.getBoolean(isPersonal),
                             s.getBoolean(isOptimal), s.getBoolean(isRunning), s.getBoolean(radius)};
     }
 };
@@ -94,7 +102,9 @@ const QStringList& serversTable()
 
 } // namespace
 
-ServersDao_Impl::ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random) : ServersDao(random), m_db(db) {}
+ServersDao_Impl::ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random) : ServersDao(random), m_db(db)
+{
+}
 
 Task<void> ServersDao_Impl::deleteServers()
 {
@@ -174,8 +184,8 @@ Task<void> ServersDao_Impl::saveServers(QList<ServerEntity> servers)
 Task<QList<ServerPick>> ServersDao_Impl::serverPicksByCountryAndTier(qint32 tier, QString country, QStringList exclIds)
 {
     return m_db.read([tier, country = std::move(country), exclIds = std::move(exclIds)](SqliteConnection& c) {
-        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE country = "), country,
-                          QStringLiteral(" AND is_personal = 0 AND id NOT IN ("), exclIds,
+        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE country = "),
+                          country, QStringLiteral(" AND is_personal = 0 AND id NOT IN ("), exclIds,
                           QStringLiteral(") AND access_tier = "), tier);
     });
 }

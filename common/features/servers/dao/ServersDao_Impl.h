@@ -20,9 +20,9 @@ public:
     coroutines::Task<QList<ServerPick>> randomServerPicks(qint32 tier, QStringList exclId) override;
     coroutines::Task<void> saveServers(QList<ServerEntity> servers) override;
     coroutines::Task<QList<ServerPick>> serverPicksByCountryAndTier(qint32 tier, QString country,
-                                                                  QStringList exclIds) override;
+                                                                    QStringList exclIds) override;
     coroutines::Task<QList<ServerPick>> serverPicksExclCountry(qint32 tier, QString country,
-                                                             QStringList exclIds) override;
+                                                               QStringList exclIds) override;
     coroutines::Task<QList<ServerEntity>> serversByIds(QStringList ids) override;
     coroutines::Flow<QList<ServerEntity>> sharedServers() override;
 

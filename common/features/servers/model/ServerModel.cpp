@@ -10,14 +10,10 @@ QString flag(bool b)
 QString tierName(AccessTier tier)
 {
     switch (tier) {
-    case AccessTier::None:
-        return QStringLiteral("None");
-    case AccessTier::HasAccount:
-        return QStringLiteral("HasAccount");
-    case AccessTier::General:
-        return QStringLiteral("General");
-    case AccessTier::Vip:
-        return QStringLiteral("Vip");
+    case AccessTier::None: return QStringLiteral("None");
+    case AccessTier::HasAccount: return QStringLiteral("HasAccount");
+    case AccessTier::General: return QStringLiteral("General");
+    case AccessTier::Vip: return QStringLiteral("Vip");
     }
     return {};
 }

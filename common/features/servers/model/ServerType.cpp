@@ -13,12 +13,9 @@ const QList<ServerType>& allServerTypes()
 QString typeKey(ServerType type)
 {
     switch (type) {
-    case ServerType::IKEV2:
-        return QStringLiteral("ikev2");
-    case ServerType::OpenVPNXor:
-        return QStringLiteral("openvpn_xor");
-    case ServerType::OpenVPNXorTcp:
-        return QStringLiteral("ovpnxortcp");
+    case ServerType::IKEV2: return QStringLiteral("ikev2");
+    case ServerType::OpenVPNXor: return QStringLiteral("openvpn_xor");
+    case ServerType::OpenVPNXorTcp: return QStringLiteral("ovpnxortcp");
     }
     return {};
 }
@@ -31,12 +28,9 @@ ServerTypeGroup groupOf(ServerType type)
 QString entryName(ServerType type)
 {
     switch (type) {
-    case ServerType::IKEV2:
-        return QStringLiteral("IKEV2");
-    case ServerType::OpenVPNXor:
-        return QStringLiteral("OpenVPNXor");
-    case ServerType::OpenVPNXorTcp:
-        return QStringLiteral("OpenVPNXorTcp");
+    case ServerType::IKEV2: return QStringLiteral("IKEV2");
+    case ServerType::OpenVPNXor: return QStringLiteral("OpenVPNXor");
+    case ServerType::OpenVPNXorTcp: return QStringLiteral("OpenVPNXorTcp");
     }
     return {};
 }

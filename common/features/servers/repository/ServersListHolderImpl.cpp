@@ -26,7 +26,10 @@ ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
 ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
                                              std::shared_ptr<const settings::SettingsStore> settings,
                                              coroutines::CoroutineScope scope, QRandomGenerator* random)
-    : m_dao(std::move(dao)), m_settings(std::move(settings)), m_scope(std::move(scope)), m_random(random),
+    : m_dao(std::move(dao)),
+      m_settings(std::move(settings)),
+      m_scope(std::move(scope)),
+      m_random(random),
       m_models(coroutines::MutableStateFlow<QList<ServerModel>>({}).asStateFlow())
 {
     QRandomGenerator* rng = m_random;

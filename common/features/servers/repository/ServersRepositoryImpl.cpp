@@ -121,22 +121,30 @@ ServersRepositoryImpl::ServersRepositoryImpl(std::shared_ptr<ServersDao> dao,
                                              std::shared_ptr<utils::AppUtils> utils,
                                              std::shared_ptr<account::AccountRepository> account,
                                              std::shared_ptr<const CryptoProvider> crypto)
-    : m_dao(std::move(dao)), m_domains(std::move(domainsManager)), m_settings(std::move(preference)),
-      m_utils(std::move(utils)), m_account(std::move(account)), m_crypto(std::move(crypto)),
-      m_config(m_settings->property(OpenVPNConfig())), m_currentId(m_settings->property(CurrentServerId())),
+    : m_dao(std::move(dao)),
+      m_domains(std::move(domainsManager)),
+      m_settings(std::move(preference)),
+      m_utils(std::move(utils)),
+      m_account(std::move(account)),
+      m_crypto(std::move(crypto)),
+      m_config(m_settings->property(OpenVPNConfig())),
+      m_currentId(m_settings->property(CurrentServerId())),
       m_listKey(m_settings->property(ServerListKey()))
 {
     std::shared_ptr<ServersDao> dao2 = m_dao;
     m_currentServer =
         settings::map(m_currentId, [dao2](std::optional<QString> id) { return lookUpCurrent(dao2, std::move(id)); });
-    m_sharedServers = coroutines::distinctUntilChanged(coroutines::combine(
-        m_currentId->flow(), m_dao->sharedServers(),
-        [](std::optional<QString> id, QList<ServerEntity> rows) { return sortedModels(id, rows); }));
-    m_userPersonalServers = coroutines::combine(
-        m_dao->getPersonalServers(), m_account->account()->flow(), m_currentId->flow(),
-        [](QList<ServerEntity> rows, AccountModelPtr acc, std::optional<QString> id) {
-            return acc ? pairPersonalServers(rows, acc->personalServers, id) : QList<PersonalServerBundleModel>{};
-        });
+    m_sharedServers =
+        coroutines::distinctUntilChanged(coroutines::combine(m_currentId->flow(), m_dao->sharedServers(),
+                                                             [](std::optional<QString> id, QList<ServerEntity> rows) {
+                                                                 return sortedModels(id, rows);
+                                                             }));
+    m_userPersonalServers =
+        coroutines::combine(m_dao->getPersonalServers(), m_account->account()->flow(), m_currentId->flow(),
+                            [](QList<ServerEntity> rows, AccountModelPtr acc, std::optional<QString> id) {
+                                return acc ? pairPersonalServers(rows, acc->personalServers, id)
+                                           : QList<PersonalServerBundleModel>{};
+                            });
 }
 
 Task<Result<void>> ServersRepositoryImpl::downloadServers()

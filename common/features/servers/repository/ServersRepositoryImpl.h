@@ -78,9 +78,9 @@ private:
 
 // Each personal row paired with the first purchase of its country (rows without one left out),
 // selected when its id is `currentId`.
-[[nodiscard]] QList<PersonalServerBundleModel>
-pairPersonalServers(const QList<ServerEntity>& rows, const QList<AccountModel::ServerPurchaseModel>& purchases,
-                    const std::optional<QString>& currentId);
+[[nodiscard]] QList<PersonalServerBundleModel> pairPersonalServers(
+    const QList<ServerEntity>& rows, const QList<AccountModel::ServerPurchaseModel>& purchases,
+    const std::optional<QString>& currentId);
 
 // The shared OpenVPN material: "ca", "cert", "key" and "tls-crypt" joined by line feeds.
 [[nodiscard]] QString joinOpenVpnMaterial(const OpenVpnInfoResponse& ovpn);

@@ -68,8 +68,8 @@ Task<void> SupportMessagesDao_Impl::readChats(QStringList chats)
 Task<void> SupportMessagesDao_Impl::saveNewMessages(QList<SupportMessageEntity> messages)
 {
     return m_db.write([messages = std::move(messages)](SqliteConnection& c) {
-        SqliteStatement stmt = c.prepare(
-            u"INSERT OR REPLACE INTO `messages` (`id`,`chatId`,`text`,`date`,`read`) VALUES (?,?,?,?,?)");
+        SqliteStatement stmt =
+            c.prepare(u"INSERT OR REPLACE INTO `messages` (`id`,`chatId`,`text`,`date`,`read`) VALUES (?,?,?,?,?)");
         for (const SupportMessageEntity& m : messages) {
             stmt.bindLong(1, m.id);
             stmt.bindText(2, m.chatId);

@@ -13,7 +13,8 @@ using platform::tunnel::TunnelError;
 namespace {
 
 // One answer awaited from a callback: only the first answer while the wait is active counts.
-template <class T> struct WaitSlot {
+template <class T>
+struct WaitSlot {
     std::optional<T> value;
     bool active = true;
     coroutines::CompletableSignal signal;
@@ -222,8 +223,9 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     Task<Result<void>> awaitTunnelResult()
     {
         auto self = shared_from_this();
-        const std::optional<VPNState> started = co_await coroutines::withTimeout(
-            kStartWindowMs, state.waitUntil([](const VPNState& s) { return !s.isIdle(); }));
+        const std::optional<VPNState> started =
+            co_await coroutines::withTimeout(kStartWindowMs,
+                                             state.waitUntil([](const VPNState& s) { return !s.isIdle(); }));
         VPNState resolved;
         if (!started) {
             const qint64 s = manager->currentState();

@@ -32,7 +32,8 @@ struct CompletionSlot {
 };
 
 // Waits for one completion of a profile operation.
-template <class Start> Task<Completion> awaitCompletion(Start start)
+template <class Start>
+Task<Completion> awaitCompletion(Start start)
 {
     auto slot = std::make_shared<CompletionSlot>();
     start([slot](Completion c) { onMainThread([slot, c]() { slot->resume(c); }); });

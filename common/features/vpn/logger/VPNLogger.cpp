@@ -136,8 +136,11 @@ struct VPNLogger::Shared {
 VPNLogger::VPNLogger(std::shared_ptr<settings::SettingsStore> settings,
                      std::shared_ptr<const tracking::UserActionAnalytics> analytics,
                      std::shared_ptr<tracking::AnalyticsManager> tracking, coroutines::CoroutineScope scope)
-    : m_settings(std::move(settings)), m_lastLogs(m_settings->property(VPNLoggerKeys::LastLogs())),
-      m_analytics(std::move(analytics)), m_tracking(std::move(tracking)), m_scope(std::move(scope)),
+    : m_settings(std::move(settings)),
+      m_lastLogs(m_settings->property(VPNLoggerKeys::LastLogs())),
+      m_analytics(std::move(analytics)),
+      m_tracking(std::move(tracking)),
+      m_scope(std::move(scope)),
       m_shared(std::make_shared<Shared>())
 {
     m_shared->owner = this;

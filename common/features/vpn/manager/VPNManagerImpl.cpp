@@ -19,11 +19,13 @@ bool running(const Job& job)
 }
 
 // Runs `fn` when the frame that holds it ends, whatever the way.
-template <class F> struct AtExit {
+template <class F>
+struct AtExit {
     F fn;
     ~AtExit() { fn(); }
 };
-template <class F> AtExit(F) -> AtExit<F>;
+template <class F>
+AtExit(F) -> AtExit<F>;
 
 Task<void> waitForNetwork(std::shared_ptr<VPNNetworkGate> gate)
 {
@@ -51,10 +53,16 @@ VPNManagerImpl::VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::s
                                std::shared_ptr<settings::SettingsStore> settings, std::shared_ptr<VPNLogger> logger,
                                settings::ReadSettingsPropertyPtr<bool> switchCountriesAllowed,
                                std::shared_ptr<utils::PlatformPermissionManager> permission, CoroutineScope scope)
-    : m_ip(std::move(ip)), m_connectivity(std::move(connectivity)), m_account(std::move(account)),
-      m_serversRepository(std::move(serversRepository)), m_vpnConnection(std::move(vpnConnection)),
-      m_cMetrics(std::move(cMetrics)), m_settings(std::move(settings)), m_logger(std::move(logger)),
-      m_switchCountriesAllowed(std::move(switchCountriesAllowed)), m_permission(std::move(permission)),
+    : m_ip(std::move(ip)),
+      m_connectivity(std::move(connectivity)),
+      m_account(std::move(account)),
+      m_serversRepository(std::move(serversRepository)),
+      m_vpnConnection(std::move(vpnConnection)),
+      m_cMetrics(std::move(cMetrics)),
+      m_settings(std::move(settings)),
+      m_logger(std::move(logger)),
+      m_switchCountriesAllowed(std::move(switchCountriesAllowed)),
+      m_permission(std::move(permission)),
       m_scope(std::move(scope))
 {
     m_scope.launch([this]() -> Task<void> { co_await observePlatformState(); });

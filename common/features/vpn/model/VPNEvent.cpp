@@ -14,20 +14,13 @@ const QList<VPNEvent>& allVPNEvents()
 QString key(VPNEvent event)
 {
     switch (event) {
-    case VPNEvent::Connected:
-        return QStringLiteral("connected");
-    case VPNEvent::Connecting:
-        return QStringLiteral("connecting");
-    case VPNEvent::TouchConnect:
-        return QStringLiteral("touch_connect");
-    case VPNEvent::TouchDisconnect:
-        return QStringLiteral("touch_disconnect_connected");
-    case VPNEvent::UserDisconnect:
-        return QStringLiteral("user_disconnected");
-    case VPNEvent::NotUserDisconnect:
-        return QStringLiteral("server_forced_disconnect");
-    case VPNEvent::AppDisconnect:
-        return QStringLiteral("app_forced_disconnect");
+    case VPNEvent::Connected: return QStringLiteral("connected");
+    case VPNEvent::Connecting: return QStringLiteral("connecting");
+    case VPNEvent::TouchConnect: return QStringLiteral("touch_connect");
+    case VPNEvent::TouchDisconnect: return QStringLiteral("touch_disconnect_connected");
+    case VPNEvent::UserDisconnect: return QStringLiteral("user_disconnected");
+    case VPNEvent::NotUserDisconnect: return QStringLiteral("server_forced_disconnect");
+    case VPNEvent::AppDisconnect: return QStringLiteral("app_forced_disconnect");
     }
     return {};
 }

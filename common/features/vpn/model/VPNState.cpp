@@ -28,28 +28,20 @@ VPNState VPNState::parseState(QStringView id)
 QString VPNState::id() const
 {
     switch (m_kind.index()) {
-    case 0:
-        return QStringLiteral("disconnected");
-    case 1:
-        return QStringLiteral("connecting");
-    case 2:
-        return QStringLiteral("connected");
-    default:
-        return QStringLiteral("invalid");
+    case 0: return QStringLiteral("disconnected");
+    case 1: return QStringLiteral("connecting");
+    case 2: return QStringLiteral("connected");
+    default: return QStringLiteral("invalid");
     }
 }
 
 qint32 VPNState::score() const
 {
     switch (m_kind.index()) {
-    case 0:
-        return 0;
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    default:
-        return -1;
+    case 0: return 0;
+    case 1: return 1;
+    case 2: return 2;
+    default: return -1;
     }
 }
 
@@ -105,14 +97,10 @@ VPNState VPNState::copy(VPNErrorType cause) const
 QString VPNState::toString() const
 {
     switch (m_kind.index()) {
-    case 0:
-        return QStringLiteral("Idle");
-    case 1:
-        return QStringLiteral("Connecting");
-    case 2:
-        return QStringLiteral("Connected");
-    default:
-        return QStringLiteral("Error(cause=%1)").arg(entryName(*cause()));
+    case 0: return QStringLiteral("Idle");
+    case 1: return QStringLiteral("Connecting");
+    case 2: return QStringLiteral("Connected");
+    default: return QStringLiteral("Error(cause=%1)").arg(entryName(*cause()));
     }
 }
 

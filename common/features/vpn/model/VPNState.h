@@ -86,12 +86,14 @@ namespace tanvex::common::json {
 // The family form: {"type": "<serial name of the kind>"} for the single kinds; an Error adds
 // "id" and "score" (both required on reading; an Error's id and score are always "invalid" and -1) and "cause" (the
 // entry name, left out for FailedConnection).
-template <> struct JsonCodec<vpn::VPNState> {
+template <>
+struct JsonCodec<vpn::VPNState> {
     static JsonValue encode(const vpn::VPNState& state);
     static vpn::VPNState decode(const JsonValue& value);
 };
 
-template <> struct JsonCodec<vpn::VPNErrorType> {
+template <>
+struct JsonCodec<vpn::VPNErrorType> {
     static JsonValue encode(vpn::VPNErrorType type);
     static vpn::VPNErrorType decode(const JsonValue& value);
 };

@@ -63,7 +63,8 @@ struct IdentityInstalled {
     IdentityInstalled() { installTestIdentity(); }
 };
 
-template <class T> class ValueProperty final : public settings::ReadSettingsProperty<T> {
+template <class T>
+class ValueProperty final : public settings::ReadSettingsProperty<T> {
 public:
     explicit ValueProperty(T v) : value(std::move(v)) {}
     [[nodiscard]] coroutines::Flow<T> flow() const override { return value.asFlow(); }
@@ -163,7 +164,8 @@ public:
     int fetches = 0;
 
 private:
-    template <class P> QList<ServerModel> pick(P pred, const QStringList& exclIds, qint32 size) const
+    template <class P>
+    QList<ServerModel> pick(P pred, const QStringList& exclIds, qint32 size) const
     {
         QList<ServerModel> out;
         for (const auto& s : catalogue) {

@@ -59,8 +59,11 @@ VPNConnectionTracker::VPNConnectionTracker(std::shared_ptr<settings::SettingsSto
                                            const VPNManager& connection,
                                            std::shared_ptr<tracking::AnalyticsManager> metric,
                                            std::shared_ptr<ServersRepository> servers, coroutines::CoroutineScope scope)
-    : m_settings(std::move(settingsStore)), m_vpnState(connection.state()), m_vpnServer(connection.currentServer()),
-      m_metric(std::move(metric)), m_servers(std::move(servers))
+    : m_settings(std::move(settingsStore)),
+      m_vpnState(connection.state()),
+      m_vpnServer(connection.currentServer()),
+      m_metric(std::move(metric)),
+      m_servers(std::move(servers))
 {
     // The state watch: pairs of (previous, new); the state current at the start only seeds it.
     scope.launch([this]() -> Task<void> {
@@ -142,7 +145,7 @@ Task<void> VPNConnectionTracker::event(QString e, VPNState connectionStatus)
     const std::optional<ServerModel> s = co_await server();
     const std::optional<QString> connectionId = co_await m_settings->get(ConnectionId());
     const std::optional<QString> cascadeId = co_await m_settings->get(CascadeConnectionId());
-    auto field = [&s](QString ServerModel::*member) { return s ? (*s).*member : QString(); };
+    auto field = [&s](QString ServerModel::* member) { return s ? (*s).*member : QString(); };
     tracking::TrackingValues values;
     values.insert(QStringLiteral("status"), e);
     values.insert(QStringLiteral("connectionStatus"), connectionStatus.id());

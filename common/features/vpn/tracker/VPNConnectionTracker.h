@@ -17,7 +17,7 @@ namespace tanvex::common::vpn {
 
 // Keys of the tracker's stored marker of rejected VPN credentials (read by the support area).
 struct VPNTrackerKeys {
-    static const settings::SettingsKey<bool>& HadRadiusError();    // "radius_error", false
+    static const settings::SettingsKey<bool>& HadRadiusError(); // "radius_error", false
     static const settings::SettingsKey<qint64>& RadiusErrorTime(); // "radius_error_time", 0
 };
 

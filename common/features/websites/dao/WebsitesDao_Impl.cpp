@@ -71,8 +71,8 @@ Flow<QList<WebsiteEntity>> WebsitesDao_Impl::getWebsites()
 Task<void> WebsitesDao_Impl::upsertWebsites(QList<WebsiteEntity> website)
 {
     return m_db.write([website = std::move(website)](SqliteConnection& c) {
-        SqliteStatement insert = c.prepare(
-            u"INSERT INTO `websites` (`id`,`url`,`icon_url`,`title`,`added_at`) VALUES (?,?,?,?,?)");
+        SqliteStatement insert =
+            c.prepare(u"INSERT INTO `websites` (`id`,`url`,`icon_url`,`title`,`added_at`) VALUES (?,?,?,?,?)");
         SqliteStatement update = c.prepare(
             u"UPDATE `websites` SET `id` = ?,`url` = ?,`icon_url` = ?,`title` = ?,`added_at` = ? WHERE `id` = ?");
         for (const WebsiteEntity& w : website) {

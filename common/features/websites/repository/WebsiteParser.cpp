@@ -15,10 +15,10 @@ const QRegularExpression& schemePattern()
 }
 const QRegularExpression& hostNamePattern()
 {
-    static const QRegularExpression re(
-        QStringLiteral(
-            "^(?:[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?\\.)+(?:\\p{L}{2,}|xn--[\\p{L}\\p{N}-]+)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression
+        re(QStringLiteral(
+               "^(?:[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?\\.)+(?:\\p{L}{2,}|xn--[\\p{L}\\p{N}-]+)$"),
+           QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 const QRegularExpression& ipv4Pattern()
@@ -62,7 +62,9 @@ QString titleOf(const QString& host, bool ipv4)
 }
 } // namespace
 
-WebsiteParser::WebsiteParser(QUrl faviconService) : m_favicon(std::move(faviconService)) {}
+WebsiteParser::WebsiteParser(QUrl faviconService) : m_favicon(std::move(faviconService))
+{
+}
 
 std::optional<WebsiteModel> WebsiteParser::parseInput(const QString& input) const
 {

@@ -43,10 +43,11 @@ TEST(SwitchColorsTest, GivenColoursFeedTheDefaultsThatDependOnThem)
     const auto c = CupertinoSwitchDefaults::colors(lightColorScheme(), args);
     EXPECT_EQ(c.trackColor(false, true).rgba(), 0x54FA3B1Eu);
     EXPECT_EQ(c.trackColor(false, false).rgba(), 0xFF545761u);
-    const auto fromQml = CupertinoSwitchDefaults::colors(
-        QVariantMap{{QStringLiteral("checkedTrackColor"), QStringLiteral("#fffa3b1e")},
-                    {QStringLiteral("uncheckedTrackColor"), QColor::fromRgba(0xFF545761)}},
-        lightColorScheme());
+    const auto fromQml =
+        CupertinoSwitchDefaults::colors(QVariantMap{{QStringLiteral("checkedTrackColor"), QStringLiteral("#fffa3b1e")},
+                                                    {QStringLiteral("uncheckedTrackColor"),
+                                                     QColor::fromRgba(0xFF545761)}},
+                                        lightColorScheme());
     EXPECT_EQ(fromQml, c);
     EXPECT_EQ(CupertinoSwitchDefaults::DragSpan, 16.0);
 }

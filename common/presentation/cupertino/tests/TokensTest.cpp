@@ -12,7 +12,7 @@ namespace {
 
 struct SchemeCase {
     const char* field;
-    QColor ColorScheme::*member;
+    QColor ColorScheme::* member;
     QRgb light;
     QRgb dark;
 };

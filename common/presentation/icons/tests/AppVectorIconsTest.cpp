@@ -25,7 +25,6 @@ void PrintTo(const EntryCase& c, std::ostream* os)
     *os << c.key;
 }
 
-
 const EntryCase Entries[] = {
     {AppVectorIcons::Add, 0, "Add", "", White, 0.8f},
     {AppVectorIcons::Back, 1, "Back", "chevron.backward", White, 0.75f},

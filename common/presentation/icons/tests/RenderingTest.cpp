@@ -14,9 +14,9 @@ using utils::Platform;
 namespace {
 
 struct Coverage {
-    int opaque = 0;     // pixels with alpha above half
+    int opaque = 0; // pixels with alpha above half
     int transparent = 0;
-    int offColour = 0;  // opaque pixels whose colour is not the expected one
+    int offColour = 0; // opaque pixels whose colour is not the expected one
 };
 
 Coverage coverage(const QImage& image, std::optional<QRgb> colour = std::nullopt)
@@ -59,7 +59,6 @@ void PrintTo(const RenderCase& c, std::ostream* os)
 {
     *os << key(c.icon).toStdString() << (c.platform == Platform::Android ? " on Android" : " on macOS");
 }
-
 
 std::vector<RenderCase> renderCases()
 {

@@ -25,7 +25,6 @@ void PrintTo(const DrawingCase& c, std::ostream* os)
     *os << c.key;
 }
 
-
 const DrawingCase Drawings[] = {
     {"Menu", "Rounded.Menu", "Rounded.Menu", 24, 24, false},
     {"Info", "Outlined.Info", "InfoCircle", 23.9062, 23.918, false},
@@ -145,7 +144,6 @@ void PrintTo(const TintCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
 
 class TintTest : public ::testing::TestWithParam<TintCase> {};
 

@@ -28,7 +28,6 @@ void PrintTo(const IdCase& c, std::ostream* os)
     *os << c.id;
 }
 
-
 class ParseIdTest : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(ParseIdTest, ReadsKeyTintAndDirection)
@@ -44,19 +43,19 @@ TEST_P(ParseIdTest, ReadsKeyTintAndDirection)
     EXPECT_EQ(request->rightToLeft, c.rightToLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ids, ParseIdTest,
-    ::testing::Values(IdCase{"KeyOnly", "Menu", true, "Menu", std::nullopt, false},
-                      IdCase{"Tinted", "Check?tint=ff02c379", true, "Check", QStringLiteral("#ff02c379"), false},
-                      IdCase{"TintAndDirection", "Back?tint=80FFFFFF&rtl=1", true, "Back", QStringLiteral("#80FFFFFF"),
-                             true},
-                      IdCase{"EncodedKey", "Time%4Fut", true, "TimeOut", std::nullopt, false},
-                      // An unknown key is read as given; drawing it fails later.
-                      IdCase{"UnknownKey", "menu", true, "menu", std::nullopt, false},
-                      IdCase{"NoKey", "?tint=ffffffff", false, "", std::nullopt, false},
-                      IdCase{"BadTint", "Check?tint=green", false, "", std::nullopt, false},
-                      IdCase{"EmptyTint", "Check?tint=", false, "", std::nullopt, false}),
-    [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ids, ParseIdTest,
+                         ::testing::Values(IdCase{"KeyOnly", "Menu", true, "Menu", std::nullopt, false},
+                                           IdCase{"Tinted", "Check?tint=ff02c379", true, "Check",
+                                                  QStringLiteral("#ff02c379"), false},
+                                           IdCase{"TintAndDirection", "Back?tint=80FFFFFF&rtl=1", true, "Back",
+                                                  QStringLiteral("#80FFFFFF"), true},
+                                           IdCase{"EncodedKey", "Time%4Fut", true, "TimeOut", std::nullopt, false},
+                                           // An unknown key is read as given; drawing it fails later.
+                                           IdCase{"UnknownKey", "menu", true, "menu", std::nullopt, false},
+                                           IdCase{"NoKey", "?tint=ffffffff", false, "", std::nullopt, false},
+                                           IdCase{"BadTint", "Check?tint=green", false, "", std::nullopt, false},
+                                           IdCase{"EmptyTint", "Check?tint=", false, "", std::nullopt, false}),
+                         [](const ::testing::TestParamInfo<IdCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VectorIconProviderTest, SourceNamesTheValueAndReadsBack)
 {
@@ -84,9 +83,9 @@ TEST_F(VectorIconProviderTest, PictureKeepsTheAspectRatioOfTheDrawing)
     };
     // The macOS chevron is 11.4609 x 20.3555 dp, the flags 21 x 15.
     const SizeCase cases[] = {
-        {"Back", QSize(), QSize(11, 20)},        {"Back", QSize(40, 40), QSize(23, 40)},
-        {"Back", QSize(0, 61), QSize(34, 61)},   {"ENG", QSize(42, 0), QSize(42, 30)},
-        {"ENG", QSize(10, 100), QSize(10, 7)},   {"Menu", QSize(-1, -1), QSize(24, 24)},
+        {"Back", QSize(), QSize(11, 20)},      {"Back", QSize(40, 40), QSize(23, 40)},
+        {"Back", QSize(0, 61), QSize(34, 61)}, {"ENG", QSize(42, 0), QSize(42, 30)},
+        {"ENG", QSize(10, 100), QSize(10, 7)}, {"Menu", QSize(-1, -1), QSize(24, 24)},
     };
     VectorIconProvider provider;
     for (const SizeCase& c : cases) {

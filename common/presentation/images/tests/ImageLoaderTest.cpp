@@ -118,8 +118,9 @@ protected:
     ScopedVirtualClock clock;
     OwnedScope scope;
     std::shared_ptr<CountingProvider> provider = std::make_shared<CountingProvider>();
-    std::shared_ptr<ImageLoader> loader = std::make_shared<ImageLoader>(std::make_shared<ResourceImageLoader>(
-        ResourceImageLoader::IgnoredBytesCount, std::vector<std::shared_ptr<ImageBytesProvider>>{provider}));
+    std::shared_ptr<ImageLoader> loader = std::make_shared<ImageLoader>(
+        std::make_shared<ResourceImageLoader>(ResourceImageLoader::IgnoredBytesCount,
+                                              std::vector<std::shared_ptr<ImageBytesProvider>>{provider}));
     std::shared_ptr<CountingBuilders> builders = std::make_shared<CountingBuilders>();
     std::vector<ImageRequestHandle> handles;
 };
@@ -288,8 +289,9 @@ TEST_F(ImageLoaderTest, TheBuilderNeedsAResourceLoader)
     EXPECT_THROW((void)ImageLoaderBuilder().build(), ErrorException);
     auto built =
         ImageLoaderBuilder::forPlatform()
-            .resources(std::make_shared<ResourceImageLoader>(
-                ResourceImageLoader::IgnoredBytesCount, std::vector<std::shared_ptr<ImageBytesProvider>>{provider}))
+            .resources(
+                std::make_shared<ResourceImageLoader>(ResourceImageLoader::IgnoredBytesCount,
+                                                      std::vector<std::shared_ptr<ImageBytesProvider>>{provider}))
             .build();
     EXPECT_TRUE(runTest(*clock, built->load(ImageResource{QStringLiteral("green")})).has_value());
 }

@@ -126,11 +126,11 @@ TEST(Framing, ADrawingIsNeverDrawnSmallerThanItsOwnSize)
     struct Case {
         QSize own, shown, drawn;
     };
-    for (const Case& c : {Case{{10, 10}, {}, {10, 10}}, Case{{10, 20}, {40, 40}, {20, 40}},
-                          Case{{10, 10}, {5, 5}, {10, 10}}, Case{{10, 5}, {100, 10}, {20, 10}},
-                          Case{{0, 0}, {40, 40}, {0, 0}}}) {
-        EXPECT_EQ(svgDrawSize(c.own, c.shown), c.drawn) << c.own.width() << "x" << c.own.height() << " in "
-                                                         << c.shown.width() << "x" << c.shown.height();
+    for (const Case& c :
+         {Case{{10, 10}, {}, {10, 10}}, Case{{10, 20}, {40, 40}, {20, 40}}, Case{{10, 10}, {5, 5}, {10, 10}},
+          Case{{10, 5}, {100, 10}, {20, 10}}, Case{{0, 0}, {40, 40}, {0, 0}}}) {
+        EXPECT_EQ(svgDrawSize(c.own, c.shown), c.drawn)
+            << c.own.width() << "x" << c.own.height() << " in " << c.shown.width() << "x" << c.shown.height();
     }
 }
 
@@ -190,10 +190,11 @@ TEST(ResourceFileNameTest, StoredNamesArePlainFileNames)
     EXPECT_EQ(resourceFileName(QStringLiteral("splash_zh")), resourceFileName(QStringLiteral("splash_zh")));
     EXPECT_NE(resourceFileName(QStringLiteral("splash")), QStringLiteral("splash"));
     for (const QString& key : {QStringLiteral("../../etc/passwd"), QStringLiteral("a\\b"), QStringLiteral(".."),
-                              QStringLiteral("ünï/cödé")}) {
+                               QStringLiteral("ünï/cödé")}) {
         const QString name = resourceFileName(key);
         EXPECT_EQ(name.size(), key.size());
-        EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")))
+        EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+                     name.contains(QStringLiteral("..")))
             << name.toStdString();
     }
 }

@@ -19,8 +19,8 @@ using tanvex::common::coroutines::ScopedVirtualClock;
 using tanvex::common::modal::DragVelocityTracker;
 using tanvex::common::modal::ModalSheetState;
 using tanvex::common::presentation::AppColors;
-using tanvex::common::presentation::testing::QmlTestScene;
 using tanvex::common::presentation::testing::pixelsDifferingFromBaseline;
+using tanvex::common::presentation::testing::QmlTestScene;
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST_F(ModalSheetTest, ShowSlidesThePanelUpWhileTheScrimDarkens)
     EXPECT_EQ(state->translation(), 0);
     EXPECT_NEAR(scrim(), 0.8, 1e-6);
     const QImage image = scene().grab();
-    EXPECT_EQ(image.pixelColor(200, 640), QColor("#00ff00"));                 // the content, centred in its block
+    EXPECT_EQ(image.pixelColor(200, 640), QColor("#00ff00")); // the content, centred in its block
     EXPECT_EQ(image.pixelColor(200, 490), AppColors::Default.bg4.toQColor()); // the handle 8 below the top
     EXPECT_EQ(image.pixelColor(20, 700), AppColors::Default.bg2.toQColor());
 }

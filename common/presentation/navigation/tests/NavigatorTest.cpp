@@ -116,9 +116,10 @@ protected:
             }
             return out;
         };
-        stack = std::make_unique<ChildStack<Screen>>(
-            root, navigator_as_stack(), screenStackKey(), std::move(initial),
-            [factory](const ConfigPtr<Screen>& c, auto ctx) { return factory(c, std::move(ctx), c->vmClass); });
+        stack = std::make_unique<ChildStack<Screen>>(root, navigator_as_stack(), screenStackKey(), std::move(initial),
+                                                     [factory](const ConfigPtr<Screen>& c, auto ctx) {
+                                                         return factory(c, std::move(ctx), c->vmClass);
+                                                     });
         popUp = std::make_unique<ChildSlot<PopUp>>(root, popUpNav, popUpSlotKey(), [factory](const auto& c, auto ctx) {
             return factory(c, std::move(ctx), QStringLiteral("P"));
         });
@@ -144,7 +145,8 @@ protected:
     ScopedVirtualClock clock;
     OwnedScope scope;
     std::shared_ptr<component::LifecycleRegistry> rootLifecycle = std::make_shared<component::LifecycleRegistry>();
-    std::shared_ptr<component::ComponentContext> root = std::make_shared<component::DefaultComponentContext>(rootLifecycle);
+    std::shared_ptr<component::ComponentContext> root =
+        std::make_shared<component::DefaultComponentContext>(rootLifecycle);
     std::shared_ptr<SimpleStackNavigation<Screen>> stackNav = std::make_shared<SimpleStackNavigation<Screen>>();
     std::shared_ptr<SimpleSlotNavigation<PopUp>> popUpNav = std::make_shared<SimpleSlotNavigation<PopUp>>();
     std::shared_ptr<SimpleSlotNavigation<Modal>> modalNav = std::make_shared<SimpleSlotNavigation<Modal>>();
@@ -304,7 +306,13 @@ TEST_F(NavigatorTest, NavigateAndSubscribeForwardToTheStackNavigation)
     build({screen("A")});
     int seen = 0;
     auto unsubscribe = navigator->subscribe([&](const auto&) { ++seen; });
-    navigator->navigate([](const auto& s) { auto out = s; out.push_back(screen("B")); return out; }, {});
+    navigator->navigate(
+        [](const auto& s) {
+            auto out = s;
+            out.push_back(screen("B"));
+            return out;
+        },
+        {});
     EXPECT_EQ(stackNames(), QStringList({"A", "B"}));
     EXPECT_EQ(seen, 1);
     unsubscribe();
@@ -315,8 +323,13 @@ TEST_F(NavigatorTest, NavigateAndSubscribeForwardToTheStackNavigation)
 TEST_F(NavigatorTest, ANavigationFromACompletionCallbackRunsAfterTheFirst)
 {
     build({screen("A")});
-    navigator->navigate([](const auto& s) { auto out = s; out.push_back(screen("B")); return out; },
-                        [this](const auto&, const auto&) { navigator->push(screen("C")); });
+    navigator->navigate(
+        [](const auto& s) {
+            auto out = s;
+            out.push_back(screen("B"));
+            return out;
+        },
+        [this](const auto&, const auto&) { navigator->push(screen("C")); });
     EXPECT_EQ(stackNames(), QStringList({"A", "B", "C"}));
 }
 
@@ -324,11 +337,17 @@ TEST_F(NavigatorTest, TheStackIsResolvedOnFirstUseOnly)
 {
     int resolved = 0;
     std::unique_ptr<ChildStack<Screen>> late;
-    Nav nav([&] { ++resolved; return late.get(); }, [] { return nullptr; }, [] { return nullptr; }, stackNav, modalNav,
-            popUpNav, *scope);
+    Nav nav(
+        [&] {
+            ++resolved;
+            return late.get();
+        },
+        [] { return nullptr; }, [] { return nullptr; }, stackNav, modalNav, popUpNav, *scope);
     EXPECT_EQ(resolved, 0);
-    late = std::make_unique<ChildStack<Screen>>(root, stackNav, screenStackKey(), std::vector<ConfigPtr<Screen>>{screen("A")},
-                                                [](const auto&, auto ctx) { return std::make_shared<VmP>(std::move(ctx)); });
+    late = std::make_unique<ChildStack<Screen>>(root, stackNav, screenStackKey(),
+                                                std::vector<ConfigPtr<Screen>>{screen("A")}, [](const auto&, auto ctx) {
+                                                    return std::make_shared<VmP>(std::move(ctx));
+                                                });
     EXPECT_EQ(nav.stackSize(), 1);
     nav.push(screen("B"));
     EXPECT_EQ(nav.stackSize(), 2);
@@ -472,7 +491,9 @@ TEST_F(NavigatorTest, AwaitPopUpDismissedCanBeCancelled)
 TEST_F(NavigatorTest, ModalOperations)
 {
     build({screen("main")});
-    auto shown = [this] { return modal->current().child ? modal->current().child->configuration->name : QStringLiteral("-"); };
+    auto shown = [this] {
+        return modal->current().child ? modal->current().child->configuration->name : QStringLiteral("-");
+    };
     bool done = false;
     scope->launch([&]() -> Task<void> {
         co_await navigator->awaitModalDismissed();

@@ -51,9 +51,7 @@ protected:
         }
         bool ok = false;
         switch (args.size()) {
-        case 1:
-            ok = QMetaObject::invokeMethod(scene.root(), method, Q_ARG(QVariant, args[0]));
-            break;
+        case 1: ok = QMetaObject::invokeMethod(scene.root(), method, Q_ARG(QVariant, args[0])); break;
         case 2:
             ok = QMetaObject::invokeMethod(scene.root(), method, Q_ARG(QVariant, args[0]), Q_ARG(QVariant, args[1]));
             break;

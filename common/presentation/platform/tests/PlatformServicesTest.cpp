@@ -58,7 +58,7 @@ TEST(MacOSPlatformUtilsTest, SavesAPngWhereTheUserChose)
     auto panel = std::make_shared<FakeSavePanel>();
     MacOSPlatformUtils utils(panel);
     EXPECT_FALSE(runSave(utils, QByteArray("not an image")));
-    EXPECT_TRUE(panel->suggested.isEmpty());  // no panel for bytes that are no image
+    EXPECT_TRUE(panel->suggested.isEmpty()); // no panel for bytes that are no image
     EXPECT_FALSE(runSave(utils, pngBytes())); // cancelled
     EXPECT_EQ(panel->suggested, QStringList{QStringLiteral("qr_image.png|png")});
     panel->answer = dir.filePath(QStringLiteral("qr.png"));

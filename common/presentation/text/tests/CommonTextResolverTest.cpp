@@ -51,12 +51,12 @@ TEST_F(CommonTextResolverTest, TheBundledTextsHaveEveryKeyInEnglishAndChinese)
         ASSERT_TRUE(zh);
         EXPECT_NE(*zh, *en) << k.toStdString() << " has no Chinese text";
     }
-    EXPECT_EQ(
-        resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("en"), {QStringLiteral("a@b.c")}),
-        QStringLiteral("We sent the code to a@b.c"));
-    EXPECT_EQ(
-        resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("zh"), {QStringLiteral("a@b.c")}),
-        QStringLiteral("验证码已发送至 a@b.c"));
+    EXPECT_EQ(resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("en"),
+                           {QStringLiteral("a@b.c")}),
+              QStringLiteral("We sent the code to a@b.c"));
+    EXPECT_EQ(resolver.get(QStringLiteral("auth_confirm_code_email_title"), QStringLiteral("zh"),
+                           {QStringLiteral("a@b.c")}),
+              QStringLiteral("验证码已发送至 a@b.c"));
 }
 
 TEST_F(CommonTextResolverTest, MissingKeysFailInResolveAndAreEmptyInGetAndEveryTextIsFormatted)

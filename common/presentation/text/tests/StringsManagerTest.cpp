@@ -18,16 +18,17 @@ class StringsManagerTest : public ::testing::Test {
 protected:
     StringsManagerTest()
     {
-        common = std::make_shared<TableResolver>(
-            QStringLiteral("common"),
-            QHash<QString, QHash<QString, QString>>{
-                {QStringLiteral("hello"),
-                 {{QStringLiteral("en"), QStringLiteral("Hello %s")},
-                  {QStringLiteral("zh"), QStringLiteral("你好 %s")}}},
-                {QStringLiteral("only_en"), {{QStringLiteral("en"), QStringLiteral("English")}}},
-                {QStringLiteral("wrap"), {{QStringLiteral("en"), QStringLiteral("[%s|%s]")}}},
-            },
-            utils);
+        common = std::make_shared<TableResolver>(QStringLiteral("common"),
+                                                 QHash<QString, QHash<QString, QString>>{
+                                                     {QStringLiteral("hello"),
+                                                      {{QStringLiteral("en"), QStringLiteral("Hello %s")},
+                                                       {QStringLiteral("zh"), QStringLiteral("你好 %s")}}},
+                                                     {QStringLiteral("only_en"),
+                                                      {{QStringLiteral("en"), QStringLiteral("English")}}},
+                                                     {QStringLiteral("wrap"),
+                                                      {{QStringLiteral("en"), QStringLiteral("[%s|%s]")}}},
+                                                 },
+                                                 utils);
     }
     std::unique_ptr<StringsManager> make(std::vector<std::shared_ptr<TextResolver>> providers = {})
     {
@@ -109,11 +110,11 @@ TEST_F(StringsManagerTest, TheSetUpAwaitsEveryResolverInOrder)
 
 TEST_F(StringsManagerTest, UnknownResolverAndTheLaterOfTwoProvidersWithOneId)
 {
-    auto later = std::make_shared<TableResolver>(
-        QStringLiteral("common"),
-        QHash<QString, QHash<QString, QString>>{
-            {QStringLiteral("hello"), {{QStringLiteral("en"), QStringLiteral("Later")}}}},
-        utils);
+    auto later = std::make_shared<TableResolver>(QStringLiteral("common"),
+                                                 QHash<QString, QHash<QString, QString>>{
+                                                     {QStringLiteral("hello"),
+                                                      {{QStringLiteral("en"), QStringLiteral("Later")}}}},
+                                                 utils);
     auto strings = make({common, later});
     EXPECT_EQ(**run(strings->getString(QStringLiteral("hello"), QStringLiteral("common"))), QStringLiteral("Later"));
     auto unknown = run(strings->getString(QStringLiteral("hello"), QStringLiteral("nope")));

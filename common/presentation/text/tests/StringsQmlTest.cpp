@@ -24,12 +24,12 @@ TEST(StringsQmlTest, BindingsFollowTheLanguageAndTheOverrides)
     auto utils = std::make_shared<CountingAppUtils>();
     auto locale = std::make_shared<FakeLocaleManager>(QStringLiteral("en"));
     auto overrides = std::make_shared<FakeOverrides>();
-    auto common = std::make_shared<TableResolver>(
-        QStringLiteral("common"),
-        QHash<QString, QHash<QString, QString>>{
-            {QStringLiteral("save"),
-             {{QStringLiteral("en"), QStringLiteral("Save")}, {QStringLiteral("zh"), QStringLiteral("保存")}}}},
-        utils);
+    auto common = std::make_shared<TableResolver>(QStringLiteral("common"),
+                                                  QHash<QString, QHash<QString, QString>>{
+                                                      {QStringLiteral("save"),
+                                                       {{QStringLiteral("en"), QStringLiteral("Save")},
+                                                        {QStringLiteral("zh"), QStringLiteral("保存")}}}},
+                                                  utils);
     auto manager = std::make_shared<StringsManager>(locale, utils, overrides,
                                                     std::vector<std::shared_ptr<TextResolver>>{common}, *scope);
     presentation::testing::QmlTestScene scene;

@@ -119,9 +119,9 @@ TEST(ShadowPainterTest, TheCasterIsBlurredWithHalfTheBlurRadiusAsSigma)
     EXPECT_EQ(shadow.extent(), 24);
     const QImage image = shadow.render({100, 60}, 1.0);
     ASSERT_EQ(image.size(), QSize(148, 108));
-    EXPECT_EQ(qAlpha(image.pixel(74, 54)), 255);       // inside, far from the edges
+    EXPECT_EQ(qAlpha(image.pixel(74, 54)), 255); // inside, far from the edges
     EXPECT_NEAR(qAlpha(image.pixel(74, 24)), 128, 12); // on the top edge: half
-    EXPECT_LT(qAlpha(image.pixel(74, 1)), 2);          // three sigmas out: gone
+    EXPECT_LT(qAlpha(image.pixel(74, 1)), 2); // three sigmas out: gone
     EXPECT_EQ(QColor::fromRgba(image.pixel(74, 54)).rgb(), shadow.color().rgb());
     shadow.setOffset({0, 6});
     EXPECT_EQ(shadow.extent(), 30);

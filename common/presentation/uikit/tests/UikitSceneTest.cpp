@@ -12,8 +12,8 @@ using tanvex::common::animation::Spring;
 using tanvex::common::animation::springStateAt;
 using tanvex::common::coroutines::ScopedVirtualClock;
 using tanvex::common::presentation::AppColors;
-using tanvex::common::presentation::testing::QmlTestScene;
 using tanvex::common::presentation::testing::pixelsDifferingFromBaseline;
+using tanvex::common::presentation::testing::QmlTestScene;
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST(PopUpBgTest, ARoundedBg1PanelWithABg2Outline)
     expectNear(image.pixelColor(60, 100), Bg1, 1);
     expectNear(image.pixelColor(144, 100), QColor("#ff0000"), 0);
     expectNear(image.pixelColor(150, 40), Bg2, 30); // the 1-wide outline on the top edge
-    expectNear(image.pixelColor(25, 41), Page, 2);  // outside the 24 corner
+    expectNear(image.pixelColor(25, 41), Page, 2); // outside the 24 corner
     EXPECT_LT(pixelsDifferingFromBaseline(image, "common/presentation/uikit/tests/baselines/pop_up_bg.png"),
               300 * 200 / 200);
 }

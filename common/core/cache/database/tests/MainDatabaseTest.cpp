@@ -63,7 +63,8 @@ TEST_F(MainDatabaseTest, NewFileGetsExactlyTheSchemaTheIdentityWalAndVersion3)
     await(noRead(db));
 
     auto c = raw();
-    EXPECT_THAT(rows(*c, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+    EXPECT_THAT(rows(*c,
+                     QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
                 ElementsAre(QStringLiteral("table|servers|") + stored(MainDatabaseSchema::kCreateServers),
                             QStringLiteral("table|messages|") + stored(MainDatabaseSchema::kCreateMessages),
                             QStringLiteral("table|metrics|") + stored(MainDatabaseSchema::kCreateMetrics),
@@ -97,9 +98,11 @@ TEST_P(OtherVersionTest, FileIsEmptiedAndRebuiltWithoutItsOwnTablesAndViews)
 
     auto c = raw();
     EXPECT_EQ(c->queryLong(u"PRAGMA user_version"), 3);
-    EXPECT_THAT(rows(*c, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")),
+    EXPECT_THAT(rows(*c,
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name")),
                 ElementsAre(QStringLiteral("android_metadata"), QStringLiteral("messages"), QStringLiteral("metrics"),
-                            QStringLiteral("room_master_table"), QStringLiteral("servers"), QStringLiteral("websites")));
+                            QStringLiteral("room_master_table"), QStringLiteral("servers"),
+                            QStringLiteral("websites")));
     for (const QString& table : MainDatabaseSchema::trackedTables()) {
         EXPECT_EQ(c->queryLong(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 0) << table.toStdString();
     }
@@ -137,9 +140,9 @@ std::vector<std::pair<const char*, std::function<Task<void>(std::shared_ptr<Main
          }},
         {"observe",
          [](std::shared_ptr<MainDatabase> db) -> Task<void> {
-             (void)co_await coroutines::first(
-                 db->observe<qint64>({QStringLiteral("servers")},
-                                     [](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+             (void)co_await coroutines::first(db->observe<qint64>({QStringLiteral("servers")}, [](SqliteConnection& c) {
+                 return c.queryLong(u"SELECT count(*) FROM servers");
+             }));
          }},
     };
 }
@@ -164,7 +167,8 @@ TEST_P(ForeignFileTest, FailsEveryOperationAndStaysByteForByteUntouched)
 INSTANTIATE_TEST_SUITE_P(
     Files, ForeignFileTest,
     ::testing::Values(
-        ForeignFile{"ForeignHash", [](const QString&, SqliteConnection* c) { makeFile(*c, 3, QStringLiteral("0badc0de")); },
+        ForeignFile{"ForeignHash",
+                    [](const QString&, SqliteConnection* c) { makeFile(*c, 3, QStringLiteral("0badc0de")); },
                     "expected identity hash d18569cbd8598a1a78b9012eef84fbce, found '0badc0de'"},
         ForeignFile{"NoIdentityTable",
                     [](const QString&, SqliteConnection* c) {
@@ -172,13 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                         c->execSQL(u"DROP TABLE room_master_table");
                     },
                     "found ''"},
-        ForeignFile{"InvalidVersion0Schema",
-                    [](const QString&, SqliteConnection* c) {
-                        c->execSQL(u"CREATE TABLE `servers` (`id` TEXT NOT NULL, `ip` TEXT, PRIMARY KEY(`id`))");
-                        c->execSQL(u"INSERT INTO servers VALUES ('s1', NULL)");
-                    },
-                    "Pre-packaged database has an invalid schema: "
-                    "servers(com.ondrava.common.multiplatform.features.servers.data.model.ServerEntity).\n Expected:\n"},
+        ForeignFile{
+            "InvalidVersion0Schema",
+            [](const QString&, SqliteConnection* c) {
+                c->execSQL(u"CREATE TABLE `servers` (`id` TEXT NOT NULL, `ip` TEXT, PRIMARY KEY(`id`))");
+                c->execSQL(u"INSERT INTO servers VALUES ('s1', NULL)");
+            },
+            "Pre-packaged database has an invalid schema: "
+            "servers(com.ondrava.common.multiplatform.features.servers.data.model.ServerEntity).\n Expected:\n"},
         ForeignFile{"NotADatabase",
                     [](const QString& path, SqliteConnection*) {
                         QFile f(path);
@@ -194,7 +199,8 @@ TEST_F(MainDatabaseTest, LegacyIdentityHashIsAcceptedAndKept)
         auto c = raw();
         makeFile(*c, 3, MainDatabaseSchema::kLegacyIdentityHash.toString());
     }
-    const qint64 count = await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    const qint64 count =
+        await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
     EXPECT_EQ(count, 1);
     auto c = raw();
     EXPECT_THAT(rows(*c, QStringLiteral("SELECT identity_hash FROM room_master_table WHERE id = 42")),
@@ -213,9 +219,11 @@ TEST_F(MainDatabaseTest, Version0FileWithTheExpectedServersTableKeepsItsRows)
     {
         auto c = raw();
         c->execSQL(MainDatabaseSchema::kCreateServers);
-        c->execSQL(u"INSERT INTO servers VALUES ('s1','1.1.1.1','c','DE','Germany','h','k','cfg','ikev2',0,'',0,1,1,0)");
+        c->execSQL(
+            u"INSERT INTO servers VALUES ('s1','1.1.1.1','c','DE','Germany','h','k','cfg','ikev2',0,'',0,1,1,0)");
     }
-    const qint64 count = await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    const qint64 count =
+        await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(raw()->queryLong(u"PRAGMA user_version"), 3);
 }
@@ -257,9 +265,10 @@ TEST_F(MainDatabaseTest, ObservedQueryRunsAgainAfterEachCommittedChangeOfItsTabl
 {
     std::vector<qint64> seen;
     scope->launch([&]() -> Task<void> {
-        co_await db->observe<qint64>({QStringLiteral("messages")}, [](SqliteConnection& c) {
-                       return c.queryLong(u"SELECT count(*) FROM messages");
-                   }).collect([&](qint64 n) { seen.push_back(n); });
+        co_await db
+            ->observe<qint64>({QStringLiteral("messages")},
+                              [](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM messages"); })
+            .collect([&](qint64 n) { seen.push_back(n); });
     });
     processUntil([&] { return seen.size() == 1; });
 

@@ -87,7 +87,8 @@ TEST_F(PropertyUtilsTest, ReadWriteMapWritesFromOfTheCurrentAndTheNewValue)
 {
     memory.value.setValue(120);
     // Hundreds view: set keeps the remainder of the current value.
-    auto hundreds = map(memory.property(), [](int v) { return v / 100; }, [](int current, int h) { return h * 100 + current % 100; });
+    auto hundreds = map(
+        memory.property(), [](int v) { return v / 100; }, [](int current, int h) { return h * 100 + current % 100; });
     EXPECT_EQ(await(hundreds->get()), 1);
     await(hundreds->set(3));
     EXPECT_EQ(memory.value.value(), 320);

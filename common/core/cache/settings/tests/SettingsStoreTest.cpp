@@ -106,17 +106,15 @@ TEST_P(StoredFormTest, ValueIsKeptInTheFormOfItsDefaultsType)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StoredFormTest,
-    ::testing::Values(form("Boolean", &flagKey, true, "flag=true"), form("Int", &countKey, 5, "count=5"),
-                      form("Long", &bigKey, qint64(123456789012), "big=123456789012"),
-                      form("Float", &ratioKey, 1.5f, "ratio=1.5"), form("String", &nameKey, QStringLiteral("hello"), "name=hello"),
-                      // Everything else is JSON text, stored as a string.
-                      form("DoubleAsJson", &weightKey, 2.25, "weight=2.25"),
-                      form("ListAsJson", &listKey, QStringList{QStringLiteral("a"), QStringLiteral("b")},
-                           R"(list="[\"a\",\"b\"]")"),
-                      form("RecordAsJson", &recordKey, Record{QStringLiteral("x"), 3},
-                           R"(record="{\"name\":\"x\",\"count\":3}")"),
-                      form("NullableStringKeepsItsQuotes", &idKey, std::optional<QString>(QStringLiteral("abc")),
-                           R"(id=\"abc\")")),
+    ::testing::Values(
+        form("Boolean", &flagKey, true, "flag=true"), form("Int", &countKey, 5, "count=5"),
+        form("Long", &bigKey, qint64(123456789012), "big=123456789012"), form("Float", &ratioKey, 1.5f, "ratio=1.5"),
+        form("String", &nameKey, QStringLiteral("hello"), "name=hello"),
+        // Everything else is JSON text, stored as a string.
+        form("DoubleAsJson", &weightKey, 2.25, "weight=2.25"),
+        form("ListAsJson", &listKey, QStringList{QStringLiteral("a"), QStringLiteral("b")}, R"(list="[\"a\",\"b\"]")"),
+        form("RecordAsJson", &recordKey, Record{QStringLiteral("x"), 3}, R"(record="{\"name\":\"x\",\"count\":3}")"),
+        form("NullableStringKeepsItsQuotes", &idKey, std::optional<QString>(QStringLiteral("abc")), R"(id=\"abc\")")),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, NothingStoredReadsTheDefaultAndWritingTheDefaultStoresIt)
@@ -161,15 +159,16 @@ TEST_P(UndecodableTest, ReadsAsTheDefaultInGetAndInTheStream)
     EXPECT_EQ(layer->getStringOrNull(QString::fromLatin1(GetParam().key)), QString::fromUtf8(GetParam().stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, UndecodableTest,
-                         ::testing::Values(Undecodable{"BooleanText", "flag", "maybe", readsDefault(&flagKey)},
-                                           Undecodable{"IntText", "count", "seven", readsDefault(&countKey)},
-                                           Undecodable{"FloatText", "ratio", "half", readsDefault(&ratioKey)},
-                                           Undecodable{"MalformedJson", "list", "[\"a\",", readsDefault(&listKey)},
-                                           Undecodable{"JsonOfAnotherType", "list", "{\"a\":\"b\"}", readsDefault(&listKey)},
-                                           Undecodable{"RecordOfAnotherShape", "record", "[1,2]", readsDefault(&recordKey)},
-                                           Undecodable{"NullableOfAnotherType", "id", "[1]", readsDefault(&idKey)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, UndecodableTest,
+    ::testing::Values(Undecodable{"BooleanText", "flag", "maybe", readsDefault(&flagKey)},
+                      Undecodable{"IntText", "count", "seven", readsDefault(&countKey)},
+                      Undecodable{"FloatText", "ratio", "half", readsDefault(&ratioKey)},
+                      Undecodable{"MalformedJson", "list", "[\"a\",", readsDefault(&listKey)},
+                      Undecodable{"JsonOfAnotherType", "list", "{\"a\":\"b\"}", readsDefault(&listKey)},
+                      Undecodable{"RecordOfAnotherShape", "record", "[1,2]", readsDefault(&recordKey)},
+                      Undecodable{"NullableOfAnotherType", "id", "[1]", readsDefault(&idKey)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, EmptyJsonListIsAValueNotAnAbsence)
 {

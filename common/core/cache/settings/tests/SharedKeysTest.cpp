@@ -34,8 +34,9 @@ TEST_F(SharedKeysTest, KeysAreStoredUnderTheirNamesInTheirForms)
     await(store->set(CNKeys::CurrentConversionValue(), 4));
     await(store->set(WWKeys::DeviceId(), std::optional<QString>(QStringLiteral("0af3"))));
     await(store->set(CNKeys::AttributionParams(), {{QStringLiteral("source"), QStringLiteral("ads")}}));
-    EXPECT_THAT(fileLines(), ElementsAre(QStringLiteral(R"(attribution_params={\"source\":\"ads\"})"),
-                                         QStringLiteral("conversion_value=4"), QStringLiteral(R"(device_id=\"0af3\")")));
+    EXPECT_THAT(fileLines(),
+                ElementsAre(QStringLiteral(R"(attribution_params={\"source\":\"ads\"})"),
+                            QStringLiteral("conversion_value=4"), QStringLiteral(R"(device_id=\"0af3\")")));
 
     await(store->set(WWKeys::DeviceId(), std::nullopt));
     EXPECT_FALSE(layer->keys().contains(QStringLiteral("device_id")));
@@ -75,8 +76,8 @@ TEST_P(DomainListTest, HoldsTheBaseAddressesOfItsKind)
         EXPECT_TRUE(url.isValid()) << entry.toStdString();
         EXPECT_EQ(url.scheme(), QStringLiteral("https")) << entry.toStdString();
         EXPECT_FALSE(url.host().isEmpty()) << entry.toStdString();
-        EXPECT_TRUE(url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty()
-                    && url.port() == -1)
+        EXPECT_TRUE(url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty() &&
+                    url.port() == -1)
             << entry.toStdString();
         EXPECT_EQ(QHostAddress(url.host()).protocol() == QAbstractSocket::IPv4Protocol, GetParam().ipv4)
             << entry.toStdString();

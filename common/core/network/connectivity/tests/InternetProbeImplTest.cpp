@@ -16,8 +16,9 @@ using coroutines::CoroutineScope;
 using testing::FakeHandshaker;
 using Plan = FakeHandshaker::Plan;
 
-const QList<ProbeTarget> kTargets = {
-    {QStringLiteral("10.0.0.1"), 443}, {QStringLiteral("10.0.0.2"), 443}, {QStringLiteral("10.0.0.3"), 53}};
+const QList<ProbeTarget> kTargets = {{QStringLiteral("10.0.0.1"), 443},
+                                     {QStringLiteral("10.0.0.2"), 443},
+                                     {QStringLiteral("10.0.0.3"), 53}};
 
 class InternetProbeImplTest : public ::testing::Test {
 protected:
@@ -40,10 +41,12 @@ protected:
 TEST_F(InternetProbeImplTest, StartsSixHandshakesAtOncePhysicalFirst)
 {
     start([](const QString&, quint16, bool) { return Plan{}; });
-    const QList<FakeHandshaker::Start> expected = {
-        {QStringLiteral("10.0.0.1"), 443, true}, {QStringLiteral("10.0.0.1"), 443, false},
-        {QStringLiteral("10.0.0.2"), 443, true}, {QStringLiteral("10.0.0.2"), 443, false},
-        {QStringLiteral("10.0.0.3"), 53, true},  {QStringLiteral("10.0.0.3"), 53, false}};
+    const QList<FakeHandshaker::Start> expected = {{QStringLiteral("10.0.0.1"), 443, true},
+                                                   {QStringLiteral("10.0.0.1"), 443, false},
+                                                   {QStringLiteral("10.0.0.2"), 443, true},
+                                                   {QStringLiteral("10.0.0.2"), 443, false},
+                                                   {QStringLiteral("10.0.0.3"), 53, true},
+                                                   {QStringLiteral("10.0.0.3"), 53, false}};
     EXPECT_EQ(handshaker->started, expected);
     scope.cancel();
 }
@@ -164,9 +167,9 @@ TEST_F(SocketProbeTest, OneListeningTargetGivesYes)
 {
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
-    InternetProbeImpl probe(
-        {{QStringLiteral("127.0.0.1"), closedPort()}, {QStringLiteral("127.0.0.1"), listener.serverPort()}},
-        handshaker);
+    InternetProbeImpl probe({{QStringLiteral("127.0.0.1"), closedPort()},
+                             {QStringLiteral("127.0.0.1"), listener.serverPort()}},
+                            handshaker);
     EXPECT_TRUE(tests::drive(probe.check()));
 }
 

@@ -99,8 +99,9 @@ TEST_F(DomainsManagerImplTest, ClientFollowsTheMetricSwitchAndTheDomain)
     make({QStringLiteral("https://m1")}, {QStringLiteral("https://p1")});
     for (const bool sendMetric : {true, false}) {
         attempts.clear();
-        (void)driveError(manager->executeOnDomains(
-            std::nullopt, sendMetric, recording({QStringLiteral("https://m1"), QStringLiteral("https://p1")})));
+        (void)driveError(
+            manager->executeOnDomains(std::nullopt, sendMetric,
+                                      recording({QStringLiteral("https://m1"), QStringLiteral("https://p1")})));
         ASSERT_EQ(attempts.size(), 2);
         EXPECT_EQ(attempts[0].client, sendMetric ? mtlsMetric.get() : mtlsNoMetric.get());
         EXPECT_EQ(attempts[1].client, sendMetric ? regular.get() : regularNoMetric.get());
@@ -110,9 +111,10 @@ TEST_F(DomainsManagerImplTest, ClientFollowsTheMetricSwitchAndTheDomain)
 TEST_F(DomainsManagerImplTest, TheLastDomainsErrorSurfaces)
 {
     make({QStringLiteral("https://m1"), QStringLiteral("https://m2")}, {QStringLiteral("https://p1")});
-    const Error e = driveError(manager->executeOnDomains(
-        QStringLiteral("rest"), false,
-        recording({QStringLiteral("https://m1"), QStringLiteral("https://m2"), QStringLiteral("https://p1")})));
+    const Error e =
+        driveError(manager->executeOnDomains(QStringLiteral("rest"), false,
+                                             recording({QStringLiteral("https://m1"), QStringLiteral("https://m2"),
+                                                        QStringLiteral("https://p1")})));
     EXPECT_EQ(e.message, QStringLiteral("failed https://p1"));
     EXPECT_EQ(attempts.size(), 3);
 }
@@ -250,9 +252,9 @@ protected:
     static void SetUpTestSuite()
     {
         savedDefault = new QSslConfiguration(QSslConfiguration::defaultConfiguration());
-        server = new HttpsTestServer(
-            {{.name = QStringLiteral("m"), .clientCert = QStringLiteral("required")}, {.name = QStringLiteral("p")}},
-            tests::pkiDirectory());
+        server = new HttpsTestServer({{.name = QStringLiteral("m"), .clientCert = QStringLiteral("required")},
+                                      {.name = QStringLiteral("p")}},
+                                     tests::pkiDirectory());
         QSslConfiguration conf = *savedDefault;
         conf.addCaCertificates(server->pkiPath(QStringLiteral("ca_cert")));
         QSslConfiguration::setDefaultConfiguration(conf);

@@ -304,9 +304,10 @@ TEST_F(HttpClientTest, UntrustedServerIsRefused)
 {
     // The system trust of the fixture holds the test CA only; a client with the default
     // configuration refuses a certificate that does not chain to it.
-    auto other = std::make_unique<HttpsTestServer>(
-        QList<HttpsTestServer::Listener>{{.name = QStringLiteral("other"), .cert = QStringLiteral("other_server")}},
-        tests::pkiDirectory());
+    auto other =
+        std::make_unique<HttpsTestServer>(QList<HttpsTestServer::Listener>{{.name = QStringLiteral("other"),
+                                                                            .cert = QStringLiteral("other_server")}},
+                                          tests::pkiDirectory());
     HttpClient client(jsonConfig());
 
     const Error e =

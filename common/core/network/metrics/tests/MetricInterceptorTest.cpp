@@ -50,9 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return requestDataText(HttpBody::json(R"({"password":"hunter2hunter2","a":1})")); },
                  R"(TextContent[application/json] "{"password":"","a":1}")"},
         TextCase{"form_body",
-                 [] {
-                     return requestDataText(HttpBody::form({{QStringLiteral("pwd"), QStringLiteral("x")}}));
-                 },
+                 [] { return requestDataText(HttpBody::form({{QStringLiteral("pwd"), QStringLiteral("x")}})); },
                  "FormDataContent[application/x-www-form-urlencoded; charset=UTF-8]"},
         TextCase{"bytes_body",
                  [] { return requestDataText(HttpBody::bytes("\x01\x02\x03", "application/octet-stream")); },

@@ -171,15 +171,14 @@ TEST_P(MissingBundleFile, FailsClearlyAndSendsNothing)
     EXPECT_EQ(server->handshakeFailures(QStringLiteral("optional")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MissingBundleFile,
-                         ::testing::Values(MissingCase{"identity",
-                                                       {"client-app.pfx"},
-                                                       "Mutual TLS refused: the client identity could not be loaded"},
-                                           MissingCase{
-                                               "authorities",
-                                               {"root_ca.crt", "ca_bundle.crt"},
-                                               "Mutual TLS refused: no bundled certificate authority could be loaded"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingBundleFile,
+    ::testing::Values(
+        MissingCase{"identity", {"client-app.pfx"}, "Mutual TLS refused: the client identity could not be loaded"},
+        MissingCase{"authorities",
+                    {"root_ca.crt", "ca_bundle.crt"},
+                    "Mutual TLS refused: no bundled certificate authority could be loaded"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MTLSHttpClientProviderImplTest, OneAuthorityFileIsEnough)
 {

@@ -102,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                      1},
         CertFileCase{"crlf_lines",
                      [](const QByteArray& ca, const QByteArray&) { return QByteArray(ca).replace("\n", "\r\n"); }, 0},
-        CertFileCase{
-            "one_broken_block",
-            [](const QByteArray& ca, const QByteArray& other) { return QByteArray(ca).replace("MII", "M*I") + other; },
-            1},
+        CertFileCase{"one_broken_block",
+                     [](const QByteArray& ca, const QByteArray& other) {
+                         return QByteArray(ca).replace("MII", "M*I") + other;
+                     },
+                     1},
         CertFileCase{"garbage", [](const QByteArray&, const QByteArray&) { return QByteArray("not a certificate"); },
                      0},
         CertFileCase{"not_utf8", [](const QByteArray&, const QByteArray&) { return QByteArray("\xff\xfe\x00\x01", 4); },
@@ -179,7 +180,8 @@ TEST_F(MtlsChallengeHandlerTest, IdentityWithLegacyCiphersIsLoaded)
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
 
     auto h = handler();
-    const MtlsAnswer answer = h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
+    const MtlsAnswer answer =
+        h.handleMtlsChallenge({QStringLiteral("h"), QString::fromLatin1(kMethodClientCertificate)});
     ASSERT_EQ(answer.disposition, MtlsDisposition::UseCredential);
     ASSERT_TRUE(answer.identity.has_value());
     EXPECT_FALSE(answer.identity->key.isNull());

@@ -25,13 +25,15 @@ QString str(const JsonObject& o, const char* key)
 TEST(CohortsTest, OverrideKeysInOrderWithBlankSuffix)
 {
     EXPECT_EQ(kMac.overrideKeys, (QStringList{"macos", "2.1", "empty", "2.1", "macos_2.1", "macos_2.1", "release"}));
-    EXPECT_EQ(overrideKeysFor(QStringLiteral("MacOS"), {QStringLiteral("mac14")}, QStringLiteral("2.1"), QStringLiteral("beta")),
+    EXPECT_EQ(overrideKeysFor(QStringLiteral("MacOS"), {QStringLiteral("mac14")}, QStringLiteral("2.1"),
+                              QStringLiteral("beta")),
               (QStringList{"macos", "mac14", "2.1", "beta", "2.1.beta", "macos_2.1", "macos_2.1.beta", "release"}));
 }
 
 TEST(CohortsTest, WorkedExampleGivesTwoLeavesWithMultipliedWeights)
 {
-    auto doc = obj(R"({"banners":[],"macos":{"split":[{"id":"A","weight":30,"macos":{}},{"id":"B","weight":70,"macos":{}}]}})");
+    auto doc = obj(
+        R"({"banners":[],"macos":{"split":[{"id":"A","weight":30,"macos":{}},{"id":"B","weight":70,"macos":{}}]}})");
     auto cohorts = buildCohorts(doc, kMac);
     ASSERT_TRUE(cohorts) << cohorts.error().message.toStdString();
     ASSERT_EQ(cohorts->size(), 2);
@@ -40,10 +42,12 @@ TEST(CohortsTest, WorkedExampleGivesTwoLeavesWithMultipliedWeights)
     EXPECT_EQ((*cohorts)[1].id, "B");
     EXPECT_EQ((*cohorts)[1].weight, 70000000.0f);
 
-    auto pick = [&](qint64 r) { return chooseCohort(*cohorts, std::nullopt, [r](qint64 bound) {
-        EXPECT_EQ(bound, 100000000);
-        return r;
-    }); };
+    auto pick = [&](qint64 r) {
+        return chooseCohort(*cohorts, std::nullopt, [r](qint64 bound) {
+            EXPECT_EQ(bound, 100000000);
+            return r;
+        });
+    };
     EXPECT_EQ(pick(29999999)->id, "A");
     EXPECT_EQ(pick(30000000)->id, "B");
     EXPECT_EQ(pick(30000000)->weight, 70000000.0f); // unrounded weight kept
@@ -73,9 +77,10 @@ TEST(CohortsTest, RootSplitIsUsedWithoutAppSectionAndDroppedWithOne)
 TEST(CohortsTest, MergeRules)
 {
     auto base = obj(R"({"a":1,"b":2,"split":[1],"metric_params":{"p":"base","q":"base"},"weight":5})");
-    auto merged = mergeLayer(JsonValue::fromObject(obj(R"({"a":null,"b":3,"metric_params":{"q":"layer"},"weight":0.5})")), base);
+    auto merged =
+        mergeLayer(JsonValue::fromObject(obj(R"({"a":null,"b":3,"metric_params":{"q":"layer"},"weight":0.5})")), base);
     ASSERT_TRUE(merged);
-    EXPECT_EQ(str(*merged, "a"), "1");     // null does not erase
+    EXPECT_EQ(str(*merged, "a"), "1"); // null does not erase
     EXPECT_EQ(str(*merged, "b"), "3");
     EXPECT_TRUE(merged->find(QStringLiteral("split"))->isNull()); // never inherited
     EXPECT_EQ(merged->find(QStringLiteral("metric_params"))->object(), obj(R"({"p":"base","q":"layer"})"));
@@ -88,7 +93,9 @@ TEST(CohortsTest, MergeRules)
 
 TEST(CohortsTest, OverrideSectionsApplyInOrder)
 {
-    auto cohorts = buildCohorts(obj(R"({"id":"x","v":"plain","macos":{"v":"mac"},"release":{"v":"release"},"2.1":{"w":"ver"}})"), kMac);
+    auto cohorts =
+        buildCohorts(obj(R"({"id":"x","v":"plain","macos":{"v":"mac"},"release":{"v":"release"},"2.1":{"w":"ver"}})"),
+                     kMac);
     ASSERT_TRUE(cohorts);
     EXPECT_EQ(str((*cohorts)[0].item, "v"), "release");
     EXPECT_EQ(str((*cohorts)[0].item, "w"), "ver");
@@ -132,18 +139,26 @@ TEST_P(ChoiceTest, Chooses)
         EXPECT_EQ(r->id, QString::fromLatin1(c.expectId));
     } else {
         ASSERT_FALSE(r);
-        EXPECT_TRUE(r.error().message.startsWith(QString::fromLatin1(c.expectError))) << r.error().message.toStdString();
+        EXPECT_TRUE(r.error().message.startsWith(QString::fromLatin1(c.expectError)))
+            << r.error().message.toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChoiceTest, ::testing::Values(
-    ChoiceCase{"StickyIdKeptAtWeightZero", R"({"split":[{"id":"a"},{"id":"b","weight":0}]})", QStringLiteral("b"), 0, "b", nullptr},
-    ChoiceCase{"AllZeroFails", R"({"weight":0,"split":[{"id":"a"},{"id":"b"}]})", std::nullopt, 0, nullptr, "Random range is empty"},
-    ChoiceCase{"ZeroAndNegativeFail", R"({"split":[{"id":"a","weight":0},{"id":"b","weight":-5}]})", std::nullopt, 0, nullptr, "Random range is empty"},
-    ChoiceCase{"StoredIdGoneDrawsAgain", R"({"split":[{"id":"a"},{"id":"b"}]})", QStringLiteral("zzz"), 1000000, "b", nullptr},
-    ChoiceCase{"BlankIdFails", R"({"split":[{"id":" "}]})", std::nullopt, 0, nullptr, "no cohort in main config!"},
-    ChoiceCase{"NoIdFails", R"({"x":1})", std::nullopt, 0, nullptr, "no cohort in main config!"},
-    ChoiceCase{"NaNWeightFails", R"({"id":"a","weight":"NaN"})", std::nullopt, 0, nullptr, "Cannot round NaN value."}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceTest,
+    ::testing::Values(ChoiceCase{"StickyIdKeptAtWeightZero", R"({"split":[{"id":"a"},{"id":"b","weight":0}]})",
+                                 QStringLiteral("b"), 0, "b", nullptr},
+                      ChoiceCase{"AllZeroFails", R"({"weight":0,"split":[{"id":"a"},{"id":"b"}]})", std::nullopt, 0,
+                                 nullptr, "Random range is empty"},
+                      ChoiceCase{"ZeroAndNegativeFail", R"({"split":[{"id":"a","weight":0},{"id":"b","weight":-5}]})",
+                                 std::nullopt, 0, nullptr, "Random range is empty"},
+                      ChoiceCase{"StoredIdGoneDrawsAgain", R"({"split":[{"id":"a"},{"id":"b"}]})",
+                                 QStringLiteral("zzz"), 1000000, "b", nullptr},
+                      ChoiceCase{"BlankIdFails", R"({"split":[{"id":" "}]})", std::nullopt, 0, nullptr,
+                                 "no cohort in main config!"},
+                      ChoiceCase{"NoIdFails", R"({"x":1})", std::nullopt, 0, nullptr, "no cohort in main config!"},
+                      ChoiceCase{"NaNWeightFails", R"({"id":"a","weight":"NaN"})", std::nullopt, 0, nullptr,
+                                 "Cannot round NaN value."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CohortsTest, WeightsRoundHalfUpAndBelowOneNeverDraw)

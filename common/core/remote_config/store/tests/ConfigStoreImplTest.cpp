@@ -56,7 +56,7 @@ struct DomainsCase {
     const char* name;
     const char* item;
     std::optional<QStringList> stored; // under "api_domains"
-    QStringList expected;              // empty: the built-in list
+    QStringList expected; // empty: the built-in list
 };
 
 void PrintTo(const DomainsCase& c, std::ostream* os)

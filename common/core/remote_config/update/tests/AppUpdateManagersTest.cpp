@@ -40,8 +40,9 @@ protected:
     void offer(const char* version)
     {
         MainCohort cohort{QStringLiteral("a"), 1.0f, {}};
-        cohort.item.inAppUpdate = MainConfigResponse::InAppUpdateResponse{
-            QStringLiteral("regular"), QStringLiteral("https://dl"), std::nullopt, QString::fromLatin1(version)};
+        cohort.item.inAppUpdate =
+            MainConfigResponse::InAppUpdateResponse{QStringLiteral("regular"), QStringLiteral("https://dl"),
+                                                    std::nullopt, QString::fromLatin1(version)};
         await(configs->mainCohort()->set(cohort));
         settle();
     }

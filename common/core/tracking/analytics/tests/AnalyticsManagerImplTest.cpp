@@ -64,9 +64,10 @@ protected:
         config->domains = {domain(kT1), domain(kT2)};
         network::HttpClientConfig clientConfig;
         clientConfig.timeouts = {7000, 7000, 7000};
-        manager = std::make_shared<AnalyticsManagerImpl>(
-            store, std::make_shared<network::HttpClient>(clientConfig), net, config, std::make_shared<FakeAppInfo>(),
-            dao, utils::AppIdentityPreview::instance(), foreground.asFlow(), *scope);
+        manager =
+            std::make_shared<AnalyticsManagerImpl>(store, std::make_shared<network::HttpClient>(clientConfig), net,
+                                                   config, std::make_shared<FakeAppInfo>(), dao,
+                                                   utils::AppIdentityPreview::instance(), foreground.asFlow(), *scope);
     }
 
     static QString domain(const QString& name) { return server->baseUrl(name); }
@@ -235,9 +236,10 @@ TEST_F(AnalyticsManagerImplTest, RefusedEventWaitsInTheDatabaseTableUntilResent)
     const auto table = database::metrics(*db);
     network::HttpClientConfig clientConfig;
     clientConfig.timeouts = {7000, 7000, 7000};
-    auto stored = std::make_shared<AnalyticsManagerImpl>(
-        store, std::make_shared<network::HttpClient>(clientConfig), net, config, std::make_shared<FakeAppInfo>(), table,
-        utils::AppIdentityPreview::instance(), foreground.asFlow(), *scope);
+    auto stored =
+        std::make_shared<AnalyticsManagerImpl>(store, std::make_shared<network::HttpClient>(clientConfig), net, config,
+                                               std::make_shared<FakeAppInfo>(), table,
+                                               utils::AppIdentityPreview::instance(), foreground.asFlow(), *scope);
     config->domains = {domain(kT1)};
     server->script(kT1, {k500});
 
@@ -410,7 +412,7 @@ TEST_F(AnalyticsManagerImplTest, StartUpReportsTheQueueDepthOnceAndPassesEveryTe
         }
     }
     EXPECT_EQ(depth.count(QStringLiteral("queue=5")), 1); // refused without retry: no other domain
-    EXPECT_EQ(dao->rows.size(), 5);                       // and not stored
+    EXPECT_EQ(dao->rows.size(), 5); // and not stored
 
     m_clock->advanceBy(9999);
     coroutines::processEventsUntil([] { return false; }, 100);

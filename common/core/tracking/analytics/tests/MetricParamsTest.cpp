@@ -97,11 +97,12 @@ TEST_F(MetricParamsTest, LoggedInNeedsANonBlankToken)
 
 TEST_F(MetricParamsTest, AttributionNamesKeepLettersAndDigitsOnly)
 {
-    const std::vector<std::pair<QString, QString>> table = {
-        {QStringLiteral("~channel"), QStringLiteral("branchchannel")},
-        {QStringLiteral("+is_first_session"), QStringLiteral("branchisfirstsession")},
-        {QString(), QStringLiteral("branch")},
-        {QStringLiteral("ä-1"), QStringLiteral("branchä1")}};
+    const std::vector<std::pair<QString, QString>> table = {{QStringLiteral("~channel"),
+                                                             QStringLiteral("branchchannel")},
+                                                            {QStringLiteral("+is_first_session"),
+                                                             QStringLiteral("branchisfirstsession")},
+                                                            {QString(), QStringLiteral("branch")},
+                                                            {QStringLiteral("ä-1"), QStringLiteral("branchä1")}};
     for (const auto& [name, expected] : table) {
         EXPECT_EQ(attributionParamName(name), expected);
     }

@@ -118,8 +118,9 @@ TEST_F(UserActionAnalyticsTest, GroupedCommonParametersWinForActionAndActionAndW
     grouped.action(QStringLiteral("shown"), Params{{QStringLiteral("screen"), QStringLiteral("own")},
                                                    {QStringLiteral("extra"), QStringLiteral("1")}});
     manager->results.push_back(failure(ErrorKind::Network, QStringLiteral("down")));
-    const Result<void> waited = await(grouped.actionAndWait(
-        QStringLiteral("closed"), Params{{QStringLiteral("screen"), QStringLiteral("own")}}, false));
+    const Result<void> waited =
+        await(grouped.actionAndWait(QStringLiteral("closed"), Params{{QStringLiteral("screen"), QStringLiteral("own")}},
+                                    false));
 
     ASSERT_EQ(manager->calls.size(), 2);
     EXPECT_EQ(manager->value(0, QStringLiteral("screen")), QStringLiteral("common"));

@@ -68,8 +68,10 @@ protected:
 
 TEST_F(CrashReporterTest, TextsAreCutIntoPiecesOfTwoThousand)
 {
-    const std::vector<std::pair<qsizetype, QList<qsizetype>>> table = {
-        {4500, {2000, 2000, 500}}, {2000, {2000}}, {2001, {2000, 1}}, {0, {}}};
+    const std::vector<std::pair<qsizetype, QList<qsizetype>>> table = {{4500, {2000, 2000, 500}},
+                                                                       {2000, {2000}},
+                                                                       {2001, {2000, 1}},
+                                                                       {0, {}}};
     for (const auto& [length, sizes] : table) {
         manager->calls.clear();
         const QString text(length, u'x');
@@ -158,7 +160,8 @@ TEST_F(NonFatalTest, AFailureEscapingAScopeIsReported)
     });
     settle();
     ASSERT_EQ(manager->calls.size(), 1);
-    EXPECT_TRUE(manager->value(0, QStringLiteral("log")).startsWith(QStringLiteral("std::logic_error: escaped the scope")));
+    EXPECT_TRUE(
+        manager->value(0, QStringLiteral("log")).startsWith(QStringLiteral("std::logic_error: escaped the scope")));
     scope.cancel();
 }
 

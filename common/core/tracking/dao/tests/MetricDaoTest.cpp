@@ -38,8 +38,11 @@ protected:
 TEST_F(MetricDaoTest, SavingAnExistingIdUpdatesTheRowInPlace)
 {
     await(dao->saveMetric(event(QStringLiteral("A"), {{QStringLiteral("k"), QStringLiteral("v")}})));
-    MetricEvent second{QStringLiteral("A"), 7, QStringLiteral("Other"),
-                       {{QStringLiteral("z"), QStringLiteral("последний")}, {QStringLiteral("a"), QStringLiteral("1")}}};
+    MetricEvent second{QStringLiteral("A"),
+                       7,
+                       QStringLiteral("Other"),
+                       {{QStringLiteral("z"), QStringLiteral("последний")},
+                        {QStringLiteral("a"), QStringLiteral("1")}}};
     await(dao->saveMetric(second));
 
     const QList<MetricEvent> all = await(dao->getAllMetrics());

@@ -22,19 +22,12 @@ struct Server {
     bool isOptimal = false;
     int load = 0;
 };
-TANVEX_JSON_RECORD(Server,
-                   TANVEX_JSON_FIELD(guid, "guid"),
-                   TANVEX_JSON_FIELD(city, "city"),
-                   TANVEX_JSON_FIELD(country, "country"),
-                   TANVEX_JSON_FIELD(countryName, "country_name"),
-                   TANVEX_JSON_FIELD(domain, "domain_name"),
-                   TANVEX_JSON_FIELD(hoster, "hoster"),
-                   TANVEX_JSON_FIELD(config, "config"),
-                   TANVEX_JSON_FIELD(isVip, "is_vip"),
-                   TANVEX_JSON_FIELD(type, "server_type"),
-                   TANVEX_JSON_FIELD(personal, "personal"),
-                   TANVEX_JSON_FIELD(subtype, "server_sub_type"),
-                   TANVEX_JSON_FIELD(isOptimal, "is_optimal"),
+TANVEX_JSON_RECORD(Server, TANVEX_JSON_FIELD(guid, "guid"), TANVEX_JSON_FIELD(city, "city"),
+                   TANVEX_JSON_FIELD(country, "country"), TANVEX_JSON_FIELD(countryName, "country_name"),
+                   TANVEX_JSON_FIELD(domain, "domain_name"), TANVEX_JSON_FIELD(hoster, "hoster"),
+                   TANVEX_JSON_FIELD(config, "config"), TANVEX_JSON_FIELD(isVip, "is_vip"),
+                   TANVEX_JSON_FIELD(type, "server_type"), TANVEX_JSON_FIELD(personal, "personal"),
+                   TANVEX_JSON_FIELD(subtype, "server_sub_type"), TANVEX_JSON_FIELD(isOptimal, "is_optimal"),
                    TANVEX_JSON_FIELD(load, "load"))
 
 struct ServerList {
@@ -65,13 +58,13 @@ QByteArray serverList(int count)
         }
         text += R"({"guid": )" + QByteArray::number(100000 + i);
         text += R"(, "city": ")" + QByteArray(cities[i % 5]) + R"(", "country": "NL", "country_name": "Netherlands")";
-        text += R"(, "domain_name": "nl)" + QByteArray::number(i) + R"(.example.net", "hoster": "Hoster )"
-                + QByteArray::number(i % 17) + '"';
+        text += R"(, "domain_name": "nl)" + QByteArray::number(i) + R"(.example.net", "hoster": "Hoster )" +
+                QByteArray::number(i % 17) + '"';
         text += R"(, "config": ")" + configText(i) + '"';
         text += i % 3 ? R"(, "is_vip": false)" : R"(, "is_vip": "true")";
         text += i % 2 ? R"(, "server_type": "ikev2")" : R"(, "server_type": "openvpn_xor")";
-        text += R"(, "personal": false, "server_sub_type": null, "is_optimal": true, "load": )"
-                + QByteArray::number(i % 100) + "}";
+        text += R"(, "personal": false, "server_sub_type": null, "is_optimal": true, "load": )" +
+                QByteArray::number(i % 100) + "}";
     }
     return text + "]}";
 }

@@ -17,9 +17,7 @@ struct DomainModel {
     std::optional<QString> note;
     bool operator==(const DomainModel&) const = default;
 };
-TANVEX_JSON_RECORD(DomainModel,
-                   TANVEX_JSON_REQUIRED(domain, "domain"),
-                   TANVEX_JSON_FIELD(mtls, "mtls"),
+TANVEX_JSON_RECORD(DomainModel, TANVEX_JSON_REQUIRED(domain, "domain"), TANVEX_JSON_FIELD(mtls, "mtls"),
                    TANVEX_JSON_FIELD_ALT(note, "note", "comment"))
 
 struct ServerRecord {
@@ -31,13 +29,9 @@ struct ServerRecord {
     float weight = 33.3f;
     bool operator==(const ServerRecord&) const = default;
 };
-TANVEX_JSON_RECORD(ServerRecord,
-                   TANVEX_JSON_FIELD(guid, "guid"),
-                   TANVEX_JSON_FIELD(city, "city"),
-                   TANVEX_JSON_FIELD(isVip, "is_vip"),
-                   TANVEX_JSON_FIELD(port, "port"),
-                   TANVEX_JSON_FIELD(subtype, "server_sub_type"),
-                   TANVEX_JSON_FIELD(weight, "weight"))
+TANVEX_JSON_RECORD(ServerRecord, TANVEX_JSON_FIELD(guid, "guid"), TANVEX_JSON_FIELD(city, "city"),
+                   TANVEX_JSON_FIELD(isVip, "is_vip"), TANVEX_JSON_FIELD(port, "port"),
+                   TANVEX_JSON_FIELD(subtype, "server_sub_type"), TANVEX_JSON_FIELD(weight, "weight"))
 
 struct VPNState {
     enum class Kind { Idle, Connecting, Connected };
@@ -60,19 +54,11 @@ struct Document {
     common::json::JsonValue extra;
     bool operator==(const Document&) const = default;
 };
-TANVEX_JSON_RECORD(Document,
-                   TANVEX_JSON_FIELD(ok, "ok"),
-                   TANVEX_JSON_FIELD(list, "list"),
-                   TANVEX_JSON_FIELD(params, "params"),
-                   TANVEX_JSON_FIELD(counts, "counts"),
-                   TANVEX_JSON_FIELD(domain, "domain"),
-                   TANVEX_JSON_FIELD(tags, "tags"),
-                   TANVEX_JSON_FIELD(ids, "ids"),
-                   TANVEX_JSON_FIELD(retries, "retries"),
-                   TANVEX_JSON_FIELD(kind, "kind"),
-                   TANVEX_JSON_FIELD(label, "label"),
-                   TANVEX_JSON_FIELD(big, "big"),
-                   TANVEX_JSON_FIELD(ratio, "ratio"),
+TANVEX_JSON_RECORD(Document, TANVEX_JSON_FIELD(ok, "ok"), TANVEX_JSON_FIELD(list, "list"),
+                   TANVEX_JSON_FIELD(params, "params"), TANVEX_JSON_FIELD(counts, "counts"),
+                   TANVEX_JSON_FIELD(domain, "domain"), TANVEX_JSON_FIELD(tags, "tags"), TANVEX_JSON_FIELD(ids, "ids"),
+                   TANVEX_JSON_FIELD(retries, "retries"), TANVEX_JSON_FIELD(kind, "kind"),
+                   TANVEX_JSON_FIELD(label, "label"), TANVEX_JSON_FIELD(big, "big"), TANVEX_JSON_FIELD(ratio, "ratio"),
                    TANVEX_JSON_FIELD(extra, "extra"))
 
 // Scalars for the lenient-reading table.
@@ -85,13 +71,8 @@ struct Scalars {
     float f = 0;
     bool operator==(const Scalars&) const = default;
 };
-TANVEX_JSON_RECORD(Scalars,
-                   TANVEX_JSON_FIELD(s, "s"),
-                   TANVEX_JSON_FIELD(b, "b"),
-                   TANVEX_JSON_FIELD(i, "i"),
-                   TANVEX_JSON_FIELD(l, "l"),
-                   TANVEX_JSON_FIELD(d, "d"),
-                   TANVEX_JSON_FIELD(f, "f"))
+TANVEX_JSON_RECORD(Scalars, TANVEX_JSON_FIELD(s, "s"), TANVEX_JSON_FIELD(b, "b"), TANVEX_JSON_FIELD(i, "i"),
+                   TANVEX_JSON_FIELD(l, "l"), TANVEX_JSON_FIELD(d, "d"), TANVEX_JSON_FIELD(f, "f"))
 
 struct TextResource {
     QString resId;
@@ -111,10 +92,8 @@ struct Idle {
 };
 
 using TextData = std::variant<TextResource, TextString, Idle>;
-TANVEX_JSON_FAMILY(TextData,
-                   (TextString, "com.example.text.TextString"),
-                   (TextResource, "com.example.text.TextResource"),
-                   (Idle, "com.example.text.Idle"))
+TANVEX_JSON_FAMILY(TextData, (TextString, "com.example.text.TextString"),
+                   (TextResource, "com.example.text.TextResource"), (Idle, "com.example.text.Idle"))
 
 struct Banner {
     TextData title;
@@ -122,9 +101,7 @@ struct Banner {
     std::optional<TextData> footer;
     bool operator==(const Banner&) const = default;
 };
-TANVEX_JSON_RECORD(Banner,
-                   TANVEX_JSON_REQUIRED(title, "title"),
-                   TANVEX_JSON_FIELD(lines, "lines"),
+TANVEX_JSON_RECORD(Banner, TANVEX_JSON_REQUIRED(title, "title"), TANVEX_JSON_FIELD(lines, "lines"),
                    TANVEX_JSON_FIELD(footer, "footer"))
 
 struct NoFields {
@@ -182,20 +159,21 @@ TEST_P(LenientReading, Reads)
 
 INSTANTIATE_TEST_SUITE_P(
     Json, LenientReading,
-    ::testing::Values(LenientCase{"NumberIntoString", R"({"s": 123})", {.s = "123"}},
-                      LenientCase{"DecimalKeepsItsText", R"({"s": 1.50})", {.s = "1.50"}},
-                      LenientCase{"BooleanIntoString", R"({"s": true})", {.s = "true"}},
-                      LenientCase{"BareWordValue", R"({"s": hello})", {.s = "hello"}},
-                      LenientCase{"BareKey", R"({s: "x", b: true})", {.s = "x", .b = true}},
-                      LenientCase{"QuotedTrue", R"({"b": "true"})", {.b = true}},
-                      LenientCase{"QuotedFalse", R"({"b": "false"})", {.b = false}},
-                      LenientCase{"QuotedInt", R"({"i": "42", "l": "-9007199254740993"})",
-                                  {.i = 42, .l = -9007199254740993LL}},
-                      LenientCase{"IntLimits", R"({"i": -2147483648, "l": 9223372036854775807})",
-                                  {.i = std::numeric_limits<int>::min(), .l = std::numeric_limits<qint64>::max()}},
-                      LenientCase{"QuotedDouble", R"({"d": "2.5", "f": 1e-3})", {.d = 2.5, .f = 0.001f}},
-                      LenientCase{"MissingFieldsKeepDefaults", "{}", {}},
-                      LenientCase{"UnknownKeysSkipped", R"({"x": {"y": [1, {}]}, "z": null, "i": 1})", {.i = 1}}),
+    ::testing::Values(
+        LenientCase{"NumberIntoString", R"({"s": 123})", {.s = "123"}},
+        LenientCase{"DecimalKeepsItsText", R"({"s": 1.50})", {.s = "1.50"}},
+        LenientCase{"BooleanIntoString", R"({"s": true})", {.s = "true"}},
+        LenientCase{"BareWordValue", R"({"s": hello})", {.s = "hello"}},
+        LenientCase{"BareKey", R"({s: "x", b: true})", {.s = "x", .b = true}},
+        LenientCase{"QuotedTrue", R"({"b": "true"})", {.b = true}},
+        LenientCase{"QuotedFalse", R"({"b": "false"})", {.b = false}},
+        LenientCase{"QuotedInt", R"({"i": "42", "l": "-9007199254740993"})", {.i = 42, .l = -9007199254740993LL}},
+        LenientCase{"IntLimits",
+                    R"({"i": -2147483648, "l": 9223372036854775807})",
+                    {.i = std::numeric_limits<int>::min(), .l = std::numeric_limits<qint64>::max()}},
+        LenientCase{"QuotedDouble", R"({"d": "2.5", "f": 1e-3})", {.d = 2.5, .f = 0.001f}},
+        LenientCase{"MissingFieldsKeepDefaults", "{}", {}},
+        LenientCase{"UnknownKeysSkipped", R"({"x": {"y": [1, {}]}, "z": null, "i": 1})", {.i = 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonCodec, SkipsUnknownKeys)

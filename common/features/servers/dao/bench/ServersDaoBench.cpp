@@ -38,18 +38,21 @@ QList<servers::ServerEntity> catalogue()
     list.reserve(kServers);
     for (int i = 0; i < kServers; ++i) {
         const QString country = kCountries.at(i % kCountries.size());
-        list.append(servers::ServerEntity{QStringLiteral("srv-%1").arg(i), QStringLiteral("10.%1.%2.%3").arg(i / 65536).arg(i / 256 % 256).arg(i % 256),
-                                          QStringLiteral("City %1").arg(i % 97), country, country + QStringLiteral(" name"),
-                                          QStringLiteral("hoster"), QStringLiteral("obs-key-%1").arg(i),
-                                          QString(512, u'c'), QStringLiteral("openvpn_xor"), i % 3, QStringLiteral("sub"),
-                                          i % 50 == 0, i % 7 == 0, true, false});
+        list.append(servers::ServerEntity{QStringLiteral("srv-%1").arg(i),
+                                          QStringLiteral("10.%1.%2.%3").arg(i / 65536).arg(i / 256 % 256).arg(i % 256),
+                                          QStringLiteral("City %1").arg(i % 97), country,
+                                          country + QStringLiteral(" name"), QStringLiteral("hoster"),
+                                          QStringLiteral("obs-key-%1").arg(i), QString(512, u'c'),
+                                          QStringLiteral("openvpn_xor"), i % 3, QStringLiteral("sub"), i % 50 == 0,
+                                          i % 7 == 0, true, false});
     }
     return list;
 }
 
 struct Fixture {
     QTemporaryDir dir;
-    std::shared_ptr<database::MainDatabase> db = database::MainDatabase::create(dir.filePath(QStringLiteral("drevo.db")));
+    std::shared_ptr<database::MainDatabase> db =
+        database::MainDatabase::create(dir.filePath(QStringLiteral("drevo.db")));
     std::shared_ptr<servers::ServersDao> dao = database::servers(*db);
     QList<servers::ServerEntity> list = catalogue();
 };

@@ -17,9 +17,21 @@ using ::testing::UnorderedElementsAreArray;
 
 ServerEntity server(QString id, QString country, qint32 tier, bool personal = false, bool optimal = false)
 {
-    return ServerEntity{id,      QStringLiteral("10.0.0.1"), QStringLiteral("City"), country, country + QStringLiteral(" name"),
-                        QStringLiteral("hoster"), QStringLiteral("obs"), QStringLiteral("config"),
-                        QStringLiteral("openvpn_xor"), tier, QStringLiteral("sub"), personal, optimal, true, false};
+    return ServerEntity{id,
+                        QStringLiteral("10.0.0.1"),
+                        QStringLiteral("City"),
+                        country,
+                        country + QStringLiteral(" name"),
+                        QStringLiteral("hoster"),
+                        QStringLiteral("obs"),
+                        QStringLiteral("config"),
+                        QStringLiteral("openvpn_xor"),
+                        tier,
+                        QStringLiteral("sub"),
+                        personal,
+                        optimal,
+                        true,
+                        false};
 }
 
 QStringList idsOf(const QList<ServerEntity>& list)
@@ -152,10 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"CountryExactTier", [](ServersDao& d) { return d.serverPicksByCountryAndTier(1, DE, {}); }, {"b"}},
         PickCase{"CountryTierZero", [](ServersDao& d) { return d.serverPicksByCountryAndTier(0, DE, {}); }, {"a"}},
         PickCase{"CountryExcluded", [](ServersDao& d) { return d.serverPicksByCountryAndTier(0, DE, {"a"}); }, {}},
-        PickCase{"OtherCountriesUpToTier", [](ServersDao& d) { return d.serverPicksExclCountry(1, DE, {}); },
+        PickCase{"OtherCountriesUpToTier",
+                 [](ServersDao& d) { return d.serverPicksExclCountry(1, DE, {}); },
                  {"d", "e"}},
         PickCase{"OtherCountriesBelowZero", [](ServersDao& d) { return d.serverPicksExclCountry(-1, DE, {}); }, {"e"}},
-        PickCase{"OtherCountriesExcluded", [](ServersDao& d) { return d.serverPicksExclCountry(1, AT, {"b", "x"}); },
+        PickCase{"OtherCountriesExcluded",
+                 [](ServersDao& d) { return d.serverPicksExclCountry(1, AT, {"b", "x"}); },
                  {"a"}},
         PickCase{"RandomUpToTier", [](ServersDao& d) { return d.randomServerPicks(1, {}); }, {"a", "b", "d", "e"}},
         PickCase{"RandomExcluded", [](ServersDao& d) { return d.randomServerPicks(2, {"a", "c"}); }, {"b", "d", "e"}},

@@ -28,7 +28,8 @@ using coroutines::Task;
 
 constexpr int kServers = 10'000;
 
-template <class T> T wait(Task<T> task)
+template <class T>
+T wait(Task<T> task)
 {
     auto scope = coroutines::CoroutineScope::create(false);
     auto deferred = scope.async(std::move(task));
@@ -119,9 +120,10 @@ struct Store {
     std::shared_ptr<ServersDao> dao = database::servers(*db);
     std::shared_ptr<settings::SettingsStore> settings = std::make_shared<settings::SettingsStoreImpl>(
         std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<ServersRepositoryImpl> repository = std::make_shared<ServersRepositoryImpl>(
-        dao, nullptr, settings, std::make_shared<testing::GunzipAppUtils>(),
-        std::make_shared<testing::FakeAccountRepository>(), std::make_shared<OpenSslCryptoProvider>());
+    std::shared_ptr<ServersRepositoryImpl> repository =
+        std::make_shared<ServersRepositoryImpl>(dao, nullptr, settings, std::make_shared<testing::GunzipAppUtils>(),
+                                                std::make_shared<testing::FakeAccountRepository>(),
+                                                std::make_shared<OpenSslCryptoProvider>());
 };
 
 Store& store()

@@ -38,9 +38,11 @@ public:
     settings::ReadSettingsPropertyPtr<account::AccountModelPtr> account() const override
     {
         auto state = current;
-        return settings::rSettingsEntry<account::AccountModelPtr>(
-            [state]() { return state.asStateFlow().asFlow(); },
-            [state]() -> coroutines::Task<account::AccountModelPtr> { co_return state.value(); });
+        return settings::rSettingsEntry<account::AccountModelPtr>([state]() { return state.asStateFlow().asFlow(); },
+                                                                  [state]()
+                                                                      -> coroutines::Task<account::AccountModelPtr> {
+                                                                      co_return state.value();
+                                                                  });
     }
     coroutines::SharedFlow<text::TextData> remoteLogouts() const override { return m_logouts.asSharedFlow(); }
     coroutines::Task<void> awaitUserFetching() override { co_return; }

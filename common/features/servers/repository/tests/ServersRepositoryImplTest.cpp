@@ -54,9 +54,9 @@ class ServersRepositoryTest : public database::testing::TempDatabase {
 protected:
     static void SetUpTestSuite()
     {
-        server = new HttpsTestServer(
-            {{.name = QStringLiteral("a"), .tls = false}, {.name = QStringLiteral("b"), .tls = false}},
-            tests::pkiDirectory());
+        server = new HttpsTestServer({{.name = QStringLiteral("a"), .tls = false},
+                                      {.name = QStringLiteral("b"), .tls = false}},
+                                     tests::pkiDirectory());
     }
     static void TearDownTestSuite()
     {
@@ -71,7 +71,11 @@ protected:
         drive(settings->set(ServerListKey(), testing::testKeySetting()));
     }
 
-    template <class T> T drive(Task<T> task) { return tests::drive(std::move(task)); }
+    template <class T>
+    T drive(Task<T> task)
+    {
+        return tests::drive(std::move(task));
+    }
 
     // The table's ids and the stored OpenVPN material.
     std::pair<QStringList, std::optional<QString>> stored()
@@ -99,8 +103,9 @@ protected:
         std::make_shared<settings::ObservableSettings>(m_dir.filePath(QStringLiteral("settings.ini"))));
     std::shared_ptr<network::HttpClient> client = std::make_shared<network::HttpClient>(network::HttpClientConfig{});
     std::shared_ptr<network::DomainsManager> domains = std::make_shared<network::DomainsManagerImpl>(
-        std::make_shared<network::testing::FakeApiDomainsSource>(
-            QStringList{}, QStringList{server->baseUrl(QStringLiteral("a")), server->baseUrl(QStringLiteral("b"))}),
+        std::make_shared<network::testing::FakeApiDomainsSource>(QStringList{},
+                                                                 QStringList{server->baseUrl(QStringLiteral("a")),
+                                                                             server->baseUrl(QStringLiteral("b"))}),
         utils::AppIdentityPreview::instance(), client, client, client, client);
     std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
     std::shared_ptr<ServersRepositoryImpl> repository =
@@ -388,8 +393,9 @@ TEST(PairPersonalServers, FirstPurchaseOfTheCountryAndKnownTypesOnly)
     auto row = [](QString id, QString country, QString type) {
         return ServerEntity{id, "ip", "", country, "", "", "", "", type, 2, "", true, false, true, false};
     };
-    const QList<AccountModel::ServerPurchaseModel> purchases{
-        {"DE", 2, 1, "first"}, {"DE", 3, 2, "second"}, {"FR", 1, 3, "fr"}};
+    const QList<AccountModel::ServerPurchaseModel> purchases{{"DE", 2, 1, "first"},
+                                                             {"DE", 3, 2, "second"},
+                                                             {"FR", 1, 3, "fr"}};
     const QList<PersonalServerBundleModel> bundles =
         pairPersonalServers({row("p1", "DE", "ikev2"), row("p2", "US", "ikev2"), row("p3", "FR", "unknown"),
                              row("p4", "FR", "openvpn_xor")},

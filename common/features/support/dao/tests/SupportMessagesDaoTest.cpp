@@ -44,8 +44,8 @@ TEST_F(SupportMessagesDaoTest, UnreadCountAndNewestUnreadFollowTheStoredMessages
     EXPECT_EQ(counts.back(), 0);
     EXPECT_EQ(lastUnread.back(), std::nullopt);
 
-    await(dao->saveNewMessages({message(1, "c1", 100), message(2, "c1", 300), message(3, "c2", 200),
-                                message(4, "c2", 400, true)}));
+    await(dao->saveNewMessages(
+        {message(1, "c1", 100), message(2, "c1", 300), message(3, "c2", 200), message(4, "c2", 400, true)}));
     settle(3, 2); // the greatest date among the unread
     EXPECT_TRUE(await(dao->isMessagesNotEmpty()));
     EXPECT_EQ(await(dao->messageCount()), 4);
@@ -86,8 +86,7 @@ TEST_F(SupportMessagesDaoTest, FailedSwapKeepsTheFormerMessages)
     await(dao->saveNewMessages({message(1, "c1", 100), message(2, "c1", 200)}));
     raw()->execSQL(u"CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN NEW.id = 99 "
                    u"BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_EQ(failureOf(dao->swapMessages({message(5, "c2", 10), message(99, "c2", 20)})).kind,
-              ErrorKind::Database);
+    EXPECT_EQ(failureOf(dao->swapMessages({message(5, "c2", 10), message(99, "c2", 20)})).kind, ErrorKind::Database);
     EXPECT_EQ(await(dao->messageCount()), 2);
 }
 

@@ -3,7 +3,6 @@
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/testing/VpnFakes.h"
 
-
 #include <gtest/gtest.h>
 
 namespace tanvex::common::vpn {
@@ -17,7 +16,11 @@ class VPNConnectionManagerTest : public ::testing::Test {
 protected:
     ~VPNConnectionManagerTest() override { scope->cancel(); }
     void settle() { coroutines::settle(*clock, 3); }
-    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    template <class T>
+    T await(Task<T> task)
+    {
+        return coroutines::runTest(*clock, std::move(task));
+    }
 
     testing::IdentityInstalled identity;
     coroutines::ScopedVirtualClock clock;

@@ -96,9 +96,11 @@ protected:
             return;
         }
         accel = std::make_shared<TunnelAccel>(bed.socketPath());
-        handler = std::make_shared<AppleAccelProtocolHandler>(
-            accel, nullptr, nullptr, logger, trackerHolder, servers, nullptr, *scope,
-            [this]() -> Task<std::optional<RadiusCredentials>> { return read(credentials); });
+        handler = std::make_shared<AppleAccelProtocolHandler>(accel, nullptr, nullptr, logger, trackerHolder, servers,
+                                                              nullptr, *scope,
+                                                              [this]() -> Task<std::optional<RadiusCredentials>> {
+                                                                  return read(credentials);
+                                                              });
     }
 
     void TearDown() override
@@ -165,7 +167,8 @@ TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedC
     EXPECT_EQ(vpnErrorType(result->error()), VPNErrorType::OpenVPNConnectionFailure);
     EXPECT_TRUE(processEventsUntil(
         [this] { return trackerHolder->value().sessionEvents().value().errors.contains(VPNErrorType::RadiusError); },
-        45000)) << "AUTH_FAILED never reached the connection tracker";
+        45000))
+        << "AUTH_FAILED never reached the connection tracker";
 }
 
 } // namespace

@@ -101,9 +101,11 @@ protected:
 
     std::shared_ptr<AppleAccelProtocolHandler> makeHandler()
     {
-        return std::make_shared<AppleAccelProtocolHandler>(
-            accel, account, nullptr, logger, trackerHolder, servers, profiles, *scope,
-            [this]() -> Task<std::optional<RadiusCredentials>> { return readCredentials(credentials); });
+        return std::make_shared<AppleAccelProtocolHandler>(accel, account, nullptr, logger, trackerHolder, servers,
+                                                           profiles, *scope,
+                                                           [this]() -> Task<std::optional<RadiusCredentials>> {
+                                                               return readCredentials(credentials);
+                                                           });
     }
     void settle() { coroutines::settle(*clock); }
     void advance(qint64 ms)
@@ -112,7 +114,11 @@ protected:
         clock->advanceBy(ms);
         settle();
     }
-    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    template <class T>
+    T await(Task<T> task)
+    {
+        return coroutines::runTest(*clock, std::move(task));
+    }
     // Starts connect in the background; the result lands in `result`.
     void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler)
     {

@@ -4,7 +4,6 @@
 #include "common/features/vpn/testing/VpnFakes.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
-
 #include <gtest/gtest.h>
 
 namespace tanvex::common::vpn {
@@ -21,13 +20,19 @@ protected:
 
     std::shared_ptr<DefaultAccelProtocolHandler> makeHandler()
     {
-        return std::make_shared<DefaultAccelProtocolHandler>(
-            nullptr, nullptr, profiles, keychainUtils, QStringLiteral("Tanvex"), *scope,
-            [this]() -> Task<std::optional<RadiusCredentials>> { return read(credentials); });
+        return std::make_shared<DefaultAccelProtocolHandler>(nullptr, nullptr, profiles, keychainUtils,
+                                                             QStringLiteral("Tanvex"), *scope,
+                                                             [this]() -> Task<std::optional<RadiusCredentials>> {
+                                                                 return read(credentials);
+                                                             });
     }
     static Task<std::optional<RadiusCredentials>> read(std::optional<RadiusCredentials> c) { co_return c; }
     void settle() { coroutines::settle(*clock, 3); }
-    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    template <class T>
+    T await(Task<T> task)
+    {
+        return coroutines::runTest(*clock, std::move(task));
+    }
     void startConnect(const std::shared_ptr<DefaultAccelProtocolHandler>& handler, QString config)
     {
         ServerModel s = testing::server(QStringLiteral("ike"), QStringLiteral("X"), ServerType::IKEV2);
@@ -55,10 +60,12 @@ protected:
 
 TEST_F(DefaultAccelTest, StartsFromTheSystemStatus)
 {
-    const std::pair<VPNStatus, VPNState> cases[] = {
-        {VPNStatus::invalid, VPNState::Idle},           {VPNStatus::disconnected, VPNState::Idle},
-        {VPNStatus::disconnecting, VPNState::Idle},     {VPNStatus::connecting, VPNState::Connecting},
-        {VPNStatus::reasserting, VPNState::Connecting}, {VPNStatus::connected, VPNState::Connected}};
+    const std::pair<VPNStatus, VPNState> cases[] = {{VPNStatus::invalid, VPNState::Idle},
+                                                    {VPNStatus::disconnected, VPNState::Idle},
+                                                    {VPNStatus::disconnecting, VPNState::Idle},
+                                                    {VPNStatus::connecting, VPNState::Connecting},
+                                                    {VPNStatus::reasserting, VPNState::Connecting},
+                                                    {VPNStatus::connected, VPNState::Connected}};
     for (const auto& [status, state] : cases) {
         profiles->setStatus(status);
         EXPECT_EQ(makeHandler()->state().value(), state);

@@ -46,7 +46,11 @@ class VPNLoggerTest : public ::testing::Test {
 protected:
     ~VPNLoggerTest() override { scope->cancel(); }
     void settle() { coroutines::settle(*clock, 3); }
-    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    template <class T>
+    T await(Task<T> task)
+    {
+        return coroutines::runTest(*clock, std::move(task));
+    }
     QStringList storedSessions()
     {
         const auto text = await(store->get(VPNLoggerKeys::LastLogs()));

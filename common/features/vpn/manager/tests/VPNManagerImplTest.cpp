@@ -52,7 +52,11 @@ protected:
         clock->advanceBy(ms);
         settle();
     }
-    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    template <class T>
+    T await(Task<T> task)
+    {
+        return coroutines::runTest(*clock, std::move(task));
+    }
     VPNConnectionTracker& tracker() { return trackerHolder->value(); }
 
     // Three OpenVPN servers in country "X": the stored one first.

@@ -53,7 +53,11 @@ class VPNConnectionTrackerTest : public ::testing::Test {
 protected:
     ~VPNConnectionTrackerTest() override { scope->cancel(); }
     void settle() { coroutines::settle(*clock, 3); }
-    template <class T> T await(Task<T> task) { return coroutines::runTest(*clock, std::move(task)); }
+    template <class T>
+    T await(Task<T> task)
+    {
+        return coroutines::runTest(*clock, std::move(task));
+    }
     QList<QString> statuses() const
     {
         QList<QString> out;

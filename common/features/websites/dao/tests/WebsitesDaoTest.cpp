@@ -48,8 +48,8 @@ TEST_F(WebsitesDaoTest, UpsertAddsNewShortcutsAndEditsExistingOnesInPlace)
     await(dao->upsertWebsites({site("a", 1), site("b", 3), site("c", 2)}));
     settle({QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")});
 
-    WebsiteEntity edited{QStringLiteral("a"), QStringLiteral("https://new.example"), QStringLiteral("https://new.example/i"),
-                         QStringLiteral("New"), 10};
+    WebsiteEntity edited{QStringLiteral("a"), QStringLiteral("https://new.example"),
+                         QStringLiteral("https://new.example/i"), QStringLiteral("New"), 10};
     await(dao->upsertWebsites({edited}));
     settle({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     EXPECT_EQ(lists.back().first(), edited);

@@ -60,9 +60,9 @@ TEST(WebsiteIcon, SizeFirstThenTheEncodedAddress)
     const auto model = WebsiteParser(QUrl(QStringLiteral("https://icons.example/get")))
                            .parseInput(QStringLiteral("example.com/a?b=1&c=2"));
     ASSERT_TRUE(model.has_value());
-    EXPECT_EQ(
-        model->iconUrl,
-        QStringLiteral("https://icons.example/get?sz=64&domain_url=https%3A%2F%2Fexample.com%2Fa%3Fb%3D1%26c%3D2"));
+    EXPECT_EQ(model->iconUrl,
+              QStringLiteral(
+                  "https://icons.example/get?sz=64&domain_url=https%3A%2F%2Fexample.com%2Fa%3Fb%3D1%26c%3D2"));
 }
 
 class WebsitesRepositoryTest : public database::testing::TempDatabase {
