@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
-  clang-19 libclang-rt-19-dev lld-19 llvm
+  clang-19 libclang-rt-19-dev lld-19 llvm clang-format-19 clang-tidy-19
   # Qt 6 and QML
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins
   qt6-declarative-dev qt6-declarative-dev-tools qt6-declarative-private-dev
