@@ -1,7 +1,9 @@
 #include "common/core/coroutines/Dispatch.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <deque>
 #include <variant>
@@ -66,11 +68,23 @@ void dispatch(std::function<void()> fn)
 
 void postToMain(std::function<void()> fn)
 {
+    postTo(nullptr, std::move(fn));
+}
+
+void postTo(QThread* thread, std::function<void()> fn)
+{
     auto* app = QCoreApplication::instance();
-    if (!app) {
+    QObject* target = nullptr;
+    if (app && (!thread || thread == app->thread())) {
+        target = app;
+    } else if (thread) {
+        target = QAbstractEventDispatcher::instance(thread);
+    }
+    if (!target) {
+        qWarning("A coroutine resumption was dropped: its thread has no event loop");
         return;
     }
-    QMetaObject::invokeMethod(app, [fn = std::move(fn)]() { dispatch(fn); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(target, [fn = std::move(fn)]() { dispatch(fn); }, Qt::QueuedConnection);
 }
 
 } // namespace tanvex::common::coroutines

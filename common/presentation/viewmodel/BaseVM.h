@@ -23,6 +23,9 @@ namespace tanvex::common::presentation {
 // - When the life cycle is destroyed, viewModelScope is cancelled first, then cleanUp() runs,
 //   once. A context already destroyed at construction cancels the scope at once; cleanUp then
 //   runs as soon as the event loop turns (a constructor cannot call an override).
+// - A view model deleted before its life cycle ends abandons its scope: no code of its
+//   coroutines runs after that (their frames are destroyed, never resumed), since the
+//   subclass's members are already gone.
 // - The view model is a QObject so QML can hold it; screen view models add their state as a
 //   Q_PROPERTY notified by stateChanged().
 class BaseVM : public QObject {
