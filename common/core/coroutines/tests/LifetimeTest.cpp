@@ -84,10 +84,15 @@ TEST_F(LifetimeTest, BackgroundWorkOfAGoneOwnerEndsWithoutResumingIntoIt)
     auto scope = std::make_unique<OwnedScope>();
     Job job = scope->launch([&]() -> Task<void> {
         OnExit frameGone{[this] { log->push_back("frame destroyed"); }};
-        co_await onBackground([&] {
-            release.acquire();
-            workEnded = true;
-        });
+        try {
+            co_await onBackground([&] {
+                release.acquire();
+                workEnded = true;
+            });
+        } catch (const CancelledError&) {
+            log->push_back("catch ran");
+            throw;
+        }
         log->push_back("resumed");
     });
     scope.reset(); // the background wait is not cancellable: the frame waits for the work
