@@ -227,6 +227,11 @@ private:
 
 struct CurrentContextTag {};
 
+template <class F>
+struct AtExitTag {
+    F fn;
+};
+
 template <class T>
 struct WithJob;
 
@@ -281,6 +286,9 @@ public:
     {
         return CheckedAwaiter<std::remove_cvref_t<A>, true>(std::forward<A>(a), ctx);
     }
+
+    template <class F>
+    auto await_transform(AtExitTag<F>&& tag) noexcept;
 
     auto await_transform(CurrentContextTag) noexcept
     {
@@ -458,6 +466,57 @@ inline detail::CurrentContextTag currentContext()
 {
     return {};
 }
+
+// Clean-up that runs when a coroutine ends, however it ends (value, failure, cancellation),
+// except when its owner is gone: a frame of abandoned work is destroyed without running any of
+// its code, this included. Use it instead of a plain RAII guard for clean-up that touches the
+// owner (`this`): `auto done = co_await atExit([this] { m_busy = false; });`
+template <class F>
+class ExitAction {
+public:
+    ExitAction(std::shared_ptr<JobState> root, F fn) : m_root(std::move(root)), m_fn(std::move(fn)) {}
+    ExitAction(ExitAction&& o) noexcept : m_root(std::move(o.m_root)), m_fn(std::move(o.m_fn)), m_armed(o.m_armed)
+    {
+        o.m_armed = false;
+    }
+    ExitAction(const ExitAction&) = delete;
+    ExitAction& operator=(const ExitAction&) = delete;
+    ExitAction& operator=(ExitAction&&) = delete;
+    ~ExitAction()
+    {
+        if (m_armed && !(m_root && m_root->isAbandoned())) {
+            m_fn();
+        }
+    }
+    // Forgets the clean-up.
+    void dismiss() { m_armed = false; }
+
+private:
+    std::shared_ptr<JobState> m_root;
+    F m_fn;
+    bool m_armed = true;
+};
+
+template <class F>
+detail::AtExitTag<std::decay_t<F>> atExit(F&& fn)
+{
+    return {std::forward<F>(fn)};
+}
+
+namespace detail {
+template <class F>
+auto PromiseBase::await_transform(AtExitTag<F>&& tag) noexcept
+{
+    struct Awaiter {
+        std::shared_ptr<JobState> root;
+        F fn;
+        bool await_ready() const noexcept { return true; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        ExitAction<F> await_resume() { return ExitAction<F>(std::move(root), std::move(fn)); }
+    };
+    return Awaiter{ctx.root, std::move(tag.fn)};
+}
+} // namespace detail
 
 // Starts `task` as the body of `job` right now (inline, until its first suspension). When the
 // body ends, `onResult` sees its promise (value or error), then `job` learns of the end and the

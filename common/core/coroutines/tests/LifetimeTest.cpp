@@ -55,6 +55,7 @@ private:
 
 class LifetimeTest : public ::testing::Test {
 protected:
+    static Task<void> delay100() { co_await delay(100); }
     ScopedVirtualClock clock;
     Log log = std::make_shared<std::vector<std::string>>();
 };
@@ -195,6 +196,29 @@ TEST_F(LifetimeTest, AnOwnedScopeInsideAParentEndsWithEitherAndReportsToTheParen
     parent.cancel();
     EXPECT_TRUE(inSecond.isCancelled());
     EXPECT_FALSE(second.isActive());
+}
+
+TEST_F(LifetimeTest, AtExitRunsHoweverTheCoroutineEndsButNotIntoAGoneOwner)
+{
+    auto body = [this](std::string name, std::function<void()> then) -> Task<void> {
+        auto done = co_await atExit([this, name] { log->push_back(name + " cleaned up"); });
+        try {
+            co_await delay(10);
+        } catch (const CancelledError&) {
+        }
+        co_await withNonCancellable(delay100());
+        then();
+    };
+    OwnedScope scope;
+    scope->launch(body("finished", [] {}));
+    scope->launch(body("failed", [] { throw std::runtime_error("failed"); }));
+    Job cancelled = scope->launch(body("cancelled", [] {}));
+    auto gone = std::make_unique<OwnedScope>();
+    (*gone)->launch(body("gone", [] {}));
+    cancelled.cancel();
+    gone.reset();
+    clock->advanceBy(200);
+    EXPECT_EQ(*log, (std::vector<std::string>{"cancelled cleaned up", "finished cleaned up", "failed cleaned up"}));
 }
 
 // A frame of a gone owner whose wait can never end any more (its clock went away) is destroyed
