@@ -127,6 +127,7 @@ public:
     void abandon() const
     {
         if (m_job) {
+            IsolatedDispatchRegion now;
             m_job->abandon();
             m_job->cancel();
         }
@@ -186,7 +187,10 @@ public:
     }
     ~OwnedScope()
     {
-        m_scope.cancel();
+        {
+            IsolatedDispatchRegion now; // the clean-up runs here, even inside another step
+            m_scope.cancel();
+        }
         if (m_scope.job()) {
             m_scope.job()->abandon();
         }

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <deque>
+#include <utility>
 #include <variant>
 
 namespace tanvex::common::coroutines {
@@ -54,6 +55,23 @@ DispatchRegion::~DispatchRegion()
     }
     t_queue = nullptr;
     delete queue;
+}
+
+IsolatedDispatchRegion::IsolatedDispatchRegion() : m_outer(std::exchange(t_queue, nullptr))
+{
+    t_queue = new std::deque<Item>();
+}
+
+IsolatedDispatchRegion::~IsolatedDispatchRegion()
+{
+    auto* queue = t_queue;
+    while (!queue->empty()) {
+        Item item = std::move(queue->front());
+        queue->pop_front();
+        run(item);
+    }
+    delete queue;
+    t_queue = static_cast<std::deque<Item>*>(m_outer);
 }
 
 void dispatch(std::coroutine_handle<> h)

@@ -33,4 +33,19 @@ private:
     bool m_owner;
 };
 
+// Opens a region of its own for its lifetime, even inside another one: work dispatched inside it
+// runs when it closes, while work queued in the outer region stays queued there. An owner that
+// ends its work in its destructor uses it, so that the clean-up runs right then and not after
+// the owner is gone (an owner may be destroyed from inside a coroutine's step).
+class IsolatedDispatchRegion {
+public:
+    IsolatedDispatchRegion();
+    ~IsolatedDispatchRegion();
+    IsolatedDispatchRegion(const IsolatedDispatchRegion&) = delete;
+    IsolatedDispatchRegion& operator=(const IsolatedDispatchRegion&) = delete;
+
+private:
+    void* m_outer;
+};
+
 } // namespace tanvex::common::coroutines

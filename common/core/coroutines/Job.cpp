@@ -4,6 +4,7 @@
 #include "common/core/coroutines/Dispatch.h"
 #include "common/core/coroutines/Task.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
@@ -161,8 +162,23 @@ void Suspension::resumeHere()
 
 } // namespace detail
 
+namespace {
+// A scope's job runs no coroutine of its own: it belongs to the main thread wherever it was made
+// (the application scope may be first asked for on another thread). Work belongs to the thread
+// that starts it.
+QThread* homeThread(JobState::Kind kind)
+{
+    if (kind == JobState::Kind::Scope) {
+        if (auto* app = QCoreApplication::instance()) {
+            return app->thread();
+        }
+    }
+    return QThread::currentThread();
+}
+} // namespace
+
 JobState::JobState(Kind kind, bool supervisor, ExceptionHandler handler)
-    : m_kind(kind), m_supervisor(supervisor), m_handler(std::move(handler)), m_thread(QThread::currentThread())
+    : m_kind(kind), m_supervisor(supervisor), m_handler(std::move(handler)), m_thread(homeThread(kind))
 {
 }
 

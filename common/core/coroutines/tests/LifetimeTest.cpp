@@ -78,6 +78,22 @@ TEST_F(LifetimeTest, CleanUpRunsInTheOwnersDestructorAndNothingResumesIntoItAfte
     EXPECT_EQ(clock->pendingTimers(), 0u);
 }
 
+TEST_F(LifetimeTest, AnOwnerDestroyedInsideAnotherCoroutinesStepCleansUpInItsDestructorAllTheSame)
+{
+    auto* owner = new Owner(log);
+    owner->start();
+    OwnedScope screen;
+    screen->launch([&]() -> Task<void> {
+        co_await delay(5);
+        delete owner; // a step that closes another object (navigation, say)
+        log->push_back("deleted");
+    });
+    clock->advanceBy(5);
+    EXPECT_EQ(*log, (std::vector<std::string>{"clean-up started with 3 items", "deleted"}));
+    clock->advanceBy(100);
+    EXPECT_EQ(log->back(), "frame destroyed");
+}
+
 TEST_F(LifetimeTest, BackgroundWorkOfAGoneOwnerEndsWithoutResumingIntoIt)
 {
     std::binary_semaphore release(0);
