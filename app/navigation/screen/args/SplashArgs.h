@@ -6,6 +6,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
 namespace tanvex::app::navigation {
 
 // The splash screen of the CN flavour: the first screen while "passed_cn_check" holds.
@@ -45,6 +48,10 @@ private:
     WebsitesArgs() = default;
     friend struct common::json::JsonAccess;
 };
+
+// The first screen of a launch: CNSplashArgs while the stored "passed_cn_check" holds, else
+// WWSplashArgs. Nothing stored counts as the opposite of the identity's white logic.
+[[nodiscard]] std::shared_ptr<const SplashArgs> initialSplash(std::optional<bool> passedCnCheck, bool hasWhiteLogic);
 
 TANVEX_JSON_OBJECT(CNSplashArgs, TANVEX_SCREEN_ARGS_NAME(CNSplashArgs))
 TANVEX_JSON_OBJECT(WWSplashArgs, TANVEX_SCREEN_ARGS_NAME(WWSplashArgs))

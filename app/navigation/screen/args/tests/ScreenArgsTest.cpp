@@ -315,6 +315,14 @@ TEST(SplashArgsSerial, ListsAreRequiredAndAlwaysWritten)
               "they were missing at path $");
 }
 
+TEST(SplashArgsTest, TheFirstScreenFollowsTheStoredCheck)
+{
+    EXPECT_EQ(initialSplash(std::nullopt, false), CNSplashArgs::instance());
+    EXPECT_EQ(initialSplash(std::nullopt, true), WWSplashArgs::instance());
+    EXPECT_EQ(initialSplash(false, false), WWSplashArgs::instance());
+    EXPECT_EQ(initialSplash(true, true), CNSplashArgs::instance());
+}
+
 // --- the family ---
 
 TEST(ScreenFamily, WritesTheSerialNameAndReadsObjectsAsTheirInstance)
