@@ -1,8 +1,7 @@
 #pragma once
 
-// The hash and text form of value records that travel between the clients of the service (the
-// navigation arguments and the models they carry): 32-bit hashes built with the multiplier 31,
-// and text forms "Name(field=value, ...)".
+// The hash and text form of value records (the navigation arguments and the models they carry):
+// 32-bit hashes built with the multiplier 31, and text forms "Name(field=value, ...)".
 //
 // A record lists its compared fields once:
 //

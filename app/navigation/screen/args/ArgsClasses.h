@@ -19,7 +19,8 @@
 // A record equals a value of its own class with equal constructor fields; its hash is the
 // 31-multiplier over those fields; its text form is "FaqArgs(email=...)". An object equals every
 // value of its class, hashes to the text hash of its serial name and prints its class name. The
-// serial name is the fully qualified class name of the service's other clients.
+// serial name is the configuration's fixed name: its namespace ("com.tanvex.xpl.utils.navigation.
+// screen.args", "...popup", "...modal"), a dot and the class name.
 
 #include "common/core/text/RecordForms.h"
 #include "common/core/utils/json/Json.h"
