@@ -19,7 +19,8 @@ struct Entry {
 
 // Every known code with the accessor of its image, in ascending order of codes (GB-ENG to
 // GB-ZET follow GB, US-CA follows US).
-constexpr std::array<Entry, 254> Codes{{
+// clang-format off: one code a line
+constexpr Entry Codes[] = {
     {"AD"_L1, nullptr},
     {"AE"_L1, nullptr},
     {"AF"_L1, nullptr},
@@ -274,12 +275,14 @@ constexpr std::array<Entry, 254> Codes{{
     {"ZA"_L1, nullptr},
     {"ZM"_L1, nullptr},
     {"ZW"_L1, nullptr},
-}};
+};
+// clang-format on
+static_assert(std::size(Codes) == 254);
 
 constexpr std::array<QLatin1StringView, 254> codeList()
 {
     std::array<QLatin1StringView, 254> list{};
-    for (size_t i = 0; i < Codes.size(); ++i) {
+    for (size_t i = 0; i < std::size(Codes); ++i) {
         list[i] = Codes[i].code;
     }
     return list;

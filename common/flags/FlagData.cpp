@@ -26,18 +26,10 @@ public:
     {
         for (const Row& row : rows) {
             switch (row.kind) {
-            case Row::Kind::Layer:
-                addLayer(row);
-                break;
-            case Row::Kind::GroupBegins:
-                m_builder.beginGroup();
-                break;
-            case Row::Kind::GroupEnds:
-                m_builder.endGroup();
-                break;
-            case Row::Kind::Rows:
-                add(std::span<const Row>(row.rows, row.rowCount));
-                break;
+            case Row::Kind::Layer: addLayer(row); break;
+            case Row::Kind::GroupBegins: m_builder.beginGroup(); break;
+            case Row::Kind::GroupEnds: m_builder.endGroup(); break;
+            case Row::Kind::Rows: add(std::span<const Row>(row.rows, row.rowCount)); break;
             }
         }
     }

@@ -73,12 +73,9 @@ bool paintsNothing(const FlagBrush& brush, float alpha)
 Qt::PenCapStyle qtCap(StrokeCap cap)
 {
     switch (cap) {
-    case StrokeCap::Butt:
-        return Qt::FlatCap;
-    case StrokeCap::Round:
-        return Qt::RoundCap;
-    case StrokeCap::Square:
-        return Qt::SquareCap;
+    case StrokeCap::Butt: return Qt::FlatCap;
+    case StrokeCap::Round: return Qt::RoundCap;
+    case StrokeCap::Square: return Qt::SquareCap;
     }
     return Qt::FlatCap;
 }
@@ -86,12 +83,9 @@ Qt::PenCapStyle qtCap(StrokeCap cap)
 Qt::PenJoinStyle qtJoin(StrokeJoin join)
 {
     switch (join) {
-    case StrokeJoin::Miter:
-        return Qt::SvgMiterJoin; // bevelled past the limit, as SVG does (Qt's own miter is cut off)
-    case StrokeJoin::Round:
-        return Qt::RoundJoin;
-    case StrokeJoin::Bevel:
-        return Qt::BevelJoin;
+    case StrokeJoin::Miter: return Qt::SvgMiterJoin; // bevelled past the limit, as SVG does (Qt's own miter is cut off)
+    case StrokeJoin::Round: return Qt::RoundJoin;
+    case StrokeJoin::Bevel: return Qt::BevelJoin;
     }
     return Qt::SvgMiterJoin;
 }
@@ -124,24 +118,12 @@ QPainterPath toPainterPath(std::span<const PathNode> path, FillRule rule)
     out.setFillRule(rule == FillRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     for (const PathSegment& segment : absoluteSegments(path)) {
         switch (segment.kind) {
-        case PathSegment::Kind::Move:
-            out.moveTo(segment.to);
-            break;
-        case PathSegment::Kind::Line:
-            out.lineTo(segment.to);
-            break;
-        case PathSegment::Kind::Cubic:
-            out.cubicTo(segment.c1, segment.c2, segment.to);
-            break;
-        case PathSegment::Kind::Quad:
-            out.quadTo(segment.c1, segment.to);
-            break;
-        case PathSegment::Kind::Arc:
-            appendArc(out, segment);
-            break;
-        case PathSegment::Kind::Close:
-            out.closeSubpath();
-            break;
+        case PathSegment::Kind::Move: out.moveTo(segment.to); break;
+        case PathSegment::Kind::Line: out.lineTo(segment.to); break;
+        case PathSegment::Kind::Cubic: out.cubicTo(segment.c1, segment.c2, segment.to); break;
+        case PathSegment::Kind::Quad: out.quadTo(segment.c1, segment.to); break;
+        case PathSegment::Kind::Arc: appendArc(out, segment); break;
+        case PathSegment::Kind::Close: out.closeSubpath(); break;
         }
     }
     return out;

@@ -78,9 +78,7 @@ std::optional<PathBox> pathBox(std::span<const PathNode> path)
         switch (segment.kind) {
         case PathSegment::Kind::Move:
         case PathSegment::Kind::Line:
-        case PathSegment::Kind::Close:
-            extent.add(segment.to);
-            break;
+        case PathSegment::Kind::Close: extent.add(segment.to); break;
         case PathSegment::Kind::Cubic:
             extent.add(segment.c1);
             extent.add(segment.c2);
@@ -90,9 +88,7 @@ std::optional<PathBox> pathBox(std::span<const PathNode> path)
             extent.add(segment.c1);
             extent.add(segment.to);
             break;
-        case PathSegment::Kind::Arc:
-            addArc(extent, segment);
-            break;
+        case PathSegment::Kind::Arc: addArc(extent, segment); break;
         }
     }
     return extent.box();

@@ -12,11 +12,27 @@ namespace {
 bool isCommandLetter(char c)
 {
     switch (c) {
-    case 'M': case 'm': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v': case 'C': case 'c':
-    case 'S': case 's': case 'Q': case 'q': case 'T': case 't': case 'A': case 'a': case 'Z': case 'z':
-        return true;
-    default:
-        return false;
+    case 'M':
+    case 'm':
+    case 'L':
+    case 'l':
+    case 'H':
+    case 'h':
+    case 'V':
+    case 'v':
+    case 'C':
+    case 'c':
+    case 'S':
+    case 's':
+    case 'Q':
+    case 'q':
+    case 'T':
+    case 't':
+    case 'A':
+    case 'a':
+    case 'Z':
+    case 'z': return true;
+    default: return false;
     }
 }
 
@@ -111,26 +127,20 @@ int argumentCount(PathCommand command)
     case PathCommand::LineTo:
     case PathCommand::RelativeLineTo:
     case PathCommand::ReflectiveQuadTo:
-    case PathCommand::RelativeReflectiveQuadTo:
-        return 2;
+    case PathCommand::RelativeReflectiveQuadTo: return 2;
     case PathCommand::HorizontalLineTo:
     case PathCommand::RelativeHorizontalLineTo:
     case PathCommand::VerticalLineTo:
-    case PathCommand::RelativeVerticalLineTo:
-        return 1;
+    case PathCommand::RelativeVerticalLineTo: return 1;
     case PathCommand::CurveTo:
-    case PathCommand::RelativeCurveTo:
-        return 6;
+    case PathCommand::RelativeCurveTo: return 6;
     case PathCommand::ReflectiveCurveTo:
     case PathCommand::RelativeReflectiveCurveTo:
     case PathCommand::QuadTo:
-    case PathCommand::RelativeQuadTo:
-        return 4;
+    case PathCommand::RelativeQuadTo: return 4;
     case PathCommand::ArcTo:
-    case PathCommand::RelativeArcTo:
-        return 7;
-    case PathCommand::Close:
-        return 0;
+    case PathCommand::RelativeArcTo: return 7;
+    case PathCommand::Close: return 0;
     }
     return 0;
 }
@@ -162,8 +172,8 @@ Result<std::vector<PathNode>> parsePathData(std::string_view text)
                 if (i > 0 || !first) {
                     reader.skipSeparator();
                 }
-                const bool isFlag = (command == PathCommand::ArcTo || command == PathCommand::RelativeArcTo) &&
-                                    (i == 3 || i == 4);
+                const bool isFlag =
+                    (command == PathCommand::ArcTo || command == PathCommand::RelativeArcTo) && (i == 3 || i == 4);
                 const std::optional<float> value = isFlag ? reader.flag() : reader.number();
                 if (!value) {
                     return failure(failureAt(reader, isFlag ? QStringLiteral("an arc flag must be 0 or 1")

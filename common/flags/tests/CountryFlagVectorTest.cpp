@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(NotCodes, CountryFlagVectorNullTest,
                          ::testing::Values(NoFlagCase{"GBSCT"}, NoFlagCase{"GB_SCT"}, NoFlagCase{"GB SCT"},
                                            NoFlagCase{" GB"}, NoFlagCase{"GB "}, NoFlagCase{""}, NoFlagCase{"AQ"},
                                            NoFlagCase{"BQ"}, NoFlagCase{"EH"}, NoFlagCase{"UK"}, NoFlagCase{"XX"},
-                                           NoFlagCase{"USA"}, NoFlagCase{"Germany"}, NoFlagCase{"G"},
-                                           NoFlagCase{"GB-"}, NoFlagCase{"Ｇｂ"}));
+                                           NoFlagCase{"USA"}, NoFlagCase{"Germany"}, NoFlagCase{"G"}, NoFlagCase{"GB-"},
+                                           NoFlagCase{"Ｇｂ"}));
 
 TEST(CountryFlagVectorTest, TheSameImageInEveryLetterCase)
 {

@@ -72,7 +72,8 @@ TEST(FlagImageProviderTest, QmlImageShowsTheFlagOfItsCode)
     scene.find(QStringLiteral("de"))->setProperty("source", QString());
     (void)scene.grab();
 
-    const QImage de = flags::renderFlagImage(flags::flagVectorDe(), QSize(42, 30)).convertToFormat(QImage::Format_RGB32);
+    const QImage de =
+        flags::renderFlagImage(flags::flagVectorDe(), QSize(42, 30)).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(image.copy(0, 0, 42, 30), de);
     EXPECT_EQ(image.pixelColor(21, 45), QColor(0, 0, 255)) << "no flag and no placeholder for zz";
 }
