@@ -101,16 +101,16 @@ protected:
     // Also how long it took.
     std::optional<Result<void>> attempt(const ServerModel& s)
     {
-        std::optional<std::optional<Result<void>>> outcome;
+        auto outcome = std::make_shared<std::optional<std::optional<Result<void>>>>();
         QElapsedTimer timer;
         timer.start();
-        scope->launch([this, s, &outcome]() -> Task<void> {
-            outcome = co_await coroutines::withTimeout(VPNManagerImpl::kAttemptMs, handler->connect(s));
+        scope->launch([this, s, outcome]() -> Task<void> {
+            *outcome = co_await coroutines::withTimeout(VPNManagerImpl::kAttemptMs, handler->connect(s));
         });
-        const bool ended = processEventsUntil([&] { return outcome.has_value(); }, VPNManagerImpl::kAttemptMs + 5000);
+        const bool ended = processEventsUntil([&] { return outcome->has_value(); }, VPNManagerImpl::kAttemptMs + 5000);
         elapsedMs = timer.elapsed();
         EXPECT_TRUE(ended) << "the attempt outlived its limit\n" << bed.logs();
-        return ended ? *outcome : std::nullopt;
+        return ended ? **outcome : std::nullopt;
     }
 
     bool becomesIdle()
