@@ -3,7 +3,6 @@
 // test adapter over the tunnel framework. Needs root; skips otherwise. Every wait is bounded.
 
 #include "common/core/cache/settings/SettingsStoreImpl.h"
-#include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
 #include "common/features/vpn/testing/VpnFakes.h"
 #include "platform/tunnel/IPCConnection.h"
@@ -18,8 +17,8 @@
 namespace tanvex::common::vpn {
 namespace {
 
-using coroutines::processEventsUntil;
 using coroutines::Task;
+using tanvex::testing::waitUntil;
 using namespace platform::tunnel;
 
 constexpr const char* kUser = "alice";
@@ -121,7 +120,7 @@ protected:
         s.config = QString::fromLatin1(bed.clientConfigBody());
         servers->ovpnConfig = QString::fromLatin1(bed.caBlock());
         scope->launch([this, s]() -> Task<void> { result = co_await handler->connect(s); });
-        return processEventsUntil([this] { return result.has_value(); }, 60000);
+        return waitUntil([this] { return result.has_value(); });
     }
 
     testing::IdentityInstalled identity;
@@ -156,7 +155,7 @@ TEST_F(AppleAccelEndToEnd, ReachesConnectedAndDisconnects)
     ASSERT_TRUE(*result) << result->error().message.toStdString();
     EXPECT_EQ(handler->state().value(), VPNState::Connected);
     handler->disconnect();
-    EXPECT_TRUE(processEventsUntil([this] { return handler->state().value().isIdle(); }, 20000));
+    EXPECT_TRUE(waitUntil([this] { return handler->state().value().isIdle(); }));
 }
 
 TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedCredentials)
@@ -165,10 +164,9 @@ TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedC
     ASSERT_TRUE(connect()) << "connect did not finish";
     ASSERT_FALSE(*result);
     EXPECT_EQ(vpnErrorType(result->error()), VPNErrorType::OpenVPNConnectionFailure);
-    EXPECT_TRUE(processEventsUntil(
-        [this] { return trackerHolder->value().sessionEvents().value().errors.contains(VPNErrorType::RadiusError); },
-        45000))
-        << "AUTH_FAILED never reached the connection tracker";
+    EXPECT_TRUE(waitUntil([this] {
+        return trackerHolder->value().sessionEvents().value().errors.contains(VPNErrorType::RadiusError);
+    })) << "AUTH_FAILED never reached the connection tracker";
 }
 
 } // namespace
