@@ -7,6 +7,7 @@
 
 #include "common/core/cache/settings/WWKeys.h"
 #include "common/core/network/domains/DomainsManagerImpl.h"
+#include "common/core/remote_config/cohorts/tests/FanOutDocument.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
 #include "common/core/remote_config/store/ConfigStoreImpl.h"
 #include "common/core/remote_config/store/tests/ConfigTestSupport.h"
@@ -245,6 +246,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigLoaderBadDocumentTest,
                                            BadDocument{"ZeroWeights", R"({"id":"x","weight":0})"},
                                            BadDocument{"UndecodableItem", R"({"id":"x","api_domains":{"a":1}})"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigLoaderImplTest, ADocumentThatFansOutPastTheCohortBoundFailsAndKeepsTheStoredCohort)
+{
+    useDomains({QStringLiteral("a")});
+    const MainCohort before{QStringLiteral("old"), 100.0f, {}};
+    await(configs->mainCohort()->set(before));
+    const QString storedBefore = *stored("MainConfig");
+    for (const auto& [branches, levels] : {std::pair{6, 8}, std::pair{3, 12}}) {
+        SCOPED_TRACE(levels);
+        server.setDefault(QStringLiteral("a"), Reply{.body = testing::fanOutDocument(branches, levels)});
+        const Result<void> result = drive(makeLoader()->updateMainConfigData());
+        ASSERT_FALSE(result.has_value());
+        EXPECT_TRUE(result.error().message.contains(QLatin1String("more than 4096 cohorts")))
+            << result.error().message.toStdString();
+        EXPECT_EQ(stored("MainConfig"), storedBefore);
+        EXPECT_FALSE(stored("AppCastUrl").has_value());
+    }
+}
 
 TEST_F(ConfigLoaderImplTest, WhiteLogicPostsTheRequestBodyUntilTheCheckPassed)
 {
