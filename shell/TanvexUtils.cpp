@@ -65,7 +65,7 @@ QString TanvexUtils::format(const QString& string, const QStringList& args)
 
 std::optional<QByteArray> TanvexUtils::gunzip(const QByteArray& data)
 {
-    return common::utils::gunzip(data);
+    return common::utils::gunzip(data, common::utils::kMaxUnzippedBytes);
 }
 
 common::network::MtlsAnswer TanvexUtils::handleMtlsChallenge(const common::network::MtlsChallenge& challenge)

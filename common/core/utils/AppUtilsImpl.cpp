@@ -116,7 +116,8 @@ QString AppUtilsImpl::stringFormattedWithArgs(const QString& string, const QVari
 
 coroutines::Task<std::optional<QByteArray>> AppUtilsImpl::unzip(QByteArray bytes)
 {
-    co_return co_await coroutines::onBackground([bytes = std::move(bytes)]() { return gunzip(bytes); });
+    co_return co_await coroutines::onBackground(
+        [bytes = std::move(bytes)]() { return gunzip(bytes, kMaxUnzippedBytes); });
 }
 
 } // namespace tanvex::common::utils

@@ -99,7 +99,7 @@ BENCHMARK(BM_Stage2_Decipher)->Unit(benchmark::kMillisecond);
 void BM_Stage3_Gunzip(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(utils::gunzip(data().gz));
+        benchmark::DoNotOptimize(utils::gunzip(data().gz, utils::kMaxUnzippedBytes));
     }
     state.SetBytesProcessed(state.iterations() * data().json.size());
 }
@@ -167,7 +167,7 @@ void BM_DecodePipeline(benchmark::State& state)
     OpenSslCryptoProvider crypto;
     for (auto _ : state) {
         const Result<QByteArray> plain = decipherServerList(crypto, data().body, data().keySetting);
-        const std::optional<QByteArray> json = utils::gunzip(*plain);
+        const std::optional<QByteArray> json = utils::gunzip(*plain, utils::kMaxUnzippedBytes);
         benchmark::DoNotOptimize(decodeRows(*json));
     }
 }
@@ -181,7 +181,7 @@ void BM_LibrariesAlone(benchmark::State& state)
         const QByteArray raw = QByteArray::fromBase64(data().body);
         const QByteArrayView all(raw);
         const Result<QByteArray> plain = crypto.aesCbcDecrypt(data().key, all.first(16), all.sliced(16));
-        const std::optional<QByteArray> json = utils::gunzip(*plain);
+        const std::optional<QByteArray> json = utils::gunzip(*plain, utils::kMaxUnzippedBytes);
         benchmark::DoNotOptimize(nlohmann::json::parse(json->constBegin(), json->constEnd()));
     }
 }

@@ -19,7 +19,8 @@ public:
     QString stringFormattedWithArgs(const QString& s, const QVariantList&) override { return s; }
     coroutines::Task<std::optional<QByteArray>> unzip(QByteArray bytes) override
     {
-        co_return co_await coroutines::onBackground([bytes = std::move(bytes)]() { return utils::gunzip(bytes); });
+        co_return co_await coroutines::onBackground(
+            [bytes = std::move(bytes)]() { return utils::gunzip(bytes, utils::kMaxUnzippedBytes); });
     }
 };
 
