@@ -62,6 +62,8 @@ TEST_F(KeychainTest, FileKeychainRoundTripsAndIsReadableOnlyByTheUser)
     struct stat info{};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("sub"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder is its owner's only";
 
     FileKeychain reopened(path);
     EXPECT_EQ(runTest(*clock, reopened.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),

@@ -4,6 +4,7 @@
 #include "common/core/cache/database/MainDatabaseSchema.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Dispatch.h"
+#include "common/core/utils/files/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,9 +132,11 @@ MainDatabase::~MainDatabase()
 
 std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        throw ErrorException(Error(ErrorKind::Io, QStringLiteral("Cannot create the folder %1").arg(folder)));
+    // Only the owner may read the data: the file (and the journal files SQLite gives the file's
+    // mode) 0600, in a folder of 0700.
+    valueOrThrow(utils::makePrivateFile(path));
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        valueOrThrow(utils::restrictToOwner(path + QLatin1String(suffix)));
     }
     std::lock_guard processLock(openMutex());
     FileLock fileLock(path + QStringLiteral(".lck"));

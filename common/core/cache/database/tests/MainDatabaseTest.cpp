@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <sys/stat.h>
 #include <thread>
 
 namespace tanvex::common::database {
@@ -80,6 +81,38 @@ TEST_F(MainDatabaseTest, NewFileGetsExactlyTheSchemaTheIdentityWalAndVersion3)
     EXPECT_EQ(c->queryLong(u"PRAGMA user_version"), 3);
     EXPECT_THAT(rows(*c, QStringLiteral("PRAGMA journal_mode")), ElementsAre(QStringLiteral("wal")));
     EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".lck")));
+}
+
+// The permission bits of a file or folder.
+mode_t modeOf(const QString& path)
+{
+    struct stat st{};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+TEST_F(MainDatabaseTest, TheFileAndItsJournalsAreReadableByTheOwnerOnlyInAPrivateFolder)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("data"));
+    const QString file = folder + QStringLiteral("/drevo.db");
+    auto own = MainDatabase::create(file);
+    await(
+        own->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO metrics VALUES ('m1',830,'ApiEvents','{}')"); }));
+    EXPECT_EQ(modeOf(folder), 0700U);
+    for (const QString& path : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+        EXPECT_EQ(modeOf(path), 0600U) << path.toStdString();
+    }
+}
+
+TEST_F(MainDatabaseTest, AFileOthersCouldReadIsTightenedWhenOpened)
+{
+    {
+        auto c = raw();
+        makeFile(*c, 3);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    await(noRead(db));
+    EXPECT_EQ(modeOf(path()), 0600U);
 }
 
 class OtherVersionTest : public MainDatabaseTest, public ::testing::WithParamInterface<int> {};
