@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -50,6 +51,105 @@ bool writeFile(const QString& path, const QByteArray& content)
 }
 
 } // namespace
+
+bool helperAnswersRegistration(const QString& socketPath, QString& why)
+{
+    namespace ipc = platform::tunnel::ipc;
+    QLocalSocket socket;
+    bool ended = false;
+    QObject::connect(&socket, &QLocalSocket::errorOccurred, [&] { ended = true; });
+    QObject::connect(&socket, &QLocalSocket::disconnected, [&] { ended = true; });
+    ipc::FrameReader reader;
+    std::optional<common::Result<QByteArray>> answer;
+    QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
+        reader.append(socket.readAll());
+        if (!answer) {
+            answer = reader.next();
+        }
+    });
+    QObject::connect(&socket, &QLocalSocket::connected, [&] {
+        socket.write(ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}})));
+    });
+    socket.connectToServer(socketPath);
+    waitUntil([&] { return answer.has_value() || ended; });
+    if (!answer) {
+        why = socket.errorString();
+        return false;
+    }
+    if (!*answer) {
+        why = answer->error().message;
+        return false;
+    }
+    const auto envelope = ipc::decodeHelperMessage(**answer);
+    if (!envelope || !std::holds_alternative<ipc::RegisteredReply>(envelope->message)) {
+        why = QStringLiteral("the helper did not answer the registration");
+        return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+namespace {
+
+// Repeats `attempt` a moment apart until it succeeds, `owner` ends or the bound passes. Each
+// attempt ends on its own events (an answer, a refusal); only the pause between two is a timer.
+bool retryUntil(const QProcess& owner, const std::function<bool(QString&)>& attempt, QString& why)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!attempt(why)) {
+        if (owner.state() == QProcess::NotRunning) {
+            why = QStringLiteral("it ended: ") + why;
+            return false;
+        }
+        if (elapsed.elapsed() > kRealTimeLimitMs) {
+            why = QStringLiteral("no answer in time: ") + why;
+            return false;
+        }
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(50);
+        waitUntil([&] { return !pause.isActive() || owner.state() == QProcess::NotRunning; });
+    }
+    return true;
+}
+
+} // namespace
+
+bool acceptsConnections(const QString& socketPath, QString& why)
+{
+    QLocalSocket socket;
+    bool ended = false;
+    QObject::connect(&socket, &QLocalSocket::errorOccurred, [&] { ended = true; });
+    socket.connectToServer(socketPath);
+    waitUntil([&] { return ended || socket.state() == QLocalSocket::ConnectedState; });
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        why = socket.errorString();
+        return false;
+    }
+    socket.abort();
+    return true;
+}
+
+bool waitForHelper(const QProcess& helper, const QString& socketPath, QString& why)
+{
+    // The socket file appears when the helper binds, before it listens: only an answer to a
+    // registration shows that it is ready.
+    const bool ok = retryUntil(helper, [&](QString& e) { return helperAnswersRegistration(socketPath, e); }, why);
+    if (!ok) {
+        why = QStringLiteral("the helper did not answer a registration: ") + why;
+    }
+    return ok;
+}
+
+bool waitForListener(const QProcess& owner, const QString& socketPath, QString& why)
+{
+    const bool ok = retryUntil(owner, [&](QString& e) { return acceptsConnections(socketPath, e); }, why);
+    if (!ok) {
+        why = QStringLiteral("nothing accepted connections at %1: ").arg(socketPath) + why;
+    }
+    return ok;
+}
 
 RunResult run(const QString& program, const QStringList& args, int limitMs)
 {
@@ -212,57 +312,8 @@ void TunnelTestbed::startHelper()
     m_helper.start(kIp, {"netns", "exec", m_clientNs, m_options.helperPath, "--allow-user", "0", "--socket",
                          m_socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run")});
     ASSERT_TRUE(m_helper.waitForStarted(kRealTimeLimitMs));
-    // The socket file appears when the helper binds, before it listens: only an answer to a
-    // registration shows that it is ready. Until then each attempt is refused at once, and the
-    // next one follows a moment later.
-    QElapsedTimer elapsed;
-    elapsed.start();
     QString why;
-    while (!helperAnswers(why)) {
-        ASSERT_NE(m_helper.state(), QProcess::NotRunning) << "the helper ended: " << why.toStdString();
-        ASSERT_LT(elapsed.elapsed(), kRealTimeLimitMs) << "the helper never answered: " << why.toStdString();
-        QTimer pause;
-        pause.setSingleShot(true);
-        pause.start(50);
-        waitUntil([&] { return !pause.isActive() || m_helper.state() == QProcess::NotRunning; });
-    }
-}
-
-bool TunnelTestbed::helperAnswers(QString& why) const
-{
-    namespace ipc = platform::tunnel::ipc;
-    QLocalSocket socket;
-    bool ended = false;
-    QObject::connect(&socket, &QLocalSocket::errorOccurred, [&] { ended = true; });
-    QObject::connect(&socket, &QLocalSocket::disconnected, [&] { ended = true; });
-    ipc::FrameReader reader;
-    std::optional<common::Result<QByteArray>> answer;
-    QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
-        reader.append(socket.readAll());
-        if (!answer) {
-            answer = reader.next();
-        }
-    });
-    QObject::connect(&socket, &QLocalSocket::connected, [&] {
-        socket.write(ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}})));
-    });
-    socket.connectToServer(m_socketPath);
-    waitUntil([&] { return answer.has_value() || ended; });
-    if (!answer) {
-        why = socket.errorString();
-        return false;
-    }
-    if (!*answer) {
-        why = answer->error().message;
-        return false;
-    }
-    const auto envelope = ipc::decodeHelperMessage(**answer);
-    if (!envelope || !std::holds_alternative<ipc::RegisteredReply>(envelope->message)) {
-        why = QStringLiteral("the helper did not answer the registration");
-        return false;
-    }
-    socket.disconnectFromServer();
-    return true;
+    ASSERT_TRUE(waitForHelper(m_helper, m_socketPath, why)) << why.toStdString();
 }
 
 QByteArray TunnelTestbed::clientConfigBody(const QByteArray& extra) const

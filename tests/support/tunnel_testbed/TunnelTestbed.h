@@ -53,6 +53,17 @@ RunResult run(const QString& program, const QStringList& args, int limitMs = kRe
 // Stops a process and waits for it (bounded).
 void stopProcess(QProcess& p);
 
+// Whether the packet-tunnel helper at `socketPath` answers a registration now; `why` says why not.
+[[nodiscard]] bool helperAnswersRegistration(const QString& socketPath, QString& why);
+// Whether something accepts a connection at `socketPath` now; `why` says why not.
+[[nodiscard]] bool acceptsConnections(const QString& socketPath, QString& why);
+// Waits until the helper started as `helper` answers a registration at `socketPath` (the socket
+// file alone is no sign: it appears when the helper binds, before it listens); false when the
+// helper ended or the bound passed, with `why`.
+[[nodiscard]] bool waitForHelper(const QProcess& helper, const QString& socketPath, QString& why);
+// Waits until the program run as `owner` accepts connections at `socketPath`.
+[[nodiscard]] bool waitForListener(const QProcess& owner, const QString& socketPath, QString& why);
+
 // Two network namespaces joined by a veth pair: an openvpn server with a test PKI and user
 // name/password checking in one, the packet-tunnel helper in the other. Needs root, openvpn and
 // /dev/net/tun; start() skips the test (GTEST_SKIP) where they are missing. start() returns once
@@ -100,8 +111,6 @@ private:
     void makePki();
     void startServer();
     void startHelper();
-    // Whether the helper answers a registration on its socket now.
-    [[nodiscard]] bool helperAnswers(QString& why) const;
 
     Options m_options;
     QTemporaryDir m_dir;
