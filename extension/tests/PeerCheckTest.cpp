@@ -3,16 +3,18 @@
 #include "extension/PeerPolicy.h"
 #include "extension/TunnelProfileStore.h"
 
-#include "common/core/coroutines/TestDriver.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/VPNManager.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,7 +24,6 @@
 namespace tanvex::extension {
 namespace {
 
-using common::coroutines::processEventsUntil;
 namespace ipc = platform::tunnel::ipc;
 
 TEST(PeerPolicy, AllowsOnlyListedUsersAndGroupMembers)
@@ -81,7 +82,7 @@ protected:
         platform::tunnel::VPNManager manager(socketPath);
         std::optional<common::Result<ipc::LastDisconnectErrorReply>> r;
         manager.fetchLastDisconnectError([&](auto reply) { r = reply; });
-        EXPECT_TRUE(processEventsUntil([&] { return r.has_value(); }, 5000));
+        EXPECT_TRUE(tanvex::testing::waitUntil([&] { return r.has_value(); }));
         if (r && *r) {
             return std::nullopt;
         }
@@ -118,6 +119,9 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
 
     const QByteArray path = QFile::encodeName(socketPath);
     const QByteArray hello = ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}}));
+    // The child holds the write end of a pipe until it exits: its end is an event here.
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -145,9 +149,16 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
         const QByteArray got(buffer, static_cast<qsizetype>(total));
         ::_exit(got.contains("\"refused\"") && !got.contains("\"registered\"") ? 0 : 12);
     }
+    ::close(ends[1]);
+    bool exited = false;
+    QSocketNotifier end(ends[0], QSocketNotifier::Read);
+    QObject::connect(&end, &QSocketNotifier::activated, [&] { exited = true; });
+    const bool ended = tanvex::testing::waitUntil([&] { return exited; });
+    ::close(ends[0]);
     int status = 0;
-    const bool ended = processEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000);
-    if (!ended) {
+    if (ended) {
+        ::waitpid(child, &status, 0);
+    } else {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
     }
