@@ -5,6 +5,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/Gzip.h"
+#include "common/core/utils/tests/GzipBomb.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/repository/ServerListCodec.h"
 #include "common/features/servers/repository/ServersKeys.h"
@@ -104,6 +105,17 @@ void BM_Stage3_Gunzip(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * data().json.size());
 }
 BENCHMARK(BM_Stage3_Gunzip)->Unit(benchmark::kMillisecond);
+
+// A list that would inflate past the limit (to 1 GiB): inflating stops at 64 MiB.
+void BM_Stage3_GunzipPastTheLimit(benchmark::State& state)
+{
+    static const QByteArray bomb = utils::testing::gzipOfZeros(qint64(1) << 30);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(utils::gunzip(bomb, utils::kMaxUnzippedBytes));
+    }
+    state.counters["gzip_bytes"] = double(bomb.size());
+}
+BENCHMARK(BM_Stage3_GunzipPastTheLimit)->Unit(benchmark::kMillisecond);
 
 void BM_Stage4_Decode(benchmark::State& state)
 {
