@@ -136,7 +136,8 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
             ::_exit(11);
         }
-        [[maybe_unused]] auto w = ::write(fd, hello.constData(), static_cast<std::size_t>(hello.size()));
+        // The helper may have closed the connection already: no SIGPIPE for that.
+        [[maybe_unused]] auto w = ::send(fd, hello.constData(), static_cast<std::size_t>(hello.size()), MSG_NOSIGNAL);
         char buffer[4096];
         std::size_t total = 0;
         while (total < sizeof(buffer)) {
@@ -163,7 +164,7 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
         ::waitpid(child, &status, 0);
     }
     ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: setuid failed, 11: connect failed, 12: not refused";
     EXPECT_EQ(listener->clientCount(), 0);
 }
