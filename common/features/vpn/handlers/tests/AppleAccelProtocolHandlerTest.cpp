@@ -122,8 +122,12 @@ protected:
     // Starts connect in the background; the result lands in `result`.
     void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler)
     {
-        job = scope->launch([this, handler]() -> Task<void> {
-            result = co_await handler->connect(testing::server(QStringLiteral("s1"), QStringLiteral("X")));
+        startConnect(handler, testing::server(QStringLiteral("s1"), QStringLiteral("X")));
+    }
+    void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler, ServerModel server)
+    {
+        job = scope->launch([this, handler, server = std::move(server)]() -> Task<void> {
+            result = co_await handler->connect(server);
         });
     }
     [[nodiscard]] std::optional<VPNErrorType> failureType() const
@@ -193,6 +197,25 @@ TEST_F(AppleAccelTest, StartsFromTheAdaptersStatusAndFollowsIt)
     accel->setStatus(4);
     EXPECT_EQ(handler->state().value(), VPNState::Connecting);
     EXPECT_TRUE(anyContains(logLines(), QStringLiteral("I [xpl] accel status=4 -> Connecting")));
+}
+
+// The server's own lines and the shared material meet on a line break, whether or not the
+// server's configuration ends with one: "remote s1<ca>" would make the profile unreadable.
+TEST_F(AppleAccelTest, TheProfileHasALineBreakBetweenTheServersConfigurationAndTheSharedMaterial)
+{
+    for (const QString& config : {QStringLiteral("remote s1"), QStringLiteral("remote s1\n")}) {
+        SCOPED_TRACE(config.toStdString());
+        accel->configures.clear();
+        ServerModel server = testing::server(QStringLiteral("s1"), QStringLiteral("X"));
+        server.config = config;
+        auto handler = makeHandler();
+        startConnect(handler, server);
+        settle();
+        ASSERT_EQ(accel->configures.size(), 1);
+        EXPECT_EQ(accel->configures[0].config, QStringLiteral("remote s1\n<ca>common</ca>\n"));
+        job.cancel();
+        settle();
+    }
 }
 
 TEST_F(AppleAccelTest, ATunnelStuckDisconnectingFailsTheAttemptBeforeConfiguring)
