@@ -1,5 +1,7 @@
 #include "common/presentation/testing/QmlTestScene.h"
 
+#include "tests/support/TestOutput.h"
+
 #include <QCoreApplication>
 #include <QColor>
 #include <QDir>
@@ -78,7 +80,7 @@ QImage QmlTestScene::grab()
 
 QString QmlTestScene::save(const QImage& image, const QString& fileName) const
 {
-    const QString path = QDir::current().absoluteFilePath(fileName);
+    const QString path = tanvex::tests::testOutputPath(fileName);
     image.save(path, "PNG");
     return path;
 }

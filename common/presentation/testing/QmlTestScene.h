@@ -38,7 +38,7 @@ public:
 
     // Renders the window now and returns the picture (device pixels).
     [[nodiscard]] QImage grab();
-    // Saves `image` as a PNG in the test's working folder; returns the file's path.
+    // Saves `image` as a PNG in the test output folder (under the build folder); returns the path.
     QString save(const QImage& image, const QString& fileName) const;
 
     // Mouse input at a point of `item` (its centre by default), in item coordinates.

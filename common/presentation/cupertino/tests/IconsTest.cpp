@@ -1,5 +1,6 @@
 #include "common/presentation/cupertino/CupertinoIcons.h"
 #include "tests/support/CaseText.h"
+#include "tests/support/TestOutput.h"
 
 #include <QPainter>
 
@@ -119,7 +120,7 @@ TEST(CupertinoIconSetTest, SheetOfAllIconsForALook)
         icon->paint(p, QRectF(origin, size), QColor::fromRgba(0xFF1D1F28));
     }
     p.end();
-    EXPECT_TRUE(sheet.save(QStringLiteral("cupertino_icons.png")));
+    EXPECT_TRUE(sheet.save(tanvex::tests::testOutputPath(QStringLiteral("cupertino_icons.png"))));
 }
 
 } // namespace
