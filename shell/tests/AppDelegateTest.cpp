@@ -7,6 +7,7 @@
 #include "ShellLogCapture.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/Sync.h"
 #include "common/core/utils/MainBundle.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/keychain/Keychain.h"
@@ -16,11 +17,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
 using namespace tanvex::shell;
 using tanvex::common::coroutines::ScopedVirtualClock;
+using tanvex::common::coroutines::Task;
 
 namespace {
 
@@ -47,6 +50,67 @@ public:
     std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
     AttachArguments attached;
     LifecycleState stateAtAttach = LifecycleState::Initialized;
+};
+
+// Answers every call on a later turn of the event loop, as the desktop's keychain service does.
+class LaterKeychain final : public tanvex::platform::Keychain {
+public:
+    using Read = tanvex::platform::Result<std::optional<QByteArray>>;
+    using Done = tanvex::platform::Result<void>;
+    Task<Read> read(QString service, QString account) override
+    {
+        ++calls;
+        co_await nextTurn();
+        co_return co_await m_items.read(service, account);
+    }
+    Task<Done> write(QString service, QString account, QByteArray secret) override
+    {
+        ++calls;
+        co_await nextTurn();
+        co_return co_await m_items.write(service, account, secret);
+    }
+    Task<Done> remove(QString service, QString account) override
+    {
+        ++calls;
+        co_await nextTurn();
+        co_return co_await m_items.remove(service, account);
+    }
+    int calls = 0;
+
+private:
+    static Task<void> nextTurn()
+    {
+        const tanvex::common::coroutines::CompletableSignal turned;
+        QTimer::singleShot(0, qApp, [turned]() { turned.complete(); });
+        co_await turned.wait();
+    }
+    tanvex::platform::InMemoryKeychain m_items;
+};
+
+// Asks for the device id when it is attached, as the core does, and notes what that cost.
+class DeviceIdEntry final : public ManagedEntry {
+public:
+    explicit DeviceIdEntry(std::shared_ptr<LaterKeychain> keychain, QStringList& order)
+        : m_keychain(std::move(keychain)), m_order(order)
+    {
+    }
+    void attachWindow(const AttachArguments& arguments) override
+    {
+        m_order.push_back(QStringLiteral("attached"));
+        const int callsBefore = m_keychain->calls;
+        const auto turned = std::make_shared<bool>(false);
+        QTimer::singleShot(0, qApp, [turned]() { *turned = true; });
+        deviceId = arguments.appleUtils->deviceId();
+        keychainCallsDuringTheCall = m_keychain->calls - callsBefore;
+        eventLoopTurnedDuringTheCall = *turned;
+    }
+    QString deviceId;
+    int keychainCallsDuringTheCall = -1;
+    bool eventLoopTurnedDuringTheCall = false;
+
+private:
+    std::shared_ptr<LaterKeychain> m_keychain;
+    QStringList& m_order;
 };
 
 // Answers each activation request with a scripted outcome.
@@ -248,4 +312,47 @@ TEST_F(AppDelegateTest, ClosingTheWindowEndsTheProgramWithStopThenDestroy)
     tail.removeAll(QStringLiteral("onPause"));
     EXPECT_EQ(tail, (QStringList{"onStop", "onDestroy"}));
     EXPECT_EQ(entry->observer->log.back(), QStringLiteral("onDestroy"));
+}
+
+// The core's device id comes from memory: the keychain, which answers on a later turn of the
+// event loop, was read before the core attached, and the core's call turns no event loop.
+TEST_F(AppDelegateTest, TheDeviceIdIsLoadedBeforeTheCoreAttachesAndAnsweredWithoutWaiting)
+{
+    auto keychain = std::make_shared<LaterKeychain>();
+    QStringList order;
+    auto reading = std::make_shared<DeviceIdEntry>(keychain, order);
+    env.keychain = keychain;
+    env.entry = reading;
+    env.loadBeforeAttach = [&order]() -> Task<void> {
+        order.push_back(QStringLiteral("loaded"));
+        co_return;
+    };
+    AppDelegate delegate(env);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    for (int turn = 0; turn < 20 && order.size() < 2; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(order, (QStringList{"loaded", "attached"}));
+    EXPECT_EQ(reading->keychainCallsDuringTheCall, 0);
+    EXPECT_FALSE(reading->eventLoopTurnedDuringTheCall);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(reading->deviceId).hasMatch())
+        << reading->deviceId.toStdString();
+    EXPECT_TRUE(delegate.window()->isVisible());
+}
+
+// A delegate that goes away while the keychain has not answered attaches nothing later.
+TEST_F(AppDelegateTest, ADelegateGoneBeforeTheKeychainAnswersAttachesNothing)
+{
+    env.keychain = std::make_shared<LaterKeychain>();
+    {
+        AppDelegate delegate(env);
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(entry->attached.window, nullptr);
+    }
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(entry->attached.window, nullptr);
 }
