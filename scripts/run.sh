@@ -8,6 +8,11 @@ mkdir -p "$profile/service"
 # A service.json left by an earlier run names ports that are gone: wait for this run's.
 rm -f "$profile/service/service.json"
 
+mkdir -p "$profile/home" "$profile/tmp"
+# Nothing is written outside the profile: not the home folder, the temporary folder, nor Python's
+# byte-code caches beside the service's sources.
+export HOME="$profile/home" TMPDIR="$profile/tmp" PYTHONDONTWRITEBYTECODE=1
+
 /usr/bin/python3 "$root/tools/fake_service/fake_service.py" --profile "$profile/service" --servers 500 &
 service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
