@@ -56,9 +56,29 @@ bool QmlTestScene::load(const QByteArray& qml)
     return true;
 }
 
+namespace {
+// Items made by a Repeater or a view belong to their model, not to the item they are shown in:
+// the visual tree finds them.
+QQuickItem* findVisual(QQuickItem* item, const QString& objectName)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == objectName) {
+            return child;
+        }
+        if (QQuickItem* found = findVisual(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
 QQuickItem* QmlTestScene::find(const QString& objectName) const
 {
-    return qobject_cast<QQuickItem*>(findObject(objectName));
+    if (auto* item = qobject_cast<QQuickItem*>(findObject(objectName))) {
+        return item;
+    }
+    return m_root ? findVisual(m_root, objectName) : nullptr;
 }
 
 QObject* QmlTestScene::findObject(const QString& objectName) const

@@ -32,7 +32,8 @@ public:
     [[nodiscard]] QQuickWindow& window() { return *m_window; }
     [[nodiscard]] QQuickItem* root() const { return m_root; }
 
-    // The item (or object) with this objectName inside the root, or null.
+    // The item (or object) with this objectName inside the root (its object tree, then for items
+    // its visual tree), or null.
     [[nodiscard]] QQuickItem* find(const QString& objectName) const;
     [[nodiscard]] QObject* findObject(const QString& objectName) const;
 
