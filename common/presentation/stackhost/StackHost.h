@@ -39,8 +39,9 @@ enum class StackChange { None, Snap, Forward, Back };
 
 // The screens a stack host draws at a moment: the top at rest, or the two screens of a change.
 // Rows stay while their child is drawn, so the views drawing them are kept.
-class StackHostScreens final : public QAbstractListModel {
+class StackHostScreens : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     enum Role {
