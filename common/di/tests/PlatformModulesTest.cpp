@@ -11,6 +11,7 @@
 #include "common/core/remote_config/store/ConfigStoreImpl.h"
 #include "common/core/tracking/conversions/FakeFBCore.h"
 #include "common/core/utils/AppInfoProviderImpl.h"
+#include "common/core/utils/AppPaths.h"
 #include "common/core/utils/AppUtils.h"
 #include "common/core/utils/DeeplinkHandlingUseCase.h"
 #include "common/core/utils/LoadingIndicationManager.h"
@@ -34,6 +35,7 @@
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -333,16 +335,18 @@ TEST_F(PlatformModulesTest, EveryProvideGivesAFreshBuilder)
     EXPECT_EQ(provider->provide().build().data, images::ImageData());
 }
 
-TEST_F(PlatformModulesTest, TheDatabaseLivesInTheDocumentsFolder)
+// The program's own documents folder, inside its data folder (never the user's Documents).
+TEST_F(PlatformModulesTest, TheDatabaseLivesInTheProgramsDocumentsFolder)
 {
     const QByteArray home = qgetenv("HOME");
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", dir.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral(".config")).toUtf8());
     const auto db = registry->get<database::MainDatabase>();
+    const QString documents = utils::documentsPath();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     qputenv("HOME", home);
-    config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
-    EXPECT_EQ(db->path(), dir.filePath(QStringLiteral("Documents/drevo.db")));
+    EXPECT_EQ(db->path(), documents + QStringLiteral("/drevo.db"));
+    EXPECT_TRUE(db->path().startsWith(data + QLatin1Char('/'))) << db->path().toStdString();
+    EXPECT_TRUE(db->path().startsWith(dir.path() + QLatin1Char('/'))) << db->path().toStdString();
     EXPECT_EQ(registry->get<database::MainDatabase>(), db);
 }
 
