@@ -148,7 +148,7 @@ public:
             });
             add("VPNLogger", [&] {
                 m.single<vpn::VPNLogger>([this](Registry& r) {
-                    auto analytics = std::make_shared<vpn::testing::FakeAnalyticsManager>();
+                    auto analytics = std::make_shared<tracking::testing::FakeAnalyticsManager>();
                     return std::make_shared<vpn::VPNLogger>(
                         store, std::make_shared<tracking::UserActionAnalytics>(analytics, r.get<utils::AppIdentity>()),
                         analytics, loggerScope.scope());

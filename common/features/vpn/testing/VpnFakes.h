@@ -7,7 +7,7 @@
 #include "common/core/coroutines/Delay.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/coroutines/Sync.h"
-#include "common/core/tracking/analytics/AnalyticsManager.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/connection/VPNProtocolHandler.h"
@@ -218,46 +218,6 @@ public:
 
 private:
     static R no() { co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake")); }
-};
-
-// Records every event; delivery answers with `answer` (success by default).
-class FakeAnalyticsManager final : public tracking::AnalyticsManager {
-public:
-    void allowBackgroundDrain(std::chrono::milliseconds duration) override { drains.append(duration.count()); }
-    coroutines::Task<Result<void>> trackAndWait(tracking::TrackingEvent event, bool, bool retryFailure) override
-    {
-        events.append(event);
-        retries.append(retryFailure);
-        if (answer) {
-            co_return answer(event);
-        }
-        co_return Result<void>{};
-    }
-    [[nodiscard]] QList<tracking::TrackingEvent> table(const QString& name) const
-    {
-        QList<tracking::TrackingEvent> out;
-        for (const auto& e : events) {
-            if (e.table.startsWith(name)) {
-                out.append(e);
-            }
-        }
-        return out;
-    }
-    // User-action events of one action.
-    [[nodiscard]] QList<tracking::TrackingEvent> actions(const QString& action) const
-    {
-        QList<tracking::TrackingEvent> out;
-        for (const auto& e : table(QStringLiteral("UserAction"))) {
-            if (e.trackingValues.value(u"action") == action) {
-                out.append(e);
-            }
-        }
-        return out;
-    }
-    QList<tracking::TrackingEvent> events;
-    QList<bool> retries;
-    QList<qint64> drains;
-    std::function<Result<void>(const tracking::TrackingEvent&)> answer;
 };
 
 class FakeNetworkGate final : public VPNNetworkGate {

@@ -84,7 +84,8 @@ protected:
     coroutines::OwnedScope scope;
     std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
         std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
+    std::shared_ptr<tracking::testing::FakeAnalyticsManager> analytics =
+        std::make_shared<tracking::testing::FakeAnalyticsManager>();
     std::shared_ptr<tracking::UserActionAnalytics> userActions =
         std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<FakeServersRepository> servers = std::make_shared<FakeServersRepository>();
