@@ -1,5 +1,6 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "common/core/utils/AppIdentity.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/account/AccountMetricHelper.h"
@@ -12,17 +13,6 @@ namespace tanvex::common::account {
 namespace {
 
 using coroutines::Task;
-
-class RecordingAnalytics final : public tracking::AnalyticsManager {
-public:
-    std::vector<tracking::TrackingEvent> events;
-    void allowBackgroundDrain(std::chrono::milliseconds) override {}
-    Task<Result<void>> trackAndWait(tracking::TrackingEvent event, bool, bool) override
-    {
-        events.push_back(std::move(event));
-        co_return Result<void>{};
-    }
-};
 
 class DeviceInfo final : public utils::AppInfoProvider {
 public:
@@ -70,7 +60,7 @@ TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
 {
     utils::setIdentity(utils::AppIdentityPreview::instance());
     coroutines::ScopedVirtualClock clock;
-    auto analytics = std::make_shared<RecordingAnalytics>();
+    auto analytics = std::make_shared<tracking::testing::FakeAnalyticsManager>();
     auto repository = std::make_shared<testing_fakes::FakeAccountRepository>();
     if (GetParam().storedAccount) {
         AccountResponse r;
@@ -82,9 +72,9 @@ TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
     AccountMetricHelper helper(analytics, repository, std::make_shared<DeviceInfo>());
     coroutines::runTest(*clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true,
                                               GetParam().login));
-    coroutines::processEventsUntil([&] { return !analytics->events.empty(); });
-    ASSERT_EQ(analytics->events.size(), 1u);
-    const tracking::TrackingEvent& e = analytics->events[0];
+    coroutines::processEventsUntil([&] { return !analytics->calls.isEmpty(); });
+    ASSERT_EQ(analytics->calls.size(), 1);
+    const tracking::TrackingEvent& e = analytics->calls[0].event;
     EXPECT_EQ(e.table, QStringLiteral("accountApiEvents"));
     EXPECT_EQ(e.trackingValues.value(QStringLiteral("result")), QStringLiteral("success"));
     EXPECT_EQ(e.trackingValues.value(QStringLiteral("endpointType")), QStringLiteral("SIGN_IN_EMAIL"));
