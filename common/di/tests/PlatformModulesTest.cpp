@@ -21,6 +21,7 @@
 #include "common/di/CNDI_apple.h"
 #include "common/di/CNUtilsModule_apple.h"
 #include "common/features/account/TokenDeeplinkHandlingUseCase.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/servers/repository/CryptoProvider.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
@@ -138,7 +139,7 @@ public:
             });
             add("AccountRepository", [&] {
                 m.single<account::AccountRepository>(
-                    [] { return std::make_shared<vpn::testing::FakeAccountRepository>(); });
+                    [] { return std::make_shared<account::testing::FakeAccountRepository>(); });
             });
             add("ConfigStore", [&] {
                 m.single<remote_config::ConfigStore>([this](Registry& r) {

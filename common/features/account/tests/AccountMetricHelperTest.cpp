@@ -4,7 +4,7 @@
 #include "common/core/utils/AppIdentity.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/account/AccountMetricHelper.h"
-#include "common/features/account/tests/FakeAccountRepository.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
@@ -54,20 +54,20 @@ void PrintTo(const LoginCase& c, std::ostream* os)
         *os << ", stored account";
 }
 
-class AccountMetricLoginTest : public testing::TestWithParam<LoginCase> {};
+class AccountMetricLoginTest : public ::testing::TestWithParam<LoginCase> {};
 
 TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
 {
     utils::setIdentity(utils::AppIdentityPreview::instance());
     coroutines::ScopedVirtualClock clock;
     auto analytics = std::make_shared<tracking::testing::FakeAnalyticsManager>();
-    auto repository = std::make_shared<testing_fakes::FakeAccountRepository>();
+    auto repository = std::make_shared<testing::FakeAccountRepository>();
     if (GetParam().storedAccount) {
         AccountResponse r;
         r.user = UserResponse{};
         r.user->email = QStringLiteral("stored@x.test");
         r.user->phone = QStringLiteral("555");
-        repository->current = r.asModel();
+        repository->current.setValue(r.asModel());
     }
     AccountMetricHelper helper(analytics, repository, std::make_shared<DeviceInfo>());
     coroutines::runTest(*clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true,
@@ -86,12 +86,12 @@ TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Logins, AccountMetricLoginTest,
-                         testing::Values(LoginCase{"DigitsArePhone", QStringLiteral("123"), true, "123",
-                                                   "stored@x.test"},
-                                         LoginCase{"AtSignIsEmail", QStringLiteral("a@b.c"), true, "555", "a@b.c"},
-                                         LoginCase{"EmptyIsPhone", QString(), true, "", "stored@x.test"},
-                                         LoginCase{"NothingAtAll", std::nullopt, false, "", ""}),
-                         [](const testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(LoginCase{"DigitsArePhone", QStringLiteral("123"), true, "123",
+                                                     "stored@x.test"},
+                                           LoginCase{"AtSignIsEmail", QStringLiteral("a@b.c"), true, "555", "a@b.c"},
+                                           LoginCase{"EmptyIsPhone", QString(), true, "", "stored@x.test"},
+                                           LoginCase{"NothingAtAll", std::nullopt, false, "", ""}),
+                         [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tanvex::common::account

@@ -177,49 +177,6 @@ private:
     }
 };
 
-// The account: its tier and stored account; every other operation fails.
-class FakeAccountRepository final : public AccountRepository {
-public:
-    using R = coroutines::Task<Result<void>>;
-    [[nodiscard]] settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return tier; }
-    [[nodiscard]] settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override { return stored; }
-    [[nodiscard]] coroutines::SharedFlow<text::TextData> remoteLogouts() const override { return logouts; }
-    coroutines::Task<void> awaitUserFetching() override { co_return; }
-    R changeAccountData(QString, QString) override { return no(); }
-    R changeEmail(QString) override { return no(); }
-    R changePassword(QString, QString) override { return no(); }
-    R changePhone(QString) override { return no(); }
-    R getAutoRegUser() override { return no(); }
-    R getUserByDeviceId() override { return no(); }
-    R getUserByToken(QString, bool) override { return no(); }
-    coroutines::Task<bool> hadAccount() override { co_return true; }
-    R logout() override { return no(); }
-    R logoutDevice(QString) override { return no(); }
-    R logoutDeviceWithToken(QString, QString) override { return no(); }
-    R refreshAccount() override { return no(); }
-    R regenerateInviteCode() override { return no(); }
-    R registerPromoCode(QString) override { return no(); }
-    R restoreEmail(QString) override { return no(); }
-    R restoreEmailSetPassword(QString, QString) override { return no(); }
-    coroutines::Task<Result<QString>> restoreEmailVerifyCode(QString, QString) override
-    {
-        co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake"));
-    }
-    coroutines::Task<Result<QString>> restorePhone(QString) override
-    {
-        co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake"));
-    }
-    R restorePhoneNewPassword(QString, QString) override { return no(); }
-    R signIn(QString, QString, account::AuthMethod) override { return no(); }
-
-    std::shared_ptr<ValueProperty<AccessTier>> tier = std::make_shared<ValueProperty<AccessTier>>(AccessTier::Vip);
-    std::shared_ptr<ValueProperty<AccountModelPtr>> stored = std::make_shared<ValueProperty<AccountModelPtr>>(nullptr);
-    coroutines::MutableSharedFlow<text::TextData> logouts;
-
-private:
-    static R no() { co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake")); }
-};
-
 class FakeNetworkGate final : public VPNNetworkGate {
 public:
     [[nodiscard]] bool isVpnTransportActive() const override { return vpnActive; }

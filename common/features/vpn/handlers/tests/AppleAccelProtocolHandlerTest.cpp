@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include "common/features/account/testing/FakeAccountRepository.h"
+
 #include <gtest/gtest.h>
 
 namespace tanvex::common::vpn {
@@ -158,7 +160,8 @@ protected:
     std::shared_ptr<tracking::UserActionAnalytics> userActions =
         std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
-    std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
+    std::shared_ptr<account::testing::FakeAccountRepository> account =
+        std::make_shared<account::testing::FakeAccountRepository>();
     std::shared_ptr<testing::FakeVPNManager> vpnManager = std::make_shared<testing::FakeVPNManager>();
     std::shared_ptr<FakeAccel> accel = std::make_shared<FakeAccel>();
     std::shared_ptr<FakeProfiles> profiles = std::make_shared<FakeProfiles>();

@@ -1,6 +1,7 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/manager/VPNManagerImpl.h"
 #include "common/features/vpn/testing/VpnFakes.h"
@@ -89,7 +90,8 @@ protected:
     std::shared_ptr<tracking::UserActionAnalytics> userActions =
         std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<FakeServersRepository> servers = std::make_shared<FakeServersRepository>();
-    std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
+    std::shared_ptr<account::testing::FakeAccountRepository> account =
+        std::make_shared<account::testing::FakeAccountRepository>();
     std::shared_ptr<testing::ValueProperty<bool>> switchAllowed = std::make_shared<testing::ValueProperty<bool>>(true);
     std::shared_ptr<testing::FakeNetworkGate> gate = std::make_shared<testing::FakeNetworkGate>();
     std::shared_ptr<ScriptedHandler> openVpn;
