@@ -1,7 +1,8 @@
 #pragma once
 
 // Test doubles for the connection control: a macOS identity, settings-like properties, a server
-// catalogue, account, app settings, analytics sender, network gate and scripted protocol handlers.
+// catalogue, app settings, network gate and scripted protocol handlers. The account and analytics
+// fakes live beside their interfaces (account/testing, tracking/analytics/testing).
 
 #include "common/core/cache/settings/ReadSettingsProperty.h"
 #include "common/core/coroutines/Delay.h"

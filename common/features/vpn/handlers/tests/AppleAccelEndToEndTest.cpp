@@ -5,7 +5,7 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
@@ -87,7 +87,7 @@ private:
     Logger m_errorLogger;
 };
 
-class AppleAccelEndToEnd : public ::testing::Test {
+class AppleAccelEndToEnd : public testing::VpnWiring {
 protected:
     void SetUp() override
     {
@@ -124,8 +124,6 @@ protected:
         return processEventsUntil([this] { return result.has_value(); }, 60000);
     }
 
-    testing::IdentityInstalled identity;
-    QTemporaryDir dir;
     tanvex::testing::TunnelTestbed bed{{.serverLetter = 'd',
                                         .clientLetter = 'e',
                                         .subnet = 233,
@@ -133,13 +131,6 @@ protected:
                                         .password = kPassword,
                                         .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
 
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<tracking::testing::FakeAnalyticsManager> analytics =
-        std::make_shared<tracking::testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
     std::shared_ptr<testing::FakeVPNManager> vpnManager = std::make_shared<testing::FakeVPNManager>();
     std::shared_ptr<VPNLogger> logger = std::make_shared<VPNLogger>(store, userActions, analytics, *scope);

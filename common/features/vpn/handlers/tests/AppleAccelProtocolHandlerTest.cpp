@@ -3,7 +3,7 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/handlers/AccelState.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 
 #include <QTemporaryDir>
 
@@ -92,7 +92,7 @@ public:
     bool hold = false;
 };
 
-class AppleAccelTest : public ::testing::Test {
+class AppleAccelTest : public testing::VpnVirtualTimeTest {
 protected:
     AppleAccelTest()
     {
@@ -108,18 +108,6 @@ protected:
                                                            [this]() -> Task<std::optional<RadiusCredentials>> {
                                                                return readCredentials(credentials);
                                                            });
-    }
-    void settle() { coroutines::settle(*clock); }
-    void advance(qint64 ms)
-    {
-        settle();
-        clock->advanceBy(ms);
-        settle();
-    }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
     }
     // Starts connect in the background; the result lands in `result`.
     void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler)
@@ -149,16 +137,6 @@ protected:
         return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); });
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<tracking::testing::FakeAnalyticsManager> analytics =
-        std::make_shared<tracking::testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
     std::shared_ptr<account::testing::FakeAccountRepository> account =
         std::make_shared<account::testing::FakeAccountRepository>();

@@ -2,7 +2,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/logger/VPNLogger.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 
 #include <QTemporaryDir>
 
@@ -42,15 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VPNLogFilterTest,
                                            FilterCase{"ErrorPlain", "plain", L::Error, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class VPNLoggerTest : public ::testing::Test {
+class VPNLoggerTest : public testing::VpnVirtualTimeTest {
 protected:
     ~VPNLoggerTest() override { scope->cancel(); }
-    void settle() { coroutines::settle(*clock, 3); }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
     QStringList storedSessions()
     {
         const auto text = await(store->get(VPNLoggerKeys::LastLogs()));
@@ -65,16 +59,6 @@ protected:
         return out;
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<tracking::testing::FakeAnalyticsManager> analytics =
-        std::make_shared<tracking::testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     VPNLogger logger{store, userActions, analytics, *scope};
 };
 

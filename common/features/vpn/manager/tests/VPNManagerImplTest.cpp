@@ -4,7 +4,7 @@
 #include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/manager/VPNManagerImpl.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 
 #include <QTemporaryDir>
 
@@ -23,7 +23,7 @@ struct Change {
     VPNState state;
 };
 
-class VPNManagerTest : public ::testing::Test {
+class VPNManagerTest : public testing::VpnVirtualTimeTest {
 protected:
     VPNManagerTest()
     {
@@ -46,18 +46,6 @@ protected:
 
     ~VPNManagerTest() override { scope->cancel(); }
 
-    void settle() { coroutines::settle(*clock); }
-    void advance(qint64 ms)
-    {
-        settle();
-        clock->advanceBy(ms);
-        settle();
-    }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
     VPNConnectionTracker& tracker() { return trackerHolder->value(); }
 
     // Three OpenVPN servers in country "X": the stored one first.
@@ -79,16 +67,6 @@ protected:
         return out;
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<tracking::testing::FakeAnalyticsManager> analytics =
-        std::make_shared<tracking::testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<FakeServersRepository> servers = std::make_shared<FakeServersRepository>();
     std::shared_ptr<account::testing::FakeAccountRepository> account =
         std::make_shared<account::testing::FakeAccountRepository>();

@@ -1,7 +1,7 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 #include "common/features/vpn/tracker/VPNConnectionTracker.h"
 
 #include <QTemporaryDir>
@@ -49,15 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CauseCase{"DeniedOnMacOS", {E::PermissionDenied, E::FailedConnection}, E::PermissionDenied}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class VPNConnectionTrackerTest : public ::testing::Test {
+class VPNConnectionTrackerTest : public testing::VpnVirtualTimeTest {
 protected:
     ~VPNConnectionTrackerTest() override { scope->cancel(); }
-    void settle() { coroutines::settle(*clock, 3); }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
     QList<QString> statuses() const
     {
         QList<QString> out;
@@ -72,14 +66,6 @@ protected:
         settle();
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<tracking::testing::FakeAnalyticsManager> analytics =
-        std::make_shared<tracking::testing::FakeAnalyticsManager>();
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
     std::shared_ptr<testing::FakeVPNManager> vpn = std::make_shared<testing::FakeVPNManager>();
     VPNConnectionTracker tracker{store, *vpn, analytics, servers, *scope};
