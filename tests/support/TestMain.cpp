@@ -20,15 +20,15 @@
 
 // Sanitizer options live here so that every way of starting a test (ctest, by hand, a debugger)
 // gets the same ones.
-extern "C" const char* __asan_default_options()
+extern "C" const char* __asan_default_options() // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
 {
     return "detect_leaks=1:detect_stack_use_after_return=0:external_symbolizer_path=/usr/bin/llvm-symbolizer";
 }
-extern "C" const char* __lsan_default_options()
+extern "C" const char* __lsan_default_options() // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
 {
     return "suppressions=" TANVEX_TEST_SOURCE_DIR "/tests/support/lsan.supp:print_suppressions=0";
 }
-extern "C" const char* __ubsan_default_options()
+extern "C" const char* __ubsan_default_options() // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
 {
     return "print_stacktrace=1:halt_on_error=1";
 }

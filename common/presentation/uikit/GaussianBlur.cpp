@@ -10,7 +10,7 @@ std::vector<double> gaussianKernel(double sigma)
         return {1.0};
     }
     const int radius = static_cast<int>(std::ceil(3.0 * sigma));
-    std::vector<double> weights(static_cast<std::size_t>(2 * radius + 1));
+    std::vector<double> weights(2 * static_cast<std::size_t>(radius) + 1);
     double sum = 0;
     for (int i = -radius; i <= radius; ++i) {
         const double w = std::exp(-(i * i) / (2.0 * sigma * sigma));
@@ -51,7 +51,9 @@ void gaussianBlurAlpha(QImage& image, double sigma)
                 const int from = std::max(0, i - radius);
                 const int to = std::min(n - 1, i + radius);
                 for (int j = from; j <= to; ++j) {
-                    a += in[static_cast<std::size_t>(j)] * kernel[static_cast<std::size_t>(j - i + radius)];
+                    // j - i + radius is within [0, 2 radius].
+                    a += in[static_cast<std::size_t>(j)] *
+                         kernel[static_cast<std::size_t>(j - i + radius)]; // NOLINT(bugprone-misplaced-widening-cast)
                 }
                 const QRgb c = px(i);
                 px(i) = qRgba(qRed(c), qGreen(c), qBlue(c), std::clamp(static_cast<int>(std::lround(a)), 0, 255));
