@@ -7,10 +7,10 @@
 #include "ShellLogCapture.h"
 
 #include "common/core/coroutines/Clock.h"
-#include "common/core/coroutines/Sync.h"
 #include "common/core/utils/MainBundle.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/keychain/testing/ScriptedKeychain.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 using namespace tanvex::shell;
 using tanvex::common::coroutines::ScopedVirtualClock;
 using tanvex::common::coroutines::Task;
+using tanvex::platform::testing::ScriptedKeychain;
 
 namespace {
 
@@ -52,45 +53,10 @@ public:
     LifecycleState stateAtAttach = LifecycleState::Initialized;
 };
 
-// Answers every call on a later turn of the event loop, as the desktop's keychain service does.
-class LaterKeychain final : public tanvex::platform::Keychain {
-public:
-    using Read = tanvex::platform::Result<std::optional<QByteArray>>;
-    using Done = tanvex::platform::Result<void>;
-    Task<Read> read(QString service, QString account) override
-    {
-        ++calls;
-        co_await nextTurn();
-        co_return co_await m_items.read(service, account);
-    }
-    Task<Done> write(QString service, QString account, QByteArray secret) override
-    {
-        ++calls;
-        co_await nextTurn();
-        co_return co_await m_items.write(service, account, secret);
-    }
-    Task<Done> remove(QString service, QString account) override
-    {
-        ++calls;
-        co_await nextTurn();
-        co_return co_await m_items.remove(service, account);
-    }
-    int calls = 0;
-
-private:
-    static Task<void> nextTurn()
-    {
-        const tanvex::common::coroutines::CompletableSignal turned;
-        QTimer::singleShot(0, qApp, [turned]() { turned.complete(); });
-        co_await turned.wait();
-    }
-    tanvex::platform::InMemoryKeychain m_items;
-};
-
 // Asks for the device id when it is attached, as the core does, and notes what that cost.
 class DeviceIdEntry final : public ManagedEntry {
 public:
-    explicit DeviceIdEntry(std::shared_ptr<LaterKeychain> keychain, QStringList& order)
+    explicit DeviceIdEntry(std::shared_ptr<ScriptedKeychain> keychain, QStringList& order)
         : m_keychain(std::move(keychain)), m_order(order)
     {
     }
@@ -109,7 +75,7 @@ public:
     bool eventLoopTurnedDuringTheCall = false;
 
 private:
-    std::shared_ptr<LaterKeychain> m_keychain;
+    std::shared_ptr<ScriptedKeychain> m_keychain;
     QStringList& m_order;
 };
 
@@ -318,7 +284,8 @@ TEST_F(AppDelegateTest, ClosingTheWindowEndsTheProgramWithStopThenDestroy)
 // event loop, was read before the core attached, and the core's call turns no event loop.
 TEST_F(AppDelegateTest, TheDeviceIdIsLoadedBeforeTheCoreAttachesAndAnsweredWithoutWaiting)
 {
-    auto keychain = std::make_shared<LaterKeychain>();
+    auto keychain = std::make_shared<ScriptedKeychain>();
+    keychain->answerLater = true;
     QStringList order;
     auto reading = std::make_shared<DeviceIdEntry>(keychain, order);
     env.keychain = keychain;
@@ -344,7 +311,9 @@ TEST_F(AppDelegateTest, TheDeviceIdIsLoadedBeforeTheCoreAttachesAndAnsweredWitho
 // A delegate that goes away while the keychain has not answered attaches nothing later.
 TEST_F(AppDelegateTest, ADelegateGoneBeforeTheKeychainAnswersAttachesNothing)
 {
-    env.keychain = std::make_shared<LaterKeychain>();
+    auto keychain = std::make_shared<ScriptedKeychain>();
+    keychain->answerLater = true;
+    env.keychain = keychain;
     {
         AppDelegate delegate(env);
         delegate.applicationWillFinishLaunching();
