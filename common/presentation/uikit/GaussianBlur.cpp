@@ -12,9 +12,10 @@ std::vector<double> gaussianKernel(double sigma)
     const int radius = static_cast<int>(std::ceil(3.0 * sigma));
     std::vector<double> weights(2 * static_cast<std::size_t>(radius) + 1);
     double sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        const double i = static_cast<double>(k) - radius;
         const double w = std::exp(-(i * i) / (2.0 * sigma * sigma));
-        weights[static_cast<std::size_t>(i + radius)] = w;
+        weights[k] = w;
         sum += w;
     }
     for (double& w : weights) {
