@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <utility>
 
 namespace tanvex::extension {
 
@@ -56,8 +57,12 @@ OpenVpnSession::~OpenVpnSession()
     if (m_process) {
         m_process->disconnect(this);
         if (m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(2000);
+            // Reaped when it has ended, without holding up the event loop; one still running
+            // when the helper quits ends with the application object.
+            QProcess* process = std::exchange(m_process, nullptr);
+            process->setParent(QCoreApplication::instance());
+            connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            process->kill();
         }
     }
     if (m_managementServer) {

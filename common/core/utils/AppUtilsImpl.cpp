@@ -46,7 +46,7 @@ std::optional<QString> AppUtilsImpl::countryNameForLocale(const QString& locale,
     if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || n <= 0) {
         return std::nullopt;
     }
-    const QString name(reinterpret_cast<const QChar*>(buffer), n);
+    QString name(reinterpret_cast<const QChar*>(buffer), n);
     if (name == QString::fromLatin1(code)) {
         return std::nullopt;
     }

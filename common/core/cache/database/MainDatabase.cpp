@@ -1,5 +1,7 @@
 #include "common/core/cache/database/MainDatabase.h"
 
+#include "common/core/utils/AppPaths.h"
+
 #include "common/core/cache/database/FileLock.h"
 #include "common/core/cache/database/MainDatabaseSchema.h"
 #include "common/core/coroutines/CoroutineScope.h"
@@ -114,11 +116,11 @@ std::shared_ptr<MainDatabase> MainDatabase::create(QString path)
 
 Result<QString> MainDatabase::defaultPath()
 {
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
-    if (folders.isEmpty() || folders.first().isEmpty()) {
-        return failure(ErrorKind::Io, QStringLiteral("The platform names no Documents folder for drevo.db"));
+    // The program's own documents folder, inside its data folder: never the user's Documents.
+    if (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).isEmpty()) {
+        return failure(ErrorKind::Io, QStringLiteral("The platform names no data folder for drevo.db"));
     }
-    return folders.first() + QStringLiteral("/drevo.db");
+    return utils::documentsPath() + QStringLiteral("/drevo.db");
 }
 
 MainDatabase::MainDatabase(PrivateTag, QString path) : m_path(std::move(path))

@@ -1,7 +1,9 @@
 #include "common/core/cache/database/MainDatabaseSchema.h"
 #include "common/core/cache/database/tests/TempDatabase.h"
+#include "common/core/utils/AppPaths.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
@@ -366,11 +368,15 @@ TEST_F(MainDatabaseTest, RacingFirstCallsGetTheSameTableAccessObject)
     EXPECT_EQ(db->dao<Dao>().get(), a.get());
 }
 
-TEST_F(MainDatabaseTest, DefaultPathIsDrevoDbInTheDocumentsFolder)
+// The program's documents folder is its own, inside its data folder, not the user's Documents.
+TEST_F(MainDatabaseTest, DefaultPathIsDrevoDbInTheProgramsDocumentsFolder)
 {
     const Result<QString> p = MainDatabase::defaultPath();
     ASSERT_TRUE(p.has_value());
-    EXPECT_THAT(p->toStdString(), ::testing::EndsWith("/drevo.db"));
+    EXPECT_EQ(*p, utils::documentsPath() + QStringLiteral("/drevo.db"));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_TRUE(p->startsWith(data + QLatin1Char('/'))) << p->toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/Gzip.h"
 #include "common/core/utils/tests/GzipBomb.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/repository/ServerListCodec.h"
 #include "common/features/servers/repository/ServersKeys.h"
@@ -134,7 +135,7 @@ struct Store {
         std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
     std::shared_ptr<ServersRepositoryImpl> repository =
         std::make_shared<ServersRepositoryImpl>(dao, nullptr, settings, std::make_shared<testing::GunzipAppUtils>(),
-                                                std::make_shared<testing::FakeAccountRepository>(),
+                                                std::make_shared<account::testing::FakeAccountRepository>(),
                                                 std::make_shared<OpenSslCryptoProvider>());
 };
 

@@ -5,6 +5,7 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/network/domains/DomainsManagerImpl.h"
 #include "common/core/network/domains/tests/FakeApiDomainsSource.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/repository/ServersKeys.h"
 #include "common/features/servers/repository/ServersRepositoryImpl.h"
@@ -108,7 +109,8 @@ protected:
                                                                  QStringList{server->baseUrl(QStringLiteral("a")),
                                                                              server->baseUrl(QStringLiteral("b"))}),
         utils::AppIdentityPreview::instance(), client, client, client, client);
-    std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
+    std::shared_ptr<account::testing::FakeAccountRepository> account =
+        std::make_shared<account::testing::FakeAccountRepository>();
     std::shared_ptr<ServersRepositoryImpl> repository =
         std::make_shared<ServersRepositoryImpl>(dao, domains, settings, std::make_shared<testing::GunzipAppUtils>(),
                                                 account, std::make_shared<OpenSslCryptoProvider>());

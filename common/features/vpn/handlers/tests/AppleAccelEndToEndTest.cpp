@@ -4,7 +4,7 @@
 
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
@@ -86,7 +86,7 @@ private:
     Logger m_errorLogger;
 };
 
-class AppleAccelEndToEnd : public ::testing::Test {
+class AppleAccelEndToEnd : public testing::VpnWiring {
 protected:
     void SetUp() override
     {
@@ -123,8 +123,6 @@ protected:
         return waitUntil([this] { return result.has_value(); });
     }
 
-    testing::IdentityInstalled identity;
-    QTemporaryDir dir;
     tanvex::testing::TunnelTestbed bed{{.serverLetter = 'd',
                                         .clientLetter = 'e',
                                         .subnet = 233,
@@ -132,12 +130,6 @@ protected:
                                         .password = kPassword,
                                         .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
 
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
     std::shared_ptr<testing::FakeVPNManager> vpnManager = std::make_shared<testing::FakeVPNManager>();
     std::shared_ptr<VPNLogger> logger = std::make_shared<VPNLogger>(store, userActions, analytics, *scope);
