@@ -113,7 +113,7 @@ TEST_F(VPNConnectionTrackerTest, ATrackerThatIsGoneWatchesTheStateNoMore)
     auto gone = std::make_unique<VPNConnectionTracker>(store, *vpn, analytics, servers, *scope);
     gone.reset(); // the scope it was given lives on
     setState(VPNState::Connected);
-    analytics->events.clear();
+    analytics->calls.clear();
     setState(VPNState::Idle);
     // Only the tracker that is still there reports.
     EXPECT_EQ(statuses(), QList<QString>{QStringLiteral("server_forced_disconnect/disconnected")});
