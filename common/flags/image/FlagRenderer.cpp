@@ -52,9 +52,32 @@ QBrush qtBrush(const FlagBrush& brush, float alpha)
     const auto& gradient = std::get<LinearGradientBrush>(brush);
     QLinearGradient linear(QPointF(gradient.start.x, gradient.start.y), QPointF(gradient.end.x, gradient.end.y));
     linear.setSpread(QGradient::PadSpread); // clamp
+    // The stops in the order the image gives them. A position below the one before it is raised to
+    // that one (stops 0, 1, 0, 1 are drawn as 0, 1, 1, 1). Qt keeps one colour per position, so the
+    // earlier stops of a run at one position are set a hair before it: the colour runs up to the
+    // first of them and holds the last beyond it.
+    std::vector<double> positions;
+    positions.reserve(gradient.stops.size());
     for (const GradientStop& stop : gradient.stops) {
-        linear.setColorAt(stop.offset, withAlpha(stop.color, alpha));
+        const double position = std::clamp(static_cast<double>(stop.offset), 0.0, 1.0);
+        positions.push_back(positions.empty() ? position : std::max(positions.back(), position));
     }
+    constexpr double Hair = 1e-6;
+    for (size_t i = positions.size(); i-- > 1;) {
+        positions[i - 1] = std::min(positions[i - 1], positions[i] - Hair);
+    }
+    if (!positions.empty()) {
+        positions.front() = std::max(positions.front(), 0.0);
+    }
+    for (size_t i = 1; i < positions.size(); ++i) {
+        positions[i] = std::max(positions[i], positions[i - 1] + Hair); // a run at 0 spreads upwards
+    }
+    QGradientStops stops;
+    stops.reserve(static_cast<qsizetype>(gradient.stops.size()));
+    for (size_t i = 0; i < gradient.stops.size(); ++i) {
+        stops.append({std::clamp(positions[i], 0.0, 1.0), withAlpha(gradient.stops[i].color, alpha)});
+    }
+    linear.setStops(stops);
     return QBrush(linear);
 }
 
