@@ -2,6 +2,7 @@
 
 #include "common/flags/image/PathGeometry.h"
 
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -113,6 +114,42 @@ Qt::PenJoinStyle qtJoin(StrokeJoin join)
     return Qt::SvgMiterJoin;
 }
 
+// The path with its curves as short straight pieces, at most about a pixel long on the device.
+// Qt's stroker offsets a curve that is small against the pen as a thin ring instead of the disc
+// that SVG strokes (every point within half the width of the path); straight pieces are offset
+// exactly. A piece that ends where its subpath began still closes it, as before.
+QPainterPath flattenedForStroke(const QPainterPath& path, double pixelsPerUnit)
+{
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+            current = e;
+        } else if (e.isLineTo()) {
+            out.lineTo(e);
+            current = e;
+        } else if (e.isCurveTo()) {
+            const QPointF c1 = e;
+            const QPointF c2 = path.elementAt(i + 1);
+            const QPointF to = path.elementAt(i + 2);
+            i += 2;
+            const double hull = QLineF(current, c1).length() + QLineF(c1, c2).length() + QLineF(c2, to).length();
+            const int pieces = std::clamp(static_cast<int>(std::ceil(hull * pixelsPerUnit)), 8, 512);
+            for (int k = 1; k < pieces; ++k) {
+                const double t = static_cast<double>(k) / pieces;
+                const double u = 1 - t;
+                out.lineTo(u * u * u * current + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * to);
+            }
+            out.lineTo(to);
+            current = to;
+        }
+    }
+    return out;
+}
+
 void paintLayer(QPainter& painter, const FlagLayer& layer)
 {
     const bool fill = !paintsNothing(layer.fill, layer.fillAlpha);
@@ -129,7 +166,10 @@ void paintLayer(QPainter& painter, const FlagLayer& layer)
                  qtJoin(layer.strokeJoin));
         // With the SVG miter join Qt takes the limit in SVG's unit (the tests pin it on a corner).
         pen.setMiterLimit(layer.miterLimit);
-        painter.strokePath(path, pen);
+        const QTransform& device = painter.combinedTransform();
+        const double pixelsPerUnit =
+            std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+        painter.strokePath(flattenedForStroke(path, pixelsPerUnit), pen);
     }
 }
 
