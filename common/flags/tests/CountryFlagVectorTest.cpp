@@ -57,18 +57,47 @@ INSTANTIATE_TEST_SUITE_P(NotCodes, CountryFlagVectorNullTest,
 
 TEST(CountryFlagVectorTest, TheSameImageInEveryLetterCase)
 {
-    for (const char* text : {"gb", "Gb", "gB", "GB"}) {
-        EXPECT_EQ(countryFlagVector(QString::fromLatin1(text)), &flagVectorGb()) << text;
+    struct Case {
+        const char* text;
+        const FlagImage& image;
+    };
+    for (const Case& c : {Case{"ad", flagVectorAd()}, Case{"Ad", flagVectorAd()}, Case{"AD", flagVectorAd()},
+                          Case{"gb-sct", flagVectorGbSct()}, Case{"Gb-Sct", flagVectorGbSct()},
+                          Case{"GB-SCT", flagVectorGbSct()}, Case{"gb", flagVectorGb()}, Case{"GB", flagVectorGb()},
+                          Case{"gb-wls", flagVectorGbWls()}, Case{"io", flagVectorIo()}}) {
+        EXPECT_EQ(countryFlagVector(QString::fromUtf8(c.text)), &c.image) << c.text;
     }
-    EXPECT_EQ(countryFlagVector(QStringLiteral("cn"))->name, QStringLiteral("Cn"));
+    EXPECT_EQ(countryFlagVector(QStringLiteral("ad"))->name, QStringLiteral("Ad"));
+    EXPECT_EQ(countryFlagVector(QStringLiteral("gb-sct"))->name, QStringLiteral("GbSct"));
 }
 
-TEST(CountryFlagVectorTest, UpperCasesTheSameInEveryLocale)
+TEST(CountryFlagVectorTest, UpperCasesByTheFullMappingInEveryLocale)
 {
     const QLocale before;
+    // Turkish rules would make the i of "id" a dotted capital; the lookup's mapping is the same in
+    // every locale.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    EXPECT_EQ(countryFlagVector(QStringLiteral("de")), &flagVectorDe());
+    EXPECT_EQ(countryFlagVector(QStringLiteral("id")), &flagVectorId());
     QLocale::setDefault(before);
+    EXPECT_EQ(countryFlagVector(QStringLiteral("id")), &flagVectorId());
+    // The dotless i upper-cases to I; the ligature fi to the two letters FI; the sharp s to SS.
+    EXPECT_EQ(countryFlagVector(QString::fromUtf8("\u0131d")), &flagVectorId());
+    EXPECT_EQ(countryFlagVector(QString::fromUtf8("\uFB01")), &flagVectorFi());
+    EXPECT_EQ(QString::fromUtf8("\u00DF").toUpper(), QStringLiteral("SS"));
+    EXPECT_EQ(countryFlagVector(QString::fromUtf8("\u00DF")), countryFlagVector(QStringLiteral("SS")));
+}
+
+TEST(CountryFlagVectorTest, CodesWhoseFlagsAreNotDrawnYetAnswerNull)
+{
+    const auto codes = countryFlagCodes();
+    int drawn = 0;
+    for (QLatin1StringView code : codes) {
+        drawn += countryFlagVector(code) ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 109) << "AD to IO";
+    EXPECT_TRUE(countryFlagVector(QStringLiteral("IO")));
+    EXPECT_FALSE(countryFlagVector(QStringLiteral("IQ")));
+    EXPECT_FALSE(countryFlagVector(QStringLiteral("us-ca")));
 }
 
 } // namespace

@@ -140,6 +140,8 @@ TEST(IconFlagTest, EngAndCnDrawTheSamePixelsAsTheirFlagImages)
             const IconDrawing& drawing = **iconDrawing(QString::fromLatin1(c.key), platform);
             EXPECT_EQ(drawing.name(), c.image.name) << c.key;
             EXPECT_EQ(drawing.render(QSize(84, 60)), flags::renderFlagImage(c.image, QSize(84, 60))) << c.key;
+            EXPECT_EQ(drawing.render(QSize(84, 60), QColor(), true), drawing.render(QSize(84, 60)))
+                << c.key << ": never mirrored";
         }
     }
 }
