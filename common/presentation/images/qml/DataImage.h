@@ -152,7 +152,7 @@ private:
 
 // DataImageWithBrush with one tint colour (none: untinted):
 //   DataImage { width: 20; height: 20; imageData: action.image; tint: action.tint }
-class DataImage : public DataImageWithBrush {
+class DataImage : public tanvex::common::images::DataImageWithBrush {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant tint READ tint WRITE setTint NOTIFY tintChanged)
