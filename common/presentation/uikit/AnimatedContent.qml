@@ -12,12 +12,14 @@ import Tanvex.Presentation.Uikit
 //       contentTransform: Transitions.leftRightTransition(0.04)
 //       delegate: Component { Text { required property var contentState; text: contentState ? "On" : "Off" } }
 //   }
+// `delegateProperties` are given to each new content as it is made, beside `contentState`.
 Item {
     id: root
 
     property var targetState
     property var contentTransform: Transitions.crossFadeTransition(300)
     property Component delegate: null
+    property var delegateProperties: ({})
     readonly property Item currentItem: internal.current ? internal.current.content : null
 
     clip: true
@@ -139,7 +141,8 @@ Item {
 
             Component.onCompleted: {
                 if (root.delegate !== null)
-                    content = root.delegate.createObject(wrapper, { contentState: wrapper.contentState })
+                    content = root.delegate.createObject(wrapper, Object.assign({ contentState: wrapper.contentState },
+                                                                                 root.delegateProperties))
             }
         }
     }
