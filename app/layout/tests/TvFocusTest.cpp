@@ -1,5 +1,5 @@
 #include "app/layout/TvFocus.h"
-#include "app/layout/tests/LayoutTestSupport.h"
+#include "app/widgets/testing/WidgetTesting.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/testing/QmlTestScene.h"

@@ -1,8 +1,17 @@
 #pragma once
 
+// What the tests of the app's widgets share: the desktop or a TV identity, the English texts for
+// an engine, and readable QString values in test output. Header only: a test that includes it
+// links tanvex_app_texts and tanvex_app_resources (as the widgets do).
+
+#include "app/resources/AppString.h"
+#include "app/resources/TestStrings.h"
+#include "app/texts/AppTextsQml.h"
 #include "common/core/utils/Platform.h"
 #include "tests/support/CaseText.h"
 
+#include <QHash>
+#include <QQmlEngine>
 #include <QString>
 
 #include <memory>
@@ -35,6 +44,21 @@ private:
 inline void useIdentity(bool tv)
 {
     common::utils::setIdentity(std::make_shared<TestIdentity>(tv));
+}
+
+// The English default texts of the app's keys (a key without one shows itself).
+inline void useEnglishTexts(QQmlEngine& engine)
+{
+    static const QHash<QString, QString> english = [] {
+        QHash<QString, QString> table;
+        for (const auto& [entry, text] : testStrings()) {
+            table.insert(QString(key(entry)), text);
+        }
+        return table;
+    }();
+    AppTextsQml::provideFor(&engine, LocaleResTextResolver([](const QString& k, const QString&, const QStringList&) {
+                                return english.value(k, k);
+                            }));
 }
 
 } // namespace tanvex::app::testing
