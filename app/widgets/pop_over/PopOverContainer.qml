@@ -24,7 +24,7 @@ PopOverHost {
     default property alias content: contentHolder.data
     readonly property Item panel: panelItem
     // The made popoverContent while the panel is shown, else null.
-    readonly property Item popoverItem: panelLoader.item
+    readonly property QtObject popoverItem: panelLoader.item
     readonly property bool panelShown: panelLoader.active
 
     Item {
