@@ -16,10 +16,13 @@
 
 #include <memory>
 
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     tanvex::test::printText(s, os);
 }
+#endif
 
 namespace tanvex::app::testing {
 

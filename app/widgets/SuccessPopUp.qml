@@ -1,0 +1,19 @@
+import QtQuick
+import Tanvex.App.Texts
+import Tanvex.Presentation.Images
+
+// A success message with the texts of its request; its button and close control call
+// `vm.onDismiss()`.
+PopUp {
+    id: root
+
+    // The pop-up's model (Success): title, description and buttonText (TextData values) and
+    // onDismiss().
+    required property var vm
+
+    image: Images.resource("ic_checkmark_circle", "common_xpl")
+    title: AppTexts.text(vm.title, AppTexts.revision)
+    description: AppTexts.text(vm.description, AppTexts.revision)
+    primaryOption: AppTexts.text(vm.buttonText, AppTexts.revision)
+    closeAction: () => root.vm.onDismiss()
+}
