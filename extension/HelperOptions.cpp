@@ -38,9 +38,11 @@ QString HelperOptions::usage()
     return QStringLiteral(
                "usage: %1 --allow-user USER|UID [--allow-user ...] [--allow-group GROUP|GID ...]\n"
                "          [--socket PATH] [--state-dir DIR] [--run-dir DIR] [--openvpn PROGRAM] [--vici PATH]\n"
+               "          [--ca-bundle FILE]\n"
                "Runs the packet-tunnel helper (as root). Only the allowed users and members of the allowed groups\n"
                "may connect. Defaults: --socket /run/%1/tunnel.sock, --state-dir /var/lib/%1,\n"
-               "--run-dir /run/%1/private, --openvpn /usr/sbin/openvpn, --vici /var/run/charon.vici.\n")
+               "--run-dir /run/%1/private, --openvpn /usr/sbin/openvpn, --vici /var/run/charon.vici,\n"
+               "--ca-bundle /etc/ssl/certs/ca-certificates.crt (the authorities IKEv2 servers are checked against).\n")
         .arg(QLatin1String(kId));
 }
 
@@ -87,6 +89,8 @@ common::Result<HelperOptions> HelperOptions::parse(const QStringList& arguments)
             o.openvpnProgram = v;
         } else if (a == QLatin1String("--vici")) {
             o.viciSocket = v;
+        } else if (a == QLatin1String("--ca-bundle")) {
+            o.caBundle = v;
         } else {
             return common::failure(ErrorKind::InvalidArgument, QStringLiteral("unknown option %1\n%2").arg(a, usage()));
         }

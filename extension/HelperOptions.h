@@ -17,6 +17,8 @@ struct HelperOptions {
     QString runFolder;
     QString openvpnProgram = QStringLiteral("/usr/sbin/openvpn");
     QString viciSocket = QStringLiteral("/var/run/charon.vici");
+    // The certificate authorities charon may trust for IKEv2 servers.
+    QString caBundle = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
     PeerPolicy policy;
     std::optional<uid_t> socketOwner;
     std::optional<gid_t> socketGroup;

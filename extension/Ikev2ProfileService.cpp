@@ -142,6 +142,10 @@ void Ikev2ProfileService::remove(std::function<void(ipc::Reply)> done)
 
 void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc::Reply)> done)
 {
+    if (m_releasing) {
+        m_afterRelease.push_back([this, secret, done = std::move(done)]() mutable { start(secret, std::move(done)); });
+        return;
+    }
     auto stored = m_store.loadIkev2Profile();
     if (!stored) {
         done(failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message));
@@ -164,7 +168,8 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
     if (!QFileInfo::exists(m_viciSocketPath)) {
         done(failed(ipc::ProfileErrorCode::ConnectionFailed,
                     QStringLiteral("strongSwan (charon) is not available: there is no VICI socket at %1; install "
-                                   "strongswan-charon and strongswan-swanctl and start charon")
+                                   "strongswan-charon, strongswan-swanctl and libcharon-extauth-plugins and start "
+                                   "charon")
                         .arg(m_viciSocketPath)));
         return;
     }
@@ -179,16 +184,17 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
     Section shared;
     shared.set("id", kName).set("type", "EAP").set("data", secret).list("owners", {ik.username.toUtf8()});
     auto finish = std::make_shared<std::function<void(ipc::Reply)>>(std::move(done));
-    auto abandon = [this, finish](const QString& why) {
+    // Whatever charon already took is taken back before the refusal is answered.
+    auto abandon = [this, commands, finish](const QString& why) {
+        if (commands != m_commands) {
+            return; // abandoned or stopped already
+        }
         qCWarning(lcIkev2).noquote() << why;
-        m_active = false;
-        m_commands.reset();
-        if (m_observer.status) {
-            m_observer.status(status());
-        }
-        if (*finish) {
-            std::exchange(*finish, {})(failed(ipc::ProfileErrorCode::ConnectionFailed, why));
-        }
+        release([finish, why]() {
+            if (*finish) {
+                std::exchange(*finish, {})(failed(ipc::ProfileErrorCode::ConnectionFailed, why));
+            }
+        });
     };
     // A transport failure means charon is not there; anything else is charon refusing.
     auto why = [this](const common::Error& e, const char* refused) {
@@ -208,6 +214,9 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
                           abandon(why(r.error(), "charon refused the IKEv2 connection"));
                           return;
                       }
+                      if (commands != m_commands) {
+                          return; // abandoned or stopped meanwhile
+                      }
                       if (*finish) {
                           std::exchange(*finish, {})(ipc::Reply{true, std::nullopt});
                       }
@@ -221,13 +230,12 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
                               setStatus(3);
                               return;
                           }
+                          const QString line = QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message);
+                          qCWarning(lcIkev2).noquote() << line;
                           if (m_observer.log) {
-                              m_observer.log(QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message));
+                              m_observer.log(line);
                           }
-                          m_active = false;
-                          if (m_observer.status) {
-                              m_observer.status(status());
-                          }
+                          release({});
                       });
                   });
 }
@@ -258,17 +266,15 @@ void Ikev2ProfileService::watchEvents()
     }
     m_events = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
     m_events->setEventHandler([this](const QByteArray& name, const Section& message) {
-        if (!m_active || !message.sub(kName)) {
+        if (!m_active || m_releasing || !message.sub(kName)) {
             return;
         }
         const bool up = message.value("up") == QByteArray("yes");
         if (name == "child-updown" && up) {
             setStatus(3);
         } else if (name == "ike-updown" && !up) {
-            m_active = false;
-            if (m_observer.status) {
-                m_observer.status(status());
-            }
+            qCInfo(lcIkev2) << "the IKEv2 connection went down";
+            release({});
         }
     });
     m_events->setClosedHandler([this](const QString&) { m_events.reset(); });
@@ -278,12 +284,23 @@ void Ikev2ProfileService::watchEvents()
 
 void Ikev2ProfileService::stop(std::function<void(ipc::Reply)> done)
 {
+    if (m_releasing) {
+        m_afterRelease.push_back([done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); });
+        return;
+    }
     if (!m_active) {
         done(ipc::Reply{true, std::nullopt});
         return;
     }
     setStatus(5);
+    release([done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); });
+}
+
+void Ikev2ProfileService::release(std::function<void()> then)
+{
+    m_releasing = true;
     m_commands.reset();
+    // A new connection: the one that asked for the start may still wait for its initiation.
     auto connection = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
     Section terminate;
     terminate.set("ike", kName).set("timeout", "5000");
@@ -293,13 +310,25 @@ void Ikev2ProfileService::stop(std::function<void(ipc::Reply)> done)
     connection->request("unload-shared", unloadShared, [](common::Result<Section>) {});
     Section unloadConn;
     unloadConn.set("name", kName);
-    connection->request("unload-conn", unloadConn, [this, connection, done = std::move(done)](common::Result<Section>) {
-        m_active = false;
-        if (m_observer.status) {
-            m_observer.status(status());
-        }
-        done(ipc::Reply{true, std::nullopt});
-    });
+    connection->request("unload-conn", unloadConn,
+                        [this, connection, then = std::move(then)](common::Result<Section>) mutable {
+                            m_releasing = false;
+                            m_active = false;
+                            notifyStatus();
+                            if (then) {
+                                then();
+                            }
+                            for (auto& next : std::exchange(m_afterRelease, {})) {
+                                next();
+                            }
+                        });
+}
+
+void Ikev2ProfileService::notifyStatus()
+{
+    if (m_observer.status) {
+        m_observer.status(status());
+    }
 }
 
 } // namespace tanvex::extension

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tanvex::extension {
 
@@ -43,7 +44,12 @@ public:
 
 private:
     void setStatus(std::int64_t status);
+    void notifyStatus();
     void watchEvents();
+    // Takes the connection and its secret out of charon (also after a failure or a drop, so
+    // nothing stays loaded), then reports the new status and runs `then`. A start asked for
+    // meanwhile waits for it.
+    void release(std::function<void()> then);
     void loadCertificates(const std::shared_ptr<vici::ViciConnection>& connection);
 
     const TunnelProfileStore& m_store;
@@ -53,6 +59,8 @@ private:
     std::int64_t m_activeStatus = 1; // while a connection is configured in charon
     bool m_active = false;
     bool m_certificatesLoaded = false;
+    bool m_releasing = false;
+    std::vector<std::function<void()>> m_afterRelease;
     std::shared_ptr<vici::ViciConnection> m_events;
     std::shared_ptr<vici::ViciConnection> m_commands;
 };

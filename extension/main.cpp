@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     settings.program = options->openvpnProgram;
     settings.runFolder = options->runFolder;
     PacketTunnelProvider provider(store, settings);
-    Ikev2ProfileService ikev2(store, options->viciSocket);
+    Ikev2ProfileService ikev2(store, options->viciSocket, options->caBundle);
     IPCListener listener({options->socketPath, options->policy, options->socketOwner, options->socketGroup}, provider,
                          store, &ikev2);
     if (auto ok = listener.startListener(); !ok) {

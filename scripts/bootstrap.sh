@@ -29,6 +29,7 @@ packages=(
   xvfb xauth iproute2 iputils-ping
   # tunnel helper back ends
   openvpn strongswan-charon strongswan-swanctl libcharon-extra-plugins
+  libcharon-extauth-plugins libstrongswan-standard-plugins # EAP-MSCHAPv2; ECDSA, MD4 and DES through OpenSSL
   # fonts
   fonts-inter fonts-noto-cjk
 )

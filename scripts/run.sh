@@ -8,9 +8,36 @@ mkdir -p "$profile/service"
 # A service.json left by an earlier run names ports that are gone: wait for this run's.
 rm -f "$profile/service/service.json"
 
-/usr/bin/python3 "$root/tools/fake_service/fake_service.py" --profile "$profile/service" --servers 500 &
+# As root, a local IKEv2 responder too (its own network namespace), so the list's one "ikev2"
+# server connects for real; the tunnel helper then trusts its test CA and uses its client-side
+# charon when the system runs none.
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+ikev2_args=()
+helper_ikev2_args=()
+if [ "$(id -u)" -eq 0 ]; then
+  rm -f "$profile/ikev2/responder.json"
+  /usr/bin/python3 "$root/tools/fake_service/ikev2_responder.py" --profile "$profile" &
+  pids+=($!)
+  for _ in $(seq 1 200); do
+    [ -s "$profile/ikev2/responder.json" ] && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$profile/ikev2/responder.json" ]; then
+    ikev2_args=(--ikev2-responder "$profile/ikev2/responder.json")
+    field() { /usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$profile/ikev2/responder.json" "$1"; }
+    helper_ikev2_args=(--vici "$(field client_vici)" --ca-bundle "$(field ca_bundle)")
+    echo "run: IKEv2 responder ready at $(field server_address) (through the tunnel: ping $(field address_behind))"
+  else
+    echo "run: the IKEv2 responder did not start; the list has no server that connects over IKEv2" >&2
+  fi
+fi
+
+/usr/bin/python3 "$root/tools/fake_service/fake_service.py" --profile "$profile/service" --servers 500 \
+  "${ikev2_args[@]}" &
 service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
+pids+=("$service_pid")
 
 for _ in $(seq 1 100); do
   [ -s "$profile/service/service.json" ] && break
@@ -36,9 +63,8 @@ fi
 # The packet-tunnel helper needs CAP_NET_ADMIN: started here only when running as root.
 helper="$build/extension/com.corvane.pyrelle.OpenVPN"
 if [ -x "$helper" ] && [ "$(id -u)" -eq 0 ]; then
-  "$helper" --allow-user "$(id -un)" &
-  helper_pid=$!
-  trap 'kill "$service_pid" "$helper_pid" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+  "$helper" --allow-user "$(id -un)" "${helper_ikev2_args[@]}" &
+  pids+=($!)
 elif [ -x "$helper" ]; then
   echo "run: to connect for real, start the tunnel helper first: sudo $helper --allow-user $(id -un)"
 fi

@@ -242,18 +242,33 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
                                                              "unload-shared", "unload-conn"}));
 }
 
-TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLine)
+TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNothingInCharon)
 {
     FakeCharon charon(viciPath);
     charon.failCommand = "initiate";
     ASSERT_TRUE(service->save(goodProfile()).ok);
     ASSERT_TRUE(start("s").ok) << "charon took the connection";
-    ASSERT_TRUE(processEventsUntil([&] { return !logs.empty(); }, 5000));
+    ASSERT_TRUE(processEventsUntil([&] { return !logs.empty() && service->status() == 1; }, 5000));
     EXPECT_TRUE(logs[0].contains(QLatin1String("peer not responding")));
+    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
+                                                             "unload-shared", "unload-conn"}));
+}
+
+TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheStartIsAnswered)
+{
+    FakeCharon charon(viciPath);
+    charon.failCommand = "load-conn";
+    ASSERT_TRUE(service->save(goodProfile()).ok);
+    const auto r = start("s");
+    ASSERT_FALSE(r.ok);
+    EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("charon refused the IKEv2 connection")))
+        << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(commandNames(charon),
+              (std::vector<QByteArray>{"load-shared", "load-conn", "terminate", "unload-shared", "unload-conn"}));
     EXPECT_EQ(service->status(), 1);
 }
 
-TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEvents)
+TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAndUnloaded)
 {
     FakeCharon charon(viciPath);
     ASSERT_TRUE(service->save(goodProfile()).ok);
@@ -265,6 +280,26 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEvents)
     down.section(Ikev2ProfileService::kConnectionName, sa);
     charon.emitEvent("ike-updown", down);
     ASSERT_TRUE(processEventsUntil([&] { return service->status() == 1; }, 5000));
+    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
+                                                             "unload-shared", "unload-conn"}));
+}
+
+TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsForIt)
+{
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(start("first").ok);
+    ASSERT_TRUE(processEventsUntil([&] { return service->status() == 3; }, 5000));
+    std::optional<ipc::Reply> stopped;
+    service->stop([&](ipc::Reply r) { stopped = r; });
+    const auto again = start("second");
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
+    ASSERT_TRUE(processEventsUntil([&] { return service->status() == 3 && charon.commands.size() == 9; }, 5000));
+    EXPECT_EQ(commandNames(charon),
+              (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate", "unload-shared",
+                                       "unload-conn", "load-shared", "load-conn", "initiate"}));
+    EXPECT_EQ(charon.commands[6].message.value("data"), QByteArray("second"));
 }
 
 } // namespace

@@ -101,6 +101,8 @@ class AccountStore:
         self.promo_codes = {c.upper() for c in promo_codes}
         self.fixed_code = None
         self.state_file = state_file
+        # Called with every new account (the IKEv2 responder of `make run` learns its RADIUS login).
+        self.on_account = None
         self.reset()
         if state_file and os.path.exists(state_file):
             self._load(state_file)
@@ -174,6 +176,8 @@ class AccountStore:
                 "created_at": now,
             }
             self.accounts.append(account)
+            if self.on_account:
+                self.on_account(account)
             return account
 
     def ensure_account(self, login, password):

@@ -31,6 +31,7 @@ import accounts  # noqa: E402
 import content  # noqa: E402
 import make_pki  # noqa: E402
 import server_list  # noqa: E402
+import vici  # noqa: E402
 import vpn_material  # noqa: E402
 
 LOOPBACK = "127.0.0.1"
@@ -402,6 +403,10 @@ class FakeService:
         self.total_servers = args.servers
         self.personal_servers = args.personal_servers
         self.server_address = args.server_address
+        self.ikev2 = None
+        if args.ikev2_responder:
+            with open(args.ikev2_responder, encoding="utf-8") as f:
+                self.ikev2 = json.load(f)
         self._regenerate_servers()
 
         state_file = os.path.abspath(args.state_file) if args.state_file else None
@@ -409,6 +414,10 @@ class FakeService:
             seed=args.seed, device_limit=args.device_limit, sample_mail_domain=args.sample_mail_domain,
             personal_purchases=server_list.personal_purchases(self.personal_servers), state_file=state_file)
         self.accounts.fixed_code = args.fixed_code
+        if self.ikev2:
+            self.accounts.on_account = self._hand_to_ikev2_responder
+            for account in self.accounts.accounts:
+                self._hand_to_ikev2_responder(account)
         for spec in args.account or []:
             login, _, password = spec.partition(":")
             self.accounts.ensure_account(login, password)
@@ -455,6 +464,17 @@ class FakeService:
         with self.settings_lock:
             self.servers = server_list.generate(self.total_servers, self.personal_servers, self.args.seed,
                                                 self.server_address)
+            if self.ikev2:
+                self.servers.append(server_list.local_ikev2_server(self.ikev2["server_address"],
+                                                                   self.ikev2["server_name"]))
+
+    def _hand_to_ikev2_responder(self, account):
+        """The local IKEv2 responder accepts the account's RADIUS login and password."""
+        try:
+            vici.load_eap_secret(self.ikev2["vici"], "account-" + account["radius_login"], account["radius_login"],
+                                 account["radius_password"])
+        except (OSError, vici.ViciError) as e:
+            sys.stderr.write("fake_service: the IKEv2 responder did not take an account: %s\n" % e)
 
     # ----- run -----------------------------------------------------------------------------------
 
@@ -810,6 +830,9 @@ def parse_args(argv):
     p.add_argument("--servers", type=int, default=500, metavar="N", help="servers in the list, personal ones included")
     p.add_argument("--personal-servers", type=int, default=2, metavar="N")
     p.add_argument("--server-address", help="address every generated server points at")
+    p.add_argument("--ikev2-responder", metavar="FILE",
+                   help="responder.json of tools/fake_service/ikev2_responder.py: one more server, of type "
+                        "ikev2, points at it, and it accepts every account's RADIUS login")
     p.add_argument("--state-file", help="keep the accounts in this JSON file across runs")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--mtls-domains", type=int, default=3)

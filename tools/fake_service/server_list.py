@@ -168,6 +168,26 @@ def generate(total, personal, seed, server_address=None):
     return servers
 
 
+def local_ikev2_server(address, name):
+    """The one "ikev2" server of a local responder (make run as root)."""
+    return {
+        "guid": str(uuid.UUID(int=0x7a9e1c2b, version=4)),
+        "city": "Frankfurt",
+        "country": "DE",
+        "country_name": "Germany",
+        "domain_name": address,
+        "hoster": "Local responder",
+        "config": json.dumps({"server": name}),
+        "is_vip": False,
+        "server_type": "ikev2",
+        "personal": False,
+        "server_sub_type": None,
+        "is_optimal": True,
+        "is_test": False,
+        "radius_new": False,
+    }
+
+
 def select(servers, include_vip=True, include_personal=True):
     return [s for s in servers
             if (include_vip or not s["is_vip"] or s["personal"]) and (include_personal or not s["personal"])]

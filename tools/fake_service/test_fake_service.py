@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 import accounts  # noqa: E402
 import make_pki  # noqa: E402
 import server_list  # noqa: E402
+import vici  # noqa: E402
 
 from cryptography.hazmat.primitives.asymmetric.ed25519 import Ed25519PublicKey  # noqa: E402
 
@@ -378,6 +379,112 @@ class FakeServiceTest(unittest.TestCase):
             lines = [json.loads(line) for line in f]
         self.assertEqual([(r["domain"], r["path"], r["query"], r["status"]) for r in lines],
                          [("ip", "/json", "fields=query", 200)])
+
+
+class FakeVici:
+    """Plays a responder's VICI socket: records every command and answers success (or `refuse`)."""
+
+    def __init__(self, path, refuse=False):
+        import socket as socket_module
+        self.commands = []
+        self.refuse = refuse
+        self.server = socket_module.socket(socket_module.AF_UNIX, socket_module.SOCK_STREAM)
+        self.server.bind(path)
+        self.server.listen(8)
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                conn, _ = self.server.accept()
+            except OSError:
+                return
+            with conn:
+                data = b""
+                while True:
+                    chunk = conn.recv(65536)
+                    if not chunk:
+                        break
+                    data += chunk
+                    while len(data) >= 4 and len(data) - 4 >= int.from_bytes(data[:4], "big"):
+                        size = int.from_bytes(data[:4], "big")
+                        body, data = data[4:4 + size], data[4 + size:]
+                        name = body[2:2 + body[1]].decode()
+                        self.commands.append((name, vici.decode_message(body[2 + body[1]:])))
+                        answer = {"success": "no", "errmsg": "refused"} if self.refuse else {"success": "yes"}
+                        reply = bytes([vici.CMD_RESPONSE]) + vici.encode_message(answer)
+                        conn.sendall(len(reply).to_bytes(4, "big") + reply)
+
+    def close(self):
+        self.server.close()
+
+
+class ViciTest(unittest.TestCase):
+    def test_messages_survive_the_round_trip(self):
+        message = {"id": "k", "data": b"\x00\xffp\"w", "owners": ["alice", "bob"], "sub": {"empty": []}}
+        back = vici.decode_message(vici.encode_message(message))
+        self.assertEqual(back, {"id": b"k", "data": b"\x00\xffp\"w", "owners": [b"alice", b"bob"],
+                                "sub": {"empty": []}})
+
+    def test_malformed_messages_are_refused(self):
+        for bad in (b"\x09", b"\x03\x03key\x00", b"\x01\x01s", b"\x02", b"\x05\x00\x01x"):
+            with self.assertRaises(vici.ViciError, msg=bad):
+                vici.decode_message(bad)
+        with self.assertRaises(vici.ViciError):
+            vici.encode_message({"k" * 256: "v"})
+
+    def test_an_eap_secret_is_loaded_for_its_owner_and_a_refusal_raises(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "charon.vici")
+            fake = FakeVici(path)
+            try:
+                vici.load_eap_secret(path, "account-u1", "u1", "pw")
+                self.assertEqual(fake.commands, [("load-shared", {"id": b"account-u1", "type": b"EAP",
+                                                                  "data": b"pw", "owners": [b"u1"]})])
+                fake.refuse = True
+                with self.assertRaisesRegex(vici.ViciError, "refused"):
+                    vici.load_eap_secret(path, "account-u1", "u1", "pw")
+            finally:
+                fake.close()
+
+
+class Ikev2ResponderListingTest(unittest.TestCase):
+    def test_the_list_points_one_ikev2_server_at_the_responder_which_learns_every_account(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            fake = FakeVici(os.path.join(tmp, "charon.vici"))
+            responder = os.path.join(tmp, "responder.json")
+            with open(responder, "w", encoding="utf-8") as f:
+                json.dump({"server_address": "10.213.0.1", "server_name": "vpn.tanvex.test",
+                           "vici": os.path.join(tmp, "charon.vici")}, f)
+            profile = os.path.join(tmp, "profile")
+            proc = subprocess.Popen([sys.executable, os.path.join(HERE, "fake_service.py"), "--profile", profile,
+                                     "--servers", "5", "--ikev2-responder", responder,
+                                     "--account", "known@example.test:secret123"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                deadline = time.time() + START_TIMEOUT
+                while not os.path.exists(os.path.join(profile, "service.json")):
+                    self.assertIsNone(proc.poll(), "the fake service ended")
+                    self.assertLess(time.time(), deadline, "the fake service did not start")
+                    time.sleep(0.05)
+                with open(os.path.join(profile, "service.json"), encoding="utf-8") as f:
+                    info = json.load(f)
+                client = Client(info)
+                servers = json.loads(client.request(info["control_url"] + "/servers")[1])["list"]
+                local = [s for s in servers if s["domain_name"] == "10.213.0.1"]
+                self.assertEqual(len(local), 1)
+                self.assertEqual(local[0]["server_type"], "ikev2")
+                self.assertEqual(json.loads(local[0]["config"]), {"server": "vpn.tanvex.test"})
+                state = json.loads(client.request(info["control_url"] + "/state")[1])
+                account = state["accounts"][0]
+                self.assertIn(("load-shared", {"id": ("account-" + account["radius_login"]).encode(),
+                                               "type": b"EAP", "data": account["radius_password"].encode(),
+                                               "owners": [account["radius_login"].encode()]}), fake.commands)
+            finally:
+                proc.send_signal(signal.SIGTERM)
+                proc.wait(timeout=10)
+                fake.close()
 
 
 class MakePkiTest(unittest.TestCase):

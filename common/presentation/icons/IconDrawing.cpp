@@ -1,5 +1,6 @@
 #include "common/presentation/icons/IconDrawing.h"
 
+#include "common/flags/image/FlagRenderer.h"
 #include "common/presentation/cupertino/VectorImage.h"
 
 #include <QFile>
@@ -14,6 +15,15 @@ IconDrawing::IconDrawing(const cupertino::VectorImage& image)
       m_viewport(image.viewport),
       m_autoMirror(image.autoMirror),
       m_vector(&image)
+{
+}
+
+IconDrawing::IconDrawing(const flags::FlagImage& image)
+    : m_name(image.name),
+      m_defaultSize(image.defaultSize),
+      m_viewport(image.viewport),
+      m_autoMirror(image.autoMirror),
+      m_flag(&image)
 {
 }
 
@@ -39,13 +49,15 @@ IconDrawing::~IconDrawing() = default;
 
 bool IconDrawing::isValid() const
 {
-    return m_vector != nullptr || m_svg != nullptr;
+    return m_vector != nullptr || m_flag != nullptr || m_svg != nullptr;
 }
 
 void IconDrawing::paintUntinted(QPainter& painter, const QRectF& target) const
 {
     if (m_vector) {
         m_vector->paint(painter, target);
+    } else if (m_flag) {
+        flags::paintFlagImage(painter, *m_flag, target);
     } else if (m_svg) {
         std::lock_guard guard(m_svgLock);
         painter.save();

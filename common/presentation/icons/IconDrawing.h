@@ -16,14 +16,18 @@ class QSvgRenderer;
 namespace tanvex::common::cupertino {
 struct VectorImage;
 }
+namespace tanvex::common::flags {
+struct FlagImage;
+}
 
 namespace tanvex::common::icons {
 
-// One drawing of a built-in icon: either a drawing of the Cupertino kit (shared, not copied) or
-// an SVG file of the resource system. Immutable once made; painting is safe from any thread.
+// One drawing of a built-in icon: a drawing of the Cupertino kit or a flag image (both shared,
+// not copied), or an SVG file of the resource system. Immutable once made; painting is safe from any thread.
 class IconDrawing {
 public:
     explicit IconDrawing(const cupertino::VectorImage& image);
+    explicit IconDrawing(const flags::FlagImage& image);
     // `svgPath` is a resource path (":/tanvex/icons/..."); the default size is the file's
     // width and height, the viewport its viewBox.
     IconDrawing(QString name, const QString& svgPath, bool autoMirror);
@@ -54,6 +58,7 @@ private:
     QSizeF m_viewport;
     bool m_autoMirror = false;
     const cupertino::VectorImage* m_vector = nullptr;
+    const flags::FlagImage* m_flag = nullptr;
     std::unique_ptr<QSvgRenderer> m_svg;
     mutable std::mutex m_svgLock; // QSvgRenderer is not made for concurrent use
 };

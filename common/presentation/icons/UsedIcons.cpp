@@ -1,6 +1,7 @@
 #include "common/presentation/icons/UsedIcons.h"
 
 #include "common/core/utils/Platform.h"
+#include "common/flags/FlagVectors.h"
 #include "common/presentation/cupertino/CupertinoIcons.h"
 #include "common/presentation/icons/AppVectorIcons.h"
 #include "common/presentation/theme/AppColors.h"
@@ -66,12 +67,12 @@ TANVEX_MATERIAL(roundedCheck, "Rounded.Check", "round/check", false)
 
 const IconDrawing& flagGb()
 {
-    static const IconDrawing drawing(QStringLiteral("Gb"), QStringLiteral(":/tanvex/icons/flags/gb.svg"), false);
+    static const IconDrawing drawing(flags::flagVectorGb());
     return drawing;
 }
 const IconDrawing& flagCn()
 {
-    static const IconDrawing drawing(QStringLiteral("Cn"), QStringLiteral(":/tanvex/icons/flags/cn.svg"), false);
+    static const IconDrawing drawing(flags::flagVectorCn());
     return drawing;
 }
 

@@ -1,21 +1,16 @@
 #include "common/presentation/images/ImageData.h"
 
+#include "common/core/text/RecordForms.h"
+
 namespace tanvex::common::images {
 
 namespace {
 
-std::int32_t textHash(const QString& text)
-{
-    std::uint32_t h = 0;
-    for (const QChar c : text) {
-        h = h * 31U + c.unicode();
-    }
-    return static_cast<std::int32_t>(h);
-}
+using text::textHash;
 
-std::int32_t combine(std::int32_t a, std::int32_t b)
+constexpr std::int32_t combine(std::int32_t a, std::int32_t b)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * 31U + static_cast<std::uint32_t>(b));
+    return text::combineHash(a, b);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 //   QByteArray text = toJson(settings);
 // Reading is lenient (bare strings and keys, quoted Booleans and numbers, unknown keys skipped)
 // and never throws: malformed text and values that do not fit become ErrorKind::Json errors with
-// the offset or the JSON path. Writing is compact, writes default values, leaves out empty
+// the offset or the JSON path. Writing is compact, writes default values (except the elements of
+// serial records that are written only when they differ from their default), leaves out empty
 // optionals and throws only JsonEncodeError (NaN or infinite numbers, enum values without an id).
+// Records declared with a serial descriptor read strictly (see JsonRecord.h).
 // Declaring a record, enumeration or closed family: see JsonRecord.h.
 
 #include "common/core/result/Error.h"
@@ -71,6 +73,26 @@ template <class T>
 [[nodiscard]] QString toJsonString(const T& value)
 {
     return writeString(JsonCodec<T>::encode(value));
+}
+
+// The same with the given options (JsonEncodeOptions::encodeDefaults writes every element).
+template <class T>
+[[nodiscard]] JsonValue toJsonValue(const T& value, JsonEncodeOptions options)
+{
+    const detail::EncodeOptionsScope scope(options);
+    return JsonCodec<T>::encode(value);
+}
+
+template <class T>
+[[nodiscard]] QByteArray toJson(const T& value, JsonEncodeOptions options)
+{
+    return write(toJsonValue(value, options));
+}
+
+template <class T>
+[[nodiscard]] QString toJsonString(const T& value, JsonEncodeOptions options)
+{
+    return writeString(toJsonValue(value, options));
 }
 
 } // namespace tanvex::common::json

@@ -1,3 +1,5 @@
+#include "common/flags/FlagVectors.h"
+#include "common/flags/image/FlagRenderer.h"
 #include "common/presentation/icons/AppVectorIcons.h"
 #include "common/presentation/icons/UsedIcons.h"
 
@@ -126,31 +128,22 @@ TEST(IconTintTest, TintedPaintIsSharpOnAHighDensityDevice)
     EXPECT_LE(alphaDifference(device, drawing.render(QSize(48, 48))), 8) << "tinted at device pixels";
 }
 
-TEST(IconTintTest, FlagsKeepTheirColoursUntinted)
+// The two flags are the flag images themselves, in their own colours.
+TEST(IconFlagTest, EngAndCnDrawTheSamePixelsAsTheirFlagImages)
 {
-    const auto count = [](const QImage& image, auto pred) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                n += pred(image.pixelColor(x, y)) ? 1 : 0;
-            }
+    const struct {
+        const char* key;
+        const flags::FlagImage& image;
+    } cases[] = {{"ENG", flags::flagVectorGb()}, {"CN", flags::flagVectorCn()}};
+    for (const auto& c : cases) {
+        for (Platform platform : {Platform::Android, Platform::MacOS}) {
+            const IconDrawing& drawing = **iconDrawing(QString::fromLatin1(c.key), platform);
+            EXPECT_EQ(drawing.name(), c.image.name) << c.key;
+            EXPECT_EQ(drawing.render(QSize(84, 60)), flags::renderFlagImage(c.image, QSize(84, 60))) << c.key;
+            EXPECT_EQ(drawing.render(QSize(84, 60), QColor(), true), drawing.render(QSize(84, 60)))
+                << c.key << ": never mirrored";
         }
-        return n;
-    };
-    const QImage gb = (**iconDrawing(QStringLiteral("ENG"), Platform::MacOS)).render(QSize(84, 60));
-    const QImage cn = (**iconDrawing(QStringLiteral("CN"), Platform::MacOS)).render(QSize(84, 60));
-    const auto blue = [](const QColor& c) { return c.blue() > 80 && c.red() < 40 && c.green() < 60; };
-    const auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 60 && c.blue() < 60; };
-    const auto yellow = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 60; };
-    const auto white = [](const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; };
-    EXPECT_GT(count(gb, blue), 800);
-    EXPECT_GT(count(gb, red), 400);
-    EXPECT_GT(count(gb, white), 400);
-    EXPECT_GT(count(cn, red), 3600);
-    EXPECT_GT(count(cn, yellow), 60);
-    // The stars sit in the upper left quarter only.
-    EXPECT_EQ(count(cn.copy(42, 0, 42, 60), yellow), 0);
-    EXPECT_EQ(count(cn.copy(0, 30, 84, 30), yellow), 0);
+    }
 }
 
 TEST(IconMirrorTest, OnlyAutoMirroredDrawingsFlipInRightToLeft)

@@ -1,0 +1,1 @@
+#include "app/navigation/modal/ModalVMArgs.h"

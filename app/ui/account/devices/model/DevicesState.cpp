@@ -1,0 +1,1 @@
+#include "app/ui/account/devices/model/DevicesState.h"

@@ -1,0 +1,1 @@
+#include "app/ui/vpn/model/VPNUIState.h"

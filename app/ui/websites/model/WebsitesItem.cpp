@@ -1,0 +1,1 @@
+#include "app/ui/websites/model/WebsitesItem.h"

@@ -1,0 +1,1 @@
+#include "common/features/support/navigator/SupportNavigator.h"

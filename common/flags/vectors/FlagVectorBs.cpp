@@ -1,0 +1,21 @@
+// Bahamas: aquamarine, gold and aquamarine bands with a black triangle at the hoist.
+#include "common/flags/FlagData.h"
+#include "common/flags/FlagVectors.h"
+
+namespace tanvex::common::flags {
+
+const FlagImage& flagVectorBs()
+{
+    using namespace rows;
+    static constexpr Row Rows[] = {
+        baseLayer,
+        layer("M0 10 h21 v5 h-21 Z", gradient("#22B7D5", "#1CACC8", spanY(10, 15, 10.5)), EvenOdd),
+        layer("M0 0 h21 v5 h-21 Z", gradient("#22B7D5", "#1CACC8", spanY(0, 5, 10.5)), EvenOdd),
+        layer("M0 5 h21 v5 h-21 Z", gradient("#FCE569", "#FADF52", spanY(5, 10, 10.5)), EvenOdd),
+        layer("M0 0 l10 7.5 l-10 7.5 Z", gradient("#262626", "#0D0D0D", spanY(0, 15, 5)), EvenOdd),
+    };
+    static const FlagImage image = buildFlag(u"Bs", Rows);
+    return image;
+}
+
+} // namespace tanvex::common::flags

@@ -1,0 +1,449 @@
+#include "tests/support/tunnel_testbed/Ikev2Testbed.h"
+
+#include "common/core/coroutines/TestDriver.h"
+#include "extension/ViciConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace tanvex::testing {
+namespace {
+
+using common::coroutines::processEventsUntil;
+
+const QString kIp = QStringLiteral("ip");
+const QString kCharon = QStringLiteral("/usr/lib/ipsec/charon");
+const QString kSwanctl = QStringLiteral("/usr/sbin/swanctl");
+const QString kMschapPlugin = QStringLiteral("/usr/lib/ipsec/plugins/libstrongswan-eap-mschapv2.so");
+constexpr int kStartLimitMs = 20000;
+
+void removeNamespace(const QString& ns)
+{
+    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), ns});
+    for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        ::kill(pid.trimmed().toInt(), SIGKILL);
+    }
+    run(kIp, {QStringLiteral("netns"), QStringLiteral("del"), ns});
+}
+
+// Namespaces of this kind that test processes left behind when they died.
+void removeStaleNamespaces()
+{
+    static const QRegularExpression ours(QStringLiteral("^tvx[a-z](\\d+)$"));
+    const auto list = run(kIp, {QStringLiteral("netns"), QStringLiteral("list")});
+    for (const auto& line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        const auto m = ours.match(name);
+        if (m.hasMatch() && !QFile::exists(QStringLiteral("/proc/%1").arg(m.captured(1)))) {
+            removeNamespace(name);
+        }
+    }
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool listening(const QString& socketPath)
+{
+    if (!QFile::exists(socketPath)) {
+        return false;
+    }
+    QLocalSocket probe;
+    probe.connectToServer(socketPath);
+    const bool up = probe.waitForConnected(1000);
+    probe.abort();
+    return up;
+}
+
+std::string tail(const QByteArray& text, qsizetype size = 3000)
+{
+    return text.right(size).toStdString();
+}
+
+} // namespace
+
+Ikev2Testbed::Ikev2Testbed(Options options) : m_options(std::move(options))
+{
+    const auto pid = ::getpid();
+    const auto letter = [](char c) { return QLatin1Char(c); };
+    m_serverNs = QStringLiteral("tvx%1%2").arg(letter(m_options.serverLetter)).arg(pid);
+    m_clientNs = QStringLiteral("tvx%1%2").arg(letter(m_options.clientLetter)).arg(pid);
+    m_vethServer = QStringLiteral("tvx%1v%2").arg(letter(m_options.serverLetter)).arg(pid % 100000);
+    m_vethClient = QStringLiteral("tvx%1v%2").arg(letter(m_options.clientLetter)).arg(pid % 100000);
+    m_responderAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet);
+    m_clientAddress = QStringLiteral("10.%1.0.2").arg(m_options.subnet);
+    m_unreachableAddress = QStringLiteral("10.%1.0.9").arg(m_options.subnet);
+    m_behindAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 2);
+    m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
+    m_clientVici = m_dir.filePath(QStringLiteral("client/charon.vici"));
+}
+
+Ikev2Testbed::~Ikev2Testbed()
+{
+    stop();
+}
+
+void Ikev2Testbed::start()
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to create network namespaces";
+    }
+    for (const QString& needed : {kCharon, kSwanctl, kMschapPlugin, QStringLiteral("/dev/net/tun")}) {
+        if (!QFile::exists(needed)) {
+            GTEST_SKIP() << "needs " << needed.toStdString()
+                         << " (strongswan-charon, strongswan-swanctl, libcharon-extauth-plugins)";
+        }
+    }
+    ASSERT_TRUE(m_dir.isValid());
+    for (const char* folder : {"pki", "responder", "responder/run", "responder/swanctl", "responder/swanctl/x509",
+                               "responder/swanctl/x509ca", "responder/swanctl/private", "client", "client/run"}) {
+        ASSERT_TRUE(QDir().mkpath(path(folder)));
+    }
+    ASSERT_NO_FATAL_FAILURE(makeNamespaces());
+    if (::testing::Test::IsSkipped()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(makePki());
+    ASSERT_NO_FATAL_FAILURE(writeCharonConfig("responder"));
+    ASSERT_NO_FATAL_FAILURE(writeCharonConfig("client"));
+    ASSERT_NO_FATAL_FAILURE(startCharon("responder", m_serverNs, m_responder));
+    ASSERT_NO_FATAL_FAILURE(loadResponder());
+    ASSERT_NO_FATAL_FAILURE(startCharon("client", m_clientNs, m_clientCharon));
+    if (!m_options.helperPath.isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(startHelper());
+    }
+}
+
+void Ikev2Testbed::stop()
+{
+    stopProcess(m_helper);
+    stopProcess(m_clientCharon);
+    stopProcess(m_responder);
+    if (m_namespacesMade) {
+        removeNamespace(m_serverNs);
+        removeNamespace(m_clientNs);
+        m_namespacesMade = false;
+    }
+}
+
+void Ikev2Testbed::makeNamespaces()
+{
+    removeStaleNamespaces();
+    if (run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_serverNs}).code != 0) {
+        GTEST_SKIP() << "cannot create network namespaces here (ip netns add failed)";
+    }
+    m_namespacesMade = true;
+    ASSERT_EQ(run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_clientNs}).code, 0);
+    const QList<QStringList> links{
+        {"link", "add", m_vethServer, "type", "veth", "peer", "name", m_vethClient},
+        {"link", "set", m_vethServer, "netns", m_serverNs},
+        {"link", "set", m_vethClient, "netns", m_clientNs},
+        {"-n", m_serverNs, "addr", "add", m_responderAddress + QStringLiteral("/24"), "dev", m_vethServer},
+        {"-n", m_clientNs, "addr", "add", m_clientAddress + QStringLiteral("/24"), "dev", m_vethClient},
+        {"-n", m_serverNs, "addr", "add", m_behindAddress + QStringLiteral("/32"), "dev", "lo"},
+        {"-n", m_serverNs, "link", "set", m_vethServer, "up"},
+        {"-n", m_clientNs, "link", "set", m_vethClient, "up"},
+        {"-n", m_serverNs, "link", "set", "lo", "up"},
+        {"-n", m_clientNs, "link", "set", "lo", "up"},
+        // Answers to the pool's addresses leave towards the client, as on a server's default route.
+        {"-n", m_serverNs, "route", "add", "default", "via", m_clientAddress},
+    };
+    for (const auto& args : links) {
+        const auto r = run(kIp, args);
+        if (r.code != 0) {
+            GTEST_SKIP() << "cannot join the namespaces with a veth pair: " << r.output.toStdString();
+        }
+    }
+    // Kernels without ESP (some virtual machines) get charon's user-space IPsec over a tun device.
+    m_kernelEsp = run(kIp, {"-n", m_clientNs, "xfrm", "state", "add", "src", m_clientAddress, "dst", m_responderAddress,
+                            "proto", "esp", "spi", "0x100", "mode", "tunnel", "aead", "rfc4106(gcm(aes))",
+                            "0x0102030405060708090a0b0c0d0e0f1011121314", "128"})
+                      .code == 0;
+    run(kIp, {"-n", m_clientNs, "xfrm", "state", "flush"});
+}
+
+void Ikev2Testbed::makePki()
+{
+    const QString openssl = QStringLiteral("openssl");
+    const auto ok = [](const RunResult& r) { return r.code == 0; };
+    const QString name = m_options.serverName;
+    ASSERT_TRUE(ok(run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                 "-keyout", path("pki/ca.key"), "-out", path("pki/ca.crt"), "-days", "2", "-subj",
+                                 "/CN=Tanvex Test IKEv2 CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                                 "keyUsage=critical,keyCertSign,cRLSign"})));
+    ASSERT_TRUE(ok(run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                 "-keyout", path("responder/swanctl/private/server.key"), "-out",
+                                 path("pki/server.csr"), "-subj", QStringLiteral("/CN=%1").arg(name)})));
+    ASSERT_TRUE(writeFile(path("pki/server.ext"), QStringLiteral("basicConstraints=CA:FALSE\n"
+                                                                 "keyUsage=critical,digitalSignature\n"
+                                                                 "extendedKeyUsage=serverAuth,1.3.6.1.5.5.8.2.2\n"
+                                                                 "subjectAltName=DNS:%1\n")
+                                                      .arg(name)
+                                                      .toUtf8()));
+    ASSERT_TRUE(
+        ok(run(openssl, {"x509", "-req", "-in", path("pki/server.csr"), "-CA", path("pki/ca.crt"), "-CAkey",
+                         path("pki/ca.key"), "-CAcreateserial", "-out", path("responder/swanctl/x509/server.crt"),
+                         "-days", "2", "-extfile", path("pki/server.ext")})));
+    ASSERT_TRUE(QFile::copy(path("pki/ca.crt"), path("responder/swanctl/x509ca/ca.crt")));
+    // The helper's trusted authorities: only the test CA.
+    ASSERT_TRUE(QFile::copy(path("pki/ca.crt"), path("pki/ca-bundle.crt")));
+}
+
+void Ikev2Testbed::writeCharonConfig(const char* side)
+{
+    const QString folder = path(side);
+    const QByteArray kernel = m_kernelEsp ? QByteArray() : "        kernel-libipsec { load = 2 }\n";
+    const QByteArray config = "# strongSwan as on the system, with its own socket, log and plugins kept from\n"
+                              "# touching files outside this folder.\n"
+                              "charon {\n"
+                              "    load_modular = yes\n"
+                              "    plugins {\n"
+                              "        include /etc/strongswan.d/charon/*.conf\n"
+                              "        vici { socket = unix://" +
+                              QFile::encodeName(folder) + "/charon.vici }\n" + kernel +
+                              "        resolve { load = no }\n"
+                              "        stroke { load = no }\n"
+                              "    }\n"
+                              "    filelog {\n"
+                              "        bed {\n"
+                              "            path = " +
+                              QFile::encodeName(folder) +
+                              "/charon.log\n"
+                              "            default = 1\n"
+                              "            ike = 2\n"
+                              "            cfg = 2\n"
+                              "            flush_line = yes\n"
+                              "            time_format = %T\n"
+                              "        }\n"
+                              "    }\n"
+                              "    syslog { daemon { default = -1 } }\n"
+                              "}\n"
+                              "swanctl { load = random nonce openssl pem pkcs1 pkcs8 x509 pubkey }\n";
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/strongswan.conf"), config));
+}
+
+void Ikev2Testbed::startCharon(const char* side, const QString& ns, QProcess& process)
+{
+    const QString folder = path(side);
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("STRONGSWAN_CONF"), folder + QStringLiteral("/strongswan.conf"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(folder + QStringLiteral("/charon.out"));
+    // charon keeps its pid file and its other sockets in /run: a private mount of the folder there.
+    process.start(kIp, {"netns", "exec", ns, "unshare", "--mount", "sh", "-c",
+                        "mount --bind \"$1\" /run && exec \"$2\"", "charon", folder + QStringLiteral("/run"), kCharon});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    const QString vici = folder + QStringLiteral("/charon.vici");
+    const bool up =
+        processEventsUntil([&] { return listening(vici) || process.state() == QProcess::NotRunning; }, kStartLimitMs);
+    ASSERT_TRUE(up && process.state() == QProcess::Running)
+        << "the " << side << " charon did not come up:\n"
+        << tail(readFile(folder + QStringLiteral("/charon.out"))) << tail(readFile(folder + "/charon.log"));
+}
+
+void Ikev2Testbed::loadResponder()
+{
+    static const QRegularExpression plainLogin(QStringLiteral("^[A-Za-z0-9._@-]+$"));
+    ASSERT_TRUE(plainLogin.match(QString::fromUtf8(m_options.user)).hasMatch())
+        << "the test login goes into swanctl.conf as it is";
+    const QByteArray config = "connections {\n"
+                              "    responder {\n"
+                              "        version = 2\n"
+                              "        local_addrs = " +
+                              m_responderAddress.toLatin1() +
+                              "\n"
+                              "        pools = pool4, pool6\n"
+                              "        local {\n"
+                              "            auth = pubkey\n"
+                              "            certs = server.crt\n"
+                              "            id = %any\n"
+                              "        }\n"
+                              "        remote {\n"
+                              "            auth = eap-mschapv2\n"
+                              "            eap_id = %any\n"
+                              "        }\n"
+                              "        children {\n"
+                              "            responder {\n"
+                              "                local_ts = 0.0.0.0/0, ::/0\n"
+                              "            }\n"
+                              "        }\n"
+                              "    }\n"
+                              "}\n"
+                              "pools {\n"
+                              "    pool4 { addrs = 10." +
+                              QByteArray::number(m_options.subnet + 1) +
+                              ".0.0/24 }\n"
+                              "    pool6 { addrs = fd00:" +
+                              QByteArray::number(m_options.subnet + 1) +
+                              "::/120 }\n"
+                              "}\n"
+                              "secrets {\n"
+                              "    eap-user {\n"
+                              "        id = \"" +
+                              m_options.user +
+                              "\"\n"
+                              "        secret = 0x" +
+                              m_options.password.toHex() +
+                              "\n"
+                              "    }\n"
+                              "}\n";
+    const QString file = path("responder/swanctl/swanctl.conf");
+    ASSERT_TRUE(writeFile(file, config));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcess swanctl;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SWANCTL_DIR"), path("responder/swanctl"));
+    env.insert(QStringLiteral("STRONGSWAN_CONF"), path("responder/strongswan.conf"));
+    swanctl.setProcessEnvironment(env);
+    swanctl.setProcessChannelMode(QProcess::MergedChannels);
+    swanctl.start(kSwanctl,
+                  {"--load-all", "--file", file, "--uri", QStringLiteral("unix://") + path("responder/charon.vici")});
+    ASSERT_TRUE(swanctl.waitForFinished(kStartLimitMs));
+    const QByteArray out = swanctl.readAll();
+    ASSERT_TRUE(swanctl.exitStatus() == QProcess::NormalExit && swanctl.exitCode() == 0)
+        << "swanctl could not load the responder:\n"
+        << out.toStdString();
+}
+
+void Ikev2Testbed::startHelper()
+{
+    m_helper.setProcessChannelMode(QProcess::MergedChannels);
+    m_helper.setStandardOutputFile(path("helper.log"));
+    m_helper.start(kIp, {"netns", "exec", m_clientNs, m_options.helperPath, "--allow-user", "0", "--socket",
+                         m_socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run"), "--vici",
+                         m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")});
+    ASSERT_TRUE(m_helper.waitForStarted(5000));
+    ASSERT_TRUE(processEventsUntil([&] { return listening(m_socketPath) || m_helper.state() == QProcess::NotRunning; },
+                                   kStartLimitMs));
+    ASSERT_EQ(m_helper.state(), QProcess::Running) << "the helper did not start:\n"
+                                                   << tail(readFile(path("helper.log")));
+}
+
+RunResult Ikev2Testbed::clientSwanctl(const QStringList& args) const
+{
+    QProcess swanctl;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("STRONGSWAN_CONF"), path("client/strongswan.conf"));
+    env.insert(QStringLiteral("SWANCTL_DIR"), path("client"));
+    swanctl.setProcessEnvironment(env);
+    swanctl.setProcessChannelMode(QProcess::MergedChannels);
+    swanctl.start(kSwanctl, args + QStringList{"--uri", QStringLiteral("unix://") + m_clientVici});
+    if (!swanctl.waitForStarted(5000)) {
+        return {-1, QStringLiteral("cannot start swanctl")};
+    }
+    if (!swanctl.waitForFinished(kStartLimitMs)) {
+        swanctl.kill();
+        swanctl.waitForFinished(2000);
+        return {-1, QStringLiteral("swanctl did not finish")};
+    }
+    return {swanctl.exitStatus() == QProcess::NormalExit ? swanctl.exitCode() : -1,
+            QString::fromUtf8(swanctl.readAll())};
+}
+
+QStringList Ikev2Testbed::clientLeftovers() const
+{
+    QStringList out;
+    for (const char* what : {"--list-sas", "--list-conns"}) {
+        const auto r = clientSwanctl({QLatin1String(what), "--raw"});
+        if (r.code != 0) {
+            out << QStringLiteral("swanctl %1 failed: %2").arg(QLatin1String(what), r.output);
+            continue;
+        }
+        // One "list-sa event {...}" / "list-conn event {...}" line per SA or connection.
+        for (const auto& line : r.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.contains(QLatin1String(" event "))) {
+                out << QStringLiteral("%1: %2").arg(QLatin1String(what), line);
+            }
+        }
+    }
+    // Shared secrets loaded over VICI (swanctl has no listing of its own for them).
+    extension::vici::ViciConnection vici(m_clientVici);
+    std::optional<common::Result<extension::vici::Section>> shared;
+    vici.request("get-shared", {}, [&](common::Result<extension::vici::Section> r) { shared = std::move(r); });
+    if (!processEventsUntil([&] { return shared.has_value(); }, kStartLimitMs)) {
+        out << QStringLiteral("get-shared: no answer");
+    } else if (!*shared) {
+        out << QStringLiteral("get-shared failed: %1").arg(shared->error().message);
+    } else {
+        for (const auto& [key, value] : (*shared)->entries) {
+            if (const auto* keys = std::get_if<QList<QByteArray>>(&value)) {
+                for (const auto& id : *keys) {
+                    out << QStringLiteral("shared secret: %1").arg(QString::fromUtf8(id));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+bool Ikev2Testbed::hasVirtualAddress() const
+{
+    const auto r = run(kIp, {"-n", m_clientNs, "-o", "addr", "show"});
+    return r.code == 0 && r.output.contains(QStringLiteral(" 10.%1.0.").arg(m_options.subnet + 1));
+}
+
+bool Ikev2Testbed::pingsAcross() const
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (run(kIp, {"netns", "exec", m_clientNs, "ping", "-c", "1", "-W", "2", m_behindAddress}).code == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList Ikev2Testbed::clientFilesHolding(const QByteArray& needle) const
+{
+    QStringList found;
+    const QStringList roots{path("client"), path("helper-state"), path("helper-run"), path("helper.log")};
+    for (const QString& root : roots) {
+        QStringList files;
+        if (QFileInfo(root).isFile()) {
+            files << root;
+        } else {
+            QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                files << it.next();
+            }
+        }
+        for (const QString& file : files) {
+            if (QFileInfo(file).isFile() && readFile(file).contains(needle)) {
+                found << file;
+            }
+        }
+    }
+    return found;
+}
+
+std::string Ikev2Testbed::logs() const
+{
+    return "--- helper:\n" + tail(readFile(path("helper.log"))) + "\n--- client charon:\n" +
+           tail(readFile(path("client/charon.log"))) + "\n--- responder:\n" +
+           tail(readFile(path("responder/charon.log")));
+}
+
+bool Ikev2Testbed::charonLogged(const char* side, const QByteArray& text) const
+{
+    return readFile(m_dir.filePath(QStringLiteral("%1/charon.log").arg(QLatin1String(side)))).contains(text);
+}
+
+} // namespace tanvex::testing

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace tanvex::testing {
+
+// Two network namespaces joined by a veth pair: an IKEv2 responder (strongSwan's charon loaded
+// with swanctl: a test CA and server certificate, EAP-MSCHAPv2 with one login, a virtual IP
+// pool) in one; in the other a client-side charon and the packet-tunnel helper, which drives that
+// charon over its VICI socket as it does in the program. Each charon has its own folder for its
+// configuration, VICI socket, log and run files (its /run is that folder), so beds run side by
+// side and nothing touches the system's strongSwan. Needs root, charon, swanctl, the EAP-MSCHAPv2
+// plugin and /dev/net/tun; start() skips the test (GTEST_SKIP) where they are missing. Every wait
+// is bounded; stop() (also run by the destructor) removes everything, after a failure too.
+class Ikev2Testbed {
+public:
+    struct Options {
+        char serverLetter = 'i'; // namespaces "tvx<letter><pid>"
+        char clientLetter = 'k';
+        // veth 10.<subnet>.0.0/24, address pool 10.<subnet + 1>.0.0/24 and fd00:<subnet + 1>::/120,
+        // an address behind the responder 10.<subnet + 2>.0.1, reachable only through the tunnel
+        int subnet = 241;
+        QByteArray user = "alice";
+        QByteArray password;
+        // The name on the responder's certificate. The responder answers to any name the client
+        // asks for and shows this certificate, so a client asking for another name must refuse.
+        QString serverName = QStringLiteral("vpn.tanvex.test");
+        QString helperPath; // empty: no helper (only the two charons)
+    };
+
+    explicit Ikev2Testbed(Options options);
+    ~Ikev2Testbed();
+    Ikev2Testbed(const Ikev2Testbed&) = delete;
+    Ikev2Testbed& operator=(const Ikev2Testbed&) = delete;
+
+    // Makes the namespaces and the PKI, starts the responder, the client-side charon and the
+    // helper. Uses gtest assertions: call it as ASSERT_NO_FATAL_FAILURE(bed.start()) and return
+    // when the test IsSkipped().
+    void start();
+    void stop();
+
+    [[nodiscard]] QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+    [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
+    [[nodiscard]] const QString& clientNamespace() const { return m_clientNs; }
+    [[nodiscard]] const QString& responderAddress() const { return m_responderAddress; }
+    // An address on the veth's subnet that nobody answers.
+    [[nodiscard]] const QString& unreachableAddress() const { return m_unreachableAddress; }
+    [[nodiscard]] const QString& addressBehindResponder() const { return m_behindAddress; }
+    [[nodiscard]] const QString& serverName() const { return m_options.serverName; }
+    // The VICI socket of the client-side charon.
+    [[nodiscard]] const QString& clientVici() const { return m_clientVici; }
+
+    // swanctl against the client-side charon (for example "--list-sas").
+    [[nodiscard]] RunResult clientSwanctl(const QStringList& args) const;
+    // What the client-side charon still holds besides its certificates: one line per IKE SA,
+    // loaded connection and shared secret. Empty when nothing is left.
+    [[nodiscard]] QStringList clientLeftovers() const;
+    // Whether the client namespace has an address of the responder's pool.
+    [[nodiscard]] bool hasVirtualAddress() const;
+    // One ping from the client namespace to the address behind the responder (a few tries).
+    [[nodiscard]] bool pingsAcross() const;
+    // The files that the helper and the client-side charon wrote (state, run files, VICI socket
+    // folder, their logs) which contain `needle`.
+    [[nodiscard]] QStringList clientFilesHolding(const QByteArray& needle) const;
+    // The ends of the helper's and both charons' logs, for failure messages.
+    [[nodiscard]] std::string logs() const;
+    // Whether a charon log line contains `text` (side: "responder" or "client").
+    [[nodiscard]] bool charonLogged(const char* side, const QByteArray& text) const;
+
+private:
+    void makeNamespaces();
+    void makePki();
+    void writeCharonConfig(const char* side);
+    void startCharon(const char* side, const QString& ns, QProcess& process);
+    void loadResponder();
+    void startHelper();
+
+    Options m_options;
+    QTemporaryDir m_dir;
+    QString m_serverNs;
+    QString m_clientNs;
+    QString m_vethServer;
+    QString m_vethClient;
+    QString m_responderAddress;
+    QString m_clientAddress;
+    QString m_unreachableAddress;
+    QString m_behindAddress;
+    QString m_socketPath;
+    QString m_clientVici;
+    bool m_kernelEsp = false;
+    QProcess m_responder;
+    QProcess m_clientCharon;
+    QProcess m_helper;
+    bool m_namespacesMade = false;
+};
+
+} // namespace tanvex::testing
