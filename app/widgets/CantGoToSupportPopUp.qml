@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.App.Navigation.PopUp
 import Tanvex.App.Texts
 import Tanvex.Presentation.Images
 
@@ -7,8 +8,7 @@ import Tanvex.Presentation.Images
 PopUp {
     id: root
 
-    // The pop-up's model (CantGoToSupportVM): onDismiss().
-    required property var vm
+    required property cantGoToSupportPopUp vm
 
     image: Images.vectorIcon("Error")
     title: AppTexts.resource("cant_use_support_title", [], AppTexts.revision)

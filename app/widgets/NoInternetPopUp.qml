@@ -1,5 +1,6 @@
 import QtQuick
 import Tanvex.App.Texts
+import Tanvex.App.Widgets
 import Tanvex.Presentation.Images
 
 // While the device is offline: a connectivity re-check and the e-mail support; no close control
@@ -7,8 +8,7 @@ import Tanvex.Presentation.Images
 PopUp {
     id: root
 
-    // NoInternetVM: retryConnectionCheck(), openEmailSupport().
-    required property var vm
+    required property NoInternetVM vm
 
     image: Images.vectorIcon("NoInternet")
     title: AppTexts.resource("no_internet_title", [], AppTexts.revision)

@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.App.Navigation.PopUp
 import Tanvex.App.Texts
 import Tanvex.Presentation.Images
 
@@ -7,8 +8,7 @@ import Tanvex.Presentation.Images
 PopUp {
     id: root
 
-    // The pop-up's model (ReconnectReminder): onDismiss().
-    required property var vm
+    required property reconnectReminderPopUp vm
 
     image: Images.resource("ic_warning", "common_xpl")
     title: AppTexts.resource("vpn_reconnect_popup_title", [], AppTexts.revision)

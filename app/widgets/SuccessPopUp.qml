@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.App.Navigation.PopUp
 import Tanvex.App.Texts
 import Tanvex.Presentation.Images
 
@@ -7,9 +8,7 @@ import Tanvex.Presentation.Images
 PopUp {
     id: root
 
-    // The pop-up's model (Success): title, description and buttonText (TextData values) and
-    // onDismiss().
-    required property var vm
+    required property successPopUp vm
 
     image: Images.resource("ic_checkmark_circle", "common_xpl")
     title: AppTexts.text(vm.title, AppTexts.revision)

@@ -1,8 +1,14 @@
 #include "app/images/CommonXplImageBytesProvider.h"
+#include "app/navigation/popup/PopUpRecords.h"
+#include "app/ui/main/pop_ups/NoInternetTracker.h"
+#include "app/widgets/NoInternetVM.h"
 #include "app/widgets/testing/WidgetTesting.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/network/connectivity/ConnectivityManager.h"
 #include "common/core/text/LoadingInfo.h"
+#include "common/core/utils/LoadingIndicationManager.h"
+#include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/icons/AppVectorIcons.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
@@ -25,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_BottomPanelPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_PopOverPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_TabsPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_LayoutPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Navigation_PopUpPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_LoadingPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_SnackbarPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_TextsPlugin)
@@ -43,24 +50,6 @@ using common::presentation::testing::pixelsDifferingFromBaseline;
 using common::presentation::testing::QmlTestScene;
 using common::text::TextString;
 
-// The models the pop-ups of the gallery draw.
-class GalleryModel : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QVariant title MEMBER title CONSTANT)
-    Q_PROPERTY(QVariant description MEMBER description CONSTANT)
-    Q_PROPERTY(QVariant buttonText MEMBER buttonText CONSTANT)
-
-public:
-    Q_INVOKABLE void onDismiss() {}
-    Q_INVOKABLE void retryConnectionCheck() {}
-    Q_INVOKABLE void openEmailSupport() {}
-
-    QVariant title = QVariant::fromValue(common::text::TextData(TextString{"Password changed"}));
-    QVariant description =
-        QVariant::fromValue(common::text::TextData(TextString{"Sign in with the new password on your other devices."}));
-    QVariant buttonText = QVariant::fromValue(common::text::TextData(TextString{"OK"}));
-};
-
 class WidgetGalleryTest : public ::testing::Test {
 protected:
     void open(QSize size)
@@ -75,7 +64,21 @@ protected:
             &holder->engine(),
             common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,
                                               nullptr});
-        holder->engine().rootContext()->setContextProperty(QStringLiteral("galleryModel"), &model);
+        // The models of the pop-ups; the no-internet one never acts here.
+        auto* context = holder->engine().rootContext();
+        const common::presentation::Callback nothing([] {});
+        context->setContextProperty("cantGoToSupport", QVariant::fromValue(navigation::CantGoToSupportVM(nothing)));
+        context->setContextProperty("reconnectReminder", QVariant::fromValue(navigation::ReconnectReminder(nothing)));
+        context->setContextProperty(
+            "success", QVariant::fromValue(navigation::Success(
+                           std::make_shared<const navigation::SuccessArgs>(
+                               common::text::TextString{"Sign in with the new password on your other devices."},
+                               common::text::TextString{"Password changed"}),
+                           nothing)));
+        noInternet = std::make_unique<NoInternetVM>(common::component::contextStub(), nullptr, nullptr,
+                                                    std::make_shared<common::utils::LoadingIndicationManager>(),
+                                                    nullptr);
+        context->setContextProperty("noInternet", noInternet.get());
     }
     ~WidgetGalleryTest() override
     {
@@ -114,7 +117,7 @@ protected:
     }
 
     common::coroutines::ScopedVirtualClock clock;
-    GalleryModel model;
+    std::unique_ptr<NoInternetVM> noInternet;
     std::unique_ptr<QmlTestScene> holder;
 };
 
@@ -170,10 +173,10 @@ TEST_F(WidgetGalleryTest, AppPopUps)
         import Tanvex.Presentation.Theme
         Rectangle { color: AppColors.black2
             Grid { columns: 2; width: parent.width
-                Item { width: 400; height: 560; NoInternetPopUp { y: 16; x: 24; availableWidth: 400; vm: galleryModel } }
-                Item { width: 400; height: 560; CantGoToSupportPopUp { y: 16; x: 24; availableWidth: 400; vm: galleryModel } }
-                Item { width: 400; height: 560; ReconnectReminderPopUp { y: 16; x: 24; availableWidth: 400; vm: galleryModel } }
-                Item { width: 400; height: 560; SuccessPopUp { y: 16; x: 24; availableWidth: 400; vm: galleryModel } }
+                Item { width: 400; height: 560; NoInternetPopUp { y: 16; x: 24; availableWidth: 400; vm: noInternet } }
+                Item { width: 400; height: 560; CantGoToSupportPopUp { y: 16; x: 24; availableWidth: 400; vm: cantGoToSupport } }
+                Item { width: 400; height: 560; ReconnectReminderPopUp { y: 16; x: 24; availableWidth: 400; vm: reconnectReminder } }
+                Item { width: 400; height: 560; SuccessPopUp { y: 16; x: 24; availableWidth: 400; vm: success } }
             } })"));
     settleAll();
     expectBaseline(scene().grab(), "gallery_popups.png");
@@ -246,4 +249,3 @@ TEST_F(WidgetGalleryTest, LoadingOverTheScreensWithASnackBar)
 } // namespace
 } // namespace tanvex::app
 
-#include "WidgetGalleryTest.moc"
