@@ -40,7 +40,6 @@ class NoInternetVMTest : public ::testing::Test {
 protected:
     NoInternetVMTest()
     {
-        testing::useIdentity(false);
         navigator->eventsSoFar = [this] { return static_cast<int>(analytics->calls.size()); };
         // Online, so the manager's own re-checks come a minute apart: every other check is a re-check request.
         connectivity = std::make_shared<common::network::ConnectivityManager>(
@@ -66,6 +65,8 @@ protected:
         return out;
     }
 
+    // The identity comes first: the analytics below read it.
+    bool identitySet = (testing::useIdentity(false), true);
     common::coroutines::ScopedVirtualClock clock;
     common::coroutines::CoroutineScope scope = common::coroutines::CoroutineScope::create(true);
     common::coroutines::MutableStateFlow<bool> foreground{true};
