@@ -162,6 +162,8 @@ void AppDelegate::attachCore()
             .appleUtils = m_utils,
             .firebase = m_conversions,
             .macAppUpdateHelper = m_macUpdateHelper,
+            .mtls = m_environment.mtls,
+            .keychain = m_environment.keychain,
         });
     }
     // 11: front and key.

@@ -12,6 +12,13 @@
 
 class QQuickWindow;
 
+namespace tanvex::common::network {
+class MtlsChallengeHandler;
+}
+namespace tanvex::platform {
+class Keychain;
+}
+
 namespace tanvex::shell {
 
 class TanvexUtils;
@@ -24,7 +31,11 @@ struct AttachArguments {
     std::shared_ptr<common::accel::IOSAccelManager> openVPN;
     std::shared_ptr<common::utils::NativeAppleUtils> appleUtils;
     std::shared_ptr<FBCore> firebase;
-    std::shared_ptr<MacAppUpdateHelper> macAppUpdateHelper;
+    std::shared_ptr<common::remote_config::MacAppUpdateHelper> macAppUpdateHelper;
+    // What the shell answers TLS challenges with (client identity, pinned authorities) and the
+    // system keychain it reads the device id from.
+    std::shared_ptr<common::network::MtlsChallengeHandler> mtls;
+    std::shared_ptr<platform::Keychain> keychain;
 };
 
 // The core's entry. Called once per process on the main thread; returns when the core has

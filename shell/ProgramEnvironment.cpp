@@ -2,7 +2,6 @@
 
 #include "shell/SharedTunnelFramework.h"
 #include "shell/SparkleUpdateManager.h"
-#include "shell/UpdateReadiness.h"
 
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
@@ -82,7 +81,7 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
                                                       &SparkleUpdateManager::storedAppCastUrl);
     };
     env.makeUpdateHelper = [](std::shared_ptr<MacSparkleDelegate> delegate) {
-        return std::make_shared<UpdateReadiness>(std::move(delegate));
+        return std::make_shared<MacAppUpdateHelperImpl>(std::move(delegate));
     };
     env.setupVpnManager = [](const QString& extension, const QString& group) {
         platform::tunnel::VPNManager::setup(extension, group);
