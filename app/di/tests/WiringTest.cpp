@@ -78,6 +78,8 @@
 #include "common/presentation/text/StringsManager.h"
 #include "tests/support/registry_testbed/RegistryTestbed.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -456,7 +458,9 @@ TEST_F(WiringTest, TheCountryRowsWaitForServersAndFollowTheLanguage)
 {
     const auto provider = bed.get<navigation::ServersModalArgsProvider>();
     const auto rows = provider->rows();
-    coroutines::processEventsUntil([] { return false; }, 200); // nothing is there to compute
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents(); // the catalogue is empty: its rows are none
+    }
     EXPECT_TRUE(rows.value().empty());
 
     coroutines::drive(

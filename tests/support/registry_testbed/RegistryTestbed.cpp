@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -27,10 +28,12 @@ struct RegistryTestbed::Environment {
     explicit Environment(const QString& root)
     {
         set("HOME", root + QStringLiteral("/home"));
-        QDir().mkpath(root + QStringLiteral("/home/Documents"));
         set("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
         set("XDG_DATA_HOME", root + QStringLiteral("/data"));
         set("XDG_CACHE_HOME", root + QStringLiteral("/cache"));
+        set("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     ~Environment()
     {
