@@ -17,7 +17,7 @@ Result<QList<QSslCertificate>> readCaFile(const QString& path)
         return failure(ErrorKind::Io,
                        QStringLiteral("Cannot read the certificate file %1: %2").arg(path, file.errorString()));
     }
-    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     if (certificates.isEmpty()) {
         return failure(ErrorKind::Io, QStringLiteral("The certificate file %1 holds no PEM certificate").arg(path));
     }

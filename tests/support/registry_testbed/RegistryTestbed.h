@@ -36,8 +36,8 @@ namespace tanvex::testbed {
 //       m.factory<MyVMImpl>(...).bind<MyVM>();                   // replaced platform object
 //   }});
 //
-// Later issues extend it by adding their rows to the app's modules (they are loaded here as in
-// the program) and their platform objects to PlatformEdge.
+// A screen or service extends it by adding its rows to the app's modules (they are loaded here
+// as in the program) and its platform objects to PlatformEdge.
 //
 // Objects that keep work running in the application scope for the life of the process go on
 // after the testbed ends; its profile folder therefore stays until the process ends.
