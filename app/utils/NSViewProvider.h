@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QQuickItem;
 
 namespace tanvex::app::utils {
@@ -10,5 +12,9 @@ public:
     virtual ~NSViewProvider() = default;
     [[nodiscard]] virtual QQuickItem* view() const = 0;
 };
+
+// The process's provider (the app's entry, which sets itself when it is made); none before.
+void setRootViewProvider(std::shared_ptr<NSViewProvider> provider);
+[[nodiscard]] std::shared_ptr<NSViewProvider> rootViewProvider();
 
 } // namespace tanvex::app::utils

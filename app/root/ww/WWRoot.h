@@ -33,7 +33,6 @@ protected:
 
 class WWRootVM::Default final : public WWRootVM {
     Q_OBJECT
-    QML_ANONYMOUS
 
 public:
     [[nodiscard]] static const std::shared_ptr<Default>& instance();
@@ -94,7 +93,7 @@ private:
 
 // What the placeholder root screen does: each reconnect loads the remote configuration again, in
 // work of its own that ends with the screen. The result is not looked at.
-class WWPlaceholderActions final : public QObject {
+class WWPlaceholderActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
 

@@ -66,7 +66,6 @@ public:
 // order they were asked for. A store that fails ends that toggle before the desktop is asked.
 class PlatformSettingsVMImpl final : public PlatformSettingsVM {
     Q_OBJECT
-    QML_ANONYMOUS
 
 public:
     PlatformSettingsVMImpl(std::shared_ptr<common::component::ComponentContext> componentContext,
@@ -86,18 +85,14 @@ private:
 // The preview: the switch off; toggles do nothing.
 class PlatformSettingsVMTest final : public PlatformSettingsVM {
     Q_OBJECT
-    QML_ANONYMOUS
 
 public:
+    // On the shared preview context; instance() is the one the previews use.
+    PlatformSettingsVMTest();
     [[nodiscard]] static const std::shared_ptr<PlatformSettingsVMTest>& instance();
     void sendAction(PlatformSettingsAction) override {}
     // "PlatformSettingsVMTest".
     [[nodiscard]] static QString toString() { return QStringLiteral("PlatformSettingsVMTest"); }
-
-private:
-    PlatformSettingsVMTest();
-    template <class T, class... A>
-    friend std::shared_ptr<T> common::presentation::makeViewModel(A&&... args);
 };
 
 } // namespace tanvex::app::ui::settings

@@ -1,4 +1,4 @@
-#include "app/root/StartUpGate.h"
+#include "app/root/startup/StartUpGate.h"
 
 namespace tanvex::app::root {
 

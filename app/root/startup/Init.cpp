@@ -1,7 +1,7 @@
-#include "app/root/Init.h"
+#include "app/root/startup/Init.h"
 
 #include "app/di/CNRootModule.h"
-#include "app/root/StartUpGate.h"
+#include "app/root/startup/StartUpGate.h"
 #include "common/core/app/App.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/core/di/Registry.h"

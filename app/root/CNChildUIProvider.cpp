@@ -1,0 +1,117 @@
+#include "app/root/CNChildUIProvider.h"
+
+#include "app/navigation/popup/PopUpRecords.h"
+#include "app/root/InPlacePopUp.h"
+#include "app/ui/splash/SplashVM.h"
+#include "app/widgets/NoInternetVM.h"
+
+#include <functional>
+#include <vector>
+
+namespace tanvex::app::root {
+
+namespace {
+
+using navigation::CantGoToSupportVM;
+using navigation::ReconnectReminder;
+using navigation::Success;
+
+struct Row {
+    std::function<bool(QObject*)> matches;
+    std::function<ChildContent(const CNChildUIProvider&, QObject*)> content;
+};
+
+// A view model that is a VM, drawn by the component at `source` with the view model as `vm`.
+template <class VM>
+Row viewModel(const char* source)
+{
+    return {[](QObject* vm) { return dynamic_cast<VM*>(vm) != nullptr; },
+            [source](const CNChildUIProvider&, QObject* vm) {
+                return ChildContent::of(QString::fromLatin1(source), QVariant::fromValue(vm));
+            }};
+}
+
+// A pop-up built in place whose record is an M, drawn by `source` with the record as `vm`.
+template <class M>
+Row record(const char* source)
+{
+    return {[](QObject* vm) {
+                auto* popUp = qobject_cast<InPlacePopUp*>(vm);
+                return popUp && popUp->holds<M>();
+            },
+            [source](const CNChildUIProvider&, QObject* vm) {
+                return ChildContent::of(QString::fromLatin1(source), qobject_cast<InPlacePopUp*>(vm)->model());
+            }};
+}
+
+ChildContent firstMatch(const std::vector<Row>& rows, const CNChildUIProvider& provider, QObject* vm)
+{
+    if (!vm) {
+        return {};
+    }
+    for (const auto& row : rows) {
+        if (row.matches(vm)) {
+            return row.content(provider, vm);
+        }
+    }
+    return {};
+}
+
+const std::vector<Row>& stackRows()
+{
+    static const std::vector<Row> rows{
+        // The splash of this flavour, or the other flavour's (its provider's own).
+        {[](QObject* vm) { return dynamic_cast<ui::splash::SplashVM*>(vm) != nullptr; },
+         [](const CNChildUIProvider& p, QObject* vm) {
+             if (static_cast<ui::splash::SplashVM*>(vm)->isOtherFlavour()) {
+                 return ChildContent{p.wwRootUIProvider()->splashScreen(), {}};
+             }
+             return ChildContent{QUrl(QStringLiteral("qrc:/qt/qml/Tanvex/Ui/Splash/SplashScreen.qml")), {}};
+         }},
+        {[](QObject* vm) { return dynamic_cast<WWRootVM*>(vm) != nullptr; },
+         [](const CNChildUIProvider& p, QObject* vm) {
+             return ChildContent{p.wwRootUIProvider()->rootUI(), {{QStringLiteral("vm"), QVariant::fromValue(vm)}}};
+         }},
+    };
+    return rows;
+}
+
+const std::vector<Row>& popUpRows()
+{
+    static const std::vector<Row> rows{
+        record<Success>("qrc:/qt/qml/Tanvex/App/Widgets/SuccessPopUp.qml"),
+        record<ReconnectReminder>("qrc:/qt/qml/Tanvex/App/Widgets/ReconnectReminderPopUp.qml"),
+        viewModel<NoInternetVM>("qrc:/qt/qml/Tanvex/App/Widgets/NoInternetPopUp.qml"),
+        record<CantGoToSupportVM>("qrc:/qt/qml/Tanvex/App/Widgets/CantGoToSupportPopUp.qml"),
+    };
+    return rows;
+}
+
+} // namespace
+
+ChildContent ChildContent::of(const QString& source, const QVariant& vm)
+{
+    return ChildContent{QUrl(source), {{QStringLiteral("vm"), vm}}};
+}
+
+CNChildUIProvider::CNChildUIProvider(std::shared_ptr<WWRootUIProvider> wwRootUIProvider, QObject* parent)
+    : ChildUIProvider(parent), m_wwRootUIProvider(std::move(wwRootUIProvider))
+{
+}
+
+ChildContent CNChildUIProvider::modalContent(QObject*) const
+{
+    return {};
+}
+
+ChildContent CNChildUIProvider::popUpContent(QObject* vm) const
+{
+    return firstMatch(popUpRows(), *this, vm);
+}
+
+ChildContent CNChildUIProvider::stackContent(QObject* vm) const
+{
+    return firstMatch(stackRows(), *this, vm);
+}
+
+} // namespace tanvex::app::root
