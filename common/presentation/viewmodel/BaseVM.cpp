@@ -21,6 +21,13 @@ BaseVM::BaseVM(std::shared_ptr<component::ComponentContext> componentContext, QO
     });
 }
 
+void BaseVM::constructed()
+{
+    if (m_context->lifecycle()->state() == component::Lifecycle::State::Destroyed) {
+        onLifecycleDestroyed();
+    }
+}
+
 BaseVM::~BaseVM()
 {
     // Work of the view model must not outlive it, whatever its life cycle does.

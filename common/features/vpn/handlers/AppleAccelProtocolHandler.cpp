@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Delay.h"
 #include "common/core/coroutines/Sync.h"
+#include "common/features/servers/model/ServerModel.h"
 #include "common/features/vpn/handlers/AccelState.h"
 
 namespace tanvex::common::vpn {
@@ -153,7 +154,7 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         const QString pass = user.password;
         logger->setSecrets({login, pass});
         auto slot = std::make_shared<WaitSlot<bool>>();
-        manager->configure(server.config + common, login, pass,
+        manager->configure(servers::openVpnProfileText(server.config, common), login, pass,
                            [slot](bool saved) { onMainThread([slot, saved]() { slot->resume(saved); }); });
         try {
             co_await slot->signal.wait();

@@ -128,7 +128,7 @@ Task<void> VPNConnectionTracker::newCascade(qint32 connectionIndex)
 
 Task<void> VPNConnectionTracker::event(VPNEvent e, VPNState connectionStatus)
 {
-    co_await event(key(e), std::move(connectionStatus));
+    co_await event(key(e), connectionStatus);
 }
 
 Task<std::optional<ServerModel>> VPNConnectionTracker::server()

@@ -17,6 +17,20 @@ using component::LifecycleRegistry;
 
 namespace {
 
+// Notes whether its scope was still active when it cleaned up.
+class ScopeCheckingVM final : public CounterVM {
+public:
+    using CounterVM::CounterVM;
+    std::optional<bool> scopeActiveInCleanUp;
+
+protected:
+    void cleanUp() override
+    {
+        scopeActiveInCleanUp = viewModelScope().isActive();
+        CounterVM::cleanUp();
+    }
+};
+
 class ViewModelTest : public ::testing::Test {
 protected:
     std::shared_ptr<component::ComponentContext> context()
@@ -62,7 +76,32 @@ TEST_F(ViewModelTest, DestroyCancelsTheScopeThenCleansUpOnce)
     EXPECT_FALSE(launchedFromCleanUp);
 }
 
-TEST_F(ViewModelTest, ContextAlreadyDestroyedCancelsAtOnceAndCleansUpOnce)
+TEST_F(ViewModelTest, ContextAlreadyDestroyedCancelsAndCleansUpAtOnceAndOnlyOnce)
+{
+    lifecycle->onCreate();
+    lifecycle->onDestroy();
+    const auto vm = makeViewModel<ScopeCheckingVM>(context());
+    EXPECT_EQ(vm->cleanUps, 1);
+    EXPECT_EQ(vm->scopeActiveInCleanUp, std::optional<bool>(false));
+    EXPECT_FALSE(vm->viewModelScope().isActive());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm->cleanUps, 1);
+}
+
+// A view model dropped before the event loop turns has still been cleaned up.
+TEST_F(ViewModelTest, AViewModelBornDestroyedAndDroppedAtOnceWasCleanedUp)
+{
+    lifecycle->onCreate();
+    lifecycle->onDestroy();
+    int cleanUps = 0;
+    makeViewModel<CounterVM>(context(), [&]() { ++cleanUps; }).reset();
+    EXPECT_EQ(cleanUps, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cleanUps, 1);
+}
+
+TEST_F(ViewModelTest, AViewModelConstructedDirectlyOnADestroyedContextCleansUpWhenTheLoopTurns)
 {
     lifecycle->onCreate();
     lifecycle->onDestroy();
