@@ -249,11 +249,12 @@ public:
     void refresh() override {}
 };
 
-// The VPN: its state; connect is counted.
+// The VPN: its state; connect is counted and every disconnect's `silently` recorded.
 class FakeVPNManager final : public common::vpn::VPNManager {
 public:
     co::MutableStateFlow<common::vpn::VPNState> vpnState{common::vpn::VPNState::Idle};
     int connects = 0;
+    QList<bool> disconnects;
 
     [[nodiscard]] co::StateFlow<std::optional<common::servers::ServerModel>> currentServer() const override
     {
@@ -261,7 +262,7 @@ public:
     }
     [[nodiscard]] co::StateFlow<common::vpn::VPNState> state() const override { return vpnState.asStateFlow(); }
     void connect() override { ++connects; }
-    void disconnect(bool) override {}
+    void disconnect(bool silently) override { disconnects.append(silently); }
     void reconnect() override {}
 
 private:
@@ -362,6 +363,7 @@ public:
 class FakeSupportNavigator final : public common::support::SupportNavigator {
 public:
     int supportOpened = 0;
+    int emailOpened = 0;
     QList<QStringList> tickets;
 
     co::Task<void> navigateToSupport(std::optional<common::questionnaire::SupportQuestionRequest>) override
@@ -375,7 +377,11 @@ public:
         tickets.append(extraTags);
         co_return;
     }
-    co::Task<void> openEmailSupport() override { co_return; }
+    co::Task<void> openEmailSupport() override
+    {
+        ++emailOpened;
+        co_return;
+    }
     void openArticle(const QString&) override {}
     co::Task<QString> supportSubject() override { co_return QString(); }
 };
