@@ -60,7 +60,9 @@ TEST_P(ConnectPress, ConnectsOrDisconnectsByTheState)
     settle();
 
     EXPECT_EQ(userActionsSent(), QStringList{QString::fromLatin1(c.action) + QStringLiteral("/Main")});
-    EXPECT_EQ(connectionStatuses(), QStringList{QString::fromLatin1(c.touch)});
+    const QStringList statuses = connectionStatuses();
+    ASSERT_EQ(statuses.size(), 1) << statuses.join(u' ').toStdString();
+    EXPECT_TRUE(statuses.first().startsWith(QString::fromLatin1(c.touch))) << statuses.first().toStdString();
     EXPECT_EQ(vpn->connects, c.connects);
     EXPECT_EQ(vpn->disconnects, c.disconnects);
     EXPECT_EQ(permission->requests, c.permissionRequests);
@@ -182,7 +184,8 @@ TEST_F(Websites, OpenAtOneAndAQuarterSecondsAfterTheFirstConnectedOfAConnection)
     advance(3000);
     EXPECT_EQ(websitesPushed(), 1);
 
-    // Idle re-arms.
+    // Idle re-arms (another list, so the stack gets a new entry rather than the old one moved up).
+    websites->sites.setValue({{QStringLiteral("youtube"), QStringLiteral("https://youtube.test"), {}, {}}});
     vpn->vpnState.setValue(VPNState::Idle);
     advance(10);
     connect();

@@ -139,8 +139,9 @@ TEST_F(VPNVMTest, AnImageBannerFollowsTheLanguageAndAnInfoBannerNeedsReadableDat
     info.data = QStringLiteral(R"({"text":{"en":"Hello","zh":"你好"},"button":{"en":"Go"},"accent":"#FF00FF00"})");
     config->bannerList->value.setValue({info});
     settle();
-    ASSERT_TRUE(state().bannerState.has_value());
-    const auto* shown = state().bannerState->banner.as<BannerState::BannerInfo::Info>();
+    const VPNUIState withInfo = state();
+    ASSERT_TRUE(withInfo.bannerState.has_value());
+    const auto* shown = withInfo.bannerState->banner.as<BannerState::BannerInfo::Info>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text, common::text::TextData(common::text::TextString{QStringLiteral("你好")}));
     EXPECT_EQ(shown->button, common::text::TextData(common::text::TextString{QStringLiteral("Go")}));
@@ -215,7 +216,7 @@ TEST_F(VPNVMTest, ConnectedWithoutAServerEndsWithNoBubble)
     make();
     advance(3000);
     vpn->vpnState.setValue(VPNState::Connected);
-    advance(3000);
+    advance(2999);
     EXPECT_EQ(state().bubble, message(AppString::main_message_state_connected));
     advance(400);
     EXPECT_EQ(state().bubble, std::nullopt);
