@@ -110,7 +110,12 @@ public:
     }
     [[nodiscard]] Property<QStringList> remoteImages() const override { return property<QStringList>(); }
     [[nodiscard]] Property<bool> white() const override { return property<bool>(false); }
-    [[nodiscard]] co::Task<std::optional<QString>> appLink(QString) const override { co_return std::nullopt; }
+    // The entry of `links` whose link type has the key.
+    [[nodiscard]] co::Task<std::optional<QString>> appLink(QString key) const override
+    {
+        const std::optional<common::remote_config::LinkType> type = common::remote_config::linkTypeForId(key);
+        co_return type ? links->value.value().value(*type) : std::nullopt;
+    }
     [[nodiscard]] co::Task<QStringList> getApiDomains() override { co_return QStringList{}; }
     [[nodiscard]] co::Task<QStringList> getApiDomainsMtls() override { co_return QStringList{}; }
     [[nodiscard]] co::Task<QStringList> getTrackingDomains() const override { co_return QStringList{}; }
