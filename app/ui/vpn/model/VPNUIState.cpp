@@ -48,6 +48,16 @@ QString VPNUIStateBubble::toString() const
     return QStringLiteral("ConnectedServer(server=%1)").arg(as<ConnectedServer>()->server.id);
 }
 
+QString VPNUIStateBubble::key() const
+{
+    if (const auto* connected = as<ConnectedServer>()) {
+        // Every field the bubble shows, so a change of any of them is a new bubble.
+        const auto& s = connected->server;
+        return QStringList{QStringLiteral("server"), s.id, s.countryCode, s.countryName, s.city, s.ip}.join(u'\n');
+    }
+    return toString();
+}
+
 QVariant VPNUIStateBubble::textVariant() const
 {
     const auto* message = as<Message>();
@@ -199,15 +209,7 @@ QVariant VPNUIState::bubbleVariant() const
 
 QString VPNUIState::bubbleKey() const
 {
-    if (!bubble) {
-        return {};
-    }
-    if (const auto* connected = bubble->as<Bubble::ConnectedServer>()) {
-        // Every field the bubble shows, so a change of any of them is a new bubble.
-        const auto& s = connected->server;
-        return QStringList{QStringLiteral("server"), s.id, s.countryCode, s.countryName, s.city, s.ip}.join(u'\n');
-    }
-    return bubble->toString();
+    return bubble ? bubble->key() : QString();
 }
 
 QVariant VPNUIState::stateImageVariant() const

@@ -50,6 +50,7 @@ class VPNUIStateBubble {
     Q_PROPERTY(QString countryCode READ countryCode CONSTANT)
     Q_PROPERTY(QString city READ city CONSTANT)
     Q_PROPERTY(QString ip READ ip CONSTANT)
+    Q_PROPERTY(QString key READ key CONSTANT)
 
 public:
     // A text bubble.
@@ -86,6 +87,8 @@ public:
     // holds its configuration, which stays out of this one.
     [[nodiscard]] QString toString() const;
 
+    // Changes exactly when the bubble does: two bubbles with equal keys look the same.
+    [[nodiscard]] QString key() const;
     [[nodiscard]] bool isMessage() const { return as<Message>() != nullptr; }
     [[nodiscard]] QVariant textVariant() const;
     [[nodiscard]] bool isError() const;
