@@ -5,7 +5,6 @@
 #include "app/texts/AppTexts.h"
 #include "common/core/remote_config/store/Links.h"
 
-
 namespace tanvex::app::navigation {
 
 namespace {

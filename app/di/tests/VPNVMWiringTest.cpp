@@ -34,8 +34,9 @@ TEST(VPNVMWiringTest, EachRequestMakesANewViewModelFromItsConfiguration)
         common::di::Parameters p;
         p.add<common::component::ComponentContext>(
             common::component::childContext(*routes.root, QStringLiteral("vpn%1").arg(++made)));
-        p.add<navigation::VPNArgs>(std::make_shared<navigation::VPNArgs>(
-            state, ui::servers::ServerOptionItem::optimal(false), std::nullopt, std::nullopt, hasAccount));
+        p.add<navigation::VPNArgs>(std::make_shared<navigation::VPNArgs>(state,
+                                                                         ui::servers::ServerOptionItem::optimal(false),
+                                                                         std::nullopt, std::nullopt, hasAccount));
         p.add<navigation::TanvexNavigator>(routes.navigator);
         p.add<ui::menu::MenuController::Lazy>(menu);
         return bed.registry().get<ui::vpn::VPNVM>(p);

@@ -108,7 +108,9 @@ TEST_F(TVMainScreenTest, TheConnectButtonIsBg4OnlyWhileConnecting)
     const QRectF button = rectOf("tvConnectButton");
     EXPECT_EQ(button.width(), 360);
     EXPECT_EQ(button.height(), 56);
-    EXPECT_LT(distance(image.pixelColor(QPointF(button.left() + 8, button.center().y()).toPoint()), QColor(0x34, 0x37, 0x40)), 12);
+    EXPECT_LT(distance(image.pixelColor(QPointF(button.left() + 8, button.center().y()).toPoint()),
+                       QColor(0x34, 0x37, 0x40)),
+              12);
     EXPECT_EQ(item("connectButtonLabel")->property("text").toString(), u"Connecting...");
 }
 

@@ -64,8 +64,7 @@ BannerUi::BannerUi(const BannerState::BannerInfo& info)
     const auto& text = *info.as<BannerState::BannerInfo::Info>();
     m_text = QVariant::fromValue(text.text);
     m_button = QVariant::fromValue(text.button);
-    m_accent =
-        infoBannerAccent(text.color).value_or(common::presentation::AppColors::Default.accent1).toQColor();
+    m_accent = infoBannerAccent(text.color).value_or(common::presentation::AppColors::Default.accent1).toQColor();
     m_useBorders = text.useBorders;
 }
 

@@ -209,8 +209,7 @@ public:
 
 TANVEX_JSON_NAMED_ENUM(VPNUIState::PromoteConfig, "com.tanvex.xpl.ui.vpn.model.VPNUIState.PromoteConfig",
                        {Share, "Share"}, {Affiliate, "Affiliate"})
-TANVEX_JSON_NAMED_ENUM(VPNUIStateBubble::Message::Style,
-                       "com.tanvex.xpl.ui.vpn.model.VPNUIState.Bubble.Message.Style", {Notification, "Notification"},
-                       {Error, "Error"})
+TANVEX_JSON_NAMED_ENUM(VPNUIStateBubble::Message::Style, "com.tanvex.xpl.ui.vpn.model.VPNUIState.Bubble.Message.Style",
+                       {Notification, "Notification"}, {Error, "Error"})
 
 } // namespace tanvex::app::ui::vpn

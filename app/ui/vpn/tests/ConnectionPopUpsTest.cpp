@@ -22,12 +22,14 @@ protected:
             std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
                 std::make_shared<CommonXplImageBytesProvider>()});
         common::images::DataImageWithBrush::provideFor(
-            &holder->engine(), common::images::DataImageServices{
-                                   std::make_shared<common::images::ImageLoader>(resources), nullptr, nullptr});
+            &holder->engine(),
+            common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,
+                                              nullptr});
         holder->engine().rootContext()->setContextProperty(QStringLiteral("popUpModel"), model);
         ASSERT_TRUE(holder->load(QByteArray("import QtQuick\nimport ") + module + R"(
                 Rectangle { color: "#FF0E0F14"
-                    )" + element + R"( { objectName: "popUp"; anchors.centerIn: parent; vm: popUpModel } })"))
+                    )" + element +
+                                 R"( { objectName: "popUp"; anchors.centerIn: parent; vm: popUpModel } })"))
             << holder->errors().toStdString();
         settleAll();
     }

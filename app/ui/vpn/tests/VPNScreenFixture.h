@@ -31,10 +31,7 @@ namespace tanvex::app::ui::vpn::testing {
 // Records what the screen sends; its state is what the test sets.
 class RecordingVM final : public VPNVM {
 public:
-    explicit RecordingVM(VPNUIState state)
-        : VPNVM([state] { return state; }, common::component::contextStub())
-    {
-    }
+    explicit RecordingVM(VPNUIState state) : VPNVM([state] { return state; }, common::component::contextStub()) {}
     [[nodiscard]] common::coroutines::Flow<QString> region() const override
     {
         return common::coroutines::flowOf<QString>({});
@@ -64,8 +61,8 @@ inline common::servers::ServerModel germanServer()
 inline servers::ServerOptionItem germanChip()
 {
     return servers::ServerOptionItem::server(QStringLiteral("de-1"),
-                                             common::text::TextString{QStringLiteral(" Germany")},
-                                             QStringLiteral("DE"), false, std::nullopt);
+                                             common::text::TextString{QStringLiteral(" Germany")}, QStringLiteral("DE"),
+                                             false, std::nullopt);
 }
 
 class ScreenTest : public ::testing::Test {
@@ -88,8 +85,9 @@ protected:
             std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
                 std::make_shared<CommonXplImageBytesProvider>()});
         common::images::DataImageWithBrush::provideFor(
-            &holder->engine(), common::images::DataImageServices{
-                                   std::make_shared<common::images::ImageLoader>(resources), nullptr, nullptr});
+            &holder->engine(),
+            common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,
+                                              nullptr});
         vm = std::make_unique<RecordingVM>(state);
         holder->engine().rootContext()->setContextProperty(QStringLiteral("testVm"), vm.get());
         ASSERT_TRUE(holder->load(qml)) << holder->errors().toStdString();

@@ -37,6 +37,13 @@ QColor pixelAt(const QImage& image, QPointF p)
     return image.pixelColor(p.toPoint());
 }
 
+// The text banner of the fake configuration, in `color`.
+BannerState::BannerInfo::Info inviteBanner(const char* color, bool borders)
+{
+    return {common::text::TextString{QStringLiteral("Invite a friend and you both get a free month.")},
+            common::text::TextString{QStringLiteral("Invite")}, QString::fromLatin1(color), borders};
+}
+
 VPNUIState withState(VPNState s)
 {
     VPNUIState state = sampleState();
@@ -73,9 +80,7 @@ TEST_P(States, DrawTheArtTheButtonTheBubbleAndTheGlowOfTheirState)
     const QRectF button = rectOf("connectButton");
     EXPECT_EQ(button.width(), 368);
     EXPECT_EQ(button.height(), 52);
-    EXPECT_LT(distance(pixelAt(image, {button.left() + 8, button.center().y()}),
-                       QColor::fromRgba(c.buttonColor)),
-              12);
+    EXPECT_LT(distance(pixelAt(image, {button.left() + 8, button.center().y()}), QColor::fromRgba(c.buttonColor)), 12);
     // The glow lies just outside the button's bottom edge: red while Idle, nothing otherwise.
     const QColor below = pixelAt(image, {button.center().x(), button.bottom() + 1});
     const QColor background = AppColors::Default.bg1.toQColor();
@@ -98,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0xFFFA3B1E, true},
         StateCase{"Connecting", VPNState::Connecting,
                   Bubble(Bubble::Message{textData(AppString::main_message_state_connecting)}), 0xFF343740, false},
-        StateCase{"Connected", VPNState::Connected, Bubble(Bubble::ConnectedServer{germanServer()}), 0xFFFA3B1E,
-                  false},
+        StateCase{"Connected", VPNState::Connected, Bubble(Bubble::ConnectedServer{germanServer()}), 0xFFFA3B1E, false},
         StateCase{"Error", VPNState::Error(VPNErrorType::ConnectionTimeout),
                   Bubble(Bubble::Message{textData(AppString::main_message_state_error), Style::Error}), 0xFFFA3B1E,
                   false}),
@@ -122,10 +126,7 @@ TEST_F(ScreenTest, AWideWindowCapsTheTopSectionAt500AndTheButtonsAt400)
 {
     VPNUIState state = sampleState();
     state.promotion = VPNUIState::PromoteConfig::Share;
-    state.bannerState = BannerState{BannerState::BannerInfo::Info{common::text::TextString{QStringLiteral(
-                                                                      "Invite a friend and you both get a free month.")},
-                                                                  common::text::TextString{QStringLiteral("Invite")},
-                                                                  QStringLiteral("#FFFA3B1E"), true},
+    state.bannerState = BannerState{inviteBanner("#FFFA3B1E", true),
                                     MainAction::RemoteBannerAction(QStringLiteral("share"), std::nullopt, QString())};
     openScreen({1000, 800}, state);
     shot("vpn_wide_1000x800.png");
@@ -187,11 +188,7 @@ TEST_F(ScreenTest, BannersShowByKindAndSendTheirOwnAction)
     const MainAction action = MainAction::RemoteBannerAction(QStringLiteral("share"), QStringLiteral("banner_click"),
                                                              QStringLiteral("Banner"));
     VPNUIState state = sampleState();
-    state.bannerState = BannerState{BannerState::BannerInfo::Info{common::text::TextString{QStringLiteral(
-                                                                      "Invite a friend and you both get a free month.")},
-                                                                  common::text::TextString{QStringLiteral("Invite")},
-                                                                  QStringLiteral("#FF00B2FF"), true},
-                                    action};
+    state.bannerState = BannerState{inviteBanner("#FF00B2FF", true), action};
     openScreen({400, 800}, state);
     const QImage framed = shot("vpn_banner_info_borders_400x800.png");
     const QRectF banner = rectOf("infoBanner");
@@ -204,15 +201,12 @@ TEST_F(ScreenTest, BannersShowByKindAndSendTheirOwnAction)
     EXPECT_EQ(vm->actions, (QList<MainAction>{action, action}));
 
     // Without borders: no frame and the illustration width (the full width on a narrow window).
-    state.bannerState->banner = BannerState::BannerInfo::Info{
-        common::text::TextString{QStringLiteral("Invite a friend and you both get a free month.")},
-        common::text::TextString{QStringLiteral("Invite")}, QStringLiteral("not a colour"), false};
+    state.bannerState->banner = inviteBanner("not a colour", false);
     setState(state);
     shot("vpn_banner_info_plain_400x800.png");
     EXPECT_FALSE(item("infoBannerOuterFrame")->isVisible());
     EXPECT_EQ(rectOf("infoBanner").width(), 368);
-    EXPECT_EQ(item("infoBannerButtonLabel")->property("color").value<QColor>(),
-              AppColors::Default.accent1.toQColor());
+    EXPECT_EQ(item("infoBannerButtonLabel")->property("color").value<QColor>(), AppColors::Default.accent1.toQColor());
 
     state.bannerState->banner = BannerState::BannerInfo::Image{imageData(AppFiles::bg_main)};
     setState(state);
@@ -328,8 +322,8 @@ TEST_F(ScreenTest, ADragReportsWhereItSettlesOnceAndNeverScrolling)
     scene().release(window, {200, start - 400});
     settleAll();
     ASSERT_EQ(vm->actions.size(), 1);
-    EXPECT_EQ(vm->actions.first(), MainAction(MainAction::SupportAction{
-                                       SupportActionType::NewState{BottomSheetState::State::Expanded}}));
+    EXPECT_EQ(vm->actions.first(),
+              MainAction(MainAction::SupportAction{SupportActionType::NewState{BottomSheetState::State::Expanded}}));
 
     // A short drag that settles back where the view model already has it reports nothing.
     vm->actions.clear();

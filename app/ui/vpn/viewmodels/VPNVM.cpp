@@ -36,10 +36,13 @@ VPNUIState VPNVM::Preview::sampleState()
     using common::presentation::AnyValue;
     using common::presentation::Callback;
     using common::presentation::ToolbarAction;
-    const common::presentation::ToolbarState toolbar(
-        textData(AppString::app_name), ToolbarAction(AnyValue(common::images::ImageData(common::icons::imageData(AppVectorIcons::Menu))), Callback([] {})),
-        ToolbarAction(AnyValue(common::images::ImageData(common::icons::imageData(AppVectorIcons::Profile))), Callback([] {})),
-        std::nullopt);
+    const common::presentation::ToolbarState
+        toolbar(textData(AppString::app_name),
+                ToolbarAction(AnyValue(common::images::ImageData(common::icons::imageData(AppVectorIcons::Menu))),
+                              Callback([] {})),
+                ToolbarAction(AnyValue(common::images::ImageData(common::icons::imageData(AppVectorIcons::Profile))),
+                              Callback([] {})),
+                std::nullopt);
     return VPNUIState(std::nullopt, QStringLiteral("en"), toolbar, servers::ServerOptionItem::optimal(false));
 }
 

@@ -40,10 +40,12 @@ QString groupOr(const std::optional<QString>& group, UserActionAnalytics::Group 
     return group.value_or(UserActionAnalytics::key(fallback));
 }
 
-common::presentation::ToolbarAction iconAction(common::icons::AppVectorIcons icon, common::presentation::Callback onClick)
+common::presentation::ToolbarAction iconAction(common::icons::AppVectorIcons icon,
+                                               common::presentation::Callback onClick)
 {
-    return common::presentation::ToolbarAction(
-        common::presentation::AnyValue(common::images::ImageData(common::icons::imageData(icon))), std::move(onClick));
+    return common::presentation::ToolbarAction(common::presentation::AnyValue(
+                                                   common::images::ImageData(common::icons::imageData(icon))),
+                                               std::move(onClick));
 }
 
 // The profile button: the account screen of the stored account, made on the application's scope
@@ -57,7 +59,8 @@ Task<void> openAccount(VPNVMImpl::Collaborators c)
     c.analytics->invoke(QStringLiteral("profile_clicked"), UserActionAnalytics::Group::Main);
     const QString locale = co_await c.localeManager->currentLocale();
     const QString deviceId = co_await c.appInfoProvider->deviceId();
-    c.navigator->push(std::make_shared<const navigation::AccountArgs>(navigation::toAccountInfo(account, locale, deviceId)));
+    c.navigator->push(
+        std::make_shared<const navigation::AccountArgs>(navigation::toAccountInfo(account, locale, deviceId)));
 }
 
 VPNUIState initialState(const navigation::VPNArgs& args, const VPNVMImpl::Collaborators& c)
@@ -68,8 +71,10 @@ VPNUIState initialState(const navigation::VPNArgs& args, const VPNVMImpl::Collab
         c.analytics->invoke(b.metric ? *b.metric + QStringLiteral("_displayed")
                                      : QString::fromLatin1(VPNVMImpl::DefaultBannerEvent),
                             groupOr(b.actionGroup, UserActionAnalytics::Group::Banner));
-        banner = BannerState{b.info, MainAction::RemoteBannerAction(b.action, b.actionMetric,
-                                                                    UserActionAnalytics::key(UserActionAnalytics::Group::Main))};
+        banner =
+            BannerState{b.info,
+                        MainAction::RemoteBannerAction(b.action, b.actionMetric,
+                                                       UserActionAnalytics::key(UserActionAnalytics::Group::Main))};
     }
     const common::text::TextData title = common::text::TextString{QStringLiteral("VPN")};
     common::presentation::Callback onMenu([analytics = c.analytics, menu = c.menuController] {
@@ -78,8 +83,9 @@ VPNUIState initialState(const navigation::VPNArgs& args, const VPNVMImpl::Collab
     });
     std::optional<common::presentation::ToolbarAction> profile;
     if (args.hasAccount) {
-        profile = iconAction(common::icons::AppVectorIcons::Profile,
-                             common::presentation::Callback([c] { common::app::applicationScope().launch(openAccount(c)); }));
+        profile =
+            iconAction(common::icons::AppVectorIcons::Profile,
+                       common::presentation::Callback([c] { common::app::applicationScope().launch(openAccount(c)); }));
     }
     const common::presentation::ToolbarState toolbar(title, iconAction(common::icons::AppVectorIcons::Menu, onMenu),
                                                      profile, title);
@@ -104,8 +110,9 @@ servers::ServerOptionItem serverChip(const std::optional<common::servers::Server
     }
     const QString tier = server->accessTier == AccessTier::Vip ? QStringLiteral("VIP") : QString();
     const QString country = appUtils.countryNameForLocale(locale, server->countryCode).value_or(server->countryName);
-    servers::ServerOptionItem row = servers::ServerOptionItem::server(
-        server->id, common::text::TextString{tier + u' ' + country}, server->countryCode, server->selected, std::nullopt);
+    servers::ServerOptionItem row =
+        servers::ServerOptionItem::server(server->id, common::text::TextString{tier + u' ' + country},
+                                          server->countryCode, server->selected, std::nullopt);
     row.selected = false;
     return row;
 }
@@ -117,16 +124,19 @@ VPNVMImpl::VPNVMImpl(std::shared_ptr<const navigation::VPNArgs> args,
       m_mainAnalytics(m_c.analytics, UserActionAnalytics::Group::Main),
       m_isTv(m_c.identity->isTv())
 {
-    m_sheetBackCallback = common::presentation::onBackPressed(
-        *this, common::component::BackCallback::PriorityDefault, std::function<Task<void>()>([this]() -> Task<void> {
-            update([](VPNUIState s) { return s.withSupportState(BottomSheetState::State::Closed); });
-            co_return;
-        }));
-    m_bannerInputs = co::distinctUntilChanged(
-        co::combine(m_c.accountRepository->account()->flow(), m_c.vpnManager->state().asFlow(),
-                    [](common::account::AccountModelPtr account, VPNState state) {
-                        return common::vpn::BannerConditionInputs{std::move(account), state};
-                    }));
+    m_sheetBackCallback =
+        common::presentation::onBackPressed(*this, common::component::BackCallback::PriorityDefault,
+                                            std::function<Task<void>()>([this]() -> Task<void> {
+                                                update([](VPNUIState s) {
+                                                    return s.withSupportState(BottomSheetState::State::Closed);
+                                                });
+                                                co_return;
+                                            }));
+    m_bannerInputs =
+        co::distinctUntilChanged(co::combine(m_c.accountRepository->account()->flow(), m_c.vpnManager->state().asFlow(),
+                                             [](common::account::AccountModelPtr account, VPNState state) {
+                                                 return common::vpn::BannerConditionInputs{std::move(account), state};
+                                             }));
     observe();
 }
 
@@ -165,10 +175,9 @@ void VPNVMImpl::observe()
                 update([&](const VPNUIState& s) { return s.withServer(chip); });
             });
     if (m_isTv) {
-        started(co::distinctUntilChanged(co::map(account,
-                                                 [](const common::account::AccountModelPtr& a) {
-                                                     return a ? a->login() : QString();
-                                                 })),
+        started(co::distinctUntilChanged(
+                    co::map(account,
+                            [](const common::account::AccountModelPtr& a) { return a ? a->login() : QString(); })),
                 [this](const QString& login) {
                     update([&](VPNUIState s) {
                         s.login = login;
@@ -192,13 +201,16 @@ void VPNVMImpl::observe()
                              [](QList<BannerModel> banners, common::vpn::BannerConditionInputs inputs) {
                                  return std::pair{std::move(banners), std::move(inputs)};
                              });
-    auto chosen = co::flatMapLatest(
-        std::move(pairs),
-        [this](std::pair<QList<BannerModel>, common::vpn::BannerConditionInputs> pair) -> Flow<Chosen> {
-            const VPNState connection = pair.second.connection;
-            return co::map(bannerFor(std::move(pair.first), std::move(pair.second)),
-                           [connection](std::optional<BannerState> banner) { return Chosen{std::move(banner), connection}; });
-        });
+    auto chosen =
+        co::flatMapLatest(std::move(pairs),
+                          [this](
+                              std::pair<QList<BannerModel>, common::vpn::BannerConditionInputs> pair) -> Flow<Chosen> {
+                              const VPNState connection = pair.second.connection;
+                              return co::map(bannerFor(std::move(pair.first), std::move(pair.second)),
+                                             [connection](std::optional<BannerState> banner) {
+                                                 return Chosen{std::move(banner), connection};
+                                             });
+                          });
     started(std::move(chosen), [this](const Chosen& c) {
         update([&](VPNUIState s) {
             s.bannerState = c.first;
@@ -208,18 +220,18 @@ void VPNVMImpl::observe()
     });
 
     // At once: the back callback follows the sheet, and the bubble follows the VPN.
-    scope.launch(co::distinctUntilChanged(co::map(common::presentation::stateFlow(*this),
-                                                  [](const VPNUIState& s) { return s.supportState; }))
-                     .collect([callback = m_sheetBackCallback](BottomSheetState::State state) {
-                         callback->setEnabled(state == BottomSheetState::State::Expanded);
-                     }));
+    scope.launch(co::distinctUntilChanged(co::map(common::presentation::stateFlow(*this), [](const VPNUIState& s) {
+                     return s.supportState;
+                 })).collect([callback = m_sheetBackCallback](BottomSheetState::State state) {
+        callback->setEnabled(state == BottomSheetState::State::Expanded);
+    }));
     using Pair = std::pair<VPNState, std::optional<common::servers::ServerModel>>;
-    scope.launch(co::collectLatest(co::combine(m_c.vpnManager->state().asFlow(),
-                                               m_c.serversRepository->currentServer()->flow(),
-                                               [](VPNState state, std::optional<common::servers::ServerModel> server) {
-                                                   return Pair{state, std::move(server)};
-                                               }),
-                                   [this](Pair pair) { return showInfoBubble(pair.first, std::move(pair.second)); }));
+    scope.launch(
+        co::collectLatest(co::combine(m_c.vpnManager->state().asFlow(), m_c.serversRepository->currentServer()->flow(),
+                                      [](VPNState state, std::optional<common::servers::ServerModel> server) {
+                                          return Pair{state, std::move(server)};
+                                      }),
+                          [this](Pair pair) { return showInfoBubble(pair.first, std::move(pair.second)); }));
 }
 
 // --- actions ---
@@ -372,8 +384,9 @@ Flow<std::optional<BannerState>> VPNVMImpl::bannerFor(QList<BannerModel> banners
     m_c.analytics->invoke(banner.metricName ? *banner.metricName + QStringLiteral("_displayed")
                                             : QString::fromLatin1(DefaultBannerEvent),
                           groupOr(banner.metricActionGroup, UserActionAnalytics::Group::Banner));
-    const MainAction action = MainAction::RemoteBannerAction(
-        banner.action, banner.actionMetric, groupOr(banner.metricActionGroup, UserActionAnalytics::Group::Banner));
+    const MainAction action =
+        MainAction::RemoteBannerAction(banner.action, banner.actionMetric,
+                                       groupOr(banner.metricActionGroup, UserActionAnalytics::Group::Banner));
     const Flow<QString> locale = m_c.localeManager->locale().asFlow();
     switch (banner.type) {
     case BannerType::Info:

@@ -12,8 +12,12 @@ namespace {
 
 WebsitesItem preset(const char* title, AppFiles icon, const char* id, const char* url)
 {
-    return WebsitesItem{QString::fromLatin1(url), common::text::TextString{QString::fromLatin1(title)},
-                        imageData(icon), std::nullopt, std::nullopt, QString::fromLatin1(id)};
+    return WebsitesItem{QString::fromLatin1(url),
+                        common::text::TextString{QString::fromLatin1(title)},
+                        imageData(icon),
+                        std::nullopt,
+                        std::nullopt,
+                        QString::fromLatin1(id)};
 }
 
 bool isBlank(const QString& text)
@@ -74,18 +78,29 @@ WebsitesItem toWebsitesItem(const common::websites::WebsiteModel& model)
     for (const WebsitesItem* p : presets) {
         if (p->id == model.id) {
             return WebsitesItem{model.url,
-                                isBlank(model.title) ? p->title : common::text::TextData(common::text::TextString{model.title}),
-                                isBlank(model.iconUrl) ? p->icon : common::images::ImageData(webImageData(model.iconUrl)),
-                                std::nullopt, std::nullopt, model.id};
+                                isBlank(model.title) ? p->title
+                                                     : common::text::TextData(common::text::TextString{model.title}),
+                                isBlank(model.iconUrl) ? p->icon
+                                                       : common::images::ImageData(webImageData(model.iconUrl)),
+                                std::nullopt,
+                                std::nullopt,
+                                model.id};
         }
     }
     if (model.iconUrl.isEmpty()) {
-        return WebsitesItem{model.url, common::text::TextString{model.title}, imageData(AppFiles::ic_optimal),
-                            common::presentation::hex(common::presentation::AppColors::Default.black), std::nullopt,
+        return WebsitesItem{model.url,
+                            common::text::TextString{model.title},
+                            imageData(AppFiles::ic_optimal),
+                            common::presentation::hex(common::presentation::AppColors::Default.black),
+                            std::nullopt,
                             model.id};
     }
-    return WebsitesItem{model.url, common::text::TextString{model.title}, webImageData(model.iconUrl), std::nullopt,
-                        std::nullopt, model.id};
+    return WebsitesItem{model.url,
+                        common::text::TextString{model.title},
+                        webImageData(model.iconUrl),
+                        std::nullopt,
+                        std::nullopt,
+                        model.id};
 }
 
 } // namespace tanvex::app::ui::websites

@@ -139,8 +139,8 @@ protected:
             std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
                 std::make_shared<CommonXplImageBytesProvider>()});
         common::images::DataImageWithBrush::provideFor(
-            &scene.engine(), common::images::DataImageServices{
-                                 std::make_shared<common::images::ImageLoader>(resources), nullptr, nullptr});
+            &scene.engine(), common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources),
+                                                               nullptr, nullptr});
         EXPECT_TRUE(scene.load(R"(import QtQuick
             import Tanvex.Ui.Vpn.Components
             Rectangle { color: "#FF1D1F28"; property var value: null
@@ -189,8 +189,7 @@ TEST_F(BubbleTest, KeepsItsHundredPointsAndSitsAtTheirBottomAboveItsTail)
 
 TEST_F(BubbleTest, AWideBodyGivesHalfItsExtraWidthAtItsEndAndALongTextWrapsAt260)
 {
-    show(Bubble(Bubble::Message{textData(AppString::main_message_state_error),
-                                Bubble::Message::Style::Error}));
+    show(Bubble(Bubble::Message{textData(AppString::main_message_state_error), Bubble::Message::Style::Error}));
     const QImage image = scene.grab();
     scene.save(image, QStringLiteral("bubble_error.png"));
     QQuickItem* bubble = scene.find(QStringLiteral("bubble"));
@@ -204,8 +203,8 @@ TEST_F(BubbleTest, AWideBodyGivesHalfItsExtraWidthAtItsEndAndALongTextWrapsAt260
 TEST_F(BubbleTest, ANewBubbleCrossFadesInOverThreeHundredMilliseconds)
 {
     show(Bubble(Bubble::Message{common::text::TextString{QStringLiteral("One")}}));
-    scene.root()->setProperty(
-        "value", QVariant::fromValue(Bubble(Bubble::Message{common::text::TextString{QStringLiteral("Two")}})));
+    scene.root()->setProperty("value", QVariant::fromValue(
+                                           Bubble(Bubble::Message{common::text::TextString{QStringLiteral("Two")}})));
     clock->advanceBy(16);
     (void)scene.grab();
     EXPECT_EQ(scene.root()->findChildren<QQuickItem*>(QStringLiteral("bubbleBody")).size(), 2); // both drawn

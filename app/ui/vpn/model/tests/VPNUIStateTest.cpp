@@ -63,9 +63,9 @@ TEST(VPNUIStateTest, TheArtTheLabelAndTheColourFollowEveryCopysState)
 TEST(VPNUIStateTest, CopiesChangeOneFieldAndAnAbsentServerIsTheOptimalRow)
 {
     VPNUIState s = minimal();
-    const auto germany = servers::ServerOptionItem::server(QStringLiteral("de-1"),
-                                                          common::text::TextString{QStringLiteral(" Germany")},
-                                                          QStringLiteral("DE"), false, std::nullopt);
+    const auto germany =
+        servers::ServerOptionItem::server(QStringLiteral("de-1"), common::text::TextString{QStringLiteral(" Germany")},
+                                          QStringLiteral("DE"), false, std::nullopt);
     s = s.withServer(germany);
     EXPECT_EQ(s.server, germany);
     EXPECT_EQ(s.serverIcon(), u"flag");
@@ -75,8 +75,8 @@ TEST(VPNUIStateTest, CopiesChangeOneFieldAndAnAbsentServerIsTheOptimalRow)
     EXPECT_EQ(s.serverIcon(), u"optimal");
     EXPECT_EQ(s.serverLabelVariant().value<common::text::TextData>(), textData(AppString::optimal_server_title));
 
-    const VPNUIState::Bubble bubble =
-        VPNUIState::Bubble::Message{textData(AppString::main_message_greetings), VPNUIState::Bubble::Message::Style::Notification};
+    const VPNUIState::Bubble bubble = VPNUIState::Bubble::Message{textData(AppString::main_message_greetings),
+                                                                  VPNUIState::Bubble::Message::Style::Notification};
     EXPECT_EQ(s.withBubble(bubble).bubble, bubble);
     EXPECT_EQ(s.withBubble(bubble).withoutBubble(), s);
     EXPECT_EQ(s.withSupportState(BottomSheetState::State::Expanded).supportState, BottomSheetState::State::Expanded);
@@ -117,7 +117,8 @@ TEST(VPNUIStateTest, BubblesHaveTheirColoursAndKeepTheServersConfigurationOutOfT
 
 TEST(VPNUIStateTest, ThePromotionsCarryTheirImageAndText)
 {
-    EXPECT_EQ(promoteImage(VPNUIState::PromoteConfig::Share), common::images::ImageData(imageData(AppFiles::ic_share_main)));
+    EXPECT_EQ(promoteImage(VPNUIState::PromoteConfig::Share),
+              common::images::ImageData(imageData(AppFiles::ic_share_main)));
     EXPECT_EQ(promoteText(VPNUIState::PromoteConfig::Share), textData(AppString::home_promote_not_billed));
     EXPECT_EQ(promoteImage(VPNUIState::PromoteConfig::Affiliate),
               common::images::ImageData(imageData(AppFiles::ic_affiliate_main)));
@@ -140,7 +141,8 @@ TEST(MainActionTest, TheBannerActionsSecondFormHasAPairOnlyWithAMetricName)
 TEST(BannerStateTest, TwoStatesWithTheSameBannerButAnotherActionDiffer)
 {
     const BannerState::BannerInfo info = BannerState::BannerInfo::Image{webImageData(QStringLiteral("https://i"))};
-    const BannerState a{info, MainAction::RemoteBannerAction(QStringLiteral("share"), std::nullopt, QStringLiteral("B"))};
+    const BannerState a{info,
+                        MainAction::RemoteBannerAction(QStringLiteral("share"), std::nullopt, QStringLiteral("B"))};
     const BannerState b{info, MainAction::RemoteBannerAction(QStringLiteral("faq"), std::nullopt, QStringLiteral("B"))};
     EXPECT_NE(a, b);
     EXPECT_EQ(a, (BannerState{info, a.action}));
@@ -152,10 +154,9 @@ TEST(InfoBannerAccentTest, ReadsTheHexadecimalArgbWithoutItsHashSigns)
         const char* text;
         std::optional<quint32> argb;
     } cases[] = {
-        {"#FFFA3B1E", 0xFFFA3B1E}, {"FFFA3B1E", 0xFFFA3B1E}, {"##FF#FA3B1E", 0xFFFA3B1E},
-        {"#FA3B1E", 0x00FA3B1E},   {"#1FFFA3B1E", 0xFFFA3B1E}, {"#ffffffff", 0xFFFFFFFF},
-        {"", std::nullopt},        {"#", std::nullopt},        {"#GG0000", std::nullopt},
-        {"#FF 00 00", std::nullopt}, {"-1", std::nullopt},     {"0x10", std::nullopt},
+        {"#FFFA3B1E", 0xFFFA3B1E},  {"FFFA3B1E", 0xFFFA3B1E},    {"##FF#FA3B1E", 0xFFFA3B1E}, {"#FA3B1E", 0x00FA3B1E},
+        {"#1FFFA3B1E", 0xFFFA3B1E}, {"#ffffffff", 0xFFFFFFFF},   {"", std::nullopt},          {"#", std::nullopt},
+        {"#GG0000", std::nullopt},  {"#FF 00 00", std::nullopt}, {"-1", std::nullopt},        {"0x10", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto accent = infoBannerAccent(QString::fromLatin1(c.text));

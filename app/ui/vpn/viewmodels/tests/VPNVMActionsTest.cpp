@@ -41,6 +41,9 @@ void PrintTo(const PressCase& c, std::ostream* os)
     ::tanvex::test::printText(c.name, os);
 }
 
+const QList<bool> none;
+const QList<bool> once{false};
+
 class ConnectPress : public VPNVMTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(ConnectPress, ConnectsOrDisconnectsByTheState)
@@ -76,21 +79,20 @@ TEST_P(ConnectPress, ConnectsOrDisconnectsByTheState)
 
 INSTANTIATE_TEST_SUITE_P(
     Vpn, ConnectPress,
-    ::testing::Values(
-        PressCase{"IdleWithoutAccountSignsUp", VPNState::Idle, false, true, false, "connect_click", "touch_connect", 0, 0,
-                  "SignUpArgs", false, {}},
-        PressCase{"IdleWithoutAccountOnATelevisionSignsIn", VPNState::Idle, false, true, true, "connect_click",
-                  "touch_connect", 0, 0, "SignInArgs", false, {}},
-        PressCase{"IdleRefusedShowsThePopUp", VPNState::Idle, true, false, false, "connect_click", "touch_connect", 0, 1,
-                  "", true, {}},
-        PressCase{"IdleGrantedConnects", VPNState::Idle, true, true, false, "connect_click", "touch_connect", 1, 1, "",
-                  false, {}},
-        PressCase{"ConnectingDisconnects", VPNState::Connecting, true, true, false, "disconnect_click",
-                  "touch_disconnect", 0, 0, "", false, {false}},
-        PressCase{"ConnectedDisconnects", VPNState::Connected, true, true, false, "disconnect_click",
-                  "touch_disconnect", 0, 0, "", false, {false}},
-        PressCase{"ErrorDisconnects", VPNState::Error(VPNErrorType::RadiusError), false, false, false,
-                  "disconnect_click", "touch_disconnect", 0, 0, "", false, {false}}),
+    ::testing::Values(PressCase{"IdleWithoutAccountSignsUp", VPNState::Idle, false, true, false, "connect_click",
+                                "touch_connect", 0, 0, "SignUpArgs", false, none},
+                      PressCase{"IdleWithoutAccountOnATelevisionSignsIn", VPNState::Idle, false, true, true,
+                                "connect_click", "touch_connect", 0, 0, "SignInArgs", false, none},
+                      PressCase{"IdleRefusedShowsThePopUp", VPNState::Idle, true, false, false, "connect_click",
+                                "touch_connect", 0, 1, "", true, none},
+                      PressCase{"IdleGrantedConnects", VPNState::Idle, true, true, false, "connect_click",
+                                "touch_connect", 1, 1, "", false, none},
+                      PressCase{"ConnectingDisconnects", VPNState::Connecting, true, true, false, "disconnect_click",
+                                "touch_disconnect", 0, 0, "", false, once},
+                      PressCase{"ConnectedDisconnects", VPNState::Connected, true, true, false, "disconnect_click",
+                                "touch_disconnect", 0, 0, "", false, once},
+                      PressCase{"ErrorDisconnects", VPNState::Error(VPNErrorType::RadiusError), false, false, false,
+                                "disconnect_click", "touch_disconnect", 0, 0, "", false, once}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectPress, TheReportFollowsTheScreenAndTheDeedTheVPN)
@@ -226,8 +228,8 @@ TEST_F(VPNVMTest, TheChipNamesTheCurrentServersCountryInTheLanguageWithItsTier)
 {
     appUtils->names[QStringLiteral("en:DE")] = QStringLiteral("Germany");
     appUtils->names[QStringLiteral("zh:DE")] = QStringLiteral("德国");
-    servers->current->value.setValue(nt::makeServer(QStringLiteral("de-1"), QStringLiteral("DE"),
-                                                    common::account::AccessTier::Vip, true));
+    servers->current->value.setValue(
+        nt::makeServer(QStringLiteral("de-1"), QStringLiteral("DE"), common::account::AccessTier::Vip, true));
     make();
     EXPECT_EQ(state().server.id, u"optimal"); // the arguments' row for the first 0.5 s
     advance(500);
@@ -346,10 +348,11 @@ TEST_F(VPNVMTest, ARemoteBannerActionReportsItsPairsThenNavigates)
 {
     make();
     forget();
-    vm->sendAction(MainAction::RemoteBannerAction(
-        QStringLiteral("sign_in"),
-        QList<std::pair<QString, QString>>{{QStringLiteral("a_click"), QStringLiteral("Promo")},
-                                           {QStringLiteral("b_click"), QStringLiteral("Main")}}));
+    vm->sendAction(MainAction::RemoteBannerAction(QStringLiteral("sign_in"),
+                                                  QList<std::pair<QString, QString>>{{QStringLiteral("a_click"),
+                                                                                      QStringLiteral("Promo")},
+                                                                                     {QStringLiteral("b_click"),
+                                                                                      QStringLiteral("Main")}}));
     settle();
     EXPECT_EQ(userActionsSent(), (QStringList{QStringLiteral("a_click/Promo"), QStringLiteral("b_click/Main")}));
     EXPECT_TRUE(top(routes).startsWith(u"SignInArgs"));

@@ -51,8 +51,9 @@ TEST_F(VPNVMTest, TheBannerOfTheArgumentsShowsAtOnceAndIsReportedUnderItsGroup)
                                                     common::text::TextString{QStringLiteral("Go")},
                                                     QStringLiteral("#FFFA3B1E"), true};
     make(navigation::VPNArgs(VPNState::Idle, servers::ServerOptionItem::optimal(false),
-                             navigation::VPNArgs::BannerArgs(info, QStringLiteral("promo_click"), QStringLiteral("share"),
-                                                             QStringLiteral("promo"), std::nullopt)));
+                             navigation::VPNArgs::BannerArgs(info, QStringLiteral("promo_click"),
+                                                             QStringLiteral("share"), QStringLiteral("promo"),
+                                                             std::nullopt)));
     ASSERT_TRUE(state().bannerState.has_value());
     EXPECT_EQ(state().bannerState->banner, BannerState::BannerInfo(info));
     EXPECT_EQ(state().bannerState->action,
@@ -69,7 +70,8 @@ TEST_F(VPNVMTest, TheBannerOfTheArgumentsShowsAtOnceAndIsReportedUnderItsGroup)
                                                              QStringLiteral("Promo"))));
     EXPECT_EQ(userActionsSent(), QStringList{QStringLiteral("banner_displayed/Promo")});
     EXPECT_EQ(state().bannerState->action,
-              MainAction(MainAction::RemoteBannerAction(QStringLiteral("share"), QList<std::pair<QString, QString>>{})));
+              MainAction(
+                  MainAction::RemoteBannerAction(QStringLiteral("share"), QList<std::pair<QString, QString>>{})));
     vm.reset();
     forget();
     make();
@@ -79,9 +81,10 @@ TEST_F(VPNVMTest, TheBannerOfTheArgumentsShowsAtOnceAndIsReportedUnderItsGroup)
 
 TEST_F(VPNVMTest, TheHighestPriorityWinsTheEarlierAmongEqualsAndEachChangeIsReported)
 {
-    config->bannerList->value.setValue({imageBanner(5, QStringLiteral("https://five"), {}, QStringLiteral("five")),
-                                        imageBanner(7, QStringLiteral("https://seven-a"), {}, QStringLiteral("seven_a")),
-                                        imageBanner(7, QStringLiteral("https://seven-b"), {}, QStringLiteral("seven_b"))});
+    config->bannerList->value.setValue(
+        {imageBanner(5, QStringLiteral("https://five"), {}, QStringLiteral("five")),
+         imageBanner(7, QStringLiteral("https://seven-a"), {}, QStringLiteral("seven_a")),
+         imageBanner(7, QStringLiteral("https://seven-b"), {}, QStringLiteral("seven_b"))});
     make();
     advance(499);
     EXPECT_EQ(shownAddress(state()), "<none>");
@@ -90,7 +93,8 @@ TEST_F(VPNVMTest, TheHighestPriorityWinsTheEarlierAmongEqualsAndEachChangeIsRepo
     EXPECT_EQ(shownAddress(state()), web("https://seven-a"));
     EXPECT_EQ(userActionsSent(), QStringList{QStringLiteral("seven_a_displayed/Banner")});
     EXPECT_EQ(state().bannerState->action,
-              MainAction(MainAction::RemoteBannerAction(QStringLiteral("share"), std::nullopt, QStringLiteral("Banner"))));
+              MainAction(
+                  MainAction::RemoteBannerAction(QStringLiteral("share"), std::nullopt, QStringLiteral("Banner"))));
 
     // A change of the VPN state, and of the account, choose again and report again.
     vpn->vpnState.setValue(VPNState::Connecting);
@@ -98,9 +102,9 @@ TEST_F(VPNVMTest, TheHighestPriorityWinsTheEarlierAmongEqualsAndEachChangeIsRepo
     EXPECT_EQ(state().state, VPNState::Connecting);
     signIn();
     settle();
-    EXPECT_EQ(userActionsSent(), (QStringList{QStringLiteral("seven_a_displayed/Banner"),
-                                              QStringLiteral("seven_a_displayed/Banner"),
-                                              QStringLiteral("seven_a_displayed/Banner")}));
+    EXPECT_EQ(userActionsSent(),
+              (QStringList{QStringLiteral("seven_a_displayed/Banner"), QStringLiteral("seven_a_displayed/Banner"),
+                           QStringLiteral("seven_a_displayed/Banner")}));
 }
 
 TEST_F(VPNVMTest, ABannerWhoseConditionStopsHoldingGoesWithTheStateThatEndedIt)
@@ -115,7 +119,8 @@ TEST_F(VPNVMTest, ABannerWhoseConditionStopsHoldingGoesWithTheStateThatEndedIt)
     settle();
     EXPECT_EQ(shownAddress(state()), web("https://on"));
     EXPECT_EQ(state().state, VPNState::Connected);
-    config->bannerList->value.setValue({imageBanner(1, QStringLiteral("https://idle"), QStringLiteral("vpn(!=connected)"))});
+    config->bannerList->value.setValue(
+        {imageBanner(1, QStringLiteral("https://idle"), QStringLiteral("vpn(!=connected)"))});
     settle();
     EXPECT_EQ(shownAddress(state()), "<none>");
     EXPECT_EQ(state().state, VPNState::Connected);

@@ -88,10 +88,10 @@ protected:
             args ? *args
                  : navigation::VPNArgs(vpn->vpnState.value(), servers::ServerOptionItem::optimal(false), std::nullopt,
                                        std::nullopt, true);
-        VPNVMImpl::Collaborators c{config,       userActions,  locale,       routes.navigator, accounts,
-                                   countries,    servers,      vpn,          remote,           tracker,
-                                   appUtils,     signUp,       emailSupport, chatSupport,      websites,
-                                   appInfo,      appSettings,  permission,   menu,             identity};
+        VPNVMImpl::Collaborators c{config,       userActions, locale,   routes.navigator, accounts,    countries,
+                                   servers,      vpn,         remote,   tracker,          appUtils,    signUp,
+                                   emailSupport, chatSupport, websites, appInfo,          appSettings, permission,
+                                   menu,         identity};
         vm = std::make_unique<VPNVMImpl>(std::make_shared<const navigation::VPNArgs>(given), context, std::move(c));
         settle();
         return *vm;
@@ -129,8 +129,8 @@ protected:
         std::make_shared<common::account::testing::FakeAccountRepository>();
     std::shared_ptr<nt::FakeArgsProvider> countries = [] {
         auto p = std::make_shared<nt::FakeArgsProvider>();
-        p->result = std::make_shared<const navigation::ServerCountriesArgs>(
-            std::nullopt, true, QList<servers::ServerOptionItem>{});
+        p->result = std::make_shared<const navigation::ServerCountriesArgs>(std::nullopt, true,
+                                                                            QList<servers::ServerOptionItem>{});
         return p;
     }();
     std::shared_ptr<nt::FakeArgsProvider> signUp = [] {
@@ -143,10 +143,10 @@ protected:
     std::shared_ptr<nt::FakeExternalBrowser> browser = std::make_shared<nt::FakeExternalBrowser>();
     std::shared_ptr<nt::FakeSupportNavigator> remoteSupport = std::make_shared<nt::FakeSupportNavigator>();
     std::shared_ptr<nt::FakePermissionManager> permission = std::make_shared<nt::FakePermissionManager>();
-    std::shared_ptr<navigation::RemoteActionNavigator> remote =
-        std::make_shared<navigation::RemoteActionNavigator>(navigation::RemoteActionNavigator::Collaborators{
-            browser, accounts, remoteSupport, routes.navigator, std::make_shared<nt::FakeArgsProvider>(), signUp, vpn,
-            permission});
+    std::shared_ptr<navigation::RemoteActionNavigator> remote = std::make_shared<navigation::RemoteActionNavigator>(
+        navigation::RemoteActionNavigator::Collaborators{browser, accounts, remoteSupport, routes.navigator,
+                                                         std::make_shared<nt::FakeArgsProvider>(), signUp, vpn,
+                                                         permission});
     std::shared_ptr<common::vpn::VPNConnectionTracker::Lazy> tracker =
         std::make_shared<common::vpn::VPNConnectionTracker::Lazy>([this] {
             return std::make_shared<common::vpn::VPNConnectionTracker>(store, *vpn, analytics, servers, *scope);

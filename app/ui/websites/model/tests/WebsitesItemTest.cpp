@@ -30,8 +30,9 @@ WebsiteModel site(const char* id, const char* title, const char* iconUrl)
 TEST(ToWebsitesItemTest, ADefaultSiteTakesItsPresetsTitleAndIconWhereItsOwnAreBlank)
 {
     const WebsitesItem item = toWebsitesItem(site("youtube", " ", ""));
-    EXPECT_EQ(item, (WebsitesItem{QStringLiteral("https://site.test/"), WebsitesItem::youtube().title,
-                                  WebsitesItem::youtube().icon, std::nullopt, std::nullopt, QStringLiteral("youtube")}));
+    EXPECT_EQ(item,
+              (WebsitesItem{QStringLiteral("https://site.test/"), WebsitesItem::youtube().title,
+                            WebsitesItem::youtube().icon, std::nullopt, std::nullopt, QStringLiteral("youtube")}));
     EXPECT_EQ(item.title, common::text::TextData(TextString{QStringLiteral("YouTube")}));
 
     // An edited title, and an icon address, win over the preset's.
@@ -54,7 +55,8 @@ TEST(ToWebsitesItemTest, AnyOtherSiteShowsItsOwnTitleWithItsWebIconOrTheTintedFa
     EXPECT_EQ(bare.iconTintHex, common::presentation::hex(common::presentation::AppColors::Default.black));
 
     // Ids compare exactly, and Swag is not a stored default site.
-    EXPECT_EQ(toWebsitesItem(site("Facebook", "", "")).icon, common::images::ImageData(imageData(AppFiles::ic_optimal)));
+    EXPECT_EQ(toWebsitesItem(site("Facebook", "", "")).icon,
+              common::images::ImageData(imageData(AppFiles::ic_optimal)));
     EXPECT_EQ(toWebsitesItem(site("swag", "", "")).icon, common::images::ImageData(imageData(AppFiles::ic_optimal)));
 }
 
