@@ -142,8 +142,9 @@ VPNVMImpl::VPNVMImpl(std::shared_ptr<const navigation::VPNArgs> args,
 
 VPNVMImpl::~VPNVMImpl()
 {
-    // Nothing launched here may run once the members are gone.
+    // Nothing launched here may run once the members are gone, and back presses go elsewhere.
     viewModelScope().cancel();
+    backHandler()->unregisterCallback(m_sheetBackCallback);
 }
 
 Flow<QString> VPNVMImpl::region() const

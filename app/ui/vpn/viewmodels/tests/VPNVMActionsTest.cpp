@@ -325,6 +325,13 @@ TEST_F(VPNVMTest, BackClosesAnOpenSheetAndIsLeftToTheStackOtherwise)
     settle();
     EXPECT_EQ(state().supportState, BottomSheetState::State::Closed);
     EXPECT_FALSE(backHandler->isEnabled());
+
+    // A view model that has gone takes no back press, whatever its sheet showed.
+    vm->supportMoved(BottomSheetState::State::Expanded);
+    settle();
+    EXPECT_TRUE(backHandler->isEnabled());
+    vm.reset();
+    EXPECT_FALSE(backHandler->isEnabled());
 }
 
 TEST_F(VPNVMTest, TheSheetsButtonsReachTheirSupportNavigatorsAndLogoutShowsItsPopUp)
