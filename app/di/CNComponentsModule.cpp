@@ -2,13 +2,18 @@
 
 #include "app/navigation/RemoteActionNavigator.h"
 #include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
 #include "app/navigation/screen/args/VPNArgs.h"
+#include "app/navigation/screen/args/SplashArgs.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
+#include "app/ui/splash/SplashVM.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "common/core/di/Registry.h"
 #include "common/presentation/component/ComponentContext.h"
+#include "common/presentation/setup/InitialSetup.h"
+#include "common/presentation/viewmodel/BaseVM.h"
 
 namespace tanvex::app::di {
 
@@ -68,7 +73,16 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         // 19: SettingsVMImpl, also bound as SettingsVM
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
         // 21: NoInternetVM
-        // 22: SplashVM
+        m.factory<ui::splash::SplashVM>([](Registry& r) {
+            auto args = r.get<const navigation::SplashArgs>();
+            auto context = r.get<component::ComponentContext>();
+            auto initialSetup = r.get<presentation::InitialSetup>();
+            auto navigator = r.get<navigation::TanvexNavigator>();
+            auto remoteActionNavigator = r.get<navigation::RemoteActionNavigator>();
+            auto mainArgsProvider = r.get<navigation::MainArgsProvider>();
+            return presentation::makeViewModel<ui::splash::SplashVM>(args, context, initialSetup, navigator,
+                                                                     remoteActionNavigator, mainArgsProvider);
+        });
     });
     return module;
 }

@@ -3,6 +3,8 @@
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/root/CNSetupNavigatorImpl.h"
+#include "app/root/ww/WWRoot.h"
 #include "common/core/app/App.h"
 #include "common/core/di/Registry.h"
 #include "common/core/remote_config/store/ConfigStore.h"
@@ -76,8 +78,11 @@ const std::shared_ptr<const Module>& cnNavigationModule()
         });
         // 10: SupportNavigationCoreImpl, factory, also bound as SupportNavigatorCore:
         //     (TanvexNavigator from the request)
-        // 11: CNSetupNavigatorImpl, singleton, also bound as CNSetupNavigator: (a new
-        //     MainArgsProvider, WWInitialSetUp)
+        m.single<root::CNSetupNavigatorImpl>([](Registry& r) {
+             auto mainArgsProvider = r.get<navigation::MainArgsProvider>();
+             auto wwInitialSetUp = r.get<root::WWInitialSetUp>();
+             return std::make_shared<root::CNSetupNavigatorImpl>(mainArgsProvider, wwInitialSetUp);
+         }).bind<presentation::CNSetupNavigator>();
         // 12: AuthFlowDependenciesImpl, factory, also bound as AuthFlowDependencies:
         //     (TanvexNavigator from the request, SupportNavigator, MainArgsProvider,
         //     SignUpArgsProvider, AppWebLauncher)

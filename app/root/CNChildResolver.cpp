@@ -5,7 +5,9 @@
 #include "app/root/InPlacePopUp.h"
 #include "app/root/ww/WWRoot.h"
 #include "app/ui/splash/SplashVM.h"
+#include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "app/widgets/NoInternetVM.h"
+#include "common/core/utils/Platform.h"
 #include "common/presentation/component/BackHandler.h"
 
 #include <functional>
@@ -59,6 +61,7 @@ const std::vector<ScreenRow>& screenRows()
     static const std::vector<ScreenRow> rows{
         screen<SplashArgs, ui::splash::SplashVM>(),
         screen<WWRootArgs, WWRootVM>(),
+        screen<VPNArgs, ui::vpn::VPNVM>(),
     };
     return rows;
 }

@@ -3,6 +3,7 @@
 #include "app/navigation/popup/PopUpRecords.h"
 #include "app/root/InPlacePopUp.h"
 #include "app/ui/splash/SplashVM.h"
+#include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "app/widgets/NoInternetVM.h"
 
 #include <functional>
@@ -72,6 +73,7 @@ const std::vector<Row>& stackRows()
          [](const CNChildUIProvider& p, QObject* vm) {
              return ChildContent{p.wwRootUIProvider()->rootUI(), {{QStringLiteral("vm"), QVariant::fromValue(vm)}}};
          }},
+        viewModel<ui::vpn::VPNVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/VPNScreen.qml"),
     };
     return rows;
 }
@@ -82,7 +84,11 @@ const std::vector<Row>& popUpRows()
         record<Success>("qrc:/qt/qml/Tanvex/App/Widgets/SuccessPopUp.qml"),
         record<ReconnectReminder>("qrc:/qt/qml/Tanvex/App/Widgets/ReconnectReminderPopUp.qml"),
         viewModel<NoInternetVM>("qrc:/qt/qml/Tanvex/App/Widgets/NoInternetPopUp.qml"),
+        record<navigation::AlwaysOnVPNBlockingVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/AlwaysOnVPNBlockingPopUp.qml"),
+        record<navigation::PermissionDeniedPopUpVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/PermissionDeniedPopUp.qml"),
         record<CantGoToSupportVM>("qrc:/qt/qml/Tanvex/App/Widgets/CantGoToSupportPopUp.qml"),
+        record<navigation::SystemExtensionNotGrantedVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Vpn/Popups/SystemExtensionNotGrantedPopUp.qml"),
     };
     return rows;
 }
