@@ -39,9 +39,7 @@ ComposeNSViewDelegate::ComposeNSViewDelegate(QQuickWindow* window,
 
     // The root view over the window's content.
     m_view = new SceneHostView(this);
-    if (window) {
-        m_view->fill(window->contentItem());
-    }
+    m_view->fill(window);
 
     if (m_lifecycle->state() == common::component::Lifecycle::State::Destroyed) {
         dispose();

@@ -10,16 +10,16 @@ SceneHostView::SceneHostView(ComposeNSViewDelegate* owner, QQuickItem* parent) :
 
 SceneHostView::~SceneHostView() = default;
 
-void SceneHostView::fill(QQuickItem* container)
+void SceneHostView::fill(QQuickWindow* window)
 {
-    if (m_container) {
-        disconnect(m_container, nullptr, this, nullptr);
+    if (m_window) {
+        disconnect(m_window, nullptr, this, nullptr);
     }
-    m_container = container;
-    setParentItem(container);
-    if (container) {
-        connect(container, &QQuickItem::widthChanged, this, &SceneHostView::follow);
-        connect(container, &QQuickItem::heightChanged, this, &SceneHostView::follow);
+    m_window = window;
+    setParentItem(window ? window->contentItem() : nullptr);
+    if (window) {
+        connect(window, &QWindow::widthChanged, this, &SceneHostView::follow);
+        connect(window, &QWindow::heightChanged, this, &SceneHostView::follow);
     }
     follow();
     setFocus(true);
@@ -28,9 +28,9 @@ void SceneHostView::fill(QQuickItem* container)
 
 void SceneHostView::follow()
 {
-    if (m_container) {
+    if (m_window) {
         setPosition({0, 0});
-        setSize(m_container->size());
+        setSize(m_window->size());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace tanvex::app::utils {
 
@@ -19,14 +20,14 @@ public:
     ~SceneHostView() override;
 
     [[nodiscard]] ComposeNSViewDelegate* owner() const { return m_owner; }
-    // Follows the size of the item it was put in.
-    void fill(QQuickItem* container);
+    // Becomes the window's root view: a child of its content item, as large as the window.
+    void fill(QQuickWindow* window);
 
 private:
     void follow();
 
     ComposeNSViewDelegate* m_owner;
-    QPointer<QQuickItem> m_container;
+    QPointer<QQuickWindow> m_window;
 };
 
 } // namespace tanvex::app::utils
