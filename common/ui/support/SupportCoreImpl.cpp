@@ -18,11 +18,12 @@ bool allDigits(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// Percent-encodes everything but the unreserved characters, "+" included (a form decoder would
-// read it as a blank).
+// Percent-encodes everything but the unreserved characters and "@"; "+" is encoded too (a form
+// decoder would read it as a blank).
 QString encoded(const QString& value)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    // Never the null text: an empty value still gets its "=".
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, "@")) + QLatin1StringView("");
 }
 
 coroutines::Task<void> revealCleanedArticle(QPointer<platform::webwindow::WebWindowController> controller)

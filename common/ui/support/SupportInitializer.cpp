@@ -4,15 +4,29 @@
 #include "common/core/utils/Loggers.h"
 #include "common/core/utils/Platform.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 namespace tanvex::common::support {
 
 namespace {
 
-// "<kind>: <message>" of a failure.
+// "<type>: <message>" of a failure.
 QString failureTextOf(std::exception_ptr failure)
 {
-    const Error error = errorFromException(std::move(failure));
-    return QString::fromLatin1(toString(error.kind)) + QStringLiteral(": ") + error.message;
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const std::exception& e) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+        const QString type = QString::fromUtf8(status == 0 && demangled ? demangled : typeid(e).name());
+        std::free(demangled);
+        return type + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
 }
 
 } // namespace
