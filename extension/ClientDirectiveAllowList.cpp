@@ -1,8 +1,16 @@
 #include "extension/ClientDirectiveAllowList.h"
 
+#include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace tanvex::extension {
 
@@ -29,7 +37,7 @@ const QSet<QString>& allowedDirectives()
         "ping-timer-rem", "keepalive", "inactive", "explicit-exit-notify", "redirect-gateway", "redirect-private",
         "route", "route-ipv6", "route-gateway", "route-metric", "route-delay", "route-nopull", "pull-filter",
         "dhcp-option", "block-ipv6", "block-outside-dns", "ifconfig-nowarn", "topology", "tun-ipv6",
-        "ignore-unknown-option", "push-peer-info", "disable-dco", "user", "group", "nice"};
+        "push-peer-info", "disable-dco", "user", "group", "nice"};
     // clang-format on
     return set;
 }
@@ -58,60 +66,60 @@ const QSet<QString>& runsOrTouchesDirectives()
         "management-forget-disconnect", "management-signal", "management-log-cache", "management-up-down",
         "management-client-auth", "management-client-pf", "management-client-user", "management-client-group",
         "management-external-key", "management-external-cert", "http-proxy", "http-proxy-user-pass",
-        "socks-proxy", "setenv-safe", "machine-readable-output", "errors-to-stderr", "echo", "dh",
-        "auth-gen-token-secret", "genkey", "mktun", "rmtun", "test-crypto", "askpass"};
+        "socks-proxy", "machine-readable-output", "errors-to-stderr", "echo", "dh",
+        "auth-gen-token-secret", "genkey", "mktun", "rmtun", "test-crypto"};
     // clang-format on
     return set;
 }
 
-const QSet<QString>& inlineBlocks()
+// Directives that exist to make openvpn accept what it does not know or check.
+const QSet<QString>& loosensDirectives()
 {
-    // clang-format off
-    static const QSet<QString> set{"ca", "cert", "key", "tls-auth", "tls-crypt", "tls-crypt-v2", "extra-certs",
-                                   "pkcs12", "crl-verify", "secret", "connection"};
-    // clang-format on
+    static const QSet<QString> set{"ignore-unknown-option", "setenv", "setenv-safe"};
     return set;
 }
 
-// Splits a directive line into words as openvpn does: blanks separate, quotes group,
-// a backslash escapes the next character.
-QStringList words(const QString& line)
+const QString kConnection = QStringLiteral("connection");
+
+// What the content of an inline block must look like.
+enum class BlockFormat {
+    Certificates, // PEM certificates
+    PrivateKey, // one PEM private key (EC parameters may come with it)
+    Crl, // PEM certificate revocation lists
+    StaticKey, // the static-key format: one "OpenVPN Static key V1" of hex lines
+    TlsCryptV2Key, // one PEM "OpenVPN tls-crypt-v2 client key"
+    Base64, // Base64 lines only (an inline PKCS#12 bundle)
+};
+
+std::optional<BlockFormat> formatOf(const QString& tag)
 {
-    QStringList out;
-    QString current;
-    bool inWord = false;
-    QChar quote;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == QLatin1Char('\\') && i + 1 < line.size()) {
-            current += line[++i];
-            inWord = true;
-        } else if (!quote.isNull()) {
-            if (c == quote) {
-                quote = QChar();
-            } else {
-                current += c;
-            }
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-            inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord) {
-                out << current;
-                current.clear();
-                inWord = false;
-            }
-        } else if ((c == QLatin1Char('#') || c == QLatin1Char(';')) && !inWord) {
-            break; // the rest of the line is a comment
-        } else {
-            current += c;
-            inWord = true;
-        }
+    static const QHash<QString, BlockFormat> formats{
+        {QStringLiteral("ca"), BlockFormat::Certificates},
+        {QStringLiteral("cert"), BlockFormat::Certificates},
+        {QStringLiteral("extra-certs"), BlockFormat::Certificates},
+        {QStringLiteral("key"), BlockFormat::PrivateKey},
+        {QStringLiteral("crl-verify"), BlockFormat::Crl},
+        {QStringLiteral("tls-auth"), BlockFormat::StaticKey},
+        {QStringLiteral("tls-crypt"), BlockFormat::StaticKey},
+        {QStringLiteral("secret"), BlockFormat::StaticKey},
+        {QStringLiteral("tls-crypt-v2"), BlockFormat::TlsCryptV2Key},
+        {QStringLiteral("pkcs12"), BlockFormat::Base64},
+    };
+    const auto it = formats.find(tag);
+    return it == formats.end() ? std::nullopt : std::optional<BlockFormat>(*it);
+}
+
+QString describe(BlockFormat format)
+{
+    switch (format) {
+    case BlockFormat::Certificates: return QStringLiteral("PEM certificates");
+    case BlockFormat::PrivateKey: return QStringLiteral("one PEM private key");
+    case BlockFormat::Crl: return QStringLiteral("PEM certificate revocation lists");
+    case BlockFormat::StaticKey: return QStringLiteral("one OpenVPN static key");
+    case BlockFormat::TlsCryptV2Key: return QStringLiteral("one OpenVPN tls-crypt-v2 client key");
+    case BlockFormat::Base64: return QStringLiteral("Base64 lines");
     }
-    if (inWord) {
-        out << current;
-    }
-    return out;
+    return {};
 }
 
 std::unexpected<common::Error> refuse(int lineNo, const QString& why)
@@ -120,17 +128,144 @@ std::unexpected<common::Error> refuse(int lineNo, const QString& why)
                            QStringLiteral("The OpenVPN configuration was refused: line %1: %2").arg(lineNo).arg(why));
 }
 
+// A directive or block name as it may appear in a message: names only, never other text.
+bool isPlainName(const QString& name)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return plainName.match(name).hasMatch();
+}
+
+QString safeName(const QString& name)
+{
+    return isPlainName(name) ? name : QStringLiteral("(unreadable name)");
+}
+
+QString quotedName(const QString& name)
+{
+    return isPlainName(name) ? QStringLiteral("\"%1\"").arg(name) : safeName(name);
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Splits a directive line into words as openvpn does: blanks separate; a word that starts with a
+// double or single quote runs to the matching quote; a backslash makes the next character plain
+// (not inside single quotes); '#' or ';' between words starts a comment.
+common::Result<QStringList> words(int lineNo, const QString& line)
+{
+    enum class State { Between, Plain, DoubleQuoted, SingleQuoted };
+    QStringList out;
+    QString current;
+    State state = State::Between;
+    bool escaped = false;
+    bool comment = false;
+    for (const QChar c : line) {
+        if (comment) {
+            break;
+        }
+        if (!escaped && c == u'\\' && state != State::SingleQuoted) {
+            escaped = true;
+            continue;
+        }
+        switch (state) {
+        case State::Between:
+            if (!escaped && isBlank(c)) {
+                break;
+            }
+            if (!escaped && (c == u'#' || c == u';')) {
+                comment = true; // the rest of the line is a comment
+                break;
+            }
+            if (!escaped && c == u'"') {
+                state = State::DoubleQuoted;
+            } else if (!escaped && c == u'\'') {
+                state = State::SingleQuoted;
+            } else {
+                current += c;
+                state = State::Plain;
+            }
+            break;
+        case State::Plain:
+            if (!escaped && isBlank(c)) {
+                out << std::exchange(current, {});
+                state = State::Between;
+            } else {
+                current += c;
+            }
+            break;
+        case State::DoubleQuoted:
+            if (!escaped && c == u'"') {
+                out << std::exchange(current, {});
+                state = State::Between;
+            } else {
+                current += c;
+            }
+            break;
+        case State::SingleQuoted:
+            if (c == u'\'') {
+                out << std::exchange(current, {});
+                state = State::Between;
+            } else {
+                current += c;
+            }
+            break;
+        }
+        escaped = false;
+    }
+    if (escaped) {
+        return refuse(lineNo, QStringLiteral("the line ends in a backslash"));
+    }
+    if (state == State::DoubleQuoted || state == State::SingleQuoted) {
+        return refuse(lineNo, QStringLiteral("a quotation mark is never closed"));
+    }
+    if (state == State::Plain) {
+        out << current;
+    }
+    if (out.contains(QString())) {
+        return refuse(lineNo, QStringLiteral("an argument is empty"));
+    }
+    return out;
+}
+
+// One word as openvpn reads it back: plain when it holds only harmless characters, else in
+// double quotes with backslash and quote escaped.
+QString composeWord(const QString& word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._:/@,+=%\\[\\]-]+$"));
+    if (plain.match(word).hasMatch()) {
+        return word;
+    }
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : word) {
+        if (c == u'\\' || c == u'"') {
+            quoted += u'\\';
+        }
+        quoted += c;
+    }
+    return quoted + u'"';
+}
+
+struct Directive {
+    int lineNo = 0;
+    QStringList words; // the name first, without a leading "--"
+};
+
+struct InlineBlock {
+    QString tag;
+    QStringList lines; // the checked content, without comments or blank lines
+};
+
+struct ConnectionBlock {
+    std::vector<Directive> directives;
+};
+
+using Item = std::variant<Directive, InlineBlock, ConnectionBlock>;
+
 common::Result<void> checkDirective(int lineNo, const QStringList& w)
 {
-    // openvpn also reads "--name" in a file as "name".
-    const QString name = w.front().startsWith(QLatin1String("--")) ? w.front().mid(2) : w.front();
-    // "setenv opt <directive>" marks a directive as optional: judge the directive itself.
-    if (name == QLatin1String("setenv")) {
-        if (w.size() >= 3 && w[1] == QLatin1String("opt")) {
-            return checkDirective(lineNo, w.mid(2));
-        }
-        return refuse(lineNo, QStringLiteral("directive \"setenv\" is allowed only as \"setenv opt <directive>\""));
-    }
+    const QString& name = w.front();
     if (name == QLatin1String("auth-user-pass") && w.size() > 1) {
         return refuse(lineNo, QStringLiteral("directive \"auth-user-pass\" may not name a file (the credentials come "
                                              "from the application)"));
@@ -138,7 +273,7 @@ common::Result<void> checkDirective(int lineNo, const QStringList& w)
     switch (ClientDirectiveAllowList::verdictFor(name)) {
     case ClientDirectiveAllowList::Verdict::Allowed: return {};
     case ClientDirectiveAllowList::Verdict::InlineOnly:
-        if (w.size() >= 2 && w[1] == QLatin1String("[inline]")) {
+        if (w.size() == 2 && w[1] == QLatin1String("[inline]")) {
             return {};
         }
         return refuse(lineNo, QStringLiteral("directive \"%1\" may only be given inline (<%1>...</%1>), not as a file")
@@ -146,9 +281,347 @@ common::Result<void> checkDirective(int lineNo, const QStringList& w)
     case ClientDirectiveAllowList::Verdict::RunsOrTouches:
         return refuse(lineNo,
                       QStringLiteral("directive \"%1\" is not allowed: it runs commands or touches files").arg(name));
+    case ClientDirectiveAllowList::Verdict::Loosens:
+        return refuse(lineNo, QStringLiteral("directive \"%1\" is not allowed: it makes openvpn accept what it does "
+                                             "not check")
+                                  .arg(name));
     case ClientDirectiveAllowList::Verdict::Unknown: break;
     }
-    return refuse(lineNo, QStringLiteral("directive \"%1\" is not an allowed client directive").arg(name));
+    return refuse(lineNo, QStringLiteral("directive %1 is not an allowed client directive").arg(quotedName(name)));
+}
+
+// Checks the content of an inline block (without its tags) and gives the lines to write.
+common::Result<QStringList> checkBlockContent(const QString& tag, int firstLineNo, const QStringList& content)
+{
+    const std::optional<BlockFormat> format = formatOf(tag);
+    if (!format) {
+        return refuse(firstLineNo, QStringLiteral("inline block <%1> is not allowed").arg(tag));
+    }
+    static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]+={0,2}$|^={1,2}$"));
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]+$"));
+    static const QRegularExpression begin(QStringLiteral("^-----BEGIN ([A-Za-z0-9 .-]+)-----$"));
+    const auto wrong = [&](int lineNo) {
+        return refuse(lineNo, QStringLiteral("the <%1> block may hold only %2").arg(tag, describe(*format)));
+    };
+
+    QStringList out;
+    if (*format == BlockFormat::Base64) {
+        for (qsizetype i = 0; i < content.size(); ++i) {
+            if (content[i].isEmpty()) {
+                continue;
+            }
+            if (!base64.match(content[i]).hasMatch()) {
+                return wrong(firstLineNo + int(i));
+            }
+            out << content[i];
+        }
+        if (out.isEmpty()) {
+            return wrong(firstLineNo);
+        }
+        return out;
+    }
+
+    QStringList labels;
+    switch (*format) {
+    case BlockFormat::Certificates:
+        labels = {QStringLiteral("CERTIFICATE"), QStringLiteral("TRUSTED CERTIFICATE"),
+                  QStringLiteral("X509 CERTIFICATE")};
+        break;
+    case BlockFormat::PrivateKey:
+        labels = {QStringLiteral("PRIVATE KEY"), QStringLiteral("RSA PRIVATE KEY"), QStringLiteral("EC PRIVATE KEY"),
+                  QStringLiteral("ENCRYPTED PRIVATE KEY"), QStringLiteral("EC PARAMETERS")};
+        break;
+    case BlockFormat::Crl: labels = {QStringLiteral("X509 CRL")}; break;
+    case BlockFormat::StaticKey: labels = {QStringLiteral("OpenVPN Static key V1")}; break;
+    case BlockFormat::TlsCryptV2Key: labels = {QStringLiteral("OpenVPN tls-crypt-v2 client key")}; break;
+    case BlockFormat::Base64: break;
+    }
+    const bool hexBody = *format == BlockFormat::StaticKey;
+    QString open; // the label of the object being read, if any
+    bool hasBody = false;
+    int objects = 0;
+    int privateKeys = 0;
+    int lastLineNo = firstLineNo;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QString& line = content[i];
+        const int lineNo = firstLineNo + int(i);
+        lastLineNo = lineNo;
+        if (open.isEmpty()) {
+            if (line.isEmpty()) {
+                continue;
+            }
+            // The comment lines openvpn writes above a static key it generates.
+            if (hexBody && objects == 0 && line.startsWith(u'#')) {
+                continue;
+            }
+            const auto m = begin.match(line);
+            if (!m.hasMatch() || !labels.contains(m.captured(1))) {
+                return wrong(lineNo);
+            }
+            open = m.captured(1);
+            hasBody = false;
+            out << line;
+            continue;
+        }
+        if (line == QStringLiteral("-----END %1-----").arg(open)) {
+            if (!hasBody) {
+                return wrong(lineNo);
+            }
+            ++objects;
+            if (open.endsWith(QLatin1String("PRIVATE KEY"))) {
+                ++privateKeys;
+            }
+            open.clear();
+            out << line;
+            continue;
+        }
+        if (!(hexBody ? hex : base64).match(line).hasMatch()) {
+            return wrong(lineNo);
+        }
+        hasBody = true;
+        out << line;
+    }
+    if (!open.isEmpty() || objects == 0) {
+        return wrong(lastLineNo);
+    }
+    const bool single = *format == BlockFormat::StaticKey || *format == BlockFormat::TlsCryptV2Key;
+    if ((single && objects != 1) || (*format == BlockFormat::PrivateKey && privateKeys != 1)) {
+        return wrong(lastLineNo);
+    }
+    return out;
+}
+
+// The lines of the configuration as text, each without its line break, up to the first line
+// that openvpn could cut or read differently; `refusal` says why that line is refused.
+struct Lines {
+    QStringList text;
+    std::optional<common::Error> refusal;
+};
+
+Lines splitLines(QByteArray config)
+{
+    Lines lines;
+    const auto refuseLine = [&lines](int lineNo, const QString& why) {
+        lines.refusal = refuse(lineNo, why).error();
+        return lines;
+    };
+    // openvpn skips a byte-order mark at the start of the file.
+    const bool bom = config.startsWith("\xef\xbb\xbf");
+    qsizetype start = 0;
+    int lineNo = 1;
+    while (start <= config.size()) {
+        qsizetype end = config.indexOf('\n', start);
+        const bool lastLine = end < 0;
+        if (lastLine) {
+            end = config.size();
+            if (start == end) {
+                break; // the file ends with a line break
+            }
+        }
+        QByteArray raw = config.mid(start, end - start);
+        const qsizetype withBreak = raw.size() + (lastLine ? 0 : 1);
+        if (withBreak > ClientDirectiveAllowList::kMaxLineBytes) {
+            return refuseLine(lineNo, QStringLiteral("the line is longer than the %1 bytes openvpn reads at once")
+                                          .arg(ClientDirectiveAllowList::kMaxLineBytes));
+        }
+        if (!lastLine && raw.endsWith('\r')) {
+            raw.chop(1);
+        }
+        if (raw.contains('\r')) {
+            return refuseLine(lineNo, QStringLiteral("a carriage return that does not end the line"));
+        }
+        if (raw.contains('\0')) {
+            return refuseLine(lineNo, QStringLiteral("a NUL byte"));
+        }
+        if (lineNo == 1 && bom) {
+            raw.remove(0, 3);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf8(raw);
+        if (utf8.hasError()) {
+            return refuseLine(lineNo, QStringLiteral("the text is not UTF-8"));
+        }
+        lines.text << std::move(text);
+        start = end + 1;
+        ++lineNo;
+    }
+    return lines;
+}
+
+bool hasControlCharacter(const QString& line)
+{
+    return std::any_of(line.begin(), line.end(),
+                       [](QChar c) { return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f; });
+}
+
+// The line without the blanks at its end.
+QString chopTrailingBlanks(const QString& line)
+{
+    qsizetype n = line.size();
+    while (n > 0 && isBlank(line[n - 1])) {
+        --n;
+    }
+    return line.left(n);
+}
+
+bool isCommentOrBlank(const QString& trimmed)
+{
+    return trimmed.isEmpty() || trimmed.startsWith(u'#') || trimmed.startsWith(u';');
+}
+
+// The items of the lines; `cutShort` when lines follow that were refused already (a block or
+// <connection> left open is then no fault of its own).
+common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
+{
+    std::vector<Item> items;
+    std::optional<InlineBlock> block; // the inline block being read
+    int blockStart = 0;
+    QStringList blockContent;
+    std::optional<ConnectionBlock> connection; // the <connection> block being read
+    int connectionStart = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineNo = int(i) + 1;
+        const QString line = chopTrailingBlanks(lines[i]);
+        if (block) {
+            // openvpn ends the block at the first line that starts with its closing tag.
+            const QString close = QStringLiteral("</%1>").arg(block->tag);
+            if (line.startsWith(close)) {
+                if (line.size() != close.size()) {
+                    return refuse(lineNo, QStringLiteral("text after %1 on the same line").arg(close));
+                }
+                auto checked = checkBlockContent(block->tag, blockStart + 1, blockContent);
+                if (!checked) {
+                    return common::failure(checked.error());
+                }
+                block->lines = std::move(*checked);
+                items.emplace_back(std::move(*block));
+                block.reset();
+                blockContent.clear();
+            } else {
+                blockContent << line;
+            }
+            continue;
+        }
+        if (hasControlCharacter(line)) {
+            return refuse(lineNo, QStringLiteral("a control character"));
+        }
+        const QString trimmed = line.trimmed();
+        if (isCommentOrBlank(trimmed)) {
+            continue;
+        }
+        if (trimmed.startsWith(QLatin1String("</"))) {
+            if (connection && trimmed.startsWith(QLatin1String("</connection>"))) {
+                if (trimmed.size() != QLatin1String("</connection>").size()) {
+                    return refuse(lineNo, QStringLiteral("text after </connection> on the same line"));
+                }
+                items.emplace_back(std::move(*connection));
+                connection.reset();
+                continue;
+            }
+            return refuse(lineNo, QStringLiteral("a closing tag that closes no open block"));
+        }
+        if (trimmed.startsWith(u'<')) {
+            const qsizetype close = trimmed.indexOf(u'>');
+            if (close < 0) {
+                return refuse(lineNo, QStringLiteral("a malformed block tag"));
+            }
+            const QString tag = trimmed.mid(1, close - 1);
+            if (tag != kConnection && !formatOf(tag)) {
+                return refuse(lineNo, QStringLiteral("inline block <%1> is not allowed").arg(safeName(tag)));
+            }
+            if (close != trimmed.size() - 1) {
+                return refuse(lineNo, QStringLiteral("text after <%1> on the same line").arg(tag));
+            }
+            if (connection) {
+                return refuse(lineNo, QStringLiteral("no block may open inside a <connection> block"));
+            }
+            if (tag == kConnection) {
+                connection.emplace();
+                connectionStart = lineNo;
+            } else {
+                block.emplace();
+                block->tag = tag;
+                blockStart = lineNo;
+            }
+            continue;
+        }
+        auto w = words(lineNo, trimmed);
+        if (!w) {
+            return common::failure(w.error());
+        }
+        if (w->isEmpty()) {
+            continue;
+        }
+        // openvpn also reads "--name" in a file as "name".
+        if (w->front().startsWith(QLatin1String("--"))) {
+            (*w)[0] = w->front().mid(2);
+        }
+        if (auto ok = checkDirective(lineNo, *w); !ok) {
+            return common::failure(ok.error());
+        }
+        Directive directive{lineNo, std::move(*w)};
+        if (connection) {
+            connection->directives.push_back(std::move(directive));
+        } else {
+            items.emplace_back(std::move(directive));
+        }
+    }
+    if (cutShort) {
+        return items;
+    }
+    if (block) {
+        return refuse(blockStart, QStringLiteral("the <%1> block is never closed").arg(block->tag));
+    }
+    if (connection) {
+        return refuse(connectionStart, QStringLiteral("the <connection> block is never closed"));
+    }
+    return items;
+}
+
+common::Result<void> appendDirective(QByteArray& out, const Directive& d)
+{
+    QStringList composed;
+    composed.reserve(d.words.size());
+    for (const QString& word : d.words) {
+        composed << composeWord(word);
+    }
+    const QByteArray line = composed.join(u' ').toUtf8() + '\n';
+    if (line.size() > ClientDirectiveAllowList::kMaxLineBytes) {
+        return refuse(d.lineNo, QStringLiteral("the line is longer than the %1 bytes openvpn reads at once")
+                                    .arg(ClientDirectiveAllowList::kMaxLineBytes));
+    }
+    out += line;
+    return {};
+}
+
+common::Result<QByteArray> compose(const std::vector<Item>& items)
+{
+    QByteArray out;
+    for (const Item& item : items) {
+        common::Result<void> ok;
+        if (const auto* d = std::get_if<Directive>(&item)) {
+            ok = appendDirective(out, *d);
+        } else if (const auto* b = std::get_if<InlineBlock>(&item)) {
+            out += "<" + b->tag.toLatin1() + ">\n";
+            for (const QString& line : b->lines) {
+                out += line.toLatin1() + '\n';
+            }
+            out += "</" + b->tag.toLatin1() + ">\n";
+        } else if (const auto* c = std::get_if<ConnectionBlock>(&item)) {
+            out += "<connection>\n";
+            for (const Directive& inner : c->directives) {
+                if (ok = appendDirective(out, inner); !ok) {
+                    break;
+                }
+            }
+            out += "</connection>\n";
+        }
+        if (!ok) {
+            return common::failure(ok.error());
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -157,6 +630,9 @@ ClientDirectiveAllowList::Verdict ClientDirectiveAllowList::verdictFor(const QSt
 {
     if (runsOrTouchesDirectives().contains(directive)) {
         return Verdict::RunsOrTouches;
+    }
+    if (loosensDirectives().contains(directive)) {
+        return Verdict::Loosens;
     }
     if (inlineOnlyDirectives().contains(directive)) {
         return Verdict::InlineOnly;
@@ -169,80 +645,15 @@ ClientDirectiveAllowList::Verdict ClientDirectiveAllowList::verdictFor(const QSt
 
 common::Result<QByteArray> ClientDirectiveAllowList::check(const QByteArray& config)
 {
-    if (config.contains('\0')) {
-        return common::failure(ErrorKind::InvalidArgument,
-                               QStringLiteral("The OpenVPN configuration was refused: it contains a NUL byte"));
+    const Lines lines = splitLines(config);
+    auto items = parse(lines.text, lines.refusal.has_value());
+    if (!items) {
+        return common::failure(items.error());
     }
-    const QString text = QString::fromUtf8(config);
-    if (text.contains(QChar::ReplacementCharacter) && !config.contains("\xef\xbf\xbd")) {
-        return common::failure(ErrorKind::InvalidArgument,
-                               QStringLiteral("The OpenVPN configuration was refused: it is not UTF-8 text"));
+    if (lines.refusal) {
+        return common::failure(*lines.refusal);
     }
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString openBlock; // the inline block being read, if any
-    bool inConnection = false;
-    int connectionStart = 0;
-    int blockStart = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const int lineNo = i + 1;
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
-        const QString trimmed = line.trimmed();
-        if (!openBlock.isEmpty()) {
-            if (trimmed == QStringLiteral("</%1>").arg(openBlock)) {
-                openBlock.clear();
-            } else if (trimmed.startsWith(QLatin1Char('<'))) {
-                return refuse(lineNo, QStringLiteral("\"%1\" inside the <%2> block").arg(trimmed, openBlock));
-            }
-            continue;
-        }
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')) || trimmed.startsWith(QLatin1Char(';'))) {
-            continue;
-        }
-        if (trimmed.startsWith(QLatin1String("</"))) {
-            if (inConnection && trimmed == QLatin1String("</connection>")) {
-                inConnection = false;
-                continue;
-            }
-            return refuse(lineNo, QStringLiteral("\"%1\" closes no open block").arg(trimmed));
-        }
-        if (trimmed.startsWith(QLatin1Char('<'))) {
-            if (!trimmed.endsWith(QLatin1Char('>'))) {
-                return refuse(lineNo, QStringLiteral("malformed block tag \"%1\"").arg(trimmed));
-            }
-            const QString tag = trimmed.mid(1, trimmed.size() - 2);
-            if (!inlineBlocks().contains(tag)) {
-                return refuse(lineNo, QStringLiteral("inline block <%1> is not allowed").arg(tag));
-            }
-            if (tag == QLatin1String("connection")) {
-                if (inConnection) {
-                    return refuse(lineNo, QStringLiteral("<connection> blocks cannot nest"));
-                }
-                inConnection = true;
-                connectionStart = lineNo;
-            } else {
-                openBlock = tag;
-                blockStart = lineNo;
-            }
-            continue;
-        }
-        const QStringList w = words(trimmed);
-        if (w.isEmpty()) {
-            continue;
-        }
-        if (auto ok = checkDirective(lineNo, w); !ok) {
-            return common::failure(ok.error());
-        }
-    }
-    if (!openBlock.isEmpty()) {
-        return refuse(blockStart, QStringLiteral("the <%1> block is never closed").arg(openBlock));
-    }
-    if (inConnection) {
-        return refuse(connectionStart, QStringLiteral("the <connection> block is never closed"));
-    }
-    return config;
+    return compose(*items);
 }
 
 } // namespace tanvex::extension

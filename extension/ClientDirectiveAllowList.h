@@ -7,21 +7,34 @@
 
 namespace tanvex::extension {
 
-// Decides whether a downloaded OpenVPN configuration may be handed to openvpn: every
-// directive must be a client directive on the allow-list. Directives that run commands or
-// touch files (up, down, script-security, plugin, management, config, cd, log, status, ...)
-// are refused; key material is accepted only inline (<ca>...</ca>), and auth-user-pass only
-// without a file (the credentials are answered on the management socket).
+// Decides whether a downloaded OpenVPN configuration may be handed to openvpn, and writes the
+// profile openvpn is given. Every directive must be a client directive on the allow-list.
+// Directives that run commands or touch files (up, down, script-security, plugin, management,
+// config, cd, log, status, ...) are refused, and so are those that make openvpn accept what it
+// does not know (ignore-unknown-option, setenv, setenv-safe); key material is accepted only
+// inline (<ca>...</ca>) and only in the form its block holds (PEM, or the static-key format);
+// auth-user-pass only without a file (the credentials are answered on the management socket).
+//
+// openvpn reads its configuration in pieces of at most 255 bytes, so a longer line is read as
+// several: every line, with its line break, must fit in one piece. A carriage return that does
+// not end a line, a NUL byte and text that is not UTF-8 are refused too.
 class ClientDirectiveAllowList final {
 public:
-    // The configuration unchanged when every line is allowed; otherwise an InvalidArgument
-    // error naming the first offending line and directive.
+    // The longest line openvpn reads in one piece, line break included.
+    static constexpr int kMaxLineBytes = 255;
+
+    // The profile for openvpn, composed from what was checked: each directive on its own line
+    // (its words quoted where needed), each inline block from its checked content; comments
+    // and blank lines are left out. Composing the result again gives it unchanged. Otherwise an
+    // InvalidArgument error naming the first offending line; its text quotes only directive and
+    // block names, never other content of the configuration.
     [[nodiscard]] static common::Result<QByteArray> check(const QByteArray& config);
 
     enum class Verdict {
         Allowed,
         InlineOnly, // allowed only as an inline block or with the argument "[inline]"
         RunsOrTouches, // runs a command, loads code or reads/writes a file: never allowed
+        Loosens, // makes openvpn accept directives or settings it does not check: never allowed
         Unknown, // not a client directive we accept
     };
     // The verdict for one directive name (without arguments).

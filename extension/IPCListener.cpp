@@ -35,7 +35,12 @@ ipc::Reply refusedReply(ipc::TunnelErrorCode code, const QString& why)
 
 IPCListener::IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
                          Ikev2ProfileService* ikev2, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_provider(provider), m_store(store), m_ikev2(ikev2)
+    : QObject(parent),
+      m_settings(std::move(settings)),
+      m_provider(provider),
+      m_store(store),
+      m_ikev2(ikev2),
+      m_clock(common::coroutines::clockPtr())
 {
     connect(&m_server, &QLocalServer::newConnection, this, &IPCListener::onNewConnection);
     OpenVPNPacketTunnelProvider::Observer observer;
@@ -56,6 +61,9 @@ IPCListener::~IPCListener()
         m_ikev2->setObserver({});
     }
     for (auto& [socket, client] : m_clients) {
+        if (client.stallTimer) {
+            m_clock->cancelTimer(*client.stallTimer);
+        }
         socket->disconnect(this);
     }
     m_server.close();
@@ -118,6 +126,9 @@ void IPCListener::onNewConnection()
 
 void IPCListener::drop(QLocalSocket* socket)
 {
+    if (auto it = m_clients.find(socket); it != m_clients.end() && it->second.stallTimer) {
+        m_clock->cancelTimer(*it->second.stallTimer);
+    }
     if (m_clients.erase(socket) > 0) {
         socket->disconnect(this);
         socket->abort();
@@ -132,6 +143,7 @@ void IPCListener::onReadyRead(QLocalSocket* socket)
         return;
     }
     it->second.reader.append(socket->readAll());
+    bool completedOne = false;
     while (true) {
         auto found = m_clients.find(socket);
         if (found == m_clients.end()) {
@@ -139,8 +151,10 @@ void IPCListener::onReadyRead(QLocalSocket* socket)
         }
         auto body = found->second.reader.next();
         if (!body) {
+            watchForStall(socket, found->second, completedOne);
             return;
         }
+        completedOne = true;
         if (!*body) {
             qCWarning(lcListener).noquote() << "dropping a client:" << body->error().message;
             drop(socket);
@@ -154,6 +168,33 @@ void IPCListener::onReadyRead(QLocalSocket* socket)
         }
         handle(socket, std::move(*envelope));
     }
+}
+
+void IPCListener::watchForStall(QLocalSocket* socket, Client& client, bool completedOne)
+{
+    const bool partial = client.reader.hasPartialFrame();
+    if (client.stallTimer && (!partial || completedOne)) {
+        m_clock->cancelTimer(*client.stallTimer);
+        client.stallTimer.reset();
+    }
+    if (!partial || client.stallTimer) {
+        return;
+    }
+    // A message has started: it must arrive whole within the limit.
+    QPointer<IPCListener> self = this;
+    client.stallTimer = m_clock->startTimer(m_settings.frameStallLimitMs, [self, socket]() {
+        if (!self) {
+            return;
+        }
+        auto it = self->m_clients.find(socket);
+        if (it == self->m_clients.end()) {
+            return;
+        }
+        it->second.stallTimer.reset();
+        qCWarning(lcListener) << "dropping a client: a message did not arrive whole within"
+                              << self->m_settings.frameStallLimitMs << "ms";
+        self->drop(socket);
+    });
 }
 
 void IPCListener::reply(QLocalSocket* socket, std::int64_t re, const ipc::HelperMessage& message)

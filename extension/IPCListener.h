@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
 #include "extension/PeerPolicy.h"
 #include "platform/tunnel/MessageFraming.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 class QLocalSocket;
@@ -23,7 +25,8 @@ class TunnelProfileStore;
 // The helper's end of the IPC connection: a Unix socket (mode 0660, owned by the allowed user
 // and group) on which every peer is checked with SO_PEERCRED against the policy before a
 // single byte is read. The first message must be the register handshake with our protocol
-// version; anything else closes the connection.
+// version; anything else closes the connection, and so does a message that starts and is not
+// complete within the stall limit.
 class IPCListener final : public QObject {
     Q_OBJECT
 
@@ -33,6 +36,8 @@ public:
         PeerPolicy policy;
         std::optional<uid_t> socketOwner; // chown the socket to these (root keeps it otherwise)
         std::optional<gid_t> socketGroup;
+        // Time a started message may take to arrive whole (on the kit's clock).
+        qint64 frameStallLimitMs = 10000;
     };
 
     IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
@@ -51,6 +56,7 @@ private:
         platform::tunnel::ipc::FrameReader reader;
         bool registered = false;
         uid_t uid = 0;
+        std::optional<common::coroutines::Clock::TimerId> stallTimer; // runs while a message is incomplete
     };
 
     void onNewConnection();
@@ -60,6 +66,7 @@ private:
     void reply(QLocalSocket* socket, std::int64_t re, const platform::tunnel::ipc::HelperMessage& message);
     void broadcast(const platform::tunnel::ipc::HelperMessage& message);
     void drop(QLocalSocket* socket);
+    void watchForStall(QLocalSocket* socket, Client& client, bool completedOne);
 
     Settings m_settings;
     OpenVPNPacketTunnelProvider& m_provider;
@@ -67,6 +74,7 @@ private:
     Ikev2ProfileService* m_ikev2;
     QLocalServer m_server;
     std::map<QLocalSocket*, Client> m_clients;
+    std::shared_ptr<common::coroutines::Clock> m_clock;
 };
 
 } // namespace tanvex::extension

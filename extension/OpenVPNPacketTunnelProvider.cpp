@@ -65,15 +65,23 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
         fail(ipc::TunnelErrorCode::NoConfiguration, QStringLiteral("no OpenVPN profile is configured"));
         return;
     }
-    // The stored file is checked again: only an allowed profile ever reaches openvpn.
+    // The stored file is checked again: only an allowed profile, in the form the helper writes,
+    // ever reaches openvpn. A profile stored in another form (by an older helper) is rewritten.
     auto stored = m_store.readOpenVpnProfile();
     if (!stored) {
         fail(ipc::TunnelErrorCode::StartFailed, stored.error().message);
         return;
     }
-    if (auto checked = ClientDirectiveAllowList::check(*stored); !checked) {
+    auto checked = ClientDirectiveAllowList::check(*stored);
+    if (!checked) {
         fail(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message);
         return;
+    }
+    if (*checked != *stored) {
+        if (auto saved = m_store.saveOpenVpnProfile(*checked); !saved) {
+            fail(ipc::TunnelErrorCode::StartFailed, saved.error().message);
+            return;
+        }
     }
     m_lastDisconnectError.reset();
     OpenVpnSession::Callbacks callbacks;

@@ -10,8 +10,10 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <atomic>
+#include <utility>
 
 namespace tanvex::extension {
 
@@ -23,6 +25,14 @@ namespace {
 std::atomic<int> g_sessionCounter{0};
 constexpr int kEarlyOutputLines = 8;
 constexpr const char* kAuthFailedLine = "AUTH_FAILED: the server refused the user name or password";
+
+// What openvpn says of itself reaches the application only as a state or password name: its
+// messages may quote what it read from files.
+QString nameOrPlaceholder(const QString& name, const QString& placeholder)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9 _.-]{1,40}$"));
+    return plain.match(name).hasMatch() ? name : placeholder;
+}
 } // namespace
 
 OpenVpnSession::OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials,
@@ -47,8 +57,12 @@ OpenVpnSession::~OpenVpnSession()
     if (m_process) {
         m_process->disconnect(this);
         if (m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
-            m_process->waitForFinished(2000);
+            // Reaped when it has ended, without holding up the event loop; one still running
+            // when the helper quits ends with the application object.
+            QProcess* process = std::exchange(m_process, nullptr);
+            process->setParent(QCoreApplication::instance());
+            connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            process->kill();
         }
     }
     if (m_managementServer) {
@@ -262,11 +276,12 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                 }
             } else if constexpr (std::is_same_v<M, management::PasswordNeeded>) {
                 if (m.kind != QLatin1String("Auth")) {
+                    const QString kind = nameOrPlaceholder(m.kind, QStringLiteral("unknown"));
                     if (m_callbacks.log) {
                         m_callbacks.log(
-                            QStringLiteral("The tunnel asks for a '%1' password, which is not supported").arg(m.kind));
+                            QStringLiteral("The tunnel asks for a '%1' password, which is not supported").arg(kind));
                     }
-                    m_fatal = QStringLiteral("a '%1' password was requested").arg(m.kind);
+                    m_fatal = QStringLiteral("a '%1' password was requested").arg(kind);
                     stop();
                     return;
                 }
@@ -288,7 +303,8 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                     m_callbacks.log(QString::fromLatin1(kAuthFailedLine));
                 }
             } else if constexpr (std::is_same_v<M, management::Fatal>) {
-                m_fatal = m.text;
+                qCWarning(lcSession).noquote() << "openvpn stopped on a fatal error:" << m.text;
+                m_fatal = QStringLiteral("fatal error; its text is in the helper's log");
             }
         },
         parsed);
@@ -334,7 +350,7 @@ void OpenVpnSession::finish()
     ended.requested = m_stopRequested;
     ended.authFailed = m_authFailed;
     if (!m_exitReason.isEmpty()) {
-        ended.reason = m_exitReason;
+        ended.reason = nameOrPlaceholder(m_exitReason, QStringLiteral("openvpn exited"));
     } else if (!m_fatal.isEmpty()) {
         ended.reason = m_fatal;
     } else if (m_exitStatus == QProcess::CrashExit) {
@@ -352,7 +368,10 @@ void OpenVpnSession::finish()
         }
     }
     if (!m_management && !m_earlyOutput.isEmpty()) {
-        ended.reason += QStringLiteral(": ") + m_earlyOutput.join(QStringLiteral(" | "));
+        // Kept for the helper's own log only: openvpn's messages may quote the files it read.
+        qCWarning(lcSession).noquote() << "openvpn ended before its management interface was up; its last lines:"
+                                       << m_earlyOutput.join(QStringLiteral(" | "));
+        ended.reason += QStringLiteral(" before its management interface was up (its output is in the helper's log)");
     }
     qCDebug(lcSession) << "openvpn ended:" << ended.reason;
     QPointer<OpenVpnSession> self = this;

@@ -46,7 +46,9 @@ public:
     struct Ended {
         bool requested = false; // stop() was called
         bool authFailed = false; // the server refused the credentials
-        QString reason; // the exit reason openvpn gave (EXITING state, fatal error, exit code)
+        // Why it ended, in openvpn's state names (EXITING) and the helper's own words (fatal
+        // error, exit code); never openvpn's messages, which may quote the files it read.
+        QString reason;
     };
     struct Callbacks {
         std::function<void(std::int64_t)> status;

@@ -8,6 +8,11 @@ mkdir -p "$profile/service"
 # A service.json left by an earlier run names ports that are gone: wait for this run's.
 rm -f "$profile/service/service.json"
 
+mkdir -p "$profile/home" "$profile/tmp"
+# Nothing is written outside the profile: not the home folder, the temporary folder, nor Python's
+# byte-code caches beside the service's sources.
+export HOME="$profile/home" TMPDIR="$profile/tmp" PYTHONDONTWRITEBYTECODE=1
+
 # As root, a local IKEv2 responder too (its own network namespace), so the list's one "ikev2"
 # server connects for real; the tunnel helper then trusts its test CA and uses its client-side
 # charon when the system runs none.

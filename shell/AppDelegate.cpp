@@ -9,6 +9,7 @@
 #include "shell/TunnelFramework.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/Job.h"
 #include "common/core/utils/MainBundle.h"
 
 #include <QGuiApplication>
@@ -122,6 +123,36 @@ void AppDelegate::applicationDidFinishLaunching()
         }
     }
     m_conversions = std::make_shared<QVConversions>(m_environment.analytics);
+    // 10-11 once the device id is loaded: the core answers from memory, nothing waits for the
+    // keychain on the main thread.
+    m_scope->launch([self = QPointer<AppDelegate>(this)]() { return loadThenAttach(self); });
+}
+
+common::coroutines::Task<void> AppDelegate::loadThenAttach(QPointer<AppDelegate> self)
+{
+    if (!self) {
+        co_return;
+    }
+    const std::shared_ptr<TanvexUtils> utils = self->m_utils;
+    const std::function<common::coroutines::Task<void>()> load = self->m_environment.loadBeforeAttach;
+    try {
+        co_await TanvexUtils::loadDeviceId(utils);
+        if (load) {
+            co_await load();
+        }
+    } catch (const common::coroutines::CancelledError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The window still comes up; whatever needs the missing data reports it there.
+        shellLog(QStringLiteral("Start-up: loading failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (self) {
+        self->attachCore();
+    }
+}
+
+void AppDelegate::attachCore()
+{
     // 10: the core takes over the window's content.
     if (m_environment.entry) {
         m_environment.entry->attachWindow(AttachArguments{

@@ -4,7 +4,11 @@
 #include "shell/ManagedEntry.h"
 #include "shell/SystemExtensionManager.h"
 
+#include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/coroutines/Task.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -43,6 +47,9 @@ struct ShellEnvironment {
     std::shared_ptr<common::network::MtlsChallengeHandler> mtls;
     std::shared_ptr<platform::AnalyticsClient> analytics;
     std::shared_ptr<ManagedEntry> entry;
+    // Work that must end before the core attaches, for what the native objects then answer at
+    // once (the program reads the client identity's pass phrase from the keychain here).
+    std::function<common::coroutines::Task<void>()> loadBeforeAttach;
 };
 
 // The application delegate: owns the window, runs the start-up sequence, reports the process
@@ -85,6 +92,9 @@ Q_SIGNALS:
     void requestServersAll();
 
 private:
+    // Loads the device id and the environment's start-up data, then attaches the core.
+    static common::coroutines::Task<void> loadThenAttach(QPointer<AppDelegate> self);
+    void attachCore();
     void requestExtensionActivation();
 
     ShellEnvironment m_environment;
@@ -96,6 +106,8 @@ private:
     std::shared_ptr<TanvexUtils> m_utils;
     std::shared_ptr<QVConversions> m_conversions;
     quint64 m_activationTimer = 0;
+    // The start-up work; cancelled with the delegate.
+    common::coroutines::OwnedScope m_scope;
 };
 
 } // namespace tanvex::shell

@@ -1,6 +1,5 @@
 #include "shell/ProgramEnvironment.h"
 
-#include "shell/RunToEnd.h"
 #include "shell/SharedTunnelFramework.h"
 #include "shell/SparkleUpdateManager.h"
 #include "shell/UpdateReadiness.h"
@@ -27,14 +26,15 @@ QString settingText(const QString& key, const QString& fallback)
     return value && !value->isEmpty() ? *value : fallback;
 }
 
-QString clientIdentityPassphrase(platform::Keychain& keychain)
+// The identity's pass phrase from the keychain, else the build's, handed to the TLS decisions
+// before the core attaches (nothing has asked for the identity yet).
+common::coroutines::Task<void> loadClientIdentityPassphrase(std::shared_ptr<platform::Keychain> keychain,
+                                                            std::shared_ptr<common::network::MtlsChallengeHandler> mtls)
 {
-    const auto stored = runToEnd(
-        keychain.read(QString::fromLatin1(kBundleIdentifier), QString::fromLatin1(kClientIdentityPassphraseAccount)));
-    if (stored && *stored) {
-        return QString::fromUtf8(**stored);
-    }
-    return QStringLiteral(TANVEX_CLIENT_IDENTITY_PASSPHRASE);
+    const auto stored = co_await keychain->read(QString::fromLatin1(kBundleIdentifier),
+                                                QString::fromLatin1(kClientIdentityPassphraseAccount));
+    mtls->setIdentityPassphrase(stored && *stored ? QString::fromUtf8(**stored)
+                                                  : QStringLiteral(TANVEX_CLIENT_IDENTITY_PASSPHRASE));
 }
 } // namespace
 
@@ -51,7 +51,10 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
     env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
         common::network::MtlsBundle{settingText(QString::fromLatin1(kBundleResourcesKey),
                                                 common::network::defaultBundleResourcesDirectory()),
-                                    clientIdentityPassphrase(*env.keychain)});
+                                    QString()});
+    env.loadBeforeAttach = [keychain = env.keychain, mtls = env.mtls]() {
+        return loadClientIdentityPassphrase(keychain, mtls);
+    };
     const std::weak_ptr<common::network::MtlsChallengeHandler> mtls = env.mtls;
     env.makeUpdateManager = [version, mtls]() {
         platform::updater::UpdaterOptions options;

@@ -1,7 +1,5 @@
 #include "shell/TanvexUtils.h"
 
-#include "shell/RunToEnd.h"
-
 #include "common/core/utils/Gzip.h"
 #include "common/core/utils/MainBundle.h"
 #include "common/core/utils/StringUtils.h"
@@ -53,9 +51,18 @@ Task<QString> TanvexUtils::loadOrCreateDeviceId()
     co_return id;
 }
 
+Task<void> TanvexUtils::loadDeviceId(std::shared_ptr<TanvexUtils> utils)
+{
+    const QString id = co_await utils->loadOrCreateDeviceId();
+    utils->m_deviceId = id;
+}
+
 QString TanvexUtils::deviceId()
 {
-    return runToEnd(loadOrCreateDeviceId());
+    if (m_deviceId.isEmpty()) {
+        throw std::logic_error("The device id is asked for before it was loaded");
+    }
+    return m_deviceId;
 }
 
 QString TanvexUtils::format(const QString& string, const QStringList& args)
@@ -65,7 +72,7 @@ QString TanvexUtils::format(const QString& string, const QStringList& args)
 
 std::optional<QByteArray> TanvexUtils::gunzip(const QByteArray& data)
 {
-    return common::utils::gunzip(data);
+    return common::utils::gunzip(data, common::utils::kMaxUnzippedBytes);
 }
 
 common::network::MtlsAnswer TanvexUtils::handleMtlsChallenge(const common::network::MtlsChallenge& challenge)

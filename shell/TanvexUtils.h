@@ -17,7 +17,8 @@ public:
     TanvexUtils(std::shared_ptr<platform::Keychain> keychain,
                 std::shared_ptr<common::network::MtlsChallengeHandler> mtls);
 
-    // Runs the keychain look-up to its end on this thread.
+    // The id that loadDeviceId read; the program loads it before the core attaches, so the
+    // core's call answers at once. Throws std::logic_error when it was not loaded yet.
     [[nodiscard]] QString deviceId() override;
     [[nodiscard]] QString format(const QString& string, const QStringList& args) override;
     [[nodiscard]] std::optional<QByteArray> gunzip(const QByteArray& data) override;
@@ -27,6 +28,8 @@ public:
     // The stored id (lower-cased, without "-"), or a new one, stored now: 32 lower-case hex
     // digits. Read at every call; a failed read counts as no item, a failed write is ignored.
     [[nodiscard]] common::coroutines::Task<QString> loadOrCreateDeviceId();
+    // Reads (or makes) the id once and keeps it in `utils` for deviceId.
+    [[nodiscard]] static common::coroutines::Task<void> loadDeviceId(std::shared_ptr<TanvexUtils> utils);
 
     // The keychain item of the device id: service = the bundle identifier, account = the bundle
     // identifier followed by ".macid".
@@ -38,6 +41,7 @@ public:
 private:
     std::shared_ptr<platform::Keychain> m_keychain;
     std::shared_ptr<common::network::MtlsChallengeHandler> m_mtls;
+    QString m_deviceId;
 };
 
 } // namespace tanvex::shell

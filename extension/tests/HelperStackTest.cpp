@@ -6,13 +6,17 @@
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 
-#include "common/core/coroutines/TestDriver.h"
+#include "common/core/coroutines/Clock.h"
 #include "platform/tunnel/IPCConnection.h"
+#include "platform/tunnel/MessageFraming.h"
+#include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/VPNManager.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -20,14 +24,39 @@
 namespace tanvex::extension {
 namespace {
 
-using common::coroutines::processEventsUntil;
 namespace tunnel = platform::tunnel;
 namespace ipc = platform::tunnel::ipc;
 
 template <class P>
 bool eventually(P done)
 {
-    return processEventsUntil(done, 15000);
+    return tanvex::testing::waitUntil(done);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The two configurations that once took openvpn past the checker (a <ca> line longer than openvpn
+// reads at once ends the block early for openvpn), and the first of them without
+// ignore-unknown-option.
+std::vector<QByteArray> smugglingConfigurations()
+{
+    const auto smuggling = [](const QByteArray& payload, bool ignoreUnknown) {
+        return (ignoreUnknown ? QByteArray("ignore-unknown-option /ca\n") : QByteArray()) +
+               "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n<ca>\n" + QByteArray(255, 'A') + "</ca>\n" +
+               payload + "\n</ca>\nverb 3" + QByteArray(240, ' ') + "<//ca>\n";
+    };
+    return {smuggling("plugin /path/lib.so", true), smuggling("config /etc/shadow", true),
+            smuggling("plugin /path/lib.so", false)};
 }
 
 // Lines written to the provider's log handle.
@@ -69,6 +98,8 @@ class HelperStackTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString socketPath = dir.filePath(QStringLiteral("helper.sock"));
+    QString fakeScript = dir.filePath(QStringLiteral("fake-script"));
+    QString profileSeen = dir.filePath(QStringLiteral("profile-seen.conf")); // what the fake openvpn was given
     TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
     std::unique_ptr<PacketTunnelProvider> provider;
     std::unique_ptr<IPCListener> listener;
@@ -85,8 +116,8 @@ protected:
         const QString wrapper = dir.filePath(QStringLiteral("openvpn"));
         QFile w(wrapper);
         ASSERT_TRUE(w.open(QIODevice::WriteOnly));
-        w.write(QStringLiteral("#!/bin/sh\nexec '%1' '%2' \"$@\"\n")
-                    .arg(QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_FAKE_OPENVPN))
+        w.write(QStringLiteral("#!/bin/sh\nexec '%1' '%2' --fake-script '%3' \"$@\"\n")
+                    .arg(QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_FAKE_OPENVPN), fakeScript)
                     .toUtf8());
         w.close();
         w.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -123,13 +154,16 @@ protected:
         ASSERT_TRUE(*registered);
     }
 
+    static constexpr const char* kConfig = "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n";
+
+    // Stores `config` with the credentials; the stand-in openvpn plays `mode` and expects the
+    // profile's user and password.
     std::optional<bool> configure(const QByteArray& user, const QByteArray& password, const QByteArray& profilePassword,
-                                  const char* mode = "ok")
+                                  const char* mode = "ok", const QByteArray& config = kConfig)
     {
+        EXPECT_TRUE(writeFile(fakeScript, "fake-mode: " + QByteArray(mode) + "\nfake-user: " + user +
+                                              "\nfake-password-hex: " + profilePassword.toHex() + "\n"));
         manager->setCredentials(tunnel::VPNCredentials{user, password});
-        const QByteArray config =
-            "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n# fake-mode: " + QByteArray(mode) +
-            "\n# fake-user: " + user + "\n# fake-password-hex: " + profilePassword.toHex() + "\n";
         std::optional<bool> result;
         manager->configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
         eventually([&] { return result.has_value(); });
@@ -195,13 +229,79 @@ TEST_F(HelperStackTest, ATunnelThatEndsByItselfIsAFailureWithItsReason)
     ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::disconnected; }));
 }
 
-TEST_F(HelperStackTest, OutputOfAnOpenvpnThatDiesEarlyIsKeptAsTheReason)
+TEST_F(HelperStackTest, AnOpenvpnThatDiesEarlyIsAFailureThatQuotesNoneOfItsOutput)
 {
     ASSERT_EQ(configure("alice", "pw", "pw", "exit-early"), true);
     connect();
     ASSERT_TRUE(eventually([&] { return !rec.failures.empty(); }));
-    EXPECT_TRUE(rec.failures[0].localizedDescription.contains(QLatin1String("Options error")))
-        << rec.failures[0].localizedDescription.toStdString();
+    const QString description = rec.failures[0].localizedDescription;
+    EXPECT_TRUE(
+        description.contains(QLatin1String("openvpn exited with code 1 before its management interface was up")))
+        << description.toStdString();
+    EXPECT_FALSE(description.contains(QLatin1String("Options error"))) << description.toStdString();
+}
+
+// openvpn quotes what it read when a file is not what it expects: none of it may reach the
+// application, neither in the failure event nor in the last disconnect error.
+TEST_F(HelperStackTest, FailureTextsHoldOnlyStateNamesAndTheHelpersOwnWords)
+{
+    ASSERT_EQ(configure("alice", "pw", "pw", "fatal"), true);
+    connect();
+    ASSERT_TRUE(eventually([&] { return !rec.failures.empty(); }));
+    ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::disconnected; }));
+    const auto& last = provider->lastDisconnectError();
+    ASSERT_TRUE(last.has_value());
+    ASSERT_TRUE(last->underlying.has_value());
+    for (const QString& text :
+         {rec.failures[0].localizedDescription, last->localizedDescription, last->underlying->localizedDescription}) {
+        EXPECT_FALSE(text.contains(QLatin1String("root")) || text.contains(QLatin1String("secret")) ||
+                     text.contains(QLatin1String("shadow")))
+            << text.toStdString();
+    }
+    EXPECT_EQ(last->underlying->localizedDescription, "openvpn exited (fatal error; its text is in the helper's log)");
+}
+
+TEST_F(HelperStackTest, OpenvpnGetsTheProfileTheHelperComposedNotTheTextItReceived)
+{
+    const QByteArray received = "# from the server list\r\nclient\r\n  dev   tun\r\n; note\r\n"
+                                "remote 192.0.2.1 1194 # the server\r\nauth-user-pass\r\n";
+    ASSERT_EQ(configure("alice", "pw", "pw", "ok", received), true);
+    const QByteArray composed = "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n";
+    EXPECT_EQ(readFile(store.openVpnProfilePath()), composed);
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    EXPECT_EQ(readFile(profileSeen), composed);
+    disconnect();
+}
+
+TEST_F(HelperStackTest, AStoredProfileInAnotherFormIsRewrittenBeforeOpenvpnRuns)
+{
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    // As an older helper stored it: the received text itself.
+    ASSERT_TRUE(writeFile(store.openVpnProfilePath(), "# old\r\nclient\r\ndev tun\r\nremote 192.0.2.1 1194\r\n"
+                                                      "auth-user-pass\r\n"));
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    EXPECT_EQ(readFile(profileSeen), kConfig);
+    EXPECT_EQ(readFile(store.openVpnProfilePath()), kConfig);
+    disconnect();
+}
+
+TEST_F(HelperStackTest, SmugglingConfigurationsAreRefusedAtConfigureAndAtConnect)
+{
+    for (const QByteArray& config : smugglingConfigurations()) {
+        rec.frameworkLogs.clear();
+        EXPECT_EQ(configure("alice", "pw", "pw", "ok", config), false);
+        ASSERT_FALSE(rec.frameworkLogs.empty());
+        EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("The OpenVPN configuration was refused")));
+        EXPECT_FALSE(store.hasOpenVpnProfile());
+    }
+    // One that reached the profile folder some other way is refused before openvpn runs.
+    ASSERT_TRUE(writeFile(store.openVpnProfilePath(), smugglingConfigurations().front()));
+    auto error = connect();
+    ASSERT_TRUE(error && *error);
+    EXPECT_TRUE((*error)->contains(QLatin1String("The OpenVPN configuration was refused"))) << (*error)->toStdString();
+    EXPECT_FALSE(QFile::exists(profileSeen)) << "openvpn never ran";
 }
 
 TEST_F(HelperStackTest, StartRefusals)
@@ -252,6 +352,101 @@ TEST_F(HelperStackTest, AMissingOpenvpnIsAStartError)
     auto error = connect();
     ASSERT_TRUE(error && *error);
     EXPECT_TRUE((*error)->contains(QLatin1String("openvpn is not installed")));
+}
+
+// The listener alone, on the virtual clock, with a client that writes raw frames.
+class HelperStallTest : public ::testing::Test {
+protected:
+    static constexpr qint64 kLimitMs = 3000;
+
+    common::coroutines::ScopedVirtualClock clock;
+    QTemporaryDir dir;
+    QString socketPath = dir.filePath(QStringLiteral("helper.sock"));
+    TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
+    std::unique_ptr<PacketTunnelProvider> provider;
+    std::unique_ptr<IPCListener> listener;
+    QLocalSocket client;
+    ipc::FrameReader answers;
+    int answerCount = 0;
+    bool disconnected = false;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(store.prepare());
+        provider = std::make_unique<PacketTunnelProvider>(store, OpenVpnSettings{});
+        PeerPolicy policy;
+        policy.uids.insert(::getuid());
+        listener = std::make_unique<IPCListener>(IPCListener::Settings{socketPath, policy, std::nullopt, std::nullopt,
+                                                                       kLimitMs},
+                                                 *provider, store, nullptr);
+        ASSERT_TRUE(listener->startListener());
+        QObject::connect(&client, &QLocalSocket::readyRead, [this] {
+            answers.append(client.readAll());
+            while (auto body = answers.next()) {
+                ++answerCount;
+            }
+        });
+        QObject::connect(&client, &QLocalSocket::disconnected, [this] { disconnected = true; });
+        client.connectToServer(socketPath);
+        ASSERT_TRUE(eventually([&] { return listener->clientCount() == 1; }));
+        send(ipc::RegisterRequest{});
+        ASSERT_TRUE(eventually([&] { return answerCount == 1; }));
+    }
+
+    void TearDown() override
+    {
+        client.abort();
+        listener.reset();
+        provider.reset();
+    }
+
+    static QByteArray frame(const ipc::ClientMessage& message)
+    {
+        return ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{7, message}));
+    }
+    void send(const ipc::ClientMessage& message) { client.write(frame(message)); }
+};
+
+TEST_F(HelperStallTest, AMessageThatStartsAndStallsIsDroppedAfterTheLimit)
+{
+    const QByteArray next = frame(ipc::LastDisconnectErrorRequest{});
+    client.write(next.left(6));
+    // The listener watches from the moment it has read the start of the message.
+    ASSERT_TRUE(eventually([&] { return clock->pendingTimers() == 1; }));
+    clock->advanceBy(kLimitMs - 1);
+    EXPECT_EQ(listener->clientCount(), 1);
+    clock->advanceBy(1);
+    EXPECT_EQ(listener->clientCount(), 0);
+    EXPECT_TRUE(eventually([&] { return disconnected; }));
+}
+
+TEST_F(HelperStallTest, AMessageThatArrivesWholeInTimeIsAnswered)
+{
+    const QByteArray next = frame(ipc::LastDisconnectErrorRequest{});
+    client.write(next.left(6));
+    ASSERT_TRUE(eventually([&] { return clock->pendingTimers() == 1; }));
+    clock->advanceBy(kLimitMs - 1);
+    client.write(next.mid(6));
+    ASSERT_TRUE(eventually([&] { return answerCount == 2; }));
+    EXPECT_EQ(clock->pendingTimers(), 0U) << "a whole message ends the watch";
+    clock->advanceBy(10 * kLimitMs);
+    EXPECT_EQ(listener->clientCount(), 1) << "an idle connection between messages is kept";
+}
+
+TEST_F(HelperStallTest, EachMessageGetsTheWholeLimit)
+{
+    // One whole message and the start of the next in one write: the watch starts anew.
+    const QByteArray next = frame(ipc::LastDisconnectErrorRequest{});
+    clock->advanceBy(1000);
+    client.write(next.left(6));
+    ASSERT_TRUE(eventually([&] { return clock->pendingTimers() == 1; }));
+    clock->advanceBy(kLimitMs - 1000);
+    client.write(next.mid(6) + next.left(6));
+    ASSERT_TRUE(eventually([&] { return answerCount == 2; }));
+    clock->advanceBy(kLimitMs - 1);
+    EXPECT_EQ(listener->clientCount(), 1);
+    clock->advanceBy(1);
+    EXPECT_EQ(listener->clientCount(), 0);
 }
 
 } // namespace

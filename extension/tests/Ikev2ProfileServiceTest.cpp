@@ -1,7 +1,7 @@
 #include "extension/Ikev2ProfileService.h"
 #include "extension/ViciMessage.h"
 
-#include "common/core/coroutines/TestDriver.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace tanvex::extension {
 namespace {
 
-using common::coroutines::processEventsUntil;
+using tanvex::testing::waitUntil;
 namespace ipc = platform::tunnel::ipc;
 using vici::Packet;
 using vici::PacketType;
@@ -150,7 +150,7 @@ protected:
     {
         std::optional<ipc::Reply> reply;
         service->start(secret, [&](ipc::Reply r) { reply = r; });
-        EXPECT_TRUE(processEventsUntil([&] { return reply.has_value(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }));
         return reply.value_or(ipc::Reply{});
     }
 
@@ -221,7 +221,7 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(service->save(goodProfile()).ok);
     statuses.clear();
     ASSERT_TRUE(start("eap secret").ok);
-    ASSERT_TRUE(processEventsUntil([&] { return service->status() == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3}));
     ASSERT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate"}));
     const auto& shared = charon.commands[0].message;
@@ -235,7 +235,7 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
 
     std::optional<ipc::Reply> stopped;
     service->stop([&](ipc::Reply r) { stopped = r; });
-    ASSERT_TRUE(processEventsUntil([&] { return stopped.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
     EXPECT_EQ(service->status(), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
     EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
@@ -248,7 +248,7 @@ TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNo
     charon.failCommand = "initiate";
     ASSERT_TRUE(service->save(goodProfile()).ok);
     ASSERT_TRUE(start("s").ok) << "charon took the connection";
-    ASSERT_TRUE(processEventsUntil([&] { return !logs.empty() && service->status() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !logs.empty() && service->status() == 1; }));
     EXPECT_TRUE(logs[0].contains(QLatin1String("peer not responding")));
     EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
                                                              "unload-shared", "unload-conn"}));
@@ -273,13 +273,13 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAnd
     FakeCharon charon(viciPath);
     ASSERT_TRUE(service->save(goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
-    ASSERT_TRUE(processEventsUntil([&] { return service->status() == 3 && charon.eventSockets.size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.eventSockets.size() == 1; }));
     Section sa;
     sa.set("state", "DELETING");
     Section down;
     down.section(Ikev2ProfileService::kConnectionName, sa);
     charon.emitEvent("ike-updown", down);
-    ASSERT_TRUE(processEventsUntil([&] { return service->status() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 1; }));
     EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
                                                              "unload-shared", "unload-conn"}));
 }
@@ -289,13 +289,13 @@ TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsFo
     FakeCharon charon(viciPath);
     ASSERT_TRUE(service->save(goodProfile()).ok);
     ASSERT_TRUE(start("first").ok);
-    ASSERT_TRUE(processEventsUntil([&] { return service->status() == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
     std::optional<ipc::Reply> stopped;
     service->stop([&](ipc::Reply r) { stopped = r; });
     const auto again = start("second");
     ASSERT_TRUE(again.ok);
     ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
-    ASSERT_TRUE(processEventsUntil([&] { return service->status() == 3 && charon.commands.size() == 9; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.commands.size() == 9; }));
     EXPECT_EQ(commandNames(charon),
               (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate", "unload-shared",
                                        "unload-conn", "load-shared", "load-conn", "initiate"}));

@@ -3,16 +3,18 @@
 #include "extension/PeerPolicy.h"
 #include "extension/TunnelProfileStore.h"
 
-#include "common/core/coroutines/TestDriver.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/VPNManager.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,7 +24,6 @@
 namespace tanvex::extension {
 namespace {
 
-using common::coroutines::processEventsUntil;
 namespace ipc = platform::tunnel::ipc;
 
 TEST(PeerPolicy, AllowsOnlyListedUsersAndGroupMembers)
@@ -81,7 +82,7 @@ protected:
         platform::tunnel::VPNManager manager(socketPath);
         std::optional<common::Result<ipc::LastDisconnectErrorReply>> r;
         manager.fetchLastDisconnectError([&](auto reply) { r = reply; });
-        EXPECT_TRUE(processEventsUntil([&] { return r.has_value(); }, 5000));
+        EXPECT_TRUE(tanvex::testing::waitUntil([&] { return r.has_value(); }));
         if (r && *r) {
             return std::nullopt;
         }
@@ -118,6 +119,9 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
 
     const QByteArray path = QFile::encodeName(socketPath);
     const QByteArray hello = ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}}));
+    // The child holds the write end of a pipe until it exits: its end is an event here.
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -132,7 +136,8 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
             ::_exit(11);
         }
-        [[maybe_unused]] auto w = ::write(fd, hello.constData(), static_cast<std::size_t>(hello.size()));
+        // The helper may have closed the connection already: no SIGPIPE for that.
+        [[maybe_unused]] auto w = ::send(fd, hello.constData(), static_cast<std::size_t>(hello.size()), MSG_NOSIGNAL);
         char buffer[4096];
         std::size_t total = 0;
         while (total < sizeof(buffer)) {
@@ -145,14 +150,21 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
         const QByteArray got(buffer, static_cast<qsizetype>(total));
         ::_exit(got.contains("\"refused\"") && !got.contains("\"registered\"") ? 0 : 12);
     }
+    ::close(ends[1]);
+    bool exited = false;
+    QSocketNotifier end(ends[0], QSocketNotifier::Read);
+    QObject::connect(&end, &QSocketNotifier::activated, [&] { exited = true; });
+    const bool ended = tanvex::testing::waitUntil([&] { return exited; });
+    ::close(ends[0]);
     int status = 0;
-    const bool ended = processEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000);
-    if (!ended) {
+    if (ended) {
+        ::waitpid(child, &status, 0);
+    } else {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
     }
     ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: setuid failed, 11: connect failed, 12: not refused";
     EXPECT_EQ(listener->clientCount(), 0);
 }

@@ -7,7 +7,6 @@
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/tunnel/VPNManager.h"
 
-#include "common/core/coroutines/TestDriver.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +16,8 @@
 namespace tanvex::extension {
 namespace {
 
-using common::coroutines::processEventsUntil;
 using namespace platform::tunnel;
+using tanvex::testing::waitUntil;
 
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "s3cret \"pass\\word";
@@ -58,7 +57,7 @@ protected:
     {
         std::optional<bool> result;
         m.configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
-        processEventsUntil([&] { return result.has_value(); }, 10000);
+        waitUntil([&] { return result.has_value(); });
         return result;
     }
 
@@ -75,7 +74,7 @@ TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
     manager.setOnVPNStatusChange([&](VPNStatus s) { statuses.push_back(s); });
     std::optional<bool> registered;
     ipc.registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
-    ASSERT_TRUE(processEventsUntil([&] { return registered.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
     ASSERT_TRUE(*registered);
 
     manager.setCredentials(VPNCredentials{kUser, kPassword});
@@ -83,12 +82,10 @@ TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
     std::optional<std::optional<QString>> startError;
     const auto before = statuses.size();
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });
-    const bool connected = processEventsUntil(
-        [&] {
-            return manager.vpnStatus() == VPNStatus::connected ||
-                   (manager.vpnStatus() == VPNStatus::disconnected && statuses.size() > before + 1);
-        },
-        45000);
+    const bool connected = waitUntil([&] {
+        return manager.vpnStatus() == VPNStatus::connected ||
+               (manager.vpnStatus() == VPNStatus::disconnected && statuses.size() > before + 1);
+    });
     ASSERT_TRUE(connected && manager.vpnStatus() == VPNStatus::connected)
         << "start error: " << (startError && *startError ? (*startError)->toStdString() : "none");
     EXPECT_FALSE(startError.has_value());
@@ -108,7 +105,7 @@ TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
     bool down = false;
     const auto connectedAt = statuses.size();
     manager.disconnectVPN([&] { down = true; });
-    ASSERT_TRUE(processEventsUntil([&] { return down; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return down; }));
     ASSERT_GE(statuses.size(), connectedAt + 2);
     EXPECT_EQ(statuses[statuses.size() - 2], VPNStatus::disconnecting);
     EXPECT_EQ(statuses.back(), VPNStatus::disconnected);
@@ -122,7 +119,7 @@ TEST_F(TunnelEndToEnd, ConnectsPingsAcrossAndDisconnects)
         ASSERT_EQ(profiles.size(), 1U);
         profiles[0]->fetchLastDisconnectError([&](std::optional<TunnelError> e) { last = e; });
     });
-    ASSERT_TRUE(processEventsUntil([&] { return last.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return last.has_value(); }));
     EXPECT_FALSE(last->has_value()) << "a requested stop leaves no disconnect error";
 }
 
@@ -136,15 +133,13 @@ TEST_F(TunnelEndToEnd, AWrongPasswordGivesAuthFailedAndAFailedAttempt)
     manager.setOnVPNStatusChange([&](VPNStatus s) { statuses.push_back(s); });
     std::optional<bool> registered;
     ipc.registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
-    ASSERT_TRUE(processEventsUntil([&] { return registered.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
 
     manager.setCredentials(VPNCredentials{kUser, "wrong"});
     ASSERT_EQ(configure(manager, clientConfig()), true);
     const auto before = statuses.size();
     manager.connectVPN([](std::optional<QString>) {});
-    ASSERT_TRUE(
-        processEventsUntil([&] { return statuses.size() > before && manager.vpnStatus() == VPNStatus::disconnected; },
-                           45000))
+    ASSERT_TRUE(waitUntil([&] { return statuses.size() > before && manager.vpnStatus() == VPNStatus::disconnected; }))
         << "the failed attempt did not end";
     EXPECT_TRUE(std::find(statuses.begin() + static_cast<long>(before), statuses.end(), VPNStatus::connected) ==
                 statuses.end());
@@ -153,7 +148,7 @@ TEST_F(TunnelEndToEnd, AWrongPasswordGivesAuthFailedAndAFailedAttempt)
 
     std::optional<common::Result<ipc::LastDisconnectErrorReply>> last;
     manager.fetchLastDisconnectError([&](auto r) { last = r; });
-    ASSERT_TRUE(processEventsUntil([&] { return last.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return last.has_value(); }));
     ASSERT_TRUE(*last && (*last)->error);
     EXPECT_EQ((*last)->error->code, static_cast<std::int64_t>(ipc::TunnelErrorCode::AuthenticationFailed));
 }
@@ -171,9 +166,51 @@ TEST_F(TunnelEndToEnd, AConfigurationWithAnUpDirectiveIsRefusedBeforeOpenvpnRuns
 
     std::optional<std::optional<QString>> startError;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });
-    ASSERT_TRUE(processEventsUntil([&] { return startError.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
     EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("no OpenVPN profile")));
     EXPECT_FALSE(tunnelExists());
+}
+
+// The configurations that once took openvpn past the checker: a block line longer than openvpn
+// reads at once ends the <ca> block early for openvpn, so the lines the checker took for key
+// material became directives (a plugin to load as root, a root-only file to read).
+TEST_F(TunnelEndToEnd, ConfigurationsThatSmuggleDirectivesPastTheBlockEndAreRefusedAtConfigure)
+{
+    const QByteArray plugin = bed.path("plugin.so").toUtf8();
+    const auto smuggling = [&](const QByteArray& payload, bool ignoreUnknown) {
+        return (ignoreUnknown ? QByteArray("ignore-unknown-option /ca\n") : QByteArray()) + bed.clientConfigBody() +
+               "<ca>\n" + QByteArray(255, 'A') + "</ca>\n" + payload + "\n</ca>\n" + "verb 3" + QByteArray(240, ' ') +
+               "<//ca>\n" + bed.caBlock();
+    };
+    const std::vector<std::pair<const char*, QByteArray>> configurations{
+        {"plugin", smuggling("plugin " + plugin, true)},
+        {"config", smuggling("config /etc/shadow", true)},
+        {"plugin without ignore-unknown-option", smuggling("plugin " + plugin, false)},
+    };
+    VPNManager manager(socketPath);
+    Recorder rec;
+    manager.setDelegate(&rec);
+    manager.setCredentials(VPNCredentials{kUser, kPassword});
+    for (const auto& [name, config] : configurations) {
+        SCOPED_TRACE(name);
+        rec.frameworkLogs.clear();
+        ASSERT_EQ(configure(manager, config), false);
+        ASSERT_FALSE(rec.frameworkLogs.empty());
+        const QString& refusal = rec.frameworkLogs.back();
+        EXPECT_TRUE(refusal.contains(QLatin1String("The OpenVPN configuration was refused: line ")))
+            << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QLatin1String("shadow")) || refusal.contains(QLatin1String("plugin.so")) ||
+                     refusal.contains(QLatin1String("AAAA")))
+            << "the refusal quotes the configuration: " << refusal.toStdString();
+        EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/openvpn.conf")));
+
+        std::optional<std::optional<QString>> startError;
+        manager.connectVPN([&](std::optional<QString> e) { startError = e; });
+        ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
+        EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("no OpenVPN profile")));
+        EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0) << "openvpn never runs for it";
+        EXPECT_FALSE(tunnelExists());
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Stands in for openvpn in tests: speaks the management protocol as a client of the socket
 given with --management PATH unix --management-client, and plays the script that the
-profile's "# fake-..." comments choose."""
+"fake-...: value" lines of the file given with --fake-script choose (the helper leaves the
+profile's comments out of what openvpn gets). The profile itself is copied next to that file as
+"profile-seen.conf", so tests can see what openvpn was given."""
 import os
 import socket
 import sys
@@ -23,12 +25,16 @@ def unquote(word):
 
 
 def main():
-    config = option("--config")[0]
+    script = option("--fake-script")[0]
+    with open(option("--config")[0], "rb") as f:
+        profile = f.read()
+    with open(os.path.join(os.path.dirname(script), "profile-seen.conf"), "wb") as f:
+        f.write(profile)
     settings = {}
-    with open(config, encoding="utf-8") as f:
+    with open(script, encoding="utf-8") as f:
         for line in f:
-            if line.startswith("# fake-"):
-                key, _, value = line[len("# fake-"):].partition(":")
+            if line.startswith("fake-"):
+                key, _, value = line[len("fake-"):].partition(":")
                 settings[key.strip()] = value.strip()
     mode = settings.get("mode", "ok")
     if mode == "exit-early":
@@ -60,6 +66,11 @@ def main():
             got[kind] = unquote(value)
             send("SUCCESS: '%s' entered, but not yet verified" % kind)
             if "username" in got and "password" in got:
+                if mode == "fatal":
+                    # What openvpn says when a file it read is not a configuration: it quotes it.
+                    send(">FATAL:Options error: Unrecognized option in /etc/shadow:1: root:$y$secret:19000:0")
+                    send(">STATE:4,EXITING,root:$y$secret:19000,,,,,")
+                    sys.exit(1)
                 if got["username"] == user and got["password"] == password:
                     send(">STATE:2,GET_CONFIG,,,,,,")
                     send(">STATE:2,ASSIGN_IP,,10.8.0.2,,,,")

@@ -1,6 +1,7 @@
 #include "platform/keychain/Keychain.h"
 
 #include "common/core/coroutines/QtAwait.h"
+#include "common/core/utils/files/PrivateFiles.h"
 #include "common/core/utils/json/Json.h"
 
 #include <QDir>
@@ -83,7 +84,9 @@ Result<void> FileKeychain::store(const Items& items) const
         accounts.insert(key.second, QString::fromLatin1(secret.toBase64()));
         form.insert(key.first, accounts);
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (auto folder = common::utils::makePrivateFolder(QFileInfo(m_path).absolutePath()); !folder) {
+        return failure(folder.error());
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         return failure(ErrorKind::Io, QStringLiteral("Cannot write the keychain file: %1").arg(file.errorString()));

@@ -19,6 +19,8 @@ public:
     // The next complete body, none when more bytes are needed, or the protocol error.
     [[nodiscard]] std::optional<common::Result<QByteArray>> next();
     [[nodiscard]] bool failed() const { return m_failed; }
+    // Whether bytes of a message that is not complete yet are held.
+    [[nodiscard]] bool hasPartialFrame() const { return !m_failed && !m_buffer.isEmpty(); }
 
 private:
     QByteArray m_buffer;

@@ -10,17 +10,21 @@
 #include "common/core/utils/MainBundle.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/keychain/testing/ScriptedKeychain.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
 using namespace tanvex::shell;
 using tanvex::common::coroutines::ScopedVirtualClock;
+using tanvex::common::coroutines::Task;
+using tanvex::platform::testing::ScriptedKeychain;
 
 namespace {
 
@@ -47,6 +51,32 @@ public:
     std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
     AttachArguments attached;
     LifecycleState stateAtAttach = LifecycleState::Initialized;
+};
+
+// Asks for the device id when it is attached, as the core does, and notes what that cost.
+class DeviceIdEntry final : public ManagedEntry {
+public:
+    explicit DeviceIdEntry(std::shared_ptr<ScriptedKeychain> keychain, QStringList& order)
+        : m_keychain(std::move(keychain)), m_order(order)
+    {
+    }
+    void attachWindow(const AttachArguments& arguments) override
+    {
+        m_order.push_back(QStringLiteral("attached"));
+        const int callsBefore = m_keychain->calls;
+        const auto turned = std::make_shared<bool>(false);
+        QTimer::singleShot(0, qApp, [turned]() { *turned = true; });
+        deviceId = arguments.appleUtils->deviceId();
+        keychainCallsDuringTheCall = m_keychain->calls - callsBefore;
+        eventLoopTurnedDuringTheCall = *turned;
+    }
+    QString deviceId;
+    int keychainCallsDuringTheCall = -1;
+    bool eventLoopTurnedDuringTheCall = false;
+
+private:
+    std::shared_ptr<ScriptedKeychain> m_keychain;
+    QStringList& m_order;
 };
 
 // Answers each activation request with a scripted outcome.
@@ -248,4 +278,50 @@ TEST_F(AppDelegateTest, ClosingTheWindowEndsTheProgramWithStopThenDestroy)
     tail.removeAll(QStringLiteral("onPause"));
     EXPECT_EQ(tail, (QStringList{"onStop", "onDestroy"}));
     EXPECT_EQ(entry->observer->log.back(), QStringLiteral("onDestroy"));
+}
+
+// The core's device id comes from memory: the keychain, which answers on a later turn of the
+// event loop, was read before the core attached, and the core's call turns no event loop.
+TEST_F(AppDelegateTest, TheDeviceIdIsLoadedBeforeTheCoreAttachesAndAnsweredWithoutWaiting)
+{
+    auto keychain = std::make_shared<ScriptedKeychain>();
+    keychain->answerLater = true;
+    QStringList order;
+    auto reading = std::make_shared<DeviceIdEntry>(keychain, order);
+    env.keychain = keychain;
+    env.entry = reading;
+    env.loadBeforeAttach = [&order]() -> Task<void> {
+        order.push_back(QStringLiteral("loaded"));
+        co_return;
+    };
+    AppDelegate delegate(env);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    for (int turn = 0; turn < 20 && order.size() < 2; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(order, (QStringList{"loaded", "attached"}));
+    EXPECT_EQ(reading->keychainCallsDuringTheCall, 0);
+    EXPECT_FALSE(reading->eventLoopTurnedDuringTheCall);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(reading->deviceId).hasMatch())
+        << reading->deviceId.toStdString();
+    EXPECT_TRUE(delegate.window()->isVisible());
+}
+
+// A delegate that goes away while the keychain has not answered attaches nothing later.
+TEST_F(AppDelegateTest, ADelegateGoneBeforeTheKeychainAnswersAttachesNothing)
+{
+    auto keychain = std::make_shared<ScriptedKeychain>();
+    keychain->answerLater = true;
+    env.keychain = keychain;
+    {
+        AppDelegate delegate(env);
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(entry->attached.window, nullptr);
+    }
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(entry->attached.window, nullptr);
 }

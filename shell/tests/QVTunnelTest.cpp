@@ -182,7 +182,12 @@ TEST_F(QVTunnelTest, ConfigurationSendsCredentialsBytesAndTheKeychainDeviceId)
     EXPECT_TRUE(framework->configured->isEmpty());
     EXPECT_TRUE(framework->configuredTokenInfo.isEmpty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(framework->configuredDeviceId).hasMatch());
-    EXPECT_EQ(framework->configuredDeviceId, utils->deviceId());
+    // The id kept in the keychain, read again.
+    std::optional<QString> kept;
+    auto scope = tanvex::common::coroutines::CoroutineScope::create(false);
+    scope.launch([&]() -> tanvex::common::coroutines::Task<void> { kept = co_await utils->loadOrCreateDeviceId(); });
+    ASSERT_TRUE(processEventsUntil([&] { return kept.has_value(); }));
+    EXPECT_EQ(framework->configuredDeviceId, *kept);
 }
 
 TEST_F(QVTunnelTest, DisconnectCallsBackWhenTheFrameworkIsDone)

@@ -22,6 +22,20 @@ class TanvexUtilsTest : public ::testing::Test {
 protected:
     TanvexUtilsTest() { tanvex::common::utils::setMainBundle({kService, {}}); }
 
+    // The utilities over `keychain` with the device id loaded, as the program has them.
+    static std::shared_ptr<TanvexUtils> loaded(std::shared_ptr<tanvex::platform::Keychain> keychain)
+    {
+        auto utils = std::make_shared<TanvexUtils>(std::move(keychain), nullptr);
+        auto scope = tanvex::common::coroutines::CoroutineScope::create(false);
+        bool done = false;
+        scope.launch([&]() -> tanvex::common::coroutines::Task<void> {
+            co_await TanvexUtils::loadDeviceId(utils);
+            done = true;
+        });
+        EXPECT_TRUE(done);
+        return utils;
+    }
+
     // Runs a keychain call that completes without suspending (in-memory and file keychains).
     template <class T>
     static T now(tanvex::common::coroutines::Task<T> task)
@@ -40,13 +54,9 @@ TEST_F(TanvexUtilsTest, AnEmptyKeychainGivesANewIdThatSurvivesARestart)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keychain"));
     QString first;
-    {
-        TanvexUtils utils(std::make_shared<FileKeychain>(path), nullptr);
-        first = utils.deviceId();
-    }
+    first = loaded(std::make_shared<FileKeychain>(path))->deviceId();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(first).hasMatch()) << first.toStdString();
-    TanvexUtils restarted(std::make_shared<FileKeychain>(path), nullptr);
-    EXPECT_EQ(restarted.deviceId(), first);
+    EXPECT_EQ(loaded(std::make_shared<FileKeychain>(path))->deviceId(), first);
     const auto stored = now(FileKeychain(path).read(kService, kAccount));
     ASSERT_TRUE(stored.has_value() && stored->has_value());
     EXPECT_EQ(**stored, first.toUtf8());
@@ -56,8 +66,7 @@ TEST_F(TanvexUtilsTest, AStoredUuidReadsBackLowerCasedWithoutHyphens)
 {
     auto keychain = std::make_shared<InMemoryKeychain>();
     ASSERT_TRUE(now(keychain->write(kService, kAccount, "550E8400-E29B-41D4-A716-446655440000")).has_value());
-    TanvexUtils utils(keychain, nullptr);
-    EXPECT_EQ(utils.deviceId(), QStringLiteral("550e8400e29b41d4a716446655440000"));
+    EXPECT_EQ(loaded(keychain)->deviceId(), QStringLiteral("550e8400e29b41d4a716446655440000"));
     // The stored item is left as it was.
     EXPECT_EQ(**now(keychain->read(kService, kAccount)), QByteArray("550E8400-E29B-41D4-A716-446655440000"));
 }
@@ -66,9 +75,21 @@ TEST_F(TanvexUtilsTest, AStoredValueThatIsNotUtf8CountsAsMissing)
 {
     auto keychain = std::make_shared<InMemoryKeychain>();
     ASSERT_TRUE(now(keychain->write(kService, kAccount, QByteArray("\xff\xfe\xfd", 3))).has_value());
-    TanvexUtils utils(keychain, nullptr);
-    const QString id = utils.deviceId();
+    const QString id = loaded(keychain)->deviceId();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch());
+}
+
+// The id is read once: later changes of the keychain item are not seen, and asking before the
+// load is a fault of the caller, not a wait.
+TEST_F(TanvexUtilsTest, TheIdIsReadOnceAndAskingBeforeTheLoadFails)
+{
+    auto keychain = std::make_shared<InMemoryKeychain>();
+    ASSERT_TRUE(now(keychain->write(kService, kAccount, "first")).has_value());
+    TanvexUtils unloaded(keychain, nullptr);
+    EXPECT_THROW((void)unloaded.deviceId(), std::logic_error);
+    const auto utils = loaded(keychain);
+    ASSERT_TRUE(now(keychain->write(kService, kAccount, "second")).has_value());
+    EXPECT_EQ(utils->deviceId(), QStringLiteral("first"));
 }
 
 TEST_F(TanvexUtilsTest, FormatsTemplatesAndGunzips)

@@ -13,6 +13,7 @@
 #include "common/core/network/mtls/MTLSHttpClientProviderImpl.h"
 #include "common/core/remote_config/loader/ConfigLoaderImpl.h"
 #include "common/core/remote_config/store/ConfigStoreImpl.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "common/core/utils/AppUtilsImpl.h"
 #include "common/features/account/AccountRepositoryImpl.h"
 #include "common/features/account/ConfigStoreAccountConfig.h"
@@ -23,6 +24,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,12 +91,6 @@ public:
 
 private:
     coroutines::MutableStateFlow<QString> m_code;
-};
-
-class NoAnalytics final : public tracking::AnalyticsManager {
-public:
-    void allowBackgroundDrain(std::chrono::milliseconds) override {}
-    Task<Result<void>> trackAndWait(tracking::TrackingEvent, bool, bool) override { co_return Result<void>{}; }
 };
 
 QStringList strings(const QJsonValue& v)
@@ -210,7 +206,9 @@ TEST_F(FakeServiceClientTest, FirstStartRegistersLoadsTheConfigurationAndStoresT
     auto appInfo = std::make_shared<FixedAppInfo>();
     auto loader = std::make_shared<remote_config::ConfigLoaderImpl>(
         configStore, settingsStore, std::make_shared<NoIpData>(), appInfo, domains,
-        std::make_shared<tracking::UserActionAnalytics>(std::make_shared<NoAnalytics>(), identity), identity);
+        std::make_shared<tracking::UserActionAnalytics>(std::make_shared<tracking::testing::FakeAnalyticsManager>(),
+                                                        identity),
+        identity);
     auto loaderLazy = std::make_shared<remote_config::ConfigLoader::Lazy>([loader] { return loader; });
 
     auto weak = std::make_shared<std::weak_ptr<account::AccountRepository>>();
@@ -296,10 +294,21 @@ TEST_F(FakeServiceClientTest, MtlsPortRefusesAClientWithoutCertificate)
     }
     EXPECT_FALSE(answer.startsWith("HTTP/")) << answer.toStdString();
 
-    bool refused = false;
-    for (const QJsonValue& r : requests(QString())) {
-        const QString status = r.toObject().value(QStringLiteral("status")).toString();
-        refused = refused || status == QStringLiteral("tls_handshake_failed");
+    // The service logs the refused handshake on its own schedule: ask until it is there.
+    const auto refusalLogged = [this] {
+        for (const QJsonValue& r : requests(QString())) {
+            if (r.toObject().value(QStringLiteral("status")).toString() == QStringLiteral("tls_handshake_failed")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool refused = refusalLogged();
+    while (!refused && waited.elapsed() < 60000) {
+        coroutines::processEventsUntil([] { return false; }, 50);
+        refused = refusalLogged();
     }
     EXPECT_TRUE(refused);
 }

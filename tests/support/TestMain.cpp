@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThreadPool>
 
 #include <openssl/crypto.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #ifdef TANVEX_TEST_GUI
@@ -17,15 +20,15 @@
 
 // Sanitizer options live here so that every way of starting a test (ctest, by hand, a debugger)
 // gets the same ones.
-extern "C" const char* __asan_default_options()
+extern "C" const char* __asan_default_options() // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
 {
     return "detect_leaks=1:detect_stack_use_after_return=0:external_symbolizer_path=/usr/bin/llvm-symbolizer";
 }
-extern "C" const char* __lsan_default_options()
+extern "C" const char* __lsan_default_options() // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
 {
     return "suppressions=" TANVEX_TEST_SOURCE_DIR "/tests/support/lsan.supp:print_suppressions=0";
 }
-extern "C" const char* __ubsan_default_options()
+extern "C" const char* __ubsan_default_options() // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
 {
     return "print_stacktrace=1:halt_on_error=1";
 }
@@ -68,7 +71,19 @@ int main(int argc, char** argv)
     setDefault("TANVEX_SOURCE_DIR", TANVEX_TEST_SOURCE_DIR);
     setDefault("TANVEX_BINARY_DIR", TANVEX_TEST_BINARY_DIR);
     setDefault("TANVEX_PYTHON", TANVEX_TEST_PYTHON_PATH);
-    // Tests never touch the user's real settings or data folders.
+    // What tests write goes under the build folder, one folder per executable, and they run
+    // there too: a relative path never lands in the source tree or wherever the test was started.
+    const QString output =
+        QStringLiteral(TANVEX_TEST_BINARY_DIR "/test-output/") + QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    setDefault("TANVEX_TEST_OUTPUT_DIR", output.toLocal8Bit().constData());
+    const QString outputDir = qEnvironmentVariable("TANVEX_TEST_OUTPUT_DIR");
+    if (!QDir().mkpath(outputDir) || !QDir::setCurrent(outputDir)) {
+        std::fprintf(stderr, "test main: cannot use the output folder %s\n", qPrintable(outputDir));
+        return 1;
+    }
+    // Tests never touch the user's real settings or data folders: the test mode's folders
+    // (under the home folder) are under the output folder too.
+    qputenv("HOME", QDir(outputDir).filePath(QStringLiteral("home")).toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef TANVEX_TEST_GUI

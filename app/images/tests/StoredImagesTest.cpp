@@ -1,4 +1,5 @@
 #include "app/images/AppImageData.h"
+#include "tests/support/TestOutput.h"
 #include "app/images/CommonXplImageBytesProvider.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
@@ -135,7 +136,8 @@ TEST_F(StoredImagesTest, MainArtRendersToPng)
     for (const AppFiles entry : {AppFiles::splash, AppFiles::bg_main, AppFiles::ic_status_connected}) {
         const Result<QImage> image = load(imageData(entry));
         ASSERT_TRUE(image) << image.error().message.toStdString();
-        const QString file = QStringLiteral("decoded_") + QString(key(entry)) + QStringLiteral(".png");
+        const QString file =
+            tanvex::tests::testOutputPath(QStringLiteral("decoded_") + QString(key(entry)) + QStringLiteral(".png"));
         EXPECT_TRUE(image->save(file)) << file.toStdString();
         EXPECT_GT(paintedPixels(*image), image->width() * image->height() / 10) << file.toStdString();
     }

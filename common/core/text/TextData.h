@@ -128,8 +128,9 @@ struct tanvex::common::json::JsonCodec<tanvex::common::text::TextData> {
     }
     static tanvex::common::text::TextData decode(const JsonValue& value)
     {
-        return std::visit([](auto&& kind) { return tanvex::common::text::TextData(std::move(kind)); },
-                          JsonCodec<tanvex::common::text::TextData::Kind>::decode(value));
+        return std::visit(
+            [](auto&& kind) { return tanvex::common::text::TextData(std::forward<decltype(kind)>(kind)); },
+            JsonCodec<tanvex::common::text::TextData::Kind>::decode(value));
     }
 };
 

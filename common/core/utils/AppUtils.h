@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Task.h"
 #include "common/core/result/Error.h"
+#include "common/core/utils/Gzip.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -28,7 +29,8 @@ public:
     virtual coroutines::Task<bool> saveImage(QString name, QByteArray bitmap) = 0;
     // The template with every "%s" rewritten to "%@", filled with the arguments' text forms.
     [[nodiscard]] virtual QString stringFormattedWithArgs(const QString& string, const QVariantList& args) = 0;
-    // gzip-decompressed bytes, or none when they are no valid gzip; runs off the main thread.
+    // gzip-decompressed bytes, or none when they are no valid gzip or would inflate to more than
+    // kMaxUnzippedBytes; runs off the main thread.
     virtual coroutines::Task<std::optional<QByteArray>> unzip(QByteArray bytes) = 0;
 };
 

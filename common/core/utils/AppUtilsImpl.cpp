@@ -46,7 +46,7 @@ std::optional<QString> AppUtilsImpl::countryNameForLocale(const QString& locale,
     if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || n <= 0) {
         return std::nullopt;
     }
-    const QString name(reinterpret_cast<const QChar*>(buffer), n);
+    QString name(reinterpret_cast<const QChar*>(buffer), n);
     if (name == QString::fromLatin1(code)) {
         return std::nullopt;
     }
@@ -116,7 +116,8 @@ QString AppUtilsImpl::stringFormattedWithArgs(const QString& string, const QVari
 
 coroutines::Task<std::optional<QByteArray>> AppUtilsImpl::unzip(QByteArray bytes)
 {
-    co_return co_await coroutines::onBackground([bytes = std::move(bytes)]() { return gunzip(bytes); });
+    co_return co_await coroutines::onBackground(
+        [bytes = std::move(bytes)]() { return gunzip(bytes, kMaxUnzippedBytes); });
 }
 
 } // namespace tanvex::common::utils

@@ -4,7 +4,7 @@
 
 namespace tanvex::common::utils {
 
-std::optional<QByteArray> gunzip(const QByteArray& data)
+std::optional<QByteArray> gunzip(const QByteArray& data, qsizetype maxOutputBytes)
 {
     if (data.isEmpty()) {
         return std::nullopt;
@@ -26,7 +26,11 @@ std::optional<QByteArray> gunzip(const QByteArray& data)
         stream.next_out = reinterpret_cast<Bytef*>(chunk);
         stream.avail_out = sizeof chunk;
         const int rc = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+        const auto produced = qsizetype(sizeof chunk - stream.avail_out);
+        if (produced > maxOutputBytes - out.size()) {
+            return std::nullopt; // more than the caller accepts
+        }
+        out.append(chunk, produced);
         if (rc == Z_STREAM_END) {
             if (stream.avail_in == 0) {
                 return out;

@@ -11,6 +11,7 @@
 #include "common/core/remote_config/store/ConfigStoreImpl.h"
 #include "common/core/tracking/conversions/FakeFBCore.h"
 #include "common/core/utils/AppInfoProviderImpl.h"
+#include "common/core/utils/AppPaths.h"
 #include "common/core/utils/AppUtils.h"
 #include "common/core/utils/DeeplinkHandlingUseCase.h"
 #include "common/core/utils/LoadingIndicationManager.h"
@@ -20,6 +21,7 @@
 #include "common/di/CNDI_apple.h"
 #include "common/di/CNUtilsModule_apple.h"
 #include "common/features/account/TokenDeeplinkHandlingUseCase.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/servers/repository/CryptoProvider.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
@@ -34,6 +36,7 @@
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -136,7 +139,7 @@ public:
             });
             add("AccountRepository", [&] {
                 m.single<account::AccountRepository>(
-                    [] { return std::make_shared<vpn::testing::FakeAccountRepository>(); });
+                    [] { return std::make_shared<account::testing::FakeAccountRepository>(); });
             });
             add("ConfigStore", [&] {
                 m.single<remote_config::ConfigStore>([this](Registry& r) {
@@ -146,7 +149,7 @@ public:
             });
             add("VPNLogger", [&] {
                 m.single<vpn::VPNLogger>([this](Registry& r) {
-                    auto analytics = std::make_shared<vpn::testing::FakeAnalyticsManager>();
+                    auto analytics = std::make_shared<tracking::testing::FakeAnalyticsManager>();
                     return std::make_shared<vpn::VPNLogger>(
                         store, std::make_shared<tracking::UserActionAnalytics>(analytics, r.get<utils::AppIdentity>()),
                         analytics, loggerScope.scope());
@@ -333,16 +336,18 @@ TEST_F(PlatformModulesTest, EveryProvideGivesAFreshBuilder)
     EXPECT_EQ(provider->provide().build().data, images::ImageData());
 }
 
-TEST_F(PlatformModulesTest, TheDatabaseLivesInTheDocumentsFolder)
+// The program's own documents folder, inside its data folder (never the user's Documents).
+TEST_F(PlatformModulesTest, TheDatabaseLivesInTheProgramsDocumentsFolder)
 {
     const QByteArray home = qgetenv("HOME");
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", dir.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral(".config")).toUtf8());
     const auto db = registry->get<database::MainDatabase>();
+    const QString documents = utils::documentsPath();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     qputenv("HOME", home);
-    config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
-    EXPECT_EQ(db->path(), dir.filePath(QStringLiteral("Documents/drevo.db")));
+    EXPECT_EQ(db->path(), documents + QStringLiteral("/drevo.db"));
+    EXPECT_TRUE(db->path().startsWith(data + QLatin1Char('/'))) << db->path().toStdString();
+    EXPECT_TRUE(db->path().startsWith(dir.path() + QLatin1Char('/'))) << db->path().toStdString();
     EXPECT_EQ(registry->get<database::MainDatabase>(), db);
 }
 

@@ -34,6 +34,7 @@ function(tanvex_qml_module name)
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_path}
     IMPORTS ${imports}
+    DEPENDENCIES QtQuick
     QML_FILES ${ARG_QML_FILES}
     RESOURCES ${ARG_RESOURCES}
     NO_LINT)

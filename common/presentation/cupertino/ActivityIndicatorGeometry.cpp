@@ -36,7 +36,7 @@ void addIdle(std::vector<Petal>& out, int n, int step, double minAlpha)
 void addHeadAndTail(std::vector<Petal>& out, int count, int tail, double head)
 {
     const double realStep = 360.0 / count;
-    const double perPetal = 1.0 / static_cast<double>(count / 2);
+    const double perPetal = 1.0 / static_cast<double>(count / 2); // NOLINT(bugprone-integer-division): whole petals
     const double first = std::floor(head);
     for (int i = 0; i <= tail; ++i) {
         out.push_back({realStep * (first + i), clampAlpha(i * perPetal)});

@@ -26,7 +26,7 @@ public:
 // kit's indication stays clear. The content colour is one for both: every provider of it also
 // sets the item palette's text colours, which the controls read. `cupertino` defaults to the
 // kit's values as they are where the AdaptiveTheme stands (the light scheme at the root).
-class AdaptiveTheme : public LocalsProvider {
+class AdaptiveTheme : public tanvex::common::cupertino::LocalsProvider {
     Q_OBJECT
     QML_ELEMENT
     QML_ATTACHED(tanvex::common::cupertino::AdaptiveThemeAttached)

@@ -18,7 +18,7 @@ class CupertinoThemeAttached;
 // colour outside this theme at alpha 0.1) and the haptic service.
 //   CupertinoTheme { anchors.fill: parent; colorScheme: CupertinoTokens.darkColorScheme(); Content {} }
 // Anything inside reads the values as `CupertinoTheme.colorScheme`, `CupertinoTheme.contentColor`...
-class CupertinoTheme : public LocalsProvider {
+class CupertinoTheme : public tanvex::common::cupertino::LocalsProvider {
     Q_OBJECT
     QML_ELEMENT
     QML_ATTACHED(tanvex::common::cupertino::CupertinoThemeAttached)
@@ -60,7 +60,7 @@ private:
 };
 
 // Gives its items another content colour (the colour of text and icons drawn in them).
-class ContentColorProvider : public LocalsProvider {
+class ContentColorProvider : public tanvex::common::cupertino::LocalsProvider {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY localsChanged)

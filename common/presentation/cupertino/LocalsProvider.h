@@ -25,6 +25,8 @@ enum class Local {
 };
 
 // An item that provides some locals to the items inside it (the nearest provider wins).
+// Subclasses name this base in full (tanvex::common::cupertino::LocalsProvider): the QML type
+// information then knows them as items.
 class LocalsProvider : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS

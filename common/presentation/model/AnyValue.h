@@ -86,8 +86,9 @@ private:
     template <class T>
     struct Holder final : HolderBase {
         static_assert(std::equality_comparable<T>, "an AnyValue holds values that compare with ==");
+        // Made only from the value to hold, never copied itself.
         template <class U>
-        explicit Holder(U&& v) : value(std::forward<U>(v))
+        explicit Holder(U&& v) : value(std::forward<U>(v)) // NOLINT(bugprone-forwarding-reference-overload)
         {
         }
         T value;

@@ -1,5 +1,7 @@
 #include "common/presentation/testing/QmlTestScene.h"
 
+#include "tests/support/TestOutput.h"
+
 #include <QCoreApplication>
 #include <QColor>
 #include <QDir>
@@ -54,9 +56,29 @@ bool QmlTestScene::load(const QByteArray& qml)
     return true;
 }
 
+namespace {
+// Items made by a Repeater or a view belong to their model, not to the item they are shown in:
+// the visual tree finds them.
+QQuickItem* findVisual(QQuickItem* item, const QString& objectName)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == objectName) {
+            return child;
+        }
+        if (QQuickItem* found = findVisual(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
 QQuickItem* QmlTestScene::find(const QString& objectName) const
 {
-    return qobject_cast<QQuickItem*>(findObject(objectName));
+    if (auto* item = qobject_cast<QQuickItem*>(findObject(objectName))) {
+        return item;
+    }
+    return m_root ? findVisual(m_root, objectName) : nullptr;
 }
 
 QObject* QmlTestScene::findObject(const QString& objectName) const
@@ -78,7 +100,7 @@ QImage QmlTestScene::grab()
 
 QString QmlTestScene::save(const QImage& image, const QString& fileName) const
 {
-    const QString path = QDir::current().absoluteFilePath(fileName);
+    const QString path = tanvex::tests::testOutputPath(fileName);
     image.save(path, "PNG");
     return path;
 }

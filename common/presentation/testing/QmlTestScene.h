@@ -32,13 +32,14 @@ public:
     [[nodiscard]] QQuickWindow& window() { return *m_window; }
     [[nodiscard]] QQuickItem* root() const { return m_root; }
 
-    // The item (or object) with this objectName inside the root, or null.
+    // The item (or object) with this objectName inside the root (its object tree, then for items
+    // its visual tree), or null.
     [[nodiscard]] QQuickItem* find(const QString& objectName) const;
     [[nodiscard]] QObject* findObject(const QString& objectName) const;
 
     // Renders the window now and returns the picture (device pixels).
     [[nodiscard]] QImage grab();
-    // Saves `image` as a PNG in the test's working folder; returns the file's path.
+    // Saves `image` as a PNG in the test output folder (under the build folder); returns the path.
     QString save(const QImage& image, const QString& fileName) const;
 
     // Mouse input at a point of `item` (its centre by default), in item coordinates.

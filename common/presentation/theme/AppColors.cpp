@@ -169,8 +169,9 @@ std::optional<Brush> parseBrushValue(const std::optional<QString>& text)
     if (t.isEmpty()) {
         return std::nullopt;
     }
-    for (auto [prefix, direction] : {std::pair{QStringLiteral("horizontal("), LinearGradient::Direction::Horizontal},
-                                     std::pair{QStringLiteral("vertical("), LinearGradient::Direction::Vertical}}) {
+    for (const auto& [prefix, direction] :
+         {std::pair{QStringLiteral("horizontal("), LinearGradient::Direction::Horizontal},
+          std::pair{QStringLiteral("vertical("), LinearGradient::Direction::Vertical}}) {
         if (t.startsWith(prefix) && t.endsWith(QLatin1Char(')'))) {
             auto colors = colorList(t.mid(prefix.size(), t.size() - prefix.size() - 1));
             if (!colors) {

@@ -25,7 +25,8 @@ struct Color {
     [[nodiscard]] constexpr Color withAlpha(float fraction) const
     {
         const float clamped = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
-        const auto a = static_cast<quint32>(clamped * 255.0f + 0.5f);
+        const auto a =
+            static_cast<quint32>(clamped * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings): never negative
         return Color{(a << 24) | (argb & 0x00FFFFFFu)};
     }
 

@@ -10,11 +10,12 @@ std::vector<double> gaussianKernel(double sigma)
         return {1.0};
     }
     const int radius = static_cast<int>(std::ceil(3.0 * sigma));
-    std::vector<double> weights(static_cast<std::size_t>(2 * radius + 1));
+    std::vector<double> weights(2 * static_cast<std::size_t>(radius) + 1);
     double sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        const double i = static_cast<double>(k) - radius;
         const double w = std::exp(-(i * i) / (2.0 * sigma * sigma));
-        weights[static_cast<std::size_t>(i + radius)] = w;
+        weights[k] = w;
         sum += w;
     }
     for (double& w : weights) {
@@ -51,7 +52,9 @@ void gaussianBlurAlpha(QImage& image, double sigma)
                 const int from = std::max(0, i - radius);
                 const int to = std::min(n - 1, i + radius);
                 for (int j = from; j <= to; ++j) {
-                    a += in[static_cast<std::size_t>(j)] * kernel[static_cast<std::size_t>(j - i + radius)];
+                    // j - i + radius is within [0, 2 radius].
+                    a += in[static_cast<std::size_t>(j)] *
+                         kernel[static_cast<std::size_t>(j - i + radius)]; // NOLINT(bugprone-misplaced-widening-cast)
                 }
                 const QRgb c = px(i);
                 px(i) = qRgba(qRed(c), qGreen(c), qBlue(c), std::clamp(static_cast<int>(std::lround(a)), 0, 255));

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace tanvex::common::presentation {
 
@@ -21,8 +23,12 @@ namespace tanvex::common::presentation {
 // - viewModelScope: a supervisor scope on the main thread whose failures are reported as
 //   non-fatal (app::tanvexScope); work launched there ends with the view model.
 // - When the life cycle is destroyed, viewModelScope is cancelled first, then cleanUp() runs,
-//   once. A context already destroyed at construction cancels the scope at once; cleanUp then
-//   runs as soon as the event loop turns (a constructor cannot call an override).
+//   once. A context already destroyed at construction cancels the scope at once, and
+//   makeViewModel runs cleanUp as soon as the object is complete (a constructor cannot call an
+//   override). A view model constructed some other way cleans up when the event loop turns.
+// - A view model deleted before its life cycle ends abandons its scope: no code of its
+//   coroutines runs after that (their frames are destroyed, never resumed), since the
+//   subclass's members are already gone.
 // - The view model is a QObject so QML can hold it; screen view models add their state as a
 //   Q_PROPERTY notified by stateChanged().
 class BaseVM : public QObject {
@@ -75,12 +81,28 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    template <class T, class... A>
+    friend std::shared_ptr<T> makeViewModel(A&&... args);
+
+    // The object is complete: a context destroyed before it was made is handled now.
+    void constructed();
     void onLifecycleDestroyed();
 
     std::shared_ptr<component::ComponentContext> m_context;
     coroutines::CoroutineScope m_scope;
     bool m_cleanedUp = false;
 };
+
+// Makes a view model of type T from `args`. When its context is already destroyed, its scope is
+// cancelled and its cleanUp has run by the time this returns.
+template <class T, class... A>
+[[nodiscard]] std::shared_ptr<T> makeViewModel(A&&... args)
+{
+    static_assert(std::is_base_of_v<BaseVM, T>, "makeViewModel makes view models");
+    auto vm = std::make_shared<T>(std::forward<A>(args)...);
+    static_cast<BaseVM&>(*vm).constructed();
+    return vm;
+}
 
 // A pop-up's view model: told when the pop-up is dismissed (by default nothing happens).
 class PopUpVM {

@@ -1,4 +1,5 @@
 #include "platform/keychain/Keychain.h"
+#include "platform/keychain/testing/ScriptedKeychain.h"
 
 #include "common/core/coroutines/TestDriver.h"
 
@@ -13,37 +14,9 @@ using namespace tanvex::platform;
 using namespace tanvex::common::coroutines;
 using tanvex::common::Error;
 using tanvex::common::ErrorKind;
+using tanvex::platform::testing::ScriptedKeychain;
 
 namespace {
-
-// A primary keychain that is unavailable (or answers) as told, counting its calls.
-class ScriptedKeychain final : public Keychain {
-public:
-    bool unavailable = true;
-    int calls = 0;
-    InMemoryKeychain store;
-    Task<Result<std::optional<QByteArray>>> read(QString s, QString a) override
-    {
-        ++calls;
-        if (unavailable) {
-            co_return tanvex::common::failure(Error(ErrorKind::Io, QStringLiteral("no service"), kKeychainUnavailable));
-        }
-        co_return co_await store.read(s, a);
-    }
-    Task<Result<void>> write(QString s, QString a, QByteArray d) override
-    {
-        ++calls;
-        if (unavailable) {
-            co_return tanvex::common::failure(Error(ErrorKind::Io, QStringLiteral("no service"), kKeychainUnavailable));
-        }
-        co_return co_await store.write(s, a, d);
-    }
-    Task<Result<void>> remove(QString s, QString a) override
-    {
-        ++calls;
-        co_return co_await store.remove(s, a);
-    }
-};
 
 class KeychainTest : public ::testing::Test {
 protected:
@@ -62,6 +35,8 @@ TEST_F(KeychainTest, FileKeychainRoundTripsAndIsReadableOnlyByTheUser)
     struct stat info{};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("sub"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder is its owner's only";
 
     FileKeychain reopened(path);
     EXPECT_EQ(runTest(*clock, reopened.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
@@ -92,6 +67,7 @@ TEST_F(KeychainTest, DamagedFileFailsClearlyAndIsLeftUntouched)
 TEST_F(KeychainTest, SystemKeychainFallsBackOnceWhenTheServiceIsUnavailable)
 {
     auto primary = std::make_shared<ScriptedKeychain>();
+    primary->unavailable = true;
     auto fallback = std::make_shared<InMemoryKeychain>();
     SystemKeychain keychain(primary, fallback);
     ASSERT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), "v")));

@@ -3,7 +3,7 @@
 #include "platform/tunnel/VPNManager.h"
 #include "platform/tunnel/tests/FakeHelper.h"
 
-#include "common/core/coroutines/TestDriver.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 namespace tanvex::platform::tunnel {
 namespace {
 
-using common::coroutines::processEventsUntil;
 using testing::FakeHelper;
 
 struct RecordingDelegate final : VPNManagerDelegate {
@@ -41,7 +40,7 @@ struct RecordingPartner final : AppCommunication {
 template <class P>
 bool eventually(P done)
 {
-    return processEventsUntil(done, 5000);
+    return tanvex::testing::waitUntil(done);
 }
 
 class VPNManagerTest : public ::testing::Test {

@@ -1,9 +1,10 @@
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
-#include "common/core/coroutines/TestDriver.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/tests/FakeHelper.h"
+
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,12 @@ namespace tanvex::platform::vpnprofile {
 namespace {
 
 namespace ipc = tunnel::ipc;
-using common::coroutines::processEventsUntil;
 using tunnel::testing::FakeHelper;
 
 template <class P>
 bool eventually(P done)
 {
-    return processEventsUntil(done, 5000);
+    return tanvex::testing::waitUntil(done);
 }
 
 bool toJsonHas(const ipc::ProfileSaveRequest& request, const char* text)

@@ -1,6 +1,5 @@
 #include "tests/support/tunnel_testbed/Ikev2Testbed.h"
 
-#include "common/core/coroutines/TestDriver.h"
 #include "extension/ViciConnection.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +17,10 @@
 namespace tanvex::testing {
 namespace {
 
-using common::coroutines::processEventsUntil;
-
 const QString kIp = QStringLiteral("ip");
 const QString kCharon = QStringLiteral("/usr/lib/ipsec/charon");
 const QString kSwanctl = QStringLiteral("/usr/sbin/swanctl");
 const QString kMschapPlugin = QStringLiteral("/usr/lib/ipsec/plugins/libstrongswan-eap-mschapv2.so");
-constexpr int kStartLimitMs = 20000;
 
 void removeNamespace(const QString& ns)
 {
@@ -59,18 +55,6 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool listening(const QString& socketPath)
-{
-    if (!QFile::exists(socketPath)) {
-        return false;
-    }
-    QLocalSocket probe;
-    probe.connectToServer(socketPath);
-    const bool up = probe.waitForConnected(1000);
-    probe.abort();
-    return up;
 }
 
 std::string tail(const QByteArray& text, qsizetype size = 3000)
@@ -251,12 +235,12 @@ void Ikev2Testbed::startCharon(const char* side, const QString& ns, QProcess& pr
     // charon keeps its pid file and its other sockets in /run: a private mount of the folder there.
     process.start(kIp, {"netns", "exec", ns, "unshare", "--mount", "sh", "-c",
                         "mount --bind \"$1\" /run && exec \"$2\"", "charon", folder + QStringLiteral("/run"), kCharon});
-    ASSERT_TRUE(process.waitForStarted(5000));
+    ASSERT_TRUE(process.waitForStarted(kRealTimeLimitMs));
     const QString vici = folder + QStringLiteral("/charon.vici");
-    const bool up =
-        processEventsUntil([&] { return listening(vici) || process.state() == QProcess::NotRunning; }, kStartLimitMs);
+    QString why;
+    const bool up = waitForListener(process, vici, why);
     ASSERT_TRUE(up && process.state() == QProcess::Running)
-        << "the " << side << " charon did not come up:\n"
+        << "the " << side << " charon did not come up (" << why.toStdString() << "):\n"
         << tail(readFile(folder + QStringLiteral("/charon.out"))) << tail(readFile(folder + "/charon.log"));
 }
 
@@ -317,7 +301,7 @@ void Ikev2Testbed::loadResponder()
     swanctl.setProcessChannelMode(QProcess::MergedChannels);
     swanctl.start(kSwanctl,
                   {"--load-all", "--file", file, "--uri", QStringLiteral("unix://") + path("responder/charon.vici")});
-    ASSERT_TRUE(swanctl.waitForFinished(kStartLimitMs));
+    ASSERT_TRUE(swanctl.waitForFinished(kRealTimeLimitMs));
     const QByteArray out = swanctl.readAll();
     ASSERT_TRUE(swanctl.exitStatus() == QProcess::NormalExit && swanctl.exitCode() == 0)
         << "swanctl could not load the responder:\n"
@@ -331,11 +315,10 @@ void Ikev2Testbed::startHelper()
     m_helper.start(kIp, {"netns", "exec", m_clientNs, m_options.helperPath, "--allow-user", "0", "--socket",
                          m_socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run"), "--vici",
                          m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")});
-    ASSERT_TRUE(m_helper.waitForStarted(5000));
-    ASSERT_TRUE(processEventsUntil([&] { return listening(m_socketPath) || m_helper.state() == QProcess::NotRunning; },
-                                   kStartLimitMs));
-    ASSERT_EQ(m_helper.state(), QProcess::Running) << "the helper did not start:\n"
-                                                   << tail(readFile(path("helper.log")));
+    ASSERT_TRUE(m_helper.waitForStarted(kRealTimeLimitMs));
+    QString why;
+    ASSERT_TRUE(waitForHelper(m_helper, m_socketPath, why)) << why.toStdString() << "\n"
+                                                            << tail(readFile(path("helper.log")));
 }
 
 RunResult Ikev2Testbed::clientSwanctl(const QStringList& args) const
@@ -347,10 +330,10 @@ RunResult Ikev2Testbed::clientSwanctl(const QStringList& args) const
     swanctl.setProcessEnvironment(env);
     swanctl.setProcessChannelMode(QProcess::MergedChannels);
     swanctl.start(kSwanctl, args + QStringList{"--uri", QStringLiteral("unix://") + m_clientVici});
-    if (!swanctl.waitForStarted(5000)) {
+    if (!swanctl.waitForStarted(kRealTimeLimitMs)) {
         return {-1, QStringLiteral("cannot start swanctl")};
     }
-    if (!swanctl.waitForFinished(kStartLimitMs)) {
+    if (!swanctl.waitForFinished(kRealTimeLimitMs)) {
         swanctl.kill();
         swanctl.waitForFinished(2000);
         return {-1, QStringLiteral("swanctl did not finish")};
@@ -379,7 +362,7 @@ QStringList Ikev2Testbed::clientLeftovers() const
     extension::vici::ViciConnection vici(m_clientVici);
     std::optional<common::Result<extension::vici::Section>> shared;
     vici.request("get-shared", {}, [&](common::Result<extension::vici::Section> r) { shared = std::move(r); });
-    if (!processEventsUntil([&] { return shared.has_value(); }, kStartLimitMs)) {
+    if (!waitUntil([&] { return shared.has_value(); })) {
         out << QStringLiteral("get-shared: no answer");
     } else if (!*shared) {
         out << QStringLiteral("get-shared failed: %1").arg(shared->error().message);

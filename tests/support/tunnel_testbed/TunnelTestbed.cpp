@@ -1,13 +1,19 @@
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
-#include "common/core/coroutines/TestDriver.h"
+#include "platform/tunnel/MessageFraming.h"
+#include "platform/tunnel/TunnelMessageCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocalSocket>
 #include <QRegularExpression>
 
+#include <QElapsedTimer>
+
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace tanvex::testing {
@@ -46,12 +52,111 @@ bool writeFile(const QString& path, const QByteArray& content)
 
 } // namespace
 
+bool helperAnswersRegistration(const QString& socketPath, QString& why)
+{
+    namespace ipc = platform::tunnel::ipc;
+    QLocalSocket socket;
+    bool ended = false;
+    QObject::connect(&socket, &QLocalSocket::errorOccurred, [&] { ended = true; });
+    QObject::connect(&socket, &QLocalSocket::disconnected, [&] { ended = true; });
+    ipc::FrameReader reader;
+    std::optional<common::Result<QByteArray>> answer;
+    QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
+        reader.append(socket.readAll());
+        if (!answer) {
+            answer = reader.next();
+        }
+    });
+    QObject::connect(&socket, &QLocalSocket::connected, [&] {
+        socket.write(ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}})));
+    });
+    socket.connectToServer(socketPath);
+    waitUntil([&] { return answer.has_value() || ended; });
+    if (!answer) {
+        why = socket.errorString();
+        return false;
+    }
+    if (!*answer) {
+        why = answer->error().message;
+        return false;
+    }
+    const auto envelope = ipc::decodeHelperMessage(**answer);
+    if (!envelope || !std::holds_alternative<ipc::RegisteredReply>(envelope->message)) {
+        why = QStringLiteral("the helper did not answer the registration");
+        return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+namespace {
+
+// Repeats `attempt` a moment apart until it succeeds, `owner` ends or the bound passes. Each
+// attempt ends on its own events (an answer, a refusal); only the pause between two is a timer.
+bool retryUntil(const QProcess& owner, const std::function<bool(QString&)>& attempt, QString& why)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!attempt(why)) {
+        if (owner.state() == QProcess::NotRunning) {
+            why = QStringLiteral("it ended: ") + why;
+            return false;
+        }
+        if (elapsed.elapsed() > kRealTimeLimitMs) {
+            why = QStringLiteral("no answer in time: ") + why;
+            return false;
+        }
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(50);
+        waitUntil([&] { return !pause.isActive() || owner.state() == QProcess::NotRunning; });
+    }
+    return true;
+}
+
+} // namespace
+
+bool acceptsConnections(const QString& socketPath, QString& why)
+{
+    QLocalSocket socket;
+    bool ended = false;
+    QObject::connect(&socket, &QLocalSocket::errorOccurred, [&] { ended = true; });
+    socket.connectToServer(socketPath);
+    waitUntil([&] { return ended || socket.state() == QLocalSocket::ConnectedState; });
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        why = socket.errorString();
+        return false;
+    }
+    socket.abort();
+    return true;
+}
+
+bool waitForHelper(const QProcess& helper, const QString& socketPath, QString& why)
+{
+    // The socket file appears when the helper binds, before it listens: only an answer to a
+    // registration shows that it is ready.
+    const bool ok = retryUntil(helper, [&](QString& e) { return helperAnswersRegistration(socketPath, e); }, why);
+    if (!ok) {
+        why = QStringLiteral("the helper did not answer a registration: ") + why;
+    }
+    return ok;
+}
+
+bool waitForListener(const QProcess& owner, const QString& socketPath, QString& why)
+{
+    const bool ok = retryUntil(owner, [&](QString& e) { return acceptsConnections(socketPath, e); }, why);
+    if (!ok) {
+        why = QStringLiteral("nothing accepted connections at %1: ").arg(socketPath) + why;
+    }
+    return ok;
+}
+
 RunResult run(const QString& program, const QStringList& args, int limitMs)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    if (!p.waitForStarted(5000)) {
+    if (!p.waitForStarted(limitMs)) {
         return {-1, QStringLiteral("cannot start %1").arg(program)};
     }
     if (!p.waitForFinished(limitMs)) {
@@ -191,14 +296,12 @@ void TunnelTestbed::startServer()
                               .toUtf8()));
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.start(kIp, {"netns", "exec", m_serverNs, "/usr/sbin/openvpn", "--config", path("server.conf")});
-    ASSERT_TRUE(m_server.waitForStarted(5000));
+    ASSERT_TRUE(m_server.waitForStarted(kRealTimeLimitMs));
     QByteArray log;
-    const bool ready = common::coroutines::processEventsUntil(
-        [&] {
-            log += m_server.readAll();
-            return log.contains("Initialization Sequence Completed") || m_server.state() == QProcess::NotRunning;
-        },
-        20000);
+    const bool ready = waitUntil([&] {
+        log += m_server.readAll();
+        return log.contains("Initialization Sequence Completed") || m_server.state() == QProcess::NotRunning;
+    });
     ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed")) << "the openvpn server did not come up:\n"
                                                                             << log.toStdString();
 }
@@ -208,10 +311,9 @@ void TunnelTestbed::startHelper()
     m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
     m_helper.start(kIp, {"netns", "exec", m_clientNs, m_options.helperPath, "--allow-user", "0", "--socket",
                          m_socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run")});
-    ASSERT_TRUE(m_helper.waitForStarted(5000));
-    ASSERT_TRUE(common::coroutines::processEventsUntil(
-        [&] { return QFile::exists(m_socketPath) || m_helper.state() == QProcess::NotRunning; }, 10000));
-    ASSERT_TRUE(QFile::exists(m_socketPath)) << "the helper did not start listening";
+    ASSERT_TRUE(m_helper.waitForStarted(kRealTimeLimitMs));
+    QString why;
+    ASSERT_TRUE(waitForHelper(m_helper, m_socketPath, why)) << why.toStdString();
 }
 
 QByteArray TunnelTestbed::clientConfigBody(const QByteArray& extra) const
@@ -229,6 +331,19 @@ bool TunnelTestbed::tunnelExists() const
 {
     const auto r = run(kIp, {"-n", m_clientNs, "-o", "link", "show", "type", "tun"});
     return r.code == 0 && !r.output.trimmed().isEmpty();
+}
+
+int TunnelTestbed::openvpnProcessesInTheClientNamespace() const
+{
+    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), m_clientNs});
+    int count = 0;
+    for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.trimmed()));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "openvpn") {
+            ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace tanvex::testing

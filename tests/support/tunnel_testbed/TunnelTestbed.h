@@ -1,12 +1,45 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
+#include <QEventLoop>
+#include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace tanvex::testing {
+
+// The one bound of every real-time wait in the tunnel tests: far beyond what any step takes,
+// also on a loaded machine; reached only when something is broken.
+inline constexpr int kRealTimeLimitMs = 120000;
+
+// Runs the event loop until `done` holds or `limitMs` passed; true when `done` holds. `done` is
+// checked whenever the loop has handled what is ready and is about to sleep, so it must depend
+// only on what events change (callbacks, signals, process output), never on polling.
+template <class P>
+bool waitUntil(P done, int limitMs = kRealTimeLimitMs)
+{
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto check =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (done()) {
+                loop.quit();
+            }
+        });
+    deadline.start(limitMs);
+    loop.exec();
+    QObject::disconnect(check);
+    return done();
+}
 
 struct RunResult {
     int code = -1;
@@ -15,15 +48,27 @@ struct RunResult {
 
 // Runs a command to its end (at most `limitMs`); code -1 when it could not start, did not finish
 // or crashed.
-RunResult run(const QString& program, const QStringList& args, int limitMs = 20000);
+RunResult run(const QString& program, const QStringList& args, int limitMs = kRealTimeLimitMs);
 
 // Stops a process and waits for it (bounded).
 void stopProcess(QProcess& p);
 
+// Whether the packet-tunnel helper at `socketPath` answers a registration now; `why` says why not.
+[[nodiscard]] bool helperAnswersRegistration(const QString& socketPath, QString& why);
+// Whether something accepts a connection at `socketPath` now; `why` says why not.
+[[nodiscard]] bool acceptsConnections(const QString& socketPath, QString& why);
+// Waits until the helper started as `helper` answers a registration at `socketPath` (the socket
+// file alone is no sign: it appears when the helper binds, before it listens); false when the
+// helper ended or the bound passed, with `why`.
+[[nodiscard]] bool waitForHelper(const QProcess& helper, const QString& socketPath, QString& why);
+// Waits until the program run as `owner` accepts connections at `socketPath`.
+[[nodiscard]] bool waitForListener(const QProcess& owner, const QString& socketPath, QString& why);
+
 // Two network namespaces joined by a veth pair: an openvpn server with a test PKI and user
 // name/password checking in one, the packet-tunnel helper in the other. Needs root, openvpn and
-// /dev/net/tun; start() skips the test (GTEST_SKIP) where they are missing. Every wait is
-// bounded; stop() (also run by the destructor) removes everything, after a failure too.
+// /dev/net/tun; start() skips the test (GTEST_SKIP) where they are missing. start() returns once
+// the server has come up and the helper has answered a registration on its socket. Every wait
+// is bounded; stop() (also run by the destructor) removes everything, after a failure too.
 class TunnelTestbed {
 public:
     struct Options {
@@ -58,6 +103,8 @@ public:
 
     // Whether the client namespace has a tun interface.
     [[nodiscard]] bool tunnelExists() const;
+    // How many openvpn processes run in the client namespace now.
+    [[nodiscard]] int openvpnProcessesInTheClientNamespace() const;
 
 private:
     void makeNamespaces();

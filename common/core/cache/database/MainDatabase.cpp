@@ -1,9 +1,12 @@
 #include "common/core/cache/database/MainDatabase.h"
 
+#include "common/core/utils/AppPaths.h"
+
 #include "common/core/cache/database/FileLock.h"
 #include "common/core/cache/database/MainDatabaseSchema.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Dispatch.h"
+#include "common/core/utils/files/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,11 +116,11 @@ std::shared_ptr<MainDatabase> MainDatabase::create(QString path)
 
 Result<QString> MainDatabase::defaultPath()
 {
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
-    if (folders.isEmpty() || folders.first().isEmpty()) {
-        return failure(ErrorKind::Io, QStringLiteral("The platform names no Documents folder for drevo.db"));
+    // The program's own documents folder, inside its data folder: never the user's Documents.
+    if (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).isEmpty()) {
+        return failure(ErrorKind::Io, QStringLiteral("The platform names no data folder for drevo.db"));
     }
-    return folders.first() + QStringLiteral("/drevo.db");
+    return utils::documentsPath() + QStringLiteral("/drevo.db");
 }
 
 MainDatabase::MainDatabase(PrivateTag, QString path) : m_path(std::move(path))
@@ -131,9 +134,11 @@ MainDatabase::~MainDatabase()
 
 std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        throw ErrorException(Error(ErrorKind::Io, QStringLiteral("Cannot create the folder %1").arg(folder)));
+    // Only the owner may read the data: the file (and the journal files SQLite gives the file's
+    // mode) 0600, in a folder of 0700.
+    valueOrThrow(utils::makePrivateFile(path));
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        valueOrThrow(utils::restrictToOwner(path + QLatin1String(suffix)));
     }
     std::lock_guard processLock(openMutex());
     FileLock fileLock(path + QStringLiteral(".lck"));
@@ -303,6 +308,11 @@ Task<void> MainDatabase::transaction(std::shared_ptr<MainDatabase> self, std::fu
     co_await self->ensureOpen();
     co_await self->onWriter([](SqliteConnection& c) { c.execSQL(u"BEGIN IMMEDIATE TRANSACTION"); });
     self->m_transactionOwner = ctx.job;
+    // Ends the ownership however this ends (a cancellation raised after the clean-up, say).
+    struct OwnershipEnd {
+        MainDatabase* db;
+        ~OwnershipEnd() { db->m_transactionOwner.reset(); }
+    } ownershipEnd{self.get()};
     try {
         co_await body();
     } catch (...) {
@@ -327,7 +337,6 @@ Task<void> MainDatabase::transaction(std::shared_ptr<MainDatabase> self, std::fu
             (void)c.takeChangedTables();
         }));
     }
-    self->m_transactionOwner.reset();
     if (failure) {
         std::rethrow_exception(failure);
     }

@@ -45,7 +45,8 @@ public:
 
     // The database over the file `path` (created on first use when missing).
     [[nodiscard]] static std::shared_ptr<MainDatabase> create(QString path);
-    // "<first Documents folder of the user>/drevo.db"; fails when the platform names no folder.
+    // "drevo.db" in the program's documents folder (utils::documentsPath(), inside its data
+    // folder); fails when the platform names no data folder.
     [[nodiscard]] static Result<QString> defaultPath();
 
     MainDatabase(PrivateTag, QString path);

@@ -3,7 +3,11 @@
 #include "common/core/coroutines/Dispatch.h"
 #include "common/core/result/Error.h"
 
+#include "common/core/utils/files/PrivateFiles.h"
+
 #include <QCoreApplication>
+#include <QLockFile>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QVariant>
 
@@ -20,6 +24,11 @@ struct ObservableSettings::Entry {
 };
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "tanvex.settings")
+
+// How long the start waits for a write of another process before it leaves leftovers for later.
+constexpr int kLockWaitMs = 2000;
 
 // The stored value as text, the form every kind can be read from (an INI file holds text only;
 // an unquoted value with commas comes back as a list).
@@ -82,6 +91,21 @@ ObservableSettings::ObservableSettings(const QString& path)
 ObservableSettings::ObservableSettings(std::function<std::unique_ptr<QSettings>()> make)
     : m_make(std::move(make)), m_settings(m_make())
 {
+    // The settings hold the service's shared key material: only their owner may read the file,
+    // and the temporary files of a write that was interrupted go (under the lock QSettings
+    // writes under, so no running write loses its file).
+    const QString path = m_settings->fileName();
+    if (auto ok = utils::makePrivateFile(path); !ok) {
+        qCWarning(lcSettings).noquote() << ok.error().message;
+    }
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (lock.tryLock(kLockWaitMs)) {
+        if (const int removed = utils::removeInterruptedWrites(path); removed > 0) {
+            qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << path;
+        }
+    }
+    // Read the file as it is now.
+    m_settings = m_make();
 }
 
 std::shared_ptr<ObservableSettings> ObservableSettings::standard()

@@ -17,6 +17,9 @@ namespace tanvex::common::settings {
 // file under the XDG config folder; on macOS the user defaults) with an in-process change
 // notifier, which QSettings lacks. Keys are used as given, without prefix or group.
 //
+// The file is readable by its owner only (mode 0600, in a folder of mode 0700); the temporary
+// files an interrupted write left next to it are removed when it is opened.
+//
 // Typed reads give none when the key is absent or its stored value is not of the kind asked for.
 // Writes are flushed at once; a write that cannot be flushed throws ErrorException
 // (ErrorKind::Io) and leaves the stored values as they were. Every member may be called from any

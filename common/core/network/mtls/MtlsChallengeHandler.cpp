@@ -170,8 +170,14 @@ MtlsChallengeHandler::MtlsChallengeHandler(MtlsBundle bundle, MtlsLog log)
 
 std::optional<ClientIdentity> MtlsChallengeHandler::clientCredential()
 {
-    std::call_once(m_identityOnce,
-                   [this] { m_identity = loadClientIdentity(m_bundle.directory, m_bundle.identityPassphrase, m_log); });
+    std::call_once(m_identityOnce, [this] {
+        MtlsBundle bundle;
+        {
+            const std::lock_guard lock(m_bundleMutex);
+            bundle = m_bundle;
+        }
+        m_identity = loadClientIdentity(bundle.directory, bundle.identityPassphrase, m_log);
+    });
     if (!m_identity) {
         m_log(QStringLiteral("[MTLS] ERROR: no client identity available"));
     }
@@ -194,6 +200,12 @@ QList<QSslCertificate> MtlsChallengeHandler::pinBundleAnchors()
         m_log(QStringLiteral("[MTLS] Server trust pinned with %1 anchor(s)").arg(anchors.size()));
     }
     return anchors;
+}
+
+void MtlsChallengeHandler::setIdentityPassphrase(const QString& passphrase)
+{
+    const std::lock_guard lock(m_bundleMutex);
+    m_bundle.identityPassphrase = passphrase;
 }
 
 MtlsAnswer MtlsChallengeHandler::handleMtlsChallenge(const MtlsChallenge& challenge)

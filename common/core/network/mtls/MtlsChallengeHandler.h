@@ -65,6 +65,10 @@ public:
 
     [[nodiscard]] MtlsAnswer handleMtlsChallenge(const MtlsChallenge& challenge);
 
+    // The identity's pass phrase when it is known only after construction (read from the
+    // keychain at start-up); it counts only when set before the identity's first use.
+    void setIdentityPassphrase(const QString& passphrase);
+
     // The identity, loaded on first use; none (with an error line) when it cannot be loaded.
     [[nodiscard]] std::optional<ClientIdentity> clientCredential();
     // The certificates of "root_ca.crt" then "ca_bundle.crt"; empty when neither gives one.
@@ -75,6 +79,7 @@ public:
 private:
     MtlsBundle m_bundle;
     MtlsLog m_log;
+    std::mutex m_bundleMutex;
     std::once_flag m_identityOnce;
     std::optional<ClientIdentity> m_identity;
 };

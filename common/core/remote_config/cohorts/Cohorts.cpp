@@ -42,7 +42,9 @@ Result<qint64> weightFactor(const JsonObject& layer)
     return value;
 }
 
-Result<QList<JsonObject>> flatten(const JsonObject& node, const QString& apiKey, int depth)
+// Expands `node` depth first, appending its leaves to `leaves`; fails as soon as there are more
+// than kMaxCohortLeaves, so the work stays bounded by the leaf bound times the depth bound.
+Result<void> flatten(const JsonObject& node, const QString& apiKey, int depth, QList<JsonObject>& leaves)
 {
     if (depth > kMaxSplitDepth) {
         return failure(conversionError(
@@ -54,7 +56,7 @@ Result<QList<JsonObject>> flatten(const JsonObject& node, const QString& apiKey,
             base = std::move(*merged);
         }
     }
-    QList<JsonObject> leaves;
+    const qsizetype before = leaves.size();
     if (const JsonValue* split = base.find(kSplit); split && split->isArray()) {
         for (const JsonValue& branch : split->array()) {
             if (!branch.isObject()) {
@@ -64,17 +66,19 @@ Result<QList<JsonObject>> flatten(const JsonObject& node, const QString& apiKey,
             if (!merged) {
                 return failure(merged.error());
             }
-            auto below = flatten(*merged, apiKey, depth + 1);
-            if (!below) {
-                return failure(below.error());
+            if (auto below = flatten(*merged, apiKey, depth + 1, leaves); !below) {
+                return below;
             }
-            leaves.append(*below);
         }
     }
-    if (leaves.isEmpty()) {
-        leaves.append(base);
+    if (leaves.size() == before) {
+        if (leaves.size() >= kMaxCohortLeaves) {
+            return failure(conversionError(
+                QStringLiteral("The configuration expands to more than %1 cohorts").arg(kMaxCohortLeaves)));
+        }
+        leaves.append(std::move(base));
     }
-    return leaves;
+    return {};
 }
 
 } // namespace
@@ -132,7 +136,11 @@ Result<JsonObject> mergeLayer(const JsonValue& layerValue, const JsonObject& bas
 
 Result<QList<JsonObject>> flattenSplits(const JsonObject& node, const QString& apiKey)
 {
-    return flatten(node, apiKey, 0);
+    QList<JsonObject> leaves;
+    if (auto ok = flatten(node, apiKey, 0, leaves); !ok) {
+        return failure(ok.error());
+    }
+    return leaves;
 }
 
 Result<QList<ABCohort<JsonObject>>> buildCohorts(const JsonObject& document, const CohortKeys& keys)

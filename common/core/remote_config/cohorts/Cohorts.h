@@ -35,6 +35,10 @@ struct CohortKeys {
 
 // Deepest nesting of branches a document may have; a deeper document fails as a whole.
 inline constexpr int kMaxSplitDepth = 16;
+// Most leaves a document may expand to (far beyond any real configuration: each level's app
+// section can bring its own split, so a few hundred bytes could otherwise expand to millions);
+// a document with more fails as a whole.
+inline constexpr int kMaxCohortLeaves = 4096;
 
 // Merges `layer` (which must be an object) over `base`: non-null members replace, "split" is the
 // layer's own (null when it has none), "metric_params" merge member by member, weights multiply.

@@ -79,8 +79,8 @@ const char* signalName(int sig)
     case SIGBUS: return "SIGBUS";
     case SIGFPE: return "SIGFPE";
     case SIGILL: return "SIGILL";
+    default: return "signal";
     }
-    return "signal";
 }
 
 void onFatalSignal(int sig, siginfo_t* info, void* context)

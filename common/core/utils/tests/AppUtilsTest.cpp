@@ -2,6 +2,7 @@
 #include "common/core/utils/AppUtilsImpl.h"
 #include "common/core/utils/Gzip.h"
 #include "common/core/utils/StringUtils.h"
+#include "common/core/utils/tests/GzipBomb.h"
 #include "tests/support/CaseText.h"
 
 #include <QBuffer>
@@ -102,7 +103,24 @@ TEST_F(AppUtilsTest, UnzipInflatesGzipOffTheMainThreadAndRefusesGarbage)
     EXPECT_EQ(runTest(*clock, utils.unzip(truncated)), std::nullopt);
     QByteArray corrupt = gzip(text);
     corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x5a);
-    EXPECT_EQ(gunzip(corrupt), std::nullopt);
+    EXPECT_EQ(gunzip(corrupt, kMaxUnzippedBytes), std::nullopt);
+}
+
+TEST(GunzipTest, StopsAtTheOutputLimit)
+{
+    using utils::testing::gzipOfZeros;
+    EXPECT_EQ(gunzip(gzipOfZeros(100000), 100000), QByteArray(100000, '\0'));
+    EXPECT_EQ(gunzip(gzipOfZeros(100001), 100000), std::nullopt);
+    EXPECT_EQ(gunzip(gzip("a") + gzipOfZeros(100000), 100000), std::nullopt) << "the limit counts every member";
+    EXPECT_EQ(gunzip(gzip(QByteArray()), 0), QByteArray());
+}
+
+TEST_F(AppUtilsTest, UnzipRefusesDataThatInflatesPastItsLimit)
+{
+    // About 64 KiB of gzip that inflates to one byte more than the limit.
+    const QByteArray bomb = utils::testing::gzipOfZeros(kMaxUnzippedBytes + 1);
+    ASSERT_LT(bomb.size(), 200 * 1024);
+    EXPECT_EQ(runTest(*clock, utils.unzip(bomb)), std::nullopt);
 }
 
 // Format information of a symbol: the 15-bit word for (level, mask) after masking.

@@ -1,9 +1,10 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "common/core/utils/AppIdentity.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/account/AccountMetricHelper.h"
-#include "common/features/account/tests/FakeAccountRepository.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,6 @@ namespace tanvex::common::account {
 namespace {
 
 using coroutines::Task;
-
-class RecordingAnalytics final : public tracking::AnalyticsManager {
-public:
-    std::vector<tracking::TrackingEvent> events;
-    void allowBackgroundDrain(std::chrono::milliseconds) override {}
-    Task<Result<void>> trackAndWait(tracking::TrackingEvent event, bool, bool) override
-    {
-        events.push_back(std::move(event));
-        co_return Result<void>{};
-    }
-};
 
 class DeviceInfo final : public utils::AppInfoProvider {
 public:
@@ -64,27 +54,27 @@ void PrintTo(const LoginCase& c, std::ostream* os)
         *os << ", stored account";
 }
 
-class AccountMetricLoginTest : public testing::TestWithParam<LoginCase> {};
+class AccountMetricLoginTest : public ::testing::TestWithParam<LoginCase> {};
 
 TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
 {
     utils::setIdentity(utils::AppIdentityPreview::instance());
     coroutines::ScopedVirtualClock clock;
-    auto analytics = std::make_shared<RecordingAnalytics>();
-    auto repository = std::make_shared<testing_fakes::FakeAccountRepository>();
+    auto analytics = std::make_shared<tracking::testing::FakeAnalyticsManager>();
+    auto repository = std::make_shared<testing::FakeAccountRepository>();
     if (GetParam().storedAccount) {
         AccountResponse r;
         r.user = UserResponse{};
         r.user->email = QStringLiteral("stored@x.test");
         r.user->phone = QStringLiteral("555");
-        repository->current = r.asModel();
+        repository->current.setValue(r.asModel());
     }
     AccountMetricHelper helper(analytics, repository, std::make_shared<DeviceInfo>());
     coroutines::runTest(*clock, helper.metric(ApiRequestType::SignInEmail, QStringLiteral(R"({"token":"t"})"), true,
                                               GetParam().login));
-    coroutines::processEventsUntil([&] { return !analytics->events.empty(); });
-    ASSERT_EQ(analytics->events.size(), 1u);
-    const tracking::TrackingEvent& e = analytics->events[0];
+    coroutines::processEventsUntil([&] { return !analytics->calls.isEmpty(); });
+    ASSERT_EQ(analytics->calls.size(), 1);
+    const tracking::TrackingEvent& e = analytics->calls[0].event;
     EXPECT_EQ(e.table, QStringLiteral("accountApiEvents"));
     EXPECT_EQ(e.trackingValues.value(QStringLiteral("result")), QStringLiteral("success"));
     EXPECT_EQ(e.trackingValues.value(QStringLiteral("endpointType")), QStringLiteral("SIGN_IN_EMAIL"));
@@ -96,12 +86,12 @@ TEST_P(AccountMetricLoginTest, PhoneAndEmailComeFromTheLoginOrTheStoredAccount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Logins, AccountMetricLoginTest,
-                         testing::Values(LoginCase{"DigitsArePhone", QStringLiteral("123"), true, "123",
-                                                   "stored@x.test"},
-                                         LoginCase{"AtSignIsEmail", QStringLiteral("a@b.c"), true, "555", "a@b.c"},
-                                         LoginCase{"EmptyIsPhone", QString(), true, "", "stored@x.test"},
-                                         LoginCase{"NothingAtAll", std::nullopt, false, "", ""}),
-                         [](const testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(LoginCase{"DigitsArePhone", QStringLiteral("123"), true, "123",
+                                                     "stored@x.test"},
+                                           LoginCase{"AtSignIsEmail", QStringLiteral("a@b.c"), true, "555", "a@b.c"},
+                                           LoginCase{"EmptyIsPhone", QString(), true, "", "stored@x.test"},
+                                           LoginCase{"NothingAtAll", std::nullopt, false, "", ""}),
+                         [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tanvex::common::account

@@ -1,7 +1,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/account/RestoreFlowManagerImpl.h"
-#include "common/features/account/tests/FakeAccountRepository.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 using coroutines::Task;
 
-class RestoreFlowTest : public testing::Test {
+class RestoreFlowTest : public ::testing::Test {
 protected:
     template <class T>
     T run(Task<T> task)
@@ -27,8 +27,7 @@ protected:
     }
 
     coroutines::ScopedVirtualClock clock;
-    std::shared_ptr<testing_fakes::FakeAccountRepository> repository =
-        std::make_shared<testing_fakes::FakeAccountRepository>();
+    std::shared_ptr<testing::FakeAccountRepository> repository = std::make_shared<testing::FakeAccountRepository>();
     RestoreFlowManagerImpl flow{repository};
 };
 

@@ -1,7 +1,7 @@
 #include "common/core/coroutines/Sync.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/account/TokenDeeplinkHandlingUseCase.h"
-#include "common/features/account/tests/FakeAccountRepository.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ void PrintTo(const LinkCase& c, std::ostream* os)
     ::tanvex::test::printText(c.url, os);
 }
 
-class TokenOfTest : public testing::TestWithParam<LinkCase> {};
+class TokenOfTest : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(TokenOfTest, ReadsTheFirstTokenParameter)
 {
@@ -29,13 +29,13 @@ TEST_P(TokenOfTest, ReadsTheFirstTokenParameter)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, TokenOfTest,
-    testing::Values(LinkCase{"EscapedPlus", "tanvex://signin?token=a%2Bb", QStringLiteral("a+b")},
-                    LinkCase{"PlainPlusIsBlank", "tanvex://signin?token=a+b", QStringLiteral("a b")},
-                    LinkCase{"CapitalNameIgnored", "tanvex://signin?Token=z", std::nullopt},
-                    LinkCase{"FirstOfTwo", "https://x.test/p?a=1&token=one&token=two", QStringLiteral("one")},
-                    LinkCase{"EmptyValue", "tanvex://signin?token=", QString()},
-                    LinkCase{"NoQuery", "tanvex://signin", std::nullopt}),
-    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(LinkCase{"EscapedPlus", "tanvex://signin?token=a%2Bb", QStringLiteral("a+b")},
+                      LinkCase{"PlainPlusIsBlank", "tanvex://signin?token=a+b", QStringLiteral("a b")},
+                      LinkCase{"CapitalNameIgnored", "tanvex://signin?Token=z", std::nullopt},
+                      LinkCase{"FirstOfTwo", "https://x.test/p?a=1&token=one&token=two", QStringLiteral("one")},
+                      LinkCase{"EmptyValue", "tanvex://signin?token=", QString()},
+                      LinkCase{"NoQuery", "tanvex://signin", std::nullopt}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST(TokenOfTest, MalformedLinkFails)
 {
@@ -45,7 +45,7 @@ TEST(TokenOfTest, MalformedLinkFails)
 
 TEST(TokenDeeplinkHandlingTest, SignsInUnderALoadingEntryOnlyForATokenLink)
 {
-    auto repository = std::make_shared<testing_fakes::FakeAccountRepository>();
+    auto repository = std::make_shared<testing::FakeAccountRepository>();
     coroutines::CompletableSignal release;
     repository->block = [release]() -> coroutines::Task<void> { co_await release.wait(); };
     auto loading = std::make_shared<utils::LoadingIndicationManager>();

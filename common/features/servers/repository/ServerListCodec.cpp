@@ -26,6 +26,7 @@ bool decodeRun(const unsigned char* in, qsizetype n, char* out)
 {
     qsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): the table's -1 marks a character outside the alphabet
         const int a = kDecode[in[i]], b = kDecode[in[i + 1]], c = kDecode[in[i + 2]], d = kDecode[in[i + 3]];
         if ((a | b | c | d) < 0) {
             return false;
@@ -40,6 +41,7 @@ bool decodeRun(const unsigned char* in, qsizetype n, char* out)
         return false;
     }
     if (rest >= 2) {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): as above
         const int a = kDecode[in[i]], b = kDecode[in[i + 1]];
         const int c = rest == 3 ? kDecode[in[i + 2]] : 0;
         if ((a | b | c) < 0) {

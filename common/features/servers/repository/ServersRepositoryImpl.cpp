@@ -170,7 +170,9 @@ Task<Result<void>> ServersRepositoryImpl::importServerList(QByteArray body)
     }
     std::optional<QByteArray> json = co_await m_utils->unzip(std::move(*plain));
     if (!json) {
-        co_return failure(ErrorKind::InvalidArgument, QStringLiteral("The server list is not valid gzip data"));
+        co_return failure(ErrorKind::InvalidArgument,
+                          QStringLiteral("The server list is not valid gzip data or inflates to more than %1 MiB")
+                              .arg(utils::kMaxUnzippedBytes / (1024 * 1024)));
     }
     Result<DecodedList> list =
         co_await coroutines::onBackground([json = std::move(*json)]() { return decodeList(json); });

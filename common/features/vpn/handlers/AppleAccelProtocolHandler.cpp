@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Delay.h"
 #include "common/core/coroutines/Sync.h"
+#include "common/features/servers/model/ServerModel.h"
 #include "common/features/vpn/handlers/AccelState.h"
 
 namespace tanvex::common::vpn {
@@ -153,7 +154,7 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         const QString pass = user.password;
         logger->setSecrets({login, pass});
         auto slot = std::make_shared<WaitSlot<bool>>();
-        manager->configure(server.config + common, login, pass,
+        manager->configure(servers::openVpnProfileText(server.config, common), login, pass,
                            [slot](bool saved) { onMainThread([slot, saved]() { slot->resume(saved); }); });
         try {
             co_await slot->signal.wait();
@@ -313,7 +314,7 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
     std::shared_ptr<VPNConnectionTracker::Lazy> metrics, std::shared_ptr<ServersRepository> servers,
     std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles, coroutines::CoroutineScope scope,
     CredentialsSource credentials)
-    : m_core(std::make_shared<Core>()), m_configs(std::move(configs))
+    : m_core(std::make_shared<Core>()), m_configs(std::move(configs)), m_scope(scope)
 {
     m_core->manager = std::move(manager);
     m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
@@ -321,7 +322,7 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
     m_core->metrics = std::move(metrics);
     m_core->servers = std::move(servers);
     m_core->profiles = std::move(profiles);
-    m_core->scope = std::move(scope);
+    m_core->scope = m_scope.scope();
     m_core->state.setValue(asState(m_core->manager->currentState()));
     std::weak_ptr<Core> weak = m_core;
     m_core->manager->setStatusCallback([weak](qint64 n) {

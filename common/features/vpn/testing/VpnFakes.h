@@ -1,13 +1,14 @@
 #pragma once
 
 // Test doubles for the connection control: a macOS identity, settings-like properties, a server
-// catalogue, account, app settings, analytics sender, network gate and scripted protocol handlers.
+// catalogue, app settings, network gate and scripted protocol handlers. The account and analytics
+// fakes live beside their interfaces (account/testing, tracking/analytics/testing).
 
 #include "common/core/cache/settings/ReadSettingsProperty.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/coroutines/Sync.h"
-#include "common/core/tracking/analytics/AnalyticsManager.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/connection/VPNProtocolHandler.h"
@@ -175,89 +176,6 @@ private:
         }
         return out;
     }
-};
-
-// The account: its tier and stored account; every other operation fails.
-class FakeAccountRepository final : public AccountRepository {
-public:
-    using R = coroutines::Task<Result<void>>;
-    [[nodiscard]] settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return tier; }
-    [[nodiscard]] settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override { return stored; }
-    [[nodiscard]] coroutines::SharedFlow<text::TextData> remoteLogouts() const override { return logouts; }
-    coroutines::Task<void> awaitUserFetching() override { co_return; }
-    R changeAccountData(QString, QString) override { return no(); }
-    R changeEmail(QString) override { return no(); }
-    R changePassword(QString, QString) override { return no(); }
-    R changePhone(QString) override { return no(); }
-    R getAutoRegUser() override { return no(); }
-    R getUserByDeviceId() override { return no(); }
-    R getUserByToken(QString, bool) override { return no(); }
-    coroutines::Task<bool> hadAccount() override { co_return true; }
-    R logout() override { return no(); }
-    R logoutDevice(QString) override { return no(); }
-    R logoutDeviceWithToken(QString, QString) override { return no(); }
-    R refreshAccount() override { return no(); }
-    R regenerateInviteCode() override { return no(); }
-    R registerPromoCode(QString) override { return no(); }
-    R restoreEmail(QString) override { return no(); }
-    R restoreEmailSetPassword(QString, QString) override { return no(); }
-    coroutines::Task<Result<QString>> restoreEmailVerifyCode(QString, QString) override
-    {
-        co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake"));
-    }
-    coroutines::Task<Result<QString>> restorePhone(QString) override
-    {
-        co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake"));
-    }
-    R restorePhoneNewPassword(QString, QString) override { return no(); }
-    R signIn(QString, QString, account::AuthMethod) override { return no(); }
-
-    std::shared_ptr<ValueProperty<AccessTier>> tier = std::make_shared<ValueProperty<AccessTier>>(AccessTier::Vip);
-    std::shared_ptr<ValueProperty<AccountModelPtr>> stored = std::make_shared<ValueProperty<AccountModelPtr>>(nullptr);
-    coroutines::MutableSharedFlow<text::TextData> logouts;
-
-private:
-    static R no() { co_return common::failure(ErrorKind::Unsupported, QStringLiteral("fake")); }
-};
-
-// Records every event; delivery answers with `answer` (success by default).
-class FakeAnalyticsManager final : public tracking::AnalyticsManager {
-public:
-    void allowBackgroundDrain(std::chrono::milliseconds duration) override { drains.append(duration.count()); }
-    coroutines::Task<Result<void>> trackAndWait(tracking::TrackingEvent event, bool, bool retryFailure) override
-    {
-        events.append(event);
-        retries.append(retryFailure);
-        if (answer) {
-            co_return answer(event);
-        }
-        co_return Result<void>{};
-    }
-    [[nodiscard]] QList<tracking::TrackingEvent> table(const QString& name) const
-    {
-        QList<tracking::TrackingEvent> out;
-        for (const auto& e : events) {
-            if (e.table.startsWith(name)) {
-                out.append(e);
-            }
-        }
-        return out;
-    }
-    // User-action events of one action.
-    [[nodiscard]] QList<tracking::TrackingEvent> actions(const QString& action) const
-    {
-        QList<tracking::TrackingEvent> out;
-        for (const auto& e : table(QStringLiteral("UserAction"))) {
-            if (e.trackingValues.value(u"action") == action) {
-                out.append(e);
-            }
-        }
-        return out;
-    }
-    QList<tracking::TrackingEvent> events;
-    QList<bool> retries;
-    QList<qint64> drains;
-    std::function<Result<void>(const tracking::TrackingEvent&)> answer;
 };
 
 class FakeNetworkGate final : public VPNNetworkGate {

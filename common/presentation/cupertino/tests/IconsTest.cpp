@@ -1,5 +1,6 @@
 #include "common/presentation/cupertino/CupertinoIcons.h"
 #include "tests/support/CaseText.h"
+#include "tests/support/TestOutput.h"
 
 #include <QPainter>
 
@@ -115,11 +116,12 @@ TEST(CupertinoIconSetTest, SheetOfAllIconsForALook)
         const VectorImage* icon = CupertinoIcons::byName(names[i]);
         ASSERT_NE(icon, nullptr);
         const QSizeF size = icon->defaultSize * scale;
-        const QPointF origin((i % 9) * cell + (cell - size.width()) / 2, (i / 9) * cell + (cell - size.height()) / 2);
+        const int row = i / 9;
+        const QPointF origin((i % 9) * cell + (cell - size.width()) / 2, row * cell + (cell - size.height()) / 2);
         icon->paint(p, QRectF(origin, size), QColor::fromRgba(0xFF1D1F28));
     }
     p.end();
-    EXPECT_TRUE(sheet.save(QStringLiteral("cupertino_icons.png")));
+    EXPECT_TRUE(sheet.save(tanvex::tests::testOutputPath(QStringLiteral("cupertino_icons.png"))));
 }
 
 } // namespace

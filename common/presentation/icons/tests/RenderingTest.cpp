@@ -2,6 +2,7 @@
 #include "common/flags/image/FlagRenderer.h"
 #include "common/presentation/icons/AppVectorIcons.h"
 #include "common/presentation/icons/UsedIcons.h"
+#include "tests/support/TestOutput.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -187,7 +188,7 @@ TEST(IconContactSheetTest, RendersEveryIconOnOneSheet)
         }
     }
     painter.end();
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("vector_icons_sheet.png"));
+    const QString path = tanvex::tests::testOutputPath(QStringLiteral("vector_icons_sheet.png"));
     ASSERT_TRUE(sheet.save(path));
     EXPECT_GT(coverage(sheet, std::nullopt).opaque, 0);
 }

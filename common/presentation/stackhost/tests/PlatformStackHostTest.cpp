@@ -1,5 +1,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/presentation/animation/CubicBezierEasing.h"
+#include "common/presentation/component/BackHandler.h"
+#include "common/presentation/stackhost/StackHost.h"
 #include "common/presentation/testing/QmlTestScene.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -10,6 +12,10 @@ Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_AnimationPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_StackHostPlugin)
 
 using tanvex::common::animation::FastOutSlowInEasing;
+using tanvex::common::component::BackCallback;
+using tanvex::common::component::BackHandler;
+using tanvex::common::presentation::BackHandlerRef;
+using tanvex::common::presentation::StackChange;
 using tanvex::common::presentation::testing::QmlTestScene;
 
 namespace {
@@ -55,6 +61,20 @@ protected:
     QQuickItem* moving(const char* child) { return screen(child) ? screen(child)->parentItem() : nullptr; }
     double scrimOf(const char* child) { return moving(child)->property("scrim").toDouble(); }
     void setStack(QStringList screens) { scene.root()->setProperty("screens", screens); }
+    int backs() const { return scene.root()->property("backs").toInt(); }
+    // A drag from the left edge to `toX`, then released there.
+    void dragFromTheEdge(int toX)
+    {
+        scene.press(scene.root(), {5, 150});
+        for (int x = 20; x <= toX; x += 20) {
+            scene.move(scene.root(), {static_cast<double>(x), 150});
+        }
+        scene.release(scene.root(), {static_cast<double>(toX), 150});
+    }
+    void useBackHandler(const std::shared_ptr<BackHandler>& handler)
+    {
+        scene.find(QStringLiteral("host"))->setProperty("backHandler", QVariant::fromValue(BackHandlerRef(handler)));
+    }
 
     tanvex::common::coroutines::ScopedVirtualClock clock;
     QmlTestScene scene{{400, 300}};
@@ -143,5 +163,127 @@ TEST_F(PlatformStackHostTest, ABackGesturePastHalfWayCallsBackAndFinishesThePop)
     EXPECT_EQ(screen("b"), nullptr);
     EXPECT_EQ(moving("a")->x(), 0);
 }
+
+// Replacing the top (the splash by the main screen) is a step forward, not a pop: the new screen
+// comes in from the right over the old one.
+TEST_F(PlatformStackHostTest, ReplacingTheTopMovesForward)
+{
+    setStack({QStringLiteral("b")});
+    advance(144);
+    ASSERT_NE(screen("a"), nullptr);
+    ASSERT_NE(screen("b"), nullptr);
+    EXPECT_GT(moving("b")->x(), 0);
+    EXPECT_LT(moving("a")->x(), 0);
+    EXPECT_GT(moving("b")->z(), moving("a")->z());
+    EXPECT_GT(scrimOf("a"), 0);
+    advance(156);
+    EXPECT_EQ(screen("a"), nullptr);
+    EXPECT_EQ(moving("b")->x(), 0);
+}
+
+// The back gesture and the back key go to the back handler: a screen's callback chosen there
+// takes them (nothing pops and the gesture settles back); without one, the host's own callback
+// asks for back and the pop runs.
+TEST_F(PlatformStackHostTest, TheBackGestureAndTheBackKeyGoThroughTheBackHandler)
+{
+    auto handler = std::make_shared<BackHandler>();
+    useBackHandler(handler);
+    setStack({QStringLiteral("a"), QStringLiteral("b")});
+    advance(300);
+    int screenBacks = 0;
+    auto screenCallback = std::make_shared<BackCallback>([&] { ++screenBacks; }, true, BackCallback::PriorityDefault);
+    handler->registerCallback(screenCallback);
+
+    dragFromTheEdge(320);
+    advance(300);
+    EXPECT_EQ(screenBacks, 1);
+    EXPECT_EQ(backs(), 0);
+    EXPECT_EQ(screen("a"), nullptr);
+    EXPECT_EQ(moving("b")->x(), 0);
+
+    scene.key(Qt::Key_Back);
+    EXPECT_EQ(screenBacks, 2);
+    EXPECT_EQ(backs(), 0);
+
+    screenCallback->setEnabled(false);
+    dragFromTheEdge(320);
+    EXPECT_EQ(backs(), 1);
+    advance(300);
+    EXPECT_EQ(screen("b"), nullptr);
+    EXPECT_EQ(moving("a")->x(), 0);
+    EXPECT_EQ(screenBacks, 2);
+
+    // At the bottom the host's callback is off: the back key finds no taker.
+    EXPECT_FALSE(handler->isEnabled());
+    setStack({QStringLiteral("a"), QStringLiteral("c")});
+    advance(300);
+    EXPECT_TRUE(handler->isEnabled());
+    scene.key(Qt::Key_Back);
+    EXPECT_EQ(backs(), 2);
+    advance(144);
+    EXPECT_GT(moving("c")->x(), 0); // leaving to the right: a pop
+    advance(156);
+    EXPECT_EQ(screen("c"), nullptr);
+}
+
+// A callback of a higher priority than the host's is asked first, whenever it was registered.
+TEST_F(PlatformStackHostTest, AHigherPriorityCallbackRegisteredFirstStillTakesTheGesture)
+{
+    auto handler = std::make_shared<BackHandler>();
+    int rootBacks = 0;
+    handler->registerCallback(std::make_shared<BackCallback>([&] { ++rootBacks; }, true, BackCallback::PriorityMax));
+    useBackHandler(handler);
+    setStack({QStringLiteral("a"), QStringLiteral("b")});
+    advance(300);
+    dragFromTheEdge(320);
+    advance(300);
+    EXPECT_EQ(rootBacks, 1);
+    EXPECT_EQ(backs(), 0);
+    EXPECT_EQ(moving("b")->x(), 0);
+}
+
+struct ChangeCase {
+    const char* name;
+    QStringList before;
+    QStringList after;
+    StackChange change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QVariantList variants(const QStringList& list)
+{
+    QVariantList out;
+    for (const QString& s : list) {
+        out.append(s);
+    }
+    return out;
+}
+
+class StackChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(StackChangeTest, MovesTheTopThisWay)
+{
+    EXPECT_EQ(tanvex::common::presentation::stackChange(variants(GetParam().before), variants(GetParam().after)),
+              GetParam().change);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StackChangeTest,
+    ::testing::Values(ChangeCase{"Push", {"a"}, {"a", "b"}, StackChange::Forward},
+                      ChangeCase{"Pop", {"a", "b"}, {"a"}, StackChange::Back},
+                      ChangeCase{"ReplaceTheOnlyScreen", {"splash"}, {"main"}, StackChange::Forward},
+                      ChangeCase{"ReplaceTheTop", {"a", "b"}, {"a", "c"}, StackChange::Forward},
+                      ChangeCase{"PopToTheBottom", {"a", "b", "c"}, {"a"}, StackChange::Back},
+                      ChangeCase{"ClearAndPush", {"a", "b"}, {"c"}, StackChange::Forward},
+                      ChangeCase{"BringABelowScreenToTheTop", {"a", "b"}, {"b", "a"}, StackChange::Forward},
+                      ChangeCase{"TheTopStays", {"a", "b"}, {"b"}, StackChange::None},
+                      ChangeCase{"FromEmpty", {}, {"a"}, StackChange::Snap},
+                      ChangeCase{"ToEmpty", {"a"}, {}, StackChange::Snap},
+                      ChangeCase{"EmptyStays", {}, {}, StackChange::None}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(TabInfoTest, ValueSemantics)
     EXPECT_NE(a, c);
     // an absent type equals only another absent type
     const TabInfo noType{.text = textString(QStringLiteral("A"))};
-    TabInfo alsoNoType = noType;
+    TabInfo alsoNoType = noType; // NOLINT(performance-unnecessary-copy-initialization): a copy is the point
     EXPECT_EQ(noType, alsoNoType);
     EXPECT_NE(noType, a);
     TabInfo intType = a;

@@ -1,12 +1,15 @@
 #include "common/core/cache/database/MainDatabaseSchema.h"
 #include "common/core/cache/database/tests/TempDatabase.h"
+#include "common/core/utils/AppPaths.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
 
 #include <future>
+#include <sys/stat.h>
 #include <thread>
 
 namespace tanvex::common::database {
@@ -80,6 +83,38 @@ TEST_F(MainDatabaseTest, NewFileGetsExactlyTheSchemaTheIdentityWalAndVersion3)
     EXPECT_EQ(c->queryLong(u"PRAGMA user_version"), 3);
     EXPECT_THAT(rows(*c, QStringLiteral("PRAGMA journal_mode")), ElementsAre(QStringLiteral("wal")));
     EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".lck")));
+}
+
+// The permission bits of a file or folder.
+mode_t modeOf(const QString& path)
+{
+    struct stat st{};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+TEST_F(MainDatabaseTest, TheFileAndItsJournalsAreReadableByTheOwnerOnlyInAPrivateFolder)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("data"));
+    const QString file = folder + QStringLiteral("/drevo.db");
+    auto own = MainDatabase::create(file);
+    await(
+        own->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO metrics VALUES ('m1',830,'ApiEvents','{}')"); }));
+    EXPECT_EQ(modeOf(folder), 0700U);
+    for (const QString& path : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+        EXPECT_EQ(modeOf(path), 0600U) << path.toStdString();
+    }
+}
+
+TEST_F(MainDatabaseTest, AFileOthersCouldReadIsTightenedWhenOpened)
+{
+    {
+        auto c = raw();
+        makeFile(*c, 3);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    await(noRead(db));
+    EXPECT_EQ(modeOf(path()), 0600U);
 }
 
 class OtherVersionTest : public MainDatabaseTest, public ::testing::WithParamInterface<int> {};
@@ -333,11 +368,15 @@ TEST_F(MainDatabaseTest, RacingFirstCallsGetTheSameTableAccessObject)
     EXPECT_EQ(db->dao<Dao>().get(), a.get());
 }
 
-TEST_F(MainDatabaseTest, DefaultPathIsDrevoDbInTheDocumentsFolder)
+// The program's documents folder is its own, inside its data folder, not the user's Documents.
+TEST_F(MainDatabaseTest, DefaultPathIsDrevoDbInTheProgramsDocumentsFolder)
 {
     const Result<QString> p = MainDatabase::defaultPath();
     ASSERT_TRUE(p.has_value());
-    EXPECT_THAT(p->toStdString(), ::testing::EndsWith("/drevo.db"));
+    EXPECT_EQ(*p, utils::documentsPath() + QStringLiteral("/drevo.db"));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_TRUE(p->startsWith(data + QLatin1Char('/'))) << p->toStdString();
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "common/core/network/http/tests/NetworkTestSupport.h"
 #include "common/core/network/mtls/MTLSHttpClientProviderImpl.h"
 #include "common/core/utils/UuidUtils.h"
-#include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/https_test_server/TrustedHttpsTestServer.h"
 #include "tests/support/CaseText.h"
 
 #include <QFile>
@@ -26,6 +26,7 @@ using testing::FakeApiDomainsSource;
 using tests::drive;
 using tests::driveError;
 using tests::HttpsTestServer;
+using tests::TrustedHttpsTestServer;
 using Reply = HttpsTestServer::Reply;
 
 Task<void> sleepFor(qint64 ms)
@@ -251,22 +252,13 @@ class DomainsOverSocketsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        savedDefault = new QSslConfiguration(QSslConfiguration::defaultConfiguration());
-        server = new HttpsTestServer({{.name = QStringLiteral("m"), .clientCert = QStringLiteral("required")},
-                                      {.name = QStringLiteral("p")}},
-                                     tests::pkiDirectory());
-        QSslConfiguration conf = *savedDefault;
-        conf.addCaCertificates(server->pkiPath(QStringLiteral("ca_cert")));
-        QSslConfiguration::setDefaultConfiguration(conf);
+        server = new TrustedHttpsTestServer({{.name = QStringLiteral("m"), .clientCert = QStringLiteral("required")},
+                                             {.name = QStringLiteral("p")}},
+                                            tests::pkiDirectory());
     }
     static void TearDownTestSuite()
     {
-        if (savedDefault) {
-            QSslConfiguration::setDefaultConfiguration(*savedDefault);
-        }
-        delete savedDefault;
         delete server;
-        savedDefault = nullptr;
         server = nullptr;
     }
 
@@ -301,8 +293,7 @@ protected:
         co_return r.body;
     }
 
-    static inline HttpsTestServer* server = nullptr;
-    static inline QSslConfiguration* savedDefault = nullptr;
+    static inline TrustedHttpsTestServer* server = nullptr;
     QTemporaryDir bundle;
     QString refused;
     std::shared_ptr<FakeApiDomainsSource> source;

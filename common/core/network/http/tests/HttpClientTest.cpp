@@ -2,7 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/network/http/tests/NetworkTestSupport.h"
-#include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/https_test_server/TrustedHttpsTestServer.h"
 #include "tests/support/CaseText.h"
 
 #include <QFile>
@@ -20,6 +20,7 @@ using coroutines::Task;
 using tests::drive;
 using tests::driveError;
 using tests::HttpsTestServer;
+using tests::TrustedHttpsTestServer;
 using Reply = HttpsTestServer::Reply;
 
 // A port on which nothing listens.
@@ -35,21 +36,13 @@ protected:
     static void SetUpTestSuite()
     {
         // The test CA stands in for the system trust store of the plain clients.
-        savedDefault = new QSslConfiguration(QSslConfiguration::defaultConfiguration());
-        server = new HttpsTestServer({{.name = QStringLiteral("tls")}, {.name = QStringLiteral("plain"), .tls = false}},
-                                     tests::pkiDirectory());
-        QSslConfiguration conf = *savedDefault;
-        conf.addCaCertificates(server->pkiPath(QStringLiteral("ca_cert")));
-        QSslConfiguration::setDefaultConfiguration(conf);
+        server = new TrustedHttpsTestServer({{.name = QStringLiteral("tls")},
+                                             {.name = QStringLiteral("plain"), .tls = false}},
+                                            tests::pkiDirectory());
     }
     static void TearDownTestSuite()
     {
-        if (savedDefault) {
-            QSslConfiguration::setDefaultConfiguration(*savedDefault);
-        }
-        delete savedDefault;
         delete server;
-        savedDefault = nullptr;
         server = nullptr;
     }
     void SetUp() override { server->clear(); }
@@ -68,8 +61,7 @@ protected:
     }
 
     coroutines::ScopedVirtualClock vclock; // time moves only when a test advances it
-    static inline HttpsTestServer* server = nullptr;
-    static inline QSslConfiguration* savedDefault = nullptr;
+    static inline TrustedHttpsTestServer* server = nullptr;
 };
 
 TEST_F(HttpClientTest, GetReturnsStatusHeadersAndBodyAndNegotiatesJson)

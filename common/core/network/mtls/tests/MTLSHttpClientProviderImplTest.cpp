@@ -2,7 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/network/http/tests/NetworkTestSupport.h"
-#include "tests/support/https_test_server/HttpsTestServer.h"
+#include "tests/support/https_test_server/TrustedHttpsTestServer.h"
 #include "tests/support/CaseText.h"
 
 #include <QFile>
@@ -17,6 +17,7 @@ namespace {
 using tests::drive;
 using tests::driveError;
 using tests::HttpsTestServer;
+using tests::TrustedHttpsTestServer;
 
 // Listeners: "mtls" demands a client certificate; "optional" accepts one; "other" has a
 // certificate from an unrelated CA that the stand-in system store trusts; "wrong_host" is signed
@@ -25,28 +26,20 @@ class MTLSHttpClientProviderImplTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        savedDefault = new QSslConfiguration(QSslConfiguration::defaultConfiguration());
-        server = new HttpsTestServer({{.name = QStringLiteral("mtls"), .clientCert = QStringLiteral("required")},
-                                      {.name = QStringLiteral("optional"), .clientCert = QStringLiteral("optional")},
-                                      {.name = QStringLiteral("other"),
-                                       .cert = QStringLiteral("other_server"),
-                                       .clientCert = QStringLiteral("optional")},
-                                      {.name = QStringLiteral("wrong_host"), .cert = QStringLiteral("wrong_host")}},
-                                     tests::pkiDirectory());
         // The system store stand-in trusts both the bundle CA and the unrelated one.
-        QSslConfiguration conf = *savedDefault;
-        conf.addCaCertificates(server->pkiPath(QStringLiteral("ca_cert")));
-        conf.addCaCertificates(server->pkiPath(QStringLiteral("other_ca_cert")));
-        QSslConfiguration::setDefaultConfiguration(conf);
+        server =
+            new TrustedHttpsTestServer({{.name = QStringLiteral("mtls"), .clientCert = QStringLiteral("required")},
+                                        {.name = QStringLiteral("optional"), .clientCert = QStringLiteral("optional")},
+                                        {.name = QStringLiteral("other"),
+                                         .cert = QStringLiteral("other_server"),
+                                         .clientCert = QStringLiteral("optional")},
+                                        {.name = QStringLiteral("wrong_host"), .cert = QStringLiteral("wrong_host")}},
+                                       tests::pkiDirectory(),
+                                       {QStringLiteral("ca_cert"), QStringLiteral("other_ca_cert")});
     }
     static void TearDownTestSuite()
     {
-        if (savedDefault) {
-            QSslConfiguration::setDefaultConfiguration(*savedDefault);
-        }
-        delete savedDefault;
         delete server;
-        savedDefault = nullptr;
         server = nullptr;
     }
 
@@ -86,8 +79,7 @@ protected:
     coroutines::ScopedVirtualClock vclock;
     QTemporaryDir m_bundle;
     QStringList lines;
-    static inline HttpsTestServer* server = nullptr;
-    static inline QSslConfiguration* savedDefault = nullptr;
+    static inline TrustedHttpsTestServer* server = nullptr;
 };
 
 TEST_F(MTLSHttpClientProviderImplTest, MtlsClientPresentsTheBundleIdentity)

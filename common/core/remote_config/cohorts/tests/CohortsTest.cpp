@@ -1,4 +1,5 @@
 #include "common/core/remote_config/cohorts/Cohorts.h"
+#include "common/core/remote_config/cohorts/tests/FanOutDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,26 @@ TEST(CohortsTest, UnboundedSplitNestingFailsAsAWhole)
     auto r = buildCohorts(obj(R"({"id":"x","macos":{"split":[{"id":"a"}]}})"), kMac);
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().message.contains(QStringLiteral("deeper")));
+}
+
+TEST(CohortsTest, ADocumentThatFansOutPastTheCohortBoundFailsAsAWhole)
+{
+    for (const auto& [branches, levels] : {std::pair{6, 8}, std::pair{3, 12}}) {
+        const QByteArray text = tanvex::common::remote_config::testing::fanOutDocument(branches, levels);
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_LT(text.size(), 400);
+        auto r = buildCohorts(obj(text.constData()), kMac);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().message, QStringLiteral("The configuration expands to more than 4096 cohorts"));
+    }
+}
+
+TEST(CohortsTest, ADocumentAtTheCohortBoundExpandsFully)
+{
+    auto r = buildCohorts(obj(tanvex::common::remote_config::testing::fanOutDocument(4, 6).constData()), kMac);
+    ASSERT_TRUE(r) << r.error().message.toStdString();
+    EXPECT_EQ(r->size(), kMaxCohortLeaves);
+    EXPECT_EQ(r->front().id, "fan");
 }
 
 TEST(CohortsTest, DeepWeightsDoNotWrapAround)

@@ -7,9 +7,11 @@
 
 #include "common/core/cache/settings/WWKeys.h"
 #include "common/core/network/domains/DomainsManagerImpl.h"
+#include "common/core/remote_config/cohorts/tests/FanOutDocument.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
 #include "common/core/remote_config/store/ConfigStoreImpl.h"
 #include "common/core/remote_config/store/tests/ConfigTestSupport.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
 #include "tests/support/CaseText.h"
 
@@ -53,17 +55,6 @@ public:
     QString systemVersion() const override { return {}; }
     Task<QString> dateOfInstallation() override { co_return QString(); }
     Task<QString> deviceId() override { co_return QString(); }
-};
-
-class RecordingAnalytics final : public tracking::AnalyticsManager {
-public:
-    std::vector<tracking::TrackingEvent> events;
-    void allowBackgroundDrain(std::chrono::milliseconds) override {}
-    Task<Result<void>> trackAndWait(tracking::TrackingEvent event, bool, bool) override
-    {
-        events.push_back(std::move(event));
-        co_return Result<void>{};
-    }
 };
 
 // Two cohorts a (30) and b (70) under the app section, with an update feed in the item.
@@ -117,7 +108,7 @@ protected:
     [[nodiscard]] int passedCheckEvents() const
     {
         int n = 0;
-        for (const auto& e : analytics->events) {
+        for (const auto& e : analytics->events()) {
             if (e.trackingValues.find(u"action") && *e.trackingValues.find(u"action") == u"passedCheckFromAppBackend") {
                 EXPECT_EQ(*e.trackingValues.find(u"actionGroup"), QStringLiteral("Config"));
                 ++n;
@@ -131,7 +122,8 @@ protected:
     std::shared_ptr<TestIdentity> identity = std::make_shared<TestIdentity>();
     std::shared_ptr<ConfigStoreImpl> configs = std::make_shared<ConfigStoreImpl>(store, ConditionParser(), identity);
     std::shared_ptr<FakeIpDataLoader> ipData = std::make_shared<FakeIpDataLoader>();
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<tracking::testing::FakeAnalyticsManager> analytics =
+        std::make_shared<tracking::testing::FakeAnalyticsManager>();
     std::shared_ptr<network::DomainsManagerImpl> domains;
 };
 
@@ -245,6 +237,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigLoaderBadDocumentTest,
                                            BadDocument{"ZeroWeights", R"({"id":"x","weight":0})"},
                                            BadDocument{"UndecodableItem", R"({"id":"x","api_domains":{"a":1}})"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigLoaderImplTest, ADocumentThatFansOutPastTheCohortBoundFailsAndKeepsTheStoredCohort)
+{
+    useDomains({QStringLiteral("a")});
+    const MainCohort before{QStringLiteral("old"), 100.0f, {}};
+    await(configs->mainCohort()->set(before));
+    const QString storedBefore = *stored("MainConfig");
+    for (const auto& [branches, levels] : {std::pair{6, 8}, std::pair{3, 12}}) {
+        SCOPED_TRACE(levels);
+        server.setDefault(QStringLiteral("a"), Reply{.body = testing::fanOutDocument(branches, levels)});
+        const Result<void> result = drive(makeLoader()->updateMainConfigData());
+        ASSERT_FALSE(result.has_value());
+        EXPECT_TRUE(result.error().message.contains(QLatin1String("more than 4096 cohorts")))
+            << result.error().message.toStdString();
+        EXPECT_EQ(stored("MainConfig"), storedBefore);
+        EXPECT_FALSE(stored("AppCastUrl").has_value());
+    }
+}
 
 TEST_F(ConfigLoaderImplTest, WhiteLogicPostsTheRequestBodyUntilTheCheckPassed)
 {

@@ -7,6 +7,7 @@
 #include "common/core/coroutines/Sync.h"
 #include "common/core/tracking/analytics/AnalyticsManager.h"
 #include "common/core/tracking/analytics/TrackingConfig.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "common/core/tracking/dao/MetricDao.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/AppIdentity.h"
@@ -28,42 +29,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 #endif
 
 namespace tanvex::common::tracking::testing {
-
-// Records every event and answers with scripted results (success when the script is empty).
-class FakeAnalyticsManager final : public AnalyticsManager {
-public:
-    struct Call {
-        TrackingEvent event;
-        bool sendCommonParams;
-        bool retryFailure;
-        qint64 atMs; // virtual time of the call
-    };
-
-    void allowBackgroundDrain(std::chrono::milliseconds duration) override { drains.append(duration); }
-
-    coroutines::Task<Result<void>> trackAndWait(TrackingEvent event, bool sendCommonParams, bool retryFailure) override
-    {
-        calls.append(Call{event, sendCommonParams, retryFailure, coroutines::clock().monotonicMs()});
-        Result<void> result;
-        if (!results.empty()) {
-            result = results.front();
-            results.pop_front();
-        } else if (failAlways) {
-            result = failure(ErrorKind::Http, QStringLiteral("Request failed: 500 Internal Server Error"));
-        }
-        co_return result;
-    }
-
-    [[nodiscard]] QString value(qsizetype call, const QString& key) const
-    {
-        return calls.at(call).event.trackingValues.value(key, QStringLiteral("<absent>"));
-    }
-
-    QList<Call> calls;
-    std::deque<Result<void>> results;
-    bool failAlways = false;
-    QList<std::chrono::milliseconds> drains;
-};
 
 // The metrics table in memory, in insertion order; records the deletes.
 class FakeMetricDao final : public MetricDao {

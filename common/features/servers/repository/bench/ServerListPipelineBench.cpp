@@ -5,6 +5,8 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/Gzip.h"
+#include "common/core/utils/tests/GzipBomb.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/repository/ServerListCodec.h"
 #include "common/features/servers/repository/ServersKeys.h"
@@ -99,11 +101,22 @@ BENCHMARK(BM_Stage2_Decipher)->Unit(benchmark::kMillisecond);
 void BM_Stage3_Gunzip(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(utils::gunzip(data().gz));
+        benchmark::DoNotOptimize(utils::gunzip(data().gz, utils::kMaxUnzippedBytes));
     }
     state.SetBytesProcessed(state.iterations() * data().json.size());
 }
 BENCHMARK(BM_Stage3_Gunzip)->Unit(benchmark::kMillisecond);
+
+// A list that would inflate past the limit (to 1 GiB): inflating stops at 64 MiB.
+void BM_Stage3_GunzipPastTheLimit(benchmark::State& state)
+{
+    static const QByteArray bomb = utils::testing::gzipOfZeros(qint64(1) << 30);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(utils::gunzip(bomb, utils::kMaxUnzippedBytes));
+    }
+    state.counters["gzip_bytes"] = double(bomb.size());
+}
+BENCHMARK(BM_Stage3_GunzipPastTheLimit)->Unit(benchmark::kMillisecond);
 
 void BM_Stage4_Decode(benchmark::State& state)
 {
@@ -122,7 +135,7 @@ struct Store {
         std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
     std::shared_ptr<ServersRepositoryImpl> repository =
         std::make_shared<ServersRepositoryImpl>(dao, nullptr, settings, std::make_shared<testing::GunzipAppUtils>(),
-                                                std::make_shared<testing::FakeAccountRepository>(),
+                                                std::make_shared<account::testing::FakeAccountRepository>(),
                                                 std::make_shared<OpenSslCryptoProvider>());
 };
 
@@ -167,7 +180,7 @@ void BM_DecodePipeline(benchmark::State& state)
     OpenSslCryptoProvider crypto;
     for (auto _ : state) {
         const Result<QByteArray> plain = decipherServerList(crypto, data().body, data().keySetting);
-        const std::optional<QByteArray> json = utils::gunzip(*plain);
+        const std::optional<QByteArray> json = utils::gunzip(*plain, utils::kMaxUnzippedBytes);
         benchmark::DoNotOptimize(decodeRows(*json));
     }
 }
@@ -181,7 +194,7 @@ void BM_LibrariesAlone(benchmark::State& state)
         const QByteArray raw = QByteArray::fromBase64(data().body);
         const QByteArrayView all(raw);
         const Result<QByteArray> plain = crypto.aesCbcDecrypt(data().key, all.first(16), all.sliced(16));
-        const std::optional<QByteArray> json = utils::gunzip(*plain);
+        const std::optional<QByteArray> json = utils::gunzip(*plain, utils::kMaxUnzippedBytes);
         benchmark::DoNotOptimize(nlohmann::json::parse(json->constBegin(), json->constEnd()));
     }
 }

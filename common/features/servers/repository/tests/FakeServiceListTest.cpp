@@ -21,6 +21,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include "common/features/account/testing/FakeAccountRepository.h"
+
 #include <gtest/gtest.h>
 
 namespace tanvex::common::servers {
@@ -95,7 +97,7 @@ TEST_F(FakeServiceListTest, ServedListIsDecipheredAndStored)
     tests::drive(settings->set(ServerListKey(), service[QStringLiteral("server_list_key")].toString()));
     auto dao = std::make_shared<ServersDao_Impl>(*db);
     ServersRepositoryImpl repository(dao, manager, settings, std::make_shared<testing::GunzipAppUtils>(),
-                                     std::make_shared<testing::FakeAccountRepository>(),
+                                     std::make_shared<account::testing::FakeAccountRepository>(),
                                      std::make_shared<OpenSslCryptoProvider>());
 
     const Result<void> result = tests::drive(repository.fetchServers());

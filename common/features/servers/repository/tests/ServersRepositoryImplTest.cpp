@@ -5,11 +5,13 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/network/domains/DomainsManagerImpl.h"
 #include "common/core/network/domains/tests/FakeApiDomainsSource.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/repository/ServersKeys.h"
 #include "common/features/servers/repository/ServersRepositoryImpl.h"
 #include "common/features/servers/repository/tests/Fakes.h"
 #include "common/features/servers/repository/tests/ServerListFixture.h"
+#include "common/core/utils/tests/GzipBomb.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
 #include "tests/support/CaseText.h"
 
@@ -107,7 +109,8 @@ protected:
                                                                  QStringList{server->baseUrl(QStringLiteral("a")),
                                                                              server->baseUrl(QStringLiteral("b"))}),
         utils::AppIdentityPreview::instance(), client, client, client, client);
-    std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
+    std::shared_ptr<account::testing::FakeAccountRepository> account =
+        std::make_shared<account::testing::FakeAccountRepository>();
     std::shared_ptr<ServersRepositoryImpl> repository =
         std::make_shared<ServersRepositoryImpl>(dao, domains, settings, std::make_shared<testing::GunzipAppUtils>(),
                                                 account, std::make_shared<OpenSslCryptoProvider>());
@@ -133,6 +136,12 @@ TEST_F(ServersRepositoryTest, SecondDomainServesTheListAfterTheFirstFails)
     EXPECT_TRUE(keys.takeFirst().startsWith(QStringLiteral("appTitle=")));
     EXPECT_THAT(keys, ElementsAre("platform=Android", "isTest=false", "version=1", "isVip=true", "personal=true"));
     EXPECT_EQ(server->requests(QStringLiteral("a")).size(), 1);
+}
+
+// A body that inflates to one byte more than the pipeline accepts.
+QByteArray gzipBombBody()
+{
+    return testing::encipher(utils::testing::gzipOfZeros(utils::kMaxUnzippedBytes + 1)).toBase64();
 }
 
 struct BadBody {
@@ -172,11 +181,20 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       BadBody{"shorter_than_iv", [] { return QByteArray("AAAA"); }},
                       BadBody{"bad_gzip", [] { return testing::encipher("not gzip at all").toBase64(); }},
+                      BadBody{"gzip_bomb", [] { return gzipBombBody(); }},
                       BadBody{"bad_json", [] { return testing::body("{\"list\":[{\"guid\":"); }},
                       BadBody{"null_city", [] { return testing::body(document(R"([{"guid":"x","city":null}])")); }},
                       BadBody{"no_list", [] { return testing::body(document(QByteArray())); }},
                       BadBody{"null_list", [] { return testing::body(document("null")); }}),
     [](const ::testing::TestParamInfo<BadBody>& info) { return std::string(info.param.name); });
+
+TEST_F(ServersRepositoryTest, AListThatInflatesPastTheLimitFailsWithAClearMessage)
+{
+    const Result<void> result = fetchWith(gzipBombBody());
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().message,
+              QStringLiteral("The server list is not valid gzip data or inflates to more than 64 MiB"));
+}
 
 TEST_F(ServersRepositoryTest, EmptyListEmptiesTheTableAndMissingOvpnKeepsTheMaterial)
 {

@@ -3,9 +3,8 @@
 // test adapter over the tunnel framework. Needs root; skips otherwise. Every wait is bounded.
 
 #include "common/core/cache/settings/SettingsStoreImpl.h"
-#include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
@@ -18,8 +17,8 @@
 namespace tanvex::common::vpn {
 namespace {
 
-using coroutines::processEventsUntil;
 using coroutines::Task;
+using tanvex::testing::waitUntil;
 using namespace platform::tunnel;
 
 constexpr const char* kUser = "alice";
@@ -87,7 +86,7 @@ private:
     Logger m_errorLogger;
 };
 
-class AppleAccelEndToEnd : public ::testing::Test {
+class AppleAccelEndToEnd : public testing::VpnWiring {
 protected:
     void SetUp() override
     {
@@ -121,11 +120,9 @@ protected:
         s.config = QString::fromLatin1(bed.clientConfigBody());
         servers->ovpnConfig = QString::fromLatin1(bed.caBlock());
         scope->launch([this, s]() -> Task<void> { result = co_await handler->connect(s); });
-        return processEventsUntil([this] { return result.has_value(); }, 60000);
+        return waitUntil([this] { return result.has_value(); });
     }
 
-    testing::IdentityInstalled identity;
-    QTemporaryDir dir;
     tanvex::testing::TunnelTestbed bed{{.serverLetter = 'd',
                                         .clientLetter = 'e',
                                         .subnet = 233,
@@ -133,12 +130,6 @@ protected:
                                         .password = kPassword,
                                         .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
 
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
     std::shared_ptr<testing::FakeVPNManager> vpnManager = std::make_shared<testing::FakeVPNManager>();
     std::shared_ptr<VPNLogger> logger = std::make_shared<VPNLogger>(store, userActions, analytics, *scope);
@@ -156,7 +147,7 @@ TEST_F(AppleAccelEndToEnd, ReachesConnectedAndDisconnects)
     ASSERT_TRUE(*result) << result->error().message.toStdString();
     EXPECT_EQ(handler->state().value(), VPNState::Connected);
     handler->disconnect();
-    EXPECT_TRUE(processEventsUntil([this] { return handler->state().value().isIdle(); }, 20000));
+    EXPECT_TRUE(waitUntil([this] { return handler->state().value().isIdle(); }));
 }
 
 TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedCredentials)
@@ -165,10 +156,9 @@ TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedC
     ASSERT_TRUE(connect()) << "connect did not finish";
     ASSERT_FALSE(*result);
     EXPECT_EQ(vpnErrorType(result->error()), VPNErrorType::OpenVPNConnectionFailure);
-    EXPECT_TRUE(processEventsUntil(
-        [this] { return trackerHolder->value().sessionEvents().value().errors.contains(VPNErrorType::RadiusError); },
-        45000))
-        << "AUTH_FAILED never reached the connection tracker";
+    EXPECT_TRUE(waitUntil([this] {
+        return trackerHolder->value().sessionEvents().value().errors.contains(VPNErrorType::RadiusError);
+    })) << "AUTH_FAILED never reached the connection tracker";
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/handlers/AccelState.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 
 #include <QTemporaryDir>
+
+#include "common/features/account/testing/FakeAccountRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +92,7 @@ public:
     bool hold = false;
 };
 
-class AppleAccelTest : public ::testing::Test {
+class AppleAccelTest : public testing::VpnVirtualTimeTest {
 protected:
     AppleAccelTest()
     {
@@ -107,23 +109,15 @@ protected:
                                                                return readCredentials(credentials);
                                                            });
     }
-    void settle() { coroutines::settle(*clock); }
-    void advance(qint64 ms)
-    {
-        settle();
-        clock->advanceBy(ms);
-        settle();
-    }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
     // Starts connect in the background; the result lands in `result`.
     void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler)
     {
-        job = scope->launch([this, handler]() -> Task<void> {
-            result = co_await handler->connect(testing::server(QStringLiteral("s1"), QStringLiteral("X")));
+        startConnect(handler, testing::server(QStringLiteral("s1"), QStringLiteral("X")));
+    }
+    void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler, ServerModel server)
+    {
+        job = scope->launch([this, handler, server = std::move(server)]() -> Task<void> {
+            result = co_await handler->connect(server);
         });
     }
     [[nodiscard]] std::optional<VPNErrorType> failureType() const
@@ -143,17 +137,9 @@ protected:
         return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); });
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
-    std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
+    std::shared_ptr<account::testing::FakeAccountRepository> account =
+        std::make_shared<account::testing::FakeAccountRepository>();
     std::shared_ptr<testing::FakeVPNManager> vpnManager = std::make_shared<testing::FakeVPNManager>();
     std::shared_ptr<FakeAccel> accel = std::make_shared<FakeAccel>();
     std::shared_ptr<FakeProfiles> profiles = std::make_shared<FakeProfiles>();
@@ -193,6 +179,25 @@ TEST_F(AppleAccelTest, StartsFromTheAdaptersStatusAndFollowsIt)
     accel->setStatus(4);
     EXPECT_EQ(handler->state().value(), VPNState::Connecting);
     EXPECT_TRUE(anyContains(logLines(), QStringLiteral("I [xpl] accel status=4 -> Connecting")));
+}
+
+// The server's own lines and the shared material meet on a line break, whether or not the
+// server's configuration ends with one: "remote s1<ca>" would make the profile unreadable.
+TEST_F(AppleAccelTest, TheProfileHasALineBreakBetweenTheServersConfigurationAndTheSharedMaterial)
+{
+    for (const QString& config : {QStringLiteral("remote s1"), QStringLiteral("remote s1\n")}) {
+        SCOPED_TRACE(config.toStdString());
+        accel->configures.clear();
+        ServerModel server = testing::server(QStringLiteral("s1"), QStringLiteral("X"));
+        server.config = config;
+        auto handler = makeHandler();
+        startConnect(handler, server);
+        settle();
+        ASSERT_EQ(accel->configures.size(), 1);
+        EXPECT_EQ(accel->configures[0].config, QStringLiteral("remote s1\n<ca>common</ca>\n"));
+        job.cancel();
+        settle();
+    }
 }
 
 TEST_F(AppleAccelTest, ATunnelStuckDisconnectingFailsTheAttemptBeforeConfiguring)

@@ -5,7 +5,6 @@
 
 #include "common/core/accel/KeychainUtils.h"
 #include "common/core/coroutines/Delay.h"
-#include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
 #include "common/features/vpn/manager/VPNManagerImpl.h"
 #include "common/features/vpn/testing/VpnFakes.h"
@@ -20,12 +19,10 @@
 namespace tanvex::common::vpn {
 namespace {
 
-using coroutines::processEventsUntil;
 using coroutines::Task;
 
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "ike s3cret \"pass\\word";
-constexpr int kBoundMs = 30000;
 
 // The keychain side of the profile store: the secret behind a reference that KeychainUtils made.
 class KeychainReader final : public platform::vpnprofile::KeychainPasswordSource {
@@ -107,7 +104,8 @@ protected:
         scope->launch([this, s, outcome]() -> Task<void> {
             *outcome = co_await coroutines::withTimeout(VPNManagerImpl::kAttemptMs, handler->connect(s));
         });
-        const bool ended = processEventsUntil([&] { return outcome->has_value(); }, VPNManagerImpl::kAttemptMs + 5000);
+        const bool ended = tanvex::testing::waitUntil([&] { return outcome->has_value(); }) &&
+                           timer.elapsed() <= VPNManagerImpl::kAttemptMs + 5000;
         elapsedMs = timer.elapsed();
         EXPECT_TRUE(ended) << "the attempt outlived its limit\n" << bed.logs();
         return ended ? **outcome : std::nullopt;
@@ -115,7 +113,7 @@ protected:
 
     bool becomesIdle()
     {
-        return processEventsUntil([this] { return handler->state().value().isIdle(); }, kBoundMs);
+        return tanvex::testing::waitUntil([this] { return handler->state().value().isIdle(); });
     }
 
     [[nodiscard]] bool everConnected() const

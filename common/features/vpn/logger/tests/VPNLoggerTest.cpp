@@ -2,7 +2,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/vpn/logger/VPNLogger.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 
 #include <QTemporaryDir>
 
@@ -42,15 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VPNLogFilterTest,
                                            FilterCase{"ErrorPlain", "plain", L::Error, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class VPNLoggerTest : public ::testing::Test {
+class VPNLoggerTest : public testing::VpnVirtualTimeTest {
 protected:
     ~VPNLoggerTest() override { scope->cancel(); }
-    void settle() { coroutines::settle(*clock, 3); }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
     QStringList storedSessions()
     {
         const auto text = await(store->get(VPNLoggerKeys::LastLogs()));
@@ -65,15 +59,6 @@ protected:
         return out;
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     VPNLogger logger{store, userActions, analytics, *scope};
 };
 
@@ -174,7 +159,7 @@ TEST_F(VPNLoggerTest, NothingToSendIsAnEmptyLogParcel)
     EXPECT_EQ(sent[1].value(u"log"), QStringLiteral("empty"));
     EXPECT_EQ(sent[0].value(u"parcelUUID"), sent[1].value(u"parcelUUID"));
     EXPECT_EQ(sent[0].value(u"parcelUUID").size(), 36);
-    EXPECT_EQ(analytics->drains, QList<qint64>{60000});
+    EXPECT_EQ(analytics->drains, QList<std::chrono::milliseconds>{std::chrono::milliseconds(60000)});
 }
 
 TEST_F(VPNLoggerTest, AnUploadOfFiveThousandCharactersSendsFourParts)
@@ -200,14 +185,14 @@ TEST_F(VPNLoggerTest, APartIsTriedTwiceTwoSecondsApart)
     const qint64 start = clock->monotonicMs();
     EXPECT_EQ(await(logger.sendLogs()), VPNLogger::SendResult::Sent);
     EXPECT_EQ(clock->monotonicMs() - start, 2000);
-    EXPECT_EQ(analytics->retries, (QList<bool>{false, true, false}));
+    EXPECT_EQ(analytics->retries(), (QList<bool>{false, true, false}));
 
-    analytics->events.clear();
+    analytics->calls.clear();
     analytics->answer = [](const tracking::TrackingEvent&) -> Result<void> {
         return common::failure(ErrorKind::Network, QStringLiteral("down"));
     };
     EXPECT_EQ(await(logger.sendLogs()), VPNLogger::SendResult::Failed);
-    EXPECT_EQ(analytics->events.size(), 2); // the header twice, nothing after it
+    EXPECT_EQ(analytics->calls.size(), 2); // the header twice, nothing after it
 }
 
 TEST_F(VPNLoggerTest, AFailedConnectWithoutOutputSaysSo)

@@ -1,9 +1,10 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/manager/VPNManagerImpl.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 
 #include <QTemporaryDir>
 
@@ -22,7 +23,7 @@ struct Change {
     VPNState state;
 };
 
-class VPNManagerTest : public ::testing::Test {
+class VPNManagerTest : public testing::VpnVirtualTimeTest {
 protected:
     VPNManagerTest()
     {
@@ -45,18 +46,6 @@ protected:
 
     ~VPNManagerTest() override { scope->cancel(); }
 
-    void settle() { coroutines::settle(*clock); }
-    void advance(qint64 ms)
-    {
-        settle();
-        clock->advanceBy(ms);
-        settle();
-    }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
     VPNConnectionTracker& tracker() { return trackerHolder->value(); }
 
     // Three OpenVPN servers in country "X": the stored one first.
@@ -78,17 +67,9 @@ protected:
         return out;
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
-    std::shared_ptr<tracking::UserActionAnalytics> userActions =
-        std::make_shared<tracking::UserActionAnalytics>(analytics, utils::identityPtr());
     std::shared_ptr<FakeServersRepository> servers = std::make_shared<FakeServersRepository>();
-    std::shared_ptr<testing::FakeAccountRepository> account = std::make_shared<testing::FakeAccountRepository>();
+    std::shared_ptr<account::testing::FakeAccountRepository> account =
+        std::make_shared<account::testing::FakeAccountRepository>();
     std::shared_ptr<testing::ValueProperty<bool>> switchAllowed = std::make_shared<testing::ValueProperty<bool>>(true);
     std::shared_ptr<testing::FakeNetworkGate> gate = std::make_shared<testing::FakeNetworkGate>();
     std::shared_ptr<ScriptedHandler> openVpn;
@@ -145,6 +126,20 @@ TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
     EXPECT_TRUE(parcels[0].trackingValues.value(u"log").endsWith(QStringLiteral("servers=3 error=connection_timeout")))
         << parcels[0].trackingValues.value(u"log").toStdString();
     EXPECT_TRUE(parcels[0].trackingValues.value(u"log").contains(QStringLiteral("reason=connect_fail conn=")));
+}
+
+TEST_F(VPNManagerTest, AManagerDestroyedMidConnectRunsNoMoreOfItsWork)
+{
+    threeServers();
+    await(tracker().touchConnect());
+    manager->connect();
+    advance(5000);
+    ASSERT_EQ(manager->state().value(), VPNState::Connecting);
+    ASSERT_EQ(openVpn->connects, QStringList{QStringLiteral("a")});
+    manager.reset(); // its scope lives inside the fixture's, which goes on
+    advance(13000 * 3 + 3000);
+    EXPECT_EQ(openVpn->connects, QStringList{QStringLiteral("a")}); // no further server was tried
+    EXPECT_EQ(openVpn->cancelled, 1); // the attempt under way was ended with the manager
 }
 
 TEST_F(VPNManagerTest, EveryServerDeniedIsTriedAndTheDenialIsShown)

@@ -1,7 +1,7 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
-#include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 #include "common/features/vpn/tracker/VPNConnectionTracker.h"
 
 #include <QTemporaryDir>
@@ -49,15 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CauseCase{"DeniedOnMacOS", {E::PermissionDenied, E::FailedConnection}, E::PermissionDenied}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class VPNConnectionTrackerTest : public ::testing::Test {
+class VPNConnectionTrackerTest : public testing::VpnVirtualTimeTest {
 protected:
     ~VPNConnectionTrackerTest() override { scope->cancel(); }
-    void settle() { coroutines::settle(*clock, 3); }
-    template <class T>
-    T await(Task<T> task)
-    {
-        return coroutines::runTest(*clock, std::move(task));
-    }
     QList<QString> statuses() const
     {
         QList<QString> out;
@@ -72,13 +66,6 @@ protected:
         settle();
     }
 
-    testing::IdentityInstalled identity;
-    coroutines::ScopedVirtualClock clock;
-    QTemporaryDir dir;
-    coroutines::OwnedScope scope;
-    std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
-        std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<testing::FakeAnalyticsManager> analytics = std::make_shared<testing::FakeAnalyticsManager>();
     std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
     std::shared_ptr<testing::FakeVPNManager> vpn = std::make_shared<testing::FakeVPNManager>();
     VPNConnectionTracker tracker{store, *vpn, analytics, servers, *scope};
@@ -109,7 +96,7 @@ TEST_P(DisconnectAttributionTest, NamesWhoEndedTheConnection)
     if (c.app) {
         tracker.markAppDisconnect();
     }
-    analytics->events.clear();
+    analytics->calls.clear();
     setState(VPNState::Idle);
     EXPECT_EQ(statuses(), QList<QString>{QString::fromUtf8(c.status) + QStringLiteral("/disconnected")});
 }
@@ -121,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisconnectAttributionTest,
                                            DisconnectCase{"Neither", false, false, "server_forced_disconnect"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VPNConnectionTrackerTest, ATrackerThatIsGoneWatchesTheStateNoMore)
+{
+    auto gone = std::make_unique<VPNConnectionTracker>(store, *vpn, analytics, servers, *scope);
+    gone.reset(); // the scope it was given lives on
+    setState(VPNState::Connected);
+    analytics->calls.clear();
+    setState(VPNState::Idle);
+    // Only the tracker that is still there reports.
+    EXPECT_EQ(statuses(), QList<QString>{QStringLiteral("server_forced_disconnect/disconnected")});
+}
+
 TEST_F(VPNConnectionTrackerTest, AnErrorBeforeIdleSendsNoDisconnectEventButEndsTheSession)
 {
     setState(VPNState::Connected);
@@ -128,7 +126,7 @@ TEST_F(VPNConnectionTrackerTest, AnErrorBeforeIdleSendsNoDisconnectEventButEndsT
     setState(VPNState::Error(E::RadiusError));
     EXPECT_FALSE(tracker.connectionTime().value().has_value());
     EXPECT_FALSE(tracker.sessionEvents().value().active);
-    analytics->events.clear();
+    analytics->calls.clear();
     setState(VPNState::Idle);
     EXPECT_TRUE(statuses().isEmpty());
 }
@@ -137,7 +135,7 @@ TEST_F(VPNConnectionTrackerTest, TouchConnectRenewsTheIdsAndNewCascadeOnlyTheCon
 {
     await(tracker.touchConnect());
     EXPECT_EQ(statuses(), QList<QString>{QStringLiteral("touch_connect/connecting")});
-    const auto first = analytics->events.last().trackingValues;
+    const auto first = analytics->calls.last().event.trackingValues;
     const QString cascade = first.value(u"cascadeConnectionId");
     const QString connection = first.value(u"connectionId");
     EXPECT_EQ(connection.size(), 30);
@@ -145,25 +143,25 @@ TEST_F(VPNConnectionTrackerTest, TouchConnectRenewsTheIdsAndNewCascadeOnlyTheCon
 
     await(tracker.newCascade(0));
     await(tracker.event(VPNEvent::Connecting, VPNState::Connecting));
-    EXPECT_EQ(analytics->events.last().trackingValues.value(u"connectionId"), connection);
+    EXPECT_EQ(analytics->calls.last().event.trackingValues.value(u"connectionId"), connection);
     await(tracker.newCascade(1));
     await(tracker.event(VPNEvent::Connecting, VPNState::Connecting));
-    EXPECT_NE(analytics->events.last().trackingValues.value(u"connectionId"), connection);
-    EXPECT_EQ(analytics->events.last().trackingValues.value(u"cascadeConnectionId"), cascade);
+    EXPECT_NE(analytics->calls.last().event.trackingValues.value(u"connectionId"), connection);
+    EXPECT_EQ(analytics->calls.last().event.trackingValues.value(u"cascadeConnectionId"), cascade);
 }
 
 TEST_F(VPNConnectionTrackerTest, EventsCarryTheServerOrEmptyValues)
 {
     await(tracker.event(VPNEvent::Connected, VPNState::Connected));
-    auto values = analytics->events.last().trackingValues;
+    auto values = analytics->calls.last().event.trackingValues;
     EXPECT_EQ(values.value(u"IPAddress"), QString());
     EXPECT_EQ(values.value(u"serverType"), QString());
     EXPECT_EQ(values.value(u"platform"), QStringLiteral("MacOS"));
-    EXPECT_EQ(analytics->events.last().app, 77);
+    EXPECT_EQ(analytics->calls.last().event.app, 77);
 
     servers->current->value.setValue(testing::server(QStringLiteral("s1"), QStringLiteral("DE")));
     await(tracker.event(VPNEvent::Connected, VPNState::Connected));
-    values = analytics->events.last().trackingValues;
+    values = analytics->calls.last().event.trackingValues;
     EXPECT_EQ(values.value(u"guid"), QStringLiteral("s1"));
     EXPECT_EQ(values.value(u"serverLocation"), QStringLiteral("DE"));
     EXPECT_EQ(values.value(u"serverType"), QStringLiteral("openvpn_xor"));
