@@ -3,8 +3,8 @@
 #include "common/ui/support/HelpWindows.h"
 #include "common/ui/support/SupportCoreImpl.h"
 #include "common/ui/support/testing/SupportFakes.h"
+#include "tests/support/TestOutput.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -186,9 +186,7 @@ TEST_F(HelpWindowTest, AnArticleIsShownCleanedOnly300MsAfterItLoaded)
     while (t.elapsed() < 1500) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    const QString folder = qEnvironmentVariable("TANVEX_BINARY_DIR") + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window->grabWindow().save(folder + QStringLiteral("/help_window.png")));
+    EXPECT_TRUE(window->grabWindow().save(tests::testOutputPath(QStringLiteral("help_window.png"))));
 }
 
 TEST_F(HelpWindowTest, EveryArticleHasItsOwnWindowThatOutlivesTheDeskThatOpenedIt)

@@ -2,6 +2,7 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
 #include "common/features/account/AccountKeys.h"
 #include "common/features/vpn/testing/VpnFakes.h"
 #include "common/ui/support/SupportNavigatorImpl.h"
@@ -129,7 +130,7 @@ protected:
         locale, std::make_shared<fakes::FakeTextReader>(), *scope);
     std::shared_ptr<vpn::testing::FakeVPNManager> vpn = std::make_shared<vpn::testing::FakeVPNManager>();
     std::shared_ptr<vpn::VPNConnectionTracker> tracker = std::make_shared<vpn::VPNConnectionTracker>(
-        store, *vpn, std::make_shared<vpn::testing::FakeAnalyticsManager>(),
+        store, *vpn, std::make_shared<tracking::testing::FakeAnalyticsManager>(),
         std::make_shared<vpn::testing::FakeServersRepository>(), *scope);
     std::shared_ptr<SupportReadiness> readiness = std::make_shared<SupportReadiness>();
     std::shared_ptr<SupportNavigatorImpl> navigator = makeNavigator();
