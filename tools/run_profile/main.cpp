@@ -8,6 +8,7 @@
 #include "common/core/coroutines/Delay.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
 #include "common/features/servers/repository/ServersKeys.h"
+#include "common/features/support/desk/SupportDeskKeys.h"
 #include "platform/keychain/Keychain.h"
 #include "shell/ProgramEnvironment.h"
 
@@ -51,6 +52,10 @@ Task<QString> write(QJsonObject service)
     co_await store->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString());
     co_await store->set(remote_config::ConfigKeys::AppCastUrl(),
                         service.value(QStringLiteral("appcast_url")).toString());
+    // The help centre's articles come from the fake's help host.
+    if (const QString help = service.value(QStringLiteral("help_url")).toString(); !help.isEmpty()) {
+        co_await store->set(support::SupportDeskKeys::HelpCenterRoot(), help + QStringLiteral("/hc/"));
+    }
     layer->putString(QString::fromLatin1(tanvex::shell::kAppCastPublicKeyKey),
                      service.value(QStringLiteral("appcast_public_key")).toString());
     // The folder of client-app.pfx, root_ca.crt and ca_bundle.crt.
