@@ -23,8 +23,8 @@
 
 namespace {
 
-using tanvex::common::utils::resourceFileName;
 using tanvex::common::images::ResourceImageLoader;
+using tanvex::common::utils::resourceFileName;
 
 std::optional<char> typeByteOf(const QString& suffix)
 {

@@ -69,7 +69,8 @@ int main(int argc, char** argv)
         }
         const QString stored = tanvex::common::utils::resourceFileName(key);
         if (const auto [it, added] = sourceOfStoredName.emplace(stored, input.filePath()); !added) {
-            return fail(QStringLiteral("%1 and %2 would both be stored as %3").arg(it->second, input.filePath(), stored));
+            return fail(
+                QStringLiteral("%1 and %2 would both be stored as %3").arg(it->second, input.filePath(), stored));
         }
         QFile source(input.filePath());
         if (!source.open(QIODevice::ReadOnly)) {

@@ -20,7 +20,8 @@ public:
     // Shown unless a pop-up of higher priority is.
     void openCantGoToSupportPopUp() override;
     // Pushes the questionnaire at `request` (its depth unchanged) in `locale`.
-    void openQuestionnaire(const common::questionnaire::SupportQuestionRequest& request, const QString& locale) override;
+    void openQuestionnaire(const common::questionnaire::SupportQuestionRequest& request,
+                           const QString& locale) override;
 
 private:
     std::shared_ptr<navigation::TanvexNavigator> m_navigator;

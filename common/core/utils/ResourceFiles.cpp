@@ -19,7 +19,8 @@ coroutines::Task<QByteArray> readAppFileBytes(AppFiles file, QString root)
             return failure(ErrorKind::NotFound, QStringLiteral("Missing resource file %1").arg(name));
         }
         if (!f.open(QIODevice::ReadOnly)) {
-            return failure(ErrorKind::Io, QStringLiteral("Cannot read resource file %1: %2").arg(name, f.errorString()));
+            return failure(ErrorKind::Io,
+                           QStringLiteral("Cannot read resource file %1: %2").arg(name, f.errorString()));
         }
         return f.readAll();
     });

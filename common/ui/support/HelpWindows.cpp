@@ -41,8 +41,7 @@ QQmlEngine& HelpWindows::engine()
     return *m_engine;
 }
 
-QPointer<platform::webwindow::WebWindowController> HelpWindows::open(const QString& url,
-                                                                     std::function<void()> onLoaded,
+QPointer<platform::webwindow::WebWindowController> HelpWindows::open(const QString& url, std::function<void()> onLoaded,
                                                                      const coroutines::CoroutineScope& scope)
 {
     auto* controller = new platform::webwindow::WebWindowController(&engine(), this, scope);

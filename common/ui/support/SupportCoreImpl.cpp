@@ -103,9 +103,7 @@ void SupportCoreImpl::openArticle(const QString& articleId, const QString& local
     const QString address = m_helpCenterRoot + locale + QStringLiteral("/articles/") + articleId;
     auto controller = std::make_shared<QPointer<platform::webwindow::WebWindowController>>();
     *controller = HelpWindows::shared().open(
-        address,
-        [controller, scope = m_scope]() { scope.launch(revealCleanedArticle(*controller)); },
-        m_scope);
+        address, [controller, scope = m_scope]() { scope.launch(revealCleanedArticle(*controller)); }, m_scope);
 }
 
 } // namespace tanvex::common::support

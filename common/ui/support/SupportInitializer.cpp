@@ -53,16 +53,13 @@ struct SupportInitializer::State {
     [[nodiscard]] const utils::AppIdentity& appIdentity() const { return identity ? *identity : utils::identity(); }
 };
 
-SupportInitializer::SupportInitializer(std::shared_ptr<SupportCore> zendesk,
-                                       std::shared_ptr<account::AccountRepository> account,
-                                       std::shared_ptr<const remote_config::ConfigStore> configs,
-                                       std::shared_ptr<remote_config::ConfigLoader> configLoader,
-                                       std::shared_ptr<SupportRepository> support,
-                                       std::shared_ptr<utils::AppInfoProvider> appInfo,
-                                       std::shared_ptr<lifecycle::AppLifecycle> lifecycle,
-                                       std::shared_ptr<SupportReadiness> readiness,
-                                       std::shared_ptr<const utils::AppIdentity> identity,
-                                       coroutines::CoroutineScope scope)
+SupportInitializer::SupportInitializer(
+    std::shared_ptr<SupportCore> zendesk, std::shared_ptr<account::AccountRepository> account,
+    std::shared_ptr<const remote_config::ConfigStore> configs,
+    std::shared_ptr<remote_config::ConfigLoader> configLoader, std::shared_ptr<SupportRepository> support,
+    std::shared_ptr<utils::AppInfoProvider> appInfo, std::shared_ptr<lifecycle::AppLifecycle> lifecycle,
+    std::shared_ptr<SupportReadiness> readiness, std::shared_ptr<const utils::AppIdentity> identity,
+    coroutines::CoroutineScope scope)
     : m_state(std::make_shared<State>(State{std::move(zendesk), std::move(account), std::move(configs),
                                             std::move(configLoader), std::move(support), std::move(appInfo),
                                             std::move(lifecycle), std::move(readiness), std::move(identity)})),

@@ -104,7 +104,8 @@ coroutines::Task<account::AccountModelPtr> SupportNavigatorImpl::storedAccount()
 
 // --- requests ---
 
-coroutines::Task<void> SupportNavigatorImpl::navigateToSupport(std::optional<questionnaire::SupportQuestionRequest> request)
+coroutines::Task<void> SupportNavigatorImpl::navigateToSupport(
+    std::optional<questionnaire::SupportQuestionRequest> request)
 {
     if (!co_await awaitReady()) {
         co_return;
@@ -152,9 +153,9 @@ coroutines::Task<void> SupportNavigatorImpl::actualSupportNavigation(
     if (node.options.empty()) {
         const std::optional<QString> message = node.text.text(language);
         if (!message) {
-            throw ErrorException(Error(ErrorKind::InvalidArgument,
-                                       QStringLiteral("The support question %1 has no text for %2 or en")
-                                           .arg(node.id, language)));
+            throw ErrorException(
+                Error(ErrorKind::InvalidArgument,
+                      QStringLiteral("The support question %1 has no text for %2 or en").arg(node.id, language)));
         }
         co_await createAndOpenNewTicket({node.tag.value_or(QString())}, *message);
     } else {
@@ -179,7 +180,8 @@ coroutines::Task<void> SupportNavigatorImpl::openRequestList(QStringList extraTa
     }
 }
 
-coroutines::Task<void> SupportNavigatorImpl::createAndOpenNewTicket(QStringList extraTags, std::optional<QString> message)
+coroutines::Task<void> SupportNavigatorImpl::createAndOpenNewTicket(QStringList extraTags,
+                                                                    std::optional<QString> message)
 {
     if (!co_await awaitReady()) {
         co_return;
@@ -312,7 +314,8 @@ coroutines::Task<QString> SupportNavigatorImpl::supportEmailSubject()
 {
     const QString deviceId = (co_await m_appInfo->deviceId()).toLower();
     const account::AccountModelPtr account = co_await storedAccount();
-    const QString login = account && !account->login().trimmed().isEmpty() ? account->login() : QStringLiteral("anonymus");
+    const QString login =
+        account && !account->login().trimmed().isEmpty() ? account->login() : QStringLiteral("anonymus");
     co_return QStringLiteral("Support ") + m_identity->platformSupportKey() + QStringLiteral(": ") +
         m_identity->appName() + u' ' + m_appInfo->systemVersion() + QStringLiteral(", ") + versionText() +
         QStringLiteral(", ") + deviceId + QStringLiteral(", ") + login + QStringLiteral(", ") + supportDeviceInfo();
@@ -338,7 +341,8 @@ SupportFields SupportNavigatorImpl::supportFields(const account::AccountModelPtr
         record = account->general;
     }
     const bool fresh = record && utils::now() - kDayMs < record->createdAt;
-    fields.insert(kSubscriptionFieldId, fresh ? QStringLiteral("sdkform_subactive") : QStringLiteral("sdkform_subinactive"));
+    fields.insert(kSubscriptionFieldId,
+                  fresh ? QStringLiteral("sdkform_subactive") : QStringLiteral("sdkform_subinactive"));
     return fields;
 }
 

@@ -41,19 +41,16 @@ public:
     static constexpr qint64 ConnectionGuardMs = 60000;
     static inline const QString AffiliateTag = QStringLiteral("affiliate_interested");
 
-    SupportNavigatorImpl(std::shared_ptr<SupportNavigatorCore> navigator,
-                         std::shared_ptr<questionnaire::SupportQuestionnaireRepository> supportQuestionnaireRepository,
-                         std::shared_ptr<utils::LocaleManager> locale, std::shared_ptr<SupportCore> core,
-                         std::shared_ptr<account::AccountRepository> account,
-                         std::shared_ptr<utils::AppInfoProvider> appInfo,
-                         std::shared_ptr<presentation::ExternalBrowser> browser,
-                         std::shared_ptr<const remote_config::ConfigStore> configs,
-                         std::shared_ptr<utils::LoadingIndicationManager> loading,
-                         std::shared_ptr<settings::SettingsStore> settings,
-                         std::shared_ptr<const utils::AppIdentity> identity,
-                         std::shared_ptr<presentation::SnackBarManager> snackBar,
-                         std::shared_ptr<vpn::VPNConnectionTracker> tracker,
-                         std::shared_ptr<SupportReadiness> readiness);
+    SupportNavigatorImpl(
+        std::shared_ptr<SupportNavigatorCore> navigator,
+        std::shared_ptr<questionnaire::SupportQuestionnaireRepository> supportQuestionnaireRepository,
+        std::shared_ptr<utils::LocaleManager> locale, std::shared_ptr<SupportCore> core,
+        std::shared_ptr<account::AccountRepository> account, std::shared_ptr<utils::AppInfoProvider> appInfo,
+        std::shared_ptr<presentation::ExternalBrowser> browser,
+        std::shared_ptr<const remote_config::ConfigStore> configs,
+        std::shared_ptr<utils::LoadingIndicationManager> loading, std::shared_ptr<settings::SettingsStore> settings,
+        std::shared_ptr<const utils::AppIdentity> identity, std::shared_ptr<presentation::SnackBarManager> snackBar,
+        std::shared_ptr<vpn::VPNConnectionTracker> tracker, std::shared_ptr<SupportReadiness> readiness);
 
     coroutines::Task<void> navigateToSupport(std::optional<questionnaire::SupportQuestionRequest> request) override;
     // Opens support at the questionnaire's affiliate question (option 5, then 2, then 0 of the

@@ -37,9 +37,8 @@ void SupportNewMessageVMImpl::sendAction(SupportNewMessageAction action)
         navigator->dismissPopUpWithType<navigation::SupportNewMessageArgs>();
         if (openSupport) {
             // The support navigator is held by the job: it outlives this view model.
-            scope.launch([support]() -> common::coroutines::Task<void> {
-                co_await support->navigateToSupport(std::nullopt);
-            });
+            scope.launch(
+                [support]() -> common::coroutines::Task<void> { co_await support->navigateToSupport(std::nullopt); });
         }
         co_return;
     });

@@ -30,8 +30,9 @@ coroutines::Task<void> collectLastUnread(std::shared_ptr<SupportMessagesDao> dao
 
 coroutines::Flow<SupportMessageResult> SupportRepositoryImpl::lastUnreadSupportMessage()
 {
-    return coroutines::Flow<SupportMessageResult>(
-        [dao = m_dao](coroutines::Collector<SupportMessageResult> down) { return collectLastUnread(dao, std::move(down)); });
+    return coroutines::Flow<SupportMessageResult>([dao = m_dao](coroutines::Collector<SupportMessageResult> down) {
+        return collectLastUnread(dao, std::move(down));
+    });
 }
 
 coroutines::Task<void> SupportRepositoryImpl::saveMessages(QList<SupportMessage> supportMessages)

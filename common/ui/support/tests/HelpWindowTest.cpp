@@ -107,8 +107,10 @@ QVariant evaluate(QObject* webView, const QString& script)
 {
     QJSEngine* engine = qjsEngine(webView);
     QJSValue sink = engine->newObject();
-    const QJSValue callback = engine->evaluate(QStringLiteral("(function(sink) { return function(v) { sink.value = v; sink.done = true; }; })"))
-                   .call({sink});
+    const QJSValue callback =
+        engine
+            ->evaluate(QStringLiteral("(function(sink) { return function(v) { sink.value = v; sink.done = true; }; })"))
+            .call({sink});
     QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
     if (!waitFor([&]() { return sink.property(QStringLiteral("done")).toBool(); })) {
         ADD_FAILURE() << "the page did not answer " << script.toStdString();
@@ -140,9 +142,11 @@ protected:
     coroutines::OwnedScope scope;
     HelpCentreServer server;
     std::shared_ptr<fakes::FakeExternalBrowser> browser = std::make_shared<fakes::FakeExternalBrowser>();
-    std::unique_ptr<SupportCoreImpl> desk = std::make_unique<SupportCoreImpl>(
-        browser, std::make_shared<fakes::FakeConfigStore>(), std::make_shared<fakes::FakeAppInfoProvider>(),
-        std::make_shared<fakes::TestIdentity>(), std::make_shared<fakes::FakeAccountRepository>(), server.root(), *scope);
+    std::unique_ptr<SupportCoreImpl> desk =
+        std::make_unique<SupportCoreImpl>(browser, std::make_shared<fakes::FakeConfigStore>(),
+                                          std::make_shared<fakes::FakeAppInfoProvider>(),
+                                          std::make_shared<fakes::TestIdentity>(),
+                                          std::make_shared<fakes::FakeAccountRepository>(), server.root(), *scope);
 };
 
 TEST_F(HelpWindowTest, AnArticleIsShownCleanedOnly300MsAfterItLoaded)
@@ -163,12 +167,17 @@ TEST_F(HelpWindowTest, AnArticleIsShownCleanedOnly300MsAfterItLoaded)
     clock->advanceBy(100 + 199);
     settle();
     EXPECT_FALSE(shown(article));
-    EXPECT_EQ(evaluate(article->webView(), QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(kSixSelectors))).toInt(), 6);
+    EXPECT_EQ(evaluate(article->webView(),
+                       QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(kSixSelectors)))
+                  .toInt(),
+              6);
     clock->advanceBy(1);
     settle();
     // The clean-up has run while the page is still hidden.
     EXPECT_TRUE(waitFor([&]() {
-        return evaluate(article->webView(), QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(kSixSelectors))).toInt() == 0;
+        return evaluate(article->webView(),
+                        QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(kSixSelectors)))
+                   .toInt() == 0;
     }));
     EXPECT_FALSE(shown(article));
     clock->advanceBy(99);
@@ -192,7 +201,7 @@ TEST_F(HelpWindowTest, AnArticleIsShownCleanedOnly300MsAfterItLoaded)
 TEST_F(HelpWindowTest, EveryArticleHasItsOwnWindowThatOutlivesTheDeskThatOpenedIt)
 {
     desk->openArticle(QStringLiteral("1"), QStringLiteral("en-us"));
-    desk->openArticle(QStringLiteral("2"), QStringLiteral("zh-cn"));
+    desk->openArticle(QStringLiteral("12439350312210"), QStringLiteral("zh-cn"));
     auto open = HelpWindows::shared().controllers();
     ASSERT_EQ(open.size(), 2);
     EXPECT_NE(open[0]->window(), open[1]->window());
@@ -207,7 +216,7 @@ TEST_F(HelpWindowTest, EveryArticleHasItsOwnWindowThatOutlivesTheDeskThatOpenedI
     open[0]->window()->close();
     ASSERT_TRUE(waitFor([]() { return HelpWindows::shared().controllers().size() == 1; }));
     ASSERT_TRUE(waitFor([&]() { return server.paths.size() == 2; }));
-    EXPECT_TRUE(server.paths.contains(QStringLiteral("/hc/zh-cn/articles/2")));
+    EXPECT_TRUE(server.paths.contains(QStringLiteral("/hc/zh-cn/articles/12439350312210")));
 }
 
 TEST_F(HelpWindowTest, AnArticleAddressThatIsNoUrlOpensNoWindow)

@@ -37,7 +37,8 @@ class SupportFormAddressTest : public ::testing::TestWithParam<AddressCase> {};
 TEST_P(SupportFormAddressTest, CarriesTheVersionAndTheLoginUnderItsKind)
 {
     const AddressCase& c = GetParam();
-    const QString address = SupportCoreImpl::supportFormAddress(QString::fromLatin1(c.link), QStringLiteral("2.4.0"), c.login);
+    const QString address =
+        SupportCoreImpl::supportFormAddress(QString::fromLatin1(c.link), QStringLiteral("2.4.0"), c.login);
     EXPECT_EQ(address, QString::fromUtf8(c.expected));
     // Read back the way a form handler reads it.
     QString query = QUrl(address).query(QUrl::FullyEncoded);
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"DigitsArePhone", "https://h.test/web/support", QStringLiteral("13800000000"),
                     "https://h.test/web/support?version=2.4.0&phone=13800000000", QStringLiteral("13800000000")},
         AddressCase{"APlusMakesItAnEmailAndIsEncoded", "https://h.test/web/support", QStringLiteral("+8613800000000"),
-                    "https://h.test/web/support?version=2.4.0&email=%2B8613800000000", QStringLiteral("+8613800000000")},
+                    "https://h.test/web/support?version=2.4.0&email=%2B8613800000000",
+                    QStringLiteral("+8613800000000")},
         AddressCase{"EmailWithPlus", "https://h.test/web/support", QStringLiteral("a+b@x.cn"),
                     "https://h.test/web/support?version=2.4.0&email=a%2Bb@x.cn", QStringLiteral("a+b@x.cn")},
         AddressCase{"EmptyLoginIsAnEmptyPhone", "https://h.test/web/support", QString(),
@@ -80,8 +82,9 @@ protected:
     std::shared_ptr<fakes::FakeConfigStore> configs = std::make_shared<fakes::FakeConfigStore>();
     std::shared_ptr<fakes::FakeAccountRepository> account = std::make_shared<fakes::FakeAccountRepository>();
     std::shared_ptr<fakes::TestIdentity> identity = std::make_shared<fakes::TestIdentity>();
-    SupportCoreImpl desk{browser, configs, std::make_shared<fakes::FakeAppInfoProvider>(), identity, account,
-                         QStringLiteral("https://help.test/hc/"), *scope};
+    SupportCoreImpl desk{browser,  configs, std::make_shared<fakes::FakeAppInfoProvider>(),
+                         identity, account, QStringLiteral("https://help.test/hc/"),
+                         *scope};
 };
 
 TEST_F(SupportCoreImplTest, TheSupportFormOpensInTheBrowserWithTheStoredLogin)
@@ -90,7 +93,8 @@ TEST_F(SupportCoreImplTest, TheSupportFormOpensInTheBrowserWithTheStoredLogin)
     account->current.setValue(fakes::makeAccount(QStringLiteral("me@mail.cn"), QStringLiteral("13800000000")));
     desk.openSupport(QStringLiteral("subject"), {QStringLiteral("Support")}, {{1, QStringLiteral("x")}}, false);
     settle();
-    EXPECT_EQ(browser->urls, QStringList{QStringLiteral("http://127.0.0.1:9/web/support?version=2.4.0&email=me@mail.cn")});
+    EXPECT_EQ(browser->urls,
+              QStringList{QStringLiteral("http://127.0.0.1:9/web/support?version=2.4.0&email=me@mail.cn")});
 }
 
 TEST_F(SupportCoreImplTest, WithoutAConfiguredLinkTheBuiltInFormOpens)

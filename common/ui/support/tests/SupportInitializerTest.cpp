@@ -70,14 +70,14 @@ protected:
     std::shared_ptr<component::LifecycleRegistry> appLifecycle = std::make_shared<component::LifecycleRegistry>();
     std::shared_ptr<SupportReadiness> readiness = std::make_shared<SupportReadiness>();
     std::shared_ptr<fakes::TestIdentity> identity = std::make_shared<fakes::TestIdentity>();
-    SupportInitializer initializer{desk,      account,   configs,   loader,   messages,
-                                   appInfo,   lifecycle, readiness, identity, *scope};
+    SupportInitializer initializer{desk,    account,   configs,   loader,   messages,
+                                   appInfo, lifecycle, readiness, identity, *scope};
 };
 
 TEST_F(SupportInitializerTest, ConfiguresTheDeskOnlyAfterTheFirstConfiguration)
 {
     configs->supportModel = remote_config::SupportModel{QStringLiteral("app"), QStringLiteral("client"),
-                                                       QStringLiteral("https://desk.example")};
+                                                        QStringLiteral("https://desk.example")};
     const auto job = scope->launch(initializer.execute());
     settle();
     EXPECT_TRUE(desk->inits.isEmpty());

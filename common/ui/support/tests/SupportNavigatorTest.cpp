@@ -54,9 +54,9 @@ SupportQuestionModel questionnaireTree()
     for (int i = 0; i < 5; ++i) {
         top.push_back(leaf(qPrintable(QStringLiteral("q%1").arg(i)), QStringLiteral("t%1").arg(i)));
     }
-    top.push_back(question("affiliate", {leaf("a0", QStringLiteral("ta0")), leaf("a1", QStringLiteral("ta1")),
-                                         question("join", {leaf("partner", QStringLiteral("affiliate_interested"),
-                                                                "成为伙伴")})}));
+    top.push_back(question("affiliate",
+                           {leaf("a0", QStringLiteral("ta0")), leaf("a1", QStringLiteral("ta1")),
+                            question("join", {leaf("partner", QStringLiteral("affiliate_interested"), "成为伙伴")})}));
     return question("root", std::move(top));
 }
 
@@ -115,7 +115,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<settings::SettingsStore> store = std::make_shared<settings::SettingsStoreImpl>(
         std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
-    std::shared_ptr<fakes::FakeSupportNavigatorCore> navigatorCore = std::make_shared<fakes::FakeSupportNavigatorCore>();
+    std::shared_ptr<fakes::FakeSupportNavigatorCore> navigatorCore =
+        std::make_shared<fakes::FakeSupportNavigatorCore>();
     std::shared_ptr<fakes::FakeQuestionnaireRepository> questionnaireRepository =
         std::make_shared<fakes::FakeQuestionnaireRepository>();
     std::shared_ptr<fakes::FakeLocaleManager> locale = std::make_shared<fakes::FakeLocaleManager>();
@@ -126,12 +127,13 @@ protected:
     std::shared_ptr<fakes::FakeConfigStore> configs = std::make_shared<fakes::FakeConfigStore>();
     std::shared_ptr<utils::LoadingIndicationManager> loading = std::make_shared<utils::LoadingIndicationManager>();
     std::shared_ptr<fakes::TestIdentity> identity = std::make_shared<fakes::TestIdentity>();
-    std::shared_ptr<presentation::SnackBarManager> snackBar = std::make_shared<presentation::SnackBarManager>(
-        locale, std::make_shared<fakes::FakeTextReader>(), *scope);
+    std::shared_ptr<presentation::SnackBarManager> snackBar =
+        std::make_shared<presentation::SnackBarManager>(locale, std::make_shared<fakes::FakeTextReader>(), *scope);
     std::shared_ptr<vpn::testing::FakeVPNManager> vpn = std::make_shared<vpn::testing::FakeVPNManager>();
-    std::shared_ptr<vpn::VPNConnectionTracker> tracker = std::make_shared<vpn::VPNConnectionTracker>(
-        store, *vpn, std::make_shared<tracking::testing::FakeAnalyticsManager>(),
-        std::make_shared<vpn::testing::FakeServersRepository>(), *scope);
+    std::shared_ptr<vpn::VPNConnectionTracker> tracker =
+        std::make_shared<vpn::VPNConnectionTracker>(store, *vpn,
+                                                    std::make_shared<tracking::testing::FakeAnalyticsManager>(),
+                                                    std::make_shared<vpn::testing::FakeServersRepository>(), *scope);
     std::shared_ptr<SupportReadiness> readiness = std::make_shared<SupportReadiness>();
     std::shared_ptr<SupportNavigatorImpl> navigator = makeNavigator();
 };
@@ -181,26 +183,80 @@ const QString VM = QStringLiteral("2.4.0M");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SupportTagsTest,
-    ::testing::Values(
-        TagsCase{"NoAccountFormOn", utils::Platform::MacOS, "", "en", Who::None, true, {}, {},
-                 {"Support", "MacOS", V, "sdkform", "sdkform_english", "sdkform_signinfalse", VM}},
-        TagsCase{"FormOff", utils::Platform::MacOS, "", "en", Who::None, false, {}, {},
-                 {"Support", "MacOS", V, "no_sdkform", VM}},
-        TagsCase{"SuffixOnlyInTheVersionText", utils::Platform::MacOS, "beta", "en", Who::None, false, {}, {},
-                 {"Support", "MacOS", "2.4.0.beta", "no_sdkform", VM}},
-        TagsCase{"BlankSuffixIsNone", utils::Platform::MacOS, "  ", "en", Who::None, false, {}, {},
-                 {"Support", "MacOS", V, "no_sdkform", VM}},
-        TagsCase{"SampleAccountWithActiveSubscriptionInChinese", utils::Platform::MacOS, "", "zh",
-                 Who::SampleWithGeneral, true, {}, {},
-                 {"Support", "MacOS", V, "sdkform", "sdkform_chinese", "sdkform_signintrue", "sdkform_sampleacc",
-                  "sdkform_subactive_overall", VM}},
-        TagsCase{"PersonalAccountWithoutSubscription", utils::Platform::MacOS, "", "en", Who::Person, true, {}, {},
-                 {"Support", "MacOS", V, "sdkform", "sdkform_english", "sdkform_signintrue", "sdkform_personacc",
-                  "sdkform_subinactive_overall", VM}},
-        TagsCase{"IdentityAndExtraTagsRepeatsKept", utils::Platform::MacOS, "", "en", Who::None, false, {"tv"},
-                 {"Support", "x"}, {"Support", "tv", "MacOS", V, "no_sdkform", VM, "Support", "x"}},
-        TagsCase{"Android", utils::Platform::Android, "", "en", Who::None, false, {}, {},
-                 {"Support", "Android", V, "no_sdkform", "2.4.0A"}}),
+    ::testing::Values(TagsCase{"NoAccountFormOn",
+                               utils::Platform::MacOS,
+                               "",
+                               "en",
+                               Who::None,
+                               true,
+                               {},
+                               {},
+                               {"Support", "MacOS", V, "sdkform", "sdkform_english", "sdkform_signinfalse", VM}},
+                      TagsCase{"FormOff",
+                               utils::Platform::MacOS,
+                               "",
+                               "en",
+                               Who::None,
+                               false,
+                               {},
+                               {},
+                               {"Support", "MacOS", V, "no_sdkform", VM}},
+                      TagsCase{"SuffixOnlyInTheVersionText",
+                               utils::Platform::MacOS,
+                               "beta",
+                               "en",
+                               Who::None,
+                               false,
+                               {},
+                               {},
+                               {"Support", "MacOS", "2.4.0.beta", "no_sdkform", VM}},
+                      TagsCase{"BlankSuffixIsNone",
+                               utils::Platform::MacOS,
+                               "  ",
+                               "en",
+                               Who::None,
+                               false,
+                               {},
+                               {},
+                               {"Support", "MacOS", V, "no_sdkform", VM}},
+                      TagsCase{"SampleAccountWithActiveSubscriptionInChinese",
+                               utils::Platform::MacOS,
+                               "",
+                               "zh",
+                               Who::SampleWithGeneral,
+                               true,
+                               {},
+                               {},
+                               {"Support", "MacOS", V, "sdkform", "sdkform_chinese", "sdkform_signintrue",
+                                "sdkform_sampleacc", "sdkform_subactive_overall", VM}},
+                      TagsCase{"PersonalAccountWithoutSubscription",
+                               utils::Platform::MacOS,
+                               "",
+                               "en",
+                               Who::Person,
+                               true,
+                               {},
+                               {},
+                               {"Support", "MacOS", V, "sdkform", "sdkform_english", "sdkform_signintrue",
+                                "sdkform_personacc", "sdkform_subinactive_overall", VM}},
+                      TagsCase{"IdentityAndExtraTagsRepeatsKept",
+                               utils::Platform::MacOS,
+                               "",
+                               "en",
+                               Who::None,
+                               false,
+                               {"tv"},
+                               {"Support", "x"},
+                               {"Support", "tv", "MacOS", V, "no_sdkform", VM, "Support", "x"}},
+                      TagsCase{"Android",
+                               utils::Platform::Android,
+                               "",
+                               "en",
+                               Who::None,
+                               false,
+                               {},
+                               {},
+                               {"Support", "Android", V, "no_sdkform", "2.4.0A"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the RADIUS markers ---
@@ -276,10 +332,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RadiusTagsTest,
     ::testing::Values(RadiusCase{"None", -1, false, -1, false, 86400, {}},
                       RadiusCase{"FlagWithoutTime", -1, true, -1, false, 86400, {"sdkform_radiuserror_unknowntime"}},
-                      RadiusCase{"RecentErrorAndFlag", 600 * kSecondMs, true, -1, false, 86400,
+                      RadiusCase{"RecentErrorAndFlag",
+                                 600 * kSecondMs,
+                                 true,
+                                 -1,
+                                 false,
+                                 86400,
                                  {"sdkform_radiuserror", "sdkform_radiuserror_unknowntime"}},
                       RadiusCase{"ErrorOutsideAShortWindow", 600 * kSecondMs, false, -1, false, 60, {}},
-                      RadiusCase{"AllFour", 1000, true, 2000, true, 86400,
+                      RadiusCase{"AllFour",
+                                 1000,
+                                 true,
+                                 2000,
+                                 true,
+                                 86400,
                                  {"sdkform_radiuserror", "sdkform_radiuserror_unknowntime", "sdkform_emptyradius",
                                   "sdkform_emptyradius_unknowntime"}},
                       RadiusCase{"EmptyCredentialsOnly", -1, false, 5000, false, 86400, {"sdkform_emptyradius"}}),
@@ -323,26 +389,70 @@ Subscription activeCreated(qint64 agoMs)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SupportFieldsTest,
-    ::testing::Values(
-        FieldsCase{"NoAccount", false, "", "", {}, {}, {{kLoginFieldId, ""}}},
-        FieldsCase{"ChinesePhoneLosesOne86", true, "", "8613800000000", {}, {},
-                   {{kLoginFieldId, "13800000000"}, {kSubscriptionFieldId, kSubInactive}}},
-        FieldsCase{"OnlyOneLeading86", true, "", "868612345", {}, {},
-                   {{kLoginFieldId, "8612345"}, {kSubscriptionFieldId, kSubInactive}}},
-        FieldsCase{"SingleDigitPhone", true, "me@mail.cn", "8", {}, {},
-                   {{kLoginFieldId, "8"}, {kSubscriptionFieldId, kSubInactive}}},
-        FieldsCase{"NoPhoneGivesTheEmail", true, "me@mail.cn", "", {}, {},
-                   {{kLoginFieldId, "me@mail.cn"}, {kSubscriptionFieldId, kSubInactive}}},
-        FieldsCase{"VipCreated23HoursAgo", true, "a@b.c", "", {}, activeCreated(23 * kHourMs),
-                   {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubActive}}},
-        FieldsCase{"VipCreated25HoursAgo", true, "a@b.c", "", {}, activeCreated(25 * kHourMs),
-                   {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubInactive}}},
-        FieldsCase{"ExactlyADayOld", true, "a@b.c", "", activeCreated(24 * kHourMs), {},
-                   {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubInactive}}},
-        FieldsCase{"EndedVipFallsBackToGeneral", true, "a@b.c", "", activeCreated(kHourMs),
-                   Subscription{true, kNow - 1, kNow - kHourMs / 2}, {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubActive}}},
-        FieldsCase{"InactiveRecordsCountAsNone", true, "a@b.c", "", Subscription{false, std::nullopt, kNow},
-                   Subscription{false, std::nullopt, kNow}, {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubInactive}}}),
+    ::testing::Values(FieldsCase{"NoAccount", false, "", "", {}, {}, {{kLoginFieldId, ""}}},
+                      FieldsCase{"ChinesePhoneLosesOne86",
+                                 true,
+                                 "",
+                                 "8613800000000",
+                                 {},
+                                 {},
+                                 {{kLoginFieldId, "13800000000"}, {kSubscriptionFieldId, kSubInactive}}},
+                      FieldsCase{"OnlyOneLeading86",
+                                 true,
+                                 "",
+                                 "868612345",
+                                 {},
+                                 {},
+                                 {{kLoginFieldId, "8612345"}, {kSubscriptionFieldId, kSubInactive}}},
+                      FieldsCase{"SingleDigitPhone",
+                                 true,
+                                 "me@mail.cn",
+                                 "8",
+                                 {},
+                                 {},
+                                 {{kLoginFieldId, "8"}, {kSubscriptionFieldId, kSubInactive}}},
+                      FieldsCase{"NoPhoneGivesTheEmail",
+                                 true,
+                                 "me@mail.cn",
+                                 "",
+                                 {},
+                                 {},
+                                 {{kLoginFieldId, "me@mail.cn"}, {kSubscriptionFieldId, kSubInactive}}},
+                      FieldsCase{"VipCreated23HoursAgo",
+                                 true,
+                                 "a@b.c",
+                                 "",
+                                 {},
+                                 activeCreated(23 * kHourMs),
+                                 {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubActive}}},
+                      FieldsCase{"VipCreated25HoursAgo",
+                                 true,
+                                 "a@b.c",
+                                 "",
+                                 {},
+                                 activeCreated(25 * kHourMs),
+                                 {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubInactive}}},
+                      FieldsCase{"ExactlyADayOld",
+                                 true,
+                                 "a@b.c",
+                                 "",
+                                 activeCreated(24 * kHourMs),
+                                 {},
+                                 {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubInactive}}},
+                      FieldsCase{"EndedVipFallsBackToGeneral",
+                                 true,
+                                 "a@b.c",
+                                 "",
+                                 activeCreated(kHourMs),
+                                 Subscription{true, kNow - 1, kNow - kHourMs / 2},
+                                 {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubActive}}},
+                      FieldsCase{"InactiveRecordsCountAsNone",
+                                 true,
+                                 "a@b.c",
+                                 "",
+                                 Subscription{false, std::nullopt, kNow},
+                                 Subscription{false, std::nullopt, kNow},
+                                 {{kLoginFieldId, "a@b.c"}, {kSubscriptionFieldId, kSubInactive}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the subjects ---
@@ -381,8 +491,8 @@ TEST_F(SupportNavigatorTest, ArticlesOpenInTheLanguageOfTheApp)
     navigator->openArticle(QStringLiteral("12439350312210"));
     locale->language.setValue(QStringLiteral("zh"));
     navigator->openArticle(QStringLiteral("12439350312210"));
-    EXPECT_EQ(core->articles, (QList<std::pair<QString, QString>>{{"12439350312210", "en-us"},
-                                                                   {"12439350312210", "zh-cn"}}));
+    EXPECT_EQ(core->articles,
+              (QList<std::pair<QString, QString>>{{"12439350312210", "en-us"}, {"12439350312210", "zh-cn"}}));
 }
 
 // --- requests ---
@@ -520,9 +630,9 @@ TEST_F(SupportNavigatorTest, ALeafFilesATicketWithItsTagAndClearsTheMarkers)
     const auto& ticket = core->created[0];
     EXPECT_EQ(ticket.autoMessage, QStringLiteral("成为伙伴"));
     // The markers went into the tags and were cleared before the ticket was sent.
-    EXPECT_EQ(ticket.tags,
-              QStringList({"Support", "Android", V, "sdkform_radiuserror_unknowntime", "sdkform_emptyradius_unknowntime",
-                           "sdkform", "sdkform_chinese", "sdkform_signinfalse", "2.4.0A", "tag-x"}));
+    EXPECT_EQ(ticket.tags, QStringList({"Support", "Android", V, "sdkform_radiuserror_unknowntime",
+                                        "sdkform_emptyradius_unknowntime", "sdkform", "sdkform_chinese",
+                                        "sdkform_signinfalse", "2.4.0A", "tag-x"}));
     EXPECT_EQ(ticket.fields, (SupportFields{{kLoginFieldId, ""}}));
     EXPECT_FALSE(stored(vpn::VPNTrackerKeys::HadRadiusError()));
     EXPECT_FALSE(stored(account::AccountKeys::EmptyRadiusEver()));

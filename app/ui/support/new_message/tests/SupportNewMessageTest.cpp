@@ -91,8 +91,10 @@ protected:
         l->onResume();
         return l;
     }();
-    std::unique_ptr<SupportNewMessageVMImpl> vm = std::make_unique<SupportNewMessageVMImpl>(
-        std::make_shared<common::component::DefaultComponentContext>(lifecycle), harness.navigator, support, appScope);
+    std::unique_ptr<SupportNewMessageVMImpl> vm =
+        std::make_unique<SupportNewMessageVMImpl>(std::make_shared<common::component::DefaultComponentContext>(
+                                                      lifecycle),
+                                                  harness.navigator, support, appScope);
 };
 
 TEST_F(SupportNewMessageTest, TheCloseControlOnlyDismisses)
@@ -137,8 +139,8 @@ protected:
             std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
                 std::make_shared<CommonXplImageBytesProvider>()});
         common::images::DataImageWithBrush::provideFor(
-            &scene.engine(), common::images::DataImageServices{
-                                 std::make_shared<common::images::ImageLoader>(resources), nullptr, nullptr});
+            &scene.engine(), common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources),
+                                                               nullptr, nullptr});
         scene.engine().rootContext()->setContextProperty("newMessage", &vm);
     }
 

@@ -48,7 +48,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    SupportQuestionnaireRepositoryImpl repositoryOverDir() { return SupportQuestionnaireRepositoryImpl(dir.path(), *scope); }
+    SupportQuestionnaireRepositoryImpl repositoryOverDir()
+    {
+        return SupportQuestionnaireRepositoryImpl(dir.path(), *scope);
+    }
 
     coroutines::ScopedVirtualClock clock;
     coroutines::OwnedScope scope;
@@ -93,7 +96,8 @@ TEST_F(QuestionnaireRepositoryTest, TheShippedQuestionnaireHasWhatTheAppReliesOn
 
 TEST_F(QuestionnaireRepositoryTest, AnEarlyCallWaitsForTheTreeAndLaterCallsGetTheSameAtOnce)
 {
-    writeFile(QByteArray(31, '\xff') + R"({"id":"root","text":{"en":"Root"},"options":[{"id":"a","text":{"en":"A"},"tag":"t"}]})");
+    writeFile(QByteArray(31, '\xff') +
+              R"({"id":"root","text":{"en":"Root"},"options":[{"id":"a","text":{"en":"A"},"tag":"t"}]})");
     auto repository = repositoryOverDir();
     auto early = scope->async(repository.questions());
     coroutines::settle(*clock);

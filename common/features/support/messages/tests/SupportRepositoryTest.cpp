@@ -148,7 +148,8 @@ TEST(SupportMessageTest, ConversionsCopyEveryFieldAndTextFormsNameThem)
     EXPECT_EQ(result.id(), 42);
     EXPECT_EQ(SupportMessageResult(SupportMessageResult::Empty{}).id(), -1);
     EXPECT_EQ(SupportMessageResult(SupportMessageResult::AllRead{}).id(), -2);
-    EXPECT_NE(SupportMessageResult(SupportMessageResult::Empty{}), SupportMessageResult(SupportMessageResult::AllRead{}));
+    EXPECT_NE(SupportMessageResult(SupportMessageResult::Empty{}),
+              SupportMessageResult(SupportMessageResult::AllRead{}));
     EXPECT_EQ(toString(result), QStringLiteral("Message(message=") + toString(m) + u')');
 }
 
