@@ -7,6 +7,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
+#include "common/di/keys/IpLookupKeys.h"
 #include "common/features/servers/repository/ServersKeys.h"
 #include "common/features/support/desk/SupportDeskKeys.h"
 #include "platform/keychain/Keychain.h"
@@ -52,6 +53,9 @@ Task<QString> write(QJsonObject service)
     co_await store->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString());
     co_await store->set(remote_config::ConfigKeys::AppCastUrl(),
                         service.value(QStringLiteral("appcast_url")).toString());
+    // The IP lookup of the service (plain HTTP).
+    co_await store->set(di::IpLookupKeys::Scheme(), QStringLiteral("http"));
+    co_await store->set(di::IpLookupKeys::Host(), service.value(QStringLiteral("ip_lookup_host")).toString());
     // The help centre's articles come from the fake's help host.
     if (const QString help = service.value(QStringLiteral("help_url")).toString(); !help.isEmpty()) {
         co_await store->set(support::SupportDeskKeys::HelpCenterRoot(), help + QStringLiteral("/hc/"));
