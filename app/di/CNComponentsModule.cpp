@@ -1,16 +1,28 @@
 #include "app/di/CNComponentsModule.h"
 
+#include "app/navigation/TanvexNavigator.h"
+#include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "common/core/di/Registry.h"
+#include "common/features/support/navigator/SupportNavigator.h"
+#include "common/presentation/component/ComponentContext.h"
+
 namespace tanvex::app::di {
 
 using common::di::Module;
+using common::di::Registry;
 
 const std::shared_ptr<const Module>& cnComponentsModule()
 {
-    static const auto module = Module::create([](Module&) {
+    static const auto module = Module::create([](Module& m) {
         // 1: VPNVMImpl, also bound as VPNVM
         // 2: MenuVMImpl, also bound as MenuVM
         // 3: EmailSupportVMImpl, also bound as EmailSupportVM
-        // 4: SupportNewMessageVMImpl, also bound as SupportNewMessageVM
+        m.factory<ui::support::SupportNewMessageVMImpl>([](Registry& r) {
+             auto context = r.get<common::component::ComponentContext>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto supportNavigator = r.get<common::support::SupportNavigator>();
+             return std::make_shared<ui::support::SupportNewMessageVMImpl>(context, navigator, supportNavigator);
+         }).bind<ui::support::SupportNewMessageVM>();
         // 5: AccountVMImpl, also bound as AccountVM
         // 6: ChangeLanguageVMImpl, also bound as ChangeLanguageVM
         // 7: DevicesVMImpl, also bound as DevicesVM

@@ -3,6 +3,7 @@
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/ui/support/SupportNavigationCoreImpl.h"
 #include "common/core/app/App.h"
 #include "common/core/di/Registry.h"
 #include "common/core/remote_config/store/ConfigStore.h"
@@ -74,8 +75,9 @@ const std::shared_ptr<const Module>& cnNavigationModule()
                                                            common::di::webSignInLinkOf(configs),
                                                            common::di::openUrlOf(browser));
         });
-        // 10: SupportNavigationCoreImpl, factory, also bound as SupportNavigatorCore:
-        //     (TanvexNavigator from the request)
+        m.factory<ui::support::SupportNavigationCoreImpl>([](Registry& r) {
+             return std::make_shared<ui::support::SupportNavigationCoreImpl>(r.get<navigation::TanvexNavigator>());
+         }).bind<support::SupportNavigatorCore>();
         // 11: CNSetupNavigatorImpl, singleton, also bound as CNSetupNavigator: (a new
         //     MainArgsProvider, WWInitialSetUp)
         // 12: AuthFlowDependenciesImpl, factory, also bound as AuthFlowDependencies:

@@ -58,7 +58,9 @@
 #include "common/features/servers/repository/ServersRepositoryImpl.h"
 #include "common/features/servers/selection/AppSettings.h"
 #include "common/features/servers/selection/SelectServerUseCase.h"
+#include "common/features/questionnaire/repository/SupportQuestionnaireRepositoryImpl.h"
 #include "common/features/support/dao/SupportMessagesDao.h"
+#include "common/ui/support/SupportInitializer.h"
 #include "common/features/vpn/connection/VPNConnectionManager.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
 #include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
@@ -234,14 +236,15 @@ TEST_F(WiringTest, TheStartUpTasksComeInTheirOrderEachOnceAndTheManagerHasThemAl
     const std::vector<std::type_index> immediate{typeid(MainArtPrefetch), typeid(common::tracking::FBCoreInitializer),
                                                  typeid(common::tracking::InstallTracker)};
     // The shared StartUpTask key keeps the place of its first writer and names its last: the VPN
-    // manager while the macOS module (whose window title task writes it last) is not there. The
-    // support questionnaire and the support initializer join the list where their modules are.
+    // manager while the macOS module (whose window title task writes it last) is not there.
     const std::vector<std::type_index> tasks{typeid(common::account::AccountRepositoryImpl),
                                              typeid(common::vpn::VPNManagerImpl),
                                              typeid(common::tracking::AnalyticsManagerImpl),
                                              typeid(common::tracking::CrashReporter),
                                              typeid(common::remote_config::ConfigLoaderImpl),
+                                             typeid(common::questionnaire::SupportQuestionnaireRepositoryImpl),
                                              typeid(common::websites::WebSitesRepositoryImpl),
+                                             typeid(common::support::SupportInitializer),
                                              typeid(common::servers::ServersRepositoryImpl)};
     EXPECT_EQ(typesOf(bed.registry().getAll<common::utils::ImmediateStartUpTask>()), immediate);
     EXPECT_EQ(typesOf(bed.registry().getAll<common::utils::StartUpTask>()), tasks);
