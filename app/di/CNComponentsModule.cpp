@@ -1,7 +1,13 @@
 #include "app/di/CNComponentsModule.h"
 
+#include "app/navigation/RemoteActionNavigator.h"
 #include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/providers/ServerArgsProviders.h"
+#include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/navigation/screen/args/VPNArgs.h"
+#include "app/ui/menu/viewmodels/MenuController.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "common/core/di/Registry.h"
 #include "common/features/support/navigator/SupportNavigator.h"
 #include "common/presentation/component/ComponentContext.h"
@@ -14,7 +20,36 @@ using common::di::Registry;
 const std::shared_ptr<const Module>& cnComponentsModule()
 {
     static const auto module = Module::create([](Module& m) {
-        // 1: VPNVMImpl, also bound as VPNVM
+        using namespace common;
+        // The component context, the configuration (as VPNArgs), the root navigator, the menu
+        // controller and the root's RemoteActionNavigator come with the request.
+        m.factory<ui::vpn::VPNVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::VPNArgs>();
+             ui::vpn::VPNVMImpl::Collaborators c;
+             c.configStore = r.get<remote_config::ConfigStore>();
+             auto context = r.get<component::ComponentContext>();
+             c.menuController = r.get<ui::menu::MenuController::Lazy>();
+             c.analytics = r.get<tracking::UserActionAnalytics>();
+             c.localeManager = r.get<utils::LocaleManager>();
+             c.navigator = r.get<navigation::TanvexNavigator>();
+             c.accountRepository = r.get<account::AccountRepository>();
+             c.serversModalArgsProvider = r.get<navigation::ServersModalArgsProvider>();
+             c.serversRepository = r.get<servers::ServersRepository>();
+             c.vpnManager = r.get<vpn::VPNManager>();
+             c.remoteActionNavigator = r.get<navigation::RemoteActionNavigator>();
+             c.connectionTracker = r.get<vpn::VPNConnectionTracker::Lazy>();
+             c.appUtils = r.get<utils::AppUtils>();
+             c.signUpArgsProvider = r.get<navigation::SignUpArgsProvider>();
+             c.chatSupportNavigator = r.get<support::SupportNavigator>();
+             c.websitesRepository = r.get<websites::WebsitesRepository>();
+             c.appInfoProvider = r.get<utils::AppInfoProvider>();
+             c.appSettings = r.get<servers::AppSettings>();
+             // A second, separate instance: the e-mail support.
+             c.emailSupportNavigator = r.get<support::SupportNavigator>();
+             c.permissionManager = r.get<utils::PlatformPermissionManager>();
+             c.identity = r.get<utils::AppIdentity>();
+             return std::make_shared<ui::vpn::VPNVMImpl>(std::move(args), std::move(context), std::move(c));
+         }).bind<ui::vpn::VPNVM>();
         // 2: MenuVMImpl, also bound as MenuVM
         // 3: EmailSupportVMImpl, also bound as EmailSupportVM
         m.factory<ui::support::SupportNewMessageVMImpl>([](Registry& r) {
