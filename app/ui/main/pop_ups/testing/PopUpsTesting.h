@@ -3,10 +3,16 @@
 // Test doubles of what the main pop-ups read: an identity of a chosen platform and an update
 // manager whose offer the test sets.
 
+#include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/remote_config/update/AppUpdateManager.h"
 #include "common/core/utils/Platform.h"
+#include "common/features/support/messages/SupportRepository.h"
+#include "common/features/support/navigator/SupportNavigator.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 namespace tanvex::app::testing {
@@ -56,6 +62,69 @@ public:
 
     common::coroutines::MutableStateFlow<std::optional<common::remote_config::InAppUpdateModel>> offer{std::nullopt};
     int updates = 0;
+};
+
+// The unread count is whatever the test sets; the messages themselves are not kept.
+class UnreadSupportRepository final : public common::support::SupportRepository {
+public:
+    [[nodiscard]] common::coroutines::Flow<common::support::SupportMessageResult> lastUnreadSupportMessage() override
+    {
+        return common::coroutines::flowOf<common::support::SupportMessageResult>(
+            {common::support::SupportMessageResult::Empty{}});
+    }
+    [[nodiscard]] common::coroutines::Flow<qint32> unreadCount() override { return unread.asFlow(); }
+    common::coroutines::Task<void> deleteMessages() override { co_return; }
+    common::coroutines::Task<void> readChats(QStringList) override { co_return; }
+    common::coroutines::Task<void> saveMessages(QList<common::support::SupportMessage>) override { co_return; }
+
+    common::coroutines::MutableStateFlow<qint32> unread{0};
+};
+
+// Records each support request: "support:<id of the request's node>" ("support:-" without one),
+// "affiliate", "mail", "ticket:<tags>"; `whileOpening` runs as support opens.
+class RecordingSupportNavigator final : public common::support::SupportNavigator {
+public:
+    common::coroutines::Task<void> navigateToSupport(
+        std::optional<common::questionnaire::SupportQuestionRequest> request) override
+    {
+        calls.append(QStringLiteral("support:") + (request ? request->id : QStringLiteral("-")));
+        if (whileOpening) {
+            whileOpening();
+        }
+        co_return;
+    }
+    common::coroutines::Task<void> navigateToAffiliateSupport() override
+    {
+        calls.append(QStringLiteral("affiliate"));
+        co_return;
+    }
+    common::coroutines::Task<void> createAndOpenNewTicket(QStringList extraTags, std::optional<QString>) override
+    {
+        calls.append(QStringLiteral("ticket:") + extraTags.join(u','));
+        co_return;
+    }
+    common::coroutines::Task<void> openEmailSupport() override
+    {
+        calls.append(QStringLiteral("mail"));
+        co_return;
+    }
+    void openArticle(const QString& id) override { calls.append(QStringLiteral("article:") + id); }
+    common::coroutines::Task<QString> supportSubject() override { co_return QString(); }
+
+    QStringList calls;
+    std::function<void()> whileOpening;
+};
+
+// Answers `opened` and records each offer it was given (its link, "-" for none).
+class FakeDownloadedUpdateOpener final : public DownloadedUpdateOpener {
+public:
+    Opened open(const std::optional<common::remote_config::InAppUpdateModel>& offer) override
+    {
+        offers.append(offer ? offer->link : QStringLiteral("-"));
+        return opened;
+    }
+    Opened opened = Opened::Nothing;
+    QStringList offers;
 };
 
 } // namespace tanvex::app::testing
