@@ -28,16 +28,28 @@ MenuButtonLook manualLook(const Style::Manual& manual)
     const std::optional<Brush> tint = common::presentation::parseBrushValue(manual.tint);
     if (isGradient(bg) || isGradient(tint)) {
         return {MenuButtonLook::Kind::Brush, tint ? BrushValue(*tint) : solid(AppColors::Default.accent1),
-                bg ? BrushValue(*bg) : solid(AppColors::Default.white)};
+                bg ? BrushValue(*bg) : solid(AppColors::Default.white), true};
     }
     const auto colorOf = [](const std::optional<Brush>& brush, common::presentation::Color fallback) {
         return brush ? std::get<SolidColor>(*brush).color : fallback;
     };
     return {MenuButtonLook::Kind::Primary, solid(colorOf(tint, AppColors::Default.accent1)),
-            solid(colorOf(bg, AppColors::Default.white))};
+            solid(colorOf(bg, AppColors::Default.white)), true};
 }
 
 } // namespace
+
+QString MenuButtonLook::kindName() const
+{
+    switch (kind) {
+    case Kind::Standard: return QStringLiteral("Standard");
+    case Kind::Primary: return QStringLiteral("Primary");
+    case Kind::OutlinedAccent: return QStringLiteral("OutlinedAccent");
+    case Kind::Black: return QStringLiteral("Black");
+    case Kind::Brush: return QStringLiteral("Brush");
+    }
+    return {};
+}
 
 MenuButtonLook lookOf(const Style& style)
 {

@@ -22,6 +22,8 @@ struct MenuButtonLook {
     Q_PROPERTY(tanvex::app::ui::menu::MenuButtonLook::Kind kind MEMBER kind CONSTANT)
     Q_PROPERTY(tanvex::common::presentation::BrushValue label MEMBER label CONSTANT)
     Q_PROPERTY(tanvex::common::presentation::BrushValue background MEMBER background CONSTANT)
+    Q_PROPERTY(bool manual MEMBER manual CONSTANT)
+    Q_PROPERTY(QString kindName READ kindName CONSTANT)
 
 public:
     // Standard: MenuStandardButton; Primary: MenuPrimaryButton in the two colours; Brush:
@@ -33,6 +35,11 @@ public:
     // The label's and the background's colour or brush (Primary and Brush only).
     common::presentation::BrushValue label;
     common::presentation::BrushValue background;
+    // Made from a Manual style's own colours (drawn by MenuManualButton).
+    bool manual = false;
+
+    // "Standard", "Primary", "OutlinedAccent", "Black", "Brush".
+    [[nodiscard]] QString kindName() const;
 
     friend bool operator==(const MenuButtonLook&, const MenuButtonLook&) = default;
 };
@@ -51,6 +58,7 @@ class ConfigMenuItem {
     QML_VALUE_TYPE(configMenuItem)
     Q_PROPERTY(QString text MEMBER text CONSTANT)
     Q_PROPERTY(QString action MEMBER action CONSTANT)
+    Q_PROPERTY(QVariant metric READ metricVariant CONSTANT)
     Q_PROPERTY(tanvex::app::ui::menu::MenuButtonLook look READ look CONSTANT)
 
 public:
@@ -60,6 +68,8 @@ public:
     std::optional<QString> metric;
 
     [[nodiscard]] MenuButtonLook look() const { return lookOf(style); }
+    // The metric, or null.
+    [[nodiscard]] QVariant metricVariant() const { return metric ? QVariant(*metric) : QVariant(); }
 
     friend bool operator==(const ConfigMenuItem&, const ConfigMenuItem&) = default;
 };
