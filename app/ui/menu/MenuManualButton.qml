@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.Ui.Menu.Model
 
 // A remote entry with colours of its own: a brush button when either colour is a gradient,
 // otherwise a primary button in the two colours (the look is decided in the menu's model).

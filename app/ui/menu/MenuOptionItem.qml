@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.Ui.Menu.Model
 
 // One remote entry, drawn by the button of its look: standard, primary (its colours), outlined
 // accent, black, or the manual button of a style with colours of its own.

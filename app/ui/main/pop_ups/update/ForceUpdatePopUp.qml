@@ -2,6 +2,7 @@ import QtQuick
 import Tanvex.App.Texts
 import Tanvex.App.Widgets
 import Tanvex.Presentation.Images
+import Tanvex.Ui.Main.PopUps.Update
 
 // The prompt of a forced update: it has no close control, so it is left only by updating. Its
 // second option copies the support e-mail (macOS) or opens support, with the unread support

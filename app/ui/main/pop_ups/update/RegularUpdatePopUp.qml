@@ -2,6 +2,7 @@ import QtQuick
 import Tanvex.App.Texts
 import Tanvex.App.Widgets
 import Tanvex.Presentation.Images
+import Tanvex.Ui.Main.PopUps.Update
 
 // The prompt of an optional update: "Update now", or "Later" and the close control, which both
 // leave it without updating.
