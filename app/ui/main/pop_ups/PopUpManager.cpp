@@ -95,8 +95,7 @@ struct PopUpManager::Shared {
     static co::Task<void> keepNoInternetShown(std::shared_ptr<Shared> s);
 };
 
-co::Task<void> PopUpManager::Shared::push(std::shared_ptr<Shared> s, PopUpConfig config,
-                                          std::function<void()> onShown)
+co::Task<void> PopUpManager::Shared::push(std::shared_ptr<Shared> s, PopUpConfig config, std::function<void()> onShown)
 {
     co::Mutex::Guard guard = co_await s->lock.lock();
     auto pairs = co::combine(s->popUpFlow(), s->stackFlow(), [](PopUpSlot slot, ScreenStack stack) {
@@ -153,10 +152,10 @@ co::Task<void> PopUpManager::Shared::offerRegularPrompt(std::shared_ptr<Shared> 
 co::Task<void> PopUpManager::Shared::observeNetwork(std::shared_ptr<Shared> s)
 {
     co_await co::delay(1000);
-    co::Flow<bool> verdicts = co::map(
-        co::filter(s->connectivityManager->probedConnectionFlow().asFlow(),
-                   [](const std::optional<bool>& verdict) { return verdict.has_value(); }),
-        [](const std::optional<bool>& verdict) { return *verdict; });
+    co::Flow<bool> verdicts =
+        co::map(co::filter(s->connectivityManager->probedConnectionFlow().asFlow(),
+                           [](const std::optional<bool>& verdict) { return verdict.has_value(); }),
+                [](const std::optional<bool>& verdict) { return *verdict; });
     auto pairs = co::combine(std::move(verdicts), s->configStore->white()->flow(),
                              [](bool online, bool white) { return std::pair<bool, bool>{online, white}; });
     auto recoveries = co::flatMapLatest(std::move(pairs), [s](std::pair<bool, bool> pair) -> co::Flow<Recovery> {
@@ -197,10 +196,15 @@ PopUpManager::PopUpManager(std::shared_ptr<navigation::TanvexNavigator> navigato
                            std::shared_ptr<common::network::ConnectivityManager> connectivityManager,
                            std::shared_ptr<NoInternetTracker> noInternetTracker,
                            std::shared_ptr<NoInternetLaunchCheck> noInternetLaunchCheck)
-    : m_shared(std::make_shared<Shared>(Shared{std::move(navigator), std::move(vpnManager), std::move(configStore),
-                                               std::move(updateManager), std::move(connectivityManager),
-                                               std::move(noInternetTracker), std::move(noInternetLaunchCheck),
-                                               settingsStore->property(InAppUpdateLastDisplayTime()), {},
+    : m_shared(std::make_shared<Shared>(Shared{std::move(navigator),
+                                               std::move(vpnManager),
+                                               std::move(configStore),
+                                               std::move(updateManager),
+                                               std::move(connectivityManager),
+                                               std::move(noInternetTracker),
+                                               std::move(noInternetLaunchCheck),
+                                               settingsStore->property(InAppUpdateLastDisplayTime()),
+                                               {},
                                                common::app::tanvexScope()})),
       m_scope(m_shared->scope)
 {

@@ -40,7 +40,9 @@ QString MenuOption::name(ID id)
     return {};
 }
 
-MenuOption::MenuOption(ID id) : MenuOption(id, false, textDataOfKey(QStringLiteral("menu_") + key(id))) {}
+MenuOption::MenuOption(ID id) : MenuOption(id, false, textDataOfKey(QStringLiteral("menu_") + key(id)))
+{
+}
 
 MenuOption::MenuOption(ID id, bool selected, common::text::TextData text)
     : id(id), selected(selected), text(std::move(text))

@@ -100,8 +100,9 @@ std::optional<MenuOption> MenuState::selectedOption() const
 QList<ContactLink> MenuState::contactLinks() const
 {
     using common::remote_config::LinkType;
-    static const std::pair<LinkType, const char*> icons[] = {
-        {LinkType::Email, "menu_email"}, {LinkType::Telegram, "menu_telegram"}, {LinkType::Twitter, "menu_twitter"}};
+    static const std::pair<LinkType, const char*> icons[] = {{LinkType::Email, "menu_email"},
+                                                             {LinkType::Telegram, "menu_telegram"},
+                                                             {LinkType::Twitter, "menu_twitter"}};
     QList<ContactLink> out;
     for (const auto& [type, image] : icons) {
         if (const auto it = links.find(type); it != links.end()) {

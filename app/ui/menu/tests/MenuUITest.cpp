@@ -86,13 +86,14 @@ MenuState signedIn()
         extra("Primary 2", Style{Style::Primary2{}}, "share"),
         extra("Outlined accent", Style{Style::OutlinedAccent{}}, "share"),
         extra("Black", Style{Style::Black{}}, "share"),
-        extra("Manual, solid colours", Style{Style::Manual{std::nullopt, QStringLiteral("#FF02C379"), QStringLiteral("#FF1D1F28")}},
-              "share"),
-        extra("Manual, gradients", Style{Style::Manual{std::nullopt, QStringLiteral("horizontal(#FFFA3B1E, #FF2E3038)"),
-                                                       QStringLiteral("vertical(#FFFFFFFF, #FFFCEE21)")}},
+        extra("Manual, solid colours",
+              Style{Style::Manual{std::nullopt, QStringLiteral("#FF02C379"), QStringLiteral("#FF1D1F28")}}, "share"),
+        extra("Manual, gradients",
+              Style{Style::Manual{std::nullopt, QStringLiteral("horizontal(#FFFA3B1E, #FF2E3038)"),
+                                  QStringLiteral("vertical(#FFFFFFFF, #FFFCEE21)")}},
               "web(https://site.test/web/promo)", QStringLiteral("menu_promo_click")),
-        extra("Manual, colours that do not read", Style{Style::Manual{std::nullopt, QStringLiteral("blue"), QStringLiteral("#zz")}},
-              "share"),
+        extra("Manual, colours that do not read",
+              Style{Style::Manual{std::nullopt, QStringLiteral("blue"), QStringLiteral("#zz")}}, "share"),
     };
     state.links = {{LinkType::Email, QStringLiteral("support@tanvex.example")},
                    {LinkType::Telegram, QStringLiteral("https://t.me/tanvex")},
@@ -113,7 +114,8 @@ void useEnglishTextsWithArguments(QQmlEngine& engine)
         }
         return table;
     }();
-    AppTextsQml::provideFor(&engine, LocaleResTextResolver([](const QString& k, const QString&, const QStringList& args) {
+    AppTextsQml::provideFor(&engine,
+                            LocaleResTextResolver([](const QString& k, const QString&, const QStringList& args) {
                                 QString text = english.value(k, k);
                                 for (const QString& arg : args) {
                                     const qsizetype at = text.indexOf(QLatin1String("%s"));
@@ -134,10 +136,12 @@ protected:
         useEnglishTextsWithArguments(holder->engine());
         auto resources = std::make_shared<common::images::ResourceImageLoader>(
             common::images::ResourceImageLoader::IgnoredBytesCount,
-            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{std::make_shared<CommonXplImageBytesProvider>()});
+            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
+                std::make_shared<CommonXplImageBytesProvider>()});
         common::images::DataImageWithBrush::provideFor(
             &holder->engine(),
-            common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr, nullptr});
+            common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,
+                                              nullptr});
         holder->engine().rootContext()->setContextProperty("menu", vm.get());
         ASSERT_TRUE(holder->load(R"(import QtQuick
             import Tanvex.Presentation.Theme
@@ -186,9 +190,8 @@ protected:
             }
         };
         walk(scene().root());
-        std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
-            return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-        });
+        std::sort(out.begin(), out.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
         return out;
     }
     QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
@@ -236,7 +239,8 @@ TEST_F(MenuUITest, SignedInPictureWithAnUpdateEveryStyleAndThreeIcons)
     EXPECT_NEAR(sceneRect(badges.first()).center().y(), sceneRect(all("menuOption").last()).center().y(), 1.0);
     // A manual style whose colours do not read: a white button with an accent1 label.
     const QRectF unreadable = sceneRect(all("menuExtraOption").last());
-    EXPECT_EQ(image.pixelColor(int(unreadable.left()) + 24, int(unreadable.top()) + 6), AppColors::Default.white.toQColor());
+    EXPECT_EQ(image.pixelColor(int(unreadable.left()) + 24, int(unreadable.top()) + 6),
+              AppColors::Default.white.toQColor());
 }
 
 TEST_F(MenuUITest, WhenTheMenuIsTallerThanTheDrawerTheWholeColumnScrolls)
@@ -261,17 +265,18 @@ TEST_F(MenuUITest, EveryTapSendsItsAction)
         scene().click(icon);
     }
     scene().click(scene().find("menuStartChat")->findChild<QQuickItem*>("buttonBody"));
-    EXPECT_EQ(vm->actions, QStringList({
-                               QStringLiteral("Option(id=Account)"),
-                               QStringLiteral("OpenSettings"),
-                               QStringLiteral("Update"),
-                               QStringLiteral("ConfigOption(action=support, metric=null)"),
-                               QStringLiteral("ConfigOption(action=web(https://site.test/web/promo), metric=menu_promo_click)"),
-                               QStringLiteral("Link(type=Email, url=support@tanvex.example)"),
-                               QStringLiteral("Link(type=Telegram, url=https://t.me/tanvex)"),
-                               QStringLiteral("Link(type=Twitter, url=https://x.com/tanvex)"),
-                               QStringLiteral("StartChat"),
-                           }));
+    EXPECT_EQ(vm->actions,
+              QStringList({
+                  QStringLiteral("Option(id=Account)"),
+                  QStringLiteral("OpenSettings"),
+                  QStringLiteral("Update"),
+                  QStringLiteral("ConfigOption(action=support, metric=null)"),
+                  QStringLiteral("ConfigOption(action=web(https://site.test/web/promo), metric=menu_promo_click)"),
+                  QStringLiteral("Link(type=Email, url=support@tanvex.example)"),
+                  QStringLiteral("Link(type=Telegram, url=https://t.me/tanvex)"),
+                  QStringLiteral("Link(type=Twitter, url=https://x.com/tanvex)"),
+                  QStringLiteral("StartChat"),
+              }));
 
     // Without an update the version row checks; the tap follows the state of the moment.
     MenuState noUpdate = signedIn();

@@ -68,7 +68,8 @@ MenuState MenuVMPreview::sampleState()
     MenuState state;
     state.version = QStringLiteral("1.0.0");
     state.showSettings = true;
-    state.items = {MenuOption(MenuOption::ID::Home), MenuOption(MenuOption::ID::SignIn), MenuOption(MenuOption::ID::Share)};
+    state.items = {MenuOption(MenuOption::ID::Home), MenuOption(MenuOption::ID::SignIn),
+                   MenuOption(MenuOption::ID::Share)};
     state.links = {{LinkType::Telegram, QStringLiteral("https://t.me/tanvex")},
                    {LinkType::Email, QStringLiteral("support@tanvex.example")},
                    {LinkType::Twitter, QStringLiteral("https://x.com/tanvex")}};

@@ -146,9 +146,10 @@ struct MenuVMImpl::Shared {
     [[nodiscard]] co::Flow<AccountModelPtr> accounts() const { return accountRepository->account()->flow(); }
     [[nodiscard]] co::Flow<BannerConditionInputs> bannerInputs() const
     {
-        return co::combine(accounts(), vpnManager->state().asFlow(), [](AccountModelPtr account, common::vpn::VPNState state) {
-            return BannerConditionInputs{std::move(account), std::move(state)};
-        });
+        return co::combine(accounts(), vpnManager->state().asFlow(),
+                           [](AccountModelPtr account, common::vpn::VPNState state) {
+                               return BannerConditionInputs{std::move(account), std::move(state)};
+                           });
     }
     // Collects `flow` from 0.5 s on, running `block` for each value.
     template <class T, class F>
@@ -325,11 +326,13 @@ co::Task<void> MenuVMImpl::Shared::handleLink(std::shared_ptr<Shared> s, MenuAct
         break;
     }
     case LinkType::Telegram:
-        s->navigator->showPopUp(std::make_shared<const navigation::AppSocialMediaArgs>(AppSocialMediaVM::Type::Telegram));
+        s->navigator->showPopUp(
+            std::make_shared<const navigation::AppSocialMediaArgs>(AppSocialMediaVM::Type::Telegram));
         break;
     case LinkType::OfficialWebSite: s->externalBrowser->openUrl(link.url); break;
     case LinkType::Twitter:
-        s->navigator->showPopUp(std::make_shared<const navigation::AppSocialMediaArgs>(AppSocialMediaVM::Type::Twitter));
+        s->navigator->showPopUp(
+            std::make_shared<const navigation::AppSocialMediaArgs>(AppSocialMediaVM::Type::Twitter));
         break;
     }
 }
@@ -357,8 +360,8 @@ co::Task<void> MenuVMImpl::Shared::configOption(std::shared_ptr<Shared> s, MenuA
 
 co::Task<void> MenuVMImpl::Shared::checkUpdate(std::shared_ptr<Shared> s)
 {
-    const LoadingGuard loading{s->loading,
-                               s->loading->addLoading(common::utils::loadingInfoNow(textData(AppString::checking_for_update)))};
+    const LoadingGuard loading{s->loading, s->loading->addLoading(common::utils::loadingInfoNow(
+                                               textData(AppString::checking_for_update)))};
     if (s->configReloadCount < MaxConfigReloads) {
         const common::Result<void> reloaded = co_await s->configLoader->updateMainConfigData();
         if (reloaded) {
@@ -395,8 +398,7 @@ QString MenuVMImpl::versionWithSuffix()
 {
     const common::utils::AppIdentity& identity = common::utils::identity();
     const QString suffix = identity.versionSuffix();
-    return suffix.trimmed().isEmpty() ? identity.applicationVersion()
-                                      : identity.applicationVersion() + u'.' + suffix;
+    return suffix.trimmed().isEmpty() ? identity.applicationVersion() : identity.applicationVersion() + u'.' + suffix;
 }
 
 namespace {
@@ -428,14 +430,29 @@ MenuVMImpl::MenuVMImpl(std::shared_ptr<common::component::ComponentContext> comp
                        std::shared_ptr<common::vpn::VPNManager> vpnManager,
                        std::shared_ptr<DownloadedUpdateOpener> downloadedUpdateOpener)
     : MenuVM(std::move(componentContext), initialState()),
-      m_shared(std::make_shared<Shared>(Shared{
-          this, std::move(accountRepository), std::move(navigator), std::move(externalBrowser),
-          std::move(localeManager), std::move(configStore), std::move(configLoader), std::move(supportNavigator),
-          std::move(remoteActionNavigator), std::move(supportRepository), std::move(appInfoProvider),
-          std::move(mainArgsProvider), std::move(appSettings), std::move(loadingIndicationManager),
-          std::move(snackBarManager), std::move(updateManager),
-          common::tracking::UserActionAnalytics::Grouped(analytics, common::tracking::UserActionAnalytics::Group::Main),
-          std::move(vpnManager), std::move(downloadedUpdateOpener), viewModelScope(), 0}))
+      m_shared(std::make_shared<Shared>(
+          Shared{this,
+                 std::move(accountRepository),
+                 std::move(navigator),
+                 std::move(externalBrowser),
+                 std::move(localeManager),
+                 std::move(configStore),
+                 std::move(configLoader),
+                 std::move(supportNavigator),
+                 std::move(remoteActionNavigator),
+                 std::move(supportRepository),
+                 std::move(appInfoProvider),
+                 std::move(mainArgsProvider),
+                 std::move(appSettings),
+                 std::move(loadingIndicationManager),
+                 std::move(snackBarManager),
+                 std::move(updateManager),
+                 common::tracking::UserActionAnalytics::Grouped(analytics,
+                                                                common::tracking::UserActionAnalytics::Group::Main),
+                 std::move(vpnManager),
+                 std::move(downloadedUpdateOpener),
+                 viewModelScope(),
+                 0}))
 {
     const std::shared_ptr<Shared>& s = m_shared;
     auto back = common::presentation::onBackPressed(*this, 0, std::function<void()>([this] { closeMenu(); }));
@@ -459,9 +476,8 @@ MenuVMImpl::MenuVMImpl(std::shared_ptr<common::component::ComponentContext> comp
                                        return std::pair(std::move(options), std::move(inputs));
                                    });
         auto rows = co::combine(std::move(passing), s->localeManager->locale().asFlow(),
-                                [](std::pair<QList<MenuExtraOptionModel>, BannerConditionInputs> options, QString language) {
-                                    return configItems(options.first, options.second, language);
-                                });
+                                [](std::pair<QList<MenuExtraOptionModel>, BannerConditionInputs> options,
+                                   QString language) { return configItems(options.first, options.second, language); });
         s->observe(std::move(rows), [s](const QList<ConfigMenuItem>& items) {
             s->updateState([&](MenuState state) {
                 state.configExtra = items;
@@ -479,17 +495,19 @@ MenuVMImpl::MenuVMImpl(std::shared_ptr<common::component::ComponentContext> comp
         // What is on screen decides which row is marked and whether the drawer may be used. The
         // navigator's places are asked for only when the observation starts.
         auto destinations = deferred<std::optional<ID>>([s] {
-            return co::combine(co::combine(s->navigator->stack().value().asFlow(), s->navigator->popUp().value().asFlow(),
-                                           [](ScreenStack stack, PopUpSlot popUp) { return std::pair(std::move(stack), std::move(popUp)); }),
+            return co::combine(co::combine(s->navigator->stack().value().asFlow(),
+                                           s->navigator->popUp().value().asFlow(),
+                                           [](ScreenStack stack, PopUpSlot popUp) {
+                                               return std::pair(std::move(stack), std::move(popUp));
+                                           }),
                                s->navigator->modal().value().asFlow(),
                                [](std::pair<ScreenStack, PopUpSlot> shown, ModalSlot modal) {
                                    return destinationOf(shown.first, shown.second, modal);
                                });
         });
-        auto allowed = co::combine(std::move(destinations), s->configStore->white()->flow(),
-                                   [](std::optional<ID> destination, bool white) {
-                                       return white ? std::nullopt : destination;
-                                   });
+        auto allowed =
+            co::combine(std::move(destinations), s->configStore->white()->flow(),
+                        [](std::optional<ID> destination, bool white) { return white ? std::nullopt : destination; });
         s->observe(std::move(allowed), [s](const std::optional<ID>& destination) {
             if (!destination) {
                 s->closeMenu();
@@ -511,13 +529,15 @@ MenuVMImpl::MenuVMImpl(std::shared_ptr<common::component::ComponentContext> comp
             return state;
         });
     });
-    s->scope.launch(drawerValue().asFlow().collect([back](DrawerValue value) { back->setEnabled(value == DrawerValue::Open); }));
-    s->observe(s->updateManager->inAppUpdate().asFlow(), [s](const std::optional<common::remote_config::InAppUpdateModel>& offer) {
-        s->updateState([&](MenuState state) {
-            state.updateVersion = offer ? std::optional<QString>(offer->version) : std::nullopt;
-            return state;
-        });
-    });
+    s->scope.launch(
+        drawerValue().asFlow().collect([back](DrawerValue value) { back->setEnabled(value == DrawerValue::Open); }));
+    s->observe(s->updateManager->inAppUpdate().asFlow(),
+               [s](const std::optional<common::remote_config::InAppUpdateModel>& offer) {
+                   s->updateState([&](MenuState state) {
+                       state.updateVersion = offer ? std::optional<QString>(offer->version) : std::nullopt;
+                       return state;
+                   });
+               });
 }
 
 MenuVMImpl::~MenuVMImpl()

@@ -20,7 +20,8 @@ namespace tanvex::app::testing {
 // The desktop app's identity on `platform`, optionally a TV one.
 class PlatformIdentity final : public common::utils::AppIdentity {
 public:
-    explicit PlatformIdentity(common::utils::Platform platform, bool tv = false, QString version = QStringLiteral("1.2.3"))
+    explicit PlatformIdentity(common::utils::Platform platform, bool tv = false,
+                              QString version = QStringLiteral("1.2.3"))
         : m_platform(platform), m_tv(tv), m_version(std::move(version))
     {
     }
@@ -57,7 +58,7 @@ public:
                      QString version = QStringLiteral("2.0.0"))
     {
         offer.setValue(common::remote_config::InAppUpdateModel{method, QStringLiteral("https://example.test/download"),
-                                                                std::move(version)});
+                                                               std::move(version)});
     }
 
     common::coroutines::MutableStateFlow<std::optional<common::remote_config::InAppUpdateModel>> offer{std::nullopt};

@@ -16,9 +16,9 @@ TEST(NoInternetTracker, SendsThePopUpsActionsInThePopUpGroup)
 {
     testing::useIdentity(false);
     auto analytics = std::make_shared<common::tracking::testing::FakeAnalyticsManager>();
-    NoInternetTracker tracker(std::make_shared<const common::tracking::UserActionAnalytics>(
-                                  analytics, common::utils::identityPtr()),
-                              nullptr, nullptr);
+    NoInternetTracker
+        tracker(std::make_shared<const common::tracking::UserActionAnalytics>(analytics, common::utils::identityPtr()),
+                nullptr, nullptr);
     EXPECT_EQ(tracker.analytics().group(), common::tracking::UserActionAnalytics::Group::PopUp);
     EXPECT_FALSE(tracker.displayedAt());
     tracker.analytics().action(QStringLiteral("no_internet_retry"));
@@ -50,7 +50,8 @@ TEST(NoInternetTracker, ReportsAnEpisodeOnceWithWhatTheSystemSaidAndHowLongItLas
     const auto logs = [&] {
         QStringList out;
         for (qsizetype i = 0; i < analytics->calls.size(); ++i) {
-            out.append(analytics->value(i, QStringLiteral("action")) + u' ' + analytics->value(i, QStringLiteral("log")));
+            out.append(analytics->value(i, QStringLiteral("action")) + u' ' +
+                       analytics->value(i, QStringLiteral("log")));
         }
         return out;
     };

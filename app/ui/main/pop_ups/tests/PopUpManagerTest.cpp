@@ -40,14 +40,16 @@ struct Bed {
     {
         connectivityManager = std::make_shared<common::network::ConnectivityManager>(connectivity, foreground.asFlow(),
                                                                                      probe, connectivityScope);
-        tracker = std::make_shared<NoInternetTracker>(
-            std::make_shared<const common::tracking::UserActionAnalytics>(analytics, identity), connectivityManager,
-            vpn);
+        tracker =
+            std::make_shared<NoInternetTracker>(std::make_shared<const common::tracking::UserActionAnalytics>(analytics,
+                                                                                                              identity),
+                                                connectivityManager, vpn);
         manager = std::make_unique<PopUpManager>(routes.navigator, settings, vpn, config, updates, connectivityManager,
                                                  tracker, launchCheck);
         recorder->launch(routes.popUpSlot->value().asFlow().collect([this](const auto& slot) {
-            history.append(QStringLiteral("%1 %2").arg(clock->monotonicMs()).arg(
-                slot.child ? slot.child->configuration->toString() : QStringLiteral("-")));
+            history.append(QStringLiteral("%1 %2")
+                               .arg(clock->monotonicMs())
+                               .arg(slot.child ? slot.child->configuration->toString() : QStringLiteral("-")));
         }));
     }
     ~Bed()
@@ -63,7 +65,11 @@ struct Bed {
         clock->advanceBy(t - clock->monotonicMs());
         settle();
     }
-    void leaveSplash() { routes.navigator->replaceStackWith(std::make_shared<const navigation::FaqArgs>(QStringLiteral("help@site.test"))); }
+    void leaveSplash()
+    {
+        routes.navigator->replaceStackWith(
+            std::make_shared<const navigation::FaqArgs>(QStringLiteral("help@site.test")));
+    }
     [[nodiscard]] QString shown() const { return routes.shownPopUp(); }
 
     template <class T>
@@ -79,7 +85,8 @@ struct Bed {
     {
         QStringList out;
         for (qsizetype i = 0; i < analytics->calls.size(); ++i) {
-            out.append(analytics->value(i, QStringLiteral("action")) + u' ' + analytics->value(i, QStringLiteral("log")));
+            out.append(analytics->value(i, QStringLiteral("action")) + u' ' +
+                       analytics->value(i, QStringLiteral("log")));
         }
         return out;
     }
@@ -93,7 +100,8 @@ struct Bed {
         settings->property(PopUpManager::InAppUpdateLastDisplayTime());
     RouteHarness routes{{navigation::CNSplashArgs::instance()}};
     std::shared_ptr<navigation::testing::FakeVPNManager> vpn = std::make_shared<navigation::testing::FakeVPNManager>();
-    std::shared_ptr<navigation::testing::FakeConfigStore> config = std::make_shared<navigation::testing::FakeConfigStore>();
+    std::shared_ptr<navigation::testing::FakeConfigStore> config =
+        std::make_shared<navigation::testing::FakeConfigStore>();
     std::shared_ptr<testing::FakeAppUpdateManager> updates = std::make_shared<testing::FakeAppUpdateManager>();
     co::CoroutineScope connectivityScope = co::CoroutineScope::create(true);
     co::MutableStateFlow<bool> foreground{true};
@@ -140,8 +148,9 @@ TEST(PopUpManagerTest, ARegularOfferIsShownAfterTheSplashAtMostOnceADay)
         bed.settle();
         EXPECT_EQ(bed.shown(), c.shown ? Regular : QStringLiteral("-"));
         // The time of the prompt is stored when it shows; a prompt not shown leaves the old time.
-        EXPECT_EQ(bed.storedTime(), c.shown ? std::optional<qint64>(start + 5000)
-                                            : (c.storedAgo ? std::optional<qint64>(start - *c.storedAgo) : std::nullopt));
+        EXPECT_EQ(bed.storedTime(), c.shown
+                                        ? std::optional<qint64>(start + 5000)
+                                        : (c.storedAgo ? std::optional<qint64>(start - *c.storedAgo) : std::nullopt));
     }
 }
 
@@ -186,7 +195,8 @@ TEST(PopUpManagerTest, AForcedOfferShowsAtOnceComesBackWheneverRemovedAndGoesWit
     bed.routes.navigator->dismissPopUp();
     bed.settle();
     EXPECT_EQ(bed.shown(), Force);
-    EXPECT_EQ(bed.history.mid(bed.history.size() - 2), QStringList({QStringLiteral("1000 -"), QStringLiteral("1000 ") + Force}));
+    EXPECT_EQ(bed.history.mid(bed.history.size() - 2),
+              QStringList({QStringLiteral("1000 -"), QStringLiteral("1000 ") + Force}));
 
     bed.updates->offer.setValue(std::nullopt);
     bed.settle();
@@ -272,7 +282,8 @@ TEST(PopUpManagerTest, OfflineTheNoInternetPromptStaysUntilTheNetworkComesBackAn
     EXPECT_EQ(bed.shown(), QStringLiteral("-"));
     bed.at(10'000);
     ASSERT_EQ(bed.shown(), QStringLiteral("NoInternetArgs"));
-    const qint64 displayedAt = bed.history.filter(QStringLiteral("NoInternetArgs")).first().split(u' ').first().toLongLong();
+    const qint64 displayedAt =
+        bed.history.filter(QStringLiteral("NoInternetArgs")).first().split(u' ').first().toLongLong();
 
     bed.routes.navigator->dismissPopUp(); // it comes back at once, without a second report
     bed.settle();
@@ -287,9 +298,9 @@ TEST(PopUpManagerTest, OfflineTheNoInternetPromptStaysUntilTheNetworkComesBackAn
     }
     ASSERT_EQ(bed.shown(), QStringLiteral("-"));
     const qint64 resolvedAt = bed.history.last().split(u' ').first().toLongLong();
-    EXPECT_EQ(bed.events(),
-              QStringList({QStringLiteral("no_internet_displayed os=offline blocked=false vpn=off"),
-                           QStringLiteral("no_internet_resolved offline=%1s by=network").arg((resolvedAt - displayedAt) / 1000)}));
+    EXPECT_EQ(bed.events(), QStringList({QStringLiteral("no_internet_displayed os=offline blocked=false vpn=off"),
+                                         QStringLiteral("no_internet_resolved offline=%1s by=network")
+                                             .arg((resolvedAt - displayedAt) / 1000)}));
     EXPECT_TRUE(bed.launchCheck->done);
 
     // Done for the process: a later root does not check again.

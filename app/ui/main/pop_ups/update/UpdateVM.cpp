@@ -27,13 +27,13 @@ QString UpdateVM::supportOptionKey() const
         return {};
     }
     return identity.platform() == common::utils::Platform::MacOS ? QStringLiteral("action_copy_support_email")
-                                                                  : QStringLiteral("support");
+                                                                 : QStringLiteral("support");
 }
 
 void UpdateVM::supportOption()
 {
     sendAction(common::utils::identity().platform() == common::utils::Platform::MacOS ? UpdateAction::CopyEmailSupport
-                                                                                       : UpdateAction::Support);
+                                                                                      : UpdateAction::Support);
 }
 
 UpdateVMPreview::UpdateVMPreview(std::shared_ptr<common::component::ComponentContext> componentContext,

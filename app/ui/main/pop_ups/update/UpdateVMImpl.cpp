@@ -97,11 +97,11 @@ UpdateVMImpl::UpdateVMImpl(
     std::shared_ptr<common::remote_config::AppUpdateManager> updateManager,
     std::shared_ptr<DownloadedUpdateOpener> downloadedUpdateOpener)
     : UpdateVM(std::move(componentContext), args),
-      m_c(std::make_shared<Collaborators>(Collaborators{
-          std::move(navigator), std::move(supportNavigator), std::move(questionnaireRepository),
-          std::move(supportRepository), std::move(configStore), std::move(loadingIndicationManager), args,
-          std::move(appUtils), std::move(identity), std::move(snackBarManager), std::move(updateManager),
-          std::move(downloadedUpdateOpener)}))
+      m_c(std::make_shared<Collaborators>(
+          Collaborators{std::move(navigator), std::move(supportNavigator), std::move(questionnaireRepository),
+                        std::move(supportRepository), std::move(configStore), std::move(loadingIndicationManager), args,
+                        std::move(appUtils), std::move(identity), std::move(snackBarManager), std::move(updateManager),
+                        std::move(downloadedUpdateOpener)}))
 {
     viewModelScope().launch(common::presentation::onEachVM(m_c->supportRepository->unreadCount(), [this](qint32 count) {
                                 setStateValue(UpdateState{count});
@@ -111,12 +111,14 @@ UpdateVMImpl::UpdateVMImpl(
 void UpdateVMImpl::sendAction(UpdateAction action)
 {
     switch (action) {
-    case UpdateAction::Update: viewModelScope().launch([c = m_c]() -> co::Task<void> {
+    case UpdateAction::Update:
+        viewModelScope().launch([c = m_c]() -> co::Task<void> {
             c->update();
             co_return;
         });
         break;
-    case UpdateAction::Later: viewModelScope().launch([c = m_c]() -> co::Task<void> {
+    case UpdateAction::Later:
+        viewModelScope().launch([c = m_c]() -> co::Task<void> {
             c->navigator->dismissPopUp();
             co_return;
         });

@@ -86,8 +86,8 @@ common::remote_config::MenuExtraOptionModel remoteOption(common::remote_config::
 
 TEST(ToConfigMenuItemTest, TakesTheLanguagesTextElseEnglishElseNothingAndCopiesTheRest)
 {
-    const auto both = remoteOption({{QStringLiteral("en"), QStringLiteral("Promo")},
-                                    {QStringLiteral("zh"), QStringLiteral("促销")}});
+    const auto both =
+        remoteOption({{QStringLiteral("en"), QStringLiteral("Promo")}, {QStringLiteral("zh"), QStringLiteral("促销")}});
     const auto chineseOnly = remoteOption({{QStringLiteral("zh"), QStringLiteral("促销")}});
     const struct {
         const char* name;
@@ -131,28 +131,37 @@ TEST(MenuButtonLookTest, EachStyleGetsItsButtonAndColours)
         MenuButtonLook expected;
     } cases[] = {
         {"standard", Style{Style::MenuStandard{}}, {Kind::Standard, {}, {}}},
-        {"primary", Style{Style::Primary{}},
+        {"primary",
+         Style{Style::Primary{}},
          {Kind::Primary, solid(AppColors::Default.text1), solid(AppColors::Default.accent1)}},
-        {"primary 2", Style{Style::Primary2{}},
+        {"primary 2",
+         Style{Style::Primary2{}},
          {Kind::Primary, solid(AppColors::Default.bg2), solid(AppColors::Default.accent2)}},
         {"outlined accent", Style{Style::OutlinedAccent{}}, {Kind::OutlinedAccent, {}, {}}},
         {"black", Style{Style::Black{}}, {Kind::Black, {}, {}}},
-        {"manual without colours", manual(std::nullopt, std::nullopt),
+        {"manual without colours",
+         manual(std::nullopt, std::nullopt),
          {Kind::Primary, solid(AppColors::Default.accent1), solid(AppColors::Default.white), true}},
-        {"manual whose colours do not read", manual(QStringLiteral("red"), QStringLiteral("horizontal(#zz, #FF0000FF)")),
+        {"manual whose colours do not read",
+         manual(QStringLiteral("red"), QStringLiteral("horizontal(#zz, #FF0000FF)")),
          {Kind::Primary, solid(AppColors::Default.accent1), solid(AppColors::Default.white), true}},
-        {"manual solid colours", manual(QStringLiteral(" #FFFF0000 "), QStringLiteral("#FF0000FF")),
+        {"manual solid colours",
+         manual(QStringLiteral(" #FFFF0000 "), QStringLiteral("#FF0000FF")),
          {Kind::Primary, solid(blue), solid(red), true}},
-        {"manual gradient background, solid label", manual(horizontal, QStringLiteral("#FF0000FF")),
+        {"manual gradient background, solid label",
+         manual(horizontal, QStringLiteral("#FF0000FF")),
          {Kind::Brush, solid(blue), BrushValue(common::presentation::horizontalGradient({red, blue})), true}},
-        {"manual gradient background, no label", manual(horizontal, QStringLiteral("")),
+        {"manual gradient background, no label",
+         manual(horizontal, QStringLiteral("")),
          {Kind::Brush, solid(AppColors::Default.accent1),
           BrushValue(common::presentation::horizontalGradient({red, blue})), true}},
-        {"manual solid background, gradient label", manual(QStringLiteral("#FFFF0000"), vertical),
+        {"manual solid background, gradient label",
+         manual(QStringLiteral("#FFFF0000"), vertical),
          {Kind::Brush, BrushValue(common::presentation::verticalGradient({red, blue})), solid(red), true}},
-        {"manual gradient label, no background", manual(std::nullopt, vertical),
-         {Kind::Brush, BrushValue(common::presentation::verticalGradient({red, blue})),
-          solid(AppColors::Default.white), true}},
+        {"manual gradient label, no background",
+         manual(std::nullopt, vertical),
+         {Kind::Brush, BrushValue(common::presentation::verticalGradient({red, blue})), solid(AppColors::Default.white),
+          true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +176,8 @@ TEST(MenuStateTest, SelectedOptionIsTheFirstSelectedRowAndNoPartOfEquality)
     EXPECT_FALSE(a.selectedOption().has_value());
 
     MenuState b = a;
-    b.items = {MenuOption(ID::Home, false, MenuOption(ID::Home).text), MenuOption(ID::Faq, true, MenuOption(ID::Faq).text),
+    b.items = {MenuOption(ID::Home, false, MenuOption(ID::Home).text),
+               MenuOption(ID::Faq, true, MenuOption(ID::Faq).text),
                MenuOption(ID::Share, true, MenuOption(ID::Share).text)};
     ASSERT_TRUE(b.selectedOption().has_value());
     EXPECT_EQ(b.selectedOption()->id, ID::Faq);
@@ -186,13 +196,16 @@ TEST(MenuStateTest, TheContactCardShowsEMailTelegramTwitterInThatOrderEachOnlyWi
         QStringList expected; // "type=url"
     } cases[] = {
         {"only the web site", {{{LinkType::OfficialWebSite, QStringLiteral("https://site.test")}}}, {}},
-        {"twitter and e-mail", {{{LinkType::Twitter, QStringLiteral("https://x.test/t")}, {LinkType::Email, QStringLiteral("help@site.test")}}},
+        {"twitter and e-mail",
+         {{{LinkType::Twitter, QStringLiteral("https://x.test/t")},
+           {LinkType::Email, QStringLiteral("help@site.test")}}},
          {QStringLiteral("email_support=help@site.test"), QStringLiteral("twitter=https://x.test/t")}},
         {"an empty address is no link",
          {{{LinkType::Telegram, QString()}, {LinkType::Email, QStringLiteral("help@site.test")}}},
          {QStringLiteral("email_support=help@site.test")}},
         {"of two of a kind the first counts",
-         {{{LinkType::Telegram, QStringLiteral("https://t.test/a")}, {LinkType::Telegram, QStringLiteral("https://t.test/b")}}},
+         {{{LinkType::Telegram, QStringLiteral("https://t.test/a")},
+           {LinkType::Telegram, QStringLiteral("https://t.test/b")}}},
          {QStringLiteral("telegram=https://t.test/a")}},
     };
     for (const auto& c : cases) {

@@ -51,8 +51,8 @@ common::account::AccountModelPtr accountWith(QString token, std::optional<QStrin
 }
 
 common::remote_config::MenuExtraOptionModel extraOption(const char* text, const char* action,
-                                                       std::optional<QString> metric = std::nullopt,
-                                                       const char* condition = "")
+                                                        std::optional<QString> metric = std::nullopt,
+                                                        const char* condition = "")
 {
     common::remote_config::MenuExtraOptionModel option;
     option.text = {{QStringLiteral("en"), QString::fromUtf8(text)}};
@@ -79,8 +79,9 @@ struct Bed {
     Bed()
     {
         mainArgs->result = mainScreen();
-        remote = std::make_shared<navigation::RemoteActionNavigator>(navigation::RemoteActionNavigator::Collaborators{
-            browser, accounts, support, routes.navigator, mainArgs, signUpArgs, vpn, permissions});
+        remote = std::make_shared<navigation::RemoteActionNavigator>(
+            navigation::RemoteActionNavigator::Collaborators{browser, accounts, support, routes.navigator, mainArgs,
+                                                             signUpArgs, vpn, permissions});
     }
     ~Bed()
     {
@@ -90,9 +91,10 @@ struct Bed {
     MenuVMImpl& make()
     {
         vm = common::presentation::makeViewModel<MenuVMImpl>(
-            std::make_shared<common::component::DefaultComponentContext>(lifecycle), accounts, routes.navigator, browser,
-            locale, config, loader, support, remote, messages, appInfo, mainArgs, appSettings, loading, snackBars,
-            updates, std::make_shared<const common::tracking::UserActionAnalytics>(analytics, identity), vpn, opener);
+            std::make_shared<common::component::DefaultComponentContext>(lifecycle), accounts, routes.navigator,
+            browser, locale, config, loader, support, remote, messages, appInfo, mainArgs, appSettings, loading,
+            snackBars, updates, std::make_shared<const common::tracking::UserActionAnalytics>(analytics, identity), vpn,
+            opener);
         return *vm;
     }
     void settle() { co::settle(*clock); }
@@ -145,13 +147,16 @@ struct Bed {
         std::make_shared<app::testing::UnreadSupportRepository>();
     std::shared_ptr<common::support::testing::FakeAppInfoProvider> appInfo =
         std::make_shared<common::support::testing::FakeAppInfoProvider>();
-    std::shared_ptr<common::servers::AppSettings> appSettings = std::make_shared<common::servers::AppSettings>(settings);
+    std::shared_ptr<common::servers::AppSettings> appSettings =
+        std::make_shared<common::servers::AppSettings>(settings);
     std::shared_ptr<common::utils::LoadingIndicationManager> loading =
         std::make_shared<common::utils::LoadingIndicationManager>();
     co::CoroutineScope snackScope = co::CoroutineScope::create(true);
-    std::shared_ptr<common::presentation::SnackBarManager> snackBars = std::make_shared<common::presentation::SnackBarManager>(
-        std::make_shared<nt::FakeLocaleManager>(), std::make_shared<nt::FakeTextReader>(), snackScope);
-    std::shared_ptr<app::testing::FakeAppUpdateManager> updates = std::make_shared<app::testing::FakeAppUpdateManager>();
+    std::shared_ptr<common::presentation::SnackBarManager> snackBars =
+        std::make_shared<common::presentation::SnackBarManager>(std::make_shared<nt::FakeLocaleManager>(),
+                                                                std::make_shared<nt::FakeTextReader>(), snackScope);
+    std::shared_ptr<app::testing::FakeAppUpdateManager> updates =
+        std::make_shared<app::testing::FakeAppUpdateManager>();
     std::shared_ptr<common::tracking::testing::FakeAnalyticsManager> analytics =
         std::make_shared<common::tracking::testing::FakeAnalyticsManager>();
     std::shared_ptr<app::testing::FakeDownloadedUpdateOpener> opener =
@@ -195,9 +200,10 @@ TEST(MenuVMImplTest, TheSetUpTakesTheAccountsRowsThePassingRemoteRowsANewerUpdat
             {extraOption("Support", "support", std::nullopt, "vpn(==connected)"),
              extraOption("Hidden", "share", std::nullopt, "vpn(==connecting)"),
              extraOption("Promo", "web(https://site.test/web/promo)", QStringLiteral("menu_promo_click"))});
-        bed.config->links->value.setValue(common::remote_config::AppLinks{
-            {{LinkType::Email, QStringLiteral("help@site.test")}, {LinkType::Telegram, QString()},
-             {LinkType::Twitter, QStringLiteral("https://x.test/tanvex")}}});
+        bed.config->links->value.setValue(
+            common::remote_config::AppLinks{{{LinkType::Email, QStringLiteral("help@site.test")},
+                                             {LinkType::Telegram, QString()},
+                                             {LinkType::Twitter, QStringLiteral("https://x.test/tanvex")}}});
         if (c.offered) {
             bed.updates->offerUpdate(Method::Regular, QString::fromLatin1(c.offered));
         }
@@ -215,7 +221,8 @@ TEST(MenuVMImplTest, TheSetUpTakesTheAccountsRowsThePassingRemoteRowsANewerUpdat
 
         // Afterwards the update observer takes the offer as it is.
         bed.at(500);
-        EXPECT_EQ(bed.state().updateVersion, c.offered ? std::optional<QString>(QString::fromLatin1(c.offered)) : std::nullopt);
+        EXPECT_EQ(bed.state().updateVersion,
+                  c.offered ? std::optional<QString>(QString::fromLatin1(c.offered)) : std::nullopt);
     }
 }
 
@@ -224,7 +231,8 @@ TEST(MenuVMImplTest, FromHalfASecondOnTheStateFollowsTheAccountTheRemoteRowsTheL
     Bed bed;
     auto option = extraOption("Promo", "share");
     option.text.insert(QStringLiteral("zh"), QStringLiteral("促销"));
-    bed.config->extraOptions->value.setValue({option, extraOption("Connected only", "support", std::nullopt, "vpn(==connected)")});
+    bed.config->extraOptions->value.setValue(
+        {option, extraOption("Connected only", "support", std::nullopt, "vpn(==connected)")});
     bed.make();
     bed.at(500);
     bed.accounts->stored->value.setValue(accountWith(QStringLiteral("token"), QStringLiteral("INVITE")));
@@ -308,7 +316,8 @@ TEST(MenuVMImplTest, FourUpdateChecksReloadTheConfigurationThreeTimesThenWaitASe
         EXPECT_EQ(bed.loader->reloads, std::min(press, 3));
         if (press == 4) {
             EXPECT_EQ(bed.loading->activeLoadings().size(), 1) << "waiting instead of reloading";
-            EXPECT_EQ(bed.loading->loadingInfo().value()->message, textDataOfKey(QStringLiteral("checking_for_update")));
+            EXPECT_EQ(bed.loading->loadingInfo().value()->message,
+                      textDataOfKey(QStringLiteral("checking_for_update")));
             EXPECT_EQ(bed.snackbar(), QStringLiteral("-"));
             bed.later(999);
             EXPECT_EQ(bed.loading->activeLoadings().size(), 1);
@@ -468,7 +477,10 @@ TEST(MenuVMImplTest, RemoteRowsReportTheirMetricAndRunTheirActionUnknownActionsD
         QStringList events;
         QStringList screens;
     } cases[] = {
-        {"with a metric", "sign_in", QStringLiteral("menu_promo_click"), {QStringLiteral("menu_promo_click/Main")},
+        {"with a metric",
+         "sign_in",
+         QStringLiteral("menu_promo_click"),
+         {QStringLiteral("menu_promo_click/Main")},
          {QStringLiteral("VPNArgs"), QStringLiteral("SignInArgs")}},
         {"without a metric", "sign_in", std::nullopt, {}, {QStringLiteral("VPNArgs"), QStringLiteral("SignInArgs")}},
         {"an unknown action", "teleport(mars)", std::nullopt, {}, {QStringLiteral("VPNArgs")}},

@@ -23,8 +23,8 @@ TEST(DesktopDownloadedUpdateOpenerTest, OpensTheVerifiedDownloadsFolderElseTheOf
         file.write("update");
     }
     const auto offer = [](const char* link) {
-        return std::optional<InAppUpdateModel>(
-            InAppUpdateModel{InAppUpdateModel::InAppUpdateMethod::Regular, QString::fromLatin1(link), QStringLiteral("2.0.0")});
+        return std::optional<InAppUpdateModel>(InAppUpdateModel{InAppUpdateModel::InAppUpdateMethod::Regular,
+                                                                QString::fromLatin1(link), QStringLiteral("2.0.0")});
     };
     const struct {
         const char* name;

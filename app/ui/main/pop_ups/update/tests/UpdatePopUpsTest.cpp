@@ -62,10 +62,12 @@ protected:
         testing::useEnglishTexts(holder->engine());
         auto resources = std::make_shared<common::images::ResourceImageLoader>(
             common::images::ResourceImageLoader::IgnoredBytesCount,
-            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{std::make_shared<CommonXplImageBytesProvider>()});
+            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
+                std::make_shared<CommonXplImageBytesProvider>()});
         common::images::DataImageWithBrush::provideFor(
             &holder->engine(),
-            common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr, nullptr});
+            common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,
+                                              nullptr});
         holder->engine().rootContext()->setContextProperty("updateVm", vm.get());
         ASSERT_TRUE(holder->load(QByteArray(R"(import QtQuick
             import Tanvex.Presentation.Theme
@@ -121,7 +123,8 @@ TEST_F(UpdatePopUpsTest, TheForcedPromptOnMacOSCopiesTheSupportAddressAndShowsTh
 
     // The badge: a red 18 dp circle with the count, at the option's top end, 5 dp right and up.
     ASSERT_TRUE(badge() && badge()->isVisible());
-    EXPECT_EQ(badge()->findChild<QQuickItem*>("supportUnreadCountText")->property("text").toString(), QStringLiteral("3"));
+    EXPECT_EQ(badge()->findChild<QQuickItem*>("supportUnreadCountText")->property("text").toString(),
+              QStringLiteral("3"));
     EXPECT_EQ(badge()->width(), 18);
     const QRectF circle = badge()->mapRectToScene(QRectF(0, 0, 18, 18));
     const auto* button = holder->find("popUpSecondary")->findChild<QQuickItem*>("buttonBody");
@@ -171,8 +174,7 @@ TEST_F(UpdatePopUpsTest, TheRegularPromptIsLeftWithLaterOrTheCloseControl)
     holder->click(holder->find("popUpSecondary")->findChild<QQuickItem*>("buttonBody"));
     holder->click(holder->find("popUpClose"));
     holder->click(holder->find("popUpPrimary")->findChild<QQuickItem*>("buttonBody"));
-    EXPECT_EQ(vm->actions,
-              QList<int>({int(UpdateAction::Later), int(UpdateAction::Later), int(UpdateAction::Update)}));
+    EXPECT_EQ(vm->actions, QList<int>({int(UpdateAction::Later), int(UpdateAction::Later), int(UpdateAction::Update)}));
 }
 
 } // namespace

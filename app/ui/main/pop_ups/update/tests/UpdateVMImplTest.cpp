@@ -24,7 +24,8 @@ using common::utils::Platform;
 using Method = navigation::InAppUpdateArgs::Method;
 using Opened = DownloadedUpdateOpener::Opened;
 
-common::questionnaire::SupportQuestionModel node(const char* id, std::vector<common::questionnaire::SupportQuestionModel> options = {})
+common::questionnaire::SupportQuestionModel node(const char* id,
+                                                 std::vector<common::questionnaire::SupportQuestionModel> options = {})
 {
     common::questionnaire::SupportQuestionModel model;
     model.id = QString::fromLatin1(id);
@@ -41,9 +42,9 @@ struct Bed {
         routes.navigator->showPopUp(args);
         config->links.insert(QStringLiteral("email_support"), QStringLiteral("help@site.test"));
         updates->offerUpdate(method);
-        vm = common::presentation::makeViewModel<UpdateVMImpl>(
-            common::component::contextStub(), routes.navigator, support, questionnaire, messages, config, loading, args,
-            appUtils, identity, snackBars, updates, opener);
+        vm = common::presentation::makeViewModel<UpdateVMImpl>(common::component::contextStub(), routes.navigator,
+                                                               support, questionnaire, messages, config, loading, args,
+                                                               appUtils, identity, snackBars, updates, opener);
         recorder->launch(snackBars->message().asFlow().collect([this](const auto& message) {
             if (message) {
                 snacks.append(QStringLiteral("%1 after copying %2")
@@ -68,7 +69,8 @@ struct Bed {
     co::ScopedVirtualClock clock;
     std::shared_ptr<const navigation::InAppUpdateArgs> args;
     navigation::testing::RouteHarness routes{{std::make_shared<const navigation::FaqArgs>(QStringLiteral("a@b.test"))}};
-    std::shared_ptr<testing::RecordingSupportNavigator> support = std::make_shared<testing::RecordingSupportNavigator>();
+    std::shared_ptr<testing::RecordingSupportNavigator> support =
+        std::make_shared<testing::RecordingSupportNavigator>();
     std::shared_ptr<common::support::testing::FakeQuestionnaireRepository> questionnaire =
         std::make_shared<common::support::testing::FakeQuestionnaireRepository>();
     std::shared_ptr<testing::UnreadSupportRepository> messages = std::make_shared<testing::UnreadSupportRepository>();
@@ -78,11 +80,13 @@ struct Bed {
         std::make_shared<common::utils::LoadingIndicationManager>();
     std::shared_ptr<navigation::testing::FakeAppUtils> appUtils = std::make_shared<navigation::testing::FakeAppUtils>();
     co::CoroutineScope snackScope = co::CoroutineScope::create(true);
-    std::shared_ptr<common::presentation::SnackBarManager> snackBars = std::make_shared<common::presentation::SnackBarManager>(
-        std::make_shared<navigation::testing::FakeLocaleManager>(), std::make_shared<navigation::testing::FakeTextReader>(),
-        snackScope);
+    std::shared_ptr<common::presentation::SnackBarManager> snackBars =
+        std::make_shared<common::presentation::SnackBarManager>(
+            std::make_shared<navigation::testing::FakeLocaleManager>(),
+            std::make_shared<navigation::testing::FakeTextReader>(), snackScope);
     std::shared_ptr<testing::FakeAppUpdateManager> updates = std::make_shared<testing::FakeAppUpdateManager>();
-    std::shared_ptr<testing::FakeDownloadedUpdateOpener> opener = std::make_shared<testing::FakeDownloadedUpdateOpener>();
+    std::shared_ptr<testing::FakeDownloadedUpdateOpener> opener =
+        std::make_shared<testing::FakeDownloadedUpdateOpener>();
     std::shared_ptr<UpdateVMImpl> vm;
     co::OwnedScope recorder;
     QStringList snacks;
@@ -142,7 +146,8 @@ TEST(UpdateVMImplTest, ElsewhereSupportOpensForTheQuestionnairesSecondOptionUnde
         EXPECT_EQ(bed.support->calls, QStringList({QString::fromLatin1(c.expected)}));
         EXPECT_EQ(loadingsWhileOpening, QList<int>({1}));
         ASSERT_TRUE(bed.loading->loadingInfo().value().has_value());
-        EXPECT_EQ(bed.loading->loadingInfo().value()->message, textDataOfKey(QStringLiteral("support_questionnaire_loading")));
+        EXPECT_EQ(bed.loading->loadingInfo().value()->message,
+                  textDataOfKey(QStringLiteral("support_questionnaire_loading")));
         bed.at(249);
         EXPECT_EQ(bed.loading->activeLoadings().size(), 1);
         bed.at(250);
@@ -169,12 +174,21 @@ TEST(UpdateVMImplTest, UpdateInstallsAndHandsOverTheDownloadARegularPromptThenCl
         QStringList snacks;
         bool promptStays;
     } cases[] = {
-        {"regular, download folder", Method::Regular, Opened::DownloadFolder,
-         {QStringLiteral("update_download_folder_opened after copying ")}, false},
-        {"regular, offer page", Method::Regular, Opened::OfferPage, {QStringLiteral("update_page_opened after copying ")},
+        {"regular, download folder",
+         Method::Regular,
+         Opened::DownloadFolder,
+         {QStringLiteral("update_download_folder_opened after copying ")},
          false},
-        {"forced, download folder", Method::Force, Opened::DownloadFolder,
-         {QStringLiteral("update_download_folder_opened after copying ")}, true},
+        {"regular, offer page",
+         Method::Regular,
+         Opened::OfferPage,
+         {QStringLiteral("update_page_opened after copying ")},
+         false},
+        {"forced, download folder",
+         Method::Force,
+         Opened::DownloadFolder,
+         {QStringLiteral("update_download_folder_opened after copying ")},
+         true},
         {"regular, nothing to open", Method::Regular, Opened::Nothing, {}, true},
     };
     for (const auto& c : cases) {
