@@ -4,10 +4,15 @@
 #include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/popup/AppPopUpArgs.h"
 #include "app/navigation/providers/MainArgsProvider.h"
+#include "app/navigation/providers/ServerArgsProviders.h"
+#include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/navigation/screen/args/VPNArgs.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
+#include "app/ui/menu/viewmodels/MenuController.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
+#include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
 #include "common/core/network/connectivity/ConnectivityManager.h"
@@ -19,7 +24,6 @@
 #include "common/core/utils/AppUtils.h"
 #include "common/core/utils/LoadingIndicationManager.h"
 #include "common/core/utils/LocaleManager.h"
-#include "common/core/utils/Platform.h"
 #include "common/features/account/AccountRepository.h"
 #include "common/features/questionnaire/repository/SupportQuestionnaireRepository.h"
 #include "common/features/servers/selection/AppSettings.h"
@@ -50,7 +54,36 @@ const std::shared_ptr<const Module>& cnComponentsModule()
 {
     static const auto module = Module::create([](Module& m) {
         using namespace common;
-        // 1: VPNVMImpl, also bound as VPNVM
+        // The component context, the configuration (as VPNArgs), the root navigator, the menu
+        // controller and the root's RemoteActionNavigator come with the request.
+        m.factory<ui::vpn::VPNVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::VPNArgs>();
+             ui::vpn::VPNVMImpl::Collaborators c;
+             c.configStore = r.get<remote_config::ConfigStore>();
+             auto context = r.get<component::ComponentContext>();
+             c.menuController = r.get<ui::menu::MenuController::Lazy>();
+             c.analytics = r.get<tracking::UserActionAnalytics>();
+             c.localeManager = r.get<utils::LocaleManager>();
+             c.navigator = r.get<navigation::TanvexNavigator>();
+             c.accountRepository = r.get<account::AccountRepository>();
+             c.serversModalArgsProvider = r.get<navigation::ServersModalArgsProvider>();
+             c.serversRepository = r.get<servers::ServersRepository>();
+             c.vpnManager = r.get<vpn::VPNManager>();
+             c.remoteActionNavigator = r.get<navigation::RemoteActionNavigator>();
+             c.connectionTracker = r.get<vpn::VPNConnectionTracker::Lazy>();
+             c.appUtils = r.get<utils::AppUtils>();
+             c.signUpArgsProvider = r.get<navigation::SignUpArgsProvider>();
+             c.chatSupportNavigator = r.get<support::SupportNavigator>();
+             c.websitesRepository = r.get<websites::WebsitesRepository>();
+             c.appInfoProvider = r.get<utils::AppInfoProvider>();
+             c.appSettings = r.get<servers::AppSettings>();
+             // A second, separate instance: the e-mail support.
+             c.emailSupportNavigator = r.get<support::SupportNavigator>();
+             c.permissionManager = r.get<utils::PlatformPermissionManager>();
+             c.identity = r.get<utils::AppIdentity>();
+             return std::make_shared<ui::vpn::VPNVMImpl>(std::move(args), std::move(context), std::move(c));
+         }).bind<ui::vpn::VPNVM>();
+        // The component context and the root navigator come with the request.
         m.factory<ui::menu::MenuVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
              auto accountRepository = r.get<account::AccountRepository>();
@@ -91,6 +124,7 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         // 13: ServerCountriesVMImpl, also bound as ServerCountriesVM
         // 14: CountryServersVMImpl, also bound as CountryServersVM
         // 15: FaqVMImpl, also bound as FaqVM
+        // The component context, the root navigator and the configuration come with the request.
         m.factory<UpdateVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
              auto navigator = r.get<navigation::TanvexNavigator>();
@@ -99,14 +133,15 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto supportRepository = r.get<support::SupportRepository>();
              auto configStore = r.get<remote_config::ConfigStore>();
              auto loading = r.get<utils::LoadingIndicationManager>();
-             auto args = r.get<const navigation::InAppUpdateArgs>();
+             auto args = r.get<navigation::InAppUpdateArgs>();
              auto appUtils = r.get<utils::AppUtils>();
+             auto identity = r.get<utils::AppIdentity>();
              auto snackBars = r.get<presentation::SnackBarManager>();
              auto updateManager = r.get<remote_config::AppUpdateManager>();
              auto opener = downloadedUpdateOpener(r);
              return presentation::makeViewModel<UpdateVMImpl>(context, navigator, supportNavigator, questionnaire,
                                                               supportRepository, configStore, loading, args, appUtils,
-                                                              utils::identityPtr(), snackBars, updateManager, opener);
+                                                              identity, snackBars, updateManager, opener);
          }).bind<UpdateVM>();
         // 17: PersonalServersVMImpl, also bound as PersonalServersVM
         // 18: WebsitesVMImpl, also bound as WebsitesVM

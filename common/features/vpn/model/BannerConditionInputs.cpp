@@ -19,8 +19,8 @@ remote_config::ConditionVpnState conditionState(const VPNState& state)
 {
     using State = remote_config::ConditionVpnState;
     if (state.isError()) {
-        return {State::Kind::Error, state.cause() == VPNErrorType::FailedConnection ? State::Cause::FailedConnection
-                                                                                     : State::Cause::Other};
+        return {State::Kind::Error,
+                state.cause() == VPNErrorType::FailedConnection ? State::Cause::FailedConnection : State::Cause::Other};
     }
     if (state.isConnected()) {
         return {State::Kind::Connected};

@@ -12,7 +12,8 @@ account::AccountModelPtr accountWithEmail(const QString& email)
 {
     account::UserModel user;
     user.email = email;
-    return std::make_shared<const account::AccountModel>(user, std::nullopt, QList<account::AccountModel::ServerPurchaseModel>{},
+    return std::make_shared<const account::AccountModel>(user, std::nullopt,
+                                                         QList<account::AccountModel::ServerPurchaseModel>{},
                                                          std::nullopt, std::nullopt,
                                                          QList<account::AccountModel::DeviceModel>{}, false,
                                                          QStringLiteral("token"));
