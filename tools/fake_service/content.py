@@ -44,7 +44,17 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
         },
         "metric_params": {"config_source": "fake_service"},
         "banners": banners(web_base),
-        "menu_extra_options": [],
+        # Two entries below the side menu's rows: a plain one that opens support, and one with
+        # colours of its own (a gradient) that opens a web page and reports its click.
+        "menu_extra_options": [
+            {"text": {"en": "Contact support", "zh": "联系客服"}, "style": "menu_standard", "action": "support"},
+            {
+                "text": {"en": "Get the promo", "zh": "领取优惠"},
+                "style": {"bg": "horizontal(#FFFA3B1E, #FFFF5101)", "tint": "#FFFFFFFF"},
+                "action": "web(" + web_base + "/web/promo)",
+                "metric": "menu_promo_click",
+            },
+        ],
         APP_SECTION: {
             "split": [
                 {"id": "fake-a", "weight": 50, "metric_params": {"cohort": "a"}, APP_SECTION: {}},

@@ -172,6 +172,14 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(document["tracking_domains"], self.info["tracking_domains"])
         self.assertEqual(document["in_app_update"]["app_cast_link"], self.info["appcast_url"])
         self.assertEqual([b["id"] for b in document["macos"]["split"]], ["fake-a", "fake-b"])
+        # The side menu's two extra entries; the promotion's page is served.
+        extras = document["menu_extra_options"]
+        self.assertEqual([(e["style"], e["action"]) for e in extras][0], ("menu_standard", "support"))
+        promo = extras[1]["action"]
+        self.assertTrue(promo.startswith("web(") and promo.endswith("/web/promo)"), promo)
+        self.assertEqual(extras[1]["metric"], "menu_promo_click")
+        status, page = self.client.request(promo[len("web("):-1])
+        self.assertEqual(status, 200, page)
 
     def test_configuration_has_a_text_banner_off_line_and_a_served_picture_on_line(self):
         key = self.info["config_authorization_key"]

@@ -8,7 +8,12 @@
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/navigation/screen/args/SplashArgs.h"
+#include "app/navigation/testing/RouteHarness.h"
 #include "app/texts/CommonXplTextResolver.h"
+#include "app/ui/main/pop_ups/NoInternetLaunchCheck.h"
+#include "app/ui/main/pop_ups/NoInternetTracker.h"
+#include "app/ui/main/pop_ups/PopUpManager.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/network/NetworkClients.h"
 #include "common/core/network/connectivity/Connectivity.h"
@@ -349,8 +354,23 @@ INSTANTIATE_TEST_SUITE_P(
         factory<navigation::MainArgsProvider>("MainArgsProvider"),
         factory<navigation::SignUpArgsProvider>("SignUpArgsProvider"),
         single<navigation::ServersModalArgsProvider>("ServersModalArgsProvider"),
-        factory<utils::AppWebLauncher>("AppWebLauncher")),
+        factory<utils::AppWebLauncher>("AppWebLauncher"), single<NoInternetTracker>("NoInternetTracker"),
+        single<NoInternetLaunchCheck>("NoInternetLaunchCheck")),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WiringTest, EachRootGetsAPopUpManagerOfItsOwnOverItsNavigatorAndTheSharedLaunchCheck)
+{
+    navigation::testing::RouteHarness routes({navigation::CNSplashArgs::instance()});
+    const auto params = common::di::Parameters::of(routes.navigator);
+    const auto first = bed.registry().get<PopUpManager>(params);
+    const auto second = bed.registry().get<PopUpManager>(params);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(bed.get<NoInternetLaunchCheck>()->done);
+    EXPECT_EQ(bed.get<NoInternetTracker>()->analytics().group(), tracking::UserActionAnalytics::Group::PopUp);
+    first->onDestroy();
+    second->onDestroy();
+}
 
 TEST_F(WiringTest, TheHoldersResolveTheirObjectOnlyWhenRead)
 {
