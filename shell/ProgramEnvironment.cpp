@@ -37,10 +37,13 @@ common::coroutines::Task<void> loadClientIdentityPassphrase(std::shared_ptr<plat
 }
 } // namespace
 
-void setUpProgramBundle(const QString& version)
+void setUpProgramBundle(const QString& version, const QString& environment)
 {
-    common::utils::setMainBundle(
-        {QString::fromLatin1(kBundleIdentifier), {{QStringLiteral("CFBundleShortVersionString"), version}}});
+    QHash<QString, QString> entries{{QStringLiteral("CFBundleShortVersionString"), version}};
+    if (!environment.isEmpty()) {
+        entries.insert(QStringLiteral("AppEnv"), environment);
+    }
+    common::utils::setMainBundle({QString::fromLatin1(kBundleIdentifier), std::move(entries)});
 }
 
 ShellEnvironment makeProgramEnvironment(const QString& version)
@@ -91,6 +94,7 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
         [](const QString& id) { return platform::tunnel::VPNManager::defaultSocketPath(id); });
     env.analytics =
         std::make_shared<platform::EventLogAnalyticsClient>(platform::EventLogAnalyticsClient::defaultPath());
+    // The core's entry is the program's to give (main.cpp).
     env.entry = std::make_shared<EmptyManagedEntry>();
     return env;
 }

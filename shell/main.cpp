@@ -1,3 +1,4 @@
+#include "app/entry/TanvexMacOSEntry.h"
 #include "shell/AppDelegate.h"
 #include "shell/Application.h"
 #include "shell/ProgramEnvironment.h"
@@ -11,7 +12,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));
     const QString version = QStringLiteral(TANVEX_VERSION);
     QCoreApplication::setApplicationVersion(version);
-    tanvex::shell::setUpProgramBundle(version);
-    tanvex::shell::AppDelegate delegate(tanvex::shell::makeProgramEnvironment(version));
+    tanvex::shell::setUpProgramBundle(version, QStringLiteral(TANVEX_APP_ENV));
+    tanvex::shell::ShellEnvironment environment = tanvex::shell::makeProgramEnvironment(version);
+    environment.entry = std::make_shared<tanvex::app::entry::TanvexMacOSEntry>();
+    tanvex::shell::AppDelegate delegate(std::move(environment));
     return tanvex::shell::Application::run(delegate);
 }

@@ -13,8 +13,6 @@
 #include "app/root/CNChildUIProvider.h"
 #include "app/root/ww/WWRoot.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
-#if __has_include("app/ui/menu/viewmodels/MenuVM.h") && __has_include("common/features/support/messages/SupportRepository.h")
-#define TANVEX_ROOT_VIEW_MODEL 1
 #include "app/root/CNRootUIProvider.h"
 #include "app/root/CNRootVM.h"
 #include "common/core/cache/settings/ObservableSettings.h"
@@ -25,9 +23,6 @@
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/lifecycle/AppLifecycle.h"
 #include "common/presentation/viewmodel/BaseVM.h"
-#else
-#define TANVEX_ROOT_VIEW_MODEL 0
-#endif
 #include "app/texts/CommonXplTextResolver.h"
 #include "common/core/di/Registry.h"
 #include "common/core/remote_config/store/ConfigStore.h"
@@ -70,7 +65,6 @@ const std::shared_ptr<const Module>& cnRootModule()
         m.factory<root::CNChildUIProvider>([](Registry& r) {
             return std::make_shared<root::CNChildUIProvider>(r.get<root::WWRootUIProvider>());
         });
-#if TANVEX_ROOT_VIEW_MODEL
         m.factory<root::CNRootVM>([](Registry& r) {
             auto context = r.get<common::component::ComponentContext>();
             root::CNRootVM::Collaborators c;
@@ -89,7 +83,6 @@ const std::shared_ptr<const Module>& cnRootModule()
         m.factory<root::CNRootUIProvider>([](Registry& r) {
              return std::make_shared<root::CNRootUIProvider>(r.get<root::CNChildUIProvider>());
          }).bind<root::RootUIProvider>();
-#endif
         m.factory<root::WWRootVM::Default>([] { return root::WWRootVM::Default::instance(); }).bind<root::WWRootVM>();
         m.factory<root::WWRootUIProvider::Default>([] {
              return root::WWRootUIProvider::Default::instance();

@@ -4,7 +4,9 @@
 #include "app/navigation/screen/args/ScreenArgs.h"
 #include "app/root/InPlacePopUp.h"
 #include "app/root/ww/WWRoot.h"
+#include "app/ui/main/pop_ups/update/UpdateVM.h"
 #include "app/ui/splash/SplashVM.h"
+#include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/utils/Platform.h"
@@ -119,6 +121,7 @@ PopUpRow inPlacePopUp(F build)
 const std::vector<PopUpRow>& popUpRows()
 {
     static const std::vector<PopUpRow> rows{
+        registryPopUp<InAppUpdateArgs, UpdateVM>(),
         inPlacePopUp<LoadingArgs>([](const SimplePopUps& s, const auto& c) { return s.loading(*c); }),
         inPlacePopUp<SuccessfulRestorationArgs>(
             [](const SimplePopUps& s, const auto& c) { return s.restorationSuccessful(*c); }),
@@ -130,6 +133,7 @@ const std::vector<PopUpRow>& popUpRows()
             [](const SimplePopUps& s, const auto&) { return s.alwaysOnVPNBlocking(); }),
         inPlacePopUp<PermissionDeniedArgs>([](const SimplePopUps& s, const auto&) { return s.permissionDenied(); }),
         inPlacePopUp<QRArgs>([](const SimplePopUps& s, const auto& c) { return s.qr(*c); }),
+        contextOnlyPopUp<SupportNewMessageArgs, ui::support::SupportNewMessageVM>(),
         inPlacePopUp<SystemExtensionNotGrantedArgs>(
             [](const SimplePopUps& s, const auto&) { return s.systemExtensionNotGranted(); }),
     };

@@ -2,7 +2,9 @@
 
 #include "app/navigation/popup/PopUpRecords.h"
 #include "app/root/InPlacePopUp.h"
+#include "app/ui/main/pop_ups/update/UpdateVM.h"
 #include "app/ui/splash/SplashVM.h"
+#include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "app/widgets/NoInternetVM.h"
 
@@ -86,9 +88,19 @@ const std::vector<Row>& popUpRows()
         viewModel<NoInternetVM>("qrc:/qt/qml/Tanvex/App/Widgets/NoInternetPopUp.qml"),
         record<navigation::AlwaysOnVPNBlockingVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/AlwaysOnVPNBlockingPopUp.qml"),
         record<navigation::PermissionDeniedPopUpVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/PermissionDeniedPopUp.qml"),
+        viewModel<ui::support::SupportNewMessageVM>(
+            "qrc:/qt/qml/Tanvex/App/Ui/Support/NewMessage/SupportNewMessagePopUp.qml"),
         record<CantGoToSupportVM>("qrc:/qt/qml/Tanvex/App/Widgets/CantGoToSupportPopUp.qml"),
         record<navigation::SystemExtensionNotGrantedVM>(
             "qrc:/qt/qml/Tanvex/Ui/Vpn/Popups/SystemExtensionNotGrantedPopUp.qml"),
+        // The update prompt by its method.
+        {[](QObject* vm) { return dynamic_cast<UpdateVM*>(vm) != nullptr; },
+         [](const CNChildUIProvider&, QObject* vm) {
+             const bool force = static_cast<UpdateVM*>(vm)->isForce();
+             return ChildContent::of(force ? QStringLiteral("qrc:/qt/qml/Tanvex/Ui/Main/PopUps/Update/ForceUpdatePopUp.qml")
+                                           : QStringLiteral("qrc:/qt/qml/Tanvex/Ui/Main/PopUps/Update/RegularUpdatePopUp.qml"),
+                                     QVariant::fromValue(vm));
+         }},
     };
     return rows;
 }

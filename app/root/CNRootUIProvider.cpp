@@ -1,6 +1,7 @@
 #include "app/root/CNRootUIProvider.h"
 
 #include "app/root/CNRootVM.h"
+#include "app/root/QmlModules.h"
 #include "app/texts/AppTextsQml.h"
 #include "common/core/app/App.h"
 #include "common/core/di/Registry.h"
@@ -59,6 +60,7 @@ CNRootUIProvider::CNRootUIProvider(std::shared_ptr<CNChildUIProvider> childUIPro
 std::unique_ptr<utils::SceneContent> CNRootUIProvider::RootUI(QQmlEngine& engine, QQuickItem& view,
                                                               std::shared_ptr<common::component::ComponentContext> context)
 {
+    importQmlModules();
     provideAppServices(engine);
     auto vm = common::app::koin().get<CNRootVM>(common::di::Parameters::of<common::component::ComponentContext>(context));
 

@@ -27,13 +27,12 @@ namespace {
 
 using common::coroutines::Task;
 using common::di::Parameters;
-using namespace common;
 
 constexpr qint64 kRemoteLogoutSnackBarMs = 5000;
 
 // Keeps an object that is not a retained instance itself in an instance keeper.
 template <class T>
-class Kept final : public component::InstanceKeeper::Instance {
+class Kept final : public common::component::InstanceKeeper::Instance {
 public:
     explicit Kept(std::shared_ptr<T> value) : value(std::move(value)) {}
     std::shared_ptr<T> value;
@@ -53,15 +52,15 @@ const QString& popUpManagerKey()
 
 } // namespace
 
-CNRootVM::CNRootVM(std::shared_ptr<component::ComponentContext> componentContext, Collaborators collaborators)
-    : BaseVM(std::move(componentContext)), m_c(std::move(collaborators))
+CNRootVM::CNRootVM(std::shared_ptr<common::component::ComponentContext> context, Collaborators collaborators)
+    : BaseVM(std::move(context)), m_c(std::move(collaborators))
 {
     // 2-4: the navigation sources, and the first screen's choice.
-    m_stackNavigation = std::make_shared<navigation::SimpleStackNavigation<navigation::ScreenVMArgs>>();
-    m_passedCnCheck = m_c.settings->getBooleanOrNull(remote_config::ConfigKeys::PassedCNCheck().key())
-                          .value_or(!utils::identity().hasWhiteLogic());
-    m_popUpNavigation = std::make_shared<navigation::SimpleSlotNavigation<navigation::PopUpVMArgs>>();
-    m_modalNavigation = std::make_shared<navigation::SimpleSlotNavigation<navigation::ModalVMArgs>>();
+    m_stackNavigation = std::make_shared<common::navigation::SimpleStackNavigation<navigation::ScreenVMArgs>>();
+    m_passedCnCheck = m_c.settings->getBooleanOrNull(common::remote_config::ConfigKeys::PassedCNCheck().key())
+                          .value_or(!common::utils::identity().hasWhiteLogic());
+    m_popUpNavigation = std::make_shared<common::navigation::SimpleSlotNavigation<navigation::PopUpVMArgs>>();
+    m_modalNavigation = std::make_shared<common::navigation::SimpleSlotNavigation<navigation::ModalVMArgs>>();
 
     // 5: the navigator, whose places are read on first use (they need the child resolver, which
     // needs the navigator).
@@ -73,28 +72,28 @@ CNRootVM::CNRootVM(std::shared_ptr<component::ComponentContext> componentContext
     m_popUpManager = std::make_shared<PopUpManager::Lazy>([this] {
         Parameters p;
         p.add<navigation::TanvexNavigator>(m_navigator);
-        p.add<support::SupportNavigator>(supportNavigator());
+        p.add<common::support::SupportNavigator>(supportNavigator());
         p.add<ui::menu::MenuController::Lazy>(menuControllerLazy());
-        return app::koin().get<PopUpManager>(p);
+        return common::app::koin().get<PopUpManager>(p);
     });
 
     // 7-9: the places; the stack makes its first screen now.
     auto resolver = childResolver();
-    m_popUp = std::make_unique<PopUpSlot>(componentContext(), m_popUpNavigation, navigation::popUpSlotKey(),
+    m_popUp = std::make_unique<PopUpSlot>(componentContext(), m_popUpNavigation, common::navigation::popUpSlotKey(),
                                           [resolver](const auto& config, auto context) {
                                               return resolver->resolvePopUp(config, std::move(context));
                                           });
-    m_modalSheet = std::make_unique<ModalSlot>(componentContext(), m_modalNavigation, navigation::modalSlotKey(),
+    m_modalSheet = std::make_unique<ModalSlot>(componentContext(), m_modalNavigation, common::navigation::modalSlotKey(),
                                                [resolver](const auto& config, auto context) {
                                                    return resolver->resolveModal(config, std::move(context));
                                                });
     m_stack = std::make_unique<ScreenStack>(
-        componentContext(), m_stackNavigation, navigation::screenStackKey(),
+        componentContext(), m_stackNavigation, common::navigation::screenStackKey(),
         ScreenStack::Configs{navigation::initialSplash(m_passedCnCheck, true)},
         [resolver](const auto& config, auto context) { return resolver->resolveScreen(config, std::move(context)); });
 
     // 11-13: the back guard's callback, the app's life cycle and the callback's registration.
-    m_backCallback = std::make_shared<component::BackCallback>([] {}, true, component::BackCallback::PriorityMax);
+    m_backCallback = std::make_shared<common::component::BackCallback>([] {}, true, common::component::BackCallback::PriorityMax);
     m_c.appLifecycle->provide(lifecycle());
     backHandler()->registerCallback(m_backCallback);
 
@@ -103,7 +102,7 @@ CNRootVM::CNRootVM(std::shared_ptr<component::ComponentContext> componentContext
     observeLogOutStatus();
     observeRemoteLogouts();
     setUpAccountRefreshing();
-    if (!utils::identity().isTv()) {
+    if (!common::utils::identity().isTv()) {
         observeNewSupportMessages();
     }
     observeVPNAlwaysOnErrors();
@@ -114,19 +113,20 @@ CNRootVM::CNRootVM(std::shared_ptr<component::ComponentContext> componentContext
 
 CNRootVM::~CNRootVM()
 {
+    m_self.reset();
     // The stack's and slots' children go while the navigator they may use still exists.
     m_stack.reset();
     m_modalSheet.reset();
     m_popUp.reset();
 }
 
-std::shared_ptr<support::SupportNavigator> CNRootVM::supportNavigator() const
+std::shared_ptr<common::support::SupportNavigator> CNRootVM::supportNavigator() const
 {
     std::unique_lock lock(m_lazyLock);
     if (!m_supportNavigator) {
         lock.unlock();
         auto made =
-            app::koin().get<support::SupportNavigator>(Parameters::of<navigation::TanvexNavigator>(m_navigator));
+            common::app::koin().get<common::support::SupportNavigator>(Parameters::of<navigation::TanvexNavigator>(m_navigator));
         lock.lock();
         if (!m_supportNavigator) {
             m_supportNavigator = std::move(made);
@@ -142,9 +142,9 @@ std::shared_ptr<CNChildResolver> CNRootVM::childResolver() const
         lock.unlock();
         Parameters p;
         p.add<navigation::TanvexNavigator>(m_navigator);
-        p.add<support::SupportNavigator>(supportNavigator());
+        p.add<common::support::SupportNavigator>(supportNavigator());
         p.add<ui::menu::MenuController::Lazy>(menuControllerLazy());
-        auto made = app::koin().get<CNChildResolver>(p);
+        auto made = common::app::koin().get<CNChildResolver>(p);
         lock.lock();
         if (!m_childResolver) {
             m_childResolver = std::move(made);
@@ -159,9 +159,9 @@ std::shared_ptr<ui::menu::MenuVM> CNRootVM::menuVM() const
     if (!m_menuVM) {
         lock.unlock();
         Parameters p;
-        p.add<component::ComponentContext>(component::childContext(*componentContext(), QStringLiteral("menu")));
+        p.add<common::component::ComponentContext>(common::component::childContext(*componentContext(), QStringLiteral("menu")));
         p.add<navigation::TanvexNavigator>(m_navigator);
-        auto made = app::koin().get<ui::menu::MenuVM>(p);
+        auto made = common::app::koin().get<ui::menu::MenuVM>(p);
         lock.lock();
         if (!m_menuVM) {
             m_menuVM = std::move(made);
@@ -172,9 +172,12 @@ std::shared_ptr<ui::menu::MenuVM> CNRootVM::menuVM() const
 
 std::shared_ptr<ui::menu::MenuController::Lazy> CNRootVM::menuControllerLazy() const
 {
-    // Reads the menu's view model only when it is used.
+    // Reads the menu's view model only when it is used (and never once this view model is gone).
     return std::make_shared<ui::menu::MenuController::Lazy>(
-        [this]() -> std::shared_ptr<ui::menu::MenuController> { return menuVM(); });
+        [self = std::weak_ptr<const CNRootVM* const>(m_self)]() -> std::shared_ptr<ui::menu::MenuController> {
+            const auto alive = self.lock();
+            return alive ? (*alive)->menuVM() : nullptr;
+        });
 }
 
 // --- actions ---
@@ -194,7 +197,7 @@ void CNRootVM::closeModalSheet()
     m_modalNavigation->dismiss();
 }
 
-void CNRootVM::handleAccentMessageAction(accent::AccentMessageAction action)
+void CNRootVM::handleAccentMessageAction(common::accent::AccentMessageAction action)
 {
     viewModelScope().launch([manager = m_c.accentManager, action]() -> Task<void> {
         manager->sendAction(action);
@@ -258,7 +261,7 @@ QVariant CNRootVM::snackBar() const
 void CNRootVM::observeForQml()
 {
     m_shownPopUp = popUpObject();
-    m_popUpMark = coroutines::clock().monotonicMs();
+    m_popUpMark = common::coroutines::clock().monotonicMs();
     viewModelScope().launch([this]() -> Task<void> {
         co_await m_stack->value().asFlow().collect([this](const auto&) { Q_EMIT screensChanged(); });
     });
@@ -268,7 +271,7 @@ void CNRootVM::observeForQml()
             if (shown != m_shownPopUp) {
                 // A different pop-up, or none: the change mark is taken again.
                 m_shownPopUp = shown;
-                m_popUpMark = coroutines::clock().monotonicMs();
+                m_popUpMark = common::coroutines::clock().monotonicMs();
                 Q_EMIT loadingChanged();
             }
             Q_EMIT popUpChanged();
@@ -286,7 +289,7 @@ void CNRootVM::observeForQml()
     });
     viewModelScope().launch([this]() -> Task<void> {
         co_await m_c.accentManager->message().asFlow().collect(
-            [this](const std::optional<accent::AccentMessageItem>& item) {
+            [this](const std::optional<common::accent::AccentMessageItem>& item) {
                 m_accentMessage = item ? std::make_shared<AccentMessageModel>(*item) : nullptr;
                 Q_EMIT accentMessageChanged();
             });
@@ -298,8 +301,8 @@ void CNRootVM::observeForQml()
 void CNRootVM::observeLogOutStatus()
 {
     viewModelScope().launch([this]() -> Task<void> {
-        auto signedOut = coroutines::distinctUntilChanged(coroutines::map(
-            m_c.accountRepository->account()->flow(), [](const account::AccountModelPtr& a) { return a == nullptr; }));
+        auto signedOut = common::coroutines::distinctUntilChanged(common::coroutines::map(
+            m_c.accountRepository->account()->flow(), [](const common::account::AccountModelPtr& a) { return a == nullptr; }));
         std::optional<bool> previous;
         co_await signedOut.collect([this, &previous](bool current) -> Task<void> {
             const bool wasSignedIn = previous.has_value() && !*previous;
@@ -318,28 +321,28 @@ void CNRootVM::observeLogOutStatus()
 
 void CNRootVM::observeRemoteLogouts()
 {
-    app::applicationScope().launch(
+    common::app::applicationScope().launch(
         [messages = m_c.accountRepository->remoteLogouts(), snackBars = m_c.snackBarManager]() -> Task<void> {
-            co_await presentation::onEachVM(messages.asFlow(), [snackBars](const text::TextData& message) {
-                snackBars->showMessage(presentation::SnackBarInfo::error(
+            co_await common::presentation::onEachVM(messages.asFlow(), [snackBars](const common::text::TextData& message) {
+                snackBars->showMessage(common::presentation::SnackBarInfo::error(
                     message, std::chrono::milliseconds(kRemoteLogoutSnackBarMs)));
-            }).collect([](const text::TextData&) {});
+            }).collect([](const common::text::TextData&) {});
         });
 }
 
 void CNRootVM::setUpAccountRefreshing()
 {
-    app::applicationScope().launch([lifecycle = m_c.appLifecycle, configs = m_c.configStore,
+    common::app::applicationScope().launch([lifecycle = m_c.appLifecycle, configs = m_c.configStore,
                                     accounts = m_c.accountRepository]() -> Task<void> {
-        co_await coroutines::delay(500);
-        co_await coroutines::first(coroutines::filter(
+        co_await common::coroutines::delay(500);
+        co_await common::coroutines::first(common::coroutines::filter(
             configs->mainCohort()->flow(), [](const auto& cohort) { return cohort.has_value(); }));
-        auto starts = coroutines::drop(coroutines::filter(lifecycle->events().asFlow(),
-                                                          [](lifecycle::AppLifecycleEvent e) {
-                                                              return e == lifecycle::AppLifecycleEvent::Start;
+        auto starts = common::coroutines::drop(common::coroutines::filter(lifecycle->events().asFlow(),
+                                                          [](common::lifecycle::AppLifecycleEvent e) {
+                                                              return e == common::lifecycle::AppLifecycleEvent::Start;
                                                           }),
                                        1);
-        co_await starts.collect([accounts](lifecycle::AppLifecycleEvent) -> Task<void> {
+        co_await starts.collect([accounts](common::lifecycle::AppLifecycleEvent) -> Task<void> {
             (void)co_await accounts->refreshAccount();
         });
     });
@@ -348,9 +351,9 @@ void CNRootVM::setUpAccountRefreshing()
 void CNRootVM::observeNewSupportMessages()
 {
     viewModelScope().launch([this]() -> Task<void> {
-        std::optional<support::SupportMessageResult> previous;
+        std::optional<common::support::SupportMessageResult> previous;
         co_await m_c.supportRepository->lastUnreadSupportMessage().collect(
-            [this, &previous](support::SupportMessageResult current) {
+            [this, &previous](common::support::SupportMessageResult current) {
                 if (previous && previous->isAllRead() && current.message() != nullptr) {
                     m_navigator->showPopUp(navigation::SupportNewMessageArgs::instance());
                 }
@@ -362,12 +365,12 @@ void CNRootVM::observeNewSupportMessages()
 void CNRootVM::observeVPNAlwaysOnErrors()
 {
     viewModelScope().launch([this]() -> Task<void> {
-        auto causes = coroutines::distinctUntilChanged(coroutines::map(
-            m_c.connectionTracker->sessionEvents().asFlow(), [](const vpn::SessionInfo& s) { return s.failureCause(); }));
-        co_await causes.collect([this](const std::optional<vpn::VPNErrorType>& cause) {
-            if (cause == vpn::VPNErrorType::PermissionDenied && utils::platform() == utils::Platform::Android) {
+        auto causes = common::coroutines::distinctUntilChanged(common::coroutines::map(
+            m_c.connectionTracker->sessionEvents().asFlow(), [](const common::vpn::SessionInfo& s) { return s.failureCause(); }));
+        co_await causes.collect([this](const std::optional<common::vpn::VPNErrorType>& cause) {
+            if (cause == common::vpn::VPNErrorType::PermissionDenied && common::utils::platform() == common::utils::Platform::Android) {
                 m_navigator->showPopUp(navigation::PermissionDeniedArgs::instance());
-            } else if (cause == vpn::VPNErrorType::AndroidAlwaysOnFailure) {
+            } else if (cause == common::vpn::VPNErrorType::AndroidAlwaysOnFailure) {
                 m_navigator->showPopUp(navigation::VPNAlwaysOnLockVPNArgs::instance());
             }
         });
@@ -378,18 +381,20 @@ void CNRootVM::startPopUpManager()
 {
     const auto& manager = m_popUpManager->value();
     manager->observeInAppUpdate();
-    // The manager leaves the network alone on Apple platforms and once its check has ended.
-    manager->observeNetworkConnection();
+    // Never on Apple platforms (the manager also leaves it once its check has ended).
+    if (!common::utils::isApple(common::utils::platform())) {
+        manager->observeNetworkConnection();
+    }
 }
 
 void CNRootVM::startBackGuard()
 {
     viewModelScope().launch([this]() -> Task<void> {
-        co_await presentation::onEachVM(m_c.loadingIndicationManager->loadingInfo().asFlow(),
-                                        [this](const std::optional<text::LoadingInfo>& info) {
+        co_await common::presentation::onEachVM(m_c.loadingIndicationManager->loadingInfo().asFlow(),
+                                        [this](const std::optional<common::text::LoadingInfo>& info) {
                                             m_backCallback->setEnabled(info.has_value());
                                         })
-            .collect([](const std::optional<text::LoadingInfo>&) {});
+            .collect([](const std::optional<common::text::LoadingInfo>&) {});
     });
 }
 
@@ -402,11 +407,11 @@ void CNRootVM::registerInstances()
     }
     Parameters p;
     p.add<navigation::TanvexNavigator>(m_navigator);
-    p.add<support::SupportNavigator>(supportNavigator());
+    p.add<common::support::SupportNavigator>(supportNavigator());
     p.add<ui::menu::MenuController::Lazy>(menuControllerLazy());
     keeper->put(remoteActionNavigatorKey(),
                 std::make_shared<Kept<navigation::RemoteActionNavigator>>(
-                    app::koin().get<navigation::RemoteActionNavigator>(p)));
+                    common::app::koin().get<navigation::RemoteActionNavigator>(p)));
     keeper->put(popUpManagerKey(), m_popUpManager->value());
 }
 

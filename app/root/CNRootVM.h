@@ -182,6 +182,8 @@ private:
     void registerInstances();
 
     Collaborators m_c;
+    // Held by what outlives a call into this view model and must know whether it is still there.
+    std::shared_ptr<const CNRootVM* const> m_self = std::make_shared<const CNRootVM* const>(this);
     std::shared_ptr<common::navigation::SimpleStackNavigation<navigation::ScreenVMArgs>> m_stackNavigation;
     bool m_passedCnCheck = true;
     std::shared_ptr<common::navigation::SimpleSlotNavigation<navigation::PopUpVMArgs>> m_popUpNavigation;

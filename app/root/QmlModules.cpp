@@ -1,0 +1,58 @@
+#include "app/root/QmlModules.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+// One line per QML module the root may draw. A new screen's module goes here (and in the DEPS of
+// this library).
+Q_IMPORT_QML_PLUGIN(Tanvex_App_ImagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_LayoutPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_LoadingPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Navigation_PopUpPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_RootPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Root_WwPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_SnackbarPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_TextsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Theme_AccentPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Ui_Support_NewMessagePlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Utils_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_BottomPanelPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_ButtonsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_PopOverPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_TabsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_App_Widgets_ToolbarPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_AccentPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_AnimationPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_CupertinoPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_IconsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_ImagesPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_ModalPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_SnackBarPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_StackHostPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_TabsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_TextPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_ToolbarPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_UikitPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Presentation_ViewModelPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Main_PopUps_UpdatePlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_MenuPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Menu_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Menu_ViewmodelsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Settings_PlatformPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_SplashPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_VpnPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Vpn_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Vpn_ModelPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Vpn_PopupsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Vpn_ViewmodelsPlugin)
+
+namespace tanvex::app::root {
+
+void importQmlModules()
+{
+}
+
+} // namespace tanvex::app::root
