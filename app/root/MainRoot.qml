@@ -41,7 +41,7 @@ Item {
 
     DrawerState {
         id: drawer
-        width: panel.width
+        width: menuLoader.item ? menuLoader.item.panelWidth : panel.width
         onCurrentValueChanged: (open) => {
             if (root.menu && root.menu.drawerOpen !== open) {
                 root.menu.settleDrawer(open)
@@ -70,24 +70,32 @@ Item {
         }
     }
 
+    // The drawer: the menu over the whole width; its panel leaves a strip at the end through
+    // which the scrim shows, and a tap there closes the drawer like one on the scrim.
     Item {
         id: panel
         objectName: "menuDrawer"
-        width: Math.min(360, root.width - 56)
+        width: root.width
         height: root.height
         x: -width + drawer.position * width
         visible: drawer.position > 0
 
-        Rectangle {
-            anchors.fill: parent
-            color: AppColors.bg1
-        }
         Loader {
+            id: menuLoader
             anchors.fill: parent
             active: root.menu !== null
             sourceComponent: AppMenu {
                 vm: root.menu
             }
+        }
+        MouseArea {
+            objectName: "drawerStrip"
+            x: menuLoader.item ? menuLoader.item.panelWidth : panel.width
+            width: panel.width - x
+            height: panel.height
+            acceptedButtons: Qt.AllButtons
+            onClicked: drawer.close()
+            onWheel: wheel => wheel.accepted = true
         }
         DragHandler {
             id: drag
