@@ -46,12 +46,15 @@ struct ChildStackState {
 
 namespace detail {
 
-// One created child with its own life cycle inside the parent's context.
+// One created child with its own life cycle inside the parent's context. The entry keeps the
+// child's context (and with it the child's back handler inside the parent's) for as long as the
+// child exists, also for a component that does not hold it itself.
 template <class C>
 struct Entry {
     ConfigPtr<C> configuration;
     std::shared_ptr<component::LifecycleRegistry> lifecycle;
     std::shared_ptr<QObject> instance;
+    std::shared_ptr<component::ComponentContext> context;
 };
 
 template <class C>
@@ -62,7 +65,7 @@ Entry<C> makeEntry(const component::ComponentContext& parent, const QString& key
     auto context = component::childContext(parent, key, lifecycle);
     lifecycle->onCreate();
     try {
-        return Entry<C>{config, lifecycle, factory(config, context)};
+        return Entry<C>{config, lifecycle, factory(config, context), context};
     } catch (...) {
         // The child's context leaves the parent again (it is still held here, so it hears it).
         lifecycle->onDestroy();

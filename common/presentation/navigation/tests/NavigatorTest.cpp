@@ -472,6 +472,23 @@ TEST_F(NavigatorTest, APopUpThatCannotBeMadeLeavesTheShownOne)
     EXPECT_EQ(vm->state(), Lifecycle::State::Destroyed);
 }
 
+TEST_F(NavigatorTest, AChildsBackCallbackLivesAsLongAsTheChildEvenWhenItsComponentKeepsNoContext)
+{
+    build({screen("main")});
+    // A slot whose component is a plain object: only its back callback holds on to the context.
+    auto nav = std::make_shared<SimpleSlotNavigation<PopUp>>();
+    auto slot = std::make_unique<ChildSlot<PopUp>>(
+        root, nav, QStringLiteral("bare"), [](const auto&, std::shared_ptr<component::ComponentContext> ctx) {
+            ctx->backHandler()->registerCallback(std::make_shared<component::BackCallback>([] {}));
+            return std::make_shared<QObject>();
+        });
+    EXPECT_FALSE(root->backHandler()->isEnabled());
+    nav->activate(std::make_shared<LogoutPopUp>());
+    EXPECT_TRUE(root->backHandler()->isEnabled());
+    nav->dismiss();
+    EXPECT_FALSE(root->backHandler()->isEnabled());
+}
+
 TEST_F(NavigatorTest, DismissPopUpWithTypeOnlyDismissesThatTypeOrItsSubtypes)
 {
     build({screen("main")});
