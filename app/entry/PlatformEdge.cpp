@@ -105,9 +105,12 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
     single<platform::browser::DesktopOpener>(m, std::make_shared<platform::browser::DesktopServicesOpener>());
     single<platform::browser::SharePicker>(m, std::make_shared<platform::browser::NoSharePicker>());
     single<platform::browser::SavePanel>(m, std::make_shared<LazySavePanel>(services.engine, services.window));
+    // The helper the tunnel library was bound to (its own socket, or the extension's default one).
     single<platform::sysext::SystemExtensionManager>(
-        m, std::make_shared<platform::sysext::HelperExtensionManager>(
-               [](const QString& id) { return platform::tunnel::VPNManager::defaultSocketPath(id); }));
+        m, std::make_shared<platform::sysext::HelperExtensionManager>([](const QString& id) {
+            const QString bound = platform::tunnel::VPNManager::boundSocketPath();
+            return bound.isEmpty() ? platform::tunnel::VPNManager::defaultSocketPath(id) : bound;
+        }));
     single<platform::sysext::NotificationCenter>(m, std::make_shared<platform::sysext::DesktopNotificationCenter>());
     single<platform::loginitem::LoginItems>(m, std::make_shared<platform::loginitem::XdgAutostartLoginItems>());
 }

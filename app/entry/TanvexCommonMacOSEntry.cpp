@@ -49,7 +49,7 @@ void TanvexCommonMacOSEntry::attach(AttachObjects objects, std::shared_ptr<commo
         desktop.window = [window = QPointer<QQuickWindow>(window)]() -> QQuickWindow* { return window; };
     }
     if (!desktop.engine) {
-        desktop.engine = [this]() -> QQmlEngine* { return m_delegate ? &m_delegate->engine() : nullptr; };
+        desktop.engine = [this]() -> QQmlEngine* { return m_delegate ? m_delegate->engine() : nullptr; };
     }
     auto module = attachModule(objects, desktop);
     common::utils::setIdentity(objects.identity);

@@ -61,6 +61,7 @@ ComposeNSViewDelegate::~ComposeNSViewDelegate()
         }
     }
     m_content.reset();
+    m_engine.reset();
     delete m_view.data();
 }
 
@@ -71,6 +72,7 @@ void ComposeNSViewDelegate::dispose()
     }
     m_disposed = true;
     m_content.reset();
+    m_engine.reset();
 }
 
 } // namespace tanvex::app::utils

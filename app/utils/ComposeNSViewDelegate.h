@@ -24,7 +24,7 @@ public:
 // content, a QML engine that can draw the app's pictures ("image://tanvex" over the shared image
 // loader, "image://vectoricons", "image://flags"), and then the content. Qt Quick draws the scene
 // and dispatches its input. When the life cycle is destroyed the host disposes itself: the
-// content goes; the view stays in the window. Main thread only.
+// content and the engine go; the view stays in the window. Main thread only.
 class ComposeNSViewDelegate final {
 public:
     using Content = std::function<std::unique_ptr<SceneContent>(QQmlEngine& engine, QQuickItem& view)>;
@@ -38,12 +38,13 @@ public:
 
     // The window's root view (null once the window is gone).
     [[nodiscard]] SceneHostView* view() const { return m_view; }
-    [[nodiscard]] QQmlEngine& engine() { return *m_engine; }
+    // The scene's engine; none once the host is disposed.
+    [[nodiscard]] QQmlEngine* engine() { return m_engine.get(); }
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
     [[nodiscard]] bool hasContent() const { return m_content != nullptr; }
 
-    // Ends the scene: the content goes. A second call fails with std::logic_error "ComposeWindow
-    // is already disposed" and changes nothing.
+    // Ends the scene: the content goes, then the engine. A second call fails with
+    // std::logic_error "ComposeWindow is already disposed" and changes nothing.
     void dispose();
 
 private:

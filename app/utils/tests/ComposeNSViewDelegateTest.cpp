@@ -79,9 +79,9 @@ TEST_F(ComposeNSViewDelegateTest, TheEngineHasTheAppsPictures)
         0, std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{});
     const auto earlier = common::images::swapDefaultImageLoader(std::make_shared<common::images::ImageLoader>(resources));
     ComposeNSViewDelegate host(&window, lifecycle, content());
-    EXPECT_NE(host.engine().imageProvider(common::images::ImageProvider::Id), nullptr);
-    EXPECT_NE(host.engine().imageProvider(common::icons::VectorIconProvider::Id), nullptr);
-    EXPECT_NE(host.engine().imageProvider(common::icons::FlagImageProvider::Id), nullptr);
+    EXPECT_NE(host.engine()->imageProvider(common::images::ImageProvider::Id), nullptr);
+    EXPECT_NE(host.engine()->imageProvider(common::icons::VectorIconProvider::Id), nullptr);
+    EXPECT_NE(host.engine()->imageProvider(common::icons::FlagImageProvider::Id), nullptr);
     (void)common::images::swapDefaultImageLoader(earlier);
 }
 
@@ -92,6 +92,7 @@ TEST_F(ComposeNSViewDelegateTest, TheLifeCyclesEndDisposesOnceAndASecondDisposeF
     EXPECT_TRUE(host.isDisposed());
     EXPECT_EQ(alive, 0);
     EXPECT_FALSE(host.hasContent());
+    EXPECT_EQ(host.engine(), nullptr);
     // The view stays in the window.
     EXPECT_EQ(host.view()->parentItem(), window.contentItem());
     try {
@@ -125,7 +126,7 @@ TEST_F(ComposeNSViewDelegateTest, AHostGoneBeforeItsLifeCycleLeavesItAlone)
 TEST_F(ComposeNSViewDelegateTest, TextReachesAFocusedFieldThroughTheInputMethod)
 {
     ComposeNSViewDelegate host(&window, lifecycle, {});
-    QQmlComponent component(&host.engine());
+    QQmlComponent component(host.engine());
     component.setData("import QtQuick\nTextInput { width: 200; height: 30; focus: true }", QUrl());
     auto* field = qobject_cast<QQuickItem*>(component.create());
     ASSERT_NE(field, nullptr) << component.errorString().toStdString();
