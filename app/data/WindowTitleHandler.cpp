@@ -24,17 +24,16 @@ WindowTitleHandler::WindowTitleHandler(std::shared_ptr<QQuickWindow> window,
 Task<void> WindowTitleHandler::execute()
 {
     // The observer holds what it needs, not the handler: it outlives the call.
-    common::app::applicationScope().launch(
-        [window = m_window, locale = m_localeManager->locale(), identity = m_identity,
-         strings = m_stringsManager]() -> Task<void> {
-            co_await locale.asFlow().collect([window, identity, strings](QString) -> Task<void> {
-                const QString name = common::valueOrThrow(
-                    co_await strings->getString(QStringLiteral("app_name"), QStringLiteral("common_xpl")));
-                if (window) {
-                    window->setTitle(name + QLatin1Char(' ') + identity->applicationVersion());
-                }
-            });
+    common::app::applicationScope().launch([window = m_window, locale = m_localeManager->locale(),
+                                            identity = m_identity, strings = m_stringsManager]() -> Task<void> {
+        co_await locale.asFlow().collect([window, identity, strings](QString) -> Task<void> {
+            const QString name = common::valueOrThrow(
+                co_await strings->getString(QStringLiteral("app_name"), QStringLiteral("common_xpl")));
+            if (window) {
+                window->setTitle(name + QLatin1Char(' ') + identity->applicationVersion());
+            }
         });
+    });
     co_return;
 }
 

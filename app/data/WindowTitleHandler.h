@@ -24,7 +24,8 @@ namespace tanvex::app::data {
 // and the window keeps its last title. Main thread only.
 class WindowTitleHandler final : public common::utils::StartUpTask {
 public:
-    WindowTitleHandler(std::shared_ptr<QQuickWindow> window, std::shared_ptr<common::utils::LocaleManager> localeManager,
+    WindowTitleHandler(std::shared_ptr<QQuickWindow> window,
+                       std::shared_ptr<common::utils::LocaleManager> localeManager,
                        std::shared_ptr<const common::utils::AppIdentity> identity,
                        std::shared_ptr<common::presentation::StringsManager> stringsManager);
 

@@ -62,9 +62,8 @@ const std::shared_ptr<const Module>& cnRootModule()
             c.configStore = r.get<common::remote_config::ConfigStore>();
             return std::make_shared<root::CNChildResolver>(std::move(c));
         });
-        m.factory<root::CNChildUIProvider>([](Registry& r) {
-            return std::make_shared<root::CNChildUIProvider>(r.get<root::WWRootUIProvider>());
-        });
+        m.factory<root::CNChildUIProvider>(
+            [](Registry& r) { return std::make_shared<root::CNChildUIProvider>(r.get<root::WWRootUIProvider>()); });
         m.factory<root::CNRootVM>([](Registry& r) {
             auto context = r.get<common::component::ComponentContext>();
             root::CNRootVM::Collaborators c;
@@ -115,9 +114,8 @@ const std::shared_ptr<const Module>& cnRootModule()
             c.permissionManager = r.get<common::utils::PlatformPermissionManager>();
             return std::make_shared<navigation::RemoteActionNavigator>(std::move(c));
         });
-        m.factory<root::WWChildResolver>([](Registry& r) {
-            return std::make_shared<root::WWChildResolver>(r.get<navigation::TanvexNavigator>());
-        });
+        m.factory<root::WWChildResolver>(
+            [](Registry& r) { return std::make_shared<root::WWChildResolver>(r.get<navigation::TanvexNavigator>()); });
         m.includes(common::di::ondravaCommonMultiplatform(), cnComponentsModule(), cnNavigationModule(),
                    common::di::cnPlatformModule(), platformModule());
     });

@@ -96,11 +96,13 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
     single(m, services.keychain);
     single(m, std::make_shared<common::accel::KeychainUtils>(services.keychain, bundle));
     m.single<platform::tunnel::TunnelProviderPreferences>([] {
-        return std::make_shared<platform::tunnel::TunnelProviderPreferencesImpl>(platform::tunnel::VPNManager::shared());
+        return std::make_shared<platform::tunnel::TunnelProviderPreferencesImpl>(
+            platform::tunnel::VPNManager::shared());
     });
     m.single<platform::vpnprofile::VPNProfileManager>([keychain = services.keychain, bundle] {
         return std::make_shared<platform::vpnprofile::VPNProfileManagerImpl>(
-            platform::tunnel::VPNManager::boundSocketPath(), std::make_shared<KeychainPasswordReader>(keychain, bundle));
+            platform::tunnel::VPNManager::boundSocketPath(),
+            std::make_shared<KeychainPasswordReader>(keychain, bundle));
     });
     single<platform::browser::DesktopOpener>(m, std::make_shared<platform::browser::DesktopServicesOpener>());
     single<platform::browser::SharePicker>(m, std::make_shared<platform::browser::NoSharePicker>());

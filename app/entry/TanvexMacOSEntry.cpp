@@ -27,12 +27,30 @@ common::component::Lifecycle::State stateOf(shell::LifecycleState state)
 class TanvexMacOSEntry::Follower final : public shell::LifecycleCallbacks {
 public:
     explicit Follower(std::weak_ptr<common::component::LifecycleRegistry> target) : m_target(std::move(target)) {}
-    void onCreate() override { with([](auto& l) { l.onCreate(); }); }
-    void onStart() override { with([](auto& l) { l.onStart(); }); }
-    void onResume() override { with([](auto& l) { l.onResume(); }); }
-    void onPause() override { with([](auto& l) { l.onPause(); }); }
-    void onStop() override { with([](auto& l) { l.onStop(); }); }
-    void onDestroy() override { with([](auto& l) { l.onDestroy(); }); }
+    void onCreate() override
+    {
+        with([](auto& l) { l.onCreate(); });
+    }
+    void onStart() override
+    {
+        with([](auto& l) { l.onStart(); });
+    }
+    void onResume() override
+    {
+        with([](auto& l) { l.onResume(); });
+    }
+    void onPause() override
+    {
+        with([](auto& l) { l.onPause(); });
+    }
+    void onStop() override
+    {
+        with([](auto& l) { l.onStop(); });
+    }
+    void onDestroy() override
+    {
+        with([](auto& l) { l.onDestroy(); });
+    }
 
 private:
     template <class F>

@@ -24,10 +24,7 @@ public:
     void attachWindow(const shell::AttachArguments& arguments) override;
 
     // The shell's life cycle as the core follows it (none before attach).
-    [[nodiscard]] const std::shared_ptr<common::component::LifecycleRegistry>& lifecycle() const
-    {
-        return m_lifecycle;
-    }
+    [[nodiscard]] const std::shared_ptr<common::component::LifecycleRegistry>& lifecycle() const { return m_lifecycle; }
 
     // "TanvexMacOSEntry".
     [[nodiscard]] static QString toString() { return QStringLiteral("TanvexMacOSEntry"); }

@@ -12,8 +12,8 @@ namespace tanvex::app::entry {
 
 const common::settings::SettingsKey<QString>& TanvexMacOSIdentity::ConfigAuthorizationKey()
 {
-    static const auto key = common::settings::settingsKey<QString>(
-        QStringLiteral("config_authorization_key"), QStringLiteral(TANVEX_CONFIG_AUTHORIZATION_KEY));
+    static const auto key = common::settings::settingsKey<QString>(QStringLiteral("config_authorization_key"),
+                                                                   QStringLiteral(TANVEX_CONFIG_AUTHORIZATION_KEY));
     return key;
 }
 

@@ -97,8 +97,10 @@ const std::vector<Row>& popUpRows()
         {[](QObject* vm) { return dynamic_cast<UpdateVM*>(vm) != nullptr; },
          [](const CNChildUIProvider&, QObject* vm) {
              const bool force = static_cast<UpdateVM*>(vm)->isForce();
-             return ChildContent::of(force ? QStringLiteral("qrc:/qt/qml/Tanvex/Ui/Main/PopUps/Update/ForceUpdatePopUp.qml")
-                                           : QStringLiteral("qrc:/qt/qml/Tanvex/Ui/Main/PopUps/Update/RegularUpdatePopUp.qml"),
+             return ChildContent::of(force ? QStringLiteral(
+                                                 "qrc:/qt/qml/Tanvex/Ui/Main/PopUps/Update/ForceUpdatePopUp.qml")
+                                           : QStringLiteral(
+                                                 "qrc:/qt/qml/Tanvex/Ui/Main/PopUps/Update/RegularUpdatePopUp.qml"),
                                      QVariant::fromValue(vm));
          }},
     };

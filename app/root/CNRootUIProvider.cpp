@@ -57,12 +57,13 @@ CNRootUIProvider::CNRootUIProvider(std::shared_ptr<CNChildUIProvider> childUIPro
 {
 }
 
-std::unique_ptr<utils::SceneContent> CNRootUIProvider::RootUI(QQmlEngine& engine, QQuickItem& view,
-                                                              std::shared_ptr<common::component::ComponentContext> context)
+std::unique_ptr<utils::SceneContent> CNRootUIProvider::RootUI(
+    QQmlEngine& engine, QQuickItem& view, std::shared_ptr<common::component::ComponentContext> context)
 {
     importQmlModules();
     provideAppServices(engine);
-    auto vm = common::app::koin().get<CNRootVM>(common::di::Parameters::of<common::component::ComponentContext>(context));
+    auto vm =
+        common::app::koin().get<CNRootVM>(common::di::Parameters::of<common::component::ComponentContext>(context));
 
     QQmlComponent component(&engine, QUrl(RootUIComponent));
     QObject* made = component.createWithInitialProperties(

@@ -64,9 +64,10 @@ CNRootVM::CNRootVM(std::shared_ptr<common::component::ComponentContext> context,
 
     // 5: the navigator, whose places are read on first use (they need the child resolver, which
     // needs the navigator).
-    m_navigator = std::make_shared<navigation::TanvexNavigator>(
-        [this] { return m_stack.get(); }, [this] { return m_modalSheet.get(); }, [this] { return m_popUp.get(); },
-        m_stackNavigation, m_modalNavigation, m_popUpNavigation);
+    m_navigator = std::make_shared<navigation::TanvexNavigator>([this] { return m_stack.get(); },
+                                                                [this] { return m_modalSheet.get(); },
+                                                                [this] { return m_popUp.get(); }, m_stackNavigation,
+                                                                m_modalNavigation, m_popUpNavigation);
 
     // 6: the pop-up manager on first use of its holder's value.
     m_popUpManager = std::make_shared<PopUpManager::Lazy>([this] {
@@ -83,17 +84,20 @@ CNRootVM::CNRootVM(std::shared_ptr<common::component::ComponentContext> context,
                                           [resolver](const auto& config, auto context) {
                                               return resolver->resolvePopUp(config, std::move(context));
                                           });
-    m_modalSheet = std::make_unique<ModalSlot>(componentContext(), m_modalNavigation, common::navigation::modalSlotKey(),
-                                               [resolver](const auto& config, auto context) {
-                                                   return resolver->resolveModal(config, std::move(context));
-                                               });
-    m_stack = std::make_unique<ScreenStack>(
-        componentContext(), m_stackNavigation, common::navigation::screenStackKey(),
-        ScreenStack::Configs{navigation::initialSplash(m_passedCnCheck, true)},
-        [resolver](const auto& config, auto context) { return resolver->resolveScreen(config, std::move(context)); });
+    m_modalSheet =
+        std::make_unique<ModalSlot>(componentContext(), m_modalNavigation, common::navigation::modalSlotKey(),
+                                    [resolver](const auto& config, auto context) {
+                                        return resolver->resolveModal(config, std::move(context));
+                                    });
+    m_stack = std::make_unique<ScreenStack>(componentContext(), m_stackNavigation, common::navigation::screenStackKey(),
+                                            ScreenStack::Configs{navigation::initialSplash(m_passedCnCheck, true)},
+                                            [resolver](const auto& config, auto context) {
+                                                return resolver->resolveScreen(config, std::move(context));
+                                            });
 
     // 11-13: the back guard's callback, the app's life cycle and the callback's registration.
-    m_backCallback = std::make_shared<common::component::BackCallback>([] {}, true, common::component::BackCallback::PriorityMax);
+    m_backCallback =
+        std::make_shared<common::component::BackCallback>([] {}, true, common::component::BackCallback::PriorityMax);
     m_c.appLifecycle->provide(lifecycle());
     backHandler()->registerCallback(m_backCallback);
 
@@ -125,8 +129,8 @@ std::shared_ptr<common::support::SupportNavigator> CNRootVM::supportNavigator() 
     std::unique_lock lock(m_lazyLock);
     if (!m_supportNavigator) {
         lock.unlock();
-        auto made =
-            common::app::koin().get<common::support::SupportNavigator>(Parameters::of<navigation::TanvexNavigator>(m_navigator));
+        auto made = common::app::koin().get<common::support::SupportNavigator>(
+            Parameters::of<navigation::TanvexNavigator>(m_navigator));
         lock.lock();
         if (!m_supportNavigator) {
             m_supportNavigator = std::move(made);
@@ -159,7 +163,8 @@ std::shared_ptr<ui::menu::MenuVM> CNRootVM::menuVM() const
     if (!m_menuVM) {
         lock.unlock();
         Parameters p;
-        p.add<common::component::ComponentContext>(common::component::childContext(*componentContext(), QStringLiteral("menu")));
+        p.add<common::component::ComponentContext>(
+            common::component::childContext(*componentContext(), QStringLiteral("menu")));
         p.add<navigation::TanvexNavigator>(m_navigator);
         auto made = common::app::koin().get<ui::menu::MenuVM>(p);
         lock.lock();
@@ -301,8 +306,9 @@ void CNRootVM::observeForQml()
 void CNRootVM::observeLogOutStatus()
 {
     viewModelScope().launch([this]() -> Task<void> {
-        auto signedOut = common::coroutines::distinctUntilChanged(common::coroutines::map(
-            m_c.accountRepository->account()->flow(), [](const common::account::AccountModelPtr& a) { return a == nullptr; }));
+        auto signedOut = common::coroutines::distinctUntilChanged(
+            common::coroutines::map(m_c.accountRepository->account()->flow(),
+                                    [](const common::account::AccountModelPtr& a) { return a == nullptr; }));
         std::optional<bool> previous;
         co_await signedOut.collect([this, &previous](bool current) -> Task<void> {
             const bool wasSignedIn = previous.has_value() && !*previous;
@@ -321,27 +327,30 @@ void CNRootVM::observeLogOutStatus()
 
 void CNRootVM::observeRemoteLogouts()
 {
-    common::app::applicationScope().launch(
-        [messages = m_c.accountRepository->remoteLogouts(), snackBars = m_c.snackBarManager]() -> Task<void> {
-            co_await common::presentation::onEachVM(messages.asFlow(), [snackBars](const common::text::TextData& message) {
-                snackBars->showMessage(common::presentation::SnackBarInfo::error(
-                    message, std::chrono::milliseconds(kRemoteLogoutSnackBarMs)));
-            }).collect([](const common::text::TextData&) {});
-        });
+    common::app::applicationScope().launch([messages = m_c.accountRepository->remoteLogouts(),
+                                            snackBars = m_c.snackBarManager]() -> Task<void> {
+        co_await common::presentation::onEachVM(messages.asFlow(), [snackBars](const common::text::TextData& message) {
+            snackBars->showMessage(
+                common::presentation::SnackBarInfo::error(message, std::chrono::milliseconds(kRemoteLogoutSnackBarMs)));
+        }).collect([](const common::text::TextData&) {});
+    });
 }
 
 void CNRootVM::setUpAccountRefreshing()
 {
     common::app::applicationScope().launch([lifecycle = m_c.appLifecycle, configs = m_c.configStore,
-                                    accounts = m_c.accountRepository]() -> Task<void> {
+                                            accounts = m_c.accountRepository]() -> Task<void> {
         co_await common::coroutines::delay(500);
-        co_await common::coroutines::first(common::coroutines::filter(
-            configs->mainCohort()->flow(), [](const auto& cohort) { return cohort.has_value(); }));
-        auto starts = common::coroutines::drop(common::coroutines::filter(lifecycle->events().asFlow(),
-                                                          [](common::lifecycle::AppLifecycleEvent e) {
-                                                              return e == common::lifecycle::AppLifecycleEvent::Start;
-                                                          }),
-                                       1);
+        co_await common::coroutines::first(
+            common::coroutines::filter(configs->mainCohort()->flow(),
+                                       [](const auto& cohort) { return cohort.has_value(); }));
+        auto starts =
+            common::coroutines::drop(common::coroutines::filter(lifecycle->events().asFlow(),
+                                                                [](common::lifecycle::AppLifecycleEvent e) {
+                                                                    return e ==
+                                                                           common::lifecycle::AppLifecycleEvent::Start;
+                                                                }),
+                                     1);
         co_await starts.collect([accounts](common::lifecycle::AppLifecycleEvent) -> Task<void> {
             (void)co_await accounts->refreshAccount();
         });
@@ -365,10 +374,12 @@ void CNRootVM::observeNewSupportMessages()
 void CNRootVM::observeVPNAlwaysOnErrors()
 {
     viewModelScope().launch([this]() -> Task<void> {
-        auto causes = common::coroutines::distinctUntilChanged(common::coroutines::map(
-            m_c.connectionTracker->sessionEvents().asFlow(), [](const common::vpn::SessionInfo& s) { return s.failureCause(); }));
+        auto causes = common::coroutines::distinctUntilChanged(
+            common::coroutines::map(m_c.connectionTracker->sessionEvents().asFlow(),
+                                    [](const common::vpn::SessionInfo& s) { return s.failureCause(); }));
         co_await causes.collect([this](const std::optional<common::vpn::VPNErrorType>& cause) {
-            if (cause == common::vpn::VPNErrorType::PermissionDenied && common::utils::platform() == common::utils::Platform::Android) {
+            if (cause == common::vpn::VPNErrorType::PermissionDenied &&
+                common::utils::platform() == common::utils::Platform::Android) {
                 m_navigator->showPopUp(navigation::PermissionDeniedArgs::instance());
             } else if (cause == common::vpn::VPNErrorType::AndroidAlwaysOnFailure) {
                 m_navigator->showPopUp(navigation::VPNAlwaysOnLockVPNArgs::instance());
@@ -391,9 +402,9 @@ void CNRootVM::startBackGuard()
 {
     viewModelScope().launch([this]() -> Task<void> {
         co_await common::presentation::onEachVM(m_c.loadingIndicationManager->loadingInfo().asFlow(),
-                                        [this](const std::optional<common::text::LoadingInfo>& info) {
-                                            m_backCallback->setEnabled(info.has_value());
-                                        })
+                                                [this](const std::optional<common::text::LoadingInfo>& info) {
+                                                    m_backCallback->setEnabled(info.has_value());
+                                                })
             .collect([](const std::optional<common::text::LoadingInfo>&) {});
     });
 }
@@ -409,9 +420,8 @@ void CNRootVM::registerInstances()
     p.add<navigation::TanvexNavigator>(m_navigator);
     p.add<common::support::SupportNavigator>(supportNavigator());
     p.add<ui::menu::MenuController::Lazy>(menuControllerLazy());
-    keeper->put(remoteActionNavigatorKey(),
-                std::make_shared<Kept<navigation::RemoteActionNavigator>>(
-                    common::app::koin().get<navigation::RemoteActionNavigator>(p)));
+    keeper->put(remoteActionNavigatorKey(), std::make_shared<Kept<navigation::RemoteActionNavigator>>(
+                                                common::app::koin().get<navigation::RemoteActionNavigator>(p)));
     keeper->put(popUpManagerKey(), m_popUpManager->value());
 }
 

@@ -7,8 +7,7 @@
 namespace tanvex::app::root {
 
 DrawerState::DrawerState(QObject* parent)
-    : QObject(parent),
-      m_position(0.0, common::animation::Tween(kMotionMs, common::animation::FastOutSlowInEasing))
+    : QObject(parent), m_position(0.0, common::animation::Tween(kMotionMs, common::animation::FastOutSlowInEasing))
 {
     connect(&m_position, &common::animation::AnimatedNumber::valueChanged, this, &DrawerState::positionChanged);
     connect(&m_position, &common::animation::AnimatedNumber::runningChanged, this, [this] {

@@ -25,8 +25,7 @@ public:
 };
 
 ComposeNSViewDelegate::ComposeNSViewDelegate(QQuickWindow* window,
-                                             std::shared_ptr<common::component::Lifecycle> lifecycle,
-                                             Content content)
+                                             std::shared_ptr<common::component::Lifecycle> lifecycle, Content content)
     : m_engine(std::make_unique<QQmlEngine>()), m_window(window), m_lifecycle(std::move(lifecycle))
 {
     // The engine's pictures and modules.

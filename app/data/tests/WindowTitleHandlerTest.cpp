@@ -69,7 +69,8 @@ protected:
 };
 
 const QHash<QString, QHash<QString, QString>> kNames{
-    {QStringLiteral("app_name"), {{QStringLiteral("en"), QStringLiteral("Tanvex")}, {QStringLiteral("zh"), QStringLiteral("天维")}}}};
+    {QStringLiteral("app_name"),
+     {{QStringLiteral("en"), QStringLiteral("Tanvex")}, {QStringLiteral("zh"), QStringLiteral("天维")}}}};
 
 TEST_F(WindowTitleHandlerTest, TheTitleIsTheNameABlankAndTheVersion)
 {

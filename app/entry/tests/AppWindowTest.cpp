@@ -91,7 +91,10 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
-    void pause(int ms) { processEventsUntil([] { return false; }, ms); }
+    void pause(int ms)
+    {
+        processEventsUntil([] { return false; }, ms);
+    }
     QString shoot(const QString& name)
     {
         const QImage picture = window()->grabWindow();
@@ -112,8 +115,8 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
 {
     // The fake service, its configuration endpoint held until the splash has been seen.
     const testbed::TestbedIdentity testbedIdentity;
-    testbed::FakeService service({.servers = 60,
-                                  .arguments = {QStringLiteral("--config-app-name"), QStringLiteral("tanvex_main")}});
+    testbed::FakeService service(
+        {.servers = 60, .arguments = {QStringLiteral("--config-app-name"), QStringLiteral("tanvex_main")}});
     ASSERT_TRUE(service.ready());
     const QStringList domains{QStringLiteral("mtls1"), QStringLiteral("mtls2"), QStringLiteral("mtls3"),
                               QStringLiteral("api1"),  QStringLiteral("api2"),  QStringLiteral("api3")};
@@ -129,7 +132,8 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
     const auto store = std::make_shared<common::settings::SettingsStoreImpl>(settings);
     common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomains(), service.list("api_domains")));
     common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomainsMtls(), service.list("mtls_domains")));
-    common::coroutines::drive(store->set(common::settings::WWKeys::TrackingDomains(), service.list("tracking_domains")));
+    common::coroutines::drive(
+        store->set(common::settings::WWKeys::TrackingDomains(), service.list("tracking_domains")));
     common::coroutines::drive(store->set(common::servers::ServerListKey(), service.text("server_list_key")));
     common::coroutines::drive(store->set(common::di::IpLookupKeys::Scheme(), QStringLiteral("http")));
     common::coroutines::drive(store->set(common::di::IpLookupKeys::Host(), service.text("ip_lookup_host")));
@@ -142,8 +146,9 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
     QTemporaryDir runtime;
     shell::ShellEnvironment env;
     env.keychain = std::make_shared<platform::InMemoryKeychain>();
-    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(common::network::MtlsBundle{
-        QFileInfo(service.text("client_identity")).absolutePath(), service.text("client_identity_passphrase")});
+    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
+        common::network::MtlsBundle{QFileInfo(service.text("client_identity")).absolutePath(),
+                                    service.text("client_identity_passphrase")});
     env.makeUpdateHelper = [](std::shared_ptr<shell::MacSparkleDelegate>) {
         return std::make_shared<shell::MacAppUpdateHelperImpl>(std::make_shared<NoUpdater>());
     };
@@ -152,7 +157,8 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
         platform::tunnel::VPNManager::setup(extension, group, socket);
     };
     env.makeTunnel = [] { return std::make_shared<shell::SharedTunnelFramework>(); };
-    env.systemExtensions = std::make_shared<shell::HelperServiceActivation>([socket](const QString&) { return socket; });
+    env.systemExtensions =
+        std::make_shared<shell::HelperServiceActivation>([socket](const QString&) { return socket; });
     env.analytics = std::make_shared<platform::RecordingAnalyticsClient>();
     env.entry = std::make_shared<TanvexMacOSEntry>();
     delegate = std::make_unique<shell::AppDelegate>(std::move(env));

@@ -52,8 +52,8 @@ class CNRootVMTest : public ::testing::Test {
 protected:
     CNRootVMTest()
     {
-        bed = std::make_unique<testbed::RegistryTestbed>(testbed::RegistryTestbed::Options{
-            .attach = [this](common::di::Module& m) {
+        bed = std::make_unique<testbed::RegistryTestbed>(
+            testbed::RegistryTestbed::Options{.attach = [this](common::di::Module& m) {
                 m.single<common::account::AccountRepository>([a = accounts] { return a; });
                 m.single<common::remote_config::ConfigStore>([c = configs] { return c; });
                 m.single<common::support::SupportRepository>([s = support] { return s; });
@@ -302,10 +302,11 @@ TEST_F(CNRootVMTest, ASecondRootOnTheSameContextReplacesTheRetainedInstances)
     const auto firstManager = context->instanceKeeper()->get(QStringLiteral("PopUpManager"));
     const auto firstNavigator = context->instanceKeeper()->get(QStringLiteral("RemoteActionNavigator"));
     ASSERT_TRUE(firstManager && firstNavigator);
-    auto lifecycle2 = std::make_shared<common::component::LifecycleRegistry>(common::component::Lifecycle::State::Resumed);
+    auto lifecycle2 =
+        std::make_shared<common::component::LifecycleRegistry>(common::component::Lifecycle::State::Resumed);
     // A second root over the same keepers (its own state keeper: the first root's stack keeps its key).
-    auto second = std::make_shared<common::component::DefaultComponentContext>(lifecycle2, nullptr,
-                                                                              context->instanceKeeper());
+    auto second =
+        std::make_shared<common::component::DefaultComponentContext>(lifecycle2, nullptr, context->instanceKeeper());
     auto vm2 = bed->get<CNRootVM>({}, Parameters::of<common::component::ComponentContext>(second));
     EXPECT_NE(context->instanceKeeper()->get(QStringLiteral("PopUpManager")), firstManager);
     EXPECT_NE(context->instanceKeeper()->get(QStringLiteral("RemoteActionNavigator")), firstNavigator);

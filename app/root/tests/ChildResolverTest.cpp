@@ -47,8 +47,8 @@ class ChildResolverTest : public ::testing::Test {
 protected:
     ChildResolverTest()
     {
-        bed = std::make_unique<testbed::RegistryTestbed>(testbed::RegistryTestbed::Options{
-            .attach = [this](common::di::Module& m) {
+        bed = std::make_unique<testbed::RegistryTestbed>(
+            testbed::RegistryTestbed::Options{.attach = [this](common::di::Module& m) {
                 // The splash definition, recording its requests (its set-up never ends here).
                 m.factory<ui::splash::SplashVM>([seen = seen](common::di::Registry& r, const Parameters& p) {
                     seen->requests.push_back(p);
@@ -120,7 +120,8 @@ TEST_F(ChildResolverTest, EqualMainScreensGetTwoViewModelsAndTheOtherFlavoursRoo
     const auto b = resolver->resolveScreen(main(), child(QStringLiteral("b")));
     EXPECT_TRUE(dynamic_cast<ui::vpn::VPNVM*>(a.get()));
     EXPECT_NE(a, b);
-    const auto w1 = resolver->resolveScreen(std::make_shared<const WWRootArgs>(QStringList{}), child(QStringLiteral("c")));
+    const auto w1 =
+        resolver->resolveScreen(std::make_shared<const WWRootArgs>(QStringList{}), child(QStringLiteral("c")));
     const auto w2 =
         resolver->resolveScreen(std::make_shared<const WWRootArgs>(QStringList{QStringLiteral("x")}), child("d"));
     EXPECT_EQ(w1, w2);
@@ -198,10 +199,12 @@ TEST_F(ChildResolverTest, TheUIOfEachChildIsChosenByItsViewModel)
     const auto splash = vm->childResolver()->resolveScreen(CNSplashArgs::instance(), child(QStringLiteral("s1")));
     const auto wwSplash = vm->childResolver()->resolveScreen(WWSplashArgs::instance(), child(QStringLiteral("s2")));
     ui::vpn::VPNVM::Preview vpn;
-    const auto force = common::presentation::makeViewModel<UpdateVMPreview>(
-        common::component::contextStub(), std::make_shared<const InAppUpdateArgs>(InAppUpdateArgs::Method::Force));
-    const auto regular = common::presentation::makeViewModel<UpdateVMPreview>(
-        common::component::contextStub(), std::make_shared<const InAppUpdateArgs>(InAppUpdateArgs::Method::Regular));
+    const auto force = common::presentation::makeViewModel<UpdateVMPreview>(common::component::contextStub(),
+                                                                            std::make_shared<const InAppUpdateArgs>(
+                                                                                InAppUpdateArgs::Method::Force));
+    const auto regular = common::presentation::makeViewModel<UpdateVMPreview>(common::component::contextStub(),
+                                                                              std::make_shared<const InAppUpdateArgs>(
+                                                                                  InAppUpdateArgs::Method::Regular));
     const auto success =
         InPlacePopUp::of(Success(std::make_shared<const SuccessArgs>(common::text::TextString{QStringLiteral("Done")}),
                                  common::presentation::Callback([] {})));

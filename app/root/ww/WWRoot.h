@@ -81,8 +81,7 @@ public:
 // The other flavour's child resolver: it only keeps the app's navigator.
 class WWChildResolver {
 public:
-    explicit WWChildResolver(std::shared_ptr<navigation::TanvexNavigator> navigator)
-        : m_navigator(std::move(navigator))
+    explicit WWChildResolver(std::shared_ptr<navigation::TanvexNavigator> navigator) : m_navigator(std::move(navigator))
     {
     }
     [[nodiscard]] const std::shared_ptr<navigation::TanvexNavigator>& navigator() const { return m_navigator; }

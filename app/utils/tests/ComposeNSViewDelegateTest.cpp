@@ -77,7 +77,8 @@ TEST_F(ComposeNSViewDelegateTest, TheEngineHasTheAppsPictures)
 {
     auto resources = std::make_shared<common::images::ResourceImageLoader>(
         0, std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{});
-    const auto earlier = common::images::swapDefaultImageLoader(std::make_shared<common::images::ImageLoader>(resources));
+    const auto earlier =
+        common::images::swapDefaultImageLoader(std::make_shared<common::images::ImageLoader>(resources));
     ComposeNSViewDelegate host(&window, lifecycle, content());
     EXPECT_NE(host.engine()->imageProvider(common::images::ImageProvider::Id), nullptr);
     EXPECT_NE(host.engine()->imageProvider(common::icons::VectorIconProvider::Id), nullptr);

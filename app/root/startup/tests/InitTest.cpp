@@ -102,8 +102,9 @@ protected:
     {
         return Module::create([this, managerFails, immediateFails](Module& m) {
             m.single<common::images::ImageLoader>([] {
-                return std::make_shared<common::images::ImageLoader>(std::make_shared<common::images::ResourceImageLoader>(
-                    0, std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{}));
+                return std::make_shared<common::images::ImageLoader>(
+                    std::make_shared<common::images::ResourceImageLoader>(
+                        0, std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{}));
             });
             m.single<common::utils::StartUpTaskManager>([this, managerFails, immediateFails] {
                 if (managerFails) {
@@ -112,7 +113,7 @@ protected:
                 log->events << QStringLiteral("manager");
                 return std::make_shared<common::utils::StartUpTaskManager>(
                     std::vector<std::shared_ptr<common::utils::StartUpTask>>{std::make_shared<Task_>(log, "task A"),
-                                                                              std::make_shared<Task_>(log, "task B")},
+                                                                             std::make_shared<Task_>(log, "task B")},
                     std::vector<std::shared_ptr<common::utils::ImmediateStartUpTask>>{
                         std::make_shared<ImmediateTask>(log, "immediate 1", immediateFails),
                         std::make_shared<ImmediateTask>(log, "immediate 2")},

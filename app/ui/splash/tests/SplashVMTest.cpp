@@ -72,8 +72,9 @@ protected:
 
     void start(const std::shared_ptr<const SplashArgs>& args = CNSplashArgs::instance())
     {
-        auto remote = std::make_shared<RemoteActionNavigator>(RemoteActionNavigator::Collaborators{
-            browser, accounts, support, routes.navigator, mainArgs, signUpArgs, vpn, permissions});
+        auto remote = std::make_shared<RemoteActionNavigator>(
+            RemoteActionNavigator::Collaborators{browser, accounts, support, routes.navigator, mainArgs, signUpArgs,
+                                                 vpn, permissions});
         vm = common::presentation::makeViewModel<SplashVM>(args, context, setup, routes.navigator, remote, mainArgs);
         common::coroutines::settle(*clock);
     }
@@ -119,51 +120,53 @@ TEST_P(SplashFlowTest, TheChosenScreensReplaceTheSplashInOneStep)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SplashFlowTest,
-    ::testing::Values(
-        FlowCase{"MainAlone", [] { return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen())}; },
-                 {"main"}},
-        FlowCase{"SignInOnTop",
-                 [] {
-                     return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
-                                                             ScreenConfiguration(RemoteArgs{"sign_in"})};
-                 },
-                 {"main", "SignInArgs(method=Phone)"}},
-        FlowCase{"UnknownActionAddsNothing",
-                 [] {
-                     return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
-                                                             ScreenConfiguration(RemoteArgs{"spin"})};
-                 },
-                 {"main"}},
-        FlowCase{"SupportAddsNothing",
-                 [] {
-                     return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
-                                                             ScreenConfiguration(RemoteArgs{"support"})};
-                 },
-                 {"main"}},
-        FlowCase{"WebAddsNothing",
-                 [] {
-                     return std::vector<ScreenConfiguration>{
-                         ScreenConfiguration(mainScreen()), ScreenConfiguration(RemoteArgs{"web(https://tanvex.app)"})};
-                 },
-                 {"main"}},
-        FlowCase{"TheOtherFlavoursRoot",
-                 [] {
-                     return std::vector<ScreenConfiguration>{
-                         ScreenConfiguration(ScreenConfig(std::make_shared<const WWRootArgs>(QStringList{})))};
-                 },
-                 {"WWRootArgs(initial=[])"}},
-        FlowCase{"NothingAndOtherValuesAreSkipped",
-                 [] {
-                     return std::vector<ScreenConfiguration>{ScreenConfiguration(), ScreenConfiguration(mainScreen()),
-                                                             ScreenConfiguration(42)};
-                 },
-                 {"main"}},
-        FlowCase{"ARemoteMainScreenEqualToTheFirstIsLeftOut",
-                 [] {
-                     return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
-                                                             ScreenConfiguration(RemoteArgs{"account"})};
-                 },
-                 {"main"}}),
+    ::testing::Values(FlowCase{"MainAlone",
+                               [] { return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen())}; },
+                               {"main"}},
+                      FlowCase{"SignInOnTop",
+                               [] {
+                                   return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
+                                                                           ScreenConfiguration(RemoteArgs{"sign_in"})};
+                               },
+                               {"main", "SignInArgs(method=Phone)"}},
+                      FlowCase{"UnknownActionAddsNothing",
+                               [] {
+                                   return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
+                                                                           ScreenConfiguration(RemoteArgs{"spin"})};
+                               },
+                               {"main"}},
+                      FlowCase{"SupportAddsNothing",
+                               [] {
+                                   return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
+                                                                           ScreenConfiguration(RemoteArgs{"support"})};
+                               },
+                               {"main"}},
+                      FlowCase{"WebAddsNothing",
+                               [] {
+                                   return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
+                                                                           ScreenConfiguration(
+                                                                               RemoteArgs{"web(https://tanvex.app)"})};
+                               },
+                               {"main"}},
+                      FlowCase{"TheOtherFlavoursRoot",
+                               [] {
+                                   return std::vector<ScreenConfiguration>{ScreenConfiguration(
+                                       ScreenConfig(std::make_shared<const WWRootArgs>(QStringList{})))};
+                               },
+                               {"WWRootArgs(initial=[])"}},
+                      FlowCase{"NothingAndOtherValuesAreSkipped",
+                               [] {
+                                   return std::vector<ScreenConfiguration>{ScreenConfiguration(),
+                                                                           ScreenConfiguration(mainScreen()),
+                                                                           ScreenConfiguration(42)};
+                               },
+                               {"main"}},
+                      FlowCase{"ARemoteMainScreenEqualToTheFirstIsLeftOut",
+                               [] {
+                                   return std::vector<ScreenConfiguration>{ScreenConfiguration(mainScreen()),
+                                                                           ScreenConfiguration(RemoteArgs{"account"})};
+                               },
+                               {"main"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplashVMTest, TheSideEffectsOfRemoteActionsHappenWhileTheSplashShows)

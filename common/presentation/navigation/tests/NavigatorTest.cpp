@@ -125,8 +125,8 @@ protected:
                                                          return factory(c, std::move(ctx), c->vmClass);
                                                      });
         popUp = std::make_unique<ChildSlot<PopUp>>(root, popUpNav, popUpSlotKey(), [factory](const auto& c, auto ctx) {
-            return factory(c, std::move(ctx), c->name == QStringLiteral("Broken") ? QStringLiteral("Fail")
-                                                                                   : QStringLiteral("P"));
+            return factory(c, std::move(ctx),
+                           c->name == QStringLiteral("Broken") ? QStringLiteral("Fail") : QStringLiteral("P"));
         });
         modal = std::make_unique<ChildSlot<Modal>>(root, modalNav, modalSlotKey(), [factory](const auto& c, auto ctx) {
             return factory(c, std::move(ctx), QStringLiteral("P"));
@@ -477,11 +477,12 @@ TEST_F(NavigatorTest, AChildsBackCallbackLivesAsLongAsTheChildEvenWhenItsCompone
     build({screen("main")});
     // A slot whose component is a plain object: only its back callback holds on to the context.
     auto nav = std::make_shared<SimpleSlotNavigation<PopUp>>();
-    auto slot = std::make_unique<ChildSlot<PopUp>>(
-        root, nav, QStringLiteral("bare"), [](const auto&, std::shared_ptr<component::ComponentContext> ctx) {
-            ctx->backHandler()->registerCallback(std::make_shared<component::BackCallback>([] {}));
-            return std::make_shared<QObject>();
-        });
+    auto slot = std::make_unique<ChildSlot<PopUp>>(root, nav, QStringLiteral("bare"),
+                                                   [](const auto&, std::shared_ptr<component::ComponentContext> ctx) {
+                                                       ctx->backHandler()->registerCallback(
+                                                           std::make_shared<component::BackCallback>([] {}));
+                                                       return std::make_shared<QObject>();
+                                                   });
     EXPECT_FALSE(root->backHandler()->isEnabled());
     nav->activate(std::make_shared<LogoutPopUp>());
     EXPECT_TRUE(root->backHandler()->isEnabled());

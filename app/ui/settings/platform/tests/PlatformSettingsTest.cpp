@@ -85,7 +85,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<common::settings::ObservableSettings> layer =
         std::make_shared<common::settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini")));
-    std::shared_ptr<common::settings::SettingsStoreImpl> store = std::make_shared<common::settings::SettingsStoreImpl>(layer);
+    std::shared_ptr<common::settings::SettingsStoreImpl> store =
+        std::make_shared<common::settings::SettingsStoreImpl>(layer);
     std::shared_ptr<common::component::LifecycleRegistry> lifecycle =
         std::make_shared<common::component::LifecycleRegistry>(common::component::Lifecycle::State::Resumed);
     std::shared_ptr<common::component::ComponentContext> context =
@@ -208,8 +209,8 @@ TEST_F(AutostartTest, EnablingWritesTheEntryAndDisablingRemovesIt)
 
 TEST_F(AutostartTest, AProgramPathCannotAddArgumentsOrKeys)
 {
-    const QByteArray text =
-        platform::loginitem::XdgAutostartLoginItems::entryText(QStringLiteral("/home/a b/\"x\"$y`z`\\w%f\nHidden=true"));
+    const QByteArray text = platform::loginitem::XdgAutostartLoginItems::entryText(
+        QStringLiteral("/home/a b/\"x\"$y`z`\\w%f\nHidden=true"));
     EXPECT_TRUE(text.contains("\nExec=\"/home/a b/\\\\\"x\\\\\"\\\\$y\\\\`z\\\\`\\\\\\\\w%%f\\nHidden=true\"\n"))
         << text.toStdString();
     EXPECT_EQ(text.count('\n'), 5);
