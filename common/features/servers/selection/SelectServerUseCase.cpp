@@ -1,6 +1,21 @@
 #include "common/features/servers/selection/SelectServerUseCase.h"
 
+#include "common/core/coroutines/CoroutineScope.h"
+
 namespace tanvex::common::servers {
+
+namespace {
+
+coroutines::Task<void> storeAndReconnect(std::shared_ptr<ServersRepository> servers,
+                                         std::shared_ptr<SelectServerUseCase::VpnControl> vpn, QString id)
+{
+    co_await servers->selectServer(std::move(id));
+    if (vpn->state().value().isActive()) {
+        vpn->reconnect();
+    }
+}
+
+} // namespace
 
 SelectServerUseCase::SelectServerUseCase(std::shared_ptr<ServersRepository> serverRepository,
                                          std::shared_ptr<VpnControl> vpn)
@@ -17,10 +32,10 @@ coroutines::Task<std::optional<RejectReason>> SelectServerUseCase::invoke(std::o
     if (!co_await m_servers->getServerById(*newId)) {
         co_return RejectReason::InvalidId;
     }
-    co_await m_servers->selectServer(newId);
-    if (m_vpn->state().value().isActive()) {
-        m_vpn->reconnect();
-    }
+    // Once the choice is being stored it is carried through to the reconnect even when the
+    // caller is cancelled meanwhile (the screen that asked has gone): stopping in between would
+    // leave the stored server and the running tunnel disagreeing.
+    co_await coroutines::withNonCancellable(storeAndReconnect(m_servers, m_vpn, *newId));
     co_return std::nullopt;
 }
 

@@ -31,7 +31,8 @@ public:
     SelectServerUseCase(std::shared_ptr<ServersRepository> serverRepository, std::shared_ptr<VpnControl> vpn);
 
     // No id or "optimal": clears the current server. Otherwise InvalidId when no server has
-    // the id; else stores it and reconnects while the VPN is active.
+    // the id; else stores it and reconnects while the VPN is active. Storing and reconnecting
+    // run to their end once begun, also when the caller is cancelled (which is raised after).
     coroutines::Task<std::optional<RejectReason>> invoke(std::optional<QString> newId);
 
 private:

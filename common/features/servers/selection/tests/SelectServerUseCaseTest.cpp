@@ -1,6 +1,8 @@
 #include "common/features/servers/selection/SelectServerUseCase.h"
 #include "common/core/cache/settings/tests/TempSettings.h"
 #include "common/features/servers/selection/AppSettings.h"
+#include "common/core/coroutines/Sync.h"
+#include "common/core/coroutines/TestDriver.h"
 #include "tests/support/CaseText.h"
 
 #include <gmock/gmock.h>
@@ -106,6 +108,32 @@ INSTANTIATE_TEST_SUITE_P(States, SelectServerByState,
                                            StateCase{"connecting", vpn::VPNState::Connecting, 1},
                                            StateCase{"connected", vpn::VPNState::Connected, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The caller goes away (its screen was popped) while the choice is being stored: the store and
+// the reconnect still finish, so the tunnel runs on the stored server.
+TEST_F(SelectServerTest, ACallerCancelledWhileStoringStillReconnects)
+{
+    vpn->current.setValue(vpn::VPNState::Connected);
+    coroutines::CompletableSignal stored;
+    bool storeFinished = false;
+    EXPECT_CALL(*servers, getServerById(QString("s1"))).WillOnce(Invoke([](auto) {
+        return found(ServerModel{.id = QStringLiteral("s1")});
+    }));
+    EXPECT_CALL(*servers, selectServer(Optional(QString("s1")))).WillOnce(Invoke([&](auto) -> Task<void> {
+        co_await stored.wait();
+        storeFinished = true;
+    }));
+    coroutines::OwnedScope caller;
+    auto job = caller->launch([&]() -> Task<void> { (void)co_await useCase.invoke(QStringLiteral("s1")); });
+    QCoreApplication::processEvents();
+    job.cancel();
+    EXPECT_EQ(vpn->reconnects, 0);
+    stored.complete();
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return !job.isActive(); }));
+    EXPECT_TRUE(storeFinished);
+    EXPECT_EQ(vpn->reconnects, 1);
+    EXPECT_TRUE(job.isCancelled());
+}
 
 TEST_F(SelectServerTest, AppSettingsDefaultsAndSharedValues)
 {
