@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -87,6 +89,9 @@ public:
     [[nodiscard]] CountryIcon derivedIcon() const { return iconFor(id, countryCode); }
 
 };
+
+// Rows as a list of QML values.
+[[nodiscard]] QVariantList rowValues(const QList<ServerOptionItem>& rows);
 
 TANVEX_JSON_SERIAL_RECORD(ServerOptionItem, "com.tanvex.xpl.ui.servers.model.ServerOptionItem",
                           TANVEX_JSON_REQUIRED(id, "id"), TANVEX_JSON_REQUIRED(title, "title"),
