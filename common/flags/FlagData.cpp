@@ -55,7 +55,12 @@ private:
                 }
                 span = boxRuleSpan(*box);
             }
-            layer.fill = LinearGradientBrush{{{0, row.fill.first}, {1, row.fill.second}}, span.start, span.end};
+            if (row.fill.stopCount > 0) {
+                layer.fill =
+                    LinearGradientBrush{{row.fill.stops, row.fill.stops + row.fill.stopCount}, span.start, span.end};
+            } else {
+                layer.fill = LinearGradientBrush{{{0, row.fill.first}, {1, row.fill.second}}, span.start, span.end};
+            }
         } else {
             layer.fill = SolidBrush{row.fill.first};
         }
@@ -63,6 +68,7 @@ private:
         layer.stroke = SolidBrush{row.stroke.colour};
         layer.strokeAlpha = row.strokeAlpha;
         layer.strokeWidth = row.stroke.width;
+        layer.strokeCap = row.stroke.cap;
         layer.path = std::move(*path);
         m_builder.addPath(std::move(layer));
     }

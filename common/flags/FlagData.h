@@ -69,6 +69,9 @@ struct Fill {
     QRgb second = 0; // stop 1
     bool placed = false; // false: the box rule places the gradient
     Span span{};
+    // A gradient of other stops than (0, first) and (1, second): these, in their order.
+    const GradientStop* stops = nullptr;
+    size_t stopCount = 0;
 };
 // A two-stop linear gradient, first colour at the start (the top), clamped.
 consteval Fill gradient(std::string_view top, std::string_view bottom)
@@ -79,20 +82,29 @@ consteval Fill gradient(std::string_view first, std::string_view second, Span sp
 {
     return Fill{true, colour(first), colour(second), true, span};
 }
+// A gradient of the stops given, in their order (positions need not rise), over its span.
+template <size_t N>
+consteval Fill gradient(const GradientStop (&stops)[N], Span span)
+{
+    return Fill{.isGradient = true, .placed = true, .span = span, .stops = stops, .stopCount = N};
+}
 consteval Fill solid(std::string_view c)
 {
     return Fill{false, colour(c), 0, false, {}};
 }
 
-// A visible stroke (solid colour); every other layer has the transparent stroke of width 1.
+// A visible stroke (solid colour); every other layer has the transparent stroke of width 1. The
+// cap is butt unless given.
 struct Stroke {
     QRgb colour = 0;
     float width = 1;
+    StrokeCap cap = StrokeCap::Butt;
 };
-consteval Stroke stroke(std::string_view c, double width)
+consteval Stroke stroke(std::string_view c, double width, StrokeCap cap = StrokeCap::Butt)
 {
-    return Stroke{colour(c), static_cast<float>(width)};
+    return Stroke{colour(c), static_cast<float>(width), cap};
 }
+inline constexpr StrokeCap RoundCap = StrokeCap::Round;
 
 inline constexpr FillRule EvenOdd = FillRule::EvenOdd;
 inline constexpr FillRule NonZero = FillRule::NonZero;
@@ -127,6 +139,11 @@ constexpr Row layer(std::string_view path, Fill fill, FillRule rule, double fill
 constexpr Row layer(std::string_view path, Fill fill, FillRule rule, Stroke s)
 {
     return Row{.path = path, .fill = fill, .rule = rule, .stroke = s};
+}
+// A layer with a visible stroke whose alpha is not 1.
+constexpr Row layer(std::string_view path, Fill fill, FillRule rule, Stroke s, double strokeAlpha)
+{
+    return Row{.path = path, .fill = fill, .rule = rule, .strokeAlpha = static_cast<float>(strokeAlpha), .stroke = s};
 }
 
 inline constexpr Row groupBegins{.kind = Row::Kind::GroupBegins};

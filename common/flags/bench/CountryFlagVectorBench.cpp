@@ -1,5 +1,6 @@
-// The lookup as a list of server rows calls it again on every composition (the image already
-// built), the build of an image on its first request, and drawing a flag at the size of a row.
+// The first build of every flag image, the lookup as a list of server rows calls it again on every
+// composition (the image already built), the build of an image on its first request, and drawing a
+// flag at the size of a row.
 #include "common/flags/CountryFlagVector.h"
 #include "common/flags/FlagData.h"
 #include "common/flags/image/FlagRenderer.h"
@@ -13,9 +14,22 @@ namespace {
 
 using namespace tanvex::common::flags;
 
+// The first request of every code: each accessor builds its image. Only the first run builds, so
+// the benchmark runs once and before anything else asks for a flag.
+void BM_FirstBuildOfEveryImage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (QLatin1StringView code : countryFlagCodes()) {
+            benchmark::DoNotOptimize(countryFlagVector(code));
+        }
+    }
+    state.counters["images"] = static_cast<double>(countryFlagCodes().size());
+}
+BENCHMARK(BM_FirstBuildOfEveryImage)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
 // Codes early, late and absent in the table, in upper and lower case.
 const QString Codes[] = {QStringLiteral("AD"), QStringLiteral("de"), QStringLiteral("GB-SCT"), QStringLiteral("io"),
-                         QStringLiteral("zz")};
+                         QStringLiteral("zz"), QStringLiteral("ZW"), QStringLiteral("us-ca")};
 
 void BM_LookupOfABuiltImage(benchmark::State& state)
 {
@@ -26,7 +40,7 @@ void BM_LookupOfABuiltImage(benchmark::State& state)
     }
     state.SetLabel(code.toStdString());
 }
-BENCHMARK(BM_LookupOfABuiltImage)->DenseRange(0, 4);
+BENCHMARK(BM_LookupOfABuiltImage)->DenseRange(0, 6);
 
 // What the first request of a flag costs: parsing its rows and building the image (the
 // accessors keep theirs; this builds a fresh one each time).

@@ -2,6 +2,7 @@
 
 #include "common/flags/image/PathGeometry.h"
 
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -52,9 +53,32 @@ QBrush qtBrush(const FlagBrush& brush, float alpha)
     const auto& gradient = std::get<LinearGradientBrush>(brush);
     QLinearGradient linear(QPointF(gradient.start.x, gradient.start.y), QPointF(gradient.end.x, gradient.end.y));
     linear.setSpread(QGradient::PadSpread); // clamp
+    // The stops in the order the image gives them. A position below the one before it is raised to
+    // that one (stops 0, 1, 0, 1 are drawn as 0, 1, 1, 1). Qt keeps one colour per position, so the
+    // earlier stops of a run at one position are set a hair before it: the colour runs up to the
+    // first of them and holds the last beyond it.
+    std::vector<double> positions;
+    positions.reserve(gradient.stops.size());
     for (const GradientStop& stop : gradient.stops) {
-        linear.setColorAt(stop.offset, withAlpha(stop.color, alpha));
+        const double position = std::clamp(static_cast<double>(stop.offset), 0.0, 1.0);
+        positions.push_back(positions.empty() ? position : std::max(positions.back(), position));
     }
+    constexpr double Hair = 1e-6;
+    for (size_t i = positions.size(); i-- > 1;) {
+        positions[i - 1] = std::min(positions[i - 1], positions[i] - Hair);
+    }
+    if (!positions.empty()) {
+        positions.front() = std::max(positions.front(), 0.0);
+    }
+    for (size_t i = 1; i < positions.size(); ++i) {
+        positions[i] = std::max(positions[i], positions[i - 1] + Hair); // a run at 0 spreads upwards
+    }
+    QGradientStops stops;
+    stops.reserve(static_cast<qsizetype>(gradient.stops.size()));
+    for (size_t i = 0; i < gradient.stops.size(); ++i) {
+        stops.append({std::clamp(positions[i], 0.0, 1.0), withAlpha(gradient.stops[i].color, alpha)});
+    }
+    linear.setStops(stops);
     return QBrush(linear);
 }
 
@@ -90,6 +114,42 @@ Qt::PenJoinStyle qtJoin(StrokeJoin join)
     return Qt::SvgMiterJoin;
 }
 
+// The path with its curves as short straight pieces, at most about a pixel long on the device.
+// Qt's stroker offsets a curve that is small against the pen as a thin ring instead of the disc
+// that SVG strokes (every point within half the width of the path); straight pieces are offset
+// exactly. A piece that ends where its subpath began still closes it, as before.
+QPainterPath flattenedForStroke(const QPainterPath& path, double pixelsPerUnit)
+{
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+            current = e;
+        } else if (e.isLineTo()) {
+            out.lineTo(e);
+            current = e;
+        } else if (e.isCurveTo()) {
+            const QPointF c1 = e;
+            const QPointF c2 = path.elementAt(i + 1);
+            const QPointF to = path.elementAt(i + 2);
+            i += 2;
+            const double hull = QLineF(current, c1).length() + QLineF(c1, c2).length() + QLineF(c2, to).length();
+            const int pieces = std::clamp(static_cast<int>(std::ceil(hull * pixelsPerUnit)), 8, 512);
+            for (int k = 1; k < pieces; ++k) {
+                const double t = static_cast<double>(k) / pieces;
+                const double u = 1 - t;
+                out.lineTo(u * u * u * current + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * to);
+            }
+            out.lineTo(to);
+            current = to;
+        }
+    }
+    return out;
+}
+
 void paintLayer(QPainter& painter, const FlagLayer& layer)
 {
     const bool fill = !paintsNothing(layer.fill, layer.fillAlpha);
@@ -106,7 +166,10 @@ void paintLayer(QPainter& painter, const FlagLayer& layer)
                  qtJoin(layer.strokeJoin));
         // With the SVG miter join Qt takes the limit in SVG's unit (the tests pin it on a corner).
         pen.setMiterLimit(layer.miterLimit);
-        painter.strokePath(path, pen);
+        const QTransform& device = painter.combinedTransform();
+        const double pixelsPerUnit =
+            std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+        painter.strokePath(flattenedForStroke(path, pixelsPerUnit), pen);
     }
 }
 

@@ -87,17 +87,29 @@ TEST(CountryFlagVectorTest, UpperCasesByTheFullMappingInEveryLocale)
     EXPECT_EQ(countryFlagVector(QString::fromUtf8("\u00DF")), countryFlagVector(QStringLiteral("SS")));
 }
 
-TEST(CountryFlagVectorTest, CodesWhoseFlagsAreNotDrawnYetAnswerNull)
+// The image name of a code: each part of it in PascalCase, the hyphen dropped.
+QString nameOf(QLatin1StringView code)
 {
-    const auto codes = countryFlagCodes();
-    int drawn = 0;
-    for (QLatin1StringView code : codes) {
-        drawn += countryFlagVector(code) ? 1 : 0;
+    QString name;
+    for (const QString& part : QString(code).split(u'-')) {
+        name += part.left(1) + part.mid(1).toLower();
     }
-    EXPECT_EQ(drawn, 109) << "AD to IO";
-    EXPECT_TRUE(countryFlagVector(QStringLiteral("IO")));
-    EXPECT_FALSE(countryFlagVector(QStringLiteral("IQ")));
-    EXPECT_FALSE(countryFlagVector(QStringLiteral("us-ca")));
+    return name;
+}
+
+TEST(CountryFlagVectorTest, EveryCodeGivesAnImageOfItsOwnNamedByTheRule)
+{
+    std::set<const FlagImage*> images;
+    for (QLatin1StringView code : countryFlagCodes()) {
+        const FlagImage* image = countryFlagVector(code);
+        ASSERT_NE(image, nullptr) << code.data();
+        EXPECT_EQ(image->name, nameOf(code)) << code.data();
+        EXPECT_TRUE(images.insert(image).second) << code.data() << " shares its image";
+        EXPECT_EQ(countryFlagVector(QString(code).toLower()), image) << code.data();
+        EXPECT_EQ(countryFlagVector(nameOf(code).insert(2, code.size() > 2 ? u"-" : u"")), image) << code.data();
+        EXPECT_EQ(countryFlagVector(code), image) << code.data() << ": the same object on every call";
+    }
+    EXPECT_EQ(images.size(), 254u);
 }
 
 } // namespace

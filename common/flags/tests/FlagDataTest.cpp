@@ -106,7 +106,13 @@ TEST(FlagGradientTest, StatedSpansAgreeWithTheBoxRule)
     const struct {
         const char* code;
         int layer;
-    } departures[] = {{"AS", 5}, {"CH", 2}, {"CN", 3}, {"GS", 19}, {"AO", 5}, {"BB", 6}, {"GU", 10}};
+    } departures[] = {{"AS", 5}, {"CH", 2}, {"CN", 3}, {"GS", 19}, {"AO", 5}, {"BB", 6}, {"GU", 10},
+                      // Spans the descriptions of IQ to ZW set apart from the layer's own box: a band's
+                      // gradient over part of it (KN), lines beyond the shapes (TM, TW, YT), a diagonal
+                      // (PM) and an upward one (ZM), the mirrored corner bars whose control points the
+                      // description lets differ (KR), and the boxes of outlines drawn freely (UG, VI, ZM).
+                      {"KN", 4}, {"KR", 4}, {"PM", 7}, {"TM", 19}, {"TM", 20}, {"TW", 2}, {"UG", 9}, {"VI", 8},
+                      {"YT", 8}, {"YT", 10}, {"ZM", 2}, {"ZM", 3}};
     int checked = 0;
     for (QLatin1StringView code : countryFlagCodes()) {
         const FlagImage* image = countryFlagVector(code);

@@ -12,6 +12,7 @@
 #include <map>
 
 using namespace tanvex::common::flags;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -280,6 +281,9 @@ TEST(FlagRenderingTest, TransparentStrokesAndGroupsChangeNoPixel)
 TEST(FlagRenderingTest, EveryFlagFillsItsWholeArea)
 {
     for (QLatin1StringView code : countryFlagCodes()) {
+        if (code == "NP"_L1) {
+            continue; // the pennant has no base layer: outside it the image stays transparent
+        }
         if (const FlagImage* image = countryFlagVector(code)) {
             const QImage picture = renderFlagImage(*image, QSize(84, 60));
             for (const QPoint& p : {QPoint(0, 0), QPoint(83, 0), QPoint(0, 59), QPoint(83, 59), QPoint(42, 30)}) {

@@ -1,0 +1,20 @@
+// Wallis and Futuna: three vertical bands, blue, white and red.
+#include "common/flags/FlagData.h"
+#include "common/flags/FlagVectors.h"
+
+namespace tanvex::common::flags {
+
+const FlagImage& flagVectorWf()
+{
+    using namespace rows;
+    static constexpr Row Rows[] = {
+        baseLayer,
+        layer("M10 0 h11 v15 h-11 Z", gradient("#FFF44653", "#FFEE2A39", spanY(0, 15, 15.5)), EvenOdd),
+        layer("M0 0 h7 v15 h-7 Z", gradient("#FF1035BB", "#FF042396", spanY(0, 15, 3.5)), EvenOdd),
+        layer("M7 0 h7 v15 h-7 Z", gradient("#FFFFFFFF", "#FFF0F0F0", spanY(0, 15, 10.5)), EvenOdd),
+    };
+    static const FlagImage image = buildFlag(u"Wf", Rows);
+    return image;
+}
+
+} // namespace tanvex::common::flags
