@@ -54,7 +54,8 @@ class SelectServerTest : public settings::testing::TempSettings {
 protected:
     std::shared_ptr<MockServersRepository> servers = std::make_shared<::testing::StrictMock<MockServersRepository>>();
     std::shared_ptr<FakeVpn> vpn = std::make_shared<FakeVpn>();
-    SelectServerUseCase useCase{servers, vpn};
+    coroutines::OwnedScope selections;
+    SelectServerUseCase useCase{servers, vpn, selections.scope()};
 };
 
 TEST_F(SelectServerTest, OptimalChoiceClearsTheSelectionWithoutReconnect)
@@ -109,9 +110,12 @@ INSTANTIATE_TEST_SUITE_P(States, SelectServerByState,
                                            StateCase{"connected", vpn::VPNState::Connected, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The caller goes away (its screen was popped) while the choice is being stored: the store and
-// the reconnect still finish, so the tunnel runs on the stored server.
-TEST_F(SelectServerTest, ACallerCancelledWhileStoringStillReconnects)
+// The caller goes away while the choice is being stored (its screen was popped: its scope is
+// cancelled, or abandoned when the view model is deleted): the store and the reconnect still
+// finish, so the tunnel runs on the stored server; nothing of the caller runs after.
+class SelectServerCallerGone : public SelectServerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SelectServerCallerGone, WhileStoringStillReconnects)
 {
     vpn->current.setValue(vpn::VPNState::Connected);
     coroutines::CompletableSignal stored;
@@ -123,17 +127,28 @@ TEST_F(SelectServerTest, ACallerCancelledWhileStoringStillReconnects)
         co_await stored.wait();
         storeFinished = true;
     }));
+    bool callerResumed = false;
     coroutines::OwnedScope caller;
-    auto job = caller->launch([&]() -> Task<void> { (void)co_await useCase.invoke(QStringLiteral("s1")); });
+    caller.launch([&]() -> Task<void> {
+        (void)co_await useCase.invoke(QStringLiteral("s1"));
+        callerResumed = true;
+    });
     QCoreApplication::processEvents();
-    job.cancel();
+    if (std::string_view(GetParam()) == "abandoned") {
+        caller.scope().abandon();
+    } else {
+        caller.cancel();
+    }
     EXPECT_EQ(vpn->reconnects, 0);
     stored.complete();
-    ASSERT_TRUE(coroutines::processEventsUntil([&] { return !job.isActive(); }));
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return vpn->reconnects == 1; }));
     EXPECT_TRUE(storeFinished);
-    EXPECT_EQ(vpn->reconnects, 1);
-    EXPECT_TRUE(job.isCancelled());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(callerResumed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Callers, SelectServerCallerGone, ::testing::Values("cancelled", "abandoned"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(SelectServerTest, AppSettingsDefaultsAndSharedValues)
 {
