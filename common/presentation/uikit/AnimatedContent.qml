@@ -16,7 +16,8 @@ import Tanvex.Presentation.Uikit
 // `sameState` decides when two states are the same (`===` unless given). With `contentKey` (a
 // function giving a state's key, compared value by value) a new state of the same key replaces
 // the shown content's state in place, without a transition; only a new key plays one. A timed
-// transform (Transitions.timedLeftRightTransition ...) moves and fades on its tween.
+// transform (Transitions.timedLeftRightTransition ...) moves and fades on its tween. With
+// `transitionFor` (a function of the new state) each change takes the transform it gives.
 Item {
     id: root
 
@@ -26,6 +27,7 @@ Item {
     property var delegateProperties: ({})
     property var sameState: (a, b) => a === b
     property var contentKey: null
+    property var transitionFor: null
     readonly property Item currentItem: internal.current ? internal.current.content : null
 
     clip: true
@@ -66,7 +68,7 @@ Item {
         function show(animate) {
             const old = current
             const size = Qt.size(root.width, root.height)
-            const t = root.contentTransform
+            const t = root.transitionFor !== null ? root.transitionFor(root.targetState) : root.contentTransform
             const start = animate ? Transitions.enterOffset(t, size, size) : Qt.point(0, 0)
             current = slot.createObject(root, {
                 contentState: root.targetState,

@@ -3,6 +3,7 @@
 #include "app/images/AppImageData.h"
 #include "app/resources/AppString.h"
 #include "app/texts/AppTexts.h"
+#include "app/ui/servers/components/ServersTransitions.h"
 
 namespace tanvex::app::ui::servers {
 
@@ -104,6 +105,11 @@ QVariantList ServerCountriesState::tabKey() const
         out.append(tab.selected);
     }
     return out;
+}
+
+common::uikit::ContentTransform ServerCountriesState::tabTransition() const
+{
+    return currentTab() == TabType::VipCountries ? serversSlideToRightTransition() : serversSlideToLeftTransition();
 }
 
 QString ServerCountriesState::toString() const

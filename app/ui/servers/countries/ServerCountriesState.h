@@ -4,6 +4,7 @@
 #include "common/core/text/RecordForms.h"
 #include "common/presentation/tabs/TabInfo.h"
 #include "common/presentation/toolbar/ToolbarState.h"
+#include "common/presentation/uikit/ContentTransform.h"
 
 #include <QList>
 #include <QObject>
@@ -22,7 +23,7 @@ namespace tanvex::app::ui::servers {
 // currentTab, personalItem and optimalItem are derived from the seven fields and take no part
 // in equality. In QML the lists are lists of values (TabInfo, ServerOptionItem); countryRows
 // are the rows of the current tab and tabKey the tabs' selected flags, which change exactly when
-// another tab is selected.
+// another tab is selected (the key of the tab switch's animation).
 class ServerCountriesState {
     Q_GADGET
     QML_VALUE_TYPE(serverCountriesState)
@@ -38,6 +39,7 @@ class ServerCountriesState {
     Q_PROPERTY(QVariant optimalItem READ optimalItemVariant CONSTANT)
     Q_PROPERTY(QVariantList countryRows READ countryRowsVariant CONSTANT)
     Q_PROPERTY(QVariantList tabKey READ tabKey CONSTANT)
+    Q_PROPERTY(tanvex::common::uikit::ContentTransform tabTransition READ tabTransition CONSTANT)
 
 public:
     enum class TabType { General, VipCountries };
@@ -72,6 +74,9 @@ public:
     [[nodiscard]] QVariant optimalItemVariant() const;
     [[nodiscard]] QVariantList countryRowsVariant() const;
     [[nodiscard]] QVariantList tabKey() const;
+    // How the list comes in when this state's tab has just been selected: from the right for the
+    // VIP tab, from the left for the General tab.
+    [[nodiscard]] common::uikit::ContentTransform tabTransition() const;
 
     TANVEX_RECORD_FIELDS(toolbar, selectedId, tabs, general, vip, personalServersAvailable, isLoading)
     friend bool operator==(const ServerCountriesState&, const ServerCountriesState&) = default;

@@ -9,7 +9,7 @@ import Tanvex.Ui.Account.Account.Components
 // lines only between its rows. The row is 56 dp high (at least 56 with `flexibleHeight`, growing
 // with its content). With `inSection` false a wide group keeps 8 dp free above its first row and
 // below its last, outside the card. The children are the row's content, laid over the 56 dp
-// area (`row`); `rowColor` is the row's own background under them.
+// area (`rowArea`); `rowColor` is the row's own background under them.
 //   AppItemOptionBackground { width: list.width; isFirst: index === 0; isLast: index === count - 1
 //       Text { anchors.centerIn: parent; text: "..." } }
 Item {
@@ -34,7 +34,7 @@ Item {
         return h
     }
     readonly property real rowHeight: flexibleHeight ? Math.max(56, contentHeight) : 56
-    readonly property Item row: card
+    readonly property Item rowArea: card
 
     implicitWidth: parent ? parent.width : 0
     implicitHeight: topMargin + rowHeight + bottomMargin
