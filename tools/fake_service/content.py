@@ -41,7 +41,7 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
             "twitter": web_base + "/web/twitter",
         },
         "metric_params": {"config_source": "fake_service"},
-        "banners": [],
+        "banners": banners(web_base),
         "menu_extra_options": [],
         APP_SECTION: {
             "split": [
@@ -51,6 +51,52 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
         },
         "release": {"is_promo_code_enabled": True},
     }
+
+
+# The picture of the image banner, served by the update host at /web/banner.svg: 328 x 96, the
+# theme's dark panel with an accent stripe and a line of text.
+BANNER_SVG = (
+    '<svg xmlns="http://www.w3.org/2000/svg" width="656" height="192" viewBox="0 0 328 96">'
+    '<rect width="328" height="96" fill="#FF2E3038"/>'
+    '<rect width="8" height="96" fill="#FFFA3B1E"/>'
+    '<circle cx="280" cy="48" r="30" fill="#FFFA3B1E" fill-opacity="0.35"/>'
+    '<circle cx="280" cy="48" r="18" fill="#FFFA3B1E"/>'
+    '<text x="28" y="44" font-family="Inter, sans-serif" font-size="18" font-weight="600" fill="#FFFFFFFF">'
+    'Protected</text>'
+    '<text x="28" y="68" font-family="Inter, sans-serif" font-size="13" fill="#A6FFFFFF">'
+    'Your connection is private</text>'
+    '</svg>\n')
+
+
+def banners(web_base):
+    """The remote banners: a text banner while not connected, a picture while connected."""
+    return [
+        {
+            "type": "info",
+            "action": "share",
+            "condition": "vpn(!=connected)",
+            "metric": "fake_info_banner",
+            "action_metric": "fake_info_banner_click",
+            "action_group": "Banner",
+            "priority": 2,
+            "data": {
+                "text": {"en": "Invite a friend and you both get a free month.",
+                         "zh": "邀请好友，你们都能免费获得一个月。"},
+                "button": {"en": "Invite", "zh": "邀请"},
+                "accent": "#FFFA3B1E",
+                "user_borders": True,
+            },
+        },
+        {
+            "type": "image",
+            "action": "web(" + web_base + "/web/protected)",
+            "condition": "vpn(==connected)",
+            "metric": "fake_image_banner",
+            "action_metric": "fake_image_banner_click",
+            "priority": 1,
+            "data": {"en": web_base + "/web/banner.svg"},
+        },
+    ]
 
 
 class UpdateFeed:

@@ -652,6 +652,8 @@ class FakeService:
                            "application/rss+xml; charset=utf-8")
         if path == "/macos/" + self.feed.file_name:
             return h._send(200, self.feed.payload, "application/octet-stream")
+        if path == "/web/banner.svg":
+            return h._send(200, content.BANNER_SVG.encode(), "image/svg+xml")
         if path.startswith("/web/"):
             page = "<!doctype html><title>Tanvex</title><p>Test page %s of the local fake service.</p>\n" % (
                 path[5:].replace("<", "&lt;"))

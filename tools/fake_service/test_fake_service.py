@@ -173,6 +173,18 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(document["in_app_update"]["app_cast_link"], self.info["appcast_url"])
         self.assertEqual([b["id"] for b in document["macos"]["split"]], ["fake-a", "fake-b"])
 
+    def test_configuration_has_a_text_banner_off_line_and_a_served_picture_on_line(self):
+        key = self.info["config_authorization_key"]
+        _, document = self.client.json(self.config_url(self.info["api_domains"][0]), headers={"Authorization": key})
+        info, image = document["banners"]
+        self.assertEqual((info["type"], info["condition"]), ("info", "vpn(!=connected)"))
+        self.assertEqual(sorted(info["data"]), ["accent", "button", "text", "user_borders"])
+        self.assertEqual(sorted(info["data"]["text"]), ["en", "zh"])
+        self.assertEqual((image["type"], image["condition"]), ("image", "vpn(==connected)"))
+        status, picture = self.client.request(image["data"]["en"])
+        self.assertEqual(status, 200)
+        self.assertTrue(picture.startswith(b"<svg "))
+
     # ----- server list -----------------------------------------------------------------------------
 
     def test_server_list_deciphers_with_the_shared_key(self):
