@@ -75,11 +75,16 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto personalServersArgs = r.get<navigation::PersonalServersArgsProvider>();
              auto localeManager = r.get<utils::LocaleManager>();
              auto appUtils = r.get<utils::AppUtils>();
-             return presentation::makeViewModel<ui::servers::ServerCountriesVMImpl>(
-                 std::move(context), std::move(args), std::move(analytics), std::move(navigator),
-                 std::move(serversRepository), std::move(serversListHolder), std::move(accountRepository),
-                 std::move(selectServer), std::move(personalServersArgs), std::move(localeManager),
-                 std::move(appUtils));
+             return presentation::makeViewModel<ui::servers::ServerCountriesVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(serversListHolder),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(personalServersArgs),
+                                                                                    std::move(localeManager),
+                                                                                    std::move(appUtils));
          }).bind<ui::servers::ServerCountriesVM>();
         m.factory<ui::servers::CountryServersVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
@@ -88,9 +93,12 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto serversListHolder = r.get<servers::ServersListHolder>();
              auto navigator = r.get<navigation::TanvexNavigator>();
              auto selectServer = r.get<servers::SelectServerUseCase>();
-             return presentation::makeViewModel<ui::servers::CountryServersVMImpl>(
-                 std::move(context), std::move(analytics), std::move(args), std::move(serversListHolder),
-                 std::move(navigator), std::move(selectServer));
+             return presentation::makeViewModel<ui::servers::CountryServersVMImpl>(std::move(context),
+                                                                                   std::move(analytics),
+                                                                                   std::move(args),
+                                                                                   std::move(serversListHolder),
+                                                                                   std::move(navigator),
+                                                                                   std::move(selectServer));
          }).bind<ui::servers::CountryServersVM>();
         // 15: FaqVMImpl, also bound as FaqVM
         // 16: UpdateVMImpl, also bound as UpdateVM
@@ -103,10 +111,13 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto serversRepository = r.get<servers::ServersRepository>();
              auto accountRepository = r.get<account::AccountRepository>();
              auto loading = r.get<utils::LoadingIndicationManager>();
-             return presentation::makeViewModel<ui::servers::PersonalServersVMImpl>(
-                 std::move(context), std::move(args), std::move(analytics), std::move(navigator),
-                 std::move(selectServer), std::move(serversRepository), std::move(accountRepository),
-                 std::move(loading));
+             return presentation::makeViewModel<ui::servers::PersonalServersVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(loading));
          }).bind<ui::servers::PersonalServersVM>();
         // 18: WebsitesVMImpl, also bound as WebsitesVM
         // 19: SettingsVMImpl, also bound as SettingsVM

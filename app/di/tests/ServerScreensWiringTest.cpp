@@ -32,7 +32,8 @@ protected:
     }
 
     testbed::RegistryTestbed bed;
-    navigation::testing::RouteHarness routes{{std::make_shared<const navigation::VPNArgs>(ServerOptionItem::optimal(false))}};
+    navigation::testing::RouteHarness routes{
+        {std::make_shared<const navigation::VPNArgs>(ServerOptionItem::optimal(false))}};
     int made = 0;
 };
 

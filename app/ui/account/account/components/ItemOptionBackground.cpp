@@ -95,8 +95,7 @@ void OptionRowPainter::paintRow(QPainter& painter, const QRectF& element, bool i
 void OptionRowPainter::paint(QPainter* painter)
 {
     const QRectF element(0, m_lineWidth, width(), height() - m_lineWidth);
-    paintRow(*painter, element, m_isFirst, m_isLast, m_wide, m_surfaceColor, m_dividerColor, m_rowColor,
-             m_lineWidth);
+    paintRow(*painter, element, m_isFirst, m_isLast, m_wide, m_surfaceColor, m_dividerColor, m_rowColor, m_lineWidth);
 }
 
 } // namespace tanvex::app::ui::account

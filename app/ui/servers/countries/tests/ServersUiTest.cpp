@@ -45,9 +45,9 @@ class ServersUiTest : public ::testing::Test {
 protected:
     ServersUiTest()
     {
-        bed.names->names = {{"en:DE", "Germany"},     {"en:US", "United States"}, {"en:NL", "Netherlands"},
-                            {"en:JP", "Japan"},       {"en:FR", "France"},        {"en:GB", "United Kingdom"},
-                            {"en:SG", "Singapore"},   {"en:CA", "Canada"},        {"en:SE", "Sweden"},
+        bed.names->names = {{"en:DE", "Germany"},    {"en:US", "United States"}, {"en:NL", "Netherlands"},
+                            {"en:JP", "Japan"},      {"en:FR", "France"},        {"en:GB", "United Kingdom"},
+                            {"en:SG", "Singapore"},  {"en:CA", "Canada"},        {"en:SE", "Sweden"},
                             {"en:CH", "Switzerland"}};
         QList<common::servers::ServerModel> models;
         for (const char* code : {"DE", "US", "NL", "JP", "FR", "GB", "SG", "CA", "SE", "CH"}) {
@@ -55,16 +55,18 @@ protected:
         }
         models[1].selected = true; // a server in the United States
         for (const char* code : {"US", "JP", "CH"}) {
-            models.append(makeServer(QString::fromLatin1(code).toLower() + "v", QString::fromLatin1(code),
-                                     AccessTier::Vip));
+            models.append(
+                makeServer(QString::fromLatin1(code).toLower() + "v", QString::fromLatin1(code), AccessTier::Vip));
         }
         bed.holder->setModels(models);
-        bed.accounts->current.setValue(makeAccount({}, std::nullopt, QList<common::account::AccountModel::ServerPurchaseModel>(1)));
+        bed.accounts->current.setValue(
+            makeAccount({}, std::nullopt, QList<common::account::AccountModel::ServerPurchaseModel>(1)));
     }
     ServerCountriesVM& open(QSize size)
     {
         auto vm = bed.open<ServerCountriesVM>(
-            std::make_shared<const navigation::ServerCountriesArgs>(QStringLiteral("us1"), true, QList<ServerOptionItem>{}));
+            std::make_shared<const navigation::ServerCountriesArgs>(QStringLiteral("us1"), true,
+                                                                    QList<ServerOptionItem>{}));
         EXPECT_TRUE(bed.settleUntil([&] { return !vm->stateValue().general.isEmpty(); }));
         scene = std::make_unique<testing::ServersScene>(*bed.clock, size);
         scene->expose("countriesVm", vm.get());
@@ -108,8 +110,7 @@ TEST_F(ServersUiTest, TheGeneralTabAtTheWindowSize)
     const QImage image = scene->settledGrab();
     scene->save(image, "countries_general_400x800.png");
     // The list starts under the toolbar and the tabs.
-    EXPECT_EQ(scene->find("personalServersRow")->mapToScene(QPointF(0, 0)).y(),
-              scene->find("layoutTopBar")->height());
+    EXPECT_EQ(scene->find("personalServersRow")->mapToScene(QPointF(0, 0)).y(), scene->find("layoutTopBar")->height());
     // The personal servers' entry on bgAccent, the optimal row on black, then the caption.
     EXPECT_TRUE(near(colourIn(image, "personalServersRow", {250, 4}), AppColors::Default.bgAccent.toQColor()));
     EXPECT_TRUE(near(colourIn(image, "optimalRow", {250, 4}), AppColors::Default.black.toQColor()));

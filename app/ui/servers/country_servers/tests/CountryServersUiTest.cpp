@@ -50,8 +50,10 @@ TEST(CountryServersUiTest, TheCitiesOfACountryWithTheSelectedOneMarked)
     models[1].selected = true;
     bed.catalogue->servers = models;
     bed.holder->setModels(models);
-    auto vm = bed.open<CountryServersVM>(std::make_shared<const navigation::CountryServersArgs>(
-        QStringLiteral("DE"), AccessTier::General, TextString{QStringLiteral("Germany")}, QList<ServerOptionItem>{}));
+    auto vm = bed.open<CountryServersVM>(
+        std::make_shared<const navigation::CountryServersArgs>(QStringLiteral("DE"), AccessTier::General,
+                                                               TextString{QStringLiteral("Germany")},
+                                                               QList<ServerOptionItem>{}));
     bed.advance(500); // the holder's list replaces the arguments' rows
 
     for (const QSize size : {QSize(400, 800), QSize(1000, 800)}) {
