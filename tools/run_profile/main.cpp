@@ -7,6 +7,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
+#include "common/di/keys/IpLookupKeys.h"
 #include "common/features/servers/repository/ServersKeys.h"
 #include "platform/keychain/Keychain.h"
 #include "shell/ProgramEnvironment.h"
@@ -51,6 +52,9 @@ Task<QString> write(QJsonObject service)
     co_await store->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString());
     co_await store->set(remote_config::ConfigKeys::AppCastUrl(),
                         service.value(QStringLiteral("appcast_url")).toString());
+    // The IP lookup of the service (plain HTTP).
+    co_await store->set(di::IpLookupKeys::Scheme(), QStringLiteral("http"));
+    co_await store->set(di::IpLookupKeys::Host(), service.value(QStringLiteral("ip_lookup_host")).toString());
     layer->putString(QString::fromLatin1(tanvex::shell::kAppCastPublicKeyKey),
                      service.value(QStringLiteral("appcast_public_key")).toString());
     // The folder of client-app.pfx, root_ca.crt and ca_bundle.crt.
