@@ -19,7 +19,7 @@ namespace tanvex::app::ui::account {
 // keys "account_change_account_<id>" and "account_short_locale_<id>", the flag of "cn" for "zh"
 // and of "gb" otherwise. Equality, hash and text form cover `id` and `selected` only. In QML:
 // `country.id`, `country.selected`, `country.text` and `country.shortText` (TextData values) and
-// `country.flagCode`.
+// `country.flagCode` and `country.icon` (a countryIcon value).
 class Country {
     Q_GADGET
     QML_VALUE_TYPE(country)
@@ -28,6 +28,7 @@ class Country {
     Q_PROPERTY(QVariant text READ textVariant CONSTANT)
     Q_PROPERTY(QVariant shortText READ shortTextVariant CONSTANT)
     Q_PROPERTY(QString flagCode READ flagCode CONSTANT)
+    Q_PROPERTY(tanvex::app::ui::servers::CountryIcon icon READ countryIcon CONSTANT)
 
 public:
     explicit Country(QString id = QStringLiteral("en"), bool selected = false);
@@ -47,6 +48,7 @@ public:
     [[nodiscard]] QVariant textVariant() const { return QVariant::fromValue(text); }
     [[nodiscard]] QVariant shortTextVariant() const { return QVariant::fromValue(shortText); }
     [[nodiscard]] QString flagCode() const { return icon.code; }
+    [[nodiscard]] servers::CountryIcon countryIcon() const { return servers::CountryIcon(icon); }
 
     friend bool operator==(const Country& a, const Country& b) { return a.id == b.id && a.selected == b.selected; }
     [[nodiscard]] std::int32_t hashCode() const;
