@@ -21,7 +21,7 @@ namespace tanvex::app::ui::account {
 
 // One signed-in device of the account (DevicesState::Device). In QML: `device.id`,
 // `device.displayName`, `device.model`, `device.current`, and what the row shows: `device.title`
-// (a TextData) and `device.deletable`.
+// and `device.value` (TextData values) and `device.deletable`.
 class DevicesStateDevice {
     Q_GADGET
     QML_VALUE_TYPE(devicesStateDevice)
@@ -30,6 +30,7 @@ class DevicesStateDevice {
     Q_PROPERTY(QString model MEMBER model CONSTANT)
     Q_PROPERTY(bool current MEMBER current CONSTANT)
     Q_PROPERTY(QVariant title READ titleVariant CONSTANT)
+    Q_PROPERTY(QVariant value READ valueVariant CONSTANT)
     Q_PROPERTY(bool deletable READ deletable CONSTANT)
 
 public:
@@ -44,6 +45,11 @@ public:
     [[nodiscard]] bool deletable() const { return !current && !id.isEmpty(); }
 
     [[nodiscard]] QVariant titleVariant() const { return QVariant::fromValue(title()); }
+    // The second line: the device's name as it is, also when empty.
+    [[nodiscard]] QVariant valueVariant() const
+    {
+        return QVariant::fromValue(common::text::TextData(common::text::TextString{model}));
+    }
 
     TANVEX_RECORD_FIELDS(id, displayName, model, current)
     bool operator==(const DevicesStateDevice&) const = default;
