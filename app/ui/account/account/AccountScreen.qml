@@ -9,12 +9,12 @@ AppVerticalLayoutWithLanguagePopover {
 
     required property AccountVM vm
 
-    toolbarState: vm.state.toolbar
-    languageVM: vm.changeLanguageVM
+    toolbarState: vm ? vm.state.toolbar : null
+    languageVM: vm ? vm.changeLanguageVM : null
 
     AccountUI {
         objectName: "accountUI"
-        accountState: root.vm.state
+        accountState: root.vm ? root.vm.state : null
         onAccountAction: action => root.vm.send(action)
     }
 }

@@ -31,6 +31,7 @@ Item {
         Repeater {
             model: root.content !== null && !root.clickable ? root.content.actions : []
             delegate: AppClickable {
+                id: button
                 required property var modelData
                 objectName: "trailingButton"
                 width: 36
@@ -44,7 +45,7 @@ Item {
                     y: 8
                     width: 20
                     height: 20
-                    imageData: parent.modelData.icon
+                    imageData: button.modelData.icon
                     tint: AppColors.text1
                 }
             }

@@ -5,6 +5,7 @@ import Tanvex.Presentation.Theme
 import Tanvex.Presentation.Uikit
 import Tanvex.Ui.Account.ChangeLanguage
 import Tanvex.Ui.Servers.Components
+import Tanvex.Ui.Servers.Model
 
 // The language list under the language button: 24 dp below it, a bg4 panel with 12 dp corners,
 // a soft bg2 shadow and 12 dp padding, one 78 x 52 dp tile per language, 12 dp apart. A tile

@@ -1,11 +1,11 @@
 import QtQuick
-import Tanvex.App.Images
 import Tanvex.App.Texts
 import Tanvex.App.Theme
 import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Presentation.Uikit
 import Tanvex.Ui.Servers.Components
+import Tanvex.Ui.Servers.Model
 
 // The face of the language button: on a bg4 rounded rectangle (8 dp corners) 32 dp high, the
 // language's flag in a 16 dp circle, its short name (12 dp, medium, text2) and a down arrow.
@@ -36,29 +36,31 @@ AppClickable {
         Item {
             width: 8 + 16 + 4
             height: parent.height
-            BaseCountryIconUI {
+            Loader {
                 objectName: "languageButtonFlag"
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16
-                icon: root.country ? root.country.icon : null
-                clipToCircle: true
-                visible: root.country !== null
+                active: root.country !== null && root.country !== undefined
+                sourceComponent: BaseCountryIconUI {
+                    icon: root.country.icon
+                    clipToCircle: true
+                }
             }
         }
         Text {
             objectName: "languageButtonText"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.country ? AppTexts.text(root.country.shortText, AppTexts.revision) : ""
+            text: root.country !== null && root.country !== undefined ? AppTexts.text(root.country.shortText, AppTexts.revision) : ""
             color: AppColors.text2
             font: AppTypography.mainFont(500, 12)
         }
-        AppImage {
+        DataImage {
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
-            file: "ic_country_down"
+            imageData: Images.resource("ic_country_down", "common_xpl")
         }
     }
 }

@@ -8,6 +8,6 @@ DevicesUI {
 
     required property DevicesVM vm
 
-    devicesState: vm.state
+    devicesState: vm ? vm.state : null
     onDeleteDevice: id => root.vm.deleteDevice(id)
 }
