@@ -211,7 +211,7 @@ ScreensBed::ScreensBed(bool tv)
                std::shared_ptr<common::component::ComponentContext> context) -> std::shared_ptr<QObject> {
             using common::presentation::makeViewModel;
             if (std::dynamic_pointer_cast<const navigation::VPNArgs>(config)) {
-                return makeViewModel<vpn::VPNVM>(std::move(context));
+                return makeViewModel<vpn::VPNVM::Preview>(std::move(context));
             }
             if (auto args = std::dynamic_pointer_cast<const navigation::ServerCountriesArgs>(config)) {
                 return makeViewModel<ServerCountriesVMImpl>(std::move(context), args, userActions, harness->navigator,
