@@ -173,8 +173,8 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto loading = r.get<utils::LoadingIndicationManager>();
              auto analytics = r.get<tracking::UserActionAnalytics>();
              auto snackBars = r.get<presentation::SnackBarManager>();
-             return presentation::makeViewModel<screens::LogoutVMImpl>(context, navigator, accounts, loading,
-                                                                       analytics, snackBars);
+             return presentation::makeViewModel<screens::LogoutVMImpl>(context, navigator, accounts, loading, analytics,
+                                                                       snackBars);
          }).bind<screens::LogoutVM>();
         // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
         // 11: ShareVMImpl, also bound as ShareVM

@@ -45,9 +45,8 @@ protected:
 TEST_F(AccountWiringTest, TheAccountScreenStartsFromItsSummaryWithTheSwitcherOfTheRegistry)
 {
     Parameters p = request();
-    p.addValue(navigation::AccountArgs(
-        navigation::AccountInfo(QStringLiteral("dev-1"), false, std::nullopt, std::nullopt, std::nullopt,
-                                QStringLiteral("zh"))));
+    p.addValue(navigation::AccountArgs(navigation::AccountInfo(QStringLiteral("dev-1"), false, std::nullopt,
+                                                               std::nullopt, std::nullopt, QStringLiteral("zh"))));
     const auto vm = bed.get<screens::AccountVM>({}, p);
     ASSERT_TRUE(std::dynamic_pointer_cast<screens::AccountVMImpl>(vm));
     EXPECT_EQ(vm->stateValue().currentLocale(), QStringLiteral("zh"));
@@ -58,8 +57,9 @@ TEST_F(AccountWiringTest, TheAccountScreenStartsFromItsSummaryWithTheSwitcherOfT
 TEST_F(AccountWiringTest, TheDevicesListThePopUpAndTheSwitcherAreBoundAsTheirViewModels)
 {
     Parameters devices = request();
-    devices.addValue(navigation::DevicesArgs({{QStringLiteral("d1"), QStringLiteral("Mac"), QStringLiteral("Air"), false}},
-                                             screens::DevicesState::Mode::SignInLimit, QStringLiteral("tok")));
+    devices.addValue(
+        navigation::DevicesArgs({{QStringLiteral("d1"), QStringLiteral("Mac"), QStringLiteral("Air"), false}},
+                                screens::DevicesState::Mode::SignInLimit, QStringLiteral("tok")));
     const auto list = bed.get<screens::DevicesVM>({}, devices);
     ASSERT_TRUE(std::dynamic_pointer_cast<screens::DevicesVMImpl>(list));
     EXPECT_EQ(list->stateValue().devices.size(), 1);
