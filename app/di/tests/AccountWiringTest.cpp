@@ -6,7 +6,6 @@
 #include "app/navigation/screen/args/AccountArgs.h"
 #include "app/navigation/screen/args/MenuArgs.h"
 #include "app/navigation/screen/args/SettingsArgs.h"
-#include "app/navigation/testing/NavigationFakes.h"
 #include "app/navigation/testing/RouteHarness.h"
 #include "app/ui/account/account/viewmodels/AccountVMImpl.h"
 #include "app/ui/account/change_language/viewmodels/ChangeLanguageVMImpl.h"
@@ -25,21 +24,17 @@ namespace screens = ui::account;
 
 class AccountWiringTest : public ::testing::Test {
 protected:
-    // The navigator and the component context of a request (the support navigator too, until
-    // the registry has its row).
+    // The navigator and the component context of a request.
     Parameters request() const
     {
         Parameters p;
         p.add<navigation::TanvexNavigator>(routes.navigator);
-        p.add<common::support::SupportNavigator>(support);
         p.add<common::component::ComponentContext>(routes.root);
         return p;
     }
 
     testbed::RegistryTestbed bed;
     navigation::testing::RouteHarness routes{{navigation::OtherPlatformsArgs::instance()}};
-    std::shared_ptr<navigation::testing::FakeSupportNavigator> support =
-        std::make_shared<navigation::testing::FakeSupportNavigator>();
 };
 
 TEST_F(AccountWiringTest, TheAccountScreenStartsFromItsSummaryWithTheSwitcherOfTheRegistry)
