@@ -18,11 +18,15 @@
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
-#include "app/ui/menu/viewmodels/MenuVMImpl.h"
+#include "app/ui/servers/countries/ServerCountriesVMImpl.h"
+#include "app/ui/servers/country_servers/CountryServersVMImpl.h"
+#include "app/ui/servers/personal_servers/PersonalServersVMImpl.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/menu/viewmodels/MenuVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
+#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/core/network/connectivity/ConnectivityManager.h"
 #include "common/core/remote_config/loader/ConfigLoader.h"
 #include "common/core/remote_config/store/ConfigStore.h"
@@ -36,7 +40,6 @@
 #include "common/features/questionnaire/repository/SupportQuestionnaireRepository.h"
 #include "common/features/servers/selection/AppSettings.h"
 #include "common/features/support/messages/SupportRepository.h"
-#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/logger/VPNLogger.h"
 #include "common/presentation/component/ComponentContext.h"
@@ -179,8 +182,44 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
         // 11: ShareVMImpl, also bound as ShareVM
         // 12: ShareInstructionsVMImpl, also bound as ShareInstructionsVM
-        // 13: ServerCountriesVMImpl, also bound as ServerCountriesVM
-        // 14: CountryServersVMImpl, also bound as CountryServersVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::servers::ServerCountriesVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::ServerCountriesArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto serversRepository = r.get<servers::ServersRepository>();
+             auto serversListHolder = r.get<servers::ServersListHolder>();
+             auto accountRepository = r.get<account::AccountRepository>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             auto personalServersArgs = r.get<navigation::PersonalServersArgsProvider>();
+             auto localeManager = r.get<utils::LocaleManager>();
+             auto appUtils = r.get<utils::AppUtils>();
+             return presentation::makeViewModel<ui::servers::ServerCountriesVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(serversListHolder),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(personalServersArgs),
+                                                                                    std::move(localeManager),
+                                                                                    std::move(appUtils));
+         }).bind<ui::servers::ServerCountriesVM>();
+        m.factory<ui::servers::CountryServersVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto args = r.get<navigation::CountryServersArgs>();
+             auto serversListHolder = r.get<servers::ServersListHolder>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             return presentation::makeViewModel<ui::servers::CountryServersVMImpl>(std::move(context),
+                                                                                   std::move(analytics),
+                                                                                   std::move(args),
+                                                                                   std::move(serversListHolder),
+                                                                                   std::move(navigator),
+                                                                                   std::move(selectServer));
+         }).bind<ui::servers::CountryServersVM>();
         // 15: FaqVMImpl, also bound as FaqVM
         // The component context, the root navigator and the configuration come with the request.
         m.factory<UpdateVMImpl>([](Registry& r) {
@@ -201,7 +240,23 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                               supportRepository, configStore, loading, args, appUtils,
                                                               identity, snackBars, updateManager, opener);
          }).bind<UpdateVM>();
-        // 17: PersonalServersVMImpl, also bound as PersonalServersVM
+        m.factory<ui::servers::PersonalServersVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::PersonalServersArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             auto serversRepository = r.get<servers::ServersRepository>();
+             auto accountRepository = r.get<account::AccountRepository>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             return presentation::makeViewModel<ui::servers::PersonalServersVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(loading));
+         }).bind<ui::servers::PersonalServersVM>();
         // 18: WebsitesVMImpl, also bound as WebsitesVM
         // 19: SettingsVMImpl, also bound as SettingsVM
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM

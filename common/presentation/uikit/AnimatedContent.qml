@@ -50,19 +50,10 @@ Item {
         property Item current: null
         property bool started: false
 
-        function sameKey(a, b) {
-            const ka = root.contentKey(a)
-            const kb = root.contentKey(b)
-            if (Array.isArray(ka) && Array.isArray(kb)) {
-                if (ka.length !== kb.length)
-                    return false
-                for (let i = 0; i < ka.length; ++i) {
-                    if (ka[i] !== kb[i])
-                        return false
-                }
-                return true
-            }
-            return ka === kb
+        // A state's key as text: kept with the content it was shown with (a state read from
+        // QML may refer to the newest value, so the key is taken when the state is shown).
+        function keyOf(state) {
+            return root.contentKey === null ? "" : JSON.stringify(root.contentKey(state))
         }
 
         function show(animate) {
@@ -72,6 +63,7 @@ Item {
             const start = animate ? Transitions.enterOffset(t, size, size) : Qt.point(0, 0)
             current = slot.createObject(root, {
                 contentState: root.targetState,
+                keyText: keyOf(root.targetState),
                 usedTransform: t,
                 startX: start.x,
                 startY: start.y,
@@ -85,18 +77,21 @@ Item {
     }
 
     onTargetStateChanged: {
-        const same = root.sameState
-        if (internal.started && internal.current !== null && same(internal.current.contentState, targetState))
+        if (!internal.started)
             return
-        if (internal.started && internal.current !== null && root.contentKey !== null
-                && internal.sameKey(internal.current.contentState, targetState)) {
-            internal.current.contentState = targetState
-            if (internal.current.content !== null)
-                internal.current.content.contentState = targetState
+        if (internal.current !== null && root.contentKey !== null) {
+            // Keyed: the key alone decides (a state read from QML may refer to the newest value,
+            // so the states themselves cannot be compared).
+            if (internal.current.keyText === internal.keyOf(targetState)) {
+                internal.current.contentState = targetState
+                if (internal.current.content !== null)
+                    internal.current.content.contentState = targetState
+                return
+            }
+        } else if (internal.current !== null && root.sameState(internal.current.contentState, targetState)) {
             return
         }
-        if (internal.started)
-            internal.show(true)
+        internal.show(true)
     }
     Component.onCompleted: {
         internal.started = true
@@ -111,6 +106,7 @@ Item {
             objectName: "animatedContentSlot"
 
             property var contentState
+            property string keyText
             property var usedTransform
             property real startX: 0
             property real startY: 0
