@@ -9,7 +9,8 @@ import Tanvex.Ui.Account.Account.Components
 // lines only between its rows. The row is 56 dp high (at least 56 with `flexibleHeight`, growing
 // with its content). With `inSection` false a wide group keeps 8 dp free above its first row and
 // below its last, outside the card. The children are the row's content, laid over the 56 dp
-// area (`rowArea`); `rowColor` is the row's own background under them.
+// area (`rowArea`); `rowColor` is the row's own background under them. `bottomLine` adds a line
+// inside the bottom edge of every row, the last one too (inside the card on a wide window).
 //   AppItemOptionBackground { width: list.width; isFirst: index === 0; isLast: index === count - 1
 //       Text { anchors.centerIn: parent; text: "..." } }
 Item {
@@ -21,6 +22,7 @@ Item {
     property bool flexibleHeight: false
     property color surfaceColor: AppColors.bg2
     property color rowColor: "transparent"
+    property bool bottomLine: false
     default property alias content: holder.data
 
     readonly property size windowSize: Qt.size(Window.width, Window.height)
@@ -60,6 +62,7 @@ Item {
             surfaceColor: root.surfaceColor
             dividerColor: AppColors.divider
             rowColor: root.rowColor
+            bottomLine: root.bottomLine
         }
         Item {
             id: holder

@@ -66,7 +66,7 @@ QPainterPath OptionRowPainter::cardShape(const QRectF& element, bool isFirst, bo
 
 void OptionRowPainter::paintRow(QPainter& painter, const QRectF& element, bool isFirst, bool isLast, bool wide,
                                 const QColor& surfaceColor, const QColor& dividerColor, const QColor& rowColor,
-                                double lineWidth)
+                                double lineWidth, bool bottomLine)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -82,6 +82,14 @@ void OptionRowPainter::paintRow(QPainter& painter, const QRectF& element, bool i
     if (!isLast) {
         drawBottomLine(painter, element, dividerColor, lineWidth);
     }
+    if (bottomLine) {
+        painter.save();
+        if (wide) {
+            painter.setClipPath(cardShape(element, isFirst, isLast));
+        }
+        drawBottomLine(painter, element, dividerColor, lineWidth);
+        painter.restore();
+    }
     if (rowColor.isValid() && rowColor.alpha() > 0) {
         if (wide) {
             painter.fillPath(cardShape(element, isFirst, isLast), rowColor);
@@ -95,7 +103,8 @@ void OptionRowPainter::paintRow(QPainter& painter, const QRectF& element, bool i
 void OptionRowPainter::paint(QPainter* painter)
 {
     const QRectF element(0, m_lineWidth, width(), height() - m_lineWidth);
-    paintRow(*painter, element, m_isFirst, m_isLast, m_wide, m_surfaceColor, m_dividerColor, m_rowColor, m_lineWidth);
+    paintRow(*painter, element, m_isFirst, m_isLast, m_wide, m_surfaceColor, m_dividerColor, m_rowColor,
+             m_lineWidth, m_bottomLine);
 }
 
 } // namespace tanvex::app::ui::account

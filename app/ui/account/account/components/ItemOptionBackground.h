@@ -21,8 +21,10 @@ inline constexpr double OptionCornerRadius = 20.0;
 // in a rectangle whose top corners are rounded for the first row and bottom ones for the last);
 // the divider lines (narrow: above the first row and below the last; both: below every row but
 // the last); then `rowColor`, the row's own background, in the card's shape (a plain rectangle
-// on a narrow window), which lies over the line inside the bottom edge. Painted, not clipped, so
-// the rounding shows with the software renderer too.
+// on a narrow window), which lies over the line inside the bottom edge. With `bottomLine` the row
+// also draws a line inside its bottom edge whatever its place (the devices list's rows do), cut
+// to the card's shape on a wide window. Painted, not clipped, so the rounding shows with the
+// software renderer too.
 //
 // The item reaches one line width above the row, for the line drawn there: place it at
 // y = -lineWidth with the row's width and height + lineWidth (AppItemOptionBackground does).
@@ -36,6 +38,7 @@ class OptionRowPainter : public QQuickPaintedItem {
     Q_PROPERTY(QColor dividerColor MEMBER m_dividerColor WRITE setDividerColor NOTIFY changed)
     Q_PROPERTY(QColor rowColor MEMBER m_rowColor WRITE setRowColor NOTIFY changed)
     Q_PROPERTY(double lineWidth MEMBER m_lineWidth WRITE setLineWidth NOTIFY changed)
+    Q_PROPERTY(bool bottomLine MEMBER m_bottomLine WRITE setBottomLine NOTIFY changed)
 
 public:
     explicit OptionRowPainter(QQuickItem* parent = nullptr);
@@ -47,13 +50,14 @@ public:
     void setDividerColor(const QColor& v) { set(m_dividerColor, v); }
     void setRowColor(const QColor& v) { set(m_rowColor, v); }
     void setLineWidth(double v) { set(m_lineWidth, v); }
+    void setBottomLine(bool v) { set(m_bottomLine, v); }
 
     // The row's shape on a wide window, in `element`.
     [[nodiscard]] static QPainterPath cardShape(const QRectF& element, bool isFirst, bool isLast);
     // Paints a row of `element` (the rectangle of the row itself) as described above.
     static void paintRow(QPainter& painter, const QRectF& element, bool isFirst, bool isLast, bool wide,
                          const QColor& surfaceColor, const QColor& dividerColor, const QColor& rowColor,
-                         double lineWidth);
+                         double lineWidth, bool bottomLine = false);
 
     void paint(QPainter* painter) override;
 
@@ -78,6 +82,7 @@ private:
     QColor m_dividerColor;
     QColor m_rowColor;
     double m_lineWidth = 1.0;
+    bool m_bottomLine = false;
 };
 
 } // namespace tanvex::app::ui::account

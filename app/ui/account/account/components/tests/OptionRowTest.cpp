@@ -35,7 +35,7 @@ bool near(QColor a, QColor b, int tolerance = 6)
 }
 
 // `count` rows of the group in a column on a black page, 40 px from the top.
-QByteArray group(int count, bool inSection = true)
+QByteArray group(int count, bool inSection = true, const QByteArray& extra = {})
 {
     return QByteArray(R"(import QtQuick
         import Tanvex.Ui.Account.Account.Components
@@ -56,7 +56,7 @@ QByteArray group(int count, bool inSection = true)
                         isLast: index === )" +
            QByteArray::number(count - 1) + R"(
                         inSection: )" +
-           (inSection ? "true" : "false") + R"(
+           (inSection ? "true" : "false") + "\n" + extra + R"(
                     }
                 }
             }
@@ -150,6 +150,23 @@ TEST_F(OptionRowTest, OutsideASectionAWideGroupKeepsEightDpAboveAndBelow)
     EXPECT_TRUE(near(image.pixelColor(500, 44), Page));
     EXPECT_TRUE(near(image.pixelColor(500, 52), Bg2));
     EXPECT_EQ(lineRows(image, 500), QList<int>({103}));
+}
+
+TEST_F(OptionRowTest, ARowWithItsOwnBottomLineHasOneUnderTheLastRowTooInsideTheCard)
+{
+    // Wide, outside a section: the line under the last row lies inside its rounded card.
+    open({1000, 800}, group(2, false, "bottomLine: true"));
+    const QImage image = scene->grab();
+    scene->save(image, "option_row_wide_bottom_line.png");
+    EXPECT_EQ(lineRows(image, 500), QList<int>({103, 159}));
+    EXPECT_TRUE(near(image.pixelColor(251, 159), Page)); // cut by the rounded corner
+    EXPECT_TRUE(near(image.pixelColor(251, 103), Divider, 3)); // square between the rows
+
+    // Under a row colour the line inside the bottom edge is covered; the one above is not.
+    open({390, 400}, group(1, true, "bottomLine: true; rowColor: \"#ff0000\""));
+    const QImage covered = scene->grab();
+    EXPECT_EQ(lineRows(covered, 200), QList<int>({39}));
+    EXPECT_TRUE(near(covered.pixelColor(200, 95), QColor("#ff0000")));
 }
 
 TEST_F(OptionRowTest, AFlexibleRowGrowsWithItsContentAndAFixedOneDoesNot)
