@@ -73,9 +73,10 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto repository = r.get<websites::WebsitesRepository>();
              auto snackBar = r.get<presentation::SnackBarManager>();
              auto browser = r.get<presentation::ExternalBrowser>();
-             return presentation::makeViewModel<ui::websites::WebsitesVMImpl>(
-                 std::move(context), std::move(args), std::move(navigator), std::move(repository), std::move(snackBar),
-                 std::move(browser));
+             return presentation::makeViewModel<ui::websites::WebsitesVMImpl>(std::move(context), std::move(args),
+                                                                              std::move(navigator),
+                                                                              std::move(repository),
+                                                                              std::move(snackBar), std::move(browser));
          }).bind<ui::websites::WebsitesVM>();
         // 19: SettingsVMImpl, also bound as SettingsVM
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM

@@ -4,9 +4,8 @@ namespace tanvex::app::ui::websites {
 
 const QList<WebsitesItem>& WebsitesState::sampleList()
 {
-    static const QList<WebsitesItem> list{WebsitesItem::facebook(), WebsitesItem::twitter(),
-                                          WebsitesItem::youtube(),  WebsitesItem::google(),
-                                          WebsitesItem::instagram(), WebsitesItem::pornhub(),
+    static const QList<WebsitesItem> list{WebsitesItem::facebook(), WebsitesItem::twitter(),   WebsitesItem::youtube(),
+                                          WebsitesItem::google(),   WebsitesItem::instagram(), WebsitesItem::pornhub(),
                                           WebsitesItem::swag()};
     return list;
 }

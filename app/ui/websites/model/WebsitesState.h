@@ -29,7 +29,10 @@ public:
     TANVEX_RECORD_FIELDS(toolbar, websites)
     friend bool operator==(const WebsitesState&, const WebsitesState&) = default;
     // "WebsitesState(toolbar=..., websites=[...])".
-    [[nodiscard]] QString toString() const { return common::text::recordText(u"WebsitesState", fieldNames(), fields()); }
+    [[nodiscard]] QString toString() const
+    {
+        return common::text::recordText(u"WebsitesState", fieldNames(), fields());
+    }
 };
 
 } // namespace tanvex::app::ui::websites

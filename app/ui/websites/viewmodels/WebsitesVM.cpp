@@ -68,6 +68,14 @@ WebsitesVM::Preview::Preview(QList<WebsitesItem> sites,
 {
 }
 
+std::shared_ptr<WebsitesVM::Preview> WebsitesVM::Preview::instance()
+{
+    // Made once and kept for the life of the process (never destroyed after the application).
+    static const auto* preview =
+        new std::shared_ptr<Preview>(common::presentation::makeViewModel<Preview>(common::component::contextStub()));
+    return *preview;
+}
+
 WebsitesState WebsitesVM::Preview::sampleState()
 {
     return initialWebsitesState(navigation::WebsitesArgs(WebsitesState::sampleList()),

@@ -67,6 +67,8 @@ public:
     explicit Preview(std::shared_ptr<common::component::ComponentContext> componentContext = nullptr);
     Preview(QList<WebsitesItem> sites, std::shared_ptr<common::component::ComponentContext> componentContext = nullptr);
 
+    // The one preview with the sample rows, in the context of components outside any stack.
+    [[nodiscard]] static std::shared_ptr<Preview> instance();
     // The toolbar of the screen with a back button that does nothing, and the seven presets.
     [[nodiscard]] static WebsitesState sampleState();
 

@@ -42,10 +42,10 @@ WebsitesVMImpl::WebsitesVMImpl(std::shared_ptr<common::component::ComponentConte
     : WebsitesVM(
           [args, weak = std::weak_ptr<navigation::TanvexNavigator>(navigator)] {
               return initialWebsitesState(*args, common::presentation::Callback([weak] {
-                                              if (auto nav = weak.lock()) {
-                                                  popScreen(*nav);
-                                              }
-                                          }));
+                  if (auto nav = weak.lock()) {
+                      popScreen(*nav);
+                  }
+              }));
           },
           std::move(componentContext)),
       m_navigator(std::move(navigator)),
@@ -53,14 +53,15 @@ WebsitesVMImpl::WebsitesVMImpl(std::shared_ptr<common::component::ComponentConte
       m_snackBarManager(std::move(snackBarManager)),
       m_externalBrowser(std::move(externalBrowser))
 {
-    auto rows = common::presentation::onEachVM(m_websitesRepository->webSites(),
-                                               [this](const QList<WebsiteModel>& sites) -> Task<void> {
-                                                   co_await common::presentation::updateState(
-                                                       *this, [rows = rowsOf(sites)](WebsitesState s) {
-                                                           s.websites = rows;
-                                                           return s;
-                                                       });
-                                               });
+    auto rows =
+        common::presentation::onEachVM(m_websitesRepository->webSites(),
+                                       [this](const QList<WebsiteModel>& sites) -> Task<void> {
+                                           co_await common::presentation::updateState(*this, [rows = rowsOf(sites)](
+                                                                                                 WebsitesState s) {
+                                               s.websites = rows;
+                                               return s;
+                                           });
+                                       });
     viewModelScope().launch([rows]() -> Task<void> { co_await rows.collect([](auto) {}); });
 }
 

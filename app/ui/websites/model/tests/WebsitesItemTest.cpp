@@ -1,6 +1,7 @@
 #include "app/images/AppImageData.h"
 #include "app/ui/websites/model/WebsitesItem.h"
 #include "app/ui/websites/model/WebsitesState.h"
+#include "common/features/websites/repository/WebSitesRepositoryImpl.h"
 #include "common/presentation/theme/AppColors.h"
 #include "tests/support/CaseText.h"
 
@@ -53,7 +54,8 @@ WebsiteModel site(const char* id, const char* title, const QString& iconUrl = {}
 
 WebsitesItem row(const char* id, TextData title, ImageData icon, std::optional<QString> tint = std::nullopt)
 {
-    return WebsitesItem{kUrl, std::move(title), std::move(icon), std::move(tint), std::nullopt, QString::fromLatin1(id)};
+    return WebsitesItem{kUrl,         std::move(title),       std::move(icon), std::move(tint),
+                        std::nullopt, QString::fromLatin1(id)};
 }
 
 class ToWebsitesItem : public ::testing::TestWithParam<MappingCase> {};
@@ -102,6 +104,19 @@ TEST(WebsitesItemTest, PresetsCarryTheDefaultSitesIdsAndLiteralTitles)
         EXPECT_TRUE(presets[i].url.startsWith(QStringLiteral("https://"))) << presets[i].url.toStdString();
         EXPECT_FALSE(presets[i].iconTintHex.has_value());
         EXPECT_FALSE(presets[i].iconPaddingDp.has_value());
+    }
+}
+
+TEST(WebsitesItemTest, PresetsOpenTheAddressesTheDefaultSitesAreStoredWith)
+{
+    const QList<common::websites::WebsiteEntity>& defaults = common::websites::DefaultEntities();
+    ASSERT_EQ(defaults.size(), 6);
+    for (const auto& entity : defaults) {
+        const WebsitesItem row = toWebsitesItem(common::websites::asModel(entity));
+        const auto preset = std::find_if(WebsitesState::sampleList().begin(), WebsitesState::sampleList().end(),
+                                         [&](const WebsitesItem& p) { return p.id == entity.id; });
+        ASSERT_NE(preset, WebsitesState::sampleList().end()) << entity.id.toStdString();
+        EXPECT_EQ(row, *preset);
     }
 }
 

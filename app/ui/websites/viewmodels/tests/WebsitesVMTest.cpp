@@ -179,8 +179,9 @@ protected:
     std::shared_ptr<common::settings::SettingsStore> settings = std::make_shared<common::settings::SettingsStoreImpl>(
         std::make_shared<common::settings::ObservableSettings>(m_dir.filePath(QStringLiteral("settings.ini"))));
     std::shared_ptr<common::websites::WebSitesRepositoryImpl> stored =
-        std::make_shared<common::websites::WebSitesRepositoryImpl>(
-            dao, std::make_shared<common::websites::WebsiteParser>(), settings);
+        std::make_shared<common::websites::WebSitesRepositoryImpl>(dao,
+                                                                   std::make_shared<common::websites::WebsiteParser>(),
+                                                                   settings);
     std::shared_ptr<FlakyRepository> repository = std::make_shared<FlakyRepository>(stored);
     std::shared_ptr<navigation::testing::FakeExternalBrowser> browser =
         std::make_shared<navigation::testing::FakeExternalBrowser>();
@@ -196,7 +197,8 @@ protected:
 
 TEST_F(WebsitesVMTest, InitialStateFromEmptyArguments)
 {
-    const WebsitesState state = initialWebsitesState(navigation::WebsitesArgs(QList<WebsitesItem>{}), common::presentation::Callback());
+    const WebsitesState state =
+        initialWebsitesState(navigation::WebsitesArgs(QList<WebsitesItem>{}), common::presentation::Callback());
     EXPECT_TRUE(state.websites.isEmpty());
     EXPECT_EQ(state.toolbar.title, textData(AppString::websites_toolbar));
     EXPECT_EQ(state.toolbar.iosBackTitle, textData(AppString::websites_toolbar));
