@@ -4,6 +4,7 @@ signed download, and the IP-lookup answers."""
 import base64
 import email.utils
 import gzip
+import html
 import io
 import os
 import tarfile
@@ -19,7 +20,7 @@ APP_SECTION = "macos"
 
 
 def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url, update_version, download_page,
-                    web_base, auto_registration=True):
+                    web_base, help_base, auto_registration=True):
     """The main configuration document: shared members at the root, the app section with two
     A/B branches. Each branch replaces the app section with an empty one so the expansion ends."""
     return {
@@ -39,10 +40,21 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
             "telegram": web_base + "/web/telegram",
             "web_login": web_base + "/web/login",
             "twitter": web_base + "/web/twitter",
+            "web_support": help_base + "/web/support",
         },
         "metric_params": {"config_source": "fake_service"},
         "banners": banners(web_base),
-        "menu_extra_options": [],
+        # Two entries below the side menu's rows: a plain one that opens support, and one with
+        # colours of its own (a gradient) that opens a web page and reports its click.
+        "menu_extra_options": [
+            {"text": {"en": "Contact support", "zh": "联系客服"}, "style": "menu_standard", "action": "support"},
+            {
+                "text": {"en": "Get the promo", "zh": "领取优惠"},
+                "style": {"bg": "horizontal(#FFFA3B1E, #FFFF5101)", "tint": "#FFFFFFFF"},
+                "action": "web(" + web_base + "/web/promo)",
+                "metric": "menu_promo_click",
+            },
+        ],
         APP_SECTION: {
             "split": [
                 {"id": "fake-a", "weight": 50, "metric_params": {"cohort": "a"}, APP_SECTION: {}},
@@ -193,3 +205,56 @@ def ip_answer(info, fields):
         return dict(info)
     names = [f for f in fields.split(",") if f]
     return {name: info[name] for name in names if name in info}
+
+
+# The help centre's articles: id -> locale -> (title, paragraphs). Any other id of digits gets a
+# generic article.
+HELP_LOCALES = ("en-us", "zh-cn")
+HELP_ARTICLES = {
+    "12439350312210": {
+        "en-us": ("Checking the app version",
+                  ["Open the menu: the version stands under the settings button.",
+                   "When an update is ready, the version row says so; tap it to install the update."]),
+        "zh-cn": ("查看应用版本",
+                  ["打开菜单：版本号显示在设置按钮下方。", "有可用更新时，版本一行会提示；点击即可安装更新。"]),
+    },
+}
+
+
+def _page(title, body):
+    return ("<!doctype html><html><head><meta charset=\"utf-8\"><title>%s</title>"
+            "<meta name=\"viewport\" content=\"width=device-width\"><style>"
+            "body{margin:0;font-family:sans-serif;color:#1d1f28;background:#fff;line-height:1.5}"
+            ".header{background:#1d1f28;color:#fff;padding:16px 24px;font-weight:bold}"
+            ".sub-nav{padding:8px 24px;background:#eee;font-size:13px}"
+            ".article-container{display:flex;gap:16px;padding:16px 24px}"
+            ".article-sidebar{min-width:140px;background:#f4f4f4;padding:8px;font-size:13px}"
+            ".article{flex:1}.article-subscribe{margin-top:16px}"
+            ".article-relatives,footer{padding:16px 24px;background:#f4f4f4;font-size:13px}"
+            "</style></head><body>%s</body></html>\n") % (html.escape(title), body)
+
+
+def help_article(locale, article_id):
+    """The page of one article with the help centre's navigation around it: the header, the
+    sub-navigation, the sidebar, the subscribe control, the related articles and the footer."""
+    title, paragraphs = HELP_ARTICLES.get(article_id, {}).get(
+        locale, ("Article %s" % article_id, ["A help-centre article of the local fake service."]))
+    text = "".join("<p>%s</p>" % html.escape(p) for p in paragraphs)
+    body = ("<header class=\"header\">Tanvex Help Centre</header>"
+            "<nav class=\"sub-nav\">Help Centre &rsaquo; General</nav>"
+            "<div class=\"article-container\">"
+            "<aside class=\"article-sidebar\">Articles in this section</aside>"
+            "<article class=\"article\" id=\"article\"><h1>%s</h1>%s"
+            "<div class=\"article-subscribe\"><button>Follow</button></div></article></div>"
+            "<section class=\"article-relatives\">Related articles</section>"
+            "<footer>Tanvex &middot; %s</footer>") % (html.escape(title), text, html.escape(locale))
+    return _page(title, body)
+
+
+def support_form(raw_query, pairs):
+    """The web support form: it shows the query it was opened with, raw and decoded."""
+    rows = "".join("<tr><th>%s</th><td id=\"%s\">%s</td></tr>" % (html.escape(k), html.escape("q-" + k), html.escape(v))
+                   for k, v in pairs)
+    body = ("<h1>Tanvex support</h1><p>Test support form of the local fake service.</p>"
+            "<p>Query: <code id=\"query\">%s</code></p><table>%s</table>") % (html.escape(raw_query), rows)
+    return _page("Tanvex support", body)
