@@ -24,6 +24,7 @@
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
+#include "app/ui/websites/viewmodels/WebsitesVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
 #include "common/features/support/navigator/SupportNavigator.h"
@@ -257,7 +258,19 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                                                     std::move(accountRepository),
                                                                                     std::move(loading));
          }).bind<ui::servers::PersonalServersVM>();
-        // 18: WebsitesVMImpl, also bound as WebsitesVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::websites::WebsitesVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::WebsitesArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto repository = r.get<websites::WebsitesRepository>();
+             auto snackBar = r.get<presentation::SnackBarManager>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             return presentation::makeViewModel<ui::websites::WebsitesVMImpl>(std::move(context), std::move(args),
+                                                                              std::move(navigator),
+                                                                              std::move(repository),
+                                                                              std::move(snackBar), std::move(browser));
+         }).bind<ui::websites::WebsitesVM>();
         // 19: SettingsVMImpl, also bound as SettingsVM
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
         m.factory<NoInternetVM>([](Registry& r) {
