@@ -13,10 +13,23 @@ namespace tanvex::common::account::testing {
 
 // An account repository for tests. The account is a state the test sets (`current`) and the
 // tier follows it. The restore operations answer (each call counted) and getUserByToken records
-// its tokens, awaiting `block` when set; every other operation fails as unsupported.
+// its tokens, awaiting `block` when set. The sign-in flow's calls (signIn, changeAccountData,
+// getAutoRegUser, the three changes and logoutDeviceWithToken) are written to `calls` and answer
+// their scripted result (unsupported until set), after `gate` when one is set; a successful
+// getAutoRegUser stores `autoRegAccount` when given. Every other operation fails as unsupported.
 class FakeAccountRepository final : public AccountRepository {
 public:
     using Done = coroutines::Task<Result<void>>;
+
+    // One line per call of the sign-in flow: "signIn(8613812345678, secret12, Phone)".
+    QStringList calls;
+    Result<void> signInResult = unsupportedResult();
+    Result<void> changeAccountDataResult = unsupportedResult();
+    Result<void> autoRegResult = unsupportedResult();
+    AccountModelPtr autoRegAccount;
+    Result<void> changeResult = unsupportedResult(); // changeEmail, changePhone, changePassword
+    Result<void> logoutDeviceResult = unsupportedResult();
+    std::function<coroutines::Task<void>()> gate;
 
     coroutines::MutableStateFlow<AccountModelPtr> current{nullptr};
     int requests = 0;
@@ -47,11 +60,23 @@ public:
         return logouts.asSharedFlow();
     }
     coroutines::Task<void> awaitUserFetching() override { co_return; }
-    Done changeAccountData(QString, QString) override { return unsupported(); }
-    Done changeEmail(QString) override { return unsupported(); }
-    Done changePassword(QString, QString) override { return unsupported(); }
-    Done changePhone(QString) override { return unsupported(); }
-    Done getAutoRegUser() override { return unsupported(); }
+    Done changeAccountData(QString login, QString password) override
+    {
+        return answer(QStringLiteral("changeAccountData(%1, %2)").arg(login, password), &FakeAccountRepository::changeAccountDataResult);
+    }
+    Done changeEmail(QString email) override
+    {
+        return answer(QStringLiteral("changeEmail(%1)").arg(email), &FakeAccountRepository::changeResult);
+    }
+    Done changePassword(QString current, QString next) override
+    {
+        return answer(QStringLiteral("changePassword(%1, %2)").arg(current, next), &FakeAccountRepository::changeResult);
+    }
+    Done changePhone(QString phone) override
+    {
+        return answer(QStringLiteral("changePhone(%1)").arg(phone), &FakeAccountRepository::changeResult);
+    }
+    Done getAutoRegUser() override { return autoReg(this); }
     Done getUserByDeviceId() override { return unsupported(); }
     Done getUserByToken(QString token, bool) override
     {
@@ -64,11 +89,18 @@ public:
     coroutines::Task<bool> hadAccount() override { co_return hadOne; }
     Done logout() override { return unsupported(); }
     Done logoutDevice(QString) override { return unsupported(); }
-    Done logoutDeviceWithToken(QString, QString) override { return unsupported(); }
+    Done logoutDeviceWithToken(QString id, QString token) override
+    {
+        return answer(QStringLiteral("logoutDeviceWithToken(%1, %2)").arg(id, token), &FakeAccountRepository::logoutDeviceResult);
+    }
     Done refreshAccount() override { return unsupported(); }
     Done regenerateInviteCode() override { return unsupported(); }
     Done registerPromoCode(QString) override { return unsupported(); }
-    Done signIn(QString, QString, AuthMethod) override { return unsupported(); }
+    Done signIn(QString login, QString password, AuthMethod type) override
+    {
+        return answer(QStringLiteral("signIn(%1, %2, %3)").arg(login, password, account::toString(type)),
+                      &FakeAccountRepository::signInResult);
+    }
 
     Done restoreEmail(QString) override
     {
@@ -100,7 +132,31 @@ public:
     coroutines::MutableSharedFlow<text::TextData> logouts;
 
 private:
-    static Done unsupported() { co_return failure(ErrorKind::Unsupported, QStringLiteral("not used here")); }
+    static Result<void> unsupportedResult() { return failure(ErrorKind::Unsupported, QStringLiteral("not used here")); }
+    static Done unsupported() { co_return unsupportedResult(); }
+    Done answer(QString call, Result<void> FakeAccountRepository::*result)
+    {
+        calls.append(std::move(call));
+        return answerAfterGate(this, result);
+    }
+    static Done answerAfterGate(FakeAccountRepository* self, Result<void> FakeAccountRepository::*result)
+    {
+        if (self->gate) {
+            co_await self->gate();
+        }
+        co_return self->*result;
+    }
+    static Done autoReg(FakeAccountRepository* self)
+    {
+        self->calls.append(QStringLiteral("getAutoRegUser()"));
+        if (self->gate) {
+            co_await self->gate();
+        }
+        if (self->autoRegResult && self->autoRegAccount) {
+            self->current.setValue(self->autoRegAccount);
+        }
+        co_return self->autoRegResult;
+    }
 };
 
 } // namespace tanvex::common::account::testing
