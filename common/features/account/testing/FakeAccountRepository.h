@@ -14,9 +14,10 @@ namespace tanvex::common::account::testing {
 // An account repository for tests. The account is a state the test sets (`current`) and the
 // tier follows it. The restore operations answer (each call counted) and getUserByToken records
 // its tokens, awaiting `block` when set. The sign-in flow's calls (signIn, changeAccountData,
-// getAutoRegUser, the three changes and logoutDeviceWithToken) are written to `calls` and answer
-// their scripted result (unsupported until set), after `gate` when one is set; a successful
-// getAutoRegUser stores `autoRegAccount` when given. Every other operation fails as unsupported.
+// getAutoRegUser, the three changes, logoutDeviceWithToken) and the restore calls are written to
+// `calls`; the former answer their scripted result (unsupported until set), after `gate` when one
+// is set, and a successful getAutoRegUser stores `autoRegAccount` when given. Every other
+// operation fails as unsupported.
 class FakeAccountRepository final : public AccountRepository {
 public:
     using Done = coroutines::Task<Result<void>>;
@@ -102,30 +103,35 @@ public:
                       &FakeAccountRepository::signInResult);
     }
 
-    Done restoreEmail(QString) override
+    Done restoreEmail(QString email) override
     {
         ++requests;
+        calls.append(QStringLiteral("restoreEmail(%1)").arg(email));
         co_return Result<void>{};
     }
-    Done restoreEmailSetPassword(QString token, QString) override
+    Done restoreEmailSetPassword(QString token, QString password) override
     {
         ++requests;
+        calls.append(QStringLiteral("restoreEmailSetPassword(%1, %2)").arg(token, password));
         setPasswordToken = token;
         co_return Result<void>{};
     }
-    coroutines::Task<Result<QString>> restoreEmailVerifyCode(QString, QString) override
+    coroutines::Task<Result<QString>> restoreEmailVerifyCode(QString email, QString code) override
     {
         ++requests;
+        calls.append(QStringLiteral("restoreEmailVerifyCode(%1, %2)").arg(email, code));
         co_return resetToken;
     }
-    coroutines::Task<Result<QString>> restorePhone(QString) override
+    coroutines::Task<Result<QString>> restorePhone(QString phone) override
     {
         ++requests;
+        calls.append(QStringLiteral("restorePhone(%1)").arg(phone));
         co_return smsCode;
     }
-    Done restorePhoneNewPassword(QString, QString) override
+    Done restorePhoneNewPassword(QString phone, QString password) override
     {
         ++requests;
+        calls.append(QStringLiteral("restorePhoneNewPassword(%1, %2)").arg(phone, password));
         co_return Result<void>{};
     }
 
