@@ -2,7 +2,7 @@
 #include "common/features/account/AccountResponse.h"
 #include "common/presentation/auth/viewmodels/RestoreVMs.h"
 #include "common/presentation/auth/viewmodels/SignInVMImpl.h"
-#include "common/presentation/auth/viewmodels/tests/AuthVMTesting.h"
+#include "common/presentation/auth/testing/AuthVMTesting.h"
 
 #include <gtest/gtest.h>
 

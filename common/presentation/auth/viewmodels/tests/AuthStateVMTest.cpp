@@ -1,5 +1,5 @@
 #include "common/presentation/auth/viewmodels/AuthStateVM.h"
-#include "common/presentation/auth/viewmodels/tests/AuthVMTesting.h"
+#include "common/presentation/auth/testing/AuthVMTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "common/features/account/RestoreFlowManagerImpl.h"
 #include "common/presentation/auth/viewmodels/ChangeVMs.h"
 #include "common/presentation/auth/viewmodels/RestoreVMs.h"
-#include "common/presentation/auth/viewmodels/tests/AuthVMTesting.h"
+#include "common/presentation/auth/testing/AuthVMTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "common/presentation/auth/viewmodels/AuthVMTest.h"
 #include "common/presentation/auth/viewmodels/SignInVMImpl.h"
 #include "common/presentation/auth/viewmodels/SignUpVMImpl.h"
-#include "common/presentation/auth/viewmodels/tests/AuthVMTesting.h"
+#include "common/presentation/auth/testing/AuthVMTesting.h"
 
 #include <gtest/gtest.h>
 
