@@ -50,7 +50,8 @@ function(tanvex_test name)
   else()
     set(main tanvex_test_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gtest GTest::gmock)
+  # Every test has the coroutine kit's test drivers (virtual time, event-loop drivers).
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} tanvex_core_coroutines_testing GTest::gtest GTest::gmock)
   _tanvex_common(${name})
   # The test main sets the environment and the sanitizer options (tests/support/TestMain.cpp).
   gtest_discover_tests(${name}

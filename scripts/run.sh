@@ -76,7 +76,11 @@ fi
 
 app="$build/shell/Tanvex"
 if [ -x "$app" ]; then
-  export_profile "$app"
+  # The service's https domains present certificates of its test authority: the program's plain
+  # clients trust it too (development only).
+  ca_file=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get("ca_file", ""))' \
+    "$profile/service/service.json")
+  TANVEX_EXTRA_CA_FILE="$ca_file" export_profile "$app"
 else
   echo "run: the program is not built yet; the fake service runs until you press Ctrl-C."
   wait "$service_pid"

@@ -19,6 +19,8 @@ const std::shared_ptr<const Module>& cnApplePlatformModule()
         m.single<presentation::ExternalBrowserImpl>([](Registry& r) {
              return std::make_shared<presentation::ExternalBrowserImpl>(r.get<DesktopOpener>(), r.get<SharePicker>());
          }).bind<presentation::ExternalBrowser>();
+        // 3: SupportCoreImpl, factory, also bound as SupportCore: (ExternalBrowser, ConfigStore,
+        //    AppInfoProvider, AppIdentity, AccountRepository)
         m.factory<presentation::MacOSPermissionManager>([](Registry& r) {
              return std::make_shared<presentation::MacOSPermissionManager>(
                  r.get<platform::sysext::SystemExtensionManager>(), r.get<platform::sysext::NotificationCenter>());

@@ -4,6 +4,7 @@
 #include "common/core/cache/database/MainDatabase.h"
 #include "common/core/di/Registry.h"
 #include "common/core/network/mtls/MTLSHttpClientProviderImpl.h"
+#include "common/di/Adapters.h"
 #include "common/di/CNApplePlatformModule.h"
 #include "common/features/servers/repository/CryptoProvider.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
@@ -26,7 +27,9 @@ const std::shared_ptr<const Module>& cnPlatformModule()
             }
             return database::MainDatabase::create(*path);
         });
-        m.single<servers::CryptoProvider>([] { return std::make_shared<servers::OpenSslCryptoProvider>(); });
+        m.single<AesCbcCryptoProvider>([] { return std::make_shared<AesCbcCryptoProvider>(); })
+            .bind<servers::CryptoProvider>()
+            .bind<presentation::TextCipher>();
         m.single<vpn::AppleAccelProtocolHandler>(
             [](Registry& r) {
                 return std::make_shared<vpn::AppleAccelProtocolHandler>(

@@ -13,7 +13,8 @@ namespace tanvex::common::di {
 //      (MtlsChallengeHandler, the shell's answers to TLS challenges)
 //   2. MainDatabase, singleton: drevo.db in the first Documents folder; no such folder fails
 //      the lookup with the ErrorException of the path
-//   3. CryptoProvider, singleton: the OpenSSL provider
+//   3. AesCbcCryptoProvider, singleton, also bound as CryptoProvider and TextCipher: OpenSSL's
+//      AES-CBC for the server list and the text bundles
 //   4. AppleAccelProtocolHandler, singleton created at start: (IOSAccelManager,
 //      AccountRepository, ConfigStore, VPNLogger, VPNConnectionTracker::Lazy, ServersRepository,
 //      TunnelProviderPreferences; the application scope)

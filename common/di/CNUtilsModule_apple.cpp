@@ -27,7 +27,8 @@ const std::shared_ptr<const Module>& platformCNUtilsModule()
                                                                             r.get<utils::LoadingIndicationManager>());
          }).bind<utils::DeeplinkHandlingUseCase>();
         m.single<network::Connectivity>(
-            [] { return std::make_shared<network::ConnectivityImpl>(std::make_unique<network::SystemPathMonitor>()); });
+            [] { return std::make_shared<network::ConnectivityImpl>(std::make_unique<network::SystemPathMonitor>()); },
+            {.createdAtStart = true});
         m.single<network::InternetProbe>([] { return std::make_shared<network::InternetProbeImpl>(); });
         m.single<images::RequestBuilderProvider>(
             [] { return std::make_shared<images::PlatformRequestBuilderProvider>(); });

@@ -10,7 +10,7 @@ namespace tanvex::common::di {
 //   1. FBCoreInitializer, singleton, also bound as ImmediateStartUpTask: (FBCore, SettingsStore)
 //   2. TokenDeeplinkHandlingUseCase, factory, also bound as DeeplinkHandlingUseCase:
 //      (AccountRepository, LoadingIndicationManager); replaces the including module's default
-//   3. Connectivity, singleton: a ConnectivityImpl over the system path monitor
+//   3. Connectivity, singleton created at start: a ConnectivityImpl over the system path monitor
 //   4. InternetProbe, singleton: an InternetProbeImpl with the default targets
 //   5. RequestBuilderProvider, singleton: a new image-request builder on every provide
 //   6. AppUtilsImpl, factory, also bound as AppUtils: (DeviceUtils)

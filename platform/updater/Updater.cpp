@@ -44,9 +44,7 @@ QString feedUrlFromSetting(const std::optional<QString>& stored, const QString& 
 }
 
 Updater::Updater(UpdaterOptions options)
-    : m_options(std::move(options)),
-      m_network(std::make_unique<QNetworkAccessManager>()),
-      m_scope(common::coroutines::CoroutineScope::create(true))
+    : m_options(std::move(options)), m_network(std::make_unique<QNetworkAccessManager>())
 {
 }
 

@@ -78,13 +78,13 @@ private:
     UpdaterOptions m_options;
     UpdaterDelegate* m_delegate = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
-    common::coroutines::CoroutineScope m_scope;
     bool m_automaticChecks = false;
     bool m_automaticDownloads = false;
     bool m_started = false;
     bool m_checking = false;
     quint64 m_timer = 0;
     quint64 m_pendingCheck = 0;
+    common::coroutines::OwnedScope m_scope; // last: its work uses the members above
 };
 
 // The feed address of the "AppCastUrl" value: surrounding double quotes removed, or

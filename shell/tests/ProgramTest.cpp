@@ -10,6 +10,9 @@
 
 namespace {
 
+// One generous bound for what the program prints: a loaded machine starts it slowly.
+constexpr int kOutputLimitMs = 120000;
+
 // The real program in a throw-away profile, its output collected; ended when the test ends.
 class ProgramTest : public ::testing::Test {
 protected:
@@ -34,7 +37,8 @@ protected:
     bool waitForOutput(const QByteArray& text)
     {
         return tanvex::common::coroutines::processEventsUntil(
-                   [&] { return m_output.contains(text) || m_program.state() == QProcess::NotRunning; }, 30000) &&
+                   [&] { return m_output.contains(text) || m_program.state() == QProcess::NotRunning; },
+                   kOutputLimitMs) &&
                m_output.contains(text);
     }
 

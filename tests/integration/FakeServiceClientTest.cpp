@@ -24,6 +24,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -293,10 +294,21 @@ TEST_F(FakeServiceClientTest, MtlsPortRefusesAClientWithoutCertificate)
     }
     EXPECT_FALSE(answer.startsWith("HTTP/")) << answer.toStdString();
 
-    bool refused = false;
-    for (const QJsonValue& r : requests(QString())) {
-        const QString status = r.toObject().value(QStringLiteral("status")).toString();
-        refused = refused || status == QStringLiteral("tls_handshake_failed");
+    // The service logs the refused handshake on its own schedule: ask until it is there.
+    const auto refusalLogged = [this] {
+        for (const QJsonValue& r : requests(QString())) {
+            if (r.toObject().value(QStringLiteral("status")).toString() == QStringLiteral("tls_handshake_failed")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool refused = refusalLogged();
+    while (!refused && waited.elapsed() < 60000) {
+        coroutines::processEventsUntil([] { return false; }, 50);
+        refused = refusalLogged();
     }
     EXPECT_TRUE(refused);
 }

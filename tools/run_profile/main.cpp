@@ -5,8 +5,9 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/cache/settings/WWKeys.h"
 #include "common/core/coroutines/CoroutineScope.h"
-#include "common/core/coroutines/TestDriver.h"
+#include "common/core/coroutines/Delay.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
+#include "common/di/keys/IpLookupKeys.h"
 #include "common/features/servers/repository/ServersKeys.h"
 #include "platform/keychain/Keychain.h"
 #include "shell/ProgramEnvironment.h"
@@ -51,6 +52,9 @@ Task<QString> write(QJsonObject service)
     co_await store->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString());
     co_await store->set(remote_config::ConfigKeys::AppCastUrl(),
                         service.value(QStringLiteral("appcast_url")).toString());
+    // The IP lookup of the service (plain HTTP).
+    co_await store->set(di::IpLookupKeys::Scheme(), QStringLiteral("http"));
+    co_await store->set(di::IpLookupKeys::Host(), service.value(QStringLiteral("ip_lookup_host")).toString());
     layer->putString(QString::fromLatin1(tanvex::shell::kAppCastPublicKeyKey),
                      service.value(QStringLiteral("appcast_public_key")).toString());
     // The folder of client-app.pfx, root_ca.crt and ca_bundle.crt.
@@ -87,12 +91,31 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("%1 is not a service description").arg(file.fileName()));
     }
 
-    auto scope = tanvex::common::coroutines::CoroutineScope::create(false);
+    // The program's own way of running work: launched in a scope, on the event loop.
+    tanvex::common::coroutines::OwnedScope scope;
     std::optional<QString> error;
-    scope.launch([&]() -> Task<void> { error = co_await write(doc.object()); });
-    if (!tanvex::common::coroutines::processEventsUntil([&] { return error.has_value(); }, 30000)) {
-        scope.cancel();
+    bool timedOut = false;
+    bool done = false;
+    scope.launch([&]() -> Task<void> {
+        struct Quit {
+            bool& done;
+            ~Quit()
+            {
+                done = true;
+                QCoreApplication::quit();
+            }
+        } quit{done};
+        error = co_await tanvex::common::coroutines::withTimeout(30000, write(doc.object()));
+        timedOut = !error.has_value();
+    });
+    if (!done) {
+        QCoreApplication::exec();
+    }
+    if (timedOut) {
         return fail(QStringLiteral("the settings were not written in time"));
+    }
+    if (!error) {
+        return fail(QStringLiteral("the settings could not be written"));
     }
     if (!error->isEmpty()) {
         return fail(QStringLiteral("the keychain refused the pass phrase: %1").arg(*error));

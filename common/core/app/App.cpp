@@ -81,6 +81,13 @@ void reportNonFatal(std::exception_ptr error)
 
 coroutines::CoroutineScope tanvexScope()
 {
+    // What the kit cannot hand to a scope's handler (a handler that fails, a second failure of a
+    // structured scope) is a non-fatal failure too.
+    static const bool hooked = [] {
+        coroutines::setNonFatalHook([](std::exception_ptr e) { reportNonFatal(std::move(e)); });
+        return true;
+    }();
+    (void)hooked;
     return coroutines::CoroutineScope::create(true, [](std::exception_ptr e) { reportNonFatal(std::move(e)); });
 }
 

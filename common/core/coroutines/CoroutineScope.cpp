@@ -10,6 +10,7 @@ Task<void> structuredScope(bool supervisor, std::function<Task<void>(CoroutineSc
     }
     auto job = JobState::create(JobState::Kind::Structured, ctx.job, supervisor);
     job->setScoped();
+    InlineBody inlineBody(job);
     std::exception_ptr bodyError;
     try {
         WithJob<void> inner{body(CoroutineScope(job)), job};
@@ -17,7 +18,7 @@ Task<void> structuredScope(bool supervisor, std::function<Task<void>(CoroutineSc
     } catch (...) {
         bodyError = std::current_exception();
     }
-    job->bodyFinished(bodyError);
+    inlineBody.finish(bodyError);
     UncancellableJoin join{job};
     co_await join;
     if (auto failure = job->failure()) {

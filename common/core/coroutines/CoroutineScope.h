@@ -120,6 +120,18 @@ public:
             m_job->cancel();
         }
     }
+    // Ends the scope for an owner that is gone (or going) and whose code must not run any more:
+    // its work is marked abandoned, then cancelled. No frame of it is resumed again: a step that
+    // waits is destroyed now (the destructors of its locals run, no catch block does), a step that
+    // cannot be cancelled (a non-cancellable clean-up, background work) is destroyed when it ends.
+    void abandon() const
+    {
+        if (m_job) {
+            IsolatedDispatchRegion now;
+            m_job->abandon();
+            m_job->cancel();
+        }
+    }
     [[nodiscard]] bool isActive() const { return m_job && m_job->isActive(); }
     [[nodiscard]] const std::shared_ptr<JobState>& job() const { return m_job; }
     [[nodiscard]] Job asJob() const { return Job(m_job); }
@@ -150,19 +162,62 @@ private:
     std::shared_ptr<JobState> m_job;
 };
 
-// A scope that is cancelled when the owner is destroyed.
+// The scope of an object that launches work: the work ends with the object.
+//
+// Declare it as the LAST member, so that it goes first. Its destructor cancels the scope: every
+// suspended step ends at once with CancelledError, and its clean-up runs right then, while the
+// other members still exist. Whatever is still running after that (a non-cancellable clean-up,
+// background work) belongs to an owner that is gone: the kit never resumes it again and destroys
+// its frame when its wait ends, so no frame ever resumes into a destroyed owner.
+//
+// A class whose subclasses launch work into a scope it holds (their members are gone by the time
+// its destructor runs) ends that scope with CoroutineScope::abandon() instead (see BaseVM).
 class OwnedScope {
 public:
+    // An independent scope (failures go to `handler`, else to the kit's non-fatal hook).
     explicit OwnedScope(bool supervisor = true, ExceptionHandler handler = {})
         : m_scope(CoroutineScope::create(supervisor, std::move(handler)))
     {
     }
-    ~OwnedScope() { m_scope.cancel(); }
+    // A scope of its own inside `parent` (the application scope, say): cancelled with it, and its
+    // failures go to the parent's handler.
+    explicit OwnedScope(const CoroutineScope& parent, bool supervisor = true)
+        : m_scope(CoroutineScope::childOf(parent, supervisor))
+    {
+    }
+    ~OwnedScope()
+    {
+        {
+            IsolatedDispatchRegion now; // the clean-up runs here, even inside another step
+            m_scope.cancel();
+        }
+        if (m_scope.job()) {
+            m_scope.job()->abandon();
+        }
+    }
     OwnedScope(const OwnedScope&) = delete;
     OwnedScope& operator=(const OwnedScope&) = delete;
+
     const CoroutineScope& operator*() const { return m_scope; }
     const CoroutineScope* operator->() const { return &m_scope; }
     [[nodiscard]] const CoroutineScope& scope() const { return m_scope; }
+    operator const CoroutineScope&() const { return m_scope; } // NOLINT(google-explicit-constructor)
+
+    // The scope's own operations, so that an owned scope reads like any other.
+    template <class F>
+    Job launch(F&& task) const
+    {
+        return m_scope.launch(std::forward<F>(task));
+    }
+    template <class F>
+    auto async(F&& task) const
+    {
+        return m_scope.async(std::forward<F>(task));
+    }
+    void cancel() const { m_scope.cancel(); }
+    [[nodiscard]] bool isActive() const { return m_scope.isActive(); }
+    [[nodiscard]] const std::shared_ptr<JobState>& job() const { return m_scope.job(); }
+    [[nodiscard]] Job asJob() const { return m_scope.asJob(); }
 
 private:
     CoroutineScope m_scope;
@@ -173,12 +228,34 @@ namespace detail {
 struct UncancellableJoin {
     using is_raw_awaitable = void;
     std::shared_ptr<JobState> target;
+    JobState::CallbackId callback = 0;
     bool await_ready() const { return target->isFinished(); }
-    void await_suspend(std::coroutine_handle<> h) const
+    void await_suspend(Resumer resume, const Context&)
     {
-        target->onFinished([h]() { h.resume(); });
+        callback = target->onFinished([resume]() { resume(); });
     }
+    void await_cancelled() { target->removeFinishCallback(callback); }
     void await_resume() const noexcept {}
+};
+
+// Ends the body of an inline job (a time limit, a structured or non-cancellable block) when the
+// coroutine that runs it ends, however it ends (its frame may be destroyed while it waits).
+class InlineBody {
+public:
+    explicit InlineBody(std::shared_ptr<JobState> job) : m_job(std::move(job)) {}
+    InlineBody(const InlineBody&) = delete;
+    InlineBody& operator=(const InlineBody&) = delete;
+    ~InlineBody() { finish(nullptr); }
+    [[nodiscard]] const std::shared_ptr<JobState>& job() const { return m_job; }
+    void finish(std::exception_ptr error)
+    {
+        if (auto job = std::exchange(m_job, nullptr)) {
+            job->bodyFinished(std::move(error));
+        }
+    }
+
+private:
+    std::shared_ptr<JobState> m_job;
 };
 
 Task<void> structuredScope(bool supervisor, std::function<Task<void>(CoroutineScope)> body);
@@ -199,16 +276,30 @@ inline Task<void> supervisorScope(std::function<Task<void>(CoroutineScope)> body
 }
 
 // Runs `task` so that cancellation of the caller does not reach it (clean-up that must suspend).
+// When it ends in a job that was cancelled meanwhile, the cancellation is raised here, so the
+// caller's pending steps do not run.
 template <class T>
 Task<T> withNonCancellable(Task<T> task)
 {
-    auto job = JobState::create(JobState::Kind::Body, nullptr, false);
+    Context ctx = co_await currentContext();
+    auto job = JobState::create(JobState::Kind::NonCancellable, ctx.job, false);
+    job->setScoped();
+    detail::InlineBody body(job);
     if constexpr (std::is_void_v<T>) {
         detail::WithJob<void> inner{std::move(task), job};
         co_await std::move(inner);
+        body.finish(nullptr);
+        if (ctx.job->isCancelled()) {
+            detail::throwCancelled(ctx.job);
+        }
     } else {
         detail::WithJob<T> inner{std::move(task), job};
-        co_return co_await std::move(inner);
+        T value = co_await std::move(inner);
+        body.finish(nullptr);
+        if (ctx.job->isCancelled()) {
+            detail::throwCancelled(ctx.job);
+        }
+        co_return value;
     }
 }
 

@@ -11,25 +11,21 @@ namespace tanvex::common::coroutines {
 struct DelayAwaiter {
     using is_kit_awaitable = void;
     qint64 ms;
+    std::weak_ptr<Clock> clock{};
+    Clock::TimerId timer = 0;
 
     bool await_ready() const noexcept { return ms <= 0; }
-    void await_suspend(std::coroutine_handle<> h, const Context& ctx) const
+    void await_suspend(Resumer resume, const Context&)
     {
-        auto resumed = std::make_shared<bool>(false);
         auto c = clockPtr();
-        const auto id = c->startTimer(ms, [h, resumed]() {
-            if (!*resumed) {
-                *resumed = true;
-                dispatch(h);
-            }
-        });
-        ctx.job->setSuspendHook([h, resumed, id, c]() {
-            if (!*resumed) {
-                *resumed = true;
-                c->cancelTimer(id);
-                dispatch(h);
-            }
-        });
+        clock = c;
+        timer = c->startTimer(ms, [resume]() { resume(); });
+    }
+    void await_cancelled()
+    {
+        if (auto c = clock.lock()) {
+            c->cancelTimer(timer);
+        }
     }
     void await_resume() const noexcept {}
 };
@@ -43,7 +39,7 @@ struct DelayAwaiter {
 struct YieldAwaiter {
     using is_kit_awaitable = void;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h, const Context&) const { dispatch(h); }
+    void await_suspend(const Resumer& resume, const Context&) const { resume(); }
     void await_resume() const noexcept {}
 };
 
@@ -54,68 +50,90 @@ struct YieldAwaiter {
 }
 
 namespace detail {
-struct TimeLimit {
-    std::shared_ptr<JobState> job;
-    std::exception_ptr cause;
-    std::shared_ptr<Clock> clock;
-    Clock::TimerId timer;
-};
+// The job of one time limit, a child of the caller's: its timer cancels it with its own cause.
+// Ended (timer stopped, body over) by end() or, when the frame goes first, by the destructor.
+class TimeLimit {
+public:
+    TimeLimit(const Context& ctx, qint64 ms)
+        : m_job(JobState::create(JobState::Kind::Body, ctx.job, false)),
+          m_cause(std::make_exception_ptr(TimeoutCancelledError(ms))),
+          m_caller(ctx.job)
+    {
+        m_job->setScoped();
+        auto c = clockPtr();
+        m_clock = c;
+        std::weak_ptr<JobState> weak = m_job;
+        m_timer = c->startTimer(ms, [weak, cause = m_cause]() {
+            if (auto j = weak.lock()) {
+                j->cancel(cause);
+            }
+        });
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+    ~TimeLimit() { end(); }
 
-inline TimeLimit startTimeLimit(const Context& ctx, qint64 ms)
-{
-    auto job = JobState::create(JobState::Kind::Body, ctx.job, false);
-    job->setScoped();
-    auto cause = std::make_exception_ptr(TimeoutCancelledError(ms));
-    std::weak_ptr<JobState> weak = job;
-    auto c = clockPtr();
-    const auto timer = c->startTimer(ms, [weak, cause]() {
-        if (auto j = weak.lock()) {
-            j->cancel(cause);
+    [[nodiscard]] const std::shared_ptr<JobState>& job() const { return m_job; }
+
+    // Ends the limit; true when the limit itself cancelled the work (not the caller).
+    bool end()
+    {
+        if (m_ended) {
+            return m_timedOut;
         }
-    });
-    return {job, cause, c, timer};
-}
+        m_ended = true;
+        if (auto c = m_clock.lock()) {
+            c->cancelTimer(m_timer);
+        }
+        m_timedOut = !m_caller->isCancelled() && m_job->cancelCause() == m_cause;
+        m_job->bodyFinished(nullptr);
+        return m_timedOut;
+    }
 
-// Ends a time limit; true when the limit itself cancelled the work (not the caller).
-inline bool endTimeLimit(const Context& ctx, const TimeLimit& limit)
-{
-    limit.clock->cancelTimer(limit.timer);
-    const bool timedOut = !ctx.job->isCancelled() && limit.job->cancelCause() == limit.cause;
-    limit.job->bodyFinished(nullptr);
-    return timedOut;
-}
+private:
+    std::shared_ptr<JobState> m_job;
+    std::exception_ptr m_cause;
+    std::shared_ptr<JobState> m_caller;
+    std::weak_ptr<Clock> m_clock;
+    Clock::TimerId m_timer = 0;
+    bool m_ended = false;
+    bool m_timedOut = false;
+};
 } // namespace detail
 
 // "Under a limit of `ms`": runs `task`; when the limit passes first, the work is cancelled (its
-// pending steps do not run, its clean-up does) and the result is none. A cancellation of the
-// caller is passed on. Task<void> gives true when the work completed.
+// pending steps do not run, its clean-up does) and the result is none. A limit of 0 or less has
+// passed already: the work does not run at all. A cancellation of the caller is passed on.
+// Task<void> gives true when the work completed.
 template <class T>
 auto withTimeout(qint64 ms, Task<T> task) -> Task<std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>>
 {
     Context ctx = co_await currentContext();
-    auto limit = detail::startTimeLimit(ctx, ms);
-    bool cancelled = false;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            detail::WithJob<void> inner{std::move(task), limit.job};
-            co_await std::move(inner);
-            result = true;
-        } else {
-            detail::WithJob<T> inner{std::move(task), limit.job};
-            result.emplace(co_await std::move(inner));
-        }
-    } catch (const CancelledError&) {
-        cancelled = true;
-        if (!detail::endTimeLimit(ctx, limit)) {
-            throw;
-        }
-    } catch (...) {
-        detail::endTimeLimit(ctx, limit);
-        throw;
+    if (ctx.job->isCancelled()) {
+        detail::throwCancelled(ctx.job);
     }
-    if (!cancelled) {
-        detail::endTimeLimit(ctx, limit);
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    if (ms > 0) {
+        detail::TimeLimit limit(ctx, ms);
+        bool cancelled = false;
+        try {
+            if constexpr (std::is_void_v<T>) {
+                detail::WithJob<void> inner{std::move(task), limit.job()};
+                co_await std::move(inner);
+                result = true;
+            } else {
+                detail::WithJob<T> inner{std::move(task), limit.job()};
+                result.emplace(co_await std::move(inner));
+            }
+        } catch (const CancelledError&) {
+            cancelled = true;
+            if (!limit.end()) {
+                throw;
+            }
+        }
+        if (!cancelled && limit.end()) {
+            result.reset(); // the limit passed first; what the work made of it does not count
+        }
     }
     if constexpr (std::is_void_v<T>) {
         co_return result.has_value();
@@ -129,22 +147,25 @@ template <class T>
 Task<T> withTimeoutOrThrow(qint64 ms, Task<T> task)
 {
     Context ctx = co_await currentContext();
-    auto limit = detail::startTimeLimit(ctx, ms);
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            detail::WithJob<void> inner{std::move(task), limit.job};
-            co_await std::move(inner);
-            result = true;
-        } else {
-            detail::WithJob<T> inner{std::move(task), limit.job};
-            result.emplace(co_await std::move(inner));
-        }
-    } catch (...) {
-        detail::endTimeLimit(ctx, limit);
-        throw;
+    if (ctx.job->isCancelled()) {
+        detail::throwCancelled(ctx.job);
     }
-    detail::endTimeLimit(ctx, limit);
+    if (ms <= 0) {
+        throw TimeoutCancelledError(ms);
+    }
+    detail::TimeLimit limit(ctx, ms);
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    if constexpr (std::is_void_v<T>) {
+        detail::WithJob<void> inner{std::move(task), limit.job()};
+        co_await std::move(inner);
+        result = true;
+    } else {
+        detail::WithJob<T> inner{std::move(task), limit.job()};
+        result.emplace(co_await std::move(inner));
+    }
+    if (limit.end()) {
+        throw TimeoutCancelledError(ms);
+    }
     if constexpr (!std::is_void_v<T>) {
         co_return std::move(*result);
     }

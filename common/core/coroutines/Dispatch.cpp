@@ -1,9 +1,12 @@
 #include "common/core/coroutines/Dispatch.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <deque>
+#include <utility>
 #include <variant>
 
 namespace tanvex::common::coroutines {
@@ -54,6 +57,23 @@ DispatchRegion::~DispatchRegion()
     delete queue;
 }
 
+IsolatedDispatchRegion::IsolatedDispatchRegion() : m_outer(std::exchange(t_queue, nullptr))
+{
+    t_queue = new std::deque<Item>();
+}
+
+IsolatedDispatchRegion::~IsolatedDispatchRegion()
+{
+    auto* queue = t_queue;
+    while (!queue->empty()) {
+        Item item = std::move(queue->front());
+        queue->pop_front();
+        run(item);
+    }
+    delete queue;
+    t_queue = static_cast<std::deque<Item>*>(m_outer);
+}
+
 void dispatch(std::coroutine_handle<> h)
 {
     enqueue(Item{h});
@@ -66,11 +86,23 @@ void dispatch(std::function<void()> fn)
 
 void postToMain(std::function<void()> fn)
 {
+    postTo(nullptr, std::move(fn));
+}
+
+void postTo(QThread* thread, std::function<void()> fn)
+{
     auto* app = QCoreApplication::instance();
-    if (!app) {
+    QObject* target = nullptr;
+    if (app && (!thread || thread == app->thread())) {
+        target = app;
+    } else if (thread) {
+        target = QAbstractEventDispatcher::instance(thread);
+    }
+    if (!target) {
+        qWarning("A coroutine resumption was dropped: its thread has no event loop");
         return;
     }
-    QMetaObject::invokeMethod(app, [fn = std::move(fn)]() { dispatch(fn); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(target, [fn = std::move(fn)]() { dispatch(fn); }, Qt::QueuedConnection);
 }
 
 } // namespace tanvex::common::coroutines

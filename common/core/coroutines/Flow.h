@@ -39,19 +39,15 @@ struct AbortFlow {
 class Pulse {
     struct State {
         bool pending = false;
-        std::coroutine_handle<> waiter;
-        std::shared_ptr<bool> resumed;
+        Resumer waiter;
     };
 
 public:
     void notify() const
     {
         m_state->pending = true;
-        if (auto h = std::exchange(m_state->waiter, {})) {
-            if (!*m_state->resumed) {
-                *m_state->resumed = true;
-                dispatch(h);
-            }
+        if (auto resume = std::exchange(m_state->waiter, {})) {
+            resume();
         }
     }
     struct Awaiter {
@@ -65,19 +61,8 @@ public:
             }
             return false;
         }
-        void await_suspend(std::coroutine_handle<> h, const Context& ctx) const
-        {
-            auto resumed = std::make_shared<bool>(false);
-            state->waiter = h;
-            state->resumed = resumed;
-            ctx.job->setSuspendHook([h, resumed, s = state]() {
-                if (!*resumed) {
-                    *resumed = true;
-                    s->waiter = {};
-                    dispatch(h);
-                }
-            });
-        }
+        void await_suspend(Resumer resume, const Context&) const { state->waiter = std::move(resume); }
+        void await_cancelled() const { state->waiter = {}; }
         void await_resume() const { state->pending = false; }
     };
     [[nodiscard]] Awaiter wait() const { return Awaiter{m_state}; }

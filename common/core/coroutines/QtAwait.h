@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <mutex>
 #include <optional>
 #include <tuple>
 
@@ -19,66 +20,82 @@ public:
 };
 
 namespace detail {
+// What one armed signal wait knows; shared by the connection (which may run on the sender's
+// thread) and the awaiter (on the coroutine's thread), hence the lock.
 template <class... Args>
 struct SignalState {
+    std::mutex mutex;
     std::optional<std::tuple<std::decay_t<Args>...>> args;
+    bool fired = false;
+    bool senderGone = false;
+    Resumer waiter;
     QMetaObject::Connection signal;
     QMetaObject::Connection destroyed;
-    bool resumed = false;
-    bool senderGone = false;
-    void disconnect()
+
+    // The first of the signal and the sender's destruction ends the wait.
+    template <class F>
+    void end(F record)
     {
+        Resumer resume;
+        {
+            std::lock_guard lock(mutex);
+            if (fired || senderGone) {
+                return;
+            }
+            record();
+            resume = std::exchange(waiter, {});
+        }
         QObject::disconnect(signal);
         QObject::disconnect(destroyed);
+        if (resume) {
+            resume();
+        }
     }
 };
 
-template <class Obj, class... Args>
+// Disconnects when the last copy of the awaiter goes (awaited or not).
+template <class... Args>
+struct SignalArm {
+    std::shared_ptr<SignalState<Args...>> state;
+    explicit SignalArm(std::shared_ptr<SignalState<Args...>> s) : state(std::move(s)) {}
+    SignalArm(const SignalArm&) = delete;
+    SignalArm& operator=(const SignalArm&) = delete;
+    ~SignalArm()
+    {
+        QObject::disconnect(state->signal);
+        QObject::disconnect(state->destroyed);
+    }
+};
+
+template <class... Args>
 struct SignalAwaiter {
     using is_kit_awaitable = void;
-    QPointer<Obj> sender;
-    void (Obj::*signal)(Args...);
-    std::shared_ptr<SignalState<Args...>> state = std::make_shared<SignalState<Args...>>();
+    std::shared_ptr<SignalState<Args...>> state;
+    std::shared_ptr<SignalArm<Args...>> arm;
 
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h, const Context& ctx)
+    bool await_ready() const
     {
-        auto st = state;
-        if (!sender) {
-            st->senderGone = true;
-            st->resumed = true;
-            dispatch(h);
-            return;
+        std::lock_guard lock(state->mutex);
+        return state->fired || state->senderGone;
+    }
+    bool await_suspend(Resumer resume, const Context&)
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->fired || state->senderGone) {
+            return false;
         }
-        st->signal = QObject::connect(sender.data(), signal, sender.data(), [st, h](Args... args) {
-            if (st->resumed) {
-                return;
-            }
-            st->resumed = true;
-            st->args.emplace(args...);
-            st->disconnect();
-            dispatch(h);
-        });
-        st->destroyed = QObject::connect(sender.data(), &QObject::destroyed, [st, h]() {
-            if (st->resumed) {
-                return;
-            }
-            st->resumed = true;
-            st->senderGone = true;
-            st->disconnect();
-            dispatch(h);
-        });
-        ctx.job->setSuspendHook([st, h]() {
-            if (!st->resumed) {
-                st->resumed = true;
-                st->disconnect();
-                dispatch(h);
-            }
-        });
+        state->waiter = std::move(resume);
+        return true;
+    }
+    void await_cancelled()
+    {
+        std::lock_guard lock(state->mutex);
+        state->waiter = {};
     }
     auto await_resume()
     {
-        if (state->senderGone) {
+        std::lock_guard lock(state->mutex);
+        if (!state->fired) {
             throw SenderDestroyedError();
         }
         if constexpr (sizeof...(Args) == 0) {
@@ -96,14 +113,12 @@ struct QCoroState {
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
     std::exception_ptr error;
     bool done = false;
-    std::coroutine_handle<> waiter;
-    std::shared_ptr<bool> resumed;
+    Resumer waiter;
     void finish()
     {
         done = true;
-        if (waiter && !*resumed) {
-            *resumed = true;
-            dispatch(std::exchange(waiter, {}));
+        if (auto resume = std::exchange(waiter, {})) {
+            resume();
         }
     }
 };
@@ -130,18 +145,8 @@ struct QCoroAwaiter {
     std::shared_ptr<QCoroState<T>> state;
 
     bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> h, const Context& ctx)
-    {
-        state->waiter = h;
-        state->resumed = std::make_shared<bool>(false);
-        ctx.job->setSuspendHook([st = state, h]() {
-            if (!*st->resumed) {
-                *st->resumed = true;
-                st->waiter = {};
-                dispatch(h);
-            }
-        });
-    }
+    void await_suspend(Resumer resume, const Context&) { state->waiter = std::move(resume); }
+    void await_cancelled() { state->waiter = {}; }
     T await_resume()
     {
         if (state->error) {
@@ -154,13 +159,37 @@ struct QCoroAwaiter {
 };
 } // namespace detail
 
-// Waits for `signal` of `sender`; gives its argument (one), a tuple (several) or nothing.
-// A cancellation disconnects and ends the wait at once; a destroyed sender throws.
+// Waits for `signal` of `sender`; gives its argument (one), a tuple (several) or nothing. The
+// wait is armed when it is made, so a signal emitted between making it and awaiting it counts:
+//   auto finished = awaitSignal(job, &Job::finished); job->start(); co_await std::move(finished);
+// The sender may live on another thread: the coroutine still resumes on its own. A cancellation
+// ends the wait at once; a destroyed sender throws SenderDestroyedError.
 template <class Sender, class Obj, class... Args>
     requires std::derived_from<Sender, Obj>
-detail::SignalAwaiter<Obj, Args...> awaitSignal(Sender* sender, void (Obj::*signal)(Args...))
+detail::SignalAwaiter<Args...> awaitSignal(Sender* sender, void (Obj::*signal)(Args...))
 {
-    return {QPointer<Obj>(static_cast<Obj*>(sender)), signal};
+    auto state = std::make_shared<detail::SignalState<Args...>>();
+    auto arm = std::make_shared<detail::SignalArm<Args...>>(state);
+    if (!sender) {
+        state->senderGone = true;
+        return {state, arm};
+    }
+    auto* obj = static_cast<Obj*>(sender);
+    // No context object: the slots run on the emitting thread, and hand over to the coroutine's.
+    state->signal = QObject::connect(obj, signal, [weak = std::weak_ptr(state)](Args... args) {
+        if (auto st = weak.lock()) {
+            st->end([&]() {
+                st->fired = true;
+                st->args.emplace(args...);
+            });
+        }
+    });
+    state->destroyed = QObject::connect(obj, &QObject::destroyed, [weak = std::weak_ptr(state)]() {
+        if (auto st = weak.lock()) {
+            st->end([&]() { st->senderGone = true; });
+        }
+    });
+    return {state, arm};
 }
 
 // Awaits a QCoro task (QCoro's awaitables for Qt types). A cancellation ends the wait at once;

@@ -2,34 +2,26 @@
 
 #include "common/core/coroutines/Flow.h"
 
+#include <map>
 #include <vector>
 
 namespace tanvex::common::coroutines {
 
 namespace detail {
-// Waiters for the next change of a versioned value.
+// Waiters for the next change of a versioned value. A waiter that is cancelled leaves at once.
 class ChangeWaiters {
-    struct Entry {
-        std::coroutine_handle<> h;
-        std::shared_ptr<bool> resumed;
-    };
-
 public:
     struct Awaiter {
         using is_kit_awaitable = void;
         ChangeWaiters* waiters;
+        quint64 id = 0;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h, const Context& ctx) const
+        void await_suspend(Resumer resume, const Context&)
         {
-            auto resumed = std::make_shared<bool>(false);
-            waiters->m_entries.push_back({h, resumed});
-            ctx.job->setSuspendHook([h, resumed]() {
-                if (!*resumed) {
-                    *resumed = true;
-                    dispatch(h);
-                }
-            });
+            id = waiters->m_nextId++;
+            waiters->m_entries.emplace(id, std::move(resume));
         }
+        void await_cancelled() { waiters->m_entries.erase(id); }
         void await_resume() const noexcept {}
     };
     [[nodiscard]] Awaiter wait() { return Awaiter{this}; }
@@ -37,16 +29,15 @@ public:
     {
         DispatchRegion region;
         auto entries = std::exchange(m_entries, {});
-        for (auto& e : entries) {
-            if (!*e.resumed) {
-                *e.resumed = true;
-                dispatch(e.h);
-            }
+        for (auto& [id, resume] : entries) {
+            resume();
         }
     }
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
 
 private:
-    std::vector<Entry> m_entries;
+    std::map<quint64, Resumer> m_entries;
+    quint64 m_nextId = 1;
 };
 } // namespace detail
 
@@ -69,6 +60,8 @@ public:
 
     [[nodiscard]] const T& value() const { return m_state->value; }
     [[nodiscard]] int subscriptionCount() const { return m_state->subscribers; }
+    // Coroutines suspended until the next change (diagnostics and tests).
+    [[nodiscard]] std::size_t waiterCount() const { return m_state->waiters.size(); }
 
     template <class F>
     Task<void> collect(F&& fn) const

@@ -3,6 +3,7 @@
 #include "common/core/coroutines/Task.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 
 namespace tanvex::common::coroutines {
@@ -10,24 +11,23 @@ namespace tanvex::common::coroutines {
 // A coroutine mutex: waiters get the lock in the order they asked (FIFO). Not re-entrant.
 class Mutex {
     struct Waiter {
-        std::coroutine_handle<> h;
+        Resumer resume;
         bool granted = false;
-        bool resumed = false;
     };
     struct State {
         bool locked = false;
         std::deque<std::shared_ptr<Waiter>> waiters;
         void unlock()
         {
+            DispatchRegion region;
             while (!waiters.empty()) {
                 auto next = waiters.front();
                 waiters.pop_front();
-                if (next->resumed) {
-                    continue;
+                if (!next->resume.tryClaim()) {
+                    continue; // cancelled meanwhile
                 }
                 next->granted = true;
-                next->resumed = true;
-                dispatch(next->h);
+                next->resume.resume();
                 return;
             }
             locked = false;
@@ -73,25 +73,19 @@ public:
             }
             return false;
         }
-        void await_suspend(std::coroutine_handle<> h, const Context& ctx)
+        void await_suspend(Resumer resume, const Context&)
         {
             waiter = std::make_shared<Waiter>();
-            waiter->h = h;
+            waiter->resume = std::move(resume);
             state->waiters.push_back(waiter);
-            ctx.job->setSuspendHook([w = waiter, h]() {
-                if (!w->resumed) {
-                    w->resumed = true;
-                    dispatch(h);
-                }
-            });
         }
-        // Resumed by a cancellation: leave the queue, or hand on a lock granted just before.
+        // Cancelled (or the frame went): leave the queue, or hand on a lock granted just before.
         void await_cancelled()
         {
+            std::erase(state->waiters, waiter);
             if (waiter && waiter->granted) {
                 state->unlock();
             }
-            std::erase(state->waiters, waiter);
         }
         Guard await_resume() { return Guard(state); }
     };
@@ -114,10 +108,12 @@ private:
 };
 
 // A one-shot gate: waiters suspend until complete() is called; later waiters pass at once.
+// A waiter that is cancelled leaves at once.
 class CompletableSignal {
     struct State {
         bool completed = false;
-        std::vector<std::pair<std::coroutine_handle<>, std::shared_ptr<bool>>> waiters;
+        std::map<quint64, Resumer> waiters;
+        quint64 nextId = 1;
     };
 
 public:
@@ -129,30 +125,25 @@ public:
         m_state->completed = true;
         DispatchRegion region;
         auto waiters = std::exchange(m_state->waiters, {});
-        for (auto& [h, resumed] : waiters) {
-            if (!*resumed) {
-                *resumed = true;
-                dispatch(h);
-            }
+        for (auto& [id, resume] : waiters) {
+            resume();
         }
     }
     [[nodiscard]] bool isCompleted() const { return m_state->completed; }
+    // Coroutines waiting for complete() (diagnostics and tests).
+    [[nodiscard]] std::size_t waiterCount() const { return m_state->waiters.size(); }
 
     struct WaitAwaiter {
         using is_kit_awaitable = void;
         std::shared_ptr<State> state;
+        quint64 id = 0;
         bool await_ready() const { return state->completed; }
-        void await_suspend(std::coroutine_handle<> h, const Context& ctx) const
+        void await_suspend(Resumer resume, const Context&)
         {
-            auto resumed = std::make_shared<bool>(false);
-            state->waiters.emplace_back(h, resumed);
-            ctx.job->setSuspendHook([h, resumed]() {
-                if (!*resumed) {
-                    *resumed = true;
-                    dispatch(h);
-                }
-            });
+            id = state->nextId++;
+            state->waiters.emplace(id, std::move(resume));
         }
+        void await_cancelled() { state->waiters.erase(id); }
         void await_resume() const noexcept {}
     };
     [[nodiscard]] WaitAwaiter wait() const { return WaitAwaiter{m_state}; }

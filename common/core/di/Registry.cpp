@@ -159,7 +159,14 @@ Registry::~Registry() = default;
 
 std::shared_ptr<Registry> Registry::start(const std::vector<std::shared_ptr<const Module>>& modules, bool allowOverride)
 {
+    return start(modules, allowOverride, {});
+}
+
+std::shared_ptr<Registry> Registry::start(const std::vector<std::shared_ptr<const Module>>& modules, bool allowOverride,
+                                          CreationListener onCreate)
+{
     std::shared_ptr<Registry> registry(new Registry(allowOverride));
+    registry->m_onCreate = std::move(onCreate);
 
     // Depth-first, pre-order, each module once: a module before its includes, includes in order.
     std::unordered_set<const Module*> seen;
@@ -276,15 +283,27 @@ std::shared_ptr<void> Registry::instance(const std::shared_ptr<const Definition>
 {
     auto build = [&]() -> std::shared_ptr<void> {
         ParameterFrame frame(params);
+        if (m_onCreate) {
+            m_onCreate(*def, CreationStep::Started);
+        }
         std::shared_ptr<void> object;
         try {
             object = def->create(*this, params);
         } catch (...) {
+            if (m_onCreate) {
+                m_onCreate(*def, CreationStep::Failed);
+            }
             auto cause = std::current_exception();
             throw InstanceCreationError(def->describe(), cause, exceptionText(cause));
         }
         if (!object) {
+            if (m_onCreate) {
+                m_onCreate(*def, CreationStep::Failed);
+            }
             throw InstanceCreationError(def->describe(), nullptr, QStringLiteral("the creation function gave nothing"));
+        }
+        if (m_onCreate) {
+            m_onCreate(*def, CreationStep::Built);
         }
         return object;
     };

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -56,8 +57,17 @@ public:
 //   registered under the type (primary or bound).
 class Registry {
 public:
+    // Told, on the building thread, when a definition starts building an object (before its
+    // creation function runs) and when that build ends: singletons once, factories on every
+    // request, the created-at-start singletons while start() runs. The builds a creation function
+    // starts are told between its own Started and end. Must not look anything up in the registry.
+    enum class CreationStep { Started, Built, Failed };
+    using CreationListener = std::function<void(const Definition&, CreationStep)>;
+
     [[nodiscard]] static std::shared_ptr<Registry> start(const std::vector<std::shared_ptr<const Module>>& modules,
                                                          bool allowOverride = true);
+    [[nodiscard]] static std::shared_ptr<Registry> start(const std::vector<std::shared_ptr<const Module>>& modules,
+                                                         bool allowOverride, CreationListener onCreate);
 
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -101,6 +111,7 @@ private:
                                                  const Parameters& params);
 
     bool m_allowOverride;
+    CreationListener m_onCreate;
     mutable std::mutex m_lock;
     std::vector<std::pair<Key, std::shared_ptr<const Definition>>> m_index;
     std::unordered_map<Key, std::size_t, KeyHash> m_positions;

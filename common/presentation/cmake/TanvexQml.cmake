@@ -2,19 +2,22 @@
 # and a static QML plugin.
 #
 #   tanvex_qml_module(<name> URI <Dotted.Uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
-#                     [DEPS ...] [PRIVATE_DEPS ...] [QML_DEPS <other qml module targets>...])
+#                     [DEPS ...] [PRIVATE_DEPS ...] [QML_DEPS <other qml module targets>...]
+#                     [QML_IMPORTS <uris>...])
 #
 # The library is made by tanvex_library(); qt_add_qml_module() adds the generated type
 # registration, the compiled QML and a static plugin target <name>plugin, which links with the
 # library (whoever links <name> gets both). Files land under qrc:/qt/qml/<Uri as path>/ and the
 # qmldir under <build>/qml/<Uri as path>/. QML_DEPS names the Tanvex QML modules this one imports.
+# A module defined in a folder that CMake reaches later is named by its URI in QML_IMPORTS (its
+# target then goes in DEPS), since its target does not exist yet when this one is made.
 #
 # An executable that loads the module imports its plugin once, at namespace scope:
 #   Q_IMPORT_QML_PLUGIN(<Uri with "_" for ".">Plugin)   (for example Tanvex_Presentation_CupertinoPlugin)
 # CMake functions are global, so app/ and its screens use this helper as well.
 
 function(tanvex_qml_module name)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPS;PRIVATE_DEPS;QML_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;DEPS;PRIVATE_DEPS;QML_DEPS;QML_IMPORTS" ${ARGN})
   if(NOT ARG_URI)
     message(FATAL_ERROR "tanvex_qml_module(${name}): URI is required")
   endif()
@@ -23,7 +26,7 @@ function(tanvex_qml_module name)
     DEPS Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_DEPS} ${ARG_QML_DEPS}
     PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
   string(REPLACE "." "/" module_path "${ARG_URI}")
-  set(imports)
+  set(imports ${ARG_QML_IMPORTS})
   foreach(dep IN LISTS ARG_QML_DEPS)
     get_target_property(dep_uri ${dep} QT_QML_MODULE_URI)
     list(APPEND imports ${dep_uri})

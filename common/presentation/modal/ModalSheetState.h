@@ -80,7 +80,6 @@ private:
     template <class F>
     void runMotion(F motion, bool closing);
 
-    coroutines::OwnedScope m_scope;
     coroutines::Job m_motion;
     bool m_closing = false;
 
@@ -89,6 +88,7 @@ private:
     double m_translation = HiddenTranslation;
     bool m_canDrag = false;
     bool m_visible = false;
+    coroutines::OwnedScope m_scope; // last: its work uses the members above
 };
 
 } // namespace tanvex::common::modal

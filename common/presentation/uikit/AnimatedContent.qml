@@ -12,12 +12,16 @@ import Tanvex.Presentation.Uikit
 //       contentTransform: Transitions.leftRightTransition(0.04)
 //       delegate: Component { Text { required property var contentState; text: contentState ? "On" : "Off" } }
 //   }
+// `delegateProperties` are given to each new content as it is made, beside `contentState`;
+// `sameState` decides when two states are the same (`===` unless given).
 Item {
     id: root
 
     property var targetState
     property var contentTransform: Transitions.crossFadeTransition(300)
     property Component delegate: null
+    property var delegateProperties: ({})
+    property var sameState: (a, b) => a === b
     readonly property Item currentItem: internal.current ? internal.current.content : null
 
     clip: true
@@ -60,7 +64,8 @@ Item {
     }
 
     onTargetStateChanged: {
-        if (internal.started && internal.current !== null && internal.current.contentState === targetState)
+        const same = root.sameState
+        if (internal.started && internal.current !== null && same(internal.current.contentState, targetState))
             return
         if (internal.started)
             internal.show(true)
@@ -139,7 +144,8 @@ Item {
 
             Component.onCompleted: {
                 if (root.delegate !== null)
-                    content = root.delegate.createObject(wrapper, { contentState: wrapper.contentState })
+                    content = root.delegate.createObject(wrapper, Object.assign({ contentState: wrapper.contentState },
+                                                                                 root.delegateProperties))
             }
         }
     }

@@ -10,7 +10,7 @@ import Tanvex.Presentation.Uikit
 //   AppClickable { width: 200; height: 52; onClicked: vm.connect()
 //       Text { anchors.centerIn: parent; text: "Connect" } }
 // `clickEnabled` false ignores presses (hover still shows); `showFeedback` false never changes
-// the look. Presses, releases, cancels and hovers go to `interactionSource`. Pointer handlers of
+// the look; `cornerRadius` rounds the colour's corners like the element's own. Presses, releases, cancels and hovers go to `interactionSource`. Pointer handlers of
 // the content come first; what they leave reaches this element.
 Item {
     id: root
@@ -19,6 +19,7 @@ Item {
     property var color: undefined
     property InteractionSource interactionSource: InteractionSource {}
     property bool showFeedback: true
+    property real cornerRadius: 0
     default property alias content: holder.data
     readonly property real level: feedback.value
     readonly property bool colorSpecified: color !== undefined && color !== null
@@ -125,6 +126,7 @@ Item {
         Rectangle {
             objectName: "appClickableOverlay"
             anchors.fill: parent
+            radius: root.cornerRadius
             visible: root.colorSpecified
             color: root.colorSpecified ? root.color : "transparent"
             opacity: feedback.value

@@ -30,8 +30,10 @@ void BaseVM::constructed()
 
 BaseVM::~BaseVM()
 {
-    // Work of the view model must not outlive it, whatever its life cycle does.
-    m_scope.cancel();
+    // Work of the view model must not outlive it, whatever its life cycle does. The subclass's
+    // members are gone by now, so none of its coroutines' code may run any more: the scope is
+    // abandoned (its frames are destroyed, not resumed) rather than cancelled.
+    m_scope.abandon();
 }
 
 void BaseVM::onLifecycleDestroyed()

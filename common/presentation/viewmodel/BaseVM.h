@@ -26,6 +26,9 @@ namespace tanvex::common::presentation {
 //   once. A context already destroyed at construction cancels the scope at once, and
 //   makeViewModel runs cleanUp as soon as the object is complete (a constructor cannot call an
 //   override). A view model constructed some other way cleans up when the event loop turns.
+// - A view model deleted before its life cycle ends abandons its scope: no code of its
+//   coroutines runs after that (their frames are destroyed, never resumed), since the
+//   subclass's members are already gone.
 // - The view model is a QObject so QML can hold it; screen view models add their state as a
 //   Q_PROPERTY notified by stateChanged().
 class BaseVM : public QObject {

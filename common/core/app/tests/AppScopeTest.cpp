@@ -62,6 +62,28 @@ TEST_F(AppScopeTest, FailingChildOfTheApplicationScopeIsReportedOnceAndSiblingsG
     EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(AppScopeTest, FailuresTheKitCannotHandToAHandlerAreNonFatalsToo)
+{
+    (void)app::tanvexScope();
+    // A scope without a handler of its own, and a handler that fails itself.
+    auto bare = CoroutineScope::create(true);
+    bare.launch([]() -> Task<void> {
+        co_await delay(1);
+        throw std::runtime_error("nobody's failure");
+    });
+    auto failingHandler =
+        CoroutineScope::create(true, [](std::exception_ptr) { throw std::logic_error("the handler failed"); });
+    failingHandler.launch([]() -> Task<void> {
+        co_await delay(1);
+        throw std::runtime_error("work failed");
+    });
+    clock->advanceBy(1);
+    EXPECT_EQ(reports, (std::vector<std::string>{"nobody's failure", "the handler failed"}));
+    EXPECT_TRUE(failingHandler.isActive());
+    bare.cancel();
+    failingHandler.cancel();
+}
+
 TEST_F(AppScopeTest, CancelledChildIsNotReported)
 {
     auto job = app::applicationScope().launch([]() -> Task<void> { co_await delay(1000); });

@@ -308,6 +308,11 @@ Task<void> MainDatabase::transaction(std::shared_ptr<MainDatabase> self, std::fu
     co_await self->ensureOpen();
     co_await self->onWriter([](SqliteConnection& c) { c.execSQL(u"BEGIN IMMEDIATE TRANSACTION"); });
     self->m_transactionOwner = ctx.job;
+    // Ends the ownership however this ends (a cancellation raised after the clean-up, say).
+    struct OwnershipEnd {
+        MainDatabase* db;
+        ~OwnershipEnd() { db->m_transactionOwner.reset(); }
+    } ownershipEnd{self.get()};
     try {
         co_await body();
     } catch (...) {
@@ -332,7 +337,6 @@ Task<void> MainDatabase::transaction(std::shared_ptr<MainDatabase> self, std::fu
             (void)c.takeChangedTables();
         }));
     }
-    self->m_transactionOwner.reset();
     if (failure) {
         std::rethrow_exception(failure);
     }

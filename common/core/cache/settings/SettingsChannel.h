@@ -3,9 +3,6 @@
 #include "common/core/coroutines/Dispatch.h"
 #include "common/core/coroutines/Task.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -21,8 +18,7 @@ class SettingsChannel {
         std::mutex mutex;
         std::deque<T> items;
         std::size_t capacity = 1;
-        std::coroutine_handle<> waiter;
-        std::shared_ptr<bool> resumed; // touched on the main thread only
+        coroutines::Resumer waiter;
     };
 
 public:
@@ -31,31 +27,17 @@ public:
     // Any thread.
     void offer(T value) const
     {
-        std::coroutine_handle<> h;
-        std::shared_ptr<bool> resumed;
+        coroutines::Resumer waiter;
         {
             std::lock_guard lock(m_state->mutex);
             if (m_state->items.size() >= m_state->capacity) {
                 m_state->items.pop_front();
             }
             m_state->items.push_back(std::move(value));
-            h = std::exchange(m_state->waiter, {});
-            resumed = std::exchange(m_state->resumed, nullptr);
+            waiter = std::exchange(m_state->waiter, {});
         }
-        if (!h) {
-            return;
-        }
-        auto resume = [h, resumed]() {
-            if (!*resumed) {
-                *resumed = true;
-                coroutines::dispatch(h);
-            }
-        };
-        auto* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread()) {
-            resume();
-        } else {
-            coroutines::postToMain(resume);
+        if (waiter) {
+            waiter(); // resumes the receiver on its own thread
         }
     }
 
@@ -68,29 +50,19 @@ public:
             std::lock_guard lock(state->mutex);
             return !state->items.empty();
         }
-        bool await_suspend(std::coroutine_handle<> h, const coroutines::Context& ctx) const
+        bool await_suspend(coroutines::Resumer resume, const coroutines::Context&) const
         {
             std::lock_guard lock(state->mutex);
             if (!state->items.empty()) {
                 return false;
             }
-            auto resumed = std::make_shared<bool>(false);
-            state->waiter = h;
-            state->resumed = resumed;
-            ctx.job->setSuspendHook([s = state, h, resumed]() {
-                if (!*resumed) {
-                    *resumed = true;
-                    {
-                        std::lock_guard lock(s->mutex);
-                        if (s->waiter == h) {
-                            s->waiter = {};
-                            s->resumed = nullptr;
-                        }
-                    }
-                    coroutines::dispatch(h);
-                }
-            });
+            state->waiter = std::move(resume);
             return true;
+        }
+        void await_cancelled() const
+        {
+            std::lock_guard lock(state->mutex);
+            state->waiter = {};
         }
         T await_resume() const
         {

@@ -197,4 +197,18 @@ TEST_F(FlowTest, SharedFlowBufferFullMakesTryEmitFailAndEmitWait)
     EXPECT_EQ(events.subscriptionCount().value(), 1);
 }
 
+TEST_F(FlowTest, CancelledWaitersOfAStateFlowThatNeverChangesLeaveAtOnce)
+{
+    MutableStateFlow<int> state(0);
+    for (int i = 0; i < 100; ++i) {
+        auto job = scope->launch([&]() -> Task<void> { co_await state.waitUntil([](int v) { return v == 1; }); });
+        job.cancel();
+    }
+    auto collecting = scope->launch(state.collect([](int) {}));
+    EXPECT_EQ(state.waiterCount(), 1u); // only the live collector
+    collecting.cancel();
+    EXPECT_EQ(state.waiterCount(), 0u);
+    EXPECT_EQ(state.subscriptionCount(), 0);
+}
+
 } // namespace

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tanvex::common::coroutines;
@@ -267,6 +270,131 @@ TEST_F(JobTest, ExceptionsPropagateThroughAwaitedTasks)
     };
     auto outer = [&]() -> Task<int> { co_return 1 + co_await inner(); };
     EXPECT_THROW(runTest(*clock, outer()), std::logic_error);
+}
+
+TEST_F(JobTest, StepsAfterANonCancellableBlockDoNotRunOnceTheJobWasCancelled)
+{
+    OwnedScope scope;
+    auto job = scope->launch([this]() -> Task<void> {
+        co_await withNonCancellable([](std::vector<std::string>* log) -> Task<void> {
+            co_await delay(100);
+            log->push_back("clean-up");
+        }(&log));
+        log.push_back("pending step");
+    });
+    job.cancel();
+    EXPECT_FALSE(job.isCompleted()); // the block goes on
+    clock->advanceBy(100);
+    EXPECT_EQ(log, (std::vector<std::string>{"clean-up"}));
+    EXPECT_TRUE(job.isCompleted());
+
+    // The value of a block in a job that was not cancelled comes through.
+    int got = runTest(*clock, withNonCancellable([]() -> Task<int> {
+        co_await delay(5);
+        co_return 5;
+    }()));
+    EXPECT_EQ(got, 5);
+}
+
+// Records what reaches an exception handler or the kit's non-fatal hook.
+struct Reports {
+    std::vector<std::string> seen;
+    ExceptionHandler handler()
+    {
+        return [this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& x) {
+                seen.emplace_back(x.what());
+            }
+        };
+    }
+};
+
+TEST_F(JobTest, ALaterFailureInACoroutineScopeIsKeptAndReportedNotDropped)
+{
+    Reports reports;
+    OwnedScope scope(true, reports.handler());
+    std::string rethrown;
+    scope->launch([&]() -> Task<void> {
+        try {
+            co_await coroutineScope([](CoroutineScope s) -> Task<void> {
+                s.launch([]() -> Task<void> {
+                    co_await delay(10);
+                    throw std::runtime_error("first");
+                });
+                s.launch([]() -> Task<void> {
+                    try {
+                        co_await delay(1000);
+                    } catch (const CancelledError&) {
+                        throw std::runtime_error("second, from clean-up");
+                    }
+                });
+                co_return;
+            });
+        } catch (const std::exception& e) {
+            rethrown = e.what();
+        }
+    });
+    clock->advanceBy(10);
+    EXPECT_EQ(rethrown, "first");
+    EXPECT_EQ(reports.seen, (std::vector<std::string>{"second, from clean-up"}));
+}
+
+class NonFatalHookTest : public JobTest {
+protected:
+    void SetUp() override { setNonFatalHook(hooked.handler()); }
+    void TearDown() override { setNonFatalHook({}); }
+    Reports hooked;
+};
+
+TEST_F(NonFatalHookTest, AThrowingHandlerIsReportedAsNonFatalAndTheScopeGoesOn)
+{
+    OwnedScope scope(true, [](std::exception_ptr e) { std::rethrow_exception(e); });
+    scope->launch([]() -> Task<void> {
+        co_await delay(1);
+        throw std::runtime_error("work failed");
+    });
+    bool siblingDone = false;
+    scope->launch([&]() -> Task<void> {
+        co_await delay(5);
+        siblingDone = true;
+    });
+    clock->advanceBy(5);
+    EXPECT_EQ(hooked.seen, (std::vector<std::string>{"work failed"})); // what the handler threw
+    EXPECT_TRUE(siblingDone);
+    EXPECT_TRUE(scope->isActive());
+}
+
+TEST_F(NonFatalHookTest, FailuresWithoutAHandlerGoToTheHookButCancellationsDoNot)
+{
+    OwnedScope scope;
+    scope->launch([]() -> Task<void> {
+        co_await delay(1);
+        throw std::logic_error("nobody handles this");
+    });
+    auto cancelled = scope->launch([]() -> Task<void> { co_await delay(100); });
+    cancelled.cancel();
+    clock->advanceBy(1);
+    EXPECT_EQ(hooked.seen, (std::vector<std::string>{"nobody handles this"}));
+}
+
+TEST_F(JobTest, CancelFromAnotherThreadIsCarriedOutOnTheJobsThread)
+{
+    OwnedScope scope;
+    QThread* cleanedUpOn = nullptr;
+    auto job = scope->launch([&]() -> Task<void> {
+        try {
+            co_await delay(100000);
+        } catch (const CancelledError&) {
+            cleanedUpOn = QThread::currentThread();
+            throw;
+        }
+    });
+    std::thread other([job] { job.cancel(); });
+    other.join();
+    ASSERT_TRUE(processEventsUntil([&] { return job.isCompleted(); }));
+    EXPECT_EQ(cleanedUpOn, QThread::currentThread());
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <QThread>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace tanvex::common::coroutines;
@@ -133,6 +136,29 @@ TEST_F(SyncTest, BackgroundFailureAndCancellationReachTheCaller)
     ASSERT_TRUE(processEventsUntil([&] { return failing.isCompleted() && cancelledJob.isCompleted(); }));
     EXPECT_EQ(error, "disk full");
     EXPECT_TRUE(cancelled);
+}
+
+TEST_F(SyncTest, CancelledWaitersOfASignalThatNeverCompletesLeaveAtOnce)
+{
+    CompletableSignal gate;
+    for (int i = 0; i < 100; ++i) {
+        auto job = scope->launch([&]() -> Task<void> { co_await gate.wait(); });
+        job.cancel();
+    }
+    EXPECT_EQ(gate.waiterCount(), 0u);
+}
+
+TEST_F(SyncTest, RunTestMovesNoVirtualTimeWhileBackgroundWorkIsInFlight)
+{
+    auto work = []() -> Task<int> {
+        co_return co_await onBackground([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30)); // stands in for real work
+            return 42;
+        });
+    };
+    EXPECT_EQ(runTest(*clock, withTimeout(5000, work())), std::optional<int>(42));
+    EXPECT_EQ(clock->monotonicMs(), 0);
+    EXPECT_EQ(backgroundWorkInFlight(), 0);
 }
 
 } // namespace

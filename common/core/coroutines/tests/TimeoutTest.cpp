@@ -119,4 +119,42 @@ TEST_F(TimeoutTest, RunCatchingTurnsOwnTimeLimitIntoFailureButPassesCallerCancel
     EXPECT_TRUE(propagated);
 }
 
+TEST_F(TimeoutTest, ALimitThatHasPassedAlreadyGivesNoneWithoutRunningTheWork)
+{
+    for (const qint64 limit : {qint64(0), qint64(-5)}) {
+        SCOPED_TRACE(limit);
+        bool ran = false;
+        auto work = [](bool* ran) -> Task<int> {
+            *ran = true;
+            co_return 5;
+        };
+        std::optional<int> got = 99;
+        std::string thrown;
+        OwnedScope scope;
+        scope->launch([&]() -> Task<void> {
+            got = co_await withTimeout(limit, work(&ran));
+            try {
+                (void)co_await withTimeoutOrThrow(limit, work(&ran));
+            } catch (const TimeoutCancelledError& e) {
+                thrown = e.what();
+            }
+        });
+        EXPECT_EQ(got, std::nullopt);
+        EXPECT_FALSE(ran);
+        EXPECT_FALSE(thrown.empty());
+    }
+}
+
+TEST_F(TimeoutTest, WorkThatIgnoresItsPassedLimitStillGivesNone)
+{
+    auto stubborn = []() -> Task<int> {
+        try {
+            co_await delay(1000);
+        } catch (const CancelledError&) {
+        }
+        co_return 3; // swallowed the cancellation: its value does not count
+    };
+    EXPECT_EQ(runTest(*clock, withTimeout(100, stubborn())), std::nullopt);
+}
+
 } // namespace

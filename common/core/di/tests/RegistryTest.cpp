@@ -129,6 +129,39 @@ TEST(RegistryTest, CreatedAtStartSingletonsExistWhenStartReturnsInDeclarationOrd
     EXPECT_EQ(created.back(), "MainArt");
 }
 
+TEST(RegistryTest, TheCreationListenerHearsEveryBuildWithTheBuildsItStartedInside)
+{
+    std::vector<std::string> heard;
+    auto module = Module::create([](Module& m) {
+        m.single<Install>([] { return std::make_shared<Install>(); });
+        m.single<MainArt>(
+            [](Registry& r) {
+                (void)r.get<Install>();
+                return std::make_shared<MainArt>();
+            },
+            {.createdAtStart = true});
+        m.factory<Client>([] { return std::make_shared<Client>("plain"); }, {.qualifier = named("q")});
+        m.single<FbInit>([]() -> std::shared_ptr<FbInit> { throw std::runtime_error("no"); });
+    });
+    auto registry = Registry::start({module}, true, [&](const Definition& d, Registry::CreationStep step) {
+        const std::string name = typeName(d.primaryType()).toStdString();
+        const std::string shortName = name.substr(name.rfind(':') + 1) + (d.qualifier().isEmpty() ? "" : "/q");
+        const char* mark = step == Registry::CreationStep::Started ? "+"
+                           : step == Registry::CreationStep::Built ? "-"
+                                                                   : "!";
+        heard.push_back(mark + shortName);
+    });
+    EXPECT_EQ(heard, (std::vector<std::string>{"+MainArt", "+Install", "-Install", "-MainArt"}));
+
+    heard.clear();
+    (void)registry->get<Install>(); // built already: nothing to hear
+    (void)registry->get<Client>(named("q"));
+    (void)registry->get<Client>(named("q"));
+    EXPECT_THROW((void)registry->get<FbInit>(), InstanceCreationError);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"+Client/q", "-Client/q", "+Client/q", "-Client/q", "+FbInit", "!FbInit"}));
+}
+
 TEST(RegistryTest, QualifiedDefinitionsAreSeparateKeys)
 {
     auto module = Module::create([](Module& m) {

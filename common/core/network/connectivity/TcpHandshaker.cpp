@@ -26,25 +26,14 @@ struct WritableAwaiter {
     using is_kit_awaitable = void;
     int fd;
     QSocketNotifier* notifier = nullptr;
-    std::shared_ptr<bool> resumed = std::make_shared<bool>(false);
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h, const Context& ctx)
+    void await_suspend(coroutines::Resumer resume, const Context&)
     {
         notifier = new QSocketNotifier(fd, QSocketNotifier::Write);
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [n = notifier, h, r = resumed]() {
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [n = notifier, resume]() {
             n->setEnabled(false);
-            if (!*r) {
-                *r = true;
-                coroutines::dispatch(h);
-            }
-        });
-        ctx.job->setSuspendHook([n = notifier, h, r = resumed]() {
-            n->setEnabled(false);
-            if (!*r) {
-                *r = true;
-                coroutines::dispatch(h);
-            }
+            resume();
         });
     }
     void release()

@@ -12,11 +12,12 @@ using coroutines::Task;
 
 void AnalyticsManager::track(TrackingEvent event, bool sendCommonParams)
 {
-    std::shared_ptr<AnalyticsManager> keep = weak_from_this().lock();
-    AnalyticsManager* self = this;
-    auto start = [keep = std::move(keep), self, event = std::move(event), sendCommonParams]() mutable {
+    // The work runs in the application scope, after this call: it holds the manager (which is
+    // always shared) rather than pointing at it.
+    std::shared_ptr<AnalyticsManager> self = shared_from_this();
+    auto start = [self = std::move(self), event = std::move(event), sendCommonParams]() mutable {
         app::applicationScope().launch(
-            [keep = std::move(keep), self, event = std::move(event), sendCommonParams]() -> Task<void> {
+            [self = std::move(self), event = std::move(event), sendCommonParams]() -> Task<void> {
                 (void)co_await self->trackAndWait(event, sendCommonParams, true);
             });
     };

@@ -77,7 +77,7 @@ AnalyticsManagerImpl::AnalyticsManagerImpl(
       m_metrics(std::move(metrics)),
       m_identity(std::move(identity)),
       m_foreground(std::move(foreground)),
-      m_scope(std::move(scope))
+      m_scope(scope)
 {
     // Published once; a failing source leaves the parameters empty and goes to the scope's handler.
     m_scope.launch([state = m_staticParams, identity = m_identity, appInfo = m_appInfo]() -> Task<void> {

@@ -43,7 +43,8 @@ public:
 
     // `client` is the client without API-call metrics ("no_analytics_client"); `configs` is the
     // configuration store through trackingConfigOf; `foreground` is the app's life cycle seen as
-    // "in the foreground" (Started or Resumed). Work is started in `scope` (the application scope).
+    // "in the foreground" (Started or Resumed). Work runs in a scope of the manager's own inside
+    // `scope` (the application scope), which ends with the manager.
     AnalyticsManagerImpl(std::shared_ptr<settings::SettingsStore> settingsStore,
                          std::shared_ptr<network::HttpClient> client,
                          std::shared_ptr<utils::NetworkAvailability> connectivity,
@@ -87,11 +88,11 @@ private:
     std::shared_ptr<MetricDao> m_metrics;
     std::shared_ptr<const utils::AppIdentity> m_identity;
     coroutines::Flow<bool> m_foreground;
-    coroutines::CoroutineScope m_scope;
 
     coroutines::MutableStateFlow<MetricParams> m_staticParams;
     std::atomic<qint64> m_drainUntil{0};
     QHash<QString, int> m_failureCounts; // only the resend loop touches it
+    coroutines::OwnedScope m_scope; // inside the given scope; last: its work uses the members above
 };
 
 } // namespace tanvex::common::tracking

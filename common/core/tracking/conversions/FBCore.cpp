@@ -15,9 +15,11 @@ using coroutines::Task;
 
 void FBCore::safeTrack(FBEvent event, QVariantMap params)
 {
-    std::shared_ptr<FBCore> keep = weak_from_this().lock();
-    auto start = [keep, self = this, event, params = std::move(params)]() {
-        app::applicationScope().launch([keep, self, event, params]() -> Task<void> {
+    // The work runs in the application scope, after this call: it holds the client (which is
+    // always shared) rather than pointing at it.
+    std::shared_ptr<FBCore> self = shared_from_this();
+    auto start = [self, event, params = std::move(params)]() {
+        app::applicationScope().launch([self, event, params]() -> Task<void> {
             const auto store = app::koin().get<settings::SettingsStore>();
             const qint32 current = co_await store->get(settings::CNKeys::CurrentConversionValue());
             const bool updateConversion = score(event) >= current;

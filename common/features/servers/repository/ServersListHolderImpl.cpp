@@ -28,9 +28,9 @@ ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
                                              coroutines::CoroutineScope scope, QRandomGenerator* random)
     : m_dao(std::move(dao)),
       m_settings(std::move(settings)),
-      m_scope(std::move(scope)),
       m_random(random),
-      m_models(coroutines::MutableStateFlow<QList<ServerModel>>({}).asStateFlow())
+      m_models(coroutines::MutableStateFlow<QList<ServerModel>>({}).asStateFlow()),
+      m_scope(scope)
 {
     QRandomGenerator* rng = m_random;
     auto rows =

@@ -16,8 +16,8 @@ namespace tanvex::common::servers {
 // and at every refresh; a change of the current id only moves the selected flag.
 class ServersListHolderImpl final : public ServersListHolder {
 public:
-    // `scope` runs the streams (the application scope in the program); `random` shuffles and
-    // must outlive the holder.
+    // The streams run in a scope of the holder's own inside `scope` (the application scope in the
+    // program) and end with the holder; `random` shuffles and must outlive the holder.
     ServersListHolderImpl(std::shared_ptr<ServersDao> dao, std::shared_ptr<const settings::SettingsStore> settings);
     ServersListHolderImpl(std::shared_ptr<ServersDao> dao, std::shared_ptr<const settings::SettingsStore> settings,
                           coroutines::CoroutineScope scope, QRandomGenerator* random);
@@ -32,11 +32,11 @@ public:
 private:
     std::shared_ptr<ServersDao> m_dao;
     std::shared_ptr<const settings::SettingsStore> m_settings;
-    coroutines::CoroutineScope m_scope;
     QRandomGenerator* m_random;
     coroutines::MutableStateFlow<quint64> m_refresh{0};
     coroutines::StateFlow<QList<ServerModel>> m_models;
     QHash<std::pair<QString, qint32>, coroutines::StateFlow<QList<ServerModel>>> m_countryCache;
+    coroutines::OwnedScope m_scope; // the streams' work, inside the given scope; ends with the holder
 };
 
 } // namespace tanvex::common::servers

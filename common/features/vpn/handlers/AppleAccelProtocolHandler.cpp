@@ -314,7 +314,7 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
     std::shared_ptr<VPNConnectionTracker::Lazy> metrics, std::shared_ptr<ServersRepository> servers,
     std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles, coroutines::CoroutineScope scope,
     CredentialsSource credentials)
-    : m_core(std::make_shared<Core>()), m_configs(std::move(configs))
+    : m_core(std::make_shared<Core>()), m_configs(std::move(configs)), m_scope(scope)
 {
     m_core->manager = std::move(manager);
     m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
@@ -322,7 +322,7 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
     m_core->metrics = std::move(metrics);
     m_core->servers = std::move(servers);
     m_core->profiles = std::move(profiles);
-    m_core->scope = std::move(scope);
+    m_core->scope = m_scope.scope();
     m_core->state.setValue(asState(m_core->manager->currentState()));
     std::weak_ptr<Core> weak = m_core;
     m_core->manager->setStatusCallback([weak](qint64 n) {

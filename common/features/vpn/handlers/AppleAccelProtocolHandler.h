@@ -30,8 +30,8 @@ public:
     static constexpr qint64 kLastErrorLimitMs = 500;
 
     // `credentials` defaults to the stored account's (accountCredentials). `profiles` answers the last-disconnect-error
-    // query (none: the system offers none). Background work and tracker reports run in `scope` (the application scope
-    // in the program).
+    // query (none: the system offers none). Background work and tracker reports run in a scope of the handler's own
+    // inside `scope` (the application scope in the program).
     AppleAccelProtocolHandler(std::shared_ptr<accel::IOSAccelManager> manager,
                               std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
                               std::shared_ptr<VPNLogger> logger, std::shared_ptr<VPNConnectionTracker::Lazy> metrics,
@@ -51,6 +51,7 @@ public:
 private:
     std::shared_ptr<Core> m_core;
     std::shared_ptr<ConfigStore> m_configs;
+    coroutines::OwnedScope m_scope; // the handler's work, inside `scope`; ends with the handler
 };
 
 } // namespace tanvex::common::vpn

@@ -214,7 +214,7 @@ DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
     std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
     std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager, std::shared_ptr<accel::KeychainUtils> keychain,
     QString profileDescription, coroutines::CoroutineScope scope, CredentialsSource credentials)
-    : m_core(std::make_shared<Core>()), m_configs(std::move(configs))
+    : m_core(std::make_shared<Core>()), m_configs(std::move(configs)), m_scope(scope)
 {
     m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
     m_core->manager = std::move(manager);
@@ -229,7 +229,7 @@ DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
             }
         });
     });
-    scope.launch([core = m_core]() -> Task<void> { (void)co_await core->fetchProfile(); });
+    m_scope.launch([core = m_core]() -> Task<void> { (void)co_await core->fetchProfile(); });
 }
 
 DefaultAccelProtocolHandler::~DefaultAccelProtocolHandler()

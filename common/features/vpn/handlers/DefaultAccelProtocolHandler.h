@@ -22,7 +22,7 @@ public:
     static constexpr qint64 kStartDelayMs = 25;
 
     // `profileDescription`: the application's display name. The initial profile load runs in
-    // `scope` (the application scope in the program).
+    // a scope of the handler's own inside `scope` (the application scope in the program).
     DefaultAccelProtocolHandler(std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
                                 std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager,
                                 std::shared_ptr<accel::KeychainUtils> keychain, QString profileDescription,
@@ -41,6 +41,7 @@ private:
     std::shared_ptr<Core> m_core;
     std::shared_ptr<ConfigStore> m_configs;
     int m_observer = 0;
+    coroutines::OwnedScope m_scope; // the handler's work, inside `scope`; ends with the handler
 };
 
 } // namespace tanvex::common::vpn

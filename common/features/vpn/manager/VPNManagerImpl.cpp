@@ -18,15 +18,6 @@ bool running(const Job& job)
     return job && !job.isCompleted();
 }
 
-// Runs `fn` when the frame that holds it ends, whatever the way.
-template <class F>
-struct AtExit {
-    F fn;
-    ~AtExit() { fn(); }
-};
-template <class F>
-AtExit(F) -> AtExit<F>;
-
 Task<void> waitForNetwork(std::shared_ptr<VPNNetworkGate> gate)
 {
     gate->invalidate();
@@ -63,7 +54,7 @@ VPNManagerImpl::VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::s
       m_logger(std::move(logger)),
       m_switchCountriesAllowed(std::move(switchCountriesAllowed)),
       m_permission(std::move(permission)),
-      m_scope(std::move(scope))
+      m_scope(scope)
 {
     m_scope.launch([this]() -> Task<void> { co_await observePlatformState(); });
 }
@@ -92,10 +83,10 @@ Task<void> VPNManagerImpl::requestConnect()
 
 Task<void> VPNManagerImpl::connectWork()
 {
-    AtExit cleanUp{[this]() {
+    auto cleanUp = co_await coroutines::atExit([this]() {
         m_connectJob = Job();
         m_vpnTransportActiveAtStart = false;
-    }};
+    });
     m_state.setValue(VPNState::Connecting);
     m_logger->startSession();
     bool unexpected = false;
@@ -280,7 +271,7 @@ void VPNManagerImpl::disconnect(bool silently)
 
 Task<void> VPNManagerImpl::disconnectWork(bool silently)
 {
-    AtExit cleanUp{[this]() { m_disconnectJob = Job(); }};
+    auto cleanUp = co_await coroutines::atExit([this]() { m_disconnectJob = Job(); });
     if (running(m_connectJob)) {
         const Job work = m_connectJob;
         work.cancel();

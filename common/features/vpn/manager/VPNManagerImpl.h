@@ -26,8 +26,8 @@ public:
     static constexpr qint64 kDisconnectPauseMs = 200;
 
     // `switchCountriesAllowed`: the app settings' switch-countries property.
-    // All work runs in `scope` (the application scope in the program), which must outlive the
-    // manager's use.
+    // All work runs in a scope of the manager's own inside `scope` (the application scope in the
+    // program); it ends with the manager.
     VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::shared_ptr<VPNNetworkGate> connectivity,
                    std::shared_ptr<AccountRepository> account, std::shared_ptr<ServersRepository> serversRepository,
                    std::shared_ptr<VPNConnectionManager> vpnConnection,
@@ -74,7 +74,6 @@ private:
     std::shared_ptr<VPNLogger> m_logger;
     settings::ReadSettingsPropertyPtr<bool> m_switchCountriesAllowed;
     std::shared_ptr<utils::PlatformPermissionManager> m_permission;
-    coroutines::CoroutineScope m_scope;
 
     coroutines::MutableStateFlow<VPNState> m_state{VPNState::Idle};
     coroutines::MutableStateFlow<std::optional<ServerModel>> m_currentServer{std::nullopt};
@@ -82,6 +81,7 @@ private:
     coroutines::Job m_connectJob;
     coroutines::Job m_disconnectJob;
     bool m_vpnTransportActiveAtStart = false;
+    coroutines::OwnedScope m_scope; // last: its work uses the members above
 };
 
 } // namespace tanvex::common::vpn

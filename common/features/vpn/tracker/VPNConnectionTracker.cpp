@@ -63,10 +63,11 @@ VPNConnectionTracker::VPNConnectionTracker(std::shared_ptr<settings::SettingsSto
       m_vpnState(connection.state()),
       m_vpnServer(connection.currentServer()),
       m_metric(std::move(metric)),
-      m_servers(std::move(servers))
+      m_servers(std::move(servers)),
+      m_scope(scope)
 {
     // The state watch: pairs of (previous, new); the state current at the start only seeds it.
-    scope.launch([this]() -> Task<void> {
+    m_scope.launch([this]() -> Task<void> {
         auto previous = std::make_shared<std::optional<VPNState>>();
         co_await m_vpnState.collect([this, previous](VPNState next) -> Task<void> {
             if (!*previous) {

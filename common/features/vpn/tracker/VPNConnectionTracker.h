@@ -25,7 +25,8 @@ struct VPNTrackerKeys {
 class VPNConnectionTracker {
 public:
     // Reads `connection`'s state and current server streams (taken here); the state watch runs
-    // in `scope` (the application scope in the program).
+    // in a scope of the tracker's own inside `scope` (the application scope in the program), and
+    // ends with the tracker.
     VPNConnectionTracker(std::shared_ptr<settings::SettingsStore> settingsStore, const VPNManager& connection,
                          std::shared_ptr<tracking::AnalyticsManager> metric, std::shared_ptr<ServersRepository> servers,
                          coroutines::CoroutineScope scope);
@@ -76,6 +77,7 @@ private:
     coroutines::MutableStateFlow<SessionInfo> m_session{SessionInfo::newSession()};
     coroutines::MutableStateFlow<std::optional<std::chrono::milliseconds>> m_connectionTime{std::nullopt};
     std::shared_ptr<Marks> m_marks = std::make_shared<Marks>();
+    coroutines::OwnedScope m_scope; // last: its work uses the members above
 };
 
 } // namespace tanvex::common::vpn

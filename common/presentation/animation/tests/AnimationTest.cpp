@@ -2,6 +2,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/presentation/animation/AnimatedColor.h"
 #include "common/presentation/animation/AnimatedNumber.h"
+#include "common/presentation/animation/SpringColor.h"
 #include "common/presentation/animation/SpringNumber.h"
 #include "common/presentation/animation/TweenAnimation.h"
 #include "tests/support/CaseText.h"
@@ -239,6 +240,32 @@ TEST_F(TimedAnimationTest, RetargetedSpringKeepsItsVelocity)
     // Still moving up for a moment: the released velocity carries on.
     EXPECT_GT(s.velocity(), -v);
     EXPECT_GT(s.value(), 0.0);
+}
+
+TEST_F(TimedAnimationTest, SpringColorSettlesOnEachChannelAndTurnsSmoothlyWhenRetargeted)
+{
+    SpringColor c;
+    c.setSpec(Spring(1.0, 400));
+    c.setTarget(QColor::fromRgba(0xFFFA3B1E)); // taken at once: the first target
+    EXPECT_EQ(c.value(), QColor::fromRgba(0xFFFA3B1E));
+    EXPECT_FALSE(c.running());
+
+    const QColor disabled = QColor::fromRgba(0xFF66322C);
+    c.setTarget(disabled);
+    clock->advanceBy(48);
+    const QColor midway = c.value();
+    // Critically damped, so each channel lies between its ends on the way.
+    EXPECT_LT(midway.red(), 0xFA);
+    EXPECT_GT(midway.red(), 0x66);
+    EXPECT_LT(midway.green(), 0x3B);
+    EXPECT_GT(midway.green(), 0x32);
+    // Back towards the start before arriving: the red channel keeps falling for a moment.
+    c.setTarget(QColor::fromRgba(0xFFFA3B1E));
+    clock->advanceBy(FrameTimer::FrameMs);
+    EXPECT_LT(c.value().red(), midway.red());
+    clock->advanceBy(2000);
+    EXPECT_EQ(c.value(), QColor::fromRgba(0xFFFA3B1E));
+    EXPECT_FALSE(c.running());
 }
 
 TEST_F(TimedAnimationTest, QmlNumberStartsAtItsFirstBoundTarget)

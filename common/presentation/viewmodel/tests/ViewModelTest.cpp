@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace tanvex::common;
 using namespace tanvex::common::coroutines;
 using namespace tanvex::common::presentation;
@@ -289,6 +292,55 @@ TEST_F(ViewModelTest, GetChildMakesTheChildWithAChildContextAndTheExtraArguments
     EXPECT_EQ(child->context->lifecycle()->state(), component::Lifecycle::State::Resumed);
     lifecycle->onDestroy();
     EXPECT_EQ(child->context->lifecycle()->state(), component::Lifecycle::State::Destroyed);
+}
+
+// A screen's view model whose request is still running when it is deleted (before its life cycle
+// ends): none of the request's code may run into the half-destroyed view model.
+class RequestVM : public CounterVM {
+public:
+    RequestVM(std::shared_ptr<component::ComponentContext> ctx, std::shared_ptr<std::vector<std::string>> log)
+        : CounterVM(std::move(ctx)), m_log(std::move(log))
+    {
+    }
+    void request()
+    {
+        viewModelScope().launch([this]() -> Task<void> {
+            try {
+                co_await delay(5000);
+                m_results.push_back("answer");
+            } catch (const CancelledError&) {
+                m_results.push_back("cancelled");
+                m_log->push_back("clean-up ran in the deleted view model");
+                throw;
+            }
+        });
+        viewModelScope().launch([this]() -> Task<void> {
+            try {
+                co_await delay(10);
+            } catch (const CancelledError&) {
+            }
+            co_await withNonCancellable([]() -> Task<void> { co_await delay(100); }());
+            m_log->push_back("non-cancellable step resumed into the deleted view model");
+        });
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> m_log;
+    std::vector<std::string> m_results{"earlier"};
+};
+
+TEST_F(ViewModelTest, AViewModelDeletedMidRequestRunsNoMoreOfItsCoroutines)
+{
+    auto log = std::make_shared<std::vector<std::string>>();
+    lifecycle->onResume();
+    auto* vm = new RequestVM(context(), log);
+    vm->request();
+    clock->advanceBy(10); // the second request is in its non-cancellable step now
+    delete vm;
+    clock->advanceBy(10000);
+    EXPECT_TRUE(log->empty()) << log->front();
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+    lifecycle->onDestroy();
 }
 
 } // namespace

@@ -128,6 +128,20 @@ TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
     EXPECT_TRUE(parcels[0].trackingValues.value(u"log").contains(QStringLiteral("reason=connect_fail conn=")));
 }
 
+TEST_F(VPNManagerTest, AManagerDestroyedMidConnectRunsNoMoreOfItsWork)
+{
+    threeServers();
+    await(tracker().touchConnect());
+    manager->connect();
+    advance(5000);
+    ASSERT_EQ(manager->state().value(), VPNState::Connecting);
+    ASSERT_EQ(openVpn->connects, QStringList{QStringLiteral("a")});
+    manager.reset(); // its scope lives inside the fixture's, which goes on
+    advance(13000 * 3 + 3000);
+    EXPECT_EQ(openVpn->connects, QStringList{QStringLiteral("a")}); // no further server was tried
+    EXPECT_EQ(openVpn->cancelled, 1); // the attempt under way was ended with the manager
+}
+
 TEST_F(VPNManagerTest, EveryServerDeniedIsTriedAndTheDenialIsShown)
 {
     threeServers();

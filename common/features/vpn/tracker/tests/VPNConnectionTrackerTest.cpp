@@ -108,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisconnectAttributionTest,
                                            DisconnectCase{"Neither", false, false, "server_forced_disconnect"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VPNConnectionTrackerTest, ATrackerThatIsGoneWatchesTheStateNoMore)
+{
+    auto gone = std::make_unique<VPNConnectionTracker>(store, *vpn, analytics, servers, *scope);
+    gone.reset(); // the scope it was given lives on
+    setState(VPNState::Connected);
+    analytics->calls.clear();
+    setState(VPNState::Idle);
+    // Only the tracker that is still there reports.
+    EXPECT_EQ(statuses(), QList<QString>{QStringLiteral("server_forced_disconnect/disconnected")});
+}
+
 TEST_F(VPNConnectionTrackerTest, AnErrorBeforeIdleSendsNoDisconnectEventButEndsTheSession)
 {
     setState(VPNState::Connected);

@@ -1,0 +1,36 @@
+#include "app/di/CNComponentsModule.h"
+
+namespace tanvex::app::di {
+
+using common::di::Module;
+
+const std::shared_ptr<const Module>& cnComponentsModule()
+{
+    static const auto module = Module::create([](Module&) {
+        // 1: VPNVMImpl, also bound as VPNVM
+        // 2: MenuVMImpl, also bound as MenuVM
+        // 3: EmailSupportVMImpl, also bound as EmailSupportVM
+        // 4: SupportNewMessageVMImpl, also bound as SupportNewMessageVM
+        // 5: AccountVMImpl, also bound as AccountVM
+        // 6: ChangeLanguageVMImpl, also bound as ChangeLanguageVM
+        // 7: DevicesVMImpl, also bound as DevicesVM
+        // 8: DeviceSignOutVMImpl, also bound as DeviceSignOutVM
+        // 9: LogoutVMImpl, also bound as LogoutVM
+        // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
+        // 11: ShareVMImpl, also bound as ShareVM
+        // 12: ShareInstructionsVMImpl, also bound as ShareInstructionsVM
+        // 13: ServerCountriesVMImpl, also bound as ServerCountriesVM
+        // 14: CountryServersVMImpl, also bound as CountryServersVM
+        // 15: FaqVMImpl, also bound as FaqVM
+        // 16: UpdateVMImpl, also bound as UpdateVM
+        // 17: PersonalServersVMImpl, also bound as PersonalServersVM
+        // 18: WebsitesVMImpl, also bound as WebsitesVM
+        // 19: SettingsVMImpl, also bound as SettingsVM
+        // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
+        // 21: NoInternetVM
+        // 22: SplashVM
+    });
+    return module;
+}
+
+} // namespace tanvex::app::di
