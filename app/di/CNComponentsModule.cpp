@@ -1,12 +1,21 @@
 #include "app/di/CNComponentsModule.h"
 
+#include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/popup/AccountPopUpArgs.h"
+#include "app/ui/auth/devices_limit/DeviceSignOut.h"
+#include "common/core/di/Registry.h"
+#include "common/core/utils/LoadingIndicationManager.h"
+#include "common/features/account/AccountRepository.h"
+#include "common/presentation/component/ComponentContext.h"
+
 namespace tanvex::app::di {
 
 using common::di::Module;
+using common::di::Registry;
 
 const std::shared_ptr<const Module>& cnComponentsModule()
 {
-    static const auto module = Module::create([](Module&) {
+    static const auto module = Module::create([](Module& m) {
         // 1: VPNVMImpl, also bound as VPNVM
         // 2: MenuVMImpl, also bound as MenuVM
         // 3: EmailSupportVMImpl, also bound as EmailSupportVM
@@ -14,7 +23,17 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         // 5: AccountVMImpl, also bound as AccountVM
         // 6: ChangeLanguageVMImpl, also bound as ChangeLanguageVM
         // 7: DevicesVMImpl, also bound as DevicesVM
-        // 8: DeviceSignOutVMImpl, also bound as DeviceSignOutVM
+        // The request carries the pop-up's DeviceSignOutArgs (a copy, addValue), its component
+        // context and the app's navigator.
+        m.factory<ui::auth::DeviceSignOutVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::DeviceSignOutArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto context = r.get<common::component::ComponentContext>();
+             auto loading = r.get<common::utils::LoadingIndicationManager>();
+             auto account = r.get<common::account::AccountRepository>();
+             return common::presentation::makeViewModel<ui::auth::DeviceSignOutVMImpl>(*args, navigator, context,
+                                                                                      loading, account);
+         }).bind<ui::auth::DeviceSignOutVM>();
         // 9: LogoutVMImpl, also bound as LogoutVM
         // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
         // 11: ShareVMImpl, also bound as ShareVM
