@@ -108,6 +108,16 @@ void AuthVM::selectTabAt(int index)
     }
 }
 
+void AuthVM::selectTabOf(const QVariant& tab)
+{
+    if (!tab.canConvert<presentation::TabInfo>()) {
+        return;
+    }
+    if (const auto* method = tab.value<presentation::TabInfo>().type.as<account::AuthMethod>()) {
+        sendAction(SelectTab{*method});
+    }
+}
+
 void AuthVM::changeAuthModeAt(int index)
 {
     const auto options = stateValue().modeOptions();

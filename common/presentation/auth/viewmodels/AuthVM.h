@@ -85,6 +85,8 @@ public:
     Q_INVOKABLE void authRequest() { sendAction(AuthRequest{}); }
     // The login tab at `index` of the state's tabs.
     Q_INVOKABLE void selectTabAt(int index);
+    // The login tab a tab row reported (a TabInfo of the state's tabs).
+    Q_INVOKABLE void selectTabOf(const QVariant& tab);
     // The mode link at `index` of the state's mode options.
     Q_INVOKABLE void changeAuthModeAt(int index);
     // What the secondary button sends (nothing when the state has no such action).
