@@ -4,9 +4,10 @@ import Tanvex.Presentation.Theme
 import Tanvex.Presentation.Uikit
 import Tanvex.Ui.Auth
 
-// The generic input field: a text input that shows `value` and hands every edit (text or
-// selection) to `filter(text, selectionStart, selectionEnd)`, which writes the value back; the
-// input then shows the value again, so an edit the filter refuses leaves nothing. Its
+// The generic input field: a text input that shows `value` and hands every edit of its text to
+// `filter(text, selectionStart, selectionEnd)`, which writes the value back; the input then
+// shows the value again, so an edit the filter refuses leaves nothing. Cursor moves go to the
+// value as they are. Its
 // decoration (InputFieldDecoration) draws the label, the box and the error line. `focused`
 // follows the input's focus; Return and the keyboard's action key call `imeTriggered`.
 InputFieldDecoration {
@@ -44,10 +45,19 @@ InputFieldDecoration {
                 textInput.select(root.value.selectionStart, root.value.selectionEnd)
             syncing = false
         }
+        // A user's edit of the text goes through the filter.
         function edited() {
             if (syncing || root.filter === null || root.readOnly)
                 return
             root.filter(textInput.text, textInput.selectionStart, textInput.selectionEnd)
+        }
+        // A move of the cursor or the selection is kept with the value's text.
+        function moved() {
+            if (syncing || root.value === null || textInput.text !== root.value.text)
+                return
+            if (textInput.selectionStart !== root.value.selectionStart
+                    || textInput.selectionEnd !== root.value.selectionEnd)
+                root.value.setValue(root.value.text, textInput.selectionStart, textInput.selectionEnd)
         }
     }
 
@@ -82,10 +92,11 @@ InputFieldDecoration {
             visible: textInput.cursorVisible
         }
 
-        onTextEdited: internal.edited()
-        onCursorPositionChanged: internal.edited()
-        onSelectionStartChanged: internal.edited()
-        onSelectionEndChanged: internal.edited()
+        // Once the edit has ended, so that the cursor is where the edit left it.
+        onTextEdited: Qt.callLater(internal.edited)
+        onCursorPositionChanged: internal.moved()
+        onSelectionStartChanged: internal.moved()
+        onSelectionEndChanged: internal.moved()
         Keys.onReturnPressed: root.imeTriggered()
         Keys.onEnterPressed: root.imeTriggered()
     }

@@ -20,8 +20,12 @@ AnimatedContent {
     height: implicitHeight
     targetState: hasError
     contentTransform: Transitions.leftRightTransition(0)
-    onErrorChanged: if (hasError) lastText = AppTexts.text(error, AppTexts.revision)
-    Component.onCompleted: if (hasError) lastText = AppTexts.text(error, AppTexts.revision)
+    function keep() {
+        if (error !== null && error !== undefined)
+            lastText = AppTexts.text(error, AppTexts.revision)
+    }
+    onErrorChanged: keep()
+    Component.onCompleted: keep()
 
     delegate: Component {
         Item {

@@ -13,9 +13,12 @@ PopUp {
 
     objectName: "deviceSignOutPopUp"
     image: Images.resource("ic_warning", "common_xpl")
+    // The picture in its own colours: no tint.
+    imageTint: null
     title: AppTexts.resource("device_sign_out_title", [], AppTexts.revision)
-    description: AppTexts.resource("device_sign_out_description", [], AppTexts.revision) + "\n\n"
-                 + vm.state.deviceType + "\n" + vm.state.deviceName
+    description: vm === null ? ""
+                 : AppTexts.resource("device_sign_out_description", [], AppTexts.revision) + "\n\n"
+                   + vm.state.deviceType + "\n" + vm.state.deviceName
     primaryOption: AppTexts.resource("device_sign_out_confirm", [], AppTexts.revision)
     secondaryOption: AppTexts.resource("action_cancel", [], AppTexts.revision)
     primaryAction: () => root.vm.confirm()

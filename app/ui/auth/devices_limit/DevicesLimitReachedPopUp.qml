@@ -8,7 +8,7 @@ DevicesLimitReachedPopUpUI {
 
     required property DevicesLimitReachedVM vm
 
-    popUpState: vm.state
+    popUpState: vm !== null ? vm.state : null
     onAction: (name) => {
         if (name === "ManageDevices")
             root.vm.manageDevices()

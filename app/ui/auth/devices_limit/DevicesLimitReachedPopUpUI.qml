@@ -15,8 +15,10 @@ PopUp {
 
     objectName: "devicesLimitReachedPopUp"
     image: Images.resource("ic_warning", "common_xpl")
+    // The picture in its own colours: no tint.
+    imageTint: null
     title: AppTexts.resource("devices_limit_reached_title", [], AppTexts.revision)
-    description: AppTexts.text(popUpState.description, AppTexts.revision)
+    description: popUpState !== null ? AppTexts.text(popUpState.description, AppTexts.revision) : ""
     primaryOption: AppTexts.resource("devices_limit_manage_button", [], AppTexts.revision)
     primaryAction: () => root.action("ManageDevices")
     closeAction: () => root.action("Close")

@@ -12,6 +12,8 @@ PopUp {
 
     objectName: "hasAccountPopUp"
     image: Images.resource("ic_warning", "common_xpl")
+    // The picture in its own colours: no tint.
+    imageTint: null
     title: AppTexts.resource("sign_up_account_exists_title", [], AppTexts.revision)
     description: AppTexts.resource("sign_up_account_exists_description", [], AppTexts.revision)
     primaryOption: AppTexts.resource("sign_up_account_exists_sign_in", [], AppTexts.revision)

@@ -12,11 +12,15 @@ Item {
 
     required property AuthVM vm
 
-    AuthUI {
+    // Drawn while there is a view model (the entry may lose it as it leaves).
+    Loader {
         anchors.fill: parent
-        formState: root.vm.state
-        fields: root.vm.fields
-        vm: root.vm
+        active: root.vm !== null
+        sourceComponent: AuthUI {
+            formState: root.vm.state
+            fields: root.vm.fields
+            vm: root.vm
+        }
     }
 
     EventsCollector {

@@ -13,6 +13,8 @@ PopUp {
 
     objectName: "restorationSuccessfulPopUp"
     image: Images.resource("ic_checkmark_circle", "common_xpl")
+    // The picture in its own colours: no tint.
+    imageTint: null
     title: AppTexts.resource("success_title", [], AppTexts.revision)
     description: AppTexts.resource("restore_" + vm.method.toLowerCase() + "_success_description", [],
                                    AppTexts.revision)

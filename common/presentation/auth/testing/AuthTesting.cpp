@@ -2,6 +2,7 @@
 
 #include "common/core/cache/settings/PropertyUtils.h"
 #include "common/core/utils/Platform.h"
+#include "common/presentation/icons/AppVectorIcons.h"
 
 namespace tanvex::common::auth::testing {
 
@@ -97,14 +98,14 @@ coroutines::Task<void> RecordingAuthNavigator::confirmPendingSignUp()
 presentation::ToolbarAction CountingToolbar::back()
 {
     ++backs;
-    return presentation::ToolbarAction(QStringLiteral("back"),
+    return presentation::ToolbarAction(images::ImageData(icons::imageData(icons::AppVectorIcons::Back)),
                                        presentation::Callback([this] { presses.append(QStringLiteral("back")); }));
 }
 
 presentation::ToolbarAction CountingToolbar::support()
 {
     ++supports;
-    return presentation::ToolbarAction(QStringLiteral("support"),
+    return presentation::ToolbarAction(images::ImageData(icons::imageData(icons::AppVectorIcons::Support)),
                                        presentation::Callback([this] { presses.append(QStringLiteral("support")); }));
 }
 

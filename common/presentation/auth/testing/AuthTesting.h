@@ -62,7 +62,8 @@ private:
     void record(const QString& call);
 };
 
-// The buttons count how often they were made; a press is written to `presses`.
+// The back and support buttons (their built-in icons); they count how often they were made, and a
+// press is written to `presses`.
 class CountingToolbar final : public AuthFlowDependencies::ToolbarActionProvider {
 public:
     int backs = 0;
