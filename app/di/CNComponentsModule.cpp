@@ -32,7 +32,7 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto loading = r.get<common::utils::LoadingIndicationManager>();
              auto account = r.get<common::account::AccountRepository>();
              return common::presentation::makeViewModel<ui::auth::DeviceSignOutVMImpl>(*args, navigator, context,
-                                                                                      loading, account);
+                                                                                       loading, account);
          }).bind<ui::auth::DeviceSignOutVM>();
         // 9: LogoutVMImpl, also bound as LogoutVM
         // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM

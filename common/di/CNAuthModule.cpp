@@ -100,8 +100,8 @@ const std::shared_ptr<const Module>& cnAuthModule()
             auto configs = r.get<remote_config::ConfigStore>();
             auto support = r.get<support::SupportNavigator>();
             auto snackBar = r.get<presentation::SnackBarManager>();
-            return makeViewModel<auth::RestoreCodeVMImpl>(tracking, deps, context, validator, account, loading,
-                                                          manager, configs, support, snackBar);
+            return makeViewModel<auth::RestoreCodeVMImpl>(tracking, deps, context, validator, account, loading, manager,
+                                                          configs, support, snackBar);
         });
         m.factory<auth::RestoreNewPasswordVMImpl>([](Registry& r) {
             auto deps = r.get<AuthFlowDependencies>();

@@ -107,10 +107,7 @@ public:
         m_navigator->push(std::make_shared<const navigation::SignInArgs>());
         co_return;
     }
-    common::coroutines::Task<void> goToSignUp() override
-    {
-        co_await navigation::push(*m_navigator, *m_signUpArgs);
-    }
+    common::coroutines::Task<void> goToSignUp() override { co_await navigation::push(*m_navigator, *m_signUpArgs); }
     void goToRestore(AuthMethod method) override
     {
         m_navigator->push(std::make_shared<const navigation::RestoreArgs>(method));
@@ -139,8 +136,9 @@ public:
                   : nullptr;
         m_navigator->dismissPopUpWithType<navigation::DevicesLimitReachedArgs>();
         if (limit && !limit->devices.isEmpty() && limit->token) {
-            m_navigator->push(std::make_shared<const navigation::DevicesArgs>(
-                limit->devices, account::DevicesState::Mode::SignInLimit, limit->token));
+            m_navigator->push(std::make_shared<const navigation::DevicesArgs>(limit->devices,
+                                                                              account::DevicesState::Mode::SignInLimit,
+                                                                              limit->token));
             return;
         }
         common::app::applicationScope().launch([web = m_webLauncher]() { return web->invoke(); });
@@ -165,8 +163,9 @@ public:
     }
     void showAuthSuccessPopUp(const common::auth::AuthFlowDependencies::SuccessPopUpData& data) override
     {
-        m_navigator->showPopUp(std::make_shared<const navigation::SuccessArgs>(
-            data.description, data.title, textDataOfKey(QStringLiteral("action_ok"))));
+        m_navigator->showPopUp(
+            std::make_shared<const navigation::SuccessArgs>(data.description, data.title,
+                                                            textDataOfKey(QStringLiteral("action_ok"))));
     }
     void dismissHasAccountPopUp() override { m_navigator->dismissPopUpWithType<navigation::HasAccountArgs>(); }
     void dismissDevicesLimitReachedPopUp() override
@@ -214,11 +213,12 @@ public:
     common::presentation::ToolbarAction support() override
     {
         const common::images::ImageData image = common::icons::imageData(common::icons::AppVectorIcons::Support);
-        return common::presentation::ToolbarAction(
-            common::presentation::AnyValue(image), common::presentation::Callback([support = m_support] {
-                common::app::applicationScope().launch(
-                    [support]() { return support->navigateToSupport(std::nullopt); });
-            }));
+        return common::presentation::ToolbarAction(common::presentation::AnyValue(image),
+                                                   common::presentation::Callback([support = m_support] {
+                                                       common::app::applicationScope().launch([support]() {
+                                                           return support->navigateToSupport(std::nullopt);
+                                                       });
+                                                   }));
     }
 
 private:

@@ -38,8 +38,7 @@ class DeviceSignOutVMPreview;
 
 // Signing another device out of the account with the sign-in token, after the device limit
 // refused a sign-in.
-class DeviceSignOutVM : public common::presentation::StateVM<DeviceSignOutState>,
-                        public common::presentation::PopUpVM {
+class DeviceSignOutVM : public common::presentation::StateVM<DeviceSignOutState>, public common::presentation::PopUpVM {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the registry")
@@ -71,7 +70,8 @@ class DeviceSignOutVMImpl final : public DeviceSignOutVM {
     Q_OBJECT
 
 public:
-    DeviceSignOutVMImpl(const navigation::DeviceSignOutArgs& args, std::shared_ptr<navigation::TanvexNavigator> navigator,
+    DeviceSignOutVMImpl(const navigation::DeviceSignOutArgs& args,
+                        std::shared_ptr<navigation::TanvexNavigator> navigator,
                         std::shared_ptr<common::component::ComponentContext> componentContext,
                         std::shared_ptr<common::utils::LoadingIndicationManager> loading,
                         std::shared_ptr<common::account::AccountRepository> account);

@@ -11,7 +11,7 @@ struct FilterCase {
     const char* name;
     Type type;
     QString before; // the field's text before the edit
-    QString edit;   // what the edit made of it
+    QString edit; // what the edit made of it
     QString after;
 };
 
@@ -28,21 +28,21 @@ const QString kFullWidth = QStringLiteral("\uff11\uff12\uff13\uff14\uff15");
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, AuthInputFilterTest,
-    ::testing::Values(
-        FilterCase{"PastedPhoneWithPlus86AndHyphens", Type::Phone, "", "+86 138-1234-5678", "13812345678"},
-        FilterCase{"EightySixAndElevenDigits", Type::Phone, "", "8613812345678", "13812345678"},
-        FilterCase{"TypingEightThenSix", Type::Phone, "8", "86", ""},
-        FilterCase{"TypingEight", Type::Phone, "", "8", "8"},
-        FilterCase{"ThirteenDigitsNotStartingWith86", Type::Phone, "", "1381234567890", "13812345678"},
-        FilterCase{"OnlyOneLeading86Goes", Type::Phone, "", "868613812345", "8613812345"},
-        FilterCase{"EightySixInsideStays", Type::Phone, "", "1386", "1386"},
-        FilterCase{"LettersInCode", Type::Code, "", "12a34567", "12345"},
-        FilterCase{"FullWidthCodeDigitsStayFullWidth", Type::Code, "", kFullWidth + "6", kFullWidth},
-        FilterCase{"ArabicIndicDigitsInPhone", Type::Phone, "", QStringLiteral("\u0661\u0662"),
-                   QStringLiteral("\u0661\u0662")},
-        FilterCase{"EmailUntouched", Type::Email, "", " A@b .cn+86 ", " A@b .cn+86 "},
-        FilterCase{"PasswordUntouched", Type::Password, "", "86 p\u00e4ss-1", "86 p\u00e4ss-1"},
-        FilterCase{"TextUntouched", Type::Text, "", "+86 1", "+86 1"}),
+    ::testing::Values(FilterCase{"PastedPhoneWithPlus86AndHyphens", Type::Phone, "", "+86 138-1234-5678",
+                                 "13812345678"},
+                      FilterCase{"EightySixAndElevenDigits", Type::Phone, "", "8613812345678", "13812345678"},
+                      FilterCase{"TypingEightThenSix", Type::Phone, "8", "86", ""},
+                      FilterCase{"TypingEight", Type::Phone, "", "8", "8"},
+                      FilterCase{"ThirteenDigitsNotStartingWith86", Type::Phone, "", "1381234567890", "13812345678"},
+                      FilterCase{"OnlyOneLeading86Goes", Type::Phone, "", "868613812345", "8613812345"},
+                      FilterCase{"EightySixInsideStays", Type::Phone, "", "1386", "1386"},
+                      FilterCase{"LettersInCode", Type::Code, "", "12a34567", "12345"},
+                      FilterCase{"FullWidthCodeDigitsStayFullWidth", Type::Code, "", kFullWidth + "6", kFullWidth},
+                      FilterCase{"ArabicIndicDigitsInPhone", Type::Phone, "", QStringLiteral("\u0661\u0662"),
+                                 QStringLiteral("\u0661\u0662")},
+                      FilterCase{"EmailUntouched", Type::Email, "", " A@b .cn+86 ", " A@b .cn+86 "},
+                      FilterCase{"PasswordUntouched", Type::Password, "", "86 p\u00e4ss-1", "86 p\u00e4ss-1"},
+                      FilterCase{"TextUntouched", Type::Text, "", "+86 1", "+86 1"}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST(AuthInputFilterSelectionTest, TheSelectionIsClampedIntoTheFilteredText)

@@ -10,8 +10,8 @@
 namespace tanvex::app::ui::auth {
 namespace {
 
-using common::account::AuthMethod;
 using common::account::AccountModel;
+using common::account::AuthMethod;
 using testing::AuthRouteHarness;
 using testing::mainScreen;
 
@@ -40,8 +40,8 @@ TEST_F(AuthNavigatorTest, TheDeviceLimitPopUpListsOnlyTheDevicesStillSignedIn)
     const auto shown = limitPopUp();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->link, "https://web.tanvex.test/login");
-    EXPECT_EQ(shown->devices, (QList<account::DevicesState::Device>{{"a", "MacOS", "MacBook", false},
-                                                                     {"", "IOS", "iPhone", false}}));
+    EXPECT_EQ(shown->devices,
+              (QList<account::DevicesState::Device>{{"a", "MacOS", "MacBook", false}, {"", "IOS", "iPhone", false}}));
     EXPECT_EQ(shown->token, QStringLiteral("tok"));
 
     nav().showDevicesLimitReachedPopUp("https://web.tanvex.test/login");
@@ -130,8 +130,9 @@ TEST_F(AuthNavigatorTest, TheAccountExistsChoicesReachTheSignUpFormUnderThePopUp
     vm->sendAction(common::auth::HasAccountAction::SignIn);
     settle();
     EXPECT_EQ(shownPopUp(), "-");
-    EXPECT_EQ(screens(), QStringList({"VPNArgs", "SignUpArgs(method=Email, hasAccount=false, hadAccount=false, "
-                                                 "promoEnabled=false)",
+    EXPECT_EQ(screens(), QStringList({"VPNArgs",
+                                      "SignUpArgs(method=Email, hasAccount=false, hadAccount=false, "
+                                      "promoEnabled=false)",
                                       "SignInArgs(method=Phone)"}));
 }
 
@@ -170,8 +171,8 @@ TEST_F(AuthNavigatorTest, ScreensAndPopUpsOpenWithTheirConfigurations)
 
     nav().showSuccessfulRestorationPopUp(AuthMethod::Email);
     EXPECT_EQ(shownPopUp(), "SuccessfulRestorationArgs(method=Email)");
-    nav().showAuthSuccessPopUp({common::text::textResource("success"),
-                                common::text::textResource("change_email_success_description")});
+    nav().showAuthSuccessPopUp(
+        {common::text::textResource("success"), common::text::textResource("change_email_success_description")});
     const auto success = std::dynamic_pointer_cast<const navigation::SuccessArgs>(popUp());
     ASSERT_TRUE(success);
     EXPECT_EQ(success->title, common::text::textResource("success"));

@@ -86,8 +86,8 @@ QString englishText(const QString& textKey, const QString& resolverId, const QSt
         return table;
     }();
     QString text = resolverId == u"common" && shared.contains(textKey) ? shared.value(textKey)
-                   : app.contains(textKey)                               ? app.value(textKey)
-                                                                         : shared.value(textKey, textKey);
+                   : app.contains(textKey)                             ? app.value(textKey)
+                                                                       : shared.value(textKey, textKey);
     for (const QString& arg : args) {
         const qsizetype at = text.indexOf(QStringLiteral("%s"));
         if (at >= 0) {
@@ -208,7 +208,8 @@ TEST_F(AuthScreenTest, TheEmailTabSlidesTheFormAndShowsCompletionsWhileFocused)
     EXPECT_EQ(vm->stateValue().method(), AuthMethod::Email);
     clock->advanceBy(80); // in the middle of the slide both forms are drawn
     (void)scene().grab();
-    EXPECT_EQ(scene().find("authFormBlock")->findChildren<QQuickItem*>(QStringLiteral("animatedContentSlot")).size(), 2);
+    EXPECT_EQ(scene().find("authFormBlock")->findChildren<QQuickItem*>(QStringLiteral("animatedContentSlot")).size(),
+              2);
     settleAll();
     picture("sign_in_email_400x800.png");
     focus("Email");
@@ -226,9 +227,11 @@ TEST_F(AuthScreenTest, AnEmptyFormShowsItsErrorsWithRedBorders)
     settleAll();
     picture("sign_in_errors_400x800.png");
     const auto* box = field("Phone")->findChild<QQuickItem*>(QStringLiteral("authInputBox"));
-    EXPECT_EQ(box->property("shownBorderColor").value<QColor>(), common::presentation::AppColors::Default.error.toQColor());
+    EXPECT_EQ(box->property("shownBorderColor").value<QColor>(),
+              common::presentation::AppColors::Default.error.toQColor());
     EXPECT_DOUBLE_EQ(box->property("shownBorderWidth").toDouble(), 1.5);
-    EXPECT_FALSE(field("Phone")->findChild<QQuickItem*>(QStringLiteral("authErrorLine"))->property("text").toString().isEmpty());
+    EXPECT_FALSE(
+        field("Phone")->findChild<QQuickItem*>(QStringLiteral("authErrorLine"))->property("text").toString().isEmpty());
 }
 
 TEST_F(AuthScreenTest, TheBorderIsThinWhenIdleWhiteWithTheFocusAndRedWithAnError)
@@ -357,11 +360,13 @@ protected:
     {
         open(size);
         scene().engine().rootContext()->setContextProperty("popUpVM", vm);
-        ASSERT_TRUE(scene().load(QByteArray(R"(import QtQuick
+        ASSERT_TRUE(
+            scene().load(QByteArray(R"(import QtQuick
             import Tanvex.Ui.Auth
             import Tanvex.Presentation.Theme
             Rectangle { color: AppColors.black2
-                )") + element + R"( { objectName: "popUpUnderTest"; y: 120; x: 24; availableWidth: 400; vm: popUpVM } })"))
+                )") + element +
+                         R"( { objectName: "popUpUnderTest"; y: 120; x: 24; availableWidth: 400; vm: popUpVM } })"))
             << scene().errors().toStdString();
         settleAll();
     }
@@ -388,7 +393,8 @@ TEST_F(AuthPopUpsTest, TheDeviceLimitPopUpOffersManagingAndClosing)
     picture("popup_devices_limit_400x800.png");
     EXPECT_TRUE(texts().contains("Device limit reached"));
     EXPECT_TRUE(texts().contains("Manage devices"));
-    QMetaObject::invokeMethod(scene().find("popUpUnderTest"), "run", Q_ARG(QVariant, scene().find("popUpUnderTest")->property("primaryAction")));
+    QMetaObject::invokeMethod(scene().find("popUpUnderTest"), "run",
+                              Q_ARG(QVariant, scene().find("popUpUnderTest")->property("primaryAction")));
     EXPECT_EQ(navigator.calls, QStringList({"openDeviceLimitManage"}));
     scene().click(scene().find("popUpClose"));
     EXPECT_EQ(navigator.calls.last(), "dismissDevicesLimitReachedPopUp");
@@ -396,10 +402,12 @@ TEST_F(AuthPopUpsTest, TheDeviceLimitPopUpOffersManagingAndClosing)
 
 TEST_F(AuthPopUpsTest, TheDeviceSignOutPopUpNamesTheDeviceAndHasNoCloseControl)
 {
-    const auto vm = std::make_shared<DeviceSignOutVMImpl>(
-        navigation::DeviceSignOutArgs(QStringLiteral("MacOS"), QStringLiteral("MacBookPro18,3"), QStringLiteral("d1"),
-                                      QStringLiteral("tok")),
-        nullptr, context, loading, account);
+    const auto vm =
+        std::make_shared<DeviceSignOutVMImpl>(navigation::DeviceSignOutArgs(QStringLiteral("MacOS"),
+                                                                            QStringLiteral("MacBookPro18,3"),
+                                                                            QStringLiteral("d1"),
+                                                                            QStringLiteral("tok")),
+                                              nullptr, context, loading, account);
     showPopUp("DeviceSignOutPopUp", vm.get());
     picture("popup_device_sign_out_400x800.png");
     EXPECT_FALSE(scene().find("popUpClose")->isVisible());
@@ -427,9 +435,9 @@ TEST_F(AuthPopUpsTest, TheRestorationPopUpHasTheTextOfItsMethod)
     int signIns = 0;
     int dismissals = 0;
     open({400, 800});
-    const navigation::RestorationSuccessfulVM model(
-        AuthMethod::Email, common::presentation::Callback([&] { ++dismissals; }),
-        common::presentation::Callback([&] { ++signIns; }));
+    const navigation::RestorationSuccessfulVM model(AuthMethod::Email,
+                                                    common::presentation::Callback([&] { ++dismissals; }),
+                                                    common::presentation::Callback([&] { ++signIns; }));
     scene().engine().rootContext()->setContextProperty("restoration", QVariant::fromValue(model));
     ASSERT_TRUE(scene().load(R"(import QtQuick
         import Tanvex.Ui.Auth

@@ -20,9 +20,10 @@ AuthRouteHarness::AuthRouteHarness(std::vector<ScreenPtr> initial)
 {
     rootLifecycle->onResume();
     root = std::make_shared<common::component::DefaultComponentContext>(rootLifecycle);
-    tanvexNavigator = std::make_shared<navigation::TanvexNavigator>(
-        [this] { return stack.get(); }, [this] { return modalSlot.get(); }, [this] { return popUpSlot.get(); },
-        stackNavigation, modalNavigation, popUpNavigation);
+    tanvexNavigator = std::make_shared<navigation::TanvexNavigator>([this] { return stack.get(); },
+                                                                    [this] { return modalSlot.get(); },
+                                                                    [this] { return popUpSlot.get(); }, stackNavigation,
+                                                                    modalNavigation, popUpNavigation);
     auto web = std::make_shared<common::utils::AppWebLauncher>(
         []() -> co::Task<std::optional<QString>> { co_return std::nullopt; },
         []() -> co::Task<QString> { co_return QStringLiteral("https://web.tanvex.test/login"); },
@@ -32,12 +33,14 @@ AuthRouteHarness::AuthRouteHarness(std::vector<ScreenPtr> initial)
     if (initial.empty()) {
         initial.push_back(mainScreen());
     }
-    const auto factory = [this](const ScreenPtr& config,
-                                std::shared_ptr<common::component::ComponentContext> context) -> std::shared_ptr<QObject> {
+    const auto factory =
+        [this](const ScreenPtr& config,
+               std::shared_ptr<common::component::ComponentContext> context) -> std::shared_ptr<QObject> {
         if (const auto* signIn = dynamic_cast<const navigation::SignInArgs*>(config.get())) {
-            return common::presentation::makeViewModel<common::auth::SignInVMImpl>(
-                signIn->method, flow, std::move(context), checker, repository, loading, tracking, configs, support,
-                snackBar);
+            return common::presentation::makeViewModel<common::auth::SignInVMImpl>(signIn->method, flow,
+                                                                                   std::move(context), checker,
+                                                                                   repository, loading, tracking,
+                                                                                   configs, support, snackBar);
         }
         if (const auto* signUp = dynamic_cast<const navigation::SignUpArgs*>(config.get())) {
             return common::presentation::makeViewModel<common::auth::SignUpVMImpl>(
@@ -47,22 +50,24 @@ AuthRouteHarness::AuthRouteHarness(std::vector<ScreenPtr> initial)
         return std::make_shared<QObject>();
     };
     stack = std::make_unique<ChildStack<navigation::ScreenVMArgs>>(root, stackNavigation, screenStackKey(),
-                                                                  std::move(initial), factory);
+                                                                   std::move(initial), factory);
     popUpSlot = std::make_unique<ChildSlot<navigation::PopUpVMArgs>>(
         root, popUpNavigation, popUpSlotKey(),
         [this](const std::shared_ptr<const navigation::PopUpVMArgs>& config,
                std::shared_ptr<common::component::ComponentContext> context) -> std::shared_ptr<QObject> {
             if (const auto* signOut = dynamic_cast<const navigation::DeviceSignOutArgs*>(config.get())) {
                 return common::presentation::makeViewModel<DeviceSignOutVMImpl>(*signOut, tanvexNavigator,
-                                                                                std::move(context), loading, repository);
+                                                                                std::move(context), loading,
+                                                                                repository);
             }
             return std::make_shared<QObject>();
         });
-    modalSlot = std::make_unique<ChildSlot<navigation::ModalVMArgs>>(
-        root, modalNavigation, modalSlotKey(),
-        [](const std::shared_ptr<const navigation::ModalVMArgs>&, std::shared_ptr<common::component::ComponentContext>) {
-            return std::make_shared<QObject>();
-        });
+    modalSlot =
+        std::make_unique<ChildSlot<navigation::ModalVMArgs>>(root, modalNavigation, modalSlotKey(),
+                                                             [](const std::shared_ptr<const navigation::ModalVMArgs>&,
+                                                                std::shared_ptr<common::component::ComponentContext>) {
+                                                                 return std::make_shared<QObject>();
+                                                             });
 }
 
 AuthRouteHarness::~AuthRouteHarness()

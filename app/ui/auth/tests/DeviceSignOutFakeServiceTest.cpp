@@ -75,10 +75,10 @@ public:
     Service()
     {
         m_process.setProgram(qEnvironmentVariable("TANVEX_PYTHON", QStringLiteral("/usr/bin/python3")));
-        m_process.setArguments({qEnvironmentVariable("TANVEX_SOURCE_DIR") +
-                                    QStringLiteral("/tools/fake_service/fake_service.py"),
-                                QStringLiteral("--profile"), m_profile.path(), QStringLiteral("--servers"),
-                                QStringLiteral("10"), QStringLiteral("--device-limit"), QStringLiteral("1")});
+        m_process.setArguments(
+            {qEnvironmentVariable("TANVEX_SOURCE_DIR") + QStringLiteral("/tools/fake_service/fake_service.py"),
+             QStringLiteral("--profile"), m_profile.path(), QStringLiteral("--servers"), QStringLiteral("10"),
+             QStringLiteral("--device-limit"), QStringLiteral("1")});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -139,7 +139,8 @@ protected:
     static void SetUpTestSuite()
     {
         // The logged-out marker lives under the application's data folder: one per process.
-        QCoreApplication::setApplicationName(QStringLiteral("TanvexAuthTests-%1").arg(QCoreApplication::applicationPid()));
+        QCoreApplication::setApplicationName(
+            QStringLiteral("TanvexAuthTests-%1").arg(QCoreApplication::applicationPid()));
         service = new Service();
     }
     static void TearDownTestSuite()
@@ -216,7 +217,8 @@ protected:
     // the devices screen opens from the device-limit pop-up.
     void reachTheDevicesScreen()
     {
-        ASSERT_TRUE(co::drive(makeRepository(QStringLiteral("other-mac"))->signIn(kUser, kPassword, AuthMethod::Email)));
+        ASSERT_TRUE(
+            co::drive(makeRepository(QStringLiteral("other-mac"))->signIn(kUser, kPassword, AuthMethod::Email)));
         tanvexNavigator->push(std::make_shared<const navigation::SignInArgs>(AuthMethod::Email));
         auto vm = at<common::auth::SignInVMImpl>(1);
         common::auth::testing::type(*vm, "Email", kUser);

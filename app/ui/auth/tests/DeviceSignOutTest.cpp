@@ -16,8 +16,10 @@ protected:
     // The devices screen's pop-up for device "d1" with the token of the refused sign-in.
     std::shared_ptr<DeviceSignOutVMImpl> showSignOut()
     {
-        tanvexNavigator->showPopUp(std::make_shared<const navigation::DeviceSignOutArgs>(
-            QStringLiteral("MacOS"), QStringLiteral("MacBookPro18,3"), QStringLiteral("d1"), QStringLiteral("tok")));
+        tanvexNavigator->showPopUp(
+            std::make_shared<const navigation::DeviceSignOutArgs>(QStringLiteral("MacOS"),
+                                                                  QStringLiteral("MacBookPro18,3"),
+                                                                  QStringLiteral("d1"), QStringLiteral("tok")));
         return popUpVM<DeviceSignOutVMImpl>();
     }
     void openSignIn(const QString& login)

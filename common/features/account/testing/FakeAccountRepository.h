@@ -63,7 +63,8 @@ public:
     coroutines::Task<void> awaitUserFetching() override { co_return; }
     Done changeAccountData(QString login, QString password) override
     {
-        return answer(QStringLiteral("changeAccountData(%1, %2)").arg(login, password), &FakeAccountRepository::changeAccountDataResult);
+        return answer(QStringLiteral("changeAccountData(%1, %2)").arg(login, password),
+                      &FakeAccountRepository::changeAccountDataResult);
     }
     Done changeEmail(QString email) override
     {
@@ -71,7 +72,8 @@ public:
     }
     Done changePassword(QString current, QString next) override
     {
-        return answer(QStringLiteral("changePassword(%1, %2)").arg(current, next), &FakeAccountRepository::changeResult);
+        return answer(QStringLiteral("changePassword(%1, %2)").arg(current, next),
+                      &FakeAccountRepository::changeResult);
     }
     Done changePhone(QString phone) override
     {
@@ -92,7 +94,8 @@ public:
     Done logoutDevice(QString) override { return unsupported(); }
     Done logoutDeviceWithToken(QString id, QString token) override
     {
-        return answer(QStringLiteral("logoutDeviceWithToken(%1, %2)").arg(id, token), &FakeAccountRepository::logoutDeviceResult);
+        return answer(QStringLiteral("logoutDeviceWithToken(%1, %2)").arg(id, token),
+                      &FakeAccountRepository::logoutDeviceResult);
     }
     Done refreshAccount() override { return unsupported(); }
     Done regenerateInviteCode() override { return unsupported(); }
@@ -140,12 +143,12 @@ public:
 private:
     static Result<void> unsupportedResult() { return failure(ErrorKind::Unsupported, QStringLiteral("not used here")); }
     static Done unsupported() { co_return unsupportedResult(); }
-    Done answer(QString call, Result<void> FakeAccountRepository::*result)
+    Done answer(QString call, Result<void> FakeAccountRepository::* result)
     {
         calls.append(std::move(call));
         return answerAfterGate(this, result);
     }
-    static Done answerAfterGate(FakeAccountRepository* self, Result<void> FakeAccountRepository::*result)
+    static Done answerAfterGate(FakeAccountRepository* self, Result<void> FakeAccountRepository::* result)
     {
         if (self->gate) {
             co_await self->gate();

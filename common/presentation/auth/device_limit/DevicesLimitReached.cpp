@@ -28,11 +28,14 @@ DevicesLimitReachedVM::DevicesLimitReachedVM(std::shared_ptr<component::Componen
 {
 }
 
-DevicesLimitReachedVMPreview::DevicesLimitReachedVMPreview() : DevicesLimitReachedVM(component::contextStub()) {}
+DevicesLimitReachedVMPreview::DevicesLimitReachedVMPreview() : DevicesLimitReachedVM(component::contextStub())
+{
+}
 
 const std::shared_ptr<DevicesLimitReachedVMPreview>& DevicesLimitReachedVMPreview::instance()
 {
-    static const std::shared_ptr<DevicesLimitReachedVMPreview> preview = presentation::makeViewModel<DevicesLimitReachedVMPreview>();
+    static const std::shared_ptr<DevicesLimitReachedVMPreview> preview =
+        presentation::makeViewModel<DevicesLimitReachedVMPreview>();
     return preview;
 }
 

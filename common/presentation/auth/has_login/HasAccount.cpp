@@ -19,7 +19,9 @@ HasAccountVM::HasAccountVM(std::shared_ptr<component::ComponentContext> componen
 {
 }
 
-HasAccountVMPreview::HasAccountVMPreview() : HasAccountVM(component::contextStub()) {}
+HasAccountVMPreview::HasAccountVMPreview() : HasAccountVM(component::contextStub())
+{
+}
 
 const std::shared_ptr<HasAccountVMPreview>& HasAccountVMPreview::instance()
 {

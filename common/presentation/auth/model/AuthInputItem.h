@@ -73,8 +73,9 @@ public:
     enum class KeyboardType { Phone, Email, Password, Text, Number };
 
     AuthInputItem() = default;
-    AuthInputItem(QString id, QString text, std::optional<text::TextData> hint, std::optional<text::TextData> placeHolder,
-                  std::optional<text::TextData> error, Type type, std::optional<TrailingIcon> trailingIcon = std::nullopt);
+    AuthInputItem(QString id, QString text, std::optional<text::TextData> hint,
+                  std::optional<text::TextData> placeHolder, std::optional<text::TextData> error, Type type,
+                  std::optional<TrailingIcon> trailingIcon = std::nullopt);
 
     QString id;
     QString text;

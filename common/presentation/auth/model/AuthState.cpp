@@ -74,7 +74,9 @@ QString primaryButtonKey(AuthMode mode)
     return QString();
 }
 
-AuthState::AuthState() : AuthState(AuthMode::SignIn, AuthMethod::Email, presentation::ToolbarState(), {}) {}
+AuthState::AuthState() : AuthState(AuthMode::SignIn, AuthMethod::Email, presentation::ToolbarState(), {})
+{
+}
 
 AuthState::AuthState(AuthMode mode, AuthMethod method, presentation::ToolbarState toolbar, ItemsMap itemsMap,
                      QList<ModeOption> modeOptions, QList<presentation::TabInfo> tabOptions,
@@ -109,8 +111,8 @@ bool AuthState::shouldBeOmitted(const AuthInputItem& item) const
 
 std::optional<text::TextData> AuthState::title() const
 {
-    const QString key = QStringLiteral("auth_") + account::id(m_mode) + u'_' + account::id(m_method) +
-                        QStringLiteral("_title");
+    const QString key =
+        QStringLiteral("auth_") + account::id(m_mode) + u'_' + account::id(m_method) + QStringLiteral("_title");
     switch (m_mode) {
     case AuthMode::Restore:
     case AuthMode::SetNewPassword:
@@ -200,8 +202,8 @@ AuthState AuthState::selectTab(AuthMethod method) const
     for (auto& entry : items) {
         entry.second = entry.second.clear();
     }
-    return AuthState(m_mode, method, m_toolbar, std::move(items), m_modeOptions, std::move(tabs),
-                     m_secondaryButtonText, m_secondaryButtonModeAction, m_pendingLogin);
+    return AuthState(m_mode, method, m_toolbar, std::move(items), m_modeOptions, std::move(tabs), m_secondaryButtonText,
+                     m_secondaryButtonModeAction, m_pendingLogin);
 }
 
 AuthState AuthState::changeText(const QString& id, const QString& text) const
@@ -214,8 +216,8 @@ AuthState AuthState::changeText(const QString& id, const QString& text) const
             item = item.applyValidationResult(std::nullopt);
         }
     }
-    return AuthState(m_mode, m_method, m_toolbar, std::move(items), m_modeOptions, m_tabOptions,
-                     m_secondaryButtonText, m_secondaryButtonModeAction, m_pendingLogin);
+    return AuthState(m_mode, m_method, m_toolbar, std::move(items), m_modeOptions, m_tabOptions, m_secondaryButtonText,
+                     m_secondaryButtonModeAction, m_pendingLogin);
 }
 
 AuthState AuthState::applyValidationResult(const utils::FormErrors& errors) const
@@ -231,8 +233,8 @@ AuthState AuthState::applyValidationResult(const utils::FormErrors& errors) cons
         }
         item = item.applyValidationResult(found);
     }
-    return AuthState(m_mode, m_method, m_toolbar, std::move(items), m_modeOptions, m_tabOptions,
-                     m_secondaryButtonText, m_secondaryButtonModeAction, m_pendingLogin);
+    return AuthState(m_mode, m_method, m_toolbar, std::move(items), m_modeOptions, m_tabOptions, m_secondaryButtonText,
+                     m_secondaryButtonModeAction, m_pendingLogin);
 }
 
 QVariantList AuthState::tabOptionsVariant() const

@@ -166,8 +166,8 @@ public:
     friend bool operator==(const AuthState& a, const AuthState& b)
     {
         return a.m_mode == b.m_mode && a.m_method == b.m_method && a.m_toolbar == b.m_toolbar &&
-               a.m_itemsMap == b.m_itemsMap && a.m_modeOptions == b.m_modeOptions &&
-               a.m_tabOptions == b.m_tabOptions && a.m_secondaryButtonText == b.m_secondaryButtonText &&
+               a.m_itemsMap == b.m_itemsMap && a.m_modeOptions == b.m_modeOptions && a.m_tabOptions == b.m_tabOptions &&
+               a.m_secondaryButtonText == b.m_secondaryButtonText &&
                a.m_secondaryButtonModeAction == b.m_secondaryButtonModeAction && a.m_pendingLogin == b.m_pendingLogin;
     }
 

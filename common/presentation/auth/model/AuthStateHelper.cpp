@@ -121,26 +121,26 @@ AuthState signUp(bool hasAccount, AuthMethod method, Action backAction, Action t
 
 AuthState restore(AuthMethod type, Action backAction, Action trailingAction)
 {
-    return AuthState(
-        AuthMode::Restore, type,
-        toolbar(QStringLiteral("reset_password_toolbar"), std::move(backAction), std::move(trailingAction)),
-        mapOf({signInPhone(), signInEmail()}), {}, tabOptions(type));
+    return AuthState(AuthMode::Restore, type,
+                     toolbar(QStringLiteral("reset_password_toolbar"), std::move(backAction),
+                             std::move(trailingAction)),
+                     mapOf({signInPhone(), signInEmail()}), {}, tabOptions(type));
 }
 
 AuthState restoreCode(QString login, AuthMethod type, Action backAction, Action trailingAction)
 {
-    return AuthState(
-        AuthMode::ConfirmCode, type,
-        toolbar(QStringLiteral("reset_password_toolbar"), std::move(backAction), std::move(trailingAction)),
-        mapOf({code()}), {}, {}, std::nullopt, std::nullopt, std::move(login));
+    return AuthState(AuthMode::ConfirmCode, type,
+                     toolbar(QStringLiteral("reset_password_toolbar"), std::move(backAction),
+                             std::move(trailingAction)),
+                     mapOf({code()}), {}, {}, std::nullopt, std::nullopt, std::move(login));
 }
 
 AuthState restoreNewPassword(AuthMethod type, Action backAction, Action trailingAction)
 {
-    return AuthState(
-        AuthMode::SetNewPassword, type,
-        toolbar(QStringLiteral("reset_password_toolbar"), std::move(backAction), std::move(trailingAction)),
-        mapOf({password(), passwordConfirmation()}));
+    return AuthState(AuthMode::SetNewPassword, type,
+                     toolbar(QStringLiteral("reset_password_toolbar"), std::move(backAction),
+                             std::move(trailingAction)),
+                     mapOf({password(), passwordConfirmation()}));
 }
 
 AuthState changeEmail(Action backAction, Action trailingAction)
@@ -159,10 +159,10 @@ AuthState changePhone(Action backAction, Action trailingAction)
 
 AuthState changePassword(Action backAction, Action trailingAction)
 {
-    return AuthState(
-        AuthMode::ChangePassword, AuthMethod::Email,
-        toolbar(QStringLiteral("change_password_toolbar"), std::move(backAction), std::move(trailingAction)),
-        mapOf({oldPassword(), newPassword()}));
+    return AuthState(AuthMode::ChangePassword, AuthMethod::Email,
+                     toolbar(QStringLiteral("change_password_toolbar"), std::move(backAction),
+                             std::move(trailingAction)),
+                     mapOf({oldPassword(), newPassword()}));
 }
 
 } // namespace tanvex::common::auth::AuthStateHelper

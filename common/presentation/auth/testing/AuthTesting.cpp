@@ -11,14 +11,15 @@ namespace {
 template <class T>
 settings::ReadWriteSettingsPropertyPtr<T> constant(T value)
 {
-    return settings::rwSettingsEntry<T>(
-        [value]() { return coroutines::flowOf<T>({value}); },
-        [value]() -> coroutines::Task<T> { co_return value; }, [](T) -> coroutines::Task<void> { co_return; });
+    return settings::rwSettingsEntry<T>([value]() { return coroutines::flowOf<T>({value}); },
+                                        [value]() -> coroutines::Task<T> { co_return value; },
+                                        [](T) -> coroutines::Task<void> { co_return; });
 }
 
 QString deviceText(const account::AccountModel::DeviceModel& d)
 {
-    return d.deviceId + u'/' + d.deviceType + u'/' + d.deviceName + (d.logoutStatus ? QStringLiteral("/out") : QString());
+    return d.deviceId + u'/' + d.deviceType + u'/' + d.deviceName +
+           (d.logoutStatus ? QStringLiteral("/out") : QString());
 }
 
 } // namespace
@@ -284,13 +285,14 @@ QString AuthTestBed::shownSnackBar() const
     if (!shown) {
         return QStringLiteral("-");
     }
-    const QString type = shown->type == presentation::SnackBarInfo::Error ? QStringLiteral("Error")
+    const QString type = shown->type == presentation::SnackBarInfo::Error     ? QStringLiteral("Error")
                          : shown->type == presentation::SnackBarInfo::Success ? QStringLiteral("Success")
-                                                                               : QStringLiteral("Info");
+                                                                              : QStringLiteral("Info");
     return type + QStringLiteral(": ") + text::toString(shown->text) + u' ' + QString::number(shown->durationMs());
 }
 
-account::AccountModelPtr accountWith(const QString& email, bool sample, QList<account::AccountModel::DeviceModel> devices)
+account::AccountModelPtr accountWith(const QString& email, bool sample,
+                                     QList<account::AccountModel::DeviceModel> devices)
 {
     account::UserModel user;
     user.email = sample ? QStringLiteral("d3adb33f@") + account::AccountModel::defaultSampleMailDomain() : email;

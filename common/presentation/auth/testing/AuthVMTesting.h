@@ -30,7 +30,8 @@ inline void type(AuthVM& vm, const QString& id, const QString& text)
     vm.holder()->field(id)->setText(text);
 }
 
-[[nodiscard]] inline Error apiFailure(std::int32_t code, std::shared_ptr<const account::AccountResponse> response = nullptr)
+[[nodiscard]] inline Error apiFailure(std::int32_t code,
+                                      std::shared_ptr<const account::AccountResponse> response = nullptr)
 {
     return account::ApiError(code, std::nullopt, std::move(response)).toError();
 }

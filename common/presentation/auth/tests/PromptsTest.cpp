@@ -61,13 +61,14 @@ TEST_F(PromptsTest, SignInAndSignUpFinishAfterTheDismissalEndedThePopUp)
         HasAccountAction action;
         const char* next;
     };
-    for (const Case c : {Case{HasAccountAction::SignIn, "goToSignIn()"},
-                         Case{HasAccountAction::SignUp, "confirmPendingSignUp"}}) {
+    for (const Case c :
+         {Case{HasAccountAction::SignIn, "goToSignIn()"}, Case{HasAccountAction::SignUp, "confirmPendingSignUp"}}) {
         SCOPED_TRACE(c.next);
         auto popUpLifecycle = std::make_shared<component::LifecycleRegistry>();
         popUpLifecycle->onResume();
-        auto vm = presentation::makeViewModel<HasAccountVMImpl>(
-            std::make_shared<component::DefaultComponentContext>(popUpLifecycle), deps);
+        auto vm = presentation::makeViewModel<HasAccountVMImpl>(std::make_shared<component::DefaultComponentContext>(
+                                                                    popUpLifecycle),
+                                                                deps);
         navigator.calls.clear();
         // Dismissing ends the pop-up's component and its view model at once.
         navigator.onCall = [&](const QString& call) {

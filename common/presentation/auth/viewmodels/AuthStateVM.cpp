@@ -8,7 +8,9 @@
 namespace tanvex::common::auth {
 
 AuthStateVM::AuthStateVM(AuthState state, const QStringList& fieldIds, Checker authFormsChecker)
-    : m_state(std::move(state)), m_checker(std::move(authFormsChecker)), m_scope(coroutines::CoroutineScope::create(true))
+    : m_state(std::move(state)),
+      m_checker(std::move(authFormsChecker)),
+      m_scope(coroutines::CoroutineScope::create(true))
 {
     for (const QString& id : fieldIds) {
         auto value = std::make_shared<EditableTextValue>();
@@ -76,8 +78,8 @@ void AuthStateVM::onDestroy()
 std::shared_ptr<AuthStateVM> AuthStateVM::signIn(account::AuthMethod type, Action backAction, Action trailingAction,
                                                  Checker authFormsChecker, bool showForgotPassword, bool showSignUp)
 {
-    AuthState state = AuthStateHelper::signIn(type, std::move(backAction), std::move(trailingAction),
-                                              showForgotPassword, showSignUp);
+    AuthState state =
+        AuthStateHelper::signIn(type, std::move(backAction), std::move(trailingAction), showForgotPassword, showSignUp);
     const QStringList ids = state.ids();
     return std::make_shared<AuthStateVM>(std::move(state), ids, std::move(authFormsChecker));
 }
@@ -94,9 +96,9 @@ std::shared_ptr<AuthStateVM> AuthStateVM::signUp(const SignUpSetup& args, Action
 std::shared_ptr<AuthStateVM> AuthStateVM::restore(account::AuthMethod type, Action backAction, Action trailingAction,
                                                   Checker authFormsChecker)
 {
-    return std::make_shared<AuthStateVM>(
-        AuthStateHelper::restore(type, std::move(backAction), std::move(trailingAction)),
-        QStringList{utils::PHONE_ID, utils::EMAIL_ID}, std::move(authFormsChecker));
+    return std::make_shared<AuthStateVM>(AuthStateHelper::restore(type, std::move(backAction),
+                                                                  std::move(trailingAction)),
+                                         QStringList{utils::PHONE_ID, utils::EMAIL_ID}, std::move(authFormsChecker));
 }
 
 std::shared_ptr<AuthStateVM> AuthStateVM::restoreCode(QString login, account::AuthMethod type, Action backAction,

@@ -21,12 +21,12 @@ AuthVM::AuthVM(std::shared_ptr<AuthFlowDependencies> deps, const HolderBuilder& 
     : EventsVM<AuthEvent>(std::move(componentContext)),
       m_deps(std::move(deps)),
       m_holder(buildHolder(*m_deps, holderBuilder, std::move(authFormsChecker))),
-      m_toolbarState(coroutines::stateIn(
-          coroutines::map(m_holder->state().asFlow(), [](const AuthState& s) { return s.toolbar(); }),
-          viewModelScope(), m_holder->currentState().toolbar()))
+      m_toolbarState(coroutines::stateIn(coroutines::map(m_holder->state().asFlow(),
+                                                         [](const AuthState& s) { return s.toolbar(); }),
+                                         viewModelScope(), m_holder->currentState().toolbar()))
 {
-    m_stateNotifier = viewModelScope().launch(
-        m_holder->state().collect([this](const AuthState&) { Q_EMIT stateChanged(); }));
+    m_stateNotifier =
+        viewModelScope().launch(m_holder->state().collect([this](const AuthState&) { Q_EMIT stateChanged(); }));
 }
 
 AuthVM::~AuthVM()

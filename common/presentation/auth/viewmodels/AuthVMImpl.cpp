@@ -111,8 +111,9 @@ void AuthVMImpl::handleApiError(const account::ApiError& error)
         });
         return;
     }
-    m_c.snackBar->showMessage(presentation::SnackBarInfo::error(
-        utils::errorMessage<account::ApiErrorType>(error.toError()), ErrorSnackBarDuration));
+    m_c.snackBar->showMessage(
+        presentation::SnackBarInfo::error(utils::errorMessage<account::ApiErrorType>(error.toError()),
+                                          ErrorSnackBarDuration));
     AuthVM::handleApiError(error);
 }
 

@@ -31,7 +31,8 @@ class AuthVMImpl : public AuthVM {
 
 public:
     // Sends one user-action event of the form's group.
-    using MetricSender = std::function<void(const QString& action, const tracking::UserActionAnalytics::Params& params)>;
+    using MetricSender =
+        std::function<void(const QString& action, const tracking::UserActionAnalytics::Params& params)>;
 
     // How long the snackbar of a failure stays.
     static constexpr std::chrono::milliseconds ErrorSnackBarDuration{5000};
@@ -86,8 +87,8 @@ private:
 [[nodiscard]] QString modeMetricOf(account::AuthMode mode);
 
 // The metric sender of one group: each action goes to `tracking` with all its parameters.
-[[nodiscard]] AuthVMImpl::MetricSender groupedMetricSender(std::shared_ptr<const tracking::UserActionAnalytics> tracking,
-                                                           tracking::UserActionAnalytics::Group group);
+[[nodiscard]] AuthVMImpl::MetricSender groupedMetricSender(
+    std::shared_ptr<const tracking::UserActionAnalytics> tracking, tracking::UserActionAnalytics::Group group);
 
 // Runs `body` and gives its failure as a failed result: an exception other than a cancellation
 // becomes a failure carrying it, a time-out cancellation a Timeout failure; other

@@ -107,11 +107,11 @@ AuthVM::HolderBuilder restoreBuilder(AuthMethod method)
     };
 }
 
-#define TANVEX_AUTH_PREVIEW(Name, builder)                       \
-    const std::shared_ptr<AuthVMTest>& Name()                    \
-    {                                                            \
+#define TANVEX_AUTH_PREVIEW(Name, builder)                                  \
+    const std::shared_ptr<AuthVMTest>& Name()                               \
+    {                                                                       \
         static const std::shared_ptr<AuthVMTest> vm = make(builder, #Name); \
-        return vm;                                               \
+        return vm;                                                          \
     }
 
 namespace {

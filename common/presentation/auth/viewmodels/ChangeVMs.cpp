@@ -84,7 +84,8 @@ coroutines::Task<AuthResult> ChangePhoneVMImpl::authAction(std::shared_ptr<accou
 
 ChangePasswordVMImpl::ChangePasswordVMImpl(std::shared_ptr<AuthFlowDependencies> deps,
                                            std::shared_ptr<component::ComponentContext> componentContext,
-                                           Checker validator, std::shared_ptr<account::AccountRepository> authRepository,
+                                           Checker validator,
+                                           std::shared_ptr<account::AccountRepository> authRepository,
                                            std::shared_ptr<utils::LoadingIndicationManager> loadingIndicationManager,
                                            std::shared_ptr<const tracking::UserActionAnalytics> tracking,
                                            std::shared_ptr<const remote_config::ConfigStore> configs,

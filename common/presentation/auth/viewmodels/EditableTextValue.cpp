@@ -4,7 +4,9 @@
 
 namespace tanvex::common::auth {
 
-EditableTextValue::EditableTextValue(QObject* parent) : QObject(parent) {}
+EditableTextValue::EditableTextValue(QObject* parent) : QObject(parent)
+{
+}
 
 void EditableTextValue::setValue(const QString& text, int selectionStart, int selectionEnd)
 {

@@ -28,14 +28,15 @@ RestoreVMImpl::RestoreVMImpl(account::AuthMethod method, std::shared_ptr<AuthFlo
                              std::shared_ptr<const remote_config::ConfigStore> configs,
                              std::shared_ptr<support::SupportNavigator> support,
                              std::shared_ptr<presentation::SnackBarManager> snackBar)
-    : AuthVMImpl(std::move(deps),
-                 [method](Action back, Action trailing, Checker checker) {
-                     return AuthStateVM::restore(method, std::move(back), std::move(trailing), std::move(checker));
-                 },
-                 std::move(componentContext), std::move(validator),
-                 collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs),
-                                 std::move(snackBar), std::move(loadingIndicationManager)),
-                 groupedMetricSender(std::move(tracking), Group::Restore)),
+    : AuthVMImpl(
+          std::move(deps),
+          [method](Action back, Action trailing, Checker checker) {
+              return AuthStateVM::restore(method, std::move(back), std::move(trailing), std::move(checker));
+          },
+          std::move(componentContext), std::move(validator),
+          collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs), std::move(snackBar),
+                          std::move(loadingIndicationManager)),
+          groupedMetricSender(std::move(tracking), Group::Restore)),
       m_manager(std::move(manager))
 {
 }
@@ -65,23 +66,22 @@ RestoreCodeVMImpl::RestoreCodeVMImpl(std::shared_ptr<const tracking::UserActionA
                                      std::shared_ptr<const remote_config::ConfigStore> configs,
                                      std::shared_ptr<support::SupportNavigator> support,
                                      std::shared_ptr<presentation::SnackBarManager> snackBar)
-    : AuthVMImpl(std::move(deps),
-                 // The login and the method of the restoration, read when the screen is made.
-                 [login = manager->currentLogin(), method = manager->currentMethod()](Action back, Action trailing,
-                                                                                     Checker checker) {
-                     return AuthStateVM::restoreCode(login, method, std::move(back), std::move(trailing),
-                                                     std::move(checker));
-                 },
-                 std::move(componentContext), std::move(validator),
-                 collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs),
-                                 std::move(snackBar), std::move(loadingIndicationManager)),
-                 groupedMetricSender(std::move(tracking), Group::Restore)),
+    : AuthVMImpl(
+          std::move(deps),
+          // The login and the method of the restoration, read when the screen is made.
+          [login = manager->currentLogin(), method = manager->currentMethod()](Action back, Action trailing,
+                                                                               Checker checker) {
+              return AuthStateVM::restoreCode(login, method, std::move(back), std::move(trailing), std::move(checker));
+          },
+          std::move(componentContext), std::move(validator),
+          collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs), std::move(snackBar),
+                          std::move(loadingIndicationManager)),
+          groupedMetricSender(std::move(tracking), Group::Restore)),
       m_manager(std::move(manager))
 {
 }
 
-coroutines::Task<AuthResult> RestoreCodeVMImpl::authAction(std::shared_ptr<account::AccountRepository>,
-                                                           AuthState state)
+coroutines::Task<AuthResult> RestoreCodeVMImpl::authAction(std::shared_ptr<account::AccountRepository>, AuthState state)
 {
     co_return co_await catchingAuthResult(
         [](std::shared_ptr<account::RestoreFlowManager> manager, AuthState s) -> coroutines::Task<Result<void>> {
@@ -104,15 +104,15 @@ RestoreNewPasswordVMImpl::RestoreNewPasswordVMImpl(
     std::shared_ptr<const tracking::UserActionAnalytics> tracking,
     std::shared_ptr<const remote_config::ConfigStore> configs, std::shared_ptr<support::SupportNavigator> support,
     std::shared_ptr<presentation::SnackBarManager> snackBar)
-    : AuthVMImpl(std::move(deps),
-                 [method = manager->currentMethod()](Action back, Action trailing, Checker checker) {
-                     return AuthStateVM::restoreNewPassword(method, std::move(back), std::move(trailing),
-                                                            std::move(checker));
-                 },
-                 std::move(componentContext), std::move(validator),
-                 collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs),
-                                 std::move(snackBar), std::move(loadingIndicationManager)),
-                 groupedMetricSender(std::move(tracking), Group::Restore)),
+    : AuthVMImpl(
+          std::move(deps),
+          [method = manager->currentMethod()](Action back, Action trailing, Checker checker) {
+              return AuthStateVM::restoreNewPassword(method, std::move(back), std::move(trailing), std::move(checker));
+          },
+          std::move(componentContext), std::move(validator),
+          collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs), std::move(snackBar),
+                          std::move(loadingIndicationManager)),
+          groupedMetricSender(std::move(tracking), Group::Restore)),
       m_manager(std::move(manager))
 {
 }

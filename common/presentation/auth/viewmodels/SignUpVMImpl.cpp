@@ -10,14 +10,15 @@ SignUpVMImpl::SignUpVMImpl(SignUpSetup setup, std::shared_ptr<AuthFlowDependenci
                            std::shared_ptr<const remote_config::ConfigStore> configs,
                            std::shared_ptr<support::SupportNavigator> support,
                            std::shared_ptr<presentation::SnackBarManager> snackBar)
-    : AuthVMImpl(std::move(deps),
-                 [setup](Action back, Action trailing, Checker checker) {
-                     return AuthStateVM::signUp(setup, std::move(back), std::move(trailing), std::move(checker));
-                 },
-                 std::move(componentContext), std::move(validator),
-                 Collaborators{std::move(account), std::move(support), std::move(configs), std::move(snackBar),
-                               std::move(loading)},
-                 groupedMetricSender(tracking, tracking::UserActionAnalytics::Group::SignUp)),
+    : AuthVMImpl(
+          std::move(deps),
+          [setup](Action back, Action trailing, Checker checker) {
+              return AuthStateVM::signUp(setup, std::move(back), std::move(trailing), std::move(checker));
+          },
+          std::move(componentContext), std::move(validator),
+          Collaborators{std::move(account), std::move(support), std::move(configs), std::move(snackBar),
+                        std::move(loading)},
+          groupedMetricSender(tracking, tracking::UserActionAnalytics::Group::SignUp)),
       m_grouped(tracking, tracking::UserActionAnalytics::Group::SignUp)
 {
 }

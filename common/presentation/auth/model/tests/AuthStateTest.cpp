@@ -123,7 +123,10 @@ TEST(AuthStateTest, ACodeIsValidAtExactlyFiveCharacters)
         QString text;
         bool valid;
     };
-    const QList<Case> cases{{"1234", false}, {"12345", true}, {"123456", false}, {"     ", false},
+    const QList<Case> cases{{"1234", false},
+                            {"12345", true},
+                            {"123456", false},
+                            {"     ", false},
                             {QStringLiteral("\uff11\uff12\uff13\uff14\uff15"), true}};
     for (const Case& c : cases) {
         const AuthState state =
@@ -256,8 +259,8 @@ TEST(AuthStateTest, TextFormsHideSecrets)
     EXPECT_FALSE(text.contains("secret12"));
     EXPECT_TRUE(text.contains("Password=AuthInputItem(id=Password, text=***"));
     EXPECT_TRUE(text.contains("text=13812345678"));
-    const AuthState code =
-        AuthStateHelper::restoreCode("a@b.cn", AuthMethod::Email, std::nullopt, std::nullopt).changeText("Code", "12345");
+    const AuthState code = AuthStateHelper::restoreCode("a@b.cn", AuthMethod::Email, std::nullopt, std::nullopt)
+                               .changeText("Code", "12345");
     EXPECT_FALSE(toString(code).contains("12345"));
     EXPECT_EQ(toString(AuthAction(SelectTab{AuthMethod::Email})), "SelectTab(method=Email)");
     EXPECT_EQ(toString(AuthAction(Close{})), "Close");

@@ -10,8 +10,8 @@ namespace tanvex::common::auth {
 namespace {
 
 using account::AuthMethod;
-using testing::EventLog;
 using testing::apiFailure;
+using testing::EventLog;
 using testing::itemOf;
 using testing::type;
 using utils::AuthFormError;
@@ -35,10 +35,7 @@ protected:
         return vm;
     }
     // Every value the global loading indicator took, "on" or "off".
-    QStringList loadingHistory()
-    {
-        return *m_loadings;
-    }
+    QStringList loadingHistory() { return *m_loadings; }
     void watchLoading()
     {
         m_watch.launch(loading->loadingInfo().collect([log = m_loadings](std::optional<text::LoadingInfo> l) {
@@ -121,7 +118,8 @@ TEST_F(AuthPipelineTest, BackEndRefusalsShowAFiveSecondSnackBarAndReportTheFailu
         const char* errorParam;
         const char* key;
     };
-    const QList<Case> cases{{23, "23", "error_wrong_password"}, {999, "-1", "undefined_error"},
+    const QList<Case> cases{{23, "23", "error_wrong_password"},
+                            {999, "-1", "undefined_error"},
                             {13, "13", "user_not_found"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -244,9 +242,9 @@ TEST_F(AuthPipelineTest, EventsAreNamedByTheFormsTypeAndModeAtTheMomentOfSending
         coroutines::Task<Result<void>> validateCode(QString) override { co_return Result<void>{}; }
         coroutines::Task<Result<void>> setNewPassword(QString) override { co_return Result<void>{}; }
     };
-    const auto restore = presentation::makeViewModel<RestoreVMImpl>(
-        AuthMethod::Email, deps, context, checker, account, std::make_shared<Manager>(), loading, tracking, configs,
-        support, snackBar);
+    const auto restore = presentation::makeViewModel<RestoreVMImpl>(AuthMethod::Email, deps, context, checker, account,
+                                                                    std::make_shared<Manager>(), loading, tracking,
+                                                                    configs, support, snackBar);
     type(*restore, "Email", "a@b.cn");
     restore->sendAction(AuthRequest{});
     settle();

@@ -27,8 +27,8 @@ protected:
     }
     std::shared_ptr<RestoreNewPasswordVMImpl> step3()
     {
-        return presentation::makeViewModel<RestoreNewPasswordVMImpl>(deps, context, checker, account, manager,
-                                                                     loading, tracking, configs, support, snackBar);
+        return presentation::makeViewModel<RestoreNewPasswordVMImpl>(deps, context, checker, account, manager, loading,
+                                                                     tracking, configs, support, snackBar);
     }
     template <class VM>
     std::shared_ptr<VM> change()
@@ -55,8 +55,9 @@ TEST_F(RestoreChangeTest, RestoreByPhoneKeepsTheLoginAndTheReturnedCodeThroughTh
     const AuthState code = second->stateValue();
     EXPECT_EQ(code.pendingLogin(), "8613812345678");
     EXPECT_EQ(code.stepInfo(), StepInfo(2, 3));
-    EXPECT_EQ(code.title(), text::TextData(text::TextResourceWithStringArgs{
-                                "auth_confirm_code_phone_title", "common", {"8613812345678"}}));
+    EXPECT_EQ(code.title(),
+              text::TextData(
+                  text::TextResourceWithStringArgs{"auth_confirm_code_phone_title", "common", {"8613812345678"}}));
     type(*second, "Code", "54321");
     second->sendAction(AuthRequest{});
     settle();

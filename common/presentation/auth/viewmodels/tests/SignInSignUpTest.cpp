@@ -85,9 +85,9 @@ TEST_F(SignInSignUpTest, ASampleMailAccountTakesTheLoginAndPasswordAndNothingIsR
     settle();
     EXPECT_EQ(account->calls, QStringList({"changeAccountData(new@tanvex.test, secret12)"}));
     EXPECT_EQ(navigator.calls, QStringList({"replaceStackWithMain"}));
-    EXPECT_EQ(events(), QStringList({"SignUp/screen_launch", "SignUp/email_registration_samplemail_button_click",
-                                     "SignUp/email_registration_samplemail_success",
-                                     "SignUp/account_created_popup_displayed"}));
+    EXPECT_EQ(events(),
+              QStringList({"SignUp/screen_launch", "SignUp/email_registration_samplemail_button_click",
+                           "SignUp/email_registration_samplemail_success", "SignUp/account_created_popup_displayed"}));
 }
 
 TEST_F(SignInSignUpTest, WithoutASampleMailAccountTheRegistrationGoesThroughTheAutomaticOne)
