@@ -20,7 +20,10 @@ pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
 ikev2_args=()
 helper_ikev2_args=()
+openvpn_args=()
 if [ "$(id -u)" -eq 0 ]; then
+  # The list's OpenVPN servers then point at the local OpenVPN servers started below.
+  openvpn_args=(--server-address 127.0.0.1)
   rm -f "$profile/ikev2/responder.json"
   /usr/bin/python3 "$root/tools/fake_service/ikev2_responder.py" --profile "$profile" &
   pids+=($!)
@@ -43,7 +46,7 @@ fi
 #   TANVEX_SERVICE_ARGS="--no-auto-registration --account user@tanvex.test:secret12" make run
 read -r -a service_args <<< "${TANVEX_SERVICE_ARGS:-}"
 /usr/bin/python3 "$root/tools/fake_service/fake_service.py" --profile "$profile/service" --servers 500 \
-  "${ikev2_args[@]}" "${service_args[@]}" &
+  "${ikev2_args[@]}" "${openvpn_args[@]}" "${service_args[@]}" &
 service_pid=$!
 pids+=("$service_pid")
 
@@ -53,6 +56,23 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 echo "run: fake service ready ($profile/service/service.json)"
+
+# As root, OpenVPN servers on the loopback address (UDP 1194, TCP 443) for the list's OpenVPN
+# servers: they take the accounts' VPN logins and push an address only, no routes.
+if [ "${#openvpn_args[@]}" -gt 0 ]; then
+  /usr/bin/python3 "$root/tools/fake_service/openvpn_server.py" --service-json "$profile/service/service.json" &
+  pids+=($!)
+  for _ in $(seq 1 300); do
+    [ -s "$profile/service/openvpn-server/server.json" ] && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$profile/service/openvpn-server/server.json" ]; then
+    echo "run: OpenVPN servers ready on 127.0.0.1 (udp 1194, tcp 443)"
+  else
+    echo "run: the OpenVPN servers did not start; the list's OpenVPN servers do not connect" >&2
+  fi
+fi
 
 # The client's settings for this service, written into the profile the program starts with.
 # No session bus either: the profile's secrets then stay in its own keychain file instead of the

@@ -44,10 +44,11 @@ QString SparkleUpdateManager::feedURLString()
                                                  m_appCastDefaultUrl);
 }
 
-bool SparkleUpdateManager::willInstallUpdateOnQuit(const platform::updater::AppcastItem&, const QString&,
+bool SparkleUpdateManager::willInstallUpdateOnQuit(const platform::updater::AppcastItem&, const QString& path,
                                                    std::function<void()> immediateInstallationBlock)
 {
     m_installBlock = std::move(immediateInstallationBlock);
+    m_readyPath = path;
     if (m_onUpdateReady) {
         m_onUpdateReady(true);
     }
@@ -57,6 +58,7 @@ bool SparkleUpdateManager::willInstallUpdateOnQuit(const platform::updater::Appc
 void SparkleUpdateManager::didNotFindUpdate(const common::Error&)
 {
     m_installBlock = nullptr;
+    m_readyPath.reset();
     if (m_onUpdateReady) {
         m_onUpdateReady(false);
     }

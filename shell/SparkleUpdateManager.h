@@ -36,6 +36,8 @@ public:
 
     [[nodiscard]] platform::updater::Updater& updater() { return *m_updater; }
     [[nodiscard]] bool hasReadyUpdate() const { return static_cast<bool>(m_installBlock); }
+    // Where the verified download of the ready update is kept; none without a ready update.
+    [[nodiscard]] const std::optional<QString>& readyUpdatePath() const { return m_readyPath; }
 
     // The stored "AppCastUrl" of the app's settings.
     [[nodiscard]] static std::optional<QString> storedAppCastUrl();
@@ -45,6 +47,7 @@ private:
     QString m_appCastDefaultUrl;
     std::function<std::optional<QString>()> m_readAppCastUrl;
     std::function<void()> m_installBlock;
+    std::optional<QString> m_readyPath;
     std::function<void(bool)> m_onUpdateReady;
 };
 

@@ -1,25 +1,126 @@
 #include "app/di/CNComponentsModule.h"
 
+#include "app/navigation/RemoteActionNavigator.h"
 #include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/popup/AccountPopUpArgs.h"
+#include "app/navigation/popup/AppPopUpArgs.h"
+#include "app/navigation/providers/MainArgsProvider.h"
+#include "app/navigation/providers/ServerArgsProviders.h"
+#include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/navigation/screen/args/VPNArgs.h"
 #include "app/ui/auth/devices_limit/DeviceSignOut.h"
+#include "app/ui/main/pop_ups/NoInternetTracker.h"
+#include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
+#include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
+#include "app/ui/menu/viewmodels/MenuController.h"
+#include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/menu/viewmodels/MenuVMImpl.h"
+#include "app/ui/vpn/viewmodels/VPNVMImpl.h"
+#include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
+#include "common/features/support/navigator/SupportNavigator.h"
+#include "common/core/network/connectivity/ConnectivityManager.h"
+#include "common/core/remote_config/loader/ConfigLoader.h"
+#include "common/core/remote_config/store/ConfigStore.h"
+#include "common/core/remote_config/update/AppUpdateManager.h"
+#include "common/core/tracking/analytics/UserActionAnalytics.h"
+#include "common/core/utils/AppInfoProvider.h"
+#include "common/core/utils/AppUtils.h"
 #include "common/core/utils/LoadingIndicationManager.h"
+#include "common/core/utils/LocaleManager.h"
 #include "common/features/account/AccountRepository.h"
+#include "common/features/questionnaire/repository/SupportQuestionnaireRepository.h"
+#include "common/features/servers/selection/AppSettings.h"
+#include "common/features/support/messages/SupportRepository.h"
+#include "common/features/vpn/connection/VPNManager.h"
 #include "common/presentation/component/ComponentContext.h"
+#include "common/presentation/platform/ExternalBrowser.h"
+#include "common/presentation/snackbar/SnackBarManager.h"
 
 namespace tanvex::app::di {
 
 using common::di::Module;
 using common::di::Registry;
 
+namespace {
+
+// This desktop's hand-over of a verified update, when the native side registered one.
+std::shared_ptr<DownloadedUpdateOpener> downloadedUpdateOpener(Registry& r)
+{
+    auto openers = r.getAll<DownloadedUpdateOpener>();
+    return openers.empty() ? nullptr : openers.front();
+}
+
+} // namespace
+
 const std::shared_ptr<const Module>& cnComponentsModule()
 {
     static const auto module = Module::create([](Module& m) {
-        // 1: VPNVMImpl, also bound as VPNVM
-        // 2: MenuVMImpl, also bound as MenuVM
+        using namespace common;
+        // The component context, the configuration (as VPNArgs), the root navigator, the menu
+        // controller and the root's RemoteActionNavigator come with the request.
+        m.factory<ui::vpn::VPNVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::VPNArgs>();
+             ui::vpn::VPNVMImpl::Collaborators c;
+             c.configStore = r.get<remote_config::ConfigStore>();
+             auto context = r.get<component::ComponentContext>();
+             c.menuController = r.get<ui::menu::MenuController::Lazy>();
+             c.analytics = r.get<tracking::UserActionAnalytics>();
+             c.localeManager = r.get<utils::LocaleManager>();
+             c.navigator = r.get<navigation::TanvexNavigator>();
+             c.accountRepository = r.get<account::AccountRepository>();
+             c.serversModalArgsProvider = r.get<navigation::ServersModalArgsProvider>();
+             c.serversRepository = r.get<servers::ServersRepository>();
+             c.vpnManager = r.get<vpn::VPNManager>();
+             c.remoteActionNavigator = r.get<navigation::RemoteActionNavigator>();
+             c.connectionTracker = r.get<vpn::VPNConnectionTracker::Lazy>();
+             c.appUtils = r.get<utils::AppUtils>();
+             c.signUpArgsProvider = r.get<navigation::SignUpArgsProvider>();
+             c.chatSupportNavigator = r.get<support::SupportNavigator>();
+             c.websitesRepository = r.get<websites::WebsitesRepository>();
+             c.appInfoProvider = r.get<utils::AppInfoProvider>();
+             c.appSettings = r.get<servers::AppSettings>();
+             // A second, separate instance: the e-mail support.
+             c.emailSupportNavigator = r.get<support::SupportNavigator>();
+             c.permissionManager = r.get<utils::PlatformPermissionManager>();
+             c.identity = r.get<utils::AppIdentity>();
+             return std::make_shared<ui::vpn::VPNVMImpl>(std::move(args), std::move(context), std::move(c));
+         }).bind<ui::vpn::VPNVM>();
+        // The component context and the root navigator come with the request.
+        m.factory<ui::menu::MenuVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto accountRepository = r.get<account::AccountRepository>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             auto localeManager = r.get<utils::LocaleManager>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto configLoader = r.get<remote_config::ConfigLoader>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto remoteActionNavigator = r.get<navigation::RemoteActionNavigator>();
+             auto supportRepository = r.get<support::SupportRepository>();
+             auto appInfoProvider = r.get<utils::AppInfoProvider>();
+             auto mainArgsProvider = r.get<navigation::MainArgsProvider>();
+             auto appSettings = r.get<servers::AppSettings>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             auto updateManager = r.get<remote_config::AppUpdateManager>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto vpnManager = r.get<vpn::VPNManager>();
+             auto opener = downloadedUpdateOpener(r);
+             return presentation::makeViewModel<ui::menu::MenuVMImpl>(context, accountRepository, navigator, browser,
+                                                                      localeManager, configStore, configLoader,
+                                                                      supportNavigator, remoteActionNavigator,
+                                                                      supportRepository, appInfoProvider,
+                                                                      mainArgsProvider, appSettings, loading, snackBars,
+                                                                      updateManager, analytics, vpnManager, opener);
+         }).bind<ui::menu::MenuVM>();
         // 3: EmailSupportVMImpl, also bound as EmailSupportVM
-        // 4: SupportNewMessageVMImpl, also bound as SupportNewMessageVM
+        m.factory<ui::support::SupportNewMessageVMImpl>([](Registry& r) {
+             auto context = r.get<common::component::ComponentContext>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto supportNavigator = r.get<common::support::SupportNavigator>();
+             return std::make_shared<ui::support::SupportNewMessageVMImpl>(context, navigator, supportNavigator);
+         }).bind<ui::support::SupportNewMessageVM>();
         // 5: AccountVMImpl, also bound as AccountVM
         // 6: ChangeLanguageVMImpl, also bound as ChangeLanguageVM
         // 7: DevicesVMImpl, also bound as DevicesVM
@@ -41,12 +142,37 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         // 13: ServerCountriesVMImpl, also bound as ServerCountriesVM
         // 14: CountryServersVMImpl, also bound as CountryServersVM
         // 15: FaqVMImpl, also bound as FaqVM
-        // 16: UpdateVMImpl, also bound as UpdateVM
+        // The component context, the root navigator and the configuration come with the request.
+        m.factory<UpdateVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto questionnaire = r.get<questionnaire::SupportQuestionnaireRepository>();
+             auto supportRepository = r.get<support::SupportRepository>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto args = r.get<navigation::InAppUpdateArgs>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto identity = r.get<utils::AppIdentity>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             auto updateManager = r.get<remote_config::AppUpdateManager>();
+             auto opener = downloadedUpdateOpener(r);
+             return presentation::makeViewModel<UpdateVMImpl>(context, navigator, supportNavigator, questionnaire,
+                                                              supportRepository, configStore, loading, args, appUtils,
+                                                              identity, snackBars, updateManager, opener);
+         }).bind<UpdateVM>();
         // 17: PersonalServersVMImpl, also bound as PersonalServersVM
         // 18: WebsitesVMImpl, also bound as WebsitesVM
         // 19: SettingsVMImpl, also bound as SettingsVM
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
-        // 21: NoInternetVM
+        m.factory<NoInternetVM>([](Registry& r) {
+            auto context = r.get<component::ComponentContext>();
+            auto supportNavigator = r.get<support::SupportNavigator>();
+            auto connectivity = r.get<network::ConnectivityManager>();
+            auto loading = r.get<utils::LoadingIndicationManager>();
+            auto tracker = r.get<NoInternetTracker>();
+            return presentation::makeViewModel<NoInternetVM>(context, supportNavigator, connectivity, loading, tracker);
+        });
         // 22: SplashVM
     });
     return module;

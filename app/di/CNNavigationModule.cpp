@@ -1,10 +1,19 @@
 #include "app/di/CNNavigationModule.h"
 
+#include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
 #include "app/ui/auth/AuthFlowDependenciesImpl.h"
+#include "app/ui/support/SupportNavigationCoreImpl.h"
+#include "app/ui/main/pop_ups/NoInternetLaunchCheck.h"
+#include "app/ui/main/pop_ups/NoInternetTracker.h"
+#include "app/ui/main/pop_ups/PopUpManager.h"
 #include "common/core/app/App.h"
+#include "common/core/cache/settings/SettingsStore.h"
+#include "common/core/network/connectivity/ConnectivityManager.h"
+#include "common/core/remote_config/update/AppUpdateManager.h"
+#include "common/core/tracking/analytics/UserActionAnalytics.h"
 #include "common/core/di/Registry.h"
 #include "common/core/remote_config/store/ConfigStore.h"
 #include "common/core/utils/AppUtils.h"
@@ -61,11 +70,26 @@ const std::shared_ptr<const Module>& cnNavigationModule()
                                                                               common::app::applicationScope());
             },
             {.createdAtStart = true});
-        // 5: PopUpManager, factory: (TanvexNavigator from the request, SettingsStore, VPNManager,
-        //    AccountRepository, ConfigStore, AppUpdateManager, AppInfoProvider, AppLifecycle,
-        //    ConnectivityManager, NoInternetTracker, NoInternetLaunchCheck)
-        // 6: NoInternetTracker, singleton: (UserActionAnalytics, ConnectivityManager, VPNManager)
-        // 7: NoInternetLaunchCheck, singleton
+        // The manager takes the eight collaborators it uses, the navigator from the request.
+        m.factory<PopUpManager>([](Registry& r) {
+            auto navigator = r.get<navigation::TanvexNavigator>();
+            auto settingsStore = r.get<settings::SettingsStore>();
+            auto vpnManager = r.get<vpn::VPNManager>();
+            auto configStore = r.get<remote_config::ConfigStore>();
+            auto updateManager = r.get<remote_config::AppUpdateManager>();
+            auto connectivity = r.get<network::ConnectivityManager>();
+            auto tracker = r.get<NoInternetTracker>();
+            auto launchCheck = r.get<NoInternetLaunchCheck>();
+            return std::make_shared<PopUpManager>(navigator, settingsStore, vpnManager, configStore, updateManager,
+                                                  connectivity, tracker, launchCheck);
+        });
+        m.single<NoInternetTracker>([](Registry& r) {
+            auto analytics = r.get<tracking::UserActionAnalytics>();
+            auto connectivity = r.get<network::ConnectivityManager>();
+            auto vpnManager = r.get<vpn::VPNManager>();
+            return std::make_shared<NoInternetTracker>(analytics, connectivity, vpnManager);
+        });
+        m.single<NoInternetLaunchCheck>([] { return std::make_shared<NoInternetLaunchCheck>(); });
         // 8: SettingsReconnectReminder, factory: (VPNManager, TanvexNavigator from the request,
         //    SettingsStore)
         m.factory<utils::AppWebLauncher>([](Registry& r) {
@@ -76,8 +100,9 @@ const std::shared_ptr<const Module>& cnNavigationModule()
                                                            common::di::webSignInLinkOf(configs),
                                                            common::di::openUrlOf(browser));
         });
-        // 10: SupportNavigationCoreImpl, factory, also bound as SupportNavigatorCore:
-        //     (TanvexNavigator from the request)
+        m.factory<ui::support::SupportNavigationCoreImpl>([](Registry& r) {
+             return std::make_shared<ui::support::SupportNavigationCoreImpl>(r.get<navigation::TanvexNavigator>());
+         }).bind<support::SupportNavigatorCore>();
         // 11: CNSetupNavigatorImpl, singleton, also bound as CNSetupNavigator: (a new
         //     MainArgsProvider, WWInitialSetUp)
         m.factory<ui::auth::AuthFlowDependenciesImpl>([](Registry& r) {

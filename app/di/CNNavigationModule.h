@@ -15,6 +15,8 @@ namespace tanvex::app::di {
 //      ServersRepository, LocaleManager, AppUtils, AccountRepository; the application scope)
 //   9. AppWebLauncher, factory: (the token of AccountRepository, the web sign-in link of
 //      ConfigStore, ExternalBrowser)
+//   10. SupportNavigationCoreImpl, factory, also bound as SupportNavigatorCore: (TanvexNavigator
+//       from the request)
 [[nodiscard]] const std::shared_ptr<const common::di::Module>& cnNavigationModule();
 
 } // namespace tanvex::app::di

@@ -3,14 +3,11 @@
 #include "app/navigation/screen/args/AccountArgs.h"
 #include "app/resources/AppString.h"
 #include "app/texts/AppTexts.h"
-
-#include <QLoggingCategory>
+#include "common/core/remote_config/store/Links.h"
 
 namespace tanvex::app::navigation {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPopUps, "tanvex.app.navigation.popups")
 
 using common::coroutines::Task;
 
@@ -18,13 +15,9 @@ Task<void> copySupportAddress(std::shared_ptr<common::remote_config::ConfigStore
                               std::shared_ptr<common::utils::AppUtils> appUtils,
                               std::shared_ptr<common::presentation::SnackBarManager> snackBar)
 {
-    const common::remote_config::AppLinks links = co_await configStore->appLinks()->get();
-    const std::optional<QString> email = links.value(common::remote_config::LinkType::Email);
-    if (!email) {
-        qCInfo(lcPopUps) << "No support address to copy";
-        co_return;
-    }
-    appUtils->copyText(*email);
+    // The configured address, else the built-in one: there is always one to copy.
+    const QString email = co_await common::remote_config::emailSupportLink(std::move(configStore));
+    appUtils->copyText(email);
     snackBar->showMessage(common::presentation::SnackBarInfo::success(textData(AppString::copied)));
 }
 

@@ -57,8 +57,8 @@ public:
     [[nodiscard]] SupportQuestionnaireOtherOptionWarningPopUpVM supportQuestionnaireOtherOptionWarning(
         std::shared_ptr<ui::support::SupportQuestionnaireVM> vm) const;
     // onOpenSettings opens the extensions' settings page, then closes the pop-up. onCopyEmail
-    // copies the support address of the remote configuration and says so in a snackbar; without
-    // one it copies nothing and says nothing. The pop-up stays.
+    // copies the support address of the remote configuration (the built-in one when it gives
+    // none) and says so in a snackbar. The pop-up stays.
     [[nodiscard]] SystemExtensionNotGrantedVM systemExtensionNotGranted() const;
     // onSignIn closes the pop-up and makes the screen stack [main screen, sign-in for `method`].
     [[nodiscard]] RestorationSuccessfulVM restorationSuccessful(const SuccessfulRestorationArgs& args) const;

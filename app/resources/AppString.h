@@ -212,6 +212,8 @@ namespace tanvex::app {
     X(regular_update_primary)                   \
     X(regular_update_secondary)                 \
     X(checking_for_update)                      \
+    X(update_download_folder_opened)            \
+    X(update_page_opened)                       \
     /* Settings */                              \
     X(settings_split_tunneling_title)           \
     X(settings_split_tunneling_description)     \
@@ -372,7 +374,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 332);
+static_assert(kAppStringCount == 334);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

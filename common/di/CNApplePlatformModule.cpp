@@ -6,6 +6,7 @@
 #include "common/presentation/platform/ExternalBrowserImpl.h"
 #include "common/presentation/platform/MacOSPermissionManager.h"
 #include "common/presentation/platform/MacOSPlatformUtils.h"
+#include "common/ui/support/SupportCoreImpl.h"
 
 namespace tanvex::common::di {
 
@@ -19,8 +20,14 @@ const std::shared_ptr<const Module>& cnApplePlatformModule()
         m.single<presentation::ExternalBrowserImpl>([](Registry& r) {
              return std::make_shared<presentation::ExternalBrowserImpl>(r.get<DesktopOpener>(), r.get<SharePicker>());
          }).bind<presentation::ExternalBrowser>();
-        // 3: SupportCoreImpl, factory, also bound as SupportCore: (ExternalBrowser, ConfigStore,
-        //    AppInfoProvider, AppIdentity, AccountRepository)
+        m.factory<support::SupportCoreImpl>([](Registry& r) {
+             auto browser = r.get<presentation::ExternalBrowser>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto info = r.get<utils::AppInfoProvider>();
+             auto identity = r.get<utils::AppIdentity>();
+             auto account = r.get<account::AccountRepository>();
+             return std::make_shared<support::SupportCoreImpl>(browser, configStore, info, identity, account);
+         }).bind<support::SupportCore>();
         m.factory<presentation::MacOSPermissionManager>([](Registry& r) {
              return std::make_shared<presentation::MacOSPermissionManager>(
                  r.get<platform::sysext::SystemExtensionManager>(), r.get<platform::sysext::NotificationCenter>());

@@ -9,6 +9,8 @@ namespace tanvex::common::di {
 // The macOS platform module, included by cnPlatformModule. Declares, in order:
 //   - MacOSPlatformUtils, singleton, also bound as DeviceUtils: (SavePanel)
 //   - ExternalBrowserImpl, singleton, also bound as ExternalBrowser: (DesktopOpener, SharePicker)
+//   - SupportCoreImpl, factory, also bound as SupportCore: (ExternalBrowser, ConfigStore,
+//     AppInfoProvider, AppIdentity, AccountRepository)
 //   - MacOSPermissionManager, factory, also bound as PlatformPermissionManager:
 //     (SystemExtensionManager, NotificationCenter)
 //   - MacOSAppUpdateManager, singleton, also bound as AppUpdateManager:

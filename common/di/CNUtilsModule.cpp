@@ -28,6 +28,10 @@
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/repository/ServersListHolderImpl.h"
 #include "common/features/servers/selection/AppSettings.h"
+#include "common/features/support/desk/SupportCore.h"
+#include "common/features/support/messages/SupportRepository.h"
+#include "common/features/support/navigator/SupportNavigatorCore.h"
+#include "common/features/support/navigator/SupportReadiness.h"
 #include "common/features/vpn/logger/VPNLogger.h"
 #include "common/features/websites/dao/WebsitesDao_Impl.h"
 #include "common/features/websites/repository/WebSitesRepositoryImpl.h"
@@ -43,13 +47,14 @@
 #include "common/presentation/snackbar/SnackBarManager.h"
 #include "common/presentation/text/CommonTextResolver.h"
 #include "common/presentation/text/StringsManager.h"
+#include "common/ui/support/SupportInitializer.h"
 
 namespace tanvex::common::di {
 
 const std::shared_ptr<const Module>& cnUtilsModule()
 {
     static const auto module = Module::create([](Module& m) {
-        // 1: SupportNavigatorCore, factory: the no-op SupportNavigatorCore::Stub
+        m.factory<support::SupportNavigatorCore>([] { return support::SupportNavigatorCore::Stub::instance(); });
         m.single<lifecycle::AppLifecycle>([] { return std::make_shared<lifecycle::AppLifecycle>(); });
         m.single<utils::LoadingIndicationManager>([] { return std::make_shared<utils::LoadingIndicationManager>(); });
         m.factory<utils::DeeplinkHandlingUseCase>([] { return utils::DeeplinkHandlingUseCase::Stub(); });
@@ -152,9 +157,18 @@ const std::shared_ptr<const Module>& cnUtilsModule()
             return std::make_shared<utils::StartUpTaskManager>(std::move(tasks), std::move(immediateTasks),
                                                                connectivity);
         });
-        // 25: SupportInitializer, singleton, also bound as StartUpTask: (SupportCore,
-        //     AccountRepository, ConfigStore, ConfigLoader, SupportRepository, AppInfoProvider,
-        //     AppLifecycle, SupportReadiness)
+        m.single<support::SupportInitializer>([](Registry& r) {
+             auto zendesk = r.get<support::SupportCore>();
+             auto account = r.get<account::AccountRepository>();
+             auto configs = r.get<remote_config::ConfigStore>();
+             auto configLoader = r.get<remote_config::ConfigLoader>();
+             auto support = r.get<support::SupportRepository>();
+             auto appInfo = r.get<utils::AppInfoProvider>();
+             auto lifecycle = r.get<lifecycle::AppLifecycle>();
+             auto readiness = r.get<support::SupportReadiness>();
+             return std::make_shared<support::SupportInitializer>(zendesk, account, configs, configLoader, support,
+                                                                  appInfo, lifecycle, readiness);
+         }).bind<utils::StartUpTask>();
         m.single<vpn::VPNLogger>(
             [](Registry& r) {
                 auto settings = r.get<settings::SettingsStore>();

@@ -7,6 +7,8 @@
 namespace tanvex::common::di {
 
 // The application-wide utilities and the start-up machinery. Declares, in order:
+//   1. SupportNavigatorCore, factory: the no-op SupportNavigatorCore::Stub (replaced by the app's
+//      navigation module)
 //   2. AppLifecycle, singleton
 //   3. LoadingIndicationManager, singleton
 //   4. DeeplinkHandlingUseCase, factory: the no-op Stub (replaced by platformCNUtilsModule)
@@ -39,6 +41,9 @@ namespace tanvex::common::di {
 //       ConnectivityManager)
 //   24. StartUpTaskManager, singleton: (every StartUpTask, every ImmediateStartUpTask,
 //       ConnectivityManager)
+//   25. SupportInitializer, singleton, also bound as StartUpTask: (SupportCore,
+//       AccountRepository, ConfigStore, ConfigLoader, SupportRepository, AppInfoProvider,
+//       AppLifecycle, SupportReadiness)
 //   26. VPNLogger, singleton created at start: (SettingsStore, UserActionAnalytics,
 //       AnalyticsManager; the application scope)
 // then includes platformCNUtilsModule.

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Window
 import Tanvex.Platform.WebWindow
 
-// The help-centre window: one web view, titled "Web".
+// The help-centre window: one web view, titled "Web". The view is hidden until its owner shows
+// it, so the window's content area stays empty meanwhile.
 Window {
     id: window
 
@@ -17,5 +18,6 @@ Window {
         id: view
         objectName: "webView"
         anchors.fill: parent
+        visible: false
     }
 }

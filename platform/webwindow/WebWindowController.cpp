@@ -1,16 +1,21 @@
 #include "platform/webwindow/WebWindowController.h"
 
+#include "common/core/coroutines/Delay.h"
+
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcWebWindow, "tanvex.platform.webwindow")
 
 namespace tanvex::platform::webwindow {
 
-WebWindowController::WebWindowController(QQmlEngine* engine, QObject* parent) : QObject(parent)
+WebWindowController::WebWindowController(QQmlEngine* engine, QObject* parent, common::coroutines::CoroutineScope scope)
+    : QObject(parent), m_scope(std::move(scope))
 {
     if (!engine) {
         m_ownEngine = std::make_unique<QQmlEngine>();
@@ -22,6 +27,7 @@ WebWindowController::WebWindowController(QQmlEngine* engine, QObject* parent) : 
 
 WebWindowController::~WebWindowController()
 {
+    m_watch.cancel();
     if (QQuickWindow* window = m_window.data()) {
         // Its destruction hides it; that is no closing by the user.
         disconnect(window, nullptr, this, nullptr);
@@ -29,7 +35,7 @@ WebWindowController::~WebWindowController()
     }
 }
 
-void WebWindowController::show(const QUrl& url)
+void WebWindowController::show(const QString& url, std::function<void()> onLoaded)
 {
     if (m_window) {
         m_window->show();
@@ -37,8 +43,12 @@ void WebWindowController::show(const QUrl& url)
         m_window->requestActivate();
         return;
     }
+    const QUrl address(url, QUrl::StrictMode);
+    if (!address.isValid()) {
+        return;
+    }
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Tanvex/Platform/WebWindow/WebWindow.qml")));
-    QObject* created = component.createWithInitialProperties({{QStringLiteral("url"), url}});
+    QObject* created = component.createWithInitialProperties({{QStringLiteral("url"), address}});
     auto* window = qobject_cast<QQuickWindow*>(created);
     if (!window) {
         qCWarning(lcWebWindow).noquote() << "cannot make the help window:" << component.errorString();
@@ -46,15 +56,48 @@ void WebWindowController::show(const QUrl& url)
         return;
     }
     m_window = window;
+    m_webView = window->findChild<QObject*>(QStringLiteral("webView"));
     // Closing a window hides it: that is the moment it goes.
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
         if (!visible) {
             windowWillClose(window);
         }
     });
+    m_watch.cancel();
+    m_watch = m_scope.launch(watchLoading(m_webView, std::move(onLoaded)));
+    if (QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        window->setPosition(area.x() + (area.width() - Width) / 2, area.y() + (area.height() - Height) / 2);
+    }
     window->show();
+    window->raise();
     window->requestActivate();
     Q_EMIT windowChanged();
+}
+
+common::coroutines::Task<void> WebWindowController::watchLoading(QPointer<QObject> view, std::function<void()> onLoaded)
+{
+    while (view && view->property("pageLoading").toBool()) {
+        co_await common::coroutines::delay(LoadPollMs);
+    }
+    co_await common::coroutines::delay(SettleMs);
+    if (onLoaded) {
+        onLoaded();
+    }
+}
+
+void WebWindowController::executeJs(const QString& script)
+{
+    if (m_webView) {
+        QMetaObject::invokeMethod(m_webView, "runJavaScript", Q_ARG(QString, script));
+    }
+}
+
+void WebWindowController::setWebViewHidden(bool hidden)
+{
+    if (m_webView) {
+        m_webView->setProperty("visible", !hidden);
+    }
 }
 
 void WebWindowController::windowWillClose(QQuickWindow* closed)
@@ -62,6 +105,7 @@ void WebWindowController::windowWillClose(QQuickWindow* closed)
     if (closed != m_window) {
         return;
     }
+    m_watch.cancel();
     m_window.clear();
     disconnect(closed, nullptr, this, nullptr);
     closed->deleteLater();

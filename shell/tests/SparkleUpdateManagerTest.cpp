@@ -79,6 +79,9 @@ TEST_F(SparkleUpdateManagerTest, ANewerSignedUpdateFromTheStoredFeedBecomesReady
             .array();
     EXPECT_FALSE(fetched.isEmpty());
 
+    ASSERT_TRUE(manager->readyUpdatePath().has_value());
+    EXPECT_EQ(QFileInfo(*manager->readyUpdatePath()).fileName(), files.front());
+
     manager->installUpdate();
     ASSERT_EQ(installed.size(), 1);
     EXPECT_TRUE(installed.front().endsWith(files.front()));
@@ -114,6 +117,7 @@ TEST_F(SparkleUpdateManagerTest, ACheckThatFindsNothingClearsAReadyUpdate)
     ASSERT_TRUE(manager->hasReadyUpdate());
     manager->didNotFindUpdate(tanvex::common::Error(tanvex::common::ErrorKind::NotFound, QStringLiteral("none")));
     EXPECT_FALSE(manager->hasReadyUpdate());
+    EXPECT_FALSE(manager->readyUpdatePath().has_value());
     EXPECT_EQ(reports, (std::vector<bool>{true, false}));
     manager->installUpdate();
     EXPECT_TRUE(installed.isEmpty());

@@ -8,7 +8,7 @@
 // picture file unchanged. <output folder>/stored_images.qrc lists them under
 // "/<app resource package>files/" for rcc.
 #include "app/resources/AppResourceRoot.h"
-#include "common/presentation/images/ResourceFileName.h"
+#include "common/core/utils/ResourceFileName.h"
 #include "common/presentation/images/ResourceImageLoader.h"
 
 #include <QDir>
@@ -23,8 +23,8 @@
 
 namespace {
 
-using tanvex::common::images::resourceFileName;
 using tanvex::common::images::ResourceImageLoader;
+using tanvex::common::utils::resourceFileName;
 
 std::optional<char> typeByteOf(const QString& suffix)
 {

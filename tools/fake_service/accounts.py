@@ -233,7 +233,7 @@ class AccountStore:
 
     def account_reply(self, account):
         subscription = {"ok": True, "endAt": account["subscription_end"],
-                        "endAtUtc": _utc_text(account["subscription_end"])}
+                        "endAtUtc": _utc_text(account["subscription_end"]), "createdAt": account.get("created_at", 0)}
         user = {"email": account["email"], "phone": account["phone"], "aToken": account["token"]}
         if account["temp_password"]:
             user["tempPwd"] = account["password"]

@@ -4,6 +4,7 @@ signed download, and the IP-lookup answers."""
 import base64
 import email.utils
 import gzip
+import html
 import io
 import os
 import tarfile
@@ -19,7 +20,7 @@ APP_SECTION = "macos"
 
 
 def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url, update_version, download_page,
-                    web_base, auto_registration=True):
+                    web_base, help_base, auto_registration=True):
     """The main configuration document: shared members at the root, the app section with two
     A/B branches. Each branch replaces the app section with an empty one so the expansion ends."""
     return {
@@ -39,10 +40,21 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
             "telegram": web_base + "/web/telegram",
             "web_login": web_base + "/web/login",
             "twitter": web_base + "/web/twitter",
+            "web_support": help_base + "/web/support",
         },
         "metric_params": {"config_source": "fake_service"},
-        "banners": [],
-        "menu_extra_options": [],
+        "banners": banners(web_base),
+        # Two entries below the side menu's rows: a plain one that opens support, and one with
+        # colours of its own (a gradient) that opens a web page and reports its click.
+        "menu_extra_options": [
+            {"text": {"en": "Contact support", "zh": "联系客服"}, "style": "menu_standard", "action": "support"},
+            {
+                "text": {"en": "Get the promo", "zh": "领取优惠"},
+                "style": {"bg": "horizontal(#FFFA3B1E, #FFFF5101)", "tint": "#FFFFFFFF"},
+                "action": "web(" + web_base + "/web/promo)",
+                "metric": "menu_promo_click",
+            },
+        ],
         APP_SECTION: {
             "split": [
                 {"id": "fake-a", "weight": 50, "metric_params": {"cohort": "a"}, APP_SECTION: {}},
@@ -51,6 +63,52 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
         },
         "release": {"is_promo_code_enabled": True},
     }
+
+
+# The picture of the image banner, served by the update host at /web/banner.svg: 328 x 96, the
+# theme's dark panel with an accent stripe and a line of text.
+BANNER_SVG = (
+    '<svg xmlns="http://www.w3.org/2000/svg" width="656" height="192" viewBox="0 0 328 96">'
+    '<rect width="328" height="96" fill="#FF2E3038"/>'
+    '<rect width="8" height="96" fill="#FFFA3B1E"/>'
+    '<circle cx="280" cy="48" r="30" fill="#FFFA3B1E" fill-opacity="0.35"/>'
+    '<circle cx="280" cy="48" r="18" fill="#FFFA3B1E"/>'
+    '<text x="28" y="44" font-family="Inter, sans-serif" font-size="18" font-weight="600" fill="#FFFFFFFF">'
+    'Protected</text>'
+    '<text x="28" y="68" font-family="Inter, sans-serif" font-size="13" fill="#A6FFFFFF">'
+    'Your connection is private</text>'
+    '</svg>\n')
+
+
+def banners(web_base):
+    """The remote banners: a text banner while not connected, a picture while connected."""
+    return [
+        {
+            "type": "info",
+            "action": "share",
+            "condition": "vpn(!=connected)",
+            "metric": "fake_info_banner",
+            "action_metric": "fake_info_banner_click",
+            "action_group": "Banner",
+            "priority": 2,
+            "data": {
+                "text": {"en": "Invite a friend and you both get a free month.",
+                         "zh": "邀请好友，你们都能免费获得一个月。"},
+                "button": {"en": "Invite", "zh": "邀请"},
+                "accent": "#FFFA3B1E",
+                "user_borders": True,
+            },
+        },
+        {
+            "type": "image",
+            "action": "web(" + web_base + "/web/protected)",
+            "condition": "vpn(==connected)",
+            "metric": "fake_image_banner",
+            "action_metric": "fake_image_banner_click",
+            "priority": 1,
+            "data": {"en": web_base + "/web/banner.svg"},
+        },
+    ]
 
 
 class UpdateFeed:
@@ -147,3 +205,56 @@ def ip_answer(info, fields):
         return dict(info)
     names = [f for f in fields.split(",") if f]
     return {name: info[name] for name in names if name in info}
+
+
+# The help centre's articles: id -> locale -> (title, paragraphs). Any other id of digits gets a
+# generic article.
+HELP_LOCALES = ("en-us", "zh-cn")
+HELP_ARTICLES = {
+    "12439350312210": {
+        "en-us": ("Checking the app version",
+                  ["Open the menu: the version stands under the settings button.",
+                   "When an update is ready, the version row says so; tap it to install the update."]),
+        "zh-cn": ("查看应用版本",
+                  ["打开菜单：版本号显示在设置按钮下方。", "有可用更新时，版本一行会提示；点击即可安装更新。"]),
+    },
+}
+
+
+def _page(title, body):
+    return ("<!doctype html><html><head><meta charset=\"utf-8\"><title>%s</title>"
+            "<meta name=\"viewport\" content=\"width=device-width\"><style>"
+            "body{margin:0;font-family:sans-serif;color:#1d1f28;background:#fff;line-height:1.5}"
+            ".header{background:#1d1f28;color:#fff;padding:16px 24px;font-weight:bold}"
+            ".sub-nav{padding:8px 24px;background:#eee;font-size:13px}"
+            ".article-container{display:flex;gap:16px;padding:16px 24px}"
+            ".article-sidebar{min-width:140px;background:#f4f4f4;padding:8px;font-size:13px}"
+            ".article{flex:1}.article-subscribe{margin-top:16px}"
+            ".article-relatives,footer{padding:16px 24px;background:#f4f4f4;font-size:13px}"
+            "</style></head><body>%s</body></html>\n") % (html.escape(title), body)
+
+
+def help_article(locale, article_id):
+    """The page of one article with the help centre's navigation around it: the header, the
+    sub-navigation, the sidebar, the subscribe control, the related articles and the footer."""
+    title, paragraphs = HELP_ARTICLES.get(article_id, {}).get(
+        locale, ("Article %s" % article_id, ["A help-centre article of the local fake service."]))
+    text = "".join("<p>%s</p>" % html.escape(p) for p in paragraphs)
+    body = ("<header class=\"header\">Tanvex Help Centre</header>"
+            "<nav class=\"sub-nav\">Help Centre &rsaquo; General</nav>"
+            "<div class=\"article-container\">"
+            "<aside class=\"article-sidebar\">Articles in this section</aside>"
+            "<article class=\"article\" id=\"article\"><h1>%s</h1>%s"
+            "<div class=\"article-subscribe\"><button>Follow</button></div></article></div>"
+            "<section class=\"article-relatives\">Related articles</section>"
+            "<footer>Tanvex &middot; %s</footer>") % (html.escape(title), text, html.escape(locale))
+    return _page(title, body)
+
+
+def support_form(raw_query, pairs):
+    """The web support form: it shows the query it was opened with, raw and decoded."""
+    rows = "".join("<tr><th>%s</th><td id=\"%s\">%s</td></tr>" % (html.escape(k), html.escape("q-" + k), html.escape(v))
+                   for k, v in pairs)
+    body = ("<h1>Tanvex support</h1><p>Test support form of the local fake service.</p>"
+            "<p>Query: <code id=\"query\">%s</code></p><table>%s</table>") % (html.escape(raw_query), rows)
+    return _page("Tanvex support", body)

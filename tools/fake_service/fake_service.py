@@ -5,8 +5,8 @@
                                                [--state-file FILE] [--seed N] ...
 
 Serves mutual-TLS and plain TLS API domains, tracking domains, an IP-lookup host (plain HTTP),
-an update host with the feed and its download, and a control endpoint (plain HTTP), all on
-loopback. Writes DIR/service.json once everything listens and prints the same JSON. Every
+an update host with the feed and its download, a help host with the web support form and the
+help-centre articles (plain HTTP), and a control endpoint (plain HTTP), all on loopback. Writes DIR/service.json once everything listens and prints the same JSON. Every
 request goes to DIR/requests.jsonl. SIGTERM or SIGINT stops it.
 """
 
@@ -334,7 +334,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(500, _json_bytes({"error": "internal error (fake failure mode)"}))
             return
         route = {"api": service.route_api, "tracking": service.route_tracking, "ip": service.route_ip,
-                 "update": service.route_update}[domain.kind]
+                 "update": service.route_update, "help": service.route_help}[domain.kind]
         try:
             route(self, split.path)
         except Exception as e:  # a fault of the fake must still answer
@@ -452,7 +452,7 @@ class FakeService:
         plan = ([("mtls%d" % (i + 1), "api", True, True) for i in range(args.mtls_domains)]
                 + [("api%d" % (i + 1), "api", True, False) for i in range(args.plain_domains)]
                 + [("track%d" % (i + 1), "tracking", True, False) for i in range(args.tracking_domains)]
-                + [("ip", "ip", False, False), ("update", "update", True, False)])
+                + [("ip", "ip", False, False), ("update", "update", True, False), ("help", "help", False, False)])
         domains = {}
         for index, (name, kind, tls, mtls) in enumerate(plan):
             port = args.port_base + index if args.port_base else 0
@@ -541,6 +541,7 @@ class FakeService:
             "tracking_domains": self._urls("tracking"),
             "ip_lookup_host": "%s:%d" % (self.host, self.domains["ip"].port),
             "ip_lookup_url": self.domains["ip"].url,
+            "help_url": self.domains["help"].url,
             "appcast_url": self.appcast_url,
             "appcast_public_key": self.feed.public_key,
             "update_version": self.feed.version,
@@ -579,7 +580,8 @@ class FakeService:
                 api_domains=self._urls("api", False), mtls_domains=self._urls("api", True),
                 tracking_domains=self._urls("tracking"), appcast_url=self.appcast_url,
                 update_version=self.feed.version, download_page=self.domains["update"].url + "/web/download",
-                web_base=self.domains["update"].url, auto_registration=self.auto_registration)
+                web_base=self.domains["update"].url, help_base=self.domains["help"].url,
+                auto_registration=self.auto_registration)
 
     def route_api(self, h, path):
         params = dict(h.query_pairs)
@@ -652,11 +654,29 @@ class FakeService:
                            "application/rss+xml; charset=utf-8")
         if path == "/macos/" + self.feed.file_name:
             return h._send(200, self.feed.payload, "application/octet-stream")
+        if path == "/web/banner.svg":
+            return h._send(200, content.BANNER_SVG.encode(), "image/svg+xml")
         if path.startswith("/web/"):
             page = "<!doctype html><title>Tanvex</title><p>Test page %s of the local fake service.</p>\n" % (
                 path[5:].replace("<", "&lt;"))
             return h._send(200, page.encode(), "text/html; charset=utf-8")
         return h.send_json(404, {"error": "no such file"})
+
+
+    def route_help(self, h, path):
+        """The web support form (it echoes its query) and the help-centre articles."""
+        if h.command not in ("GET", "HEAD"):
+            return h.send_json(405, {"error": "use GET"})
+        html = "text/html; charset=utf-8"
+        if path == "/web/support":
+            query = urllib.parse.urlsplit(h.path).query
+            return h._send(200, content.support_form(query, h.query_pairs).encode(), html)
+        parts = path.split("/")
+        # "", "hc", locale, "articles", id
+        if (len(parts) == 5 and parts[1] == "hc" and parts[2] in content.HELP_LOCALES and parts[3] == "articles"
+                and parts[4].isdigit()):
+            return h._send(200, content.help_article(parts[2], parts[4]).encode(), html)
+        return h._send(404, b"<!doctype html><title>Not found</title><p>No such page.</p>\n", html)
 
 
 class ControlHandler(http.server.BaseHTTPRequestHandler):

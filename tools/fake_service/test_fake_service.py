@@ -172,6 +172,26 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(document["tracking_domains"], self.info["tracking_domains"])
         self.assertEqual(document["in_app_update"]["app_cast_link"], self.info["appcast_url"])
         self.assertEqual([b["id"] for b in document["macos"]["split"]], ["fake-a", "fake-b"])
+        # The side menu's two extra entries; the promotion's page is served.
+        extras = document["menu_extra_options"]
+        self.assertEqual([(e["style"], e["action"]) for e in extras][0], ("menu_standard", "support"))
+        promo = extras[1]["action"]
+        self.assertTrue(promo.startswith("web(") and promo.endswith("/web/promo)"), promo)
+        self.assertEqual(extras[1]["metric"], "menu_promo_click")
+        status, page = self.client.request(promo[len("web("):-1])
+        self.assertEqual(status, 200, page)
+
+    def test_configuration_has_a_text_banner_off_line_and_a_served_picture_on_line(self):
+        key = self.info["config_authorization_key"]
+        _, document = self.client.json(self.config_url(self.info["api_domains"][0]), headers={"Authorization": key})
+        info, image = document["banners"]
+        self.assertEqual((info["type"], info["condition"]), ("info", "vpn(!=connected)"))
+        self.assertEqual(sorted(info["data"]), ["accent", "button", "text", "user_borders"])
+        self.assertEqual(sorted(info["data"]["text"]), ["en", "zh"])
+        self.assertEqual((image["type"], image["condition"]), ("image", "vpn(==connected)"))
+        status, picture = self.client.request(image["data"]["en"])
+        self.assertEqual(status, 200)
+        self.assertTrue(picture.startswith(b"<svg "))
 
     # ----- server list -----------------------------------------------------------------------------
 
@@ -348,6 +368,37 @@ class FakeServiceTest(unittest.TestCase):
         _, reply = self.client.json(base + "/json")
         self.assertIn("countryCode", reply)
         self.assertIn("query", reply)
+
+    def test_help_host_serves_the_support_form_and_the_articles(self):
+        base = self.info["help_url"]
+        self.assertTrue(base.startswith("http://127.0.0.1:"))
+        _, config = self.client.control("/config")
+        self.assertEqual(config["links"]["web_support"], base + "/web/support")
+
+        # The form shows the query as the browser sent it, and decoded ("%2B" is a plus).
+        status, page = self.client.request(base + "/web/support?version=2.4.0&email=a%2Bb@x.cn")
+        self.assertEqual(status, 200)
+        text = page.decode()
+        self.assertIn('<code id="query">version=2.4.0&amp;email=a%2Bb@x.cn</code>', text)
+        self.assertIn('<td id="q-email">a+b@x.cn</td>', text)
+        self.assertIn('<td id="q-version">2.4.0</td>', text)
+
+        for locale, title in (("en-us", "Checking the app version"), ("zh-cn", "查看应用版本")):
+            with self.subTest(locale):
+                status, page = self.client.request(base + "/hc/%s/articles/12439350312210" % locale)
+                self.assertEqual(status, 200)
+                text = page.decode()
+                self.assertIn("<h1>%s</h1>" % title, text)
+                for removable in ('class="header"', 'class="sub-nav"', 'class="article-sidebar"',
+                                  'class="article-subscribe"', "<footer>", 'class="article-relatives"'):
+                    self.assertIn(removable, text)
+        status, page = self.client.request(base + "/hc/en-us/articles/777")
+        self.assertEqual(status, 200)
+        self.assertIn("<h1>Article 777</h1>", page.decode())
+        for path in ("/hc/de-de/articles/1", "/hc/en-us/articles/abc", "/hc/en-us/1", "/other"):
+            with self.subTest(path):
+                self.assertEqual(self.client.request(base + path)[0], 404)
+        self.assertEqual(self.client.request(base + "/web/support", method="POST", body=b"x")[0], 405)
 
     def test_update_feed_signature_matches_the_download(self):
         status, feed = self.client.request(self.info["appcast_url"])

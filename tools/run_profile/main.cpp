@@ -9,6 +9,7 @@
 #include "common/core/remote_config/store/ConfigKeys.h"
 #include "common/di/keys/IpLookupKeys.h"
 #include "common/features/servers/repository/ServersKeys.h"
+#include "common/features/support/desk/SupportDeskKeys.h"
 #include "platform/keychain/Keychain.h"
 #include "shell/ProgramEnvironment.h"
 
@@ -55,6 +56,10 @@ Task<QString> write(QJsonObject service)
     // The IP lookup of the service (plain HTTP).
     co_await store->set(di::IpLookupKeys::Scheme(), QStringLiteral("http"));
     co_await store->set(di::IpLookupKeys::Host(), service.value(QStringLiteral("ip_lookup_host")).toString());
+    // The help centre's articles come from the fake's help host.
+    if (const QString help = service.value(QStringLiteral("help_url")).toString(); !help.isEmpty()) {
+        co_await store->set(support::SupportDeskKeys::HelpCenterRoot(), help + QStringLiteral("/hc/"));
+    }
     layer->putString(QString::fromLatin1(tanvex::shell::kAppCastPublicKeyKey),
                      service.value(QStringLiteral("appcast_public_key")).toString());
     // The folder of client-app.pfx, root_ca.crt and ca_bundle.crt.

@@ -8,7 +8,12 @@
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/navigation/screen/args/SplashArgs.h"
+#include "app/navigation/testing/RouteHarness.h"
 #include "app/texts/CommonXplTextResolver.h"
+#include "app/ui/main/pop_ups/NoInternetLaunchCheck.h"
+#include "app/ui/main/pop_ups/NoInternetTracker.h"
+#include "app/ui/main/pop_ups/PopUpManager.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/network/NetworkClients.h"
 #include "common/core/network/connectivity/Connectivity.h"
@@ -58,7 +63,9 @@
 #include "common/features/servers/repository/ServersRepositoryImpl.h"
 #include "common/features/servers/selection/AppSettings.h"
 #include "common/features/servers/selection/SelectServerUseCase.h"
+#include "common/features/questionnaire/repository/SupportQuestionnaireRepositoryImpl.h"
 #include "common/features/support/dao/SupportMessagesDao.h"
+#include "common/ui/support/SupportInitializer.h"
 #include "common/features/vpn/connection/VPNConnectionManager.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
 #include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
@@ -234,14 +241,15 @@ TEST_F(WiringTest, TheStartUpTasksComeInTheirOrderEachOnceAndTheManagerHasThemAl
     const std::vector<std::type_index> immediate{typeid(MainArtPrefetch), typeid(common::tracking::FBCoreInitializer),
                                                  typeid(common::tracking::InstallTracker)};
     // The shared StartUpTask key keeps the place of its first writer and names its last: the VPN
-    // manager while the macOS module (whose window title task writes it last) is not there. The
-    // support questionnaire and the support initializer join the list where their modules are.
+    // manager while the macOS module (whose window title task writes it last) is not there.
     const std::vector<std::type_index> tasks{typeid(common::account::AccountRepositoryImpl),
                                              typeid(common::vpn::VPNManagerImpl),
                                              typeid(common::tracking::AnalyticsManagerImpl),
                                              typeid(common::tracking::CrashReporter),
                                              typeid(common::remote_config::ConfigLoaderImpl),
+                                             typeid(common::questionnaire::SupportQuestionnaireRepositoryImpl),
                                              typeid(common::websites::WebSitesRepositoryImpl),
+                                             typeid(common::support::SupportInitializer),
                                              typeid(common::servers::ServersRepositoryImpl)};
     EXPECT_EQ(typesOf(bed.registry().getAll<common::utils::ImmediateStartUpTask>()), immediate);
     EXPECT_EQ(typesOf(bed.registry().getAll<common::utils::StartUpTask>()), tasks);
@@ -346,8 +354,23 @@ INSTANTIATE_TEST_SUITE_P(
         factory<navigation::MainArgsProvider>("MainArgsProvider"),
         factory<navigation::SignUpArgsProvider>("SignUpArgsProvider"),
         single<navigation::ServersModalArgsProvider>("ServersModalArgsProvider"),
-        factory<utils::AppWebLauncher>("AppWebLauncher")),
+        factory<utils::AppWebLauncher>("AppWebLauncher"), single<NoInternetTracker>("NoInternetTracker"),
+        single<NoInternetLaunchCheck>("NoInternetLaunchCheck")),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WiringTest, EachRootGetsAPopUpManagerOfItsOwnOverItsNavigatorAndTheSharedLaunchCheck)
+{
+    navigation::testing::RouteHarness routes({navigation::CNSplashArgs::instance()});
+    const auto params = common::di::Parameters::of(routes.navigator);
+    const auto first = bed.registry().get<PopUpManager>(params);
+    const auto second = bed.registry().get<PopUpManager>(params);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(bed.get<NoInternetLaunchCheck>()->done);
+    EXPECT_EQ(bed.get<NoInternetTracker>()->analytics().group(), tracking::UserActionAnalytics::Group::PopUp);
+    first->onDestroy();
+    second->onDestroy();
+}
 
 TEST_F(WiringTest, TheHoldersResolveTheirObjectOnlyWhenRead)
 {

@@ -4,7 +4,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/images/ImageLoader.h"
-#include "common/presentation/images/ResourceFileName.h"
+#include "common/core/utils/ResourceFileName.h"
 
 #include <QFile>
 
@@ -80,7 +80,7 @@ TEST_P(EveryAppPicture, IsStoredFramedAndDecodes)
     const Result<QByteArray> stored = read(k);
     ASSERT_TRUE(stored) << stored.error().message.toStdString();
     EXPECT_EQ(*stored, readFile(CommonXplImageBytesProvider::storedFilesRoot() + QLatin1Char('/') +
-                                common::images::resourceFileName(k)));
+                                common::utils::resourceFileName(k)));
     ASSERT_EQ(stored->size(), kFiller + 1 + svg.size());
     EXPECT_EQ(stored->at(kFiller), char(1));
     EXPECT_EQ(stored->mid(kFiller + 1), svg);

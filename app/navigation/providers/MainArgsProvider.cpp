@@ -16,40 +16,6 @@ using common::remote_config::BannerType;
 using ui::servers::ServerOptionItem;
 using ui::vpn::BannerState;
 
-common::remote_config::AccessTier conditionTier(common::account::AccessTier tier)
-{
-    switch (tier) {
-    case common::account::AccessTier::None: return common::remote_config::AccessTier::None;
-    case common::account::AccessTier::HasAccount: return common::remote_config::AccessTier::HasAccount;
-    case common::account::AccessTier::General: return common::remote_config::AccessTier::General;
-    case common::account::AccessTier::Vip: return common::remote_config::AccessTier::Vip;
-    }
-    return common::remote_config::AccessTier::None;
-}
-
-common::remote_config::BannerConditionInputs conditionInputs(const common::vpn::BannerConditionInputs& inputs)
-{
-    using State = common::remote_config::ConditionVpnState;
-    common::remote_config::BannerConditionInputs out;
-    if (inputs.account) {
-        out.account = common::remote_config::ConditionAccount{conditionTier(inputs.account->accessTier()),
-                                                              inputs.account->isSampleMail()};
-    }
-    const common::vpn::VPNState& state = inputs.connection;
-    if (state.isError()) {
-        out.connection = {State::Kind::Error, state.cause() == common::vpn::VPNErrorType::FailedConnection
-                                                  ? State::Cause::FailedConnection
-                                                  : State::Cause::Other};
-    } else if (state.isConnected()) {
-        out.connection = {State::Kind::Connected};
-    } else if (state.isIdle()) {
-        out.connection = {State::Kind::Idle};
-    } else {
-        out.connection = {State::Kind::Connecting};
-    }
-    return out;
-}
-
 // The title of the current server's row: "VIP" for a VIP server, then always one blank, then the
 // country's name.
 QString serverTitle(const common::servers::ServerModel& server, const QString& countryName)
@@ -185,7 +151,7 @@ std::optional<ui::vpn::VPNUIState::PromoteConfig> promoteConfigFor(const common:
 
 bool conditionHolds(const BannerModel& banner, const common::vpn::BannerConditionInputs& inputs)
 {
-    return !banner.condition || (*banner.condition)(conditionInputs(inputs));
+    return !banner.condition || (*banner.condition)(common::vpn::toConditionInputs(inputs));
 }
 
 } // namespace tanvex::app::navigation

@@ -110,7 +110,12 @@ public:
     }
     [[nodiscard]] Property<QStringList> remoteImages() const override { return property<QStringList>(); }
     [[nodiscard]] Property<bool> white() const override { return property<bool>(false); }
-    [[nodiscard]] co::Task<std::optional<QString>> appLink(QString) const override { co_return std::nullopt; }
+    // The entry of `links` whose link type has the key.
+    [[nodiscard]] co::Task<std::optional<QString>> appLink(QString key) const override
+    {
+        const std::optional<common::remote_config::LinkType> type = common::remote_config::linkTypeForId(key);
+        co_return type ? links->value.value().value(*type) : std::nullopt;
+    }
     [[nodiscard]] co::Task<QStringList> getApiDomains() override { co_return QStringList{}; }
     [[nodiscard]] co::Task<QStringList> getApiDomainsMtls() override { co_return QStringList{}; }
     [[nodiscard]] co::Task<QStringList> getTrackingDomains() const override { co_return QStringList{}; }
@@ -249,11 +254,12 @@ public:
     void refresh() override {}
 };
 
-// The VPN: its state; connect is counted.
+// The VPN: its state; connect is counted and every disconnect's `silently` recorded.
 class FakeVPNManager final : public common::vpn::VPNManager {
 public:
     co::MutableStateFlow<common::vpn::VPNState> vpnState{common::vpn::VPNState::Idle};
     int connects = 0;
+    QList<bool> disconnects;
 
     [[nodiscard]] co::StateFlow<std::optional<common::servers::ServerModel>> currentServer() const override
     {
@@ -261,7 +267,7 @@ public:
     }
     [[nodiscard]] co::StateFlow<common::vpn::VPNState> state() const override { return vpnState.asStateFlow(); }
     void connect() override { ++connects; }
-    void disconnect(bool) override {}
+    void disconnect(bool silently) override { disconnects.append(silently); }
     void reconnect() override {}
 
 private:
@@ -362,6 +368,7 @@ public:
 class FakeSupportNavigator final : public common::support::SupportNavigator {
 public:
     int supportOpened = 0;
+    int emailOpened = 0;
     QList<QStringList> tickets;
 
     co::Task<void> navigateToSupport(std::optional<common::questionnaire::SupportQuestionRequest>) override
@@ -375,7 +382,11 @@ public:
         tickets.append(extraTags);
         co_return;
     }
-    co::Task<void> openEmailSupport() override { co_return; }
+    co::Task<void> openEmailSupport() override
+    {
+        ++emailOpened;
+        co_return;
+    }
     void openArticle(const QString&) override {}
     co::Task<QString> supportSubject() override { co_return QString(); }
 };

@@ -148,13 +148,15 @@ TEST_F(SimplePopUpsTest, CopyEmailCopiesTheSupportAddressAndSaysSo)
     EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
 }
 
-TEST_F(SimplePopUpsTest, CopyEmailWithoutAnAddressCopiesNothingAndSaysNothing)
+TEST_F(SimplePopUpsTest, CopyEmailWithoutAnAddressCopiesTheBuiltInOne)
 {
+    show(SystemExtensionNotGrantedArgs::instance());
     popUps().systemExtensionNotGranted().onCopyEmail();
     settle(*clock);
-    EXPECT_TRUE(appUtils->copied.isEmpty());
-    EXPECT_EQ(snackText(), "-");
-    EXPECT_EQ(configStore->links->reads, 1);
+    ASSERT_EQ(appUtils->copied.size(), 1);
+    EXPECT_TRUE(appUtils->copied.first().contains(u'@')) << appUtils->copied.first().toStdString();
+    EXPECT_EQ(snackText(), "copied");
+    EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
 }
 
 TEST_F(SimplePopUpsTest, SignInAfterARestoreLeavesTheMainAndTheSignInScreen)

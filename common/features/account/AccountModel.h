@@ -33,10 +33,25 @@ public:
         bool operator==(const ServerPurchaseModel&) const = default;
     };
 
+    // One access record (general or VIP) of the account.
+    struct SubscriptionModel {
+        bool active = false; // the service's "ok"
+        // End of the term in epoch milliseconds; none when the service gave none that parses.
+        std::optional<std::int64_t> end;
+        // When it was created, in epoch milliseconds (0 when the service did not say).
+        std::int64_t createdAt = 0;
+
+        // Active and not ended at `nowMs` (a record without an end has not ended).
+        [[nodiscard]] bool isActiveAt(std::int64_t nowMs) const { return active && (!end || *end > nowMs); }
+        bool operator==(const SubscriptionModel&) const = default;
+    };
+
     // `sampleMailDomain`: the domain of the service's sample-mail addresses (see sampleMailDomain()).
     AccountModel(UserModel user, std::optional<QString> inviteCode, QList<ServerPurchaseModel> personalServers,
                  std::optional<QString> radiusPassword, std::optional<QString> radiusLogin, QList<DeviceModel> devices,
-                 bool isBanned, QString token, const QString& sampleMailDomain = defaultSampleMailDomain());
+                 bool isBanned, QString token, const QString& sampleMailDomain = defaultSampleMailDomain(),
+                 std::optional<SubscriptionModel> general = std::nullopt,
+                 std::optional<SubscriptionModel> vip = std::nullopt);
 
     AccountModel(const AccountModel&) = delete;
     AccountModel& operator=(const AccountModel&) = delete;
@@ -49,6 +64,8 @@ public:
     const QList<DeviceModel> devices;
     const bool isBanned;
     const QString token;
+    const std::optional<SubscriptionModel> general;
+    const std::optional<SubscriptionModel> vip;
 
     [[nodiscard]] const QString& email() const { return user.email; }
     [[nodiscard]] const QString& phone() const { return user.phone; }
@@ -59,6 +76,10 @@ public:
     [[nodiscard]] bool isSampleMail() const { return m_isSampleMail; }
     // The VPN login or password is absent or blank.
     [[nodiscard]] bool isRadiusCredsEmpty() const;
+    // The VIP record is active and has not ended now.
+    [[nodiscard]] bool hasActiveVip() const;
+    // The general record is active and has not ended now.
+    [[nodiscard]] bool hasActiveGeneral() const;
     // A signed-in account always has the Vip tier.
     [[nodiscard]] AccessTier accessTier() const { return AccessTier::Vip; }
 

@@ -53,7 +53,8 @@ bool UserModel::operator==(const UserModel& o) const
 
 AccountModel::AccountModel(UserModel user_, std::optional<QString> inviteCode_, QList<ServerPurchaseModel> servers,
                            std::optional<QString> radiusPassword_, std::optional<QString> radiusLogin_,
-                           QList<DeviceModel> devices_, bool isBanned_, QString token_, const QString& sampleMailDomain)
+                           QList<DeviceModel> devices_, bool isBanned_, QString token_, const QString& sampleMailDomain,
+                           std::optional<SubscriptionModel> general_, std::optional<SubscriptionModel> vip_)
     : user(std::move(user_)),
       inviteCode(std::move(inviteCode_)),
       personalServers(std::move(servers)),
@@ -62,9 +63,32 @@ AccountModel::AccountModel(UserModel user_, std::optional<QString> inviteCode_, 
       devices(std::move(devices_)),
       isBanned(isBanned_),
       token(std::move(token_)),
+      general(std::move(general_)),
+      vip(std::move(vip_)),
       m_login(user.email.isEmpty() ? user.phone : user.email),
       m_isSampleMail(user.email.contains(QLatin1Char('@') + sampleMailDomain))
 {
+}
+
+bool AccountModel::hasActiveVip() const
+{
+    return vip && vip->isActiveAt(utils::now());
+}
+
+bool AccountModel::hasActiveGeneral() const
+{
+    return general && general->isActiveAt(utils::now());
+}
+
+AccountModel::SubscriptionModel SubscriptionInfoResponse::asModel() const
+{
+    std::optional<std::int64_t> end = endAt;
+    if (!end && endAtUtc) {
+        if (const Result<qint64> ms = utils::getUnixTimeMillis(*endAtUtc)) {
+            end = *ms;
+        }
+    }
+    return {ok, end, createdAt.value_or(0)};
 }
 
 bool AccountModel::isRadiusCredsEmpty() const
@@ -172,7 +196,9 @@ AccountModelPtr AccountResponse::asModel(const QString& sampleMailDomain) const
     }
     return std::make_shared<const AccountModel>(user->asModel(token), std::move(invite), std::move(servers),
                                                 radiusPassword, radiusSignIn, std::move(deviceModels), isBanned,
-                                                std::move(modelToken), sampleMailDomain);
+                                                std::move(modelToken), sampleMailDomain,
+                                                general ? std::optional(general->asModel()) : std::nullopt,
+                                                vip ? std::optional(vip->asModel()) : std::nullopt);
 }
 
 bool AccountResponse::operator==(const AccountResponse& o) const

@@ -73,11 +73,15 @@ struct SubscriptionInfoResponse {
     bool ok = false;
     std::optional<std::int64_t> endAt;
     std::optional<QString> endAtUtc;
+    std::optional<std::int64_t> createdAt;
+
+    // The end from "endAt", else from "endAtUtc"; the creation time 0 when absent.
+    [[nodiscard]] AccountModel::SubscriptionModel asModel() const;
     bool operator==(const SubscriptionInfoResponse&) const = default;
 };
 
 TANVEX_JSON_RECORD(SubscriptionInfoResponse, TANVEX_JSON_FIELD(ok, "ok"), TANVEX_JSON_FIELD(endAt, "endAt"),
-                   TANVEX_JSON_FIELD(endAtUtc, "endAtUtc"))
+                   TANVEX_JSON_FIELD(endAtUtc, "endAtUtc"), TANVEX_JSON_FIELD(createdAt, "createdAt"))
 
 // One personal server of an account reply; every key is required.
 struct ServerPurchaseResponse {

@@ -1,7 +1,7 @@
 #include "common/presentation/images/ImageBytesProvider.h"
 
 #include "common/core/coroutines/Background.h"
-#include "common/presentation/images/ResourceFileName.h"
+#include "common/core/utils/ResourceFileName.h"
 
 #include <QFile>
 
@@ -21,7 +21,7 @@ coroutines::Task<Result<QByteArray>> FolderImageBytesProvider::readRawBytes(QStr
         co_return failure(ErrorKind::InvalidArgument, QStringLiteral("An image key must not be empty"));
     }
     // The stored name is made of letters, digits, "_" and "-" only: it stays inside the root.
-    const QString file = m_root + QLatin1Char('/') + resourceFileName(path);
+    const QString file = m_root + QLatin1Char('/') + utils::resourceFileName(path);
     co_return co_await coroutines::onBackground([file, path]() -> Result<QByteArray> {
         QFile f(file);
         if (!f.exists()) {

@@ -1,9 +1,13 @@
 #include "platform/webwindow/WebWindowController.h"
 
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -52,7 +56,7 @@ protected:
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<html><body style='background:#fff'><h1>Help</h1></body></html>");
         page.close();
-        url = QUrl::fromLocalFile(page.fileName());
+        url = QUrl::fromLocalFile(page.fileName()).toString();
     }
     QObject* webView() const
     {
@@ -63,10 +67,14 @@ protected:
         return webView() && !webView()->property("loading").toBool() &&
                webView()->property("loadProgress").toInt() == 100;
     }
+    bool pageShown() const { return webView() && webView()->property("visible").toBool(); }
+    void settle() { tanvex::common::coroutines::settle(*clock); }
 
+    tanvex::common::coroutines::ScopedVirtualClock clock;
+    tanvex::common::coroutines::OwnedScope scope;
     QTemporaryDir dir;
-    QUrl url;
-    WebWindowController controller;
+    QString url;
+    WebWindowController controller{nullptr, nullptr, *scope};
 };
 
 TEST_F(WebWindowControllerTest, ShowsThePageInAWebWindowAndBringsItBackInsteadOfASecond)
@@ -77,17 +85,21 @@ TEST_F(WebWindowControllerTest, ShowsThePageInAWebWindowAndBringsItBackInsteadOf
     EXPECT_EQ(window->title(), QStringLiteral("Web"));
     EXPECT_EQ(window->size(), QSize(550, 800));
     ASSERT_TRUE(waitFor([&]() { return loaded(); }));
-    EXPECT_EQ(webView()->property("url").toUrl(), url);
+    EXPECT_EQ(webView()->property("url").toUrl(), QUrl(url));
+    // Centred on its screen.
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_EQ(window->position(), QPoint(area.x() + (area.width() - 550) / 2, area.y() + (area.height() - 800) / 2));
 
-    controller.show(QUrl(QStringLiteral("https://example.com/other")));
+    controller.show(QStringLiteral("https://example.com/other"));
     EXPECT_EQ(controller.window(), window);
-    EXPECT_EQ(webView()->property("url").toUrl(), url); // not loaded again
+    EXPECT_EQ(webView()->property("url").toUrl(), QUrl(url)); // not loaded again
 }
 
 TEST_F(WebWindowControllerTest, ASecondaryClickShowsNoContextMenu)
 {
     controller.show(url);
     ASSERT_TRUE(waitFor([&]() { return loaded(); }));
+    controller.setWebViewHidden(false);
     QQuickWindow* window = controller.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     // The page may need a moment before it handles input.
@@ -112,6 +124,49 @@ TEST_F(WebWindowControllerTest, ClosingForgetsTheWindowAndTheNextPageOpensANewOn
     ASSERT_TRUE(waitFor([&]() { return first.isNull(); }));
     controller.show(url);
     EXPECT_NE(controller.window(), nullptr);
+}
+
+TEST_F(WebWindowControllerTest, ThePageStaysHiddenAndOnLoadedRuns200MsAfterTheLoadingEnded)
+{
+    int loadedCalls = 0;
+    controller.show(url, [&]() { ++loadedCalls; });
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_FALSE(pageShown());
+    ASSERT_TRUE(waitFor([&]() { return loaded(); }));
+    // The watch looks every 100 ms: the next look finds the page loaded, 200 ms later it reports.
+    clock->advanceBy(100);
+    settle();
+    clock->advanceBy(199);
+    settle();
+    EXPECT_EQ(loadedCalls, 0);
+    clock->advanceBy(1);
+    settle();
+    EXPECT_EQ(loadedCalls, 1);
+    EXPECT_FALSE(pageShown());
+    controller.setWebViewHidden(false);
+    EXPECT_TRUE(pageShown());
+    clock->advanceBy(10'000);
+    settle();
+    EXPECT_EQ(loadedCalls, 1);
+}
+
+TEST_F(WebWindowControllerTest, ClosingTheWindowStopsItsWatch)
+{
+    int loadedCalls = 0;
+    controller.show(url, [&]() { ++loadedCalls; });
+    ASSERT_NE(controller.window(), nullptr);
+    controller.window()->close();
+    ASSERT_TRUE(waitFor([&]() { return controller.window() == nullptr; }));
+    clock->advanceBy(10'000);
+    settle();
+    EXPECT_EQ(loadedCalls, 0);
+}
+
+TEST_F(WebWindowControllerTest, AnAddressThatIsNoUrlOpensNothing)
+{
+    controller.show(QStringLiteral("http://help.test/hc/en us/articles/1"));
+    EXPECT_EQ(controller.window(), nullptr);
+    controller.executeJs(QStringLiteral("1")); // no web view: nothing happens
 }
 
 } // namespace

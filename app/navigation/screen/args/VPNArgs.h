@@ -11,12 +11,6 @@
 #include <cstdint>
 #include <optional>
 
-// A VPN state hashes as its text form ("Idle", "Error(cause=...)"), which follows its equality.
-template <>
-struct tanvex::common::text::ValueForm<tanvex::common::vpn::VPNState> {
-    static std::int32_t hash(const tanvex::common::vpn::VPNState& state) { return textHash(state.toString()); }
-};
-
 namespace tanvex::app::navigation {
 
 // The main connect screen: the first state it shows. Built by MainArgsProvider only.

@@ -18,8 +18,21 @@ namespace tanvex::app {
 
 // The analytics of the no-internet pop-up: its user actions go through `analytics` (the group
 // PopUp). The registry keeps one for the process.
+//
+// An episode opens when the pop-up is first seen on screen (onDisplayed: "no_internet_displayed"
+// once, with what the system said about the network then) and closes when the lack of internet is
+// resolved (onResolved: "no_internet_resolved" with the whole seconds it lasted and what ended
+// it). Main thread only.
 class NoInternetTracker {
 public:
+    // What ended an episode.
+    enum class Recovery {
+        Network, // the probed verdict says online
+        ForeignVpn, // a VPN transport is active that is not this program's connection
+    };
+    // "network", "foreign_vpn".
+    [[nodiscard]] static QString id(Recovery recovery);
+
     NoInternetTracker(std::shared_ptr<const common::tracking::UserActionAnalytics> analytics,
                       std::shared_ptr<common::network::ConnectivityManager> connectivity,
                       std::shared_ptr<common::vpn::VPNManager> vpn);
@@ -34,6 +47,13 @@ public:
     [[nodiscard]] const std::shared_ptr<common::vpn::VPNManager>& vpn() const { return m_vpn; }
     // When the pop-up was first seen in the open episode (the monotonic clock); none outside one.
     [[nodiscard]] std::optional<qint64> displayedAt() const { return m_displayedAt; }
+
+    // Outside an episode: opens one now and sends "no_internet_displayed" with "log" =
+    // "os=online|offline blocked=true|false vpn=on|off". Within one: nothing.
+    void onDisplayed();
+    // Within an episode: closes it and sends "no_internet_resolved" with "log" =
+    // "offline=<whole seconds>s by=<recovery id>". Outside one: nothing.
+    void onResolved(Recovery recovery);
 
 private:
     std::shared_ptr<common::network::ConnectivityManager> m_connectivity;

@@ -3,6 +3,7 @@
 #include "common/core/text/RecordForms.h"
 #include "common/core/text/TextData.h"
 #include "common/core/utils/json/Json.h"
+#include "common/features/websites/repository/WebsiteModel.h"
 #include "common/presentation/images/ImageData.h"
 
 #include <QString>
@@ -27,7 +28,23 @@ struct WebsitesItem {
     [[nodiscard]] std::int32_t hashCode() const { return common::text::recordHash(fields()); }
     // "WebsitesItem(url=..., title=..., icon=..., iconTintHex=..., iconPaddingDp=..., id=...)".
     [[nodiscard]] QString toString() const { return common::text::recordText(u"WebsitesItem", fieldNames(), fields()); }
+
+    // The rows of well-known services: a literal title, the service's own icon, the id of the
+    // stored default site they stand for (Swag has none).
+    [[nodiscard]] static const WebsitesItem& facebook();
+    [[nodiscard]] static const WebsitesItem& twitter();
+    [[nodiscard]] static const WebsitesItem& youtube();
+    [[nodiscard]] static const WebsitesItem& google();
+    [[nodiscard]] static const WebsitesItem& instagram();
+    [[nodiscard]] static const WebsitesItem& pornhub();
+    [[nodiscard]] static const WebsitesItem& swag();
 };
+
+// The row of a stored site. A default site (id "facebook", "twitter", "youtube", "instagram",
+// "google" or "pornhub", compared exactly) shows its preset's title and icon where its own are
+// blank; any other site shows its title and the web icon of its icon address, or, without one,
+// the optimal-server icon tinted black.
+[[nodiscard]] WebsitesItem toWebsitesItem(const common::websites::WebsiteModel& model);
 
 TANVEX_JSON_SERIAL_RECORD(WebsitesItem, "com.tanvex.xpl.ui.websites.model.WebsitesItem",
                           TANVEX_JSON_REQUIRED(url, "url"), TANVEX_JSON_REQUIRED(title, "title"),

@@ -48,6 +48,29 @@ TEST(AuthModeTest, IdsAndAlternatives)
     EXPECT_EQ(id(AuthMethod::Phone), QStringLiteral("phone"));
 }
 
+TEST(AccountModelTest, SubscriptionRecordsAndWhetherTheyAreActiveNow)
+{
+    // Ends in 2100 and 2000; the second only as the service's UTC text.
+    const AccountModelPtr a = decode(R"({"user":{"email":"a@b.c"},
+        "subscriptions":{"ok":true,"endAt":4102444800000,"createdAt":1700000000000},
+        "subscriptions_vip":{"ok":true,"endAtUtc":"2000-01-01 00:00:00"}})")
+                                  .asModel();
+    ASSERT_TRUE(a && a->general && a->vip);
+    EXPECT_EQ(a->general->createdAt, 1700000000000);
+    EXPECT_EQ(a->vip->createdAt, 0);
+    EXPECT_EQ(a->vip->end, 946684800000);
+    EXPECT_TRUE(a->hasActiveGeneral());
+    EXPECT_FALSE(a->hasActiveVip()); // ended
+
+    const AccountModelPtr b = decode(R"({"user":{"email":"a@b.c"},"subscriptions":{"ok":false},
+        "subscriptions_vip":{"ok":true}})")
+                                  .asModel();
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->hasActiveGeneral()); // not active
+    EXPECT_TRUE(b->hasActiveVip()); // no end: not ended
+    EXPECT_FALSE(decode(R"({"user":{"email":"a@b.c"}})").asModel()->general.has_value());
+}
+
 TEST(AccountModelTest, LoginsSampleMailAndRadius)
 {
     const AccountResponse blanks = decode(R"({"user":{"email":"   ","phone":"123"}})");

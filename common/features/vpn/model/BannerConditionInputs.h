@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/remote_config/condition/ConditionInputs.h"
 #include "common/features/account/AccountModel.h"
 #include "common/features/vpn/model/VPNState.h"
 
@@ -15,5 +16,10 @@ struct BannerConditionInputs {
 
     bool operator==(const BannerConditionInputs&) const = default;
 };
+
+// The same facts in the form the remote configuration's conditions read: the account's access
+// tier and whether it was registered automatically (none without an account), and the state's
+// kind, an Error with a cause other than FailedConnection counting as "another" error.
+[[nodiscard]] remote_config::BannerConditionInputs toConditionInputs(const BannerConditionInputs& inputs);
 
 } // namespace tanvex::common::vpn

@@ -56,6 +56,7 @@ class DataImageWithBrush : public QQuickPaintedItem {
     Q_PROPERTY(QPointF layerTranslation READ layerTranslation WRITE setLayerTranslation NOTIFY appearanceChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString requestedSource READ requestedSource NOTIFY statusChanged)
+    Q_PROPERTY(QSizeF pictureSize READ pictureSize NOTIFY statusChanged)
 
 public:
     enum class ContentScale { Fit, Crop, FillBounds, FillWidth, FillHeight, Inside, None };
@@ -91,6 +92,9 @@ public:
     [[nodiscard]] Status status() const { return m_status; }
     // What is loaded now (DataImageSource's describeRequest), empty without a value.
     [[nodiscard]] QString requestedSource() const { return m_requestedSource; }
+    // The size of the picture drawn now, in dp (its shape, for boxes that follow it); empty
+    // before one has loaded.
+    [[nodiscard]] QSizeF pictureSize() const { return m_pictureSize; }
 
     // Where the picture goes in a box of `box`, for a picture of `picture`, before the layer.
     [[nodiscard]] static QRectF placement(QSizeF picture, QSizeF box, ContentScale scale, double horizontalBias,

@@ -5,7 +5,7 @@
 #include "common/core/utils/Loggers.h"
 #include "common/presentation/images/ImageProvider.h"
 #include "common/presentation/images/Prefetcher.h"
-#include "common/presentation/images/ResourceFileName.h"
+#include "common/core/utils/ResourceFileName.h"
 #include "common/presentation/testing/QmlTestScene.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
-#include "common/presentation/images/ResourceFileName.h"
+#include "common/core/utils/ResourceFileName.h"
 #include "common/presentation/images/ResourceImageLoader.h"
 #include "tests/support/CaseText.h"
 
@@ -14,6 +14,7 @@
 using namespace tanvex::common;
 using namespace tanvex::common::coroutines;
 using namespace tanvex::common::images;
+using tanvex::common::utils::resourceFileName;
 
 namespace {
 

@@ -238,6 +238,10 @@ TEST_F(DataImageTest, AResourcePictureFollowsTheLanguageAndTheRemoteReplacement)
     auto* image = scene.find("image");
     ASSERT_TRUE(loaded(image));
     EXPECT_EQ(image->property("requestedSource").toString(), "resource/common/wide");
+    // The picture's shape, for boxes that follow it.
+    const QSizeF picture = image->property("pictureSize").toSizeF();
+    ASSERT_GT(picture.height(), 0);
+    EXPECT_DOUBLE_EQ(picture.width() / picture.height(), 4.0);
     QImage grab = scene.grab();
     // 40 x 10 fitted into 80 x 40: 80 x 20 at the top.
     EXPECT_EQ(grab.pixelColor(40, 5), QColor(0, 255, 0));

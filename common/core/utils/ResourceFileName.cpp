@@ -1,6 +1,6 @@
-#include "common/presentation/images/ResourceFileName.h"
+#include "common/core/utils/ResourceFileName.h"
 
-namespace tanvex::common::images {
+namespace tanvex::common::utils {
 
 QString resourceFileName(const QString& name)
 {
@@ -23,4 +23,4 @@ QString resourceFileName(const QString& name)
     return out;
 }
 
-} // namespace tanvex::common::images
+} // namespace tanvex::common::utils

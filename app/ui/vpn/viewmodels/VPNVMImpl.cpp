@@ -1,0 +1,475 @@
+#include "app/ui/vpn/viewmodels/VPNVMImpl.h"
+
+#include "app/navigation/Push.h"
+#include "app/navigation/popup/AccountPopUpArgs.h"
+#include "app/navigation/popup/AppPopUpArgs.h"
+#include "app/navigation/providers/MainArgsProvider.h"
+#include "app/navigation/screen/args/AccountArgs.h"
+#include "app/navigation/screen/args/MenuArgs.h"
+#include "app/navigation/screen/args/SplashArgs.h"
+#include "app/resources/AppString.h"
+#include "app/texts/AppTexts.h"
+#include "app/ui/websites/model/WebsitesItem.h"
+#include "common/core/app/App.h"
+#include "common/core/coroutines/Delay.h"
+#include "common/presentation/icons/AppVectorIcons.h"
+
+namespace tanvex::app::ui::vpn {
+
+namespace {
+
+namespace co = common::coroutines;
+using co::Flow;
+using co::Task;
+using common::account::AccessTier;
+using common::remote_config::BannerModel;
+using common::remote_config::BannerType;
+using common::tracking::UserActionAnalytics;
+using common::vpn::VPNState;
+using Style = VPNUIState::Bubble::Message::Style;
+
+// The timings of the bubbles.
+constexpr qint64 BubbleGapMs = 300; // after clearing a shown bubble
+constexpr qint64 TemporaryBubbleMs = 3000; // how long a timed bubble shows
+constexpr qint64 ConnectedServerDelayMs = 300; // after the "Connected" message
+// How long after the first Connected the website shortcuts open.
+constexpr qint64 WebsitesDelayMs = 1250;
+
+QString groupOr(const std::optional<QString>& group, UserActionAnalytics::Group fallback)
+{
+    return group.value_or(UserActionAnalytics::key(fallback));
+}
+
+common::presentation::ToolbarAction iconAction(common::icons::AppVectorIcons icon,
+                                               common::presentation::Callback onClick)
+{
+    return common::presentation::ToolbarAction(common::presentation::AnyValue(
+                                                   common::images::ImageData(common::icons::imageData(icon))),
+                                               std::move(onClick));
+}
+
+// The profile button: the account screen of the stored account, made on the application's scope
+// so that it completes when the screen has gone.
+Task<void> openAccount(VPNVMImpl::Collaborators c)
+{
+    const common::account::AccountModelPtr account = co_await c.accountRepository->account()->get();
+    if (!account) {
+        co_return;
+    }
+    c.analytics->invoke(QStringLiteral("profile_clicked"), UserActionAnalytics::Group::Main);
+    const QString locale = co_await c.localeManager->currentLocale();
+    const QString deviceId = co_await c.appInfoProvider->deviceId();
+    c.navigator->push(
+        std::make_shared<const navigation::AccountArgs>(navigation::toAccountInfo(account, locale, deviceId)));
+}
+
+VPNUIState initialState(const navigation::VPNArgs& args, const VPNVMImpl::Collaborators& c)
+{
+    std::optional<BannerState> banner;
+    if (args.banner) {
+        const navigation::VPNArgs::BannerArgs& b = *args.banner;
+        c.analytics->invoke(b.metric ? *b.metric + QStringLiteral("_displayed")
+                                     : QString::fromLatin1(VPNVMImpl::DefaultBannerEvent),
+                            groupOr(b.actionGroup, UserActionAnalytics::Group::Banner));
+        banner =
+            BannerState{b.info,
+                        MainAction::RemoteBannerAction(b.action, b.actionMetric,
+                                                       UserActionAnalytics::key(UserActionAnalytics::Group::Main))};
+    }
+    const common::text::TextData title = common::text::TextString{QStringLiteral("VPN")};
+    common::presentation::Callback onMenu([analytics = c.analytics, menu = c.menuController] {
+        analytics->invoke(QStringLiteral("menu_open"), UserActionAnalytics::Group::Main);
+        menu->openMenu();
+    });
+    std::optional<common::presentation::ToolbarAction> profile;
+    if (args.hasAccount) {
+        profile =
+            iconAction(common::icons::AppVectorIcons::Profile,
+                       common::presentation::Callback([c] { common::app::applicationScope().launch(openAccount(c)); }));
+    }
+    const common::presentation::ToolbarState toolbar(title, iconAction(common::icons::AppVectorIcons::Menu, onMenu),
+                                                     profile, title);
+    return VPNUIState(std::move(banner), c.localeManager->locale().value(), toolbar, args.choice, args.state,
+                      std::nullopt, args.promoteText, BottomSheetState::State::Closed, QString());
+}
+
+} // namespace
+
+common::text::TextData bubbleMessageForError(const VPNState& state)
+{
+    return textData(state.cause() == common::vpn::VPNErrorType::PermissionDenied
+                        ? AppString::main_message_state_error_permission
+                        : AppString::main_message_state_error);
+}
+
+servers::ServerOptionItem serverChip(const std::optional<common::servers::ServerModel>& server, const QString& locale,
+                                     common::utils::AppUtils& appUtils)
+{
+    if (!server) {
+        return servers::ServerOptionItem::optimal(false);
+    }
+    const QString tier = server->accessTier == AccessTier::Vip ? QStringLiteral("VIP") : QString();
+    const QString country = appUtils.countryNameForLocale(locale, server->countryCode).value_or(server->countryName);
+    servers::ServerOptionItem row =
+        servers::ServerOptionItem::server(server->id, common::text::TextString{tier + u' ' + country},
+                                          server->countryCode, server->selected, std::nullopt);
+    row.selected = false;
+    return row;
+}
+
+VPNVMImpl::VPNVMImpl(std::shared_ptr<const navigation::VPNArgs> args,
+                     std::shared_ptr<common::component::ComponentContext> componentContext, Collaborators collaborators)
+    : VPNVM([args, collaborators] { return initialState(*args, collaborators); }, std::move(componentContext)),
+      m_c(std::move(collaborators)),
+      m_mainAnalytics(m_c.analytics, UserActionAnalytics::Group::Main),
+      m_isTv(m_c.identity->isTv())
+{
+    m_sheetBackCallback =
+        common::presentation::onBackPressed(*this, common::component::BackCallback::PriorityDefault,
+                                            std::function<Task<void>()>([this]() -> Task<void> {
+                                                update([](VPNUIState s) {
+                                                    return s.withSupportState(BottomSheetState::State::Closed);
+                                                });
+                                                co_return;
+                                            }));
+    m_bannerInputs =
+        co::distinctUntilChanged(co::combine(m_c.accountRepository->account()->flow(), m_c.vpnManager->state().asFlow(),
+                                             [](common::account::AccountModelPtr account, VPNState state) {
+                                                 return common::vpn::BannerConditionInputs{std::move(account), state};
+                                             }));
+    observe();
+}
+
+VPNVMImpl::~VPNVMImpl()
+{
+    // Nothing launched here may run once the members are gone, and back presses go elsewhere.
+    viewModelScope().cancel();
+    backHandler()->unregisterCallback(m_sheetBackCallback);
+}
+
+Flow<QString> VPNVMImpl::region() const
+{
+    return m_c.localeManager->region();
+}
+
+void VPNVMImpl::observe()
+{
+    const co::CoroutineScope& scope = viewModelScope();
+    const auto started = [&scope](auto flow, auto block) {
+        scope.launch(common::presentation::onEachVM(std::move(flow), std::move(block)).collect([](const auto&) {}));
+    };
+    const Flow<QString> locale = m_c.localeManager->locale().asFlow();
+    const Flow<common::account::AccountModelPtr> account = m_c.accountRepository->account()->flow();
+
+    started(locale, [this](const QString& language) {
+        update([&](VPNUIState s) {
+            s.locale = language;
+            return s;
+        });
+    });
+    started(co::combine(m_c.serversRepository->currentServer()->flow(), locale,
+                        [](std::optional<common::servers::ServerModel> server, QString language) {
+                            return std::pair{std::move(server), std::move(language)};
+                        }),
+            [this](const std::pair<std::optional<common::servers::ServerModel>, QString>& pair) {
+                const servers::ServerOptionItem chip = serverChip(pair.first, pair.second, *m_c.appUtils);
+                update([&](const VPNUIState& s) { return s.withServer(chip); });
+            });
+    if (m_isTv) {
+        started(co::distinctUntilChanged(
+                    co::map(account,
+                            [](const common::account::AccountModelPtr& a) { return a ? a->login() : QString(); })),
+                [this](const QString& login) {
+                    update([&](VPNUIState s) {
+                        s.login = login;
+                        return s;
+                    });
+                });
+    }
+    started(m_c.vpnManager->state().asFlow(),
+            [this](const VPNState& state) { viewModelScope().launch(handleWebsitesDisplay(state)); });
+    started(account, [this](const common::account::AccountModelPtr& a) {
+        update([&](VPNUIState s) {
+            s.promotion = navigation::promoteConfigFor(a);
+            return s;
+        });
+    });
+
+    // The banner with the VPN state it was chosen for: a newer (list, inputs) pair replaces the
+    // banner stream of the older one.
+    using Chosen = std::pair<std::optional<BannerState>, VPNState>;
+    auto pairs = co::combine(co::distinctUntilChanged(m_c.configStore->banners()->flow()), m_bannerInputs,
+                             [](QList<BannerModel> banners, common::vpn::BannerConditionInputs inputs) {
+                                 return std::pair{std::move(banners), std::move(inputs)};
+                             });
+    auto chosen =
+        co::flatMapLatest(std::move(pairs),
+                          [this](
+                              std::pair<QList<BannerModel>, common::vpn::BannerConditionInputs> pair) -> Flow<Chosen> {
+                              const VPNState connection = pair.second.connection;
+                              return co::map(bannerFor(std::move(pair.first), std::move(pair.second)),
+                                             [connection](std::optional<BannerState> banner) {
+                                                 return Chosen{std::move(banner), connection};
+                                             });
+                          });
+    started(std::move(chosen), [this](const Chosen& c) {
+        update([&](VPNUIState s) {
+            s.bannerState = c.first;
+            s.state = c.second;
+            return s;
+        });
+    });
+
+    // At once: the back callback follows the sheet, and the bubble follows the VPN.
+    scope.launch(co::distinctUntilChanged(co::map(common::presentation::stateFlow(*this), [](const VPNUIState& s) {
+                     return s.supportState;
+                 })).collect([callback = m_sheetBackCallback](BottomSheetState::State state) {
+        callback->setEnabled(state == BottomSheetState::State::Expanded);
+    }));
+    using Pair = std::pair<VPNState, std::optional<common::servers::ServerModel>>;
+    scope.launch(
+        co::collectLatest(co::combine(m_c.vpnManager->state().asFlow(), m_c.serversRepository->currentServer()->flow(),
+                                      [](VPNState state, std::optional<common::servers::ServerModel> server) {
+                                          return Pair{state, std::move(server)};
+                                      }),
+                          [this](Pair pair) { return showInfoBubble(pair.first, std::move(pair.second)); }));
+}
+
+// --- actions ---
+
+void VPNVMImpl::sendAction(MainAction action)
+{
+    viewModelScope().launch(handle(std::move(action)));
+}
+
+Task<void> VPNVMImpl::handle(MainAction action)
+{
+    if (action.as<MainAction::Servers>()) {
+        viewModelScope().launch(handleServersClick());
+    } else if (action.as<MainAction::Logout>()) {
+        m_c.navigator->showPopUp(navigation::LogoutArgs::instance());
+    } else if (action.as<MainAction::MainClick>()) {
+        co_await trackMainClick();
+        viewModelScope().launch(handleMainClick());
+    } else if (action.as<MainAction::PromoteClick>()) {
+        co_await handlePromote();
+    } else if (const auto* support = action.as<MainAction::SupportAction>()) {
+        if (support->type.as<SupportActionType::Email>()) {
+            co_await m_c.emailSupportNavigator->openEmailSupport();
+        } else if (const auto* moved = support->type.as<SupportActionType::NewState>()) {
+            update([state = moved->state](const VPNUIState& s) { return s.withSupportState(state); });
+        } else {
+            co_await m_c.chatSupportNavigator->navigateToSupport(std::nullopt);
+        }
+    } else if (const auto* banner = action.as<MainAction::RemoteBannerAction>()) {
+        for (const auto& [name, value] : banner->metricEventPairs) {
+            m_c.analytics->invoke(name, value);
+        }
+        co_await m_c.remoteActionNavigator->navigate(banner->id);
+    }
+}
+
+Task<void> VPNVMImpl::trackMainClick()
+{
+    // The screen's state decides, not the VPN's: what the user saw when pressing.
+    if (stateValue().state.isIdle()) {
+        m_mainAnalytics.action(QStringLiteral("connect_click"));
+        co_await m_c.connectionTracker->value().touchConnect();
+    } else {
+        m_mainAnalytics.action(QStringLiteral("disconnect_click"));
+        co_await m_c.connectionTracker->value().touchDisconnect();
+    }
+}
+
+Task<void> VPNVMImpl::handleMainClick()
+{
+    if (!m_c.vpnManager->state().value().isIdle()) {
+        m_c.vpnManager->disconnect(false);
+        co_return;
+    }
+    const AccessTier tier = co_await m_c.accountRepository->accessTier()->get();
+    if (tier == AccessTier::None) {
+        if (m_isTv) {
+            m_c.navigator->push(std::make_shared<const navigation::SignInArgs>());
+        } else {
+            signUp();
+        }
+        co_return;
+    }
+    if (!co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+        m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+        co_return;
+    }
+    m_c.vpnManager->connect();
+}
+
+Task<void> VPNVMImpl::handleServersClick()
+{
+    const AccessTier tier = co_await m_c.accountRepository->accessTier()->get();
+    if (tier == AccessTier::None) {
+        if (m_isTv) {
+            m_c.navigator->push(std::make_shared<const navigation::SignInArgs>());
+        } else {
+            signUp();
+        }
+        co_return;
+    }
+    if (!co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+        m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+        co_return;
+    }
+    co_await navigation::push(*m_c.navigator, *m_c.serversModalArgsProvider);
+}
+
+void VPNVMImpl::signUp()
+{
+    viewModelScope().launch([navigator = m_c.navigator, provider = m_c.signUpArgsProvider]() -> Task<void> {
+        co_await navigation::push(*navigator, *provider);
+    });
+}
+
+Task<void> VPNVMImpl::handlePromote()
+{
+    const common::account::AccountModelPtr account = co_await m_c.accountRepository->account()->get();
+    if (!account) {
+        co_return;
+    }
+    auto share = std::make_shared<navigation::ShareArgs>(*account);
+    share->transition = navigation::Transition::Fade;
+    m_c.navigator->push(std::move(share));
+}
+
+Task<void> VPNVMImpl::handleWebsitesDisplay(VPNState state)
+{
+    if (m_isTv) {
+        co_return;
+    }
+    if (state.isIdle()) {
+        websitesShown = false;
+        co_return;
+    }
+    if (!state.isConnected() || websitesShown) {
+        co_return;
+    }
+    websitesShown = true;
+    // Read once: switching the setting on later in the same connection changes nothing.
+    if (!co_await m_c.appSettings->showWebsitesAfterSuccessfulConnection()->get()) {
+        co_return;
+    }
+    co_await co::delay(WebsitesDelayMs);
+    const QList<common::websites::WebsiteModel> sites = co_await co::first(m_c.websitesRepository->webSites());
+    QList<websites::WebsitesItem> items;
+    items.reserve(sites.size());
+    for (const auto& site : sites) {
+        items.append(websites::toWebsitesItem(site));
+    }
+    m_c.navigator->push(std::make_shared<const navigation::WebsitesArgs>(std::move(items)));
+}
+
+// --- banners ---
+
+Flow<std::optional<BannerState>> VPNVMImpl::bannerFor(QList<BannerModel> banners,
+                                                      common::vpn::BannerConditionInputs inputs) const
+{
+    const auto none = [] { return co::flowOf<std::optional<BannerState>>({std::nullopt}); };
+    const BannerModel* chosen = nullptr;
+    for (const BannerModel& banner : banners) {
+        if (navigation::conditionHolds(banner, inputs) && (!chosen || banner.priority > chosen->priority)) {
+            chosen = &banner;
+        }
+    }
+    if (!chosen) {
+        return none();
+    }
+    const BannerModel banner = *chosen;
+    m_c.analytics->invoke(banner.metricName ? *banner.metricName + QStringLiteral("_displayed")
+                                            : QString::fromLatin1(DefaultBannerEvent),
+                          groupOr(banner.metricActionGroup, UserActionAnalytics::Group::Banner));
+    const MainAction action =
+        MainAction::RemoteBannerAction(banner.action, banner.actionMetric,
+                                       groupOr(banner.metricActionGroup, UserActionAnalytics::Group::Banner));
+    const Flow<QString> locale = m_c.localeManager->locale().asFlow();
+    switch (banner.type) {
+    case BannerType::Info:
+        // No data, data that is not an info banner, or texts in neither the language nor
+        // English: no banner.
+        return co::map(locale, [banner, action](const QString& language) -> std::optional<BannerState> {
+            const auto info = navigation::toInfoBanner(language, banner);
+            if (!info) {
+                return std::nullopt;
+            }
+            return BannerState{*info, action};
+        });
+    case BannerType::Image:
+        return co::map(locale, [banner, action](const QString& language) -> std::optional<BannerState> {
+            return BannerState{toImageBanner(banner, language), action};
+        });
+    }
+    return none();
+}
+
+// --- bubbles ---
+
+Task<void> VPNVMImpl::showInfoBubble(VPNState state, std::optional<common::servers::ServerModel> server)
+{
+    if (state.isIdle()) {
+        if (m_greetingShown) {
+            update([](const VPNUIState& s) { return s.withoutBubble(); });
+            co_return;
+        }
+        m_greetingShown = true;
+        showTemporaryBubble(textData(AppString::main_message_greetings), Style::Notification);
+        co_await awaitTemporaryBubble();
+    } else if (state == VPNState::Connecting) {
+        showTemporaryBubble(textData(AppString::main_message_state_connecting), Style::Notification);
+        co_await awaitTemporaryBubble();
+    } else if (state.isConnected()) {
+        showTemporaryBubble(textData(AppString::main_message_state_connected), Style::Notification);
+        co_await awaitTemporaryBubble();
+        update([](const VPNUIState& s) { return s.withoutBubble(); });
+        co_await co::delay(ConnectedServerDelayMs);
+        if (server) {
+            update([&](const VPNUIState& s) { return s.withBubble(Bubble::ConnectedServer{*server}); });
+        }
+    } else {
+        if (stateValue().bubble) {
+            update([](const VPNUIState& s) { return s.withoutBubble(); });
+            co_await co::delay(BubbleGapMs);
+        }
+        update([&](const VPNUIState& s) {
+            return s.withBubble(Bubble::Message{bubbleMessageForError(state), Style::Error});
+        });
+    }
+}
+
+Task<void> VPNVMImpl::awaitTemporaryBubble()
+{
+    // The timed bubble belongs to the run that started it: when a newer pair cancels the run, the
+    // bubble ends with it and clears nothing, so it cannot wipe the newer state's bubble.
+    const co::Job job = m_temporaryBubbleJob;
+    try {
+        co_await job.join();
+    } catch (const co::CancelledError&) {
+        job.cancel();
+        throw;
+    }
+}
+
+void VPNVMImpl::showTemporaryBubble(common::text::TextData text, Style style)
+{
+    m_temporaryBubbleJob.cancel();
+    m_temporaryBubbleJob = viewModelScope().launch(temporaryBubble(std::move(text), style));
+}
+
+Task<void> VPNVMImpl::temporaryBubble(common::text::TextData text, Style style)
+{
+    if (stateValue().bubble) {
+        update([](const VPNUIState& s) { return s.withoutBubble(); });
+        co_await co::delay(BubbleGapMs);
+    }
+    update([&](const VPNUIState& s) { return s.withBubble(Bubble::Message{text, style}); });
+    co_await co::delay(TemporaryBubbleMs);
+    update([](const VPNUIState& s) { return s.withoutBubble(); });
+}
+
+} // namespace tanvex::app::ui::vpn

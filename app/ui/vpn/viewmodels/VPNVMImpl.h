@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/navigation/RemoteActionNavigator.h"
+#include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/screen/NavigationArgsProvider.h"
+#include "app/navigation/screen/args/VPNArgs.h"
+#include "app/ui/menu/viewmodels/MenuController.h"
+#include "app/ui/vpn/viewmodels/VPNVM.h"
+#include "common/core/coroutines/Job.h"
+#include "common/core/remote_config/store/ConfigStore.h"
+#include "common/core/tracking/analytics/UserActionAnalytics.h"
+#include "common/core/utils/AppIdentity.h"
+#include "common/core/utils/AppInfoProvider.h"
+#include "common/core/utils/AppUtils.h"
+#include "common/core/utils/LocaleManager.h"
+#include "common/core/utils/PlatformPermissionManager.h"
+#include "common/features/account/AccountRepository.h"
+#include "common/features/servers/repository/ServersRepository.h"
+#include "common/features/servers/selection/AppSettings.h"
+#include "common/features/support/navigator/SupportNavigator.h"
+#include "common/features/vpn/connection/VPNManager.h"
+#include "common/features/vpn/model/BannerConditionInputs.h"
+#include "common/features/vpn/tracker/VPNConnectionTracker.h"
+#include "common/features/websites/repository/WebsitesRepository.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tanvex::app::ui::vpn {
+
+// The working view model of the connect screen.
+//
+// From its construction it keeps the screen state current: the language, the current server's
+// chip, the promotion, the remote banner with the VPN state (all from 0.5 s on; until then the
+// screen shows what the navigation arguments held), the account's login on a television, the
+// support sheet's back handling and the bubble over the connect button (at once).
+//
+// Bubbles: each (VPN state, current server) pair starts a new bubble run and cancels the one
+// before, together with the timed bubble that run started, so a later state never clears the
+// bubble of an earlier one. The first Idle greets ("main_message_greetings", 3 s); Connecting
+// and Connected show their message for 3 s (0.3 s after clearing a shown bubble); 300 ms after
+// the Connected message the connected server's bubble follows and stays; an Error message stays
+// until the state changes.
+//
+// Actions: the connect button connects when Idle (sign-up, or sign-in on a television, without
+// an account; the system-extension pop-up when the permission is refused) and disconnects in
+// every other state; the server chip opens the countries screen after the same checks. After
+// the first Connected of a connection the website shortcuts open 1.25 s later when the setting
+// is on (once per connection, for every instance: websitesShown is re-armed by Idle; never on a
+// television).
+class VPNVMImpl final : public VPNVM {
+public:
+    // The event name of a remote banner without a metric name.
+    static constexpr const char* DefaultBannerEvent = "banner_displayed";
+
+    struct Collaborators {
+        std::shared_ptr<common::remote_config::ConfigStore> configStore;
+        std::shared_ptr<const common::tracking::UserActionAnalytics> analytics;
+        std::shared_ptr<common::utils::LocaleManager> localeManager;
+        std::shared_ptr<navigation::TanvexNavigator> navigator;
+        std::shared_ptr<common::account::AccountRepository> accountRepository;
+        std::shared_ptr<navigation::NavigationArgsProvider> serversModalArgsProvider;
+        std::shared_ptr<common::servers::ServersRepository> serversRepository;
+        std::shared_ptr<common::vpn::VPNManager> vpnManager;
+        std::shared_ptr<navigation::RemoteActionNavigator> remoteActionNavigator;
+        std::shared_ptr<common::vpn::VPNConnectionTracker::Lazy> connectionTracker;
+        std::shared_ptr<common::utils::AppUtils> appUtils;
+        std::shared_ptr<navigation::NavigationArgsProvider> signUpArgsProvider;
+        // E-mail support; the support chat.
+        std::shared_ptr<common::support::SupportNavigator> emailSupportNavigator;
+        std::shared_ptr<common::support::SupportNavigator> chatSupportNavigator;
+        std::shared_ptr<common::websites::WebsitesRepository> websitesRepository;
+        std::shared_ptr<common::utils::AppInfoProvider> appInfoProvider;
+        std::shared_ptr<common::servers::AppSettings> appSettings;
+        std::shared_ptr<common::utils::PlatformPermissionManager> permissionManager;
+        std::shared_ptr<menu::MenuController> menuController;
+        std::shared_ptr<const common::utils::AppIdentity> identity;
+    };
+
+    VPNVMImpl(std::shared_ptr<const navigation::VPNArgs> args,
+              std::shared_ptr<common::component::ComponentContext> componentContext, Collaborators collaborators);
+    ~VPNVMImpl() override;
+
+    [[nodiscard]] common::coroutines::Flow<QString> region() const override;
+    void sendAction(MainAction action) override;
+
+    // Whether the website shortcuts were opened for the current connection; shared by every
+    // instance, re-armed by Idle.
+    static inline bool websitesShown = false;
+
+private:
+    using Bubble = VPNUIState::Bubble;
+
+    // A state change made now, on the main thread.
+    template <class F>
+    void update(F change)
+    {
+        setStateValue(change(stateValue()));
+    }
+    void observe();
+
+    common::coroutines::Task<void> handle(MainAction action);
+    common::coroutines::Task<void> trackMainClick();
+    common::coroutines::Task<void> handleMainClick();
+    common::coroutines::Task<void> handleServersClick();
+    void signUp();
+    common::coroutines::Task<void> handlePromote();
+    common::coroutines::Task<void> handleWebsitesDisplay(common::vpn::VPNState state);
+
+    // The banner stream of one (banner list, inputs) pair.
+    [[nodiscard]] common::coroutines::Flow<std::optional<BannerState>> bannerFor(
+        QList<common::remote_config::BannerModel> banners, common::vpn::BannerConditionInputs inputs) const;
+
+    common::coroutines::Task<void> showInfoBubble(common::vpn::VPNState state,
+                                                  std::optional<common::servers::ServerModel> server);
+    // Starts the timed bubble (temporaryBubbleJob), cancelling the one running.
+    void showTemporaryBubble(common::text::TextData text, Bubble::Message::Style style);
+    // Waits for the timed bubble to end; cancelled, it cancels the bubble too.
+    common::coroutines::Task<void> awaitTemporaryBubble();
+    common::coroutines::Task<void> temporaryBubble(common::text::TextData text, Bubble::Message::Style style);
+
+    Collaborators m_c;
+    common::tracking::UserActionAnalytics::Grouped m_mainAnalytics;
+    bool m_isTv = false;
+    std::shared_ptr<common::component::BackCallback> m_sheetBackCallback;
+    common::coroutines::Flow<common::vpn::BannerConditionInputs> m_bannerInputs;
+    bool m_greetingShown = false;
+    common::coroutines::Job m_temporaryBubbleJob;
+};
+
+// The text of the bubble of an Error state: the permission's when it was denied, else the
+// general one.
+[[nodiscard]] common::text::TextData bubbleMessageForError(const common::vpn::VPNState& state);
+
+// The current server's chip: the optimal row without a server, else the server's row (not
+// selected) titled "VIP" or "" for its tier, one blank and its country's name in `locale`
+// (the server's own name when there is none).
+[[nodiscard]] servers::ServerOptionItem serverChip(const std::optional<common::servers::ServerModel>& server,
+                                                   const QString& locale, common::utils::AppUtils& appUtils);
+
+} // namespace tanvex::app::ui::vpn

@@ -1,0 +1,109 @@
+#include "common/ui/support/SupportCoreImpl.h"
+
+#include "common/core/cache/settings/ObservableSettings.h"
+#include "common/core/coroutines/Delay.h"
+#include "common/core/remote_config/store/Links.h"
+#include "common/features/support/desk/SupportDeskKeys.h"
+#include "common/ui/support/HelpWindows.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace tanvex::common::support {
+
+namespace {
+
+bool allDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// Percent-encodes everything but the unreserved characters and "@"; "+" is encoded too (a form
+// decoder would read it as a blank).
+QString encoded(const QString& value)
+{
+    // Never the null text: an empty value still gets its "=".
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, "@")) + QLatin1StringView("");
+}
+
+coroutines::Task<void> revealCleanedArticle(QPointer<platform::webwindow::WebWindowController> controller)
+{
+    if (!controller) {
+        co_return;
+    }
+    controller->executeJs(SupportCoreImpl::ArticleCleanUpScript);
+    co_await coroutines::delay(SupportCoreImpl::RevealDelayMs);
+    if (controller) {
+        controller->setWebViewHidden(false);
+    }
+}
+
+} // namespace
+
+SupportCoreImpl::SupportCoreImpl(std::shared_ptr<presentation::ExternalBrowser> browser,
+                                 std::shared_ptr<const remote_config::ConfigStore> configStore,
+                                 std::shared_ptr<utils::AppInfoProvider> info,
+                                 std::shared_ptr<const utils::AppIdentity> identity,
+                                 std::shared_ptr<account::AccountRepository> account,
+                                 std::optional<QString> helpCenterRoot, coroutines::CoroutineScope scope)
+    : m_browser(std::move(browser)),
+      m_configStore(std::move(configStore)),
+      m_info(std::move(info)),
+      m_identity(std::move(identity)),
+      m_account(std::move(account)),
+      m_helpCenterRoot(helpCenterRoot ? std::move(*helpCenterRoot) : storedHelpCenterRoot()),
+      m_scope(std::move(scope))
+{
+}
+
+QString SupportCoreImpl::storedHelpCenterRoot()
+{
+    const auto& key = SupportDeskKeys::HelpCenterRoot();
+    const std::optional<QString> stored = settings::ObservableSettings::standard()->getStringOrNull(key.key());
+    return stored && !stored->isEmpty() ? *stored : *key.defaultValue();
+}
+
+QString SupportCoreImpl::supportFormAddress(const QString& link, const QString& version, const QString& login)
+{
+    QUrl url(link);
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("version"), encoded(version));
+    query.addQueryItem(allDigits(login) ? QStringLiteral("phone") : QStringLiteral("email"), encoded(login));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+coroutines::Task<void> SupportCoreImpl::openSupportForm(std::shared_ptr<presentation::ExternalBrowser> browser,
+                                                        std::shared_ptr<const remote_config::ConfigStore> configStore,
+                                                        std::shared_ptr<const utils::AppIdentity> identity,
+                                                        std::shared_ptr<account::AccountRepository> account)
+{
+    const QString link = co_await remote_config::webSupportLink(configStore);
+    const account::AccountModelPtr stored = co_await account->account()->get();
+    const QString login = stored ? stored->login() : QStringLiteral("0");
+    const QString address = supportFormAddress(link, identity->applicationVersion(), login);
+    if (!browser->openUrl(address)) {
+        throw ErrorException(Error(ErrorKind::InvalidArgument, QStringLiteral("The support form could not be opened")));
+    }
+}
+
+void SupportCoreImpl::openSupport(const QString&, const QStringList&, const SupportFields&, bool)
+{
+    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account));
+}
+
+coroutines::Task<void> SupportCoreImpl::createTicket(QString, QStringList, SupportFields, QString)
+{
+    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account));
+    co_return;
+}
+
+void SupportCoreImpl::openArticle(const QString& articleId, const QString& locale)
+{
+    const QString address = m_helpCenterRoot + locale + QStringLiteral("/articles/") + articleId;
+    auto controller = std::make_shared<QPointer<platform::webwindow::WebWindowController>>();
+    *controller = HelpWindows::shared().open(
+        address, [controller, scope = m_scope]() { scope.launch(revealCleanedArticle(*controller)); }, m_scope);
+}
+
+} // namespace tanvex::common::support

@@ -1,0 +1,133 @@
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/ui/support/SupportCoreImpl.h"
+#include "common/ui/support/testing/SupportFakes.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace tanvex::common::support {
+namespace {
+
+namespace fakes = support::testing;
+
+struct AddressCase {
+    const char* name;
+    const char* link;
+    QString login;
+    const char* expected;
+    // What a form decoder reads as the login ("+" as a blank, as browsers' servers do).
+    QString decodedLogin;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SupportFormAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(SupportFormAddressTest, CarriesTheVersionAndTheLoginUnderItsKind)
+{
+    const AddressCase& c = GetParam();
+    const QString address =
+        SupportCoreImpl::supportFormAddress(QString::fromLatin1(c.link), QStringLiteral("2.4.0"), c.login);
+    EXPECT_EQ(address, QString::fromUtf8(c.expected));
+    // Read back the way a form handler reads it.
+    QString query = QUrl(address).query(QUrl::FullyEncoded);
+    query.replace(u'+', u' ');
+    const QUrlQuery items(query);
+    const QString key = items.hasQueryItem(QStringLiteral("phone")) ? QStringLiteral("phone") : QStringLiteral("email");
+    EXPECT_EQ(items.queryItemValue(key, QUrl::FullyDecoded), c.decodedLogin);
+    EXPECT_EQ(items.queryItemValue(QStringLiteral("version"), QUrl::FullyDecoded), QStringLiteral("2.4.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SupportFormAddressTest,
+    ::testing::Values(
+        AddressCase{"SignedOut", "https://h.test/web/support", QStringLiteral("0"),
+                    "https://h.test/web/support?version=2.4.0&phone=0", QStringLiteral("0")},
+        AddressCase{"DigitsArePhone", "https://h.test/web/support", QStringLiteral("13800000000"),
+                    "https://h.test/web/support?version=2.4.0&phone=13800000000", QStringLiteral("13800000000")},
+        AddressCase{"APlusMakesItAnEmailAndIsEncoded", "https://h.test/web/support", QStringLiteral("+8613800000000"),
+                    "https://h.test/web/support?version=2.4.0&email=%2B8613800000000",
+                    QStringLiteral("+8613800000000")},
+        AddressCase{"EmailWithPlus", "https://h.test/web/support", QStringLiteral("a+b@x.cn"),
+                    "https://h.test/web/support?version=2.4.0&email=a%2Bb@x.cn", QStringLiteral("a+b@x.cn")},
+        AddressCase{"EmptyLoginIsAnEmptyPhone", "https://h.test/web/support", QString(),
+                    "https://h.test/web/support?version=2.4.0&phone=", QString()},
+        AddressCase{"DigitsOfAnyScript", "https://h.test/web/support", QStringLiteral("١٢٣"),
+                    "https://h.test/web/support?version=2.4.0&phone=%D9%A1%D9%A2%D9%A3", QStringLiteral("١٢٣")},
+        AddressCase{"AfterAnExistingQuery", "https://h.test/form?lang=en", QStringLiteral("me@x.cn"),
+                    "https://h.test/form?lang=en&version=2.4.0&email=me@x.cn", QStringLiteral("me@x.cn")},
+        AddressCase{"AmpersandInTheLogin", "https://h.test/form", QStringLiteral("a&phone=1@x.cn"),
+                    "https://h.test/form?version=2.4.0&email=a%26phone%3D1@x.cn", QStringLiteral("a&phone=1@x.cn")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SupportCoreImplTest : public ::testing::Test {
+protected:
+    ~SupportCoreImplTest() override { scope->cancel(); }
+    void settle() { coroutines::settle(*clock); }
+
+    coroutines::ScopedVirtualClock clock;
+    coroutines::OwnedScope scope;
+    std::shared_ptr<fakes::FakeExternalBrowser> browser = std::make_shared<fakes::FakeExternalBrowser>();
+    std::shared_ptr<fakes::FakeConfigStore> configs = std::make_shared<fakes::FakeConfigStore>();
+    std::shared_ptr<fakes::FakeAccountRepository> account = std::make_shared<fakes::FakeAccountRepository>();
+    std::shared_ptr<fakes::TestIdentity> identity = std::make_shared<fakes::TestIdentity>();
+    SupportCoreImpl desk{browser,  configs, std::make_shared<fakes::FakeAppInfoProvider>(),
+                         identity, account, QStringLiteral("https://help.test/hc/"),
+                         *scope};
+};
+
+TEST_F(SupportCoreImplTest, TheSupportFormOpensInTheBrowserWithTheStoredLogin)
+{
+    configs->links.insert(QStringLiteral("web_support"), QStringLiteral("http://127.0.0.1:9/web/support"));
+    account->current.setValue(fakes::makeAccount(QStringLiteral("me@mail.cn"), QStringLiteral("13800000000")));
+    desk.openSupport(QStringLiteral("subject"), {QStringLiteral("Support")}, {{1, QStringLiteral("x")}}, false);
+    settle();
+    EXPECT_EQ(browser->urls,
+              QStringList{QStringLiteral("http://127.0.0.1:9/web/support?version=2.4.0&email=me@mail.cn")});
+}
+
+TEST_F(SupportCoreImplTest, WithoutAConfiguredLinkTheBuiltInFormOpens)
+{
+    desk.openSupport({}, {}, {}, true);
+    settle();
+    EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://tanvex.example/support?version=2.4.0&phone=0")});
+}
+
+TEST_F(SupportCoreImplTest, ATicketOpensTheFormAndTheRestDoesNothing)
+{
+    coroutines::runTest(*clock, desk.createTicket(QStringLiteral("s"), {}, {}, QStringLiteral("m")));
+    settle();
+    EXPECT_EQ(browser->urls.size(), 1);
+    EXPECT_EQ(coroutines::runTest(*clock, desk.activeTicketIds()), QStringList{});
+    bool delivered = false;
+    desk.fetchComments([&](QList<SupportMessage>) { delivered = true; });
+    desk.identify(QStringLiteral("default|tok"));
+    desk.init(remote_config::SupportModel{});
+    desk.openTicket(QStringLiteral("1"));
+    clock->advanceBy(3'600'000);
+    settle();
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(browser->urls.size(), 1);
+}
+
+TEST_F(SupportCoreImplTest, TheHelpCentreRootIsASettingWithABuiltInDefault)
+{
+    EXPECT_EQ(desk.helpCenterRoot(), QStringLiteral("https://help.test/hc/"));
+    SupportCoreImpl fromSettings{browser, configs, std::make_shared<fakes::FakeAppInfoProvider>(), identity, account};
+    EXPECT_EQ(fromSettings.helpCenterRoot(), SupportCoreImpl::storedHelpCenterRoot());
+    EXPECT_TRUE(SupportCoreImpl::storedHelpCenterRoot().endsWith(QStringLiteral("/hc/")));
+}
+
+} // namespace
+} // namespace tanvex::common::support
