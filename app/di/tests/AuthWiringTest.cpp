@@ -28,14 +28,12 @@ namespace auth = common::auth;
 
 class AuthWiringTest : public ::testing::Test {
 protected:
-    // What the child resolver's request carries for a screen of the flow (the support navigator
-    // too, until the registry has its row), and analytics that only record, so that no event of
-    // the forms is still on its way when the test ends.
+    // What the child resolver's request carries for a screen of the flow, and analytics that only
+    // record, so that no event of the forms is still on its way when the test ends.
     Parameters request() const
     {
         Parameters p;
         p.add<navigation::TanvexNavigator>(routes.navigator);
-        p.add<common::support::SupportNavigator>(support);
         p.add<common::tracking::UserActionAnalytics>(tracking);
         p.add<common::component::ComponentContext>(routes.root);
         return p;
@@ -43,8 +41,6 @@ protected:
 
     testbed::RegistryTestbed bed;
     navigation::testing::RouteHarness routes{{std::make_shared<const navigation::SignInArgs>()}};
-    std::shared_ptr<navigation::testing::FakeSupportNavigator> support =
-        std::make_shared<navigation::testing::FakeSupportNavigator>();
     std::shared_ptr<common::tracking::testing::FakeAnalyticsManager> analytics =
         std::make_shared<common::tracking::testing::FakeAnalyticsManager>();
     std::shared_ptr<common::tracking::UserActionAnalytics> tracking =

@@ -5,8 +5,8 @@
 #include "app/navigation/popup/AppPopUpArgs.h"
 #include "app/navigation/screen/args/AccountArgs.h"
 #include "app/navigation/screen/args/MenuArgs.h"
-#include "app/navigation/screen/args/VPNArgs.h"
 #include "app/texts/AppTexts.h"
+#include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "common/core/app/App.h"
 #include "common/presentation/auth/viewmodels/SignInVMImpl.h"
 #include "common/presentation/auth/viewmodels/SignUpVMImpl.h"
@@ -75,27 +75,8 @@ public:
             });
     }
 
-    // Back to the last main connect screen of the stack (its configuration is the VPNArgs the
-    // main screen's view model is made for); nothing when there is none.
-    void popToMain() override
-    {
-        const auto configs = m_navigator->stack().current().configurations();
-        auto last = std::find_if(configs.rbegin(), configs.rend(), [](const navigation::ScreenConfig& c) {
-            return dynamic_cast<const navigation::VPNArgs*>(c.get()) != nullptr;
-        });
-        if (last == configs.rend()) {
-            return;
-        }
-        const navigation::ScreenConfig target = *last;
-        m_navigator->navigate(
-            [target](const TanvexNavigator::Configs& stack) {
-                auto it = std::find_if(stack.begin(), stack.end(), [&](const navigation::ScreenConfig& c) {
-                    return common::navigation::sameConfig(c, target);
-                });
-                return it == stack.end() ? stack : TanvexNavigator::Configs(stack.begin(), it + 1);
-            },
-            {});
-    }
+    // Back to the last main connect screen of the stack; nothing when there is none.
+    void popToMain() override { m_navigator->popTo<vpn::VPNVM>(); }
 
     common::coroutines::Task<void> goToSignIn(AuthMethod method) override
     {

@@ -3,6 +3,7 @@
 #include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/screen/args/VPNArgs.h"
 #include "app/ui/auth/devices_limit/DeviceSignOut.h"
+#include "app/ui/vpn/viewmodels/VPNVM.h"
 
 namespace tanvex::app::ui::auth::testing {
 
@@ -46,6 +47,9 @@ AuthRouteHarness::AuthRouteHarness(std::vector<ScreenPtr> initial)
             return common::presentation::makeViewModel<common::auth::SignUpVMImpl>(
                 common::auth::SignUpSetup{signUp->hasAccount, signUp->method}, flow, std::move(context), checker,
                 repository, loading, tracking, configs, support, snackBar);
+        }
+        if (dynamic_cast<const navigation::VPNArgs*>(config.get())) {
+            return common::presentation::makeViewModel<vpn::VPNVM::Preview>(std::move(context));
         }
         return std::make_shared<QObject>();
     };

@@ -18,10 +18,10 @@ namespace tanvex::app::ui::auth::testing {
 
 namespace co = common::coroutines;
 
-// The app's navigator over real stacks whose sign-in and sign-up entries get real view models
-// (over the bed's collaborators, `repository`, and AuthFlowDependenciesImpl on this navigator),
-// as does the device sign-out pop-up; every other entry and pop-up is a plain object. The web
-// sign-in page and support are recorded.
+// The app's navigator over real stacks. Sign-in and sign-up entries get real view models (over
+// the bed's collaborators, `repository`, and AuthFlowDependenciesImpl on this navigator), the main
+// screen the connect screen's preview view model and the device sign-out pop-up its own; every
+// other entry and pop-up is a plain object. The web sign-in page and support are recorded.
 class AuthRouteHarness : public common::auth::testing::AuthTestBed {
 public:
     using ScreenPtr = std::shared_ptr<const navigation::ScreenVMArgs>;
