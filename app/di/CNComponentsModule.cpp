@@ -2,6 +2,7 @@
 
 #include "app/navigation/RemoteActionNavigator.h"
 #include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/popup/AppPopUpArgs.h"
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
@@ -14,6 +15,7 @@
 #include "app/ui/account/change_language/viewmodels/ChangeLanguageVMImpl.h"
 #include "app/ui/account/devices/viewmodels/DevicesVMImpl.h"
 #include "app/ui/account/logout/viewmodels/LogoutVMImpl.h"
+#include "app/ui/auth/devices_limit/DeviceSignOut.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
@@ -169,7 +171,17 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              return presentation::makeViewModel<screens::DevicesVMImpl>(args, navigator, context, loading, accounts,
                                                                         appInfo, support, snackBars);
          }).bind<screens::DevicesVM>();
-        // 8: DeviceSignOutVMImpl, also bound as DeviceSignOutVM
+        // The request carries the pop-up's DeviceSignOutArgs (a copy, addValue), its component
+        // context and the app's navigator.
+        m.factory<ui::auth::DeviceSignOutVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::DeviceSignOutArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto context = r.get<common::component::ComponentContext>();
+             auto loading = r.get<common::utils::LoadingIndicationManager>();
+             auto account = r.get<common::account::AccountRepository>();
+             return common::presentation::makeViewModel<ui::auth::DeviceSignOutVMImpl>(*args, navigator, context,
+                                                                                       loading, account);
+         }).bind<ui::auth::DeviceSignOutVM>();
         m.factory<screens::LogoutVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
              auto navigator = r.get<navigation::TanvexNavigator>();
