@@ -6,6 +6,7 @@
 #include "app/navigation/providers/SignUpArgsProvider.h"
 #include "app/root/CNSetupNavigatorImpl.h"
 #include "app/root/ww/WWRoot.h"
+#include "app/ui/auth/AuthFlowDependenciesImpl.h"
 #include "app/ui/support/SupportNavigationCoreImpl.h"
 #include "app/ui/main/pop_ups/NoInternetLaunchCheck.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
@@ -25,6 +26,7 @@
 #include "common/features/account/AccountRepository.h"
 #include "common/features/servers/repository/ServersListHolder.h"
 #include "common/features/servers/repository/ServersRepository.h"
+#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/presentation/platform/ExternalBrowser.h"
 
@@ -108,9 +110,15 @@ const std::shared_ptr<const Module>& cnNavigationModule()
              auto wwInitialSetUp = r.get<root::WWInitialSetUp>();
              return std::make_shared<root::CNSetupNavigatorImpl>(mainArgsProvider, wwInitialSetUp);
          }).bind<presentation::CNSetupNavigator>();
-        // 12: AuthFlowDependenciesImpl, factory, also bound as AuthFlowDependencies:
-        //     (TanvexNavigator from the request, SupportNavigator, MainArgsProvider,
-        //     SignUpArgsProvider, AppWebLauncher)
+        m.factory<ui::auth::AuthFlowDependenciesImpl>([](Registry& r) {
+             auto navigator = r.get<navigation::TanvexNavigator>(); // from the request
+             auto support = r.get<support::SupportNavigator>();
+             auto mainArgs = r.get<navigation::MainArgsProvider>();
+             auto signUpArgs = r.get<navigation::SignUpArgsProvider>();
+             auto webLauncher = r.get<utils::AppWebLauncher>();
+             return std::make_shared<ui::auth::AuthFlowDependenciesImpl>(navigator, support, mainArgs, signUpArgs,
+                                                                         webLauncher);
+         }).bind<auth::AuthFlowDependencies>();
     });
     return module;
 }
