@@ -164,6 +164,11 @@ void AppDelegate::attachCore()
             .macAppUpdateHelper = m_macUpdateHelper,
             .mtls = m_environment.mtls,
             .keychain = m_environment.keychain,
+            .readyUpdatePath = [manager =
+                                    std::weak_ptr<SparkleUpdateManager>(m_sparkleManager)]() -> std::optional<QString> {
+                const auto owner = manager.lock();
+                return owner ? owner->readyUpdatePath() : std::nullopt;
+            },
         });
     }
     // 11: front and key.

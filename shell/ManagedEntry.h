@@ -7,8 +7,11 @@
 
 #include "common/core/utils/NativeAppleUtils.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQuickWindow;
 
@@ -36,6 +39,8 @@ struct AttachArguments {
     // system keychain it reads the device id from.
     std::shared_ptr<common::network::MtlsChallengeHandler> mtls;
     std::shared_ptr<platform::Keychain> keychain;
+    // Where the updater keeps the verified download of a ready update (none without one).
+    std::function<std::optional<QString>()> readyUpdatePath;
 };
 
 // The core's entry. Called once per process on the main thread; returns when the core has

@@ -4,9 +4,16 @@
 #include "shell/ProgramEnvironment.h"
 
 #include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+// The help-centre pages' windows.
+Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
 
 int main(int argc, char** argv)
 {
+    // The web engine shares the window's graphics context: it is set up before the application.
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));

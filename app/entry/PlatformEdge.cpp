@@ -1,6 +1,7 @@
 #include "app/entry/PlatformEdge.h"
 
 #include "app/entry/AppBundle.h"
+#include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "common/core/accel/KeychainUtils.h"
 #include "common/core/app/App.h"
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
@@ -104,7 +105,14 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
             platform::tunnel::VPNManager::boundSocketPath(),
             std::make_shared<KeychainPasswordReader>(keychain, bundle));
     });
-    single<platform::browser::DesktopOpener>(m, std::make_shared<platform::browser::DesktopServicesOpener>());
+    const auto opener = std::make_shared<platform::browser::DesktopServicesOpener>();
+    single<platform::browser::DesktopOpener>(m, opener);
+    // "Update now": the verified download's folder, else the offer's page.
+    single<DownloadedUpdateOpener>(m, std::make_shared<DesktopDownloadedUpdateOpener>(
+                                          [ready = services.readyUpdatePath]() -> std::optional<QString> {
+                                              return ready ? ready() : std::nullopt;
+                                          },
+                                          [opener](const QUrl& url) { return opener->open(url); }));
     single<platform::browser::SharePicker>(m, std::make_shared<platform::browser::NoSharePicker>());
     single<platform::browser::SavePanel>(m, std::make_shared<LazySavePanel>(services.engine, services.window));
     // The helper the tunnel library was bound to (its own socket, or the extension's default one).

@@ -2,8 +2,11 @@
 
 #include "common/core/di/Module.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlEngine;
 class QQuickWindow;
@@ -27,6 +30,8 @@ struct DesktopServices {
     // The window's engine, for the save panel (made when a file is first asked for).
     std::function<QQmlEngine*()> engine;
     std::function<QQuickWindow*()> window;
+    // Where the updater keeps a verified download (none: no update is ready).
+    std::function<std::optional<QString>()> readyUpdatePath;
 };
 
 // Registers the desktop's objects as singletons of the types the core asks for.

@@ -86,6 +86,7 @@ void TanvexMacOSEntry::attachWindow(const shell::AttachArguments& arguments)
     DesktopServices desktop;
     desktop.mtls = arguments.mtls;
     desktop.keychain = arguments.keychain;
+    desktop.readyUpdatePath = arguments.readyUpdatePath;
     m_entry->attach(std::move(objects), m_lifecycle, std::move(desktop));
 }
 

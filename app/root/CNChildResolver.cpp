@@ -4,12 +4,28 @@
 #include "app/navigation/screen/args/ScreenArgs.h"
 #include "app/root/InPlacePopUp.h"
 #include "app/root/ww/WWRoot.h"
+#include "app/ui/account/account/viewmodels/AccountVM.h"
+#include "app/ui/account/change_language/viewmodels/ChangeLanguageVM.h"
+#include "app/ui/account/devices/viewmodels/DevicesVM.h"
+#include "app/ui/account/logout/viewmodels/LogoutVM.h"
+#include "app/ui/auth/devices_limit/DeviceSignOut.h"
 #include "app/ui/main/pop_ups/update/UpdateVM.h"
+#include "app/ui/servers/countries/ServerCountriesVM.h"
+#include "app/ui/servers/country_servers/CountryServersVM.h"
+#include "app/ui/servers/personal_servers/PersonalServersVM.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
+#include "app/ui/websites/viewmodels/WebsitesVM.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/utils/Platform.h"
+#include "common/presentation/auth/device_limit/DevicesLimitReached.h"
+#include "common/presentation/auth/has_login/HasAccount.h"
+#include "common/presentation/auth/viewmodels/ChangeVMs.h"
+#include "common/presentation/auth/viewmodels/RestoreVMs.h"
+#include "common/presentation/auth/viewmodels/SignInVMImpl.h"
+#include "common/presentation/auth/viewmodels/SignUpSetup.h"
+#include "common/presentation/auth/viewmodels/SignUpVMImpl.h"
 #include "common/presentation/component/BackHandler.h"
 
 #include <functional>
@@ -43,7 +59,7 @@ struct ScreenRow {
 };
 
 // The configuration class A (or a subclass) gives the registry's VM with the context and the
-// configuration as A, or with what `values` adds.
+// configuration as A.
 template <class A, class VM>
 ScreenRow screen()
 {
@@ -56,6 +72,34 @@ ScreenRow screen()
             }};
 }
 
+// The configuration class A (or a subclass) gives the registry's VM with the context and what
+// `values` adds from the configuration.
+template <class A, class VM, class F>
+ScreenRow screenWith(F values)
+{
+    return {[](const ScreenVMArgs& c) { return dynamic_cast<const A*>(&c) != nullptr; },
+            [values](const CNChildResolver& r, const std::shared_ptr<const ScreenVMArgs>& c, const Context& context) {
+                Parameters p;
+                p.add<ComponentContext>(context);
+                values(p, static_cast<const A&>(*c));
+                return std::static_pointer_cast<QObject>(r.get<VM>(std::move(p)));
+            }};
+}
+
+// The configuration class A gives the registry's VM with the context alone.
+template <class A, class VM>
+ScreenRow contextOnlyScreen()
+{
+    return screenWith<A, VM>([](Parameters&, const A&) {});
+}
+
+// The login kind of a sign-in or restore configuration, alone.
+template <class A>
+void methodOf(Parameters& p, const A& c)
+{
+    p.addValue<common::account::AuthMethod>(c.method);
+}
+
 // The screen table: the first row whose class the configuration is wins (each concrete class has
 // one). Rows come with their screens' view models.
 const std::vector<ScreenRow>& screenRows()
@@ -63,7 +107,26 @@ const std::vector<ScreenRow>& screenRows()
     static const std::vector<ScreenRow> rows{
         screen<SplashArgs, ui::splash::SplashVM>(),
         screen<WWRootArgs, WWRootVM>(),
+        // The sign-up form gets its set-up record, not the configuration.
+        screenWith<SignUpArgs, common::auth::SignUpVMImpl>([](Parameters& p, const SignUpArgs& c) {
+            p.addValue<common::auth::SignUpSetup>(
+                common::auth::SignUpSetup{.hasAccount = c.hasAccount, .method = c.method});
+        }),
+        screenWith<SignInArgs, common::auth::SignInVMImpl>(methodOf<SignInArgs>),
+        screen<ChangeEmailArgs, common::auth::ChangeEmailVMImpl>(),
+        screen<ChangePasswordArgs, common::auth::ChangePasswordVMImpl>(),
+        screen<ChangePhoneArgs, common::auth::ChangePhoneVMImpl>(),
+        contextOnlyScreen<RestoreCodeArgs, common::auth::RestoreCodeVMImpl>(),
+        contextOnlyScreen<RestorePhoneNewPasswordArgs, common::auth::RestoreNewPasswordVMImpl>(),
+        screenWith<RestoreArgs, common::auth::RestoreVMImpl>(methodOf<RestoreArgs>),
+        screen<DevicesArgs, ui::account::DevicesVM>(),
+        screen<ServerCountriesArgs, ui::servers::ServerCountriesVM>(),
+        screen<ChangeLanguageArgs, ui::account::ChangeLanguageVM>(),
+        screen<CountryServersArgs, ui::servers::CountryServersVM>(),
+        screen<AccountArgs, ui::account::AccountVM>(),
         screen<VPNArgs, ui::vpn::VPNVM>(),
+        screen<PersonalServersArgs, ui::servers::PersonalServersVM>(),
+        screen<WebsitesArgs, ui::websites::WebsitesVM>(),
     };
     return rows;
 }
@@ -133,6 +196,18 @@ const std::vector<PopUpRow>& popUpRows()
             [](const SimplePopUps& s, const auto&) { return s.alwaysOnVPNBlocking(); }),
         inPlacePopUp<PermissionDeniedArgs>([](const SimplePopUps& s, const auto&) { return s.permissionDenied(); }),
         inPlacePopUp<QRArgs>([](const SimplePopUps& s, const auto& c) { return s.qr(*c); }),
+        // The web sign-in link alone (not the devices nor the token).
+        popUp<DevicesLimitReachedArgs>([](const CNChildResolver& r,
+                                          const std::shared_ptr<const DevicesLimitReachedArgs>& c,
+                                          const Context& context) {
+            Parameters p;
+            p.add<ComponentContext>(context);
+            p.addValue<QString>(c->link);
+            return std::static_pointer_cast<QObject>(r.get<common::auth::DevicesLimitReachedVM>(std::move(p)));
+        }),
+        registryPopUp<DeviceSignOutArgs, ui::auth::DeviceSignOutVM>(),
+        registryPopUp<LogoutArgs, ui::account::LogoutVM>(),
+        contextOnlyPopUp<HasAccountArgs, common::auth::HasAccountVM>(),
         contextOnlyPopUp<SupportNewMessageArgs, ui::support::SupportNewMessageVM>(),
         inPlacePopUp<SystemExtensionNotGrantedArgs>(
             [](const SimplePopUps& s, const auto&) { return s.systemExtensionNotGranted(); }),

@@ -2,11 +2,22 @@
 
 #include "app/navigation/popup/PopUpRecords.h"
 #include "app/root/InPlacePopUp.h"
+#include "app/ui/account/account/viewmodels/AccountVM.h"
+#include "app/ui/account/devices/viewmodels/DevicesVM.h"
+#include "app/ui/account/logout/viewmodels/LogoutVM.h"
+#include "app/ui/auth/devices_limit/DeviceSignOut.h"
 #include "app/ui/main/pop_ups/update/UpdateVM.h"
+#include "app/ui/servers/countries/ServerCountriesVM.h"
+#include "app/ui/servers/country_servers/CountryServersVM.h"
+#include "app/ui/servers/personal_servers/PersonalServersVM.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
+#include "app/ui/websites/viewmodels/WebsitesVM.h"
 #include "app/widgets/NoInternetVM.h"
+#include "common/presentation/auth/device_limit/DevicesLimitReached.h"
+#include "common/presentation/auth/has_login/HasAccount.h"
+#include "common/presentation/auth/viewmodels/AuthVM.h"
 
 #include <functional>
 #include <vector>
@@ -75,7 +86,17 @@ const std::vector<Row>& stackRows()
          [](const CNChildUIProvider& p, QObject* vm) {
              return ChildContent{p.wwRootUIProvider()->rootUI(), {{QStringLiteral("vm"), QVariant::fromValue(vm)}}};
          }},
+        viewModel<ui::account::AccountVM>("qrc:/qt/qml/Tanvex/Ui/Account/Account/AccountScreen.qml"),
+        // Every sign-in, sign-up, restore and change-credential form.
+        viewModel<common::auth::AuthVM>("qrc:/qt/qml/Tanvex/Ui/Auth/register/AuthScreen.qml"),
+        viewModel<ui::account::DevicesVM>("qrc:/qt/qml/Tanvex/Ui/Account/Devices/DevicesScreen.qml"),
+        viewModel<ui::servers::ServerCountriesVM>("qrc:/qt/qml/Tanvex/Ui/Servers/Countries/ServerCountriesScreen.qml"),
+        viewModel<ui::servers::CountryServersVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Servers/CountryServers/CountryServersScreen.qml"),
         viewModel<ui::vpn::VPNVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/VPNScreen.qml"),
+        viewModel<ui::servers::PersonalServersVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Servers/PersonalServers/PersonalServersScreen.qml"),
+        viewModel<ui::websites::WebsitesVM>("qrc:/qt/qml/Tanvex/Ui/Websites/WebsitesScreen.qml"),
     };
     return rows;
 }
@@ -85,9 +106,16 @@ const std::vector<Row>& popUpRows()
     static const std::vector<Row> rows{
         record<Success>("qrc:/qt/qml/Tanvex/App/Widgets/SuccessPopUp.qml"),
         record<ReconnectReminder>("qrc:/qt/qml/Tanvex/App/Widgets/ReconnectReminderPopUp.qml"),
+        record<navigation::RestorationSuccessfulVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Auth/restoration_success/RestorationSuccessfulPopUp.qml"),
+        viewModel<common::auth::DevicesLimitReachedVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DevicesLimitReachedPopUp.qml"),
+        viewModel<ui::auth::DeviceSignOutVM>("qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DeviceSignOutPopUp.qml"),
         viewModel<NoInternetVM>("qrc:/qt/qml/Tanvex/App/Widgets/NoInternetPopUp.qml"),
         record<navigation::AlwaysOnVPNBlockingVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/AlwaysOnVPNBlockingPopUp.qml"),
         record<navigation::PermissionDeniedPopUpVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/PermissionDeniedPopUp.qml"),
+        viewModel<ui::account::LogoutVM>("qrc:/qt/qml/Tanvex/Ui/Account/Logout/LogoutPopUp.qml"),
+        viewModel<common::auth::HasAccountVM>("qrc:/qt/qml/Tanvex/Ui/Auth/has_login/HasAccountPopUp.qml"),
         viewModel<ui::support::SupportNewMessageVM>(
             "qrc:/qt/qml/Tanvex/App/Ui/Support/NewMessage/SupportNewMessagePopUp.qml"),
         record<CantGoToSupportVM>("qrc:/qt/qml/Tanvex/App/Widgets/CantGoToSupportPopUp.qml"),

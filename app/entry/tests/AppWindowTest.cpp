@@ -1,6 +1,7 @@
 // The program's window offscreen: the shell's application delegate with the real entry, against
-// the local fake service, from the splash to the main screen, the menu and a pop-up with a
-// snackbar. The pictures go to the test's output folder: look at them.
+// the local fake service, from the splash to the main screen signed out, the menu, the sign-in
+// form, the main screen signed in and a pop-up with a snackbar. The pictures go to the test's
+// output folder: look at them.
 #include "app/entry/TanvexCommonMacOSEntry.h"
 #include "app/entry/TanvexMacOSEntry.h"
 #include "app/entry/TanvexMacOSIdentity.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
@@ -71,6 +73,20 @@ QQuickItem* findItem(QQuickItem* from, const QString& name, bool visibleOnly = t
     return nullptr;
 }
 
+// Every item named `name` under `from` (its visual tree).
+void collectItems(QQuickItem* from, const QString& name, QList<QQuickItem*>& out)
+{
+    if (!from) {
+        return;
+    }
+    if (from->objectName() == name) {
+        out.append(from);
+    }
+    for (QQuickItem* child : from->childItems()) {
+        collectItems(child, name, out);
+    }
+}
+
 class AppWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -102,6 +118,53 @@ protected:
         picture.save(path);
         return path;
     }
+    // The menu row whose label is `label`, or null.
+    QQuickItem* menuRow(const QString& label) const
+    {
+        QQuickItem* drawer = findItem(window()->contentItem(), QStringLiteral("menuDrawer"), false);
+        if (!drawer) {
+            return nullptr;
+        }
+        QList<QQuickItem*> rows;
+        collectItems(drawer, QStringLiteral("menuOption"), rows);
+        for (auto* row : rows) {
+            auto* text = findItem(row, QStringLiteral("menuOptionLabel"), false);
+            if (text && text->property("text").toString() == label) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    // Typing `text` where the focus is.
+    void type(const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window(), &release);
+        pause(50);
+    }
+    void focusInput(const QString& field)
+    {
+        QQuickItem* input = find(field);
+        ASSERT_NE(input, nullptr) << field.toStdString();
+        QQuickItem* text = findItem(input, QStringLiteral("authTextInput"), false);
+        ASSERT_NE(text, nullptr) << field.toStdString();
+        click(text);
+        QMetaObject::invokeMethod(text, "forceActiveFocus");
+        pause(100);
+    }
+    bool openMenu(ui::menu::MenuVM* menu)
+    {
+        QQuickItem* leading = find(QStringLiteral("toolbarLeading"));
+        if (!leading) {
+            return false;
+        }
+        click(findItem(leading, QStringLiteral("toolbarButton")));
+        QQuickItem* drawer = findItem(window()->contentItem(), QStringLiteral("menuDrawer"), false);
+        return drawer && processEventsUntil([&] { return menu->isDrawerOpen() && drawer->x() == 0; }, 5000);
+    }
+
     root::CNRootVM* rootVM() const
     {
         QQuickItem* ui = find(QStringLiteral("cnRootUI"));
@@ -115,8 +178,11 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
 {
     // The fake service, its configuration endpoint held until the splash has been seen.
     const testbed::TestbedIdentity testbedIdentity;
-    testbed::FakeService service(
-        {.servers = 60, .arguments = {QStringLiteral("--config-app-name"), QStringLiteral("tanvex_main")}});
+    // One account, signed in through the form (no account is made by itself).
+    testbed::FakeService service({.servers = 60,
+                                  .arguments = {QStringLiteral("--config-app-name"), QStringLiteral("tanvex_main"),
+                                                QStringLiteral("--no-auto-registration"), QStringLiteral("--account"),
+                                                QStringLiteral("user@tanvex.test:secret12")}});
     ASSERT_TRUE(service.ready());
     const QStringList domains{QStringLiteral("mtls1"), QStringLiteral("mtls2"), QStringLiteral("mtls3"),
                               QStringLiteral("api1"),  QStringLiteral("api2"),  QStringLiteral("api3")};
@@ -192,21 +258,55 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
     shoot(QStringLiteral("window_2_main"));
 
     // 3. The menu opens from the toolbar and closes with a tap beside it.
-    QQuickItem* leading = find(QStringLiteral("toolbarLeading"));
-    ASSERT_NE(leading, nullptr);
-    click(findItem(leading, QStringLiteral("toolbarButton")));
     auto* menu = qobject_cast<ui::menu::MenuVM*>(rootVM()->menuVMObject());
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return menu->isDrawerOpen(); }, 5000));
+    ASSERT_TRUE(openMenu(menu)) << "the menu does not open";
     QQuickItem* drawer = findItem(window()->contentItem(), QStringLiteral("menuDrawer"), false);
     ASSERT_NE(drawer, nullptr);
-    EXPECT_TRUE(processEventsUntil([&] { return drawer->x() == 0; }, 5000));
     pause(300);
     shoot(QStringLiteral("window_3_menu"));
     click(find(QStringLiteral("drawerStrip")));
     EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen() && !drawer->isVisible(); }, 5000));
 
-    // 4. Connecting without the tunnel helper: the system-extension pop-up; its e-mail copy says
+    // 4. Signing in from the menu: the form on its e-mail tab, then the main screen again, and
+    //    the menu now offers the account.
+    ASSERT_TRUE(openMenu(menu));
+    ASSERT_NE(menuRow(QStringLiteral("Sign In")), nullptr) << "no sign-in row while signed out";
+    click(menuRow(QStringLiteral("Sign In")));
+    ASSERT_TRUE(waitFor(QStringLiteral("authTabs"), 10'000)) << "no sign-in form";
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen(); }, 5000));
+    pause(800);
+    shoot(QStringLiteral("window_4_sign_in_form"));
+    QQuickItem* tabs = find(QStringLiteral("authTabs"));
+    const QPointF emailTab = tabs->mapToScene(QPointF(tabs->width() * 0.75, tabs->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, emailTab.toPoint());
+    ASSERT_TRUE(waitFor(QStringLiteral("authInput_Email"), 5000)) << "no e-mail tab";
+    pause(600);
+    focusInput(QStringLiteral("authInput_Email"));
+    type(QStringLiteral("user@tanvex.test"));
+    focusInput(QStringLiteral("authInput_Password"));
+    type(QStringLiteral("secret12"));
+    pause(300);
+    shoot(QStringLiteral("window_5_sign_in_filled"));
+    click(find(QStringLiteral("authPrimaryButton")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return find(QStringLiteral("authTabs")) == nullptr && find(QStringLiteral("connectButton")); }, 30'000))
+        << "the sign-in did not lead back to the main screen";
+    pause(1500);
+    if (rootVM()->popUpObject()) {
+        rootVM()->closePopUp();
+        pause(800);
+    }
+    shoot(QStringLiteral("window_6_main_signed_in"));
+    ASSERT_TRUE(openMenu(menu));
+    EXPECT_NE(menuRow(QStringLiteral("Account")), nullptr) << "the menu does not offer the account";
+    EXPECT_EQ(menuRow(QStringLiteral("Sign In")), nullptr);
+    pause(300);
+    shoot(QStringLiteral("window_7_menu_signed_in"));
+    click(find(QStringLiteral("drawerStrip")));
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen() && !drawer->isVisible(); }, 5000));
+
+    // 5. Connecting without the tunnel helper: the system-extension pop-up; its e-mail copy says
     //    so in a snackbar above it.
     click(find(QStringLiteral("connectButton")));
     ASSERT_TRUE(waitFor(QStringLiteral("copySupportEmail"), 20'000)) << "no system-extension pop-up";
@@ -214,7 +314,7 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
     click(find(QStringLiteral("copySupportEmail")));
     ASSERT_TRUE(waitFor(QStringLiteral("snackBarBubble"), 10'000)) << "no snackbar";
     pause(600);
-    shoot(QStringLiteral("window_4_popup_snackbar"));
+    shoot(QStringLiteral("window_8_popup_snackbar"));
 
     // The end of the life cycle takes the UI down; the view stays in the window.
     delegate->applicationWillTerminate();

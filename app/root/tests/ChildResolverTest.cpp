@@ -17,6 +17,16 @@
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/remote_config/store/ConfigStore.h"
+#include "common/core/tracking/analytics/UserActionAnalytics.h"
+#include "common/core/utils/AppWebLauncher.h"
+#include "common/core/utils/AuthFormsChecker.h"
+#include "common/core/utils/LoadingIndicationManager.h"
+#include "common/features/account/AccountRepository.h"
+#include "common/features/support/navigator/SupportNavigator.h"
+#include "common/presentation/auth/device_limit/DevicesLimitReached.h"
+#include "common/presentation/auth/viewmodels/SignInVMImpl.h"
+#include "common/presentation/snackbar/SnackBarManager.h"
 #include "tests/support/registry_testbed/RegistryTestbed.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +48,11 @@ using common::coroutines::ScopedVirtualClock;
 using common::di::Parameters;
 using namespace navigation;
 
-// What the splash definition was asked with.
+// What the splash, sign-in and device-limit definitions were asked with.
 struct Seen {
     std::vector<Parameters> requests;
+    std::vector<Parameters> signIns;
+    std::vector<Parameters> devicesLimits;
 };
 
 class ChildResolverTest : public ::testing::Test {
@@ -57,6 +69,23 @@ protected:
                         r.get<common::presentation::InitialSetup>(), p.find<TanvexNavigator>(),
                         p.find<RemoteActionNavigator>(), r.get<MainArgsProvider>());
                 });
+                // The app's sign-in and device-limit definitions, recording their requests.
+                m.factory<common::auth::SignInVMImpl>([seen = seen](common::di::Registry& r, const Parameters& p) {
+                    seen->signIns.push_back(p);
+                    return common::presentation::makeViewModel<common::auth::SignInVMImpl>(
+                        *p.find<common::account::AuthMethod>(), r.get<common::auth::AuthFlowDependencies>(),
+                        p.find<common::component::ComponentContext>(), r.get<common::utils::AuthFormsChecker>(),
+                        r.get<common::account::AccountRepository>(), r.get<common::utils::LoadingIndicationManager>(),
+                        r.get<common::tracking::UserActionAnalytics>(), r.get<common::remote_config::ConfigStore>(),
+                        r.get<common::support::SupportNavigator>(), r.get<common::presentation::SnackBarManager>());
+                });
+                m.factory<common::auth::DevicesLimitReachedVMImpl>([seen = seen](common::di::Registry& r,
+                                                                                 const Parameters& p) {
+                     seen->devicesLimits.push_back(p);
+                     return common::presentation::makeViewModel<common::auth::DevicesLimitReachedVMImpl>(
+                         p.find<common::component::ComponentContext>(), r.get<common::utils::AppWebLauncher>(),
+                         r.get<common::auth::AuthFlowDependencies>());
+                 }).bind<common::auth::DevicesLimitReachedVM>();
             }});
         vm = bed->get<CNRootVM>({}, Parameters::of<common::component::ComponentContext>(context));
         common::coroutines::settle(*clock);
@@ -111,6 +140,60 @@ TEST_F(ChildResolverTest, BothSplashesGetANewSplashViewModelWithTheirConfigurati
         EXPECT_EQ(p.find<ui::menu::MenuController::Lazy>(), resolver->collaborators().menuController);
         EXPECT_EQ(p.find<RemoteActionNavigator>(), resolver->collaborators().remoteActionNavigator);
     }
+}
+
+TEST_F(ChildResolverTest, SignInGetsItsLoginKindAloneAndTheDeviceLimitItsLinkAlone)
+{
+    const auto resolver = vm->childResolver();
+    const auto signInContext = child(QStringLiteral("signIn"));
+    const auto signIn = resolver->resolveScreen(std::make_shared<const SignInArgs>(), signInContext);
+    EXPECT_TRUE(dynamic_cast<common::auth::SignInVMImpl*>(signIn.get()));
+    ASSERT_EQ(seen->signIns.size(), 1u);
+    const Parameters& p = seen->signIns[0];
+    // [context, Phone, navigator, menu controller, remote-action navigator]: not the configuration.
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p.find<common::component::ComponentContext>(), signInContext);
+    ASSERT_TRUE(p.find<common::account::AuthMethod>());
+    EXPECT_EQ(*p.find<common::account::AuthMethod>(), common::account::AuthMethod::Phone);
+    EXPECT_EQ(p.find<SignInArgs>(), nullptr);
+    EXPECT_EQ(p.find<TanvexNavigator>(), vm->navigator());
+    EXPECT_EQ(p.find<ui::menu::MenuController::Lazy>(), resolver->collaborators().menuController);
+    EXPECT_EQ(p.find<RemoteActionNavigator>(), resolver->collaborators().remoteActionNavigator);
+
+    const auto limit =
+        resolver
+            ->resolvePopUp(std::make_shared<const DevicesLimitReachedArgs>(QStringLiteral("https://sign.in/web"),
+                                                                           QList<ui::account::DevicesState::Device>{},
+                                                                           QStringLiteral("secret-token")),
+                           child(QStringLiteral("limit")));
+    EXPECT_TRUE(dynamic_cast<common::auth::DevicesLimitReachedVM*>(limit.get()));
+    ASSERT_EQ(seen->devicesLimits.size(), 1u);
+    const Parameters& l = seen->devicesLimits[0];
+    ASSERT_EQ(l.size(), 5u);
+    ASSERT_TRUE(l.find<QString>());
+    EXPECT_EQ(*l.find<QString>(), QStringLiteral("https://sign.in/web"));
+    EXPECT_EQ(l.find<DevicesLimitReachedArgs>(), nullptr);
+}
+
+TEST_F(ChildResolverTest, SigningInAfterARestorationLeavesExactlyTheMainScreenAndTheSignInForm)
+{
+    const ScreenConfig mainScreen = main();
+    vm->navigator()->push(std::make_shared<const RestoreArgs>(common::account::AuthMethod::Email));
+    vm->navigator()->push(RestoreCodeArgs::instance());
+    common::coroutines::settle(*clock);
+    vm->navigator()->showPopUp(std::make_shared<const SuccessfulRestorationArgs>(common::account::AuthMethod::Email));
+    auto* popUp = qobject_cast<InPlacePopUp*>(vm->popUp().current().child->instance.get());
+    ASSERT_TRUE(popUp);
+    popUp->as<RestorationSuccessfulVM>()->onSignIn();
+    common::coroutines::settle(*clock);
+    EXPECT_FALSE(vm->popUp().current().child.has_value());
+    const auto configurations = vm->stack().current().configurations();
+    ASSERT_EQ(configurations.size(), 2u);
+    EXPECT_TRUE(configurations[0]->equals(*mainScreen));
+    const auto* signIn = dynamic_cast<const SignInArgs*>(configurations[1].get());
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_EQ(signIn->method, common::account::AuthMethod::Email);
+    EXPECT_TRUE(dynamic_cast<common::auth::SignInVMImpl*>(vm->stack().current().active().instance.get()));
 }
 
 TEST_F(ChildResolverTest, EqualMainScreensGetTwoViewModelsAndTheOtherFlavoursRootIsOneObject)
