@@ -49,6 +49,10 @@ CONFIG_REQUEST_KEYS = ("bundle_id", "device_locale", "device_country", "ip_data"
 DEFAULT_CONFIG_KEY = "c41f9e27b08d6a35e19c7f02da84b6e3"
 DEFAULT_PROJECT_ID = 830
 DEFAULT_CONFIG_APP_NAME = "tanvex_main"
+# Answers that mean the client sent something the service does not take: a malformed or
+# misdirected request, a missing key. Their log entries carry "problem".
+PROBLEM_STATUSES = {400: "bad request", 401: "not authorised", 404: "no such endpoint", 405: "wrong method"}
+SERVER_LIST_CIPHERS = ("normal", "wrong_key")
 
 
 def parse_query(query):
@@ -97,6 +101,10 @@ class RequestLog:
     def add_analytics(self, record):
         with self.lock:
             self.analytics.append(record)
+
+    def problems(self):
+        with self.lock:
+            return [dict(e) for e in self.entries if e.get("problem")]
 
     def query(self, domain=None, path=None, since=0):
         with self.lock:
@@ -339,7 +347,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             route(self, split.path)
         except Exception as e:  # a fault of the fake must still answer
             traceback.print_exc()
-            self._send(500, _json_bytes({"error": "fake service fault: %s" % e}))
+            self._send(500, _json_bytes({"error": "fake service fault: %s" % e}), problem="fault of the fake: %s" % e)
 
     def _abort(self, outcome):
         self.close_connection = True
@@ -349,8 +357,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
-    def _send(self, status, payload, content_type="application/json; charset=utf-8"):
-        self.server.domain.service.log.close_entry(self.entry, status=status)
+    def _send(self, status, payload, content_type="application/json; charset=utf-8", problem=None):
+        problem = problem or PROBLEM_STATUSES.get(status)
+        fields = {"status": status}
+        if problem:
+            fields["problem"] = problem
+        self.server.domain.service.log.close_entry(self.entry, **fields)
         head_only = self.command == "HEAD"
         try:
             self.send_response(status)
@@ -403,6 +415,7 @@ class FakeService:
         self.total_servers = args.servers
         self.personal_servers = args.personal_servers
         self.server_address = args.server_address
+        self.server_list_cipher = args.server_list_cipher
         self.ikev2 = None
         if args.ikev2_responder:
             with open(args.ikev2_responder, encoding="utf-8") as f:
@@ -619,7 +632,11 @@ class FakeService:
             with self.settings_lock:
                 servers = server_list.select(self.servers, include_vip=params.get("isVip", "true") != "false",
                                              include_personal=params.get("personal", "true") != "false")
-            body = server_list.encode_reply(server_list.document(servers, self.ovpn), self.server_list_key)
+                key = self.server_list_key
+                if self.server_list_cipher == "wrong_key":
+                    # A list the client cannot decipher: the same form under another key.
+                    key = bytes(b ^ 0x5A for b in key)
+            body = server_list.encode_reply(server_list.document(servers, self.ovpn), key)
             return h._send(200, body, "text/plain; charset=us-ascii")
         return h.send_json(404, {"error": "no such endpoint"})
 
@@ -722,6 +739,8 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
             except ValueError:
                 return self._reply(400, {"error": "since must be a number"})
             return self._reply(200, service.log.query(query.get("domain"), query.get("path"), since))
+        if path == "/problems":
+            return self._reply(200, service.log.problems())
         if path == "/analytics":
             with service.log.lock:
                 return self._reply(200, list(service.log.analytics))
@@ -797,7 +816,7 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
         if not isinstance(body, dict):
             raise ValueError("body must be a JSON object")
         known = {"device_limit", "fixed_code", "auto_registration", "grant_personal", "servers",
-                 "personal_servers", "server_address", "ip_country", "public_ip"}
+                 "personal_servers", "server_address", "ip_country", "public_ip", "server_list_cipher"}
         unknown = set(body) - known
         if unknown:
             raise ValueError("unknown settings: %s" % ", ".join(sorted(unknown)))
@@ -815,6 +834,10 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
                 service.ip_country = str(body["ip_country"])
             if "public_ip" in body:
                 service.public_ip = str(body["public_ip"])
+            if "server_list_cipher" in body:
+                if body["server_list_cipher"] not in SERVER_LIST_CIPHERS:
+                    raise ValueError("server_list_cipher must be one of %s" % ", ".join(SERVER_LIST_CIPHERS))
+                service.server_list_cipher = body["server_list_cipher"]
             regenerate = False
             for key in ("servers", "personal_servers"):
                 if key in body:
@@ -833,7 +856,7 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
                 "grant_personal": service.accounts.grant_personal, "auto_registration": service.auto_registration,
                 "servers": service.total_servers, "personal_servers": service.personal_servers,
                 "server_address": service.server_address, "ip_country": service.ip_country,
-                "public_ip": service.public_ip}
+                "public_ip": service.public_ip, "server_list_cipher": service.server_list_cipher}
 
 
 class ControlServer(http.server.ThreadingHTTPServer):
@@ -876,6 +899,8 @@ def parse_args(argv):
     p.add_argument("--config-app-name", default=DEFAULT_CONFIG_APP_NAME)
     p.add_argument("--project-id", type=int, default=DEFAULT_PROJECT_ID, help="expected analytics project id")
     p.add_argument("--server-list-key", help="22-character unpadded Base64 key (default: derived from --seed)")
+    p.add_argument("--server-list-cipher", choices=SERVER_LIST_CIPHERS, default="normal",
+                   help="wrong_key: the list is enciphered under another key, so it does not decipher")
     p.add_argument("--passphrase", help="pass phrase of a newly made client-app.pfx (default: random)")
     p.add_argument("--update-version", default="1.1.0")
     p.add_argument("--ip-country", default="DE")

@@ -217,6 +217,39 @@ class FakeServiceTest(unittest.TestCase):
         with self.assertRaises(ValueError):
             server_list.decipher(base64.b64decode(body), bytes(16))
 
+    def test_a_list_under_the_wrong_key_does_not_decipher_until_switched_back(self):
+        url = (self.info["mtls_domains"][0] + "/rest/vpn/serverListZip?appTitle=default&platform=Android"
+               "&isTest=false&version=1&isVip=true&personal=true")
+        key = server_list.key_from_setting(self.info["server_list_key"])
+        status, settings = self.client.control("/settings", {"server_list_cipher": "wrong_key"})
+        self.assertEqual((status, settings["server_list_cipher"]), (200, "wrong_key"))
+        status, body = self.client.request(url, client_cert=True)
+        self.assertEqual(status, 200)
+        base64.b64decode(body, validate=True)  # still the list's form
+        with self.assertRaises(ValueError):
+            server_list.decode_reply(body, key)
+        status, _ = self.client.control("/settings", {"server_list_cipher": "sideways"})
+        self.assertEqual(status, 400)
+        self.client.control("/settings", {"server_list_cipher": "normal"})
+        status, body = self.client.request(url, client_cert=True)
+        self.assertEqual(len(server_list.decode_reply(body, key)["list"]), SERVERS)
+
+    def test_requests_the_service_does_not_take_are_marked_as_problems(self):
+        base = self.info["api_domains"][0]
+        headers = {"Authorization": self.info["config_authorization_key"]}
+        self.assertEqual(self.client.request(self.config_url(base), headers=headers)[0], 200)
+        self.assertEqual(self.client.request(base + "/rest/nowhere")[0], 404)
+        self.assertEqual(self.client.request(self.config_url(base))[0], 401)
+        self.client.control("/domain/api2/mode", b"500")
+        self.assertEqual(self.client.request(self.config_url(self.info["api_domains"][1]), headers=headers)[0], 500)
+        _, problems = self.client.control("/problems")
+        self.assertEqual([(p["path"], p["status"], p["problem"]) for p in problems],
+                         [("/rest/nowhere", 404, "no such endpoint"),
+                          ("/rest/applicationConfigs/config", 401, "not authorised")])
+        with open(self.info["requests_log"], encoding="utf-8") as f:
+            marked = [json.loads(line).get("problem") for line in f]
+        self.assertEqual(marked, [None, "no such endpoint", "not authorised", None])
+
     # ----- accounts --------------------------------------------------------------------------------
 
     def test_sign_up_and_sign_in_round_trip(self):
