@@ -37,6 +37,12 @@ common::coroutines::Task<void> loadClientIdentityPassphrase(std::shared_ptr<plat
 }
 } // namespace
 
+QString helperSocketPath(const QString& identifier)
+{
+    const QString chosen = qEnvironmentVariable(kHelperSocketVariable);
+    return chosen.isEmpty() ? platform::tunnel::VPNManager::defaultSocketPath(identifier) : chosen;
+}
+
 void setUpProgramBundle(const QString& version, const QString& environment)
 {
     QHash<QString, QString> entries{{QStringLiteral("CFBundleShortVersionString"), version}};
@@ -87,11 +93,11 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
         return std::make_shared<MacAppUpdateHelperImpl>(std::move(delegate));
     };
     env.setupVpnManager = [](const QString& extension, const QString& group) {
-        platform::tunnel::VPNManager::setup(extension, group);
+        platform::tunnel::VPNManager::setup(extension, group, helperSocketPath(extension));
     };
     env.makeTunnel = []() { return std::make_shared<SharedTunnelFramework>(); };
     env.systemExtensions = std::make_shared<HelperServiceActivation>(
-        [](const QString& id) { return platform::tunnel::VPNManager::defaultSocketPath(id); });
+        [](const QString& id) { return helperSocketPath(id); });
     env.analytics =
         std::make_shared<platform::EventLogAnalyticsClient>(platform::EventLogAnalyticsClient::defaultPath());
     // The core's entry is the program's to give (main.cpp).

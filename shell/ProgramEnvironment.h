@@ -18,6 +18,13 @@ inline constexpr const char* kAppCastDefaultUrl = "https://update.tanvex.app/mac
 // Keychain account (service: the bundle id) of the client identity's pass phrase; without the
 // item the build's deployment value is used.
 inline constexpr const char* kClientIdentityPassphraseAccount = "clientIdentityPassphrase";
+// Environment variable naming the tunnel helper's socket when it is not the extension's default
+// one (a helper started by hand or by a test, in a folder of its own).
+inline constexpr const char* kHelperSocketVariable = "TANVEX_HELPER_SOCKET";
+
+// The helper's socket for the extension `identifier`: the variable's path when set, else the
+// extension's default one.
+[[nodiscard]] QString helperSocketPath(const QString& identifier);
 
 // Sets the main bundle's identifier and information entries: the version and, when the build
 // names one, the environment ("AppEnv").

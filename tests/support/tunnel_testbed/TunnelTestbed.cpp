@@ -210,7 +210,13 @@ void TunnelTestbed::start()
     if (::testing::Test::IsSkipped()) {
         return;
     }
-    ASSERT_NO_FATAL_FAILURE(makePki());
+    if (!m_options.material) {
+        ASSERT_NO_FATAL_FAILURE(makePki());
+    } else {
+        QFile ca(m_options.material->ca);
+        ASSERT_TRUE(ca.open(QIODevice::ReadOnly)) << m_options.material->ca.toStdString();
+        m_caPem = QString::fromLatin1(ca.readAll());
+    }
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(startHelper());
 }
@@ -219,6 +225,7 @@ void TunnelTestbed::stop()
 {
     stopProcess(m_helper);
     stopProcess(m_server);
+    stopProcess(m_tcpServer);
     if (m_namespacesMade) {
         removeNamespace(m_serverNs);
         removeNamespace(m_clientNs);
@@ -284,6 +291,25 @@ void TunnelTestbed::startServer()
                                      .arg(QString::fromUtf8(m_options.user), QString::fromUtf8(m_options.password))
                                      .toUtf8()));
     QFile::setPermissions(check, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (m_options.material) {
+        const ServerMaterial& m = *m_options.material;
+        const auto config = [&](const char* proto, int port, int pool) {
+            return QStringLiteral("dev tun\nproto %1\nlocal %2\nport %3\ntopology subnet\n"
+                                  "server 10.%4.0.0 255.255.255.0\nca %5\ncert %6\nkey %7\ntls-crypt %8\n"
+                                  "dh none\nauth-user-pass-verify %9 via-file\nscript-security 2\n")
+                       .arg(QLatin1String(proto), m_serverAddress)
+                       .arg(port)
+                       .arg(pool)
+                       .arg(m.ca, m.cert, m.key, m.tlsCrypt, check)
+                       .toUtf8() +
+                   QStringLiteral("tmp-dir %1\nkeepalive 2 10\nverb 3\n").arg(m_dir.path()).toUtf8();
+        };
+        ASSERT_TRUE(writeFile(path("server.conf"), config("udp", 1194, m_options.subnet + 1)));
+        ASSERT_TRUE(writeFile(path("server-tcp.conf"), config("tcp-server", 443, m_options.subnet + 2)));
+        ASSERT_NO_FATAL_FAILURE(startServerProcess(m_server, path("server.conf")));
+        ASSERT_NO_FATAL_FAILURE(startServerProcess(m_tcpServer, path("server-tcp.conf")));
+        return;
+    }
     ASSERT_TRUE(writeFile(path("server.conf"),
                           QStringLiteral("dev tun\nproto udp\nlocal %1\nport 1194\ntopology subnet\n"
                                          "server 10.%2.0.0 255.255.255.0\nca %3\ncert %4\nkey %5\ndh none\n"
@@ -294,13 +320,18 @@ void TunnelTestbed::startServer()
                               .arg(m_options.subnet + 1)
                               .arg(path("ca.crt"), path("server.crt"), path("server.key"), check, m_dir.path())
                               .toUtf8()));
-    m_server.setProcessChannelMode(QProcess::MergedChannels);
-    m_server.start(kIp, {"netns", "exec", m_serverNs, "/usr/sbin/openvpn", "--config", path("server.conf")});
-    ASSERT_TRUE(m_server.waitForStarted(kRealTimeLimitMs));
+    ASSERT_NO_FATAL_FAILURE(startServerProcess(m_server, path("server.conf")));
+}
+
+void TunnelTestbed::startServerProcess(QProcess& process, const QString& config)
+{
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(kIp, {"netns", "exec", m_serverNs, "/usr/sbin/openvpn", "--config", config});
+    ASSERT_TRUE(process.waitForStarted(kRealTimeLimitMs));
     QByteArray log;
     const bool ready = waitUntil([&] {
-        log += m_server.readAll();
-        return log.contains("Initialization Sequence Completed") || m_server.state() == QProcess::NotRunning;
+        log += process.readAll();
+        return log.contains("Initialization Sequence Completed") || process.state() == QProcess::NotRunning;
     });
     ASSERT_TRUE(ready && log.contains("Initialization Sequence Completed")) << "the openvpn server did not come up:\n"
                                                                             << log.toStdString();

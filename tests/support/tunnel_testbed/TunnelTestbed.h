@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+
 namespace tanvex::testing {
 
 // The one bound of every real-time wait in the tunnel tests: far beyond what any step takes,
@@ -71,6 +73,15 @@ void stopProcess(QProcess& p);
 // is bounded; stop() (also run by the destructor) removes everything, after a failure too.
 class TunnelTestbed {
 public:
+    // A PKI made elsewhere (the fake service's VPN material): the server then asks clients for a
+    // certificate of that authority, takes the tls-crypt key, and listens on TCP 443 as well.
+    struct ServerMaterial {
+        QString ca;
+        QString cert;
+        QString key;
+        QString tlsCrypt;
+    };
+
     struct Options {
         char serverLetter = 's'; // namespaces "tvx<letter><pid>"
         char clientLetter = 'c';
@@ -78,6 +89,7 @@ public:
         QByteArray user = "alice";
         QByteArray password;
         QString helperPath;
+        std::optional<ServerMaterial> material;
     };
 
     explicit TunnelTestbed(Options options);
@@ -110,6 +122,7 @@ private:
     void makeNamespaces();
     void makePki();
     void startServer();
+    void startServerProcess(QProcess& process, const QString& config);
     void startHelper();
 
     Options m_options;
@@ -124,6 +137,7 @@ private:
     QString m_socketPath;
     QString m_caPem;
     QProcess m_server;
+    QProcess m_tcpServer;
     QProcess m_helper;
     bool m_namespacesMade = false;
 };

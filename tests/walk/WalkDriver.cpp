@@ -1,0 +1,818 @@
+// The user's walk through the real program, loaded into it with LD_PRELOAD by the walk test.
+// It shares the program's Qt (the system's shared libraries), so Qt's test input reaches the
+// program's own window. It only presses keys and clicks; it never calls the program's code.
+//
+// Environment (set by the walk test):
+//   TANVEX_WALK_PHASE     "first" (the whole path) or "again" (the second start, same profile)
+//   TANVEX_WALK_OUT       folder for the pictures, the log of steps and the notes between phases
+//   TANVEX_WALK_CONTROL   the fake service's control URL
+//   TANVEX_WALK_EMAIL, TANVEX_WALK_PASSWORD   the account the user signs in to
+//   TANVEX_WALK_NETNS, TANVEX_WALK_PING       the tunnel's namespace and an address behind the tunnel
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// The one bound of every step: far beyond what any step takes on a loaded machine.
+constexpr int kStepLimitMs = 30000;
+// A connect goes through the helper and openvpn, possibly over more than one server.
+constexpr int kConnectLimitMs = 90000;
+
+// Children of the program (the web engine's processes, an opener) must not load the walk.
+__attribute__((constructor)) void forgetThePreload()
+{
+    ::unsetenv("LD_PRELOAD");
+}
+
+struct StepFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+// Where the desktop would open links: the walk writes them down instead (the platform's edge).
+class LinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
+class Walk : public QObject {
+public:
+    Walk() : m_out(env("TANVEX_WALK_OUT")) {}
+
+    void run()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_links, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
+        bool ok = true;
+        try {
+            if (env("TANVEX_WALK_PHASE") == QStringLiteral("again")) {
+                walkAgain();
+            } else {
+                walkFirst();
+            }
+        } catch (const StepFailed& e) {
+            ok = false;
+            report(QStringLiteral("FAIL %1: %2").arg(m_step, QString::fromUtf8(e.what())));
+            dumpTree();
+            if (m_window) {
+                m_window->grabWindow().save(QDir(m_out).filePath(QStringLiteral("failed.png")));
+            }
+        }
+        saveNotes();
+        report(ok ? QStringLiteral("WALK PASSED") : QStringLiteral("WALK FAILED"));
+        // The user closes the window; the program ends with it.
+        if (m_window) {
+            m_window->close();
+        } else {
+            QCoreApplication::exit(3);
+        }
+    }
+
+private:
+    // ----- the path ------------------------------------------------------------------------------
+
+    void walkFirst()
+    {
+        step(QStringLiteral("1 first start: the splash"));
+        waitForWindow();
+        require(until([&] { return find(QStringLiteral("splashImage")); }), "no splash");
+        shoot(QStringLiteral("01_splash"));
+
+        step(QStringLiteral("1 first start: the main screen, idle, on the optimal server, with the greeting"));
+        require(until([&] { return find(QStringLiteral("connectButton")) && find(QStringLiteral("chipLabel")); },
+                      90000),
+                "no main screen");
+        // The greeting shows for a moment on the first Idle.
+        require(until([&] { return !textOf(QStringLiteral("bubbleText")).isEmpty(); }), "no greeting");
+        m_notes[QStringLiteral("greeting")] = textOf(QStringLiteral("bubbleText"));
+        m_notes[QStringLiteral("idleLabel")] = textOf(QStringLiteral("connectButtonLabel"));
+        m_notes[QStringLiteral("optimalChip")] = textOf(QStringLiteral("chipLabel"));
+        require(!m_notes[QStringLiteral("optimalChip")].isEmpty(), "the server chip is empty");
+        dumpTexts();
+        shoot(QStringLiteral("02_main_idle_greeting"));
+        waitForMainScreen();
+
+        step(QStringLiteral("2 the menu opens and closes"));
+        openMenu();
+        shoot(QStringLiteral("03_menu"));
+        closeMenu();
+
+        step(QStringLiteral("2 sign in: a wrong password first"));
+        // Signed out on the first start: the menu offers the sign-in.
+        openMenu();
+        QQuickItem* signIn = menuRow(QStringLiteral("Sign In"));
+        require(signIn, "no sign-in row in the menu while signed out");
+        click(signIn);
+        require(until([&] { return find(QStringLiteral("authTabs")); }), "no sign-in form");
+        require(until([&] { return !drawerOpen(); }), "the menu stays open over the sign-in form");
+        settle();
+        QQuickItem* tabs = find(QStringLiteral("authTabs"));
+        QQuickItem* emailTab = findIn(tabs, QStringLiteral("tab1"));
+        require(emailTab, "no e-mail tab");
+        click(emailTab);
+        require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field");
+        settle();
+        typeInto(QStringLiteral("authInput_Email"), env("TANVEX_WALK_EMAIL"));
+        typeInto(QStringLiteral("authInput_Password"), env("TANVEX_WALK_PASSWORD") + QStringLiteral("x"));
+        shoot(QStringLiteral("04_sign_in_filled"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return !snackText().isEmpty(); }), "no error for a wrong password");
+        m_notes[QStringLiteral("wrongPasswordError")] = snackText();
+        report(QStringLiteral("  the error: ") + snackText());
+        settle();
+        shoot(QStringLiteral("05_sign_in_wrong_password"));
+        require(until([&] { return snackText().isEmpty(); }), "the error stays");
+
+        step(QStringLiteral("2 sign in while the service is down"));
+        clearField(QStringLiteral("authInput_Password"));
+        typeInto(QStringLiteral("authInput_Password"), env("TANVEX_WALK_PASSWORD"));
+        setApiDomains(QStringLiteral("refuse"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        const bool told = until([&] { return !snackText().isEmpty() || find(QStringLiteral("popUpTitle")); });
+        m_notes[QStringLiteral("serviceDownError")] = snackText();
+        report(QStringLiteral("  the error: ") + snackText());
+        settle();
+        shoot(QStringLiteral("06_sign_in_service_down"));
+        setApiDomains(QStringLiteral("normal"));
+        require(told, "nothing tells the user that the service cannot be reached");
+        dumpTexts();
+        dismissPopUp();
+        require(until([&] { return snackText().isEmpty(); }), "the error stays");
+        require(until([&] { return find(QStringLiteral("authPrimaryButton")); }),
+                "the sign-in form is gone after the failure");
+
+        step(QStringLiteral("2 sign in with the right password"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return !find(QStringLiteral("authTabs")); }), "the sign-in form stays");
+        dismissPopUp();
+        settle();
+        shoot(QStringLiteral("07_after_sign_in"));
+
+        step(QStringLiteral("2 the account screen shows the account"));
+        if (!find(QStringLiteral("accountUI"))) {
+            openAccount();
+        }
+        require(until([&] { return anyText([&](const QString& t) { return t.contains(env("TANVEX_WALK_EMAIL")); }); }),
+                "the account screen does not show the e-mail address");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("08_account"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+
+        step(QStringLiteral("3 the countries screen: both tabs"));
+        click(find(QStringLiteral("serversButton")));
+        require(until([&] { return find(QStringLiteral("serverTabs")) && countryRows().size() > 3; }),
+                "no countries screen with its list");
+        settle();
+        m_notes[QStringLiteral("countries")] = countryRows().join(QLatin1Char(','));
+        shoot(QStringLiteral("09_countries_first_tab"));
+        QQuickItem* serverTabs = find(QStringLiteral("serverTabs"));
+        click(findIn(serverTabs, QStringLiteral("tab1")));
+        settle();
+        shoot(QStringLiteral("10_countries_second_tab"));
+        click(findIn(serverTabs, QStringLiteral("tab0")));
+        require(until([&] { return countryRows().size() > 3; }), "the first tab's list is gone");
+        settle();
+
+        step(QStringLiteral("3 a list that does not decipher leaves the cached one"));
+        const QStringList before = countryRows();
+        const int sinceSeq = lastRequestSeq();
+        setting(QJsonObject{{QStringLiteral("server_list_cipher"), QStringLiteral("wrong_key")}});
+        pullToRefresh(find(QStringLiteral("serversList")));
+        require(until([&] { return serverListAnsweredSince(sinceSeq); }), "the pull did not fetch the list");
+        settle();
+        shoot(QStringLiteral("11_countries_after_bad_list"));
+        setting(QJsonObject{{QStringLiteral("server_list_cipher"), QStringLiteral("normal")}});
+        require(find(QStringLiteral("serverTabs")), "the countries screen left after a bad list");
+        require(countryRows() == before, "the list changed after a bad download");
+
+        step(QStringLiteral("3 a country, a city"));
+        QQuickItem* country = find(QStringLiteral("countryRow_DE"));
+        require(country, "no Germany row");
+        click(country);
+        require(until([&] { return find(QStringLiteral("countryServersList")) && serverRows().size() > 0; }),
+                "no servers of the country");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("12_country_cities"));
+        click(serverRows().first());
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+        m_notes[QStringLiteral("chosenChip")] = textOf(QStringLiteral("chipLabel"));
+        require(m_notes[QStringLiteral("chosenChip")] != m_notes[QStringLiteral("optimalChip")],
+                "the chip still shows the optimal server");
+        QQuickItem* flag = find(QStringLiteral("chipFlag"));
+        require(flag && flag->width() > 0 && flag->property("status").toInt() == 1, "the chip's flag is not drawn");
+        shoot(QStringLiteral("13_main_chosen_server"));
+
+        step(QStringLiteral("4 connect: Connecting, then Connected through the helper and openvpn"));
+        const QString idle = textOf(QStringLiteral("connectButtonLabel"));
+        click(find(QStringLiteral("connectButton")));
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != idle; }),
+                "the connect button does not change");
+        m_notes[QStringLiteral("connectingLabel")] = textOf(QStringLiteral("connectButtonLabel"));
+        shoot(QStringLiteral("14_connecting"));
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == QStringLiteral("Disconnect"); },
+                      kConnectLimitMs),
+                "not connected");
+        QElapsedTimer sinceConnected;
+        sinceConnected.start();
+        m_window->grabWindow().save(QDir(m_out).filePath(QStringLiteral("15_connected.png")));
+
+        step(QStringLiteral("4 a ping across the tunnel answers"));
+        require(until([&] { return pingAnswers(); }), "no answer across the tunnel");
+
+        step(QStringLiteral("4 the websites screen opens 1.25 s after connecting"));
+        require(until([&] { return find(QStringLiteral("websitesList")); }),
+                "the websites screen does not open after connecting");
+        m_notes[QStringLiteral("websitesAfterMs")] = QString::number(sinceConnected.elapsed());
+        require(sinceConnected.elapsed() >= 1200, "the websites screen opened before 1.25 s had passed");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("16_websites"));
+
+        step(QStringLiteral("4 add a site and open it"));
+        const int rowsBefore = websiteRows().size();
+        click(find(QStringLiteral("addWebsiteClickable")));
+        require(until([&] { return findIn(find(QStringLiteral("addWebsiteField")), QStringLiteral("fieldInput")); }),
+                "no field for a new site");
+        QQuickItem* field = findIn(find(QStringLiteral("addWebsiteField")), QStringLiteral("fieldInput"));
+        click(field);
+        require(until([&] { return field->hasActiveFocus(); }), "a click does not focus the new site's field");
+        for (const QChar c : QStringLiteral("example.org")) {
+            QTest::keyClick(m_window, c.toLatin1());
+        }
+        settle();
+        shoot(QStringLiteral("17_website_typed"));
+        click(find(QStringLiteral("addWebsiteSave")));
+        require(until([&] { return websiteRows().size() == rowsBefore + 1; }), "the new site is not in the list");
+        settle();
+        shoot(QStringLiteral("18_website_added"));
+        QQuickItem* added = nullptr;
+        for (QQuickItem* row : websiteRows()) {
+            if (hasText(row, QStringLiteral("example"))) {
+                added = row;
+            }
+        }
+        require(added, "no row shows the new site");
+        click(findIn(added, QStringLiteral("websiteRowClickable")));
+        require(until([&] { return m_links.opened.join(QLatin1Char(' ')).contains(QStringLiteral("example.org")); }),
+                "the site does not open");
+        m_notes[QStringLiteral("opened")] = m_links.opened.join(QLatin1Char(' '));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+
+        step(QStringLiteral("5 disconnect: Idle"));
+        click(find(QStringLiteral("connectButton")));
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == idle; }), "not idle again");
+        settle();
+        shoot(QStringLiteral("19_idle_again"));
+
+        step(QStringLiteral("5 Chinese from the account screen"));
+        openAccount();
+        QQuickItem* language = find(QStringLiteral("languageButton"));
+        require(language, "no language button on the account screen");
+        click(language);
+        require(until([&] { return find(QStringLiteral("languagePanel")); }), "no language panel");
+        settle();
+        shoot(QStringLiteral("20_languages"));
+        QQuickItem* chinese = nullptr;
+        QList<QQuickItem*> tiles;
+        collect(root(), [](QQuickItem* i) { return i->objectName().startsWith(QStringLiteral("languageTile_")); }, tiles);
+        for (QQuickItem* tile : tiles) {
+            report(QStringLiteral("  tile ") + tile->objectName());
+            if (tile->objectName().contains(QStringLiteral("zh"))) {
+                chinese = tile;
+            }
+        }
+        require(chinese, "no Chinese in the language panel");
+        click(chinese);
+        require(until([&] { return textOf(QStringLiteral("toolbarTitle")) == QStringLiteral("账号"); }),
+                "the account screen stays in English");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("21_account_zh"));
+        goBack();
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == QStringLiteral("连接"); }),
+                "the main screen's texts stay in English");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("22_main_zh"));
+
+        step(QStringLiteral("5 sign out"));
+        openAccount();
+        click(rowWithText(QStringLiteral("accountRow"), QStringLiteral("退出登录")));
+        require(until([&] { return find(QStringLiteral("logoutConfirm")); }), "no sign-out pop-up");
+        settle();
+        shoot(QStringLiteral("23_sign_out"));
+        click(find(QStringLiteral("logoutConfirm")));
+        require(until([&] { return find(QStringLiteral("connectButton")) && !find(QStringLiteral("accountUI")) &&
+                                   !find(QStringLiteral("logoutConfirm")); }),
+                "the sign-out does not lead to the main screen");
+        dismissPopUp();
+        settle();
+        shoot(QStringLiteral("24_main_signed_out"));
+        openAccount();
+        require(until([&] { return rowWithText(QStringLiteral("accountRow"), QStringLiteral("登录后即可使用 VPN")); }),
+                "the account screen does not offer the sign-in after signing out");
+        shoot(QStringLiteral("25_account_signed_out"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        m_notes[QStringLiteral("finalChip")] = textOf(QStringLiteral("chipLabel"));
+        m_notes[QStringLiteral("finalLabel")] = textOf(QStringLiteral("connectButtonLabel"));
+    }
+    void walkAgain()
+    {
+        step(QStringLiteral("6 the second start: the main screen as it was left"));
+        waitForWindow();
+        waitForMainScreen();
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("30_again_main"));
+        const QSettings notes(notesPath(), QSettings::IniFormat);
+        require(textOf(QStringLiteral("connectButtonLabel")) == notes.value(QStringLiteral("finalLabel")).toString(),
+                "the main screen is not in the language it was left in");
+        const QString chip = notes.value(QStringLiteral("finalChip")).toString();
+        require(textOf(QStringLiteral("chipLabel")) == chip,
+                qPrintable(QStringLiteral("the chip shows \"%1\", not \"%2\"").arg(textOf(QStringLiteral("chipLabel")),
+                                                                                    chip)));
+        click(find(QStringLiteral("serversButton")));
+        require(until([&] { return find(QStringLiteral("serverTabs")) && countryRows().size() > 3; }),
+                "no countries screen with its list");
+        require(countryRows().join(QLatin1Char(',')) == notes.value(QStringLiteral("countries")).toString(),
+                "the countries differ from the first start");
+        settle();
+        shoot(QStringLiteral("31_again_countries"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        openAccount();
+        require(until([&] { return rowWithText(QStringLiteral("accountRow"), QStringLiteral("登录后即可使用 VPN")); }),
+                "the second start is not signed out as it was left");
+        shoot(QStringLiteral("32_again_account"));
+    }
+
+    // ----- steps of a user ---------------------------------------------------------------------------
+
+    void waitForWindow()
+    {
+        require(until([&] {
+                    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+                        if (auto* q = qobject_cast<QQuickWindow*>(w); q && q->isVisible()) {
+                            m_window = q;
+                        }
+                    }
+                    return m_window != nullptr;
+                }),
+                "the program shows no window");
+        connect(m_window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; });
+    }
+
+    void waitForMainScreen()
+    {
+        require(until([&] { return find(QStringLiteral("connectButton")) && find(QStringLiteral("chipLabel")); },
+                      90000),
+                "no main screen");
+        // The service's update offer may come first: a pop-up of its own.
+        dismissPopUp();
+        settle();
+    }
+
+    void openMenu()
+    {
+        QQuickItem* leading = find(QStringLiteral("toolbarLeading"));
+        require(leading, "no menu button");
+        click(findIn(leading, QStringLiteral("toolbarButton")));
+        require(until([&] { return drawerOpen(); }), "the menu does not open");
+        settle();
+    }
+
+    // The account screen, from the person at the main screen's toolbar.
+    void openAccount()
+    {
+        QQuickItem* trailing = find(QStringLiteral("toolbarTrailing"));
+        require(trailing, "no account button on the toolbar");
+        click(findIn(trailing, QStringLiteral("toolbarButton")));
+        require(until([&] { return find(QStringLiteral("accountUI")); }), "no account screen");
+        settle();
+    }
+
+    bool pingAnswers()
+    {
+        for (const QString& address : env("TANVEX_WALK_PING").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QProcess ping;
+            ping.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), env("TANVEX_WALK_NETNS"),
+                                              QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"),
+                                              QStringLiteral("-W"), QStringLiteral("1"), address});
+            if (ping.waitForFinished(10000) && ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0) {
+                m_notes[QStringLiteral("pinged")] = address;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void closeMenu()
+    {
+        click(find(QStringLiteral("drawerStrip")));
+        require(until([&] { return !drawerOpen(); }), "the menu does not close");
+        settle();
+    }
+
+    bool drawerOpen() const
+    {
+        QQuickItem* drawer = findItem(root(), QStringLiteral("menuDrawer"), false);
+        return drawer && drawer->isVisible() && drawer->x() == 0;
+    }
+
+    void goBack()
+    {
+        QQuickItem* leading = find(QStringLiteral("toolbarLeading"));
+        require(leading, "no back button");
+        click(findIn(leading, QStringLiteral("toolbarButton")));
+        settle();
+    }
+
+    // Closes a pop-up the way a user would, with its close button, when one is up.
+    void dismissPopUp()
+    {
+        settle();
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* close = find(QStringLiteral("popUpClose"));
+            if (!close) {
+                return;
+            }
+            shoot(QStringLiteral("popup_%1").arg(++m_popUps));
+            click(close);
+            until([&] { return find(QStringLiteral("popUpClose")) != close; });
+            settle();
+        }
+    }
+
+    void typeInto(const QString& field, const QString& text)
+    {
+        // A field that has just come in may still slide into place.
+        require(until([&] { return fieldInput(field) && inWindow(fieldInput(field)); }),
+                qPrintable(QStringLiteral("no field %1 in the window").arg(field)));
+        settle();
+        QPointer<QQuickItem> input = fieldInput(field);
+        require(input, qPrintable(QStringLiteral("no text input in %1").arg(field)));
+        click(input);
+        require(until([&] { return input && input->hasActiveFocus(); }),
+                qPrintable(QStringLiteral("a click does not focus %1").arg(field)));
+        for (const QChar c : text) {
+            QTest::keyClick(m_window, c.toLatin1());
+        }
+        require(until([&] { return input && input->property("text").toString().endsWith(text); }),
+                qPrintable(QStringLiteral("%1 does not take the typed text").arg(field)));
+    }
+
+    QQuickItem* fieldInput(const QString& field) const
+    {
+        return findItem(find(field), QStringLiteral("authTextInput"), false);
+    }
+
+    bool inWindow(QQuickItem* item) const
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        return centre.x() >= 0 && centre.y() >= 0 && centre.x() < m_window->width() && centre.y() < m_window->height();
+    }
+
+    void clearField(const QString& field)
+    {
+        QPointer<QQuickItem> input = fieldInput(field);
+        require(input, qPrintable(QStringLiteral("no text input in %1").arg(field)));
+        click(input);
+        require(until([&] { return input && input->hasActiveFocus(); }), "a click does not focus the field");
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_Backspace);
+        require(until([&] { return input && input->property("text").toString().isEmpty(); }),
+                "the field does not clear");
+    }
+
+    void pullToRefresh(QQuickItem* list)
+    {
+        require(list, "no list to pull");
+        const QPoint top = list->mapToScene(QPointF(list->width() / 2, 20)).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, top);
+        for (int dy = 10; dy <= 300; dy += 10) {
+            QTest::mouseMove(m_window, top + QPoint(0, dy), 16);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, top + QPoint(0, 300), 16);
+    }
+
+    void click(QQuickItem* item)
+    {
+        require(item, "nothing to click");
+        require(inWindow(item), qPrintable(QStringLiteral("%1 is outside the window").arg(item->objectName())));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // ----- what the user sees ---------------------------------------------------------------------
+
+    QQuickItem* root() const { return m_window ? m_window->contentItem() : nullptr; }
+
+    static QQuickItem* findItem(QQuickItem* from, const QString& name, bool visibleOnly = true)
+    {
+        if (!from || (visibleOnly && !from->isVisible())) {
+            return nullptr;
+        }
+        if (from->objectName() == name) {
+            return from;
+        }
+        for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = findItem(child, name, visibleOnly)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    QQuickItem* find(const QString& name) const { return findItem(root(), name); }
+    static QQuickItem* findIn(QQuickItem* from, const QString& name) { return findItem(from, name); }
+
+    static void collect(QQuickItem* from, const std::function<bool(QQuickItem*)>& take, QList<QQuickItem*>& out)
+    {
+        if (!from || !from->isVisible()) {
+            return;
+        }
+        if (take(from)) {
+            out.append(from);
+        }
+        for (QQuickItem* child : from->childItems()) {
+            collect(child, take, out);
+        }
+    }
+
+    // The snackbar's message while one shows.
+    QString snackText() const
+    {
+        QList<QQuickItem*> texts;
+        collect(find(QStringLiteral("snackBarBubble")),
+                [](QQuickItem* i) { return !i->property("text").toString().isEmpty(); }, texts);
+        return texts.isEmpty() ? QString() : texts.first()->property("text").toString();
+    }
+
+    QString textOf(const QString& name) const
+    {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    bool anyText(const std::function<bool(const QString&)>& match) const
+    {
+        QList<QQuickItem*> items;
+        collect(root(), [&](QQuickItem* i) { return match(i->property("text").toString()); }, items);
+        return !items.isEmpty();
+    }
+
+    QQuickItem* menuRow(const QString& label) const
+    {
+        QList<QQuickItem*> rows;
+        collect(findItem(root(), QStringLiteral("menuDrawer")),
+                [](QQuickItem* i) { return i->objectName() == QStringLiteral("menuOption"); }, rows);
+        for (QQuickItem* row : rows) {
+            QQuickItem* text = findItem(row, QStringLiteral("menuOptionLabel"), false);
+            if (text && text->property("text").toString() == label) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool hasText(QQuickItem* from, const QString& text)
+    {
+        QList<QQuickItem*> items;
+        collect(from, [&](QQuickItem* i) { return i->property("text").toString().contains(text); }, items);
+        return !items.isEmpty();
+    }
+
+    // The visible item named `name` that shows `text` somewhere inside it.
+    QQuickItem* rowWithText(const QString& name, const QString& text) const
+    {
+        QList<QQuickItem*> rows;
+        collect(root(), [&](QQuickItem* i) { return i->objectName() == name; }, rows);
+        for (QQuickItem* row : rows) {
+            if (hasText(row, text)) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+    QList<QQuickItem*> websiteRows() const
+    {
+        QList<QQuickItem*> rows;
+        collect(root(), [](QQuickItem* i) { return i->objectName().startsWith(QStringLiteral("websiteRow_")); }, rows);
+        return rows;
+    }
+
+    QStringList countryRows() const
+    {
+        QList<QQuickItem*> rows;
+        collect(root(), [](QQuickItem* i) { return i->objectName().startsWith(QStringLiteral("countryRow_")); }, rows);
+        QStringList names;
+        for (QQuickItem* row : rows) {
+            names.append(row->objectName().mid(11));
+        }
+        return names;
+    }
+
+    QList<QQuickItem*> serverRows() const
+    {
+        QList<QQuickItem*> rows;
+        collect(root(), [](QQuickItem* i) { return i->objectName().startsWith(QStringLiteral("serverRow_")); }, rows);
+        return rows;
+    }
+
+    // ----- the fake service ----------------------------------------------------------------------------
+
+    QByteArray control(const QByteArray& method, const QString& path, const QByteArray& body = {})
+    {
+        QNetworkRequest request(QUrl(env("TANVEX_WALK_CONTROL") + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+        require(until([&] { return reply->isFinished(); }), "the fake service's control does not answer");
+        const QByteArray answer = reply->readAll();
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        reply->deleteLater();
+        require(ok, qPrintable(QStringLiteral("the fake service refused %1").arg(path)));
+        return answer;
+    }
+
+    void setApiDomains(const QString& mode)
+    {
+        for (const char* d : {"mtls1", "mtls2", "mtls3", "api1", "api2", "api3"}) {
+            control("POST", QStringLiteral("/domain/%1/mode").arg(QLatin1String(d)), mode.toUtf8());
+        }
+    }
+
+    void setting(const QJsonObject& values) { control("POST", QStringLiteral("/settings"), QJsonDocument(values).toJson()); }
+
+    int lastRequestSeq()
+    {
+        const QJsonArray all = QJsonDocument::fromJson(control("GET", QStringLiteral("/requests"))).array();
+        return all.isEmpty() ? 0 : all.last().toObject().value(QStringLiteral("seq")).toInt();
+    }
+
+    bool serverListAnsweredSince(int seq)
+    {
+        const QJsonArray list = QJsonDocument::fromJson(
+                                    control("GET", QStringLiteral("/requests?path=/rest/vpn/serverListZip&since=%1").arg(seq)))
+                                    .array();
+        for (const QJsonValue& v : list) {
+            if (v.toObject().value(QStringLiteral("status")).toInt() == 200) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // ----- waiting, pictures, reports -------------------------------------------------------------
+
+    template <class P>
+    static bool until(P done, int limitMs = kStepLimitMs)
+    {
+        return QTest::qWaitFor([&] { return static_cast<bool>(done()); }, limitMs);
+    }
+
+    // Lets a transition finish: it ends within twenty frames; a still window draws none, so the
+    // bound ends the wait then.
+    void settle()
+    {
+        const int mark = m_frames;
+        until([&] { return m_frames >= mark + 20; }, 1500);
+    }
+
+    void require(bool ok, const char* why)
+    {
+        if (!ok) {
+            throw StepFailed(why);
+        }
+    }
+
+    void step(const QString& name)
+    {
+        m_step = name;
+        report(QStringLiteral("step %1").arg(name));
+    }
+
+    void shoot(const QString& name)
+    {
+        settle();
+        const QString path = QDir(m_out).filePath(name + QStringLiteral(".png"));
+        require(m_window->grabWindow().save(path), "cannot save a picture");
+    }
+
+    void report(const QString& line)
+    {
+        QFile log(QDir(m_out).filePath(QStringLiteral("walk.log")));
+        if (log.open(QIODevice::Append | QIODevice::Text)) {
+            log.write(line.toUtf8() + '\n');
+        }
+        std::fprintf(stderr, "walk: %s\n", qPrintable(line));
+    }
+
+    void dumpTexts()
+    {
+        QList<QQuickItem*> items;
+        // What a field holds is the user's (a password): not written down.
+        collect(root(),
+                [](QQuickItem* i) {
+                    return !i->property("text").toString().isEmpty() && !i->inherits("QQuickTextInput") &&
+                           !i->inherits("QQuickTextEdit");
+                },
+                items);
+        for (QQuickItem* i : items) {
+            report(QStringLiteral("  text %1: %2").arg(i->objectName(), i->property("text").toString()));
+        }
+    }
+
+    void dumpTree()
+    {
+        QList<QQuickItem*> items;
+        collect(root(), [](QQuickItem* i) { return !i->objectName().isEmpty(); }, items);
+        QStringList names;
+        for (QQuickItem* i : items) {
+            names.append(i->objectName());
+        }
+        report(QStringLiteral("  visible: ") + names.join(QLatin1Char(' ')));
+        dumpTexts();
+    }
+
+    QString notesPath() const { return QDir(m_out).filePath(QStringLiteral("notes.ini")); }
+
+    void saveNotes()
+    {
+        if (env("TANVEX_WALK_PHASE") == QStringLiteral("again")) {
+            return;
+        }
+        QSettings notes(notesPath(), QSettings::IniFormat);
+        for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it) {
+            notes.setValue(it.key(), it.value());
+        }
+        notes.setValue(QStringLiteral("opened"), m_links.opened.join(QLatin1Char(' ')));
+    }
+
+    QString m_out;
+    QString m_step;
+    QQuickWindow* m_window = nullptr;
+    int m_frames = 0;
+    int m_popUps = 0;
+    QMap<QString, QString> m_notes;
+    LinkRecorder m_links;
+    QNetworkAccessManager m_network;
+};
+
+void startWalk()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        !QCoreApplication::applicationFilePath().endsWith(QStringLiteral("/Tanvex"))) {
+        return;
+    }
+    // After the program has set itself up and entered its main loop.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        auto* walk = new Walk;
+        walk->setParent(QCoreApplication::instance());
+        walk->run();
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startWalk)
+
+#include "WalkDriver.moc"

@@ -1,0 +1,302 @@
+// The user's whole path through the real program: the `Tanvex` executable in a throw-away
+// profile, offscreen, against the local fake service, with the packet-tunnel helper and openvpn
+// servers in network namespaces. The walk itself runs inside the program (WalkDriver.cpp, loaded
+// with LD_PRELOAD) and only clicks and types; this test sets the stage, starts the program twice
+// in the same profile and reads what the walk, the service and the profile's files say.
+#include "tests/support/TestOutput.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace tanvex::walk {
+namespace {
+
+using testing::kRealTimeLimitMs;
+using testing::waitUntil;
+
+// One walk of the program, its start included: the bound of the whole phase.
+constexpr int kPhaseLimitMs = 400000;
+constexpr int kSubnet = 241;
+
+const QString kEmail = QStringLiteral("walker@tanvex.test");
+const QString kPassword = QStringLiteral("walk-pass-7261");
+
+QString binaryDir()
+{
+    return qEnvironmentVariable("TANVEX_BINARY_DIR");
+}
+
+class WalkTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        testing::stopProcess(m_service);
+    }
+
+    void startService()
+    {
+        ASSERT_TRUE(m_profile.isValid());
+        const QString dir = m_profile.filePath(QStringLiteral("service"));
+        m_service.setProgram(qEnvironmentVariable("TANVEX_PYTHON", QStringLiteral("/usr/bin/python3")));
+        m_service.setArguments({qEnvironmentVariable("TANVEX_SOURCE_DIR") +
+                                    QStringLiteral("/tools/fake_service/fake_service.py"),
+                                QStringLiteral("--profile"), dir, QStringLiteral("--servers"), QStringLiteral("42"),
+                                QStringLiteral("--server-address"), QStringLiteral("10.%1.0.1").arg(kSubnet),
+                                // Nothing newer than the program: no update offer over the path.
+                                QStringLiteral("--update-version"), QStringLiteral("0.0.1"),
+                                // Signed out on the first start: the user signs in through the form.
+                                QStringLiteral("--no-auto-registration"),
+                                QStringLiteral("--account"), kEmail + QLatin1Char(':') + kPassword});
+        m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_service.setStandardOutputFile(QProcess::nullDevice());
+        m_service.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_service.start();
+        ASSERT_TRUE(m_service.waitForStarted(kRealTimeLimitMs));
+        const QString ready = dir + QStringLiteral("/service.json");
+        ASSERT_TRUE(waitUntil([&] {
+            if (m_service.state() == QProcess::NotRunning) {
+                return true;
+            }
+            QFile file(ready);
+            if (!file.open(QIODevice::ReadOnly)) {
+                // Not there yet: look again on the next turn of the loop.
+                QTimer::singleShot(50, [] {});
+                return false;
+            }
+            m_description = QJsonDocument::fromJson(file.readAll()).object();
+            if (!m_description.contains(QStringLiteral("control_url"))) {
+                QTimer::singleShot(50, [] {});
+                return false;
+            }
+            return true;
+        })) << "the fake service did not start";
+        ASSERT_TRUE(m_description.contains(QStringLiteral("control_url")));
+        m_serviceJson = ready;
+    }
+
+    QJsonDocument control(const QByteArray& method, const QString& path, const QByteArray& body = {})
+    {
+        QNetworkRequest request(QUrl(m_description.value(QStringLiteral("control_url")).toString() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+        waitUntil([&] { return reply->isFinished(); });
+        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+        reply->deleteLater();
+        return doc;
+    }
+
+    QJsonObject account(const QString& email)
+    {
+        for (const QJsonValue& a : control("GET", QStringLiteral("/state")).object().value(QStringLiteral("accounts")).toArray()) {
+            if (a.toObject().value(QStringLiteral("email")).toString() == email) {
+                return a.toObject();
+            }
+        }
+        return {};
+    }
+
+    QProcessEnvironment profileEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_profile.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_profile.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_profile.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_profile.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("TMPDIR"), m_profile.filePath(QStringLiteral("tmp")));
+        // No session bus: the profile's secrets stay in its own keychain file.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    void writeProfile()
+    {
+        for (const char* d : {"home", "config", "data", "cache", "runtime", "tmp"}) {
+            ASSERT_TRUE(QDir().mkpath(m_profile.filePath(QLatin1String(d))));
+        }
+        QFile::setPermissions(m_profile.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcess writer;
+        writer.setProcessEnvironment(profileEnvironment());
+        writer.setProcessChannelMode(QProcess::MergedChannels);
+        writer.start(binaryDir() + QStringLiteral("/tools/run_profile/tanvex_run_profile"), {m_serviceJson});
+        ASSERT_TRUE(writer.waitForFinished(kRealTimeLimitMs)) << "the profile writer did not finish";
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
+        // The user has switched the websites after a connection on (no settings screen yet).
+        QSettings settings(m_profile.filePath(QStringLiteral("config/Tanvex/Tanvex.conf")), QSettings::IniFormat);
+        ASSERT_TRUE(settings.contains(QStringLiteral("bundleResourcesDir"))) << "not the program's settings file";
+        settings.setValue(QStringLiteral("ShowWebsitesAfterSuccessfulConnectionKey"), true);
+    }
+
+    // Runs the program once with the walk in it; its output (stdout and stderr) is returned.
+    QByteArray runProgram(const QString& phase, const testing::TunnelTestbed& bed)
+    {
+        QProcessEnvironment env = profileEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TANVEX_WALK_DRIVER_PATH));
+        env.insert(QStringLiteral("TANVEX_WALK_PHASE"), phase);
+        env.insert(QStringLiteral("TANVEX_WALK_OUT"), m_out);
+        env.insert(QStringLiteral("TANVEX_WALK_CONTROL"), m_description.value(QStringLiteral("control_url")).toString());
+        env.insert(QStringLiteral("TANVEX_WALK_EMAIL"), kEmail);
+        env.insert(QStringLiteral("TANVEX_WALK_PASSWORD"), kPassword);
+        env.insert(QStringLiteral("TANVEX_WALK_NETNS"), bed.clientNamespace());
+        // The server ends of the UDP and the TCP tunnel.
+        env.insert(QStringLiteral("TANVEX_WALK_PING"),
+                   QStringLiteral("10.%1.0.1 10.%2.0.1").arg(kSubnet + 1).arg(kSubnet + 2));
+        env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), bed.socketPath());
+        // The service's https domains present certificates of its test authority.
+        env.insert(QStringLiteral("TANVEX_EXTRA_CA_FILE"), m_description.value(QStringLiteral("ca_file")).toString());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        QByteArray output;
+        QObject::connect(&program, &QProcess::readyRead, [&] { output += program.readAll(); });
+        program.start(binaryDir() + QStringLiteral("/shell/Tanvex"));
+        if (!program.waitForStarted(kRealTimeLimitMs)) {
+            ADD_FAILURE() << "the program did not start";
+            return output;
+        }
+        const bool ended = waitUntil([&] { return program.state() == QProcess::NotRunning; }, kPhaseLimitMs);
+        if (!ended) {
+            ADD_FAILURE() << "the program did not end after the walk (" << phase.toStdString() << ")";
+            testing::stopProcess(program);
+        }
+        output += program.readAll();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("walk: WALK PASSED")) << output.toStdString();
+        EXPECT_FALSE(output.contains("ERROR: AddressSanitizer")) << output.toStdString();
+        return output;
+    }
+
+    // Every file the program wrote in the profile, but the keychain stand-in's own file.
+    QStringList writtenFiles() const
+    {
+        QStringList files;
+        for (const char* d : {"home", "config", "data", "cache", "tmp"}) {
+            QDirIterator it(m_profile.filePath(QLatin1String(d)), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (!path.endsWith(QStringLiteral("/keychain.json"))) {
+                    files.append(path);
+                }
+            }
+        }
+        return files;
+    }
+
+    // Registrations and sign-ins by password the service has seen.
+    int registrations()
+    {
+        int count = 0;
+        for (const char* method : {"autoreg", "auth"}) {
+            count += static_cast<int>(
+                control("GET", QStringLiteral("/requests?path=/rest/auth_v2/%1").arg(QLatin1String(method))).array().size());
+        }
+        return count;
+    }
+
+    QTemporaryDir m_profile;
+    QString m_out = tests::testOutputPath(QStringLiteral("walk"));
+    QProcess m_service;
+    QJsonObject m_description;
+    QString m_serviceJson;
+    QNetworkAccessManager m_network;
+};
+
+TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the walk needs root: the tunnel helper and openvpn run in network namespaces";
+    }
+    ASSERT_FALSE(QStringLiteral(TANVEX_WALK_DRIVER_PATH).isEmpty());
+    QDir(m_out).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(m_out));
+
+    ASSERT_NO_FATAL_FAILURE(startService());
+    const QJsonObject walker = account(kEmail);
+    ASSERT_FALSE(walker.isEmpty());
+    const QJsonObject vpn = m_description.value(QStringLiteral("openvpn")).toObject();
+    testing::TunnelTestbed bed({.serverLetter = 'w',
+                                .clientLetter = 'x',
+                                .subnet = kSubnet,
+                                .user = walker.value(QStringLiteral("radius_login")).toString().toUtf8(),
+                                .password = walker.value(QStringLiteral("radius_password")).toString().toUtf8(),
+                                .helperPath = binaryDir() + QStringLiteral("/extension/com.corvane.pyrelle.OpenVPN"),
+                                .material = testing::TunnelTestbed::ServerMaterial{
+                                    vpn.value(QStringLiteral("ca_cert")).toString(),
+                                    vpn.value(QStringLiteral("server_cert")).toString(),
+                                    vpn.value(QStringLiteral("server_key")).toString(),
+                                    vpn.value(QStringLiteral("tls_crypt_key")).toString()}});
+    ASSERT_NO_FATAL_FAILURE(bed.start());
+    if (IsSkipped()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(writeProfile());
+
+    // 1-5: the first start, the whole path.
+    QByteArray output = runProgram(QStringLiteral("first"), bed);
+    const int registered = registrations();
+    EXPECT_GE(registered, 2) << "the walk signs in twice (a wrong password first)";
+
+    // 6: the second start in the same profile, after a whole first walk.
+    if (!HasFailure()) {
+        output += runProgram(QStringLiteral("again"), bed);
+        EXPECT_EQ(registrations(), registered) << "the second start registered or signed in again";
+    }
+
+    // What the service saw.
+    const QJsonArray problems = control("GET", QStringLiteral("/problems")).array();
+    EXPECT_TRUE(problems.isEmpty()) << QJsonDocument(problems).toJson().toStdString();
+
+    // No secret in what the program wrote nor in what it printed.
+    QList<QByteArray> secrets{kPassword.toUtf8()};
+    const QJsonObject state = control("GET", QStringLiteral("/state")).object();
+    for (const QJsonValue& a : state.value(QStringLiteral("accounts")).toArray()) {
+        secrets.append(a.toObject().value(QStringLiteral("token")).toString().toUtf8());
+        secrets.append(a.toObject().value(QStringLiteral("radius_password")).toString().toUtf8());
+        if (!a.toObject().value(QStringLiteral("password")).toString().isEmpty()) {
+            secrets.append(a.toObject().value(QStringLiteral("password")).toString().toUtf8());
+        }
+    }
+    for (const QString& key : {QStringLiteral("email_codes"), QStringLiteral("sms_codes")}) {
+        const QJsonObject codes = state.value(key).toObject();
+        for (auto it = codes.begin(); it != codes.end(); ++it) {
+            secrets.append(it.value().toString().toUtf8());
+        }
+    }
+    const QStringList files = writtenFiles();
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray content = file.readAll();
+        for (const QByteArray& secret : secrets) {
+            EXPECT_FALSE(!secret.isEmpty() && content.contains(secret)) << path.toStdString() << " holds a secret";
+        }
+    }
+    for (const QByteArray& secret : secrets) {
+        EXPECT_FALSE(!secret.isEmpty() && output.contains(secret)) << "the program printed a secret";
+    }
+}
+
+} // namespace
+} // namespace tanvex::walk
