@@ -44,25 +44,22 @@ QString binaryDir()
 
 class WalkTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        testing::stopProcess(m_service);
-    }
+    void TearDown() override { testing::stopProcess(m_service); }
 
     void startService()
     {
         ASSERT_TRUE(m_profile.isValid());
         const QString dir = m_profile.filePath(QStringLiteral("service"));
         m_service.setProgram(qEnvironmentVariable("TANVEX_PYTHON", QStringLiteral("/usr/bin/python3")));
-        m_service.setArguments({qEnvironmentVariable("TANVEX_SOURCE_DIR") +
-                                    QStringLiteral("/tools/fake_service/fake_service.py"),
-                                QStringLiteral("--profile"), dir, QStringLiteral("--servers"), QStringLiteral("42"),
-                                QStringLiteral("--server-address"), QStringLiteral("10.%1.0.1").arg(kSubnet),
-                                // Nothing newer than the program: no update offer over the path.
-                                QStringLiteral("--update-version"), QStringLiteral("0.0.1"),
-                                // Signed out on the first start: the user signs in through the form.
-                                QStringLiteral("--no-auto-registration"),
-                                QStringLiteral("--account"), kEmail + QLatin1Char(':') + kPassword});
+        m_service.setArguments(
+            {qEnvironmentVariable("TANVEX_SOURCE_DIR") + QStringLiteral("/tools/fake_service/fake_service.py"),
+             QStringLiteral("--profile"), dir, QStringLiteral("--servers"), QStringLiteral("42"),
+             QStringLiteral("--server-address"), QStringLiteral("10.%1.0.1").arg(kSubnet),
+             // Nothing newer than the program: no update offer over the path.
+             QStringLiteral("--update-version"), QStringLiteral("0.0.1"),
+             // Signed out on the first start: the user signs in through the form.
+             QStringLiteral("--no-auto-registration"), QStringLiteral("--account"),
+             kEmail + QLatin1Char(':') + kPassword});
         m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_service.setStandardOutputFile(QProcess::nullDevice());
         m_service.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -103,7 +100,8 @@ protected:
 
     QJsonObject account(const QString& email)
     {
-        for (const QJsonValue& a : control("GET", QStringLiteral("/state")).object().value(QStringLiteral("accounts")).toArray()) {
+        for (const QJsonValue& a :
+             control("GET", QStringLiteral("/state")).object().value(QStringLiteral("accounts")).toArray()) {
             if (a.toObject().value(QStringLiteral("email")).toString() == email) {
                 return a.toObject();
             }
@@ -146,13 +144,15 @@ protected:
     }
 
     // Runs the program once with the walk in it; its output (stdout and stderr) is returned.
-    QByteArray runProgram(const QString& phase, const testing::TunnelTestbed& bed)
+    QByteArray runProgram(const QString& phase, const testing::TunnelTestbed& bed, int sinceSeq = 0)
     {
         QProcessEnvironment env = profileEnvironment();
+        env.insert(QStringLiteral("TANVEX_WALK_SINCE"), QString::number(sinceSeq));
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TANVEX_WALK_DRIVER_PATH));
         env.insert(QStringLiteral("TANVEX_WALK_PHASE"), phase);
         env.insert(QStringLiteral("TANVEX_WALK_OUT"), m_out);
-        env.insert(QStringLiteral("TANVEX_WALK_CONTROL"), m_description.value(QStringLiteral("control_url")).toString());
+        env.insert(QStringLiteral("TANVEX_WALK_CONTROL"),
+                   m_description.value(QStringLiteral("control_url")).toString());
         env.insert(QStringLiteral("TANVEX_WALK_EMAIL"), kEmail);
         env.insert(QStringLiteral("TANVEX_WALK_PASSWORD"), kPassword);
         env.insert(QStringLiteral("TANVEX_WALK_NETNS"), bed.clientNamespace());
@@ -209,7 +209,9 @@ protected:
         int count = 0;
         for (const char* method : {"autoreg", "auth"}) {
             count += static_cast<int>(
-                control("GET", QStringLiteral("/requests?path=/rest/auth_v2/%1").arg(QLatin1String(method))).array().size());
+                control("GET", QStringLiteral("/requests?path=/rest/auth_v2/%1").arg(QLatin1String(method)))
+                    .array()
+                    .size());
         }
         return count;
     }
@@ -235,17 +237,17 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
     const QJsonObject walker = account(kEmail);
     ASSERT_FALSE(walker.isEmpty());
     const QJsonObject vpn = m_description.value(QStringLiteral("openvpn")).toObject();
-    testing::TunnelTestbed bed({.serverLetter = 'w',
-                                .clientLetter = 'x',
-                                .subnet = kSubnet,
-                                .user = walker.value(QStringLiteral("radius_login")).toString().toUtf8(),
-                                .password = walker.value(QStringLiteral("radius_password")).toString().toUtf8(),
-                                .helperPath = binaryDir() + QStringLiteral("/extension/com.corvane.pyrelle.OpenVPN"),
-                                .material = testing::TunnelTestbed::ServerMaterial{
-                                    vpn.value(QStringLiteral("ca_cert")).toString(),
-                                    vpn.value(QStringLiteral("server_cert")).toString(),
-                                    vpn.value(QStringLiteral("server_key")).toString(),
-                                    vpn.value(QStringLiteral("tls_crypt_key")).toString()}});
+    testing::TunnelTestbed bed(
+        {.serverLetter = 'w',
+         .clientLetter = 'x',
+         .subnet = kSubnet,
+         .user = walker.value(QStringLiteral("radius_login")).toString().toUtf8(),
+         .password = walker.value(QStringLiteral("radius_password")).toString().toUtf8(),
+         .helperPath = binaryDir() + QStringLiteral("/extension/com.corvane.pyrelle.OpenVPN"),
+         .material = testing::TunnelTestbed::ServerMaterial{vpn.value(QStringLiteral("ca_cert")).toString(),
+                                                            vpn.value(QStringLiteral("server_cert")).toString(),
+                                                            vpn.value(QStringLiteral("server_key")).toString(),
+                                                            vpn.value(QStringLiteral("tls_crypt_key")).toString()}});
     ASSERT_NO_FATAL_FAILURE(bed.start());
     if (IsSkipped()) {
         return;
@@ -258,8 +260,12 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
     EXPECT_GE(registered, 2) << "the walk signs in twice (a wrong password first)";
 
     // 6: the second start in the same profile, after a whole first walk.
+    //    The service's list does not decipher now: the program shows the one it stored.
     if (!HasFailure()) {
-        output += runProgram(QStringLiteral("again"), bed);
+        const QJsonArray seen = control("GET", QStringLiteral("/requests")).array();
+        control("POST", QStringLiteral("/settings"), R"({"server_list_cipher": "wrong_key"})");
+        output += runProgram(QStringLiteral("again"), bed,
+                             seen.isEmpty() ? 0 : seen.last().toObject().value(QStringLiteral("seq")).toInt());
         EXPECT_EQ(registrations(), registered) << "the second start registered or signed in again";
     }
 
