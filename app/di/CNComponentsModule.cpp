@@ -10,6 +10,7 @@
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
+#include "app/ui/menu/email_support/EmailSupportVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
@@ -112,7 +113,17 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                                       mainArgsProvider, appSettings, loading, snackBars,
                                                                       updateManager, analytics, vpnManager, opener);
          }).bind<ui::menu::MenuVM>();
-        // 3: EmailSupportVMImpl, also bound as EmailSupportVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::menu::EmailSupportVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::EmailSupportArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<ui::menu::EmailSupportVMImpl>(context, args, navigator, appUtils,
+                                                                              supportNavigator, snackBars);
+         }).bind<ui::menu::EmailSupportVM>();
         m.factory<ui::support::SupportNewMessageVMImpl>([](Registry& r) {
              auto context = r.get<common::component::ComponentContext>();
              auto navigator = r.get<navigation::TanvexNavigator>();
