@@ -14,6 +14,7 @@
 #include "app/ui/menu/viewmodels/MenuController.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
+#include "app/ui/other_platforms/OtherPlatformsVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
@@ -135,7 +136,20 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         // 7: DevicesVMImpl, also bound as DevicesVM
         // 8: DeviceSignOutVMImpl, also bound as DeviceSignOutVM
         // 9: LogoutVMImpl, also bound as LogoutVM
-        // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
+        // The component context comes with the request; the new view model starts its link check.
+        m.factory<ui::other_platforms::OtherPlatformsVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             auto vm =
+                 presentation::makeViewModel<ui::other_platforms::OtherPlatformsVMImpl>(context, configStore, navigator,
+                                                                                        appUtils, browser, snackBars);
+             vm->checkLinks();
+             return vm;
+         }).bind<ui::other_platforms::OtherPlatformsVM>();
         // 11: ShareVMImpl, also bound as ShareVM
         // 12: ShareInstructionsVMImpl, also bound as ShareInstructionsVM
         // 13: ServerCountriesVMImpl, also bound as ServerCountriesVM
