@@ -2,20 +2,33 @@
 
 #include "app/navigation/RemoteActionNavigator.h"
 #include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/popup/AppPopUpArgs.h"
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/navigation/screen/args/AccountArgs.h"
+#include "app/navigation/screen/args/MenuArgs.h"
+#include "app/navigation/screen/args/SettingsArgs.h"
 #include "app/navigation/screen/args/VPNArgs.h"
+#include "app/ui/account/account/viewmodels/AccountVMImpl.h"
+#include "app/ui/account/change_language/viewmodels/ChangeLanguageVMImpl.h"
+#include "app/ui/account/devices/viewmodels/DevicesVMImpl.h"
+#include "app/ui/account/logout/viewmodels/LogoutVMImpl.h"
+#include "app/ui/auth/devices_limit/DeviceSignOut.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
 #include "app/ui/menu/email_support/EmailSupportVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
+#include "app/ui/servers/countries/ServerCountriesVMImpl.h"
+#include "app/ui/servers/country_servers/CountryServersVMImpl.h"
+#include "app/ui/servers/personal_servers/PersonalServersVMImpl.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
 #include "app/ui/other_platforms/OtherPlatformsVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
+#include "app/ui/websites/viewmodels/WebsitesVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
 #include "common/features/support/navigator/SupportNavigator.h"
@@ -33,6 +46,7 @@
 #include "common/features/servers/selection/AppSettings.h"
 #include "common/features/support/messages/SupportRepository.h"
 #include "common/features/vpn/connection/VPNManager.h"
+#include "common/features/vpn/logger/VPNLogger.h"
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/platform/ExternalBrowser.h"
 #include "common/presentation/snackbar/SnackBarManager.h"
@@ -57,6 +71,7 @@ const std::shared_ptr<const Module>& cnComponentsModule()
 {
     static const auto module = Module::create([](Module& m) {
         using namespace common;
+        namespace screens = ui::account;
         // The component context, the configuration (as VPNArgs), the root navigator, the menu
         // controller and the root's RemoteActionNavigator come with the request.
         m.factory<ui::vpn::VPNVMImpl>([](Registry& r) {
@@ -131,11 +146,64 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto supportNavigator = r.get<common::support::SupportNavigator>();
              return std::make_shared<ui::support::SupportNewMessageVMImpl>(context, navigator, supportNavigator);
          }).bind<ui::support::SupportNewMessageVM>();
-        // 5: AccountVMImpl, also bound as AccountVM
-        // 6: ChangeLanguageVMImpl, also bound as ChangeLanguageVM
-        // 7: DevicesVMImpl, also bound as DevicesVM
-        // 8: DeviceSignOutVMImpl, also bound as DeviceSignOutVM
-        // 9: LogoutVMImpl, also bound as LogoutVM
+        // The requests of the account screens carry the component context, the navigator and the
+        // screen's or pop-up's configuration (a copy, addValue); the language switcher's comes
+        // from its host (BaseVM::getChild) or from the child resolver.
+        m.factory<screens::AccountVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::AccountArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto accounts = r.get<common::account::AccountRepository>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto locale = r.get<utils::LocaleManager>();
+             auto appInfo = r.get<utils::AppInfoProvider>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto signUpArgs = r.get<navigation::SignUpArgsProvider>();
+             auto vpnLogger = r.get<vpn::VPNLogger>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<screens::AccountVMImpl>(context, args, analytics, accounts, navigator,
+                                                                        locale, appInfo, appUtils, signUpArgs,
+                                                                        vpnLogger, snackBars);
+         }).bind<screens::AccountVM>();
+        m.factory<screens::ChangeLanguageVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::ChangeLanguageArgs>();
+             auto locale = r.get<utils::LocaleManager>();
+             return presentation::makeViewModel<screens::ChangeLanguageVMImpl>(context, args, locale);
+         }).bind<screens::ChangeLanguageVM>();
+        m.factory<screens::DevicesVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::DevicesArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto context = r.get<component::ComponentContext>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto accounts = r.get<common::account::AccountRepository>();
+             auto appInfo = r.get<utils::AppInfoProvider>();
+             auto support = r.get<support::SupportNavigator>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<screens::DevicesVMImpl>(args, navigator, context, loading, accounts,
+                                                                        appInfo, support, snackBars);
+         }).bind<screens::DevicesVM>();
+        // The request carries the pop-up's DeviceSignOutArgs (a copy, addValue), its component
+        // context and the app's navigator.
+        m.factory<ui::auth::DeviceSignOutVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::DeviceSignOutArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto context = r.get<common::component::ComponentContext>();
+             auto loading = r.get<common::utils::LoadingIndicationManager>();
+             auto account = r.get<common::account::AccountRepository>();
+             return common::presentation::makeViewModel<ui::auth::DeviceSignOutVMImpl>(*args, navigator, context,
+                                                                                       loading, account);
+         }).bind<ui::auth::DeviceSignOutVM>();
+        m.factory<screens::LogoutVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto accounts = r.get<common::account::AccountRepository>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<screens::LogoutVMImpl>(context, navigator, accounts, loading, analytics,
+                                                                       snackBars);
+         }).bind<screens::LogoutVM>();
         // The component context comes with the request; the new view model starts its link check.
         m.factory<ui::other_platforms::OtherPlatformsVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
@@ -152,8 +220,44 @@ const std::shared_ptr<const Module>& cnComponentsModule()
          }).bind<ui::other_platforms::OtherPlatformsVM>();
         // 11: ShareVMImpl, also bound as ShareVM
         // 12: ShareInstructionsVMImpl, also bound as ShareInstructionsVM
-        // 13: ServerCountriesVMImpl, also bound as ServerCountriesVM
-        // 14: CountryServersVMImpl, also bound as CountryServersVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::servers::ServerCountriesVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::ServerCountriesArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto serversRepository = r.get<servers::ServersRepository>();
+             auto serversListHolder = r.get<servers::ServersListHolder>();
+             auto accountRepository = r.get<account::AccountRepository>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             auto personalServersArgs = r.get<navigation::PersonalServersArgsProvider>();
+             auto localeManager = r.get<utils::LocaleManager>();
+             auto appUtils = r.get<utils::AppUtils>();
+             return presentation::makeViewModel<ui::servers::ServerCountriesVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(serversListHolder),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(personalServersArgs),
+                                                                                    std::move(localeManager),
+                                                                                    std::move(appUtils));
+         }).bind<ui::servers::ServerCountriesVM>();
+        m.factory<ui::servers::CountryServersVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto args = r.get<navigation::CountryServersArgs>();
+             auto serversListHolder = r.get<servers::ServersListHolder>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             return presentation::makeViewModel<ui::servers::CountryServersVMImpl>(std::move(context),
+                                                                                   std::move(analytics),
+                                                                                   std::move(args),
+                                                                                   std::move(serversListHolder),
+                                                                                   std::move(navigator),
+                                                                                   std::move(selectServer));
+         }).bind<ui::servers::CountryServersVM>();
         // 15: FaqVMImpl, also bound as FaqVM
         // The component context, the root navigator and the configuration come with the request.
         m.factory<UpdateVMImpl>([](Registry& r) {
@@ -174,8 +278,36 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                               supportRepository, configStore, loading, args, appUtils,
                                                               identity, snackBars, updateManager, opener);
          }).bind<UpdateVM>();
-        // 17: PersonalServersVMImpl, also bound as PersonalServersVM
-        // 18: WebsitesVMImpl, also bound as WebsitesVM
+        m.factory<ui::servers::PersonalServersVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::PersonalServersArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             auto serversRepository = r.get<servers::ServersRepository>();
+             auto accountRepository = r.get<account::AccountRepository>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             return presentation::makeViewModel<ui::servers::PersonalServersVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(loading));
+         }).bind<ui::servers::PersonalServersVM>();
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::websites::WebsitesVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::WebsitesArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto repository = r.get<websites::WebsitesRepository>();
+             auto snackBar = r.get<presentation::SnackBarManager>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             return presentation::makeViewModel<ui::websites::WebsitesVMImpl>(std::move(context), std::move(args),
+                                                                              std::move(navigator),
+                                                                              std::move(repository),
+                                                                              std::move(snackBar), std::move(browser));
+         }).bind<ui::websites::WebsitesVM>();
         // 19: SettingsVMImpl, also bound as SettingsVM
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
         m.factory<NoInternetVM>([](Registry& r) {

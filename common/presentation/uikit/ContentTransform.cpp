@@ -40,6 +40,25 @@ ContentTransform TransitionsQml::crossFadeTransition(int durationMs)
 {
     return {ContentKind::CrossFade, 0.0, durationMs};
 }
+ContentTransform TransitionsQml::timedLeftRightTransition(double fraction, const animation::Tween& tween)
+{
+    return {ContentKind::LeftRight, fraction, tween.durationMs(), true, tween};
+}
+ContentTransform TransitionsQml::timedRightLeftTransition(double fraction, const animation::Tween& tween)
+{
+    return {ContentKind::RightLeft, fraction, tween.durationMs(), true, tween};
+}
+
+ContentTransform TransitionsQml::tabContentTransform(bool forward)
+{
+    // A full-width slide: towards the left, the new content comes in from the right.
+    ContentTransform t{forward ? ContentKind::RightLeft : ContentKind::LeftRight, 1.0, 0};
+    t.initialScale = TabInitialScale;
+    t.initialAlpha = TabInitialAlpha;
+    t.spring = TabSpring;
+    t.sameLayer = true;
+    return t;
+}
 
 QPointF TransitionsQml::enterOffset(const ContentTransform& t, QSizeF container, QSizeF content)
 {
