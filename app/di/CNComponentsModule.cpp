@@ -27,9 +27,12 @@
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
 #include "app/ui/other_platforms/OtherPlatformsVMImpl.h"
+#include "app/ui/settings/SettingsReconnectReminder.h"
+#include "app/ui/settings/SettingsVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "app/ui/websites/viewmodels/WebsitesVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
+#include "common/core/cache/settings/SettingsStore.h"
 #include "common/core/di/Registry.h"
 #include "common/features/support/navigator/SupportNavigator.h"
 #include "common/core/network/connectivity/ConnectivityManager.h"
@@ -308,7 +311,22 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                                               std::move(repository),
                                                                               std::move(snackBar), std::move(browser));
          }).bind<ui::websites::WebsitesVM>();
-        // 19: SettingsVMImpl, also bound as SettingsVM
+        // The component context and the configuration come with the request.
+        m.factory<ui::settings::SettingsVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::SettingsArgs>();
+             auto appSettings = r.get<servers::AppSettings>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto reminder = r.get<ui::settings::SettingsReconnectReminder>();
+             return presentation::makeViewModel<ui::settings::SettingsVMImpl>(context, args, appSettings, navigator,
+                                                                              reminder);
+         }).bind<ui::settings::SettingsVM>();
+        m.factory<ui::settings::SettingsReconnectReminder>([](Registry& r) {
+            auto vpnManager = r.get<vpn::VPNManager>();
+            auto navigator = r.get<navigation::TanvexNavigator>();
+            auto settingsStore = r.get<settings::SettingsStore>();
+            return std::make_shared<ui::settings::SettingsReconnectReminder>(vpnManager, navigator, settingsStore);
+        });
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
         m.factory<NoInternetVM>([](Registry& r) {
             auto context = r.get<component::ComponentContext>();

@@ -26,8 +26,8 @@ SettingsState SettingsState::initial(const navigation::SettingsArgs& args, commo
 {
     const common::text::TextData title = textData(AppString::settings_toolbar);
     SettingsState state;
-    state.toolbar =
-        common::presentation::ToolbarState(title, navigation::backToolbarAction(std::move(onBack)), std::nullopt, title);
+    state.toolbar = common::presentation::ToolbarState(title, navigation::backToolbarAction(std::move(onBack)),
+                                                       std::nullopt, title);
     state.switchCountriesAllowed = args.switchCountriesAllowed;
     state.showWebsitesAfterSuccessfulConnection = args.showWebsitesAfterSuccessfulConnection;
     return state;

@@ -84,21 +84,21 @@ TEST_P(ReminderDueTest, WhileConnectedRemindsOnlyOnceTheIntervalHasPassedStrictl
     EXPECT_EQ(bed.stored(), c.shown ? kNow : c.shownAt.value_or(0)) << "the time is stored only with a reminder";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReminderDueTest,
-    ::testing::Values(DueCase{"FreshInstallation", std::nullopt, std::nullopt, true},
-                      DueCase{"StoredZero", 0, std::nullopt, true},
-                      DueCase{"WithinTheDay", kNow - kDay + 1, std::nullopt, false},
-                      DueCase{"ExactlyADayAgo", kNow - kDay, std::nullopt, false},
-                      DueCase{"ADayAndAMillisecondAgo", kNow - kDay - 1, std::nullopt, true},
-                      DueCase{"ClockSetBack", kNow + 5000, std::nullopt, false},
-                      DueCase{"ClockSetBackFarBeyondTheInterval", kNow + 10 * kDay, std::nullopt, false},
-                      DueCase{"IntervalOfAnHourPassed", kNow - 3'600'001, 3600, true},
-                      DueCase{"IntervalZeroSameMillisecond", kNow, 0, false},
-                      DueCase{"IntervalZeroOneMillisecondLater", kNow - 1, 0, true},
-                      DueCase{"SumPastTheLargestTimeNeverFallsDue", std::numeric_limits<qint64>::max() - 10,
-                              std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReminderDueTest,
+                         ::testing::Values(DueCase{"FreshInstallation", std::nullopt, std::nullopt, true},
+                                           DueCase{"StoredZero", 0, std::nullopt, true},
+                                           DueCase{"WithinTheDay", kNow - kDay + 1, std::nullopt, false},
+                                           DueCase{"ExactlyADayAgo", kNow - kDay, std::nullopt, false},
+                                           DueCase{"ADayAndAMillisecondAgo", kNow - kDay - 1, std::nullopt, true},
+                                           DueCase{"ClockSetBack", kNow + 5000, std::nullopt, false},
+                                           DueCase{"ClockSetBackFarBeyondTheInterval", kNow + 10 * kDay, std::nullopt,
+                                                   false},
+                                           DueCase{"IntervalOfAnHourPassed", kNow - 3'600'001, 3600, true},
+                                           DueCase{"IntervalZeroSameMillisecond", kNow, 0, false},
+                                           DueCase{"IntervalZeroOneMillisecondLater", kNow - 1, 0, true},
+                                           DueCase{"SumPastTheLargestTimeNeverFallsDue",
+                                                   std::numeric_limits<qint64>::max() - 10, std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct IdleCase {
     const char* name;
@@ -145,8 +145,8 @@ TEST(SettingsReconnectReminderTest, TheIntervalCountsFromTheLastReminderNotFromT
 TEST(SettingsReconnectReminderTest, APopUpOfHigherPriorityKeepsItsPlaceButTheTimeIsStored)
 {
     Bed bed;
-    bed.routes.navigator->showPopUp(std::make_shared<const navigation::InAppUpdateArgs>(
-        navigation::InAppUpdateArgs::Method::Force));
+    bed.routes.navigator->showPopUp(
+        std::make_shared<const navigation::InAppUpdateArgs>(navigation::InAppUpdateArgs::Method::Force));
     co::settle(*bed.clock);
     const QString update = bed.routes.shownPopUp();
     bed.remind();

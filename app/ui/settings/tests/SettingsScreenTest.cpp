@@ -184,7 +184,8 @@ protected:
                         Widgets.Switch { objectName: "rowSwitch"; checked: true
                                          onCheckedChange: root.switchChanges += 1 }
                     }
-                    )" + properties + R"(
+                    )" + properties +
+                                R"(
                 }
             })"))
             << scene->errors().toStdString();
@@ -224,7 +225,8 @@ TEST(SettingsIconsTest, TheWebIconIsDrawnOnceAsAPicture)
     const common::images::ImageData& icon = SettingsIcons::webIcon();
     ASSERT_TRUE(std::holds_alternative<common::images::ImageBytes>(icon));
     const auto& bytes = std::get<common::images::ImageBytes>(icon).bytes;
-    const QImage image = QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    const QImage image =
+        QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(96, 96));
     EXPECT_GT(qAlpha(image.pixel(48, 24)), 0) << "the frame's top band";
