@@ -433,5 +433,27 @@ TEST_F(TVDevicesLimitPopUpTest, RetrySendsRetryAndCloseAndTheCloseActionSendClos
     EXPECT_NE(navigator.calls.first(), "openDeviceLimitManage");
 }
 
+TEST_F(TVDevicesLimitPopUpTest, TheRemoteReachesBothOptions)
+{
+    const auto vm = make<cauth::DevicesLimitReachedVMImpl>(context, nullptr, deps);
+    showPopUp(vm.get());
+    QQuickItem* retry = find("popUpPrimary");
+    QQuickItem* close = find("popUpSecondary");
+    EXPECT_EQ(focused(), retry);
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_EQ(focused(), close);
+    settleAll();
+    picture("tv_popup_devices_limit_close_focused_960x540.png");
+    EXPECT_FALSE(press(Qt::Key_Down)); // nothing below
+    tap(Qt::Key_Return);
+    EXPECT_EQ(navigator.calls, QStringList({"dismissDevicesLimitReachedPopUp"}));
+    EXPECT_TRUE(press(Qt::Key_Up));
+    EXPECT_EQ(focused(), retry);
+    navigator.calls.clear();
+    tap(Qt::Key_Select);
+    ASSERT_EQ(navigator.calls.size(), 1);
+    EXPECT_NE(navigator.calls.first(), "dismissDevicesLimitReachedPopUp");
+}
+
 } // namespace
 } // namespace tanvex::app::ui::tv
