@@ -23,7 +23,7 @@ AppVerticalLayoutWithLanguagePopover {
         // The confirm panel: a line above it, bg3 under the button.
         Item {
             property var blurState: null
-            width: parent ? parent.width : 0
+            width: root.width
             implicitHeight: button.implicitHeight
 
             Rectangle {

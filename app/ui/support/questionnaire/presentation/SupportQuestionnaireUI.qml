@@ -16,8 +16,17 @@ Column {
     // function(id): an option was tapped.
     property var sendSelection: function (id) {}
 
-    readonly property size windowSize: Qt.size(Window.width, Window.height)
-    readonly property real textWidth: SizeAdaptive.illustrationWidth(windowSize)
+    readonly property size windowSize: Density.screenSize
+    // The illustration width and the default button width; on a narrow window the full width
+    // less 16 dp at each side.
+    readonly property real textWidth: {
+        const fixed = SizeAdaptive.illustrationWidth(windowSize)
+        return fixed < 0 ? width - 32 : fixed
+    }
+    readonly property real optionsWidth: {
+        const fixed = SizeAdaptive.buttonWidth(windowSize)
+        return fixed < 0 ? width - 32 : fixed
+    }
 
     width: parent ? parent.width : 0
 
@@ -59,7 +68,7 @@ Column {
     Column {
         objectName: "questionnaireOptions"
         anchors.horizontalCenter: parent.horizontalCenter
-        width: SizeAdaptive.buttonWidth(root.windowSize)
+        width: root.optionsWidth
         spacing: 10
         bottomPadding: 16
 

@@ -43,7 +43,9 @@ SupportQuestionnaireVM::Preview::Preview(std::shared_ptr<common::component::Comp
                                  return level.withQuestions(selecting(level.questions(), selectedId));
                              }),
       m_language(common::presentation::makeViewModel<account::ChangeLanguageVM::Preview>(
-          common::component::childContext(*this->componentContext(), QStringLiteral("change_language")), locale))
+          componentContext ? common::component::childContext(*componentContext, QStringLiteral("change_language"))
+                           : common::component::contextStub(),
+          locale))
 {
     if (!showLanguageOption) {
         // The switcher without its button, as on the deeper levels.
