@@ -308,8 +308,8 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto loading = r.get<utils::LoadingIndicationManager>();
              auto locale = r.get<utils::LocaleManager>();
              return presentation::makeViewModel<ui::support::SupportQuestionnaireVMImpl>(context, args, navigator,
-                                                                                        supportNavigator, loading,
-                                                                                        locale);
+                                                                                         supportNavigator, loading,
+                                                                                         locale);
          }).bind<ui::support::SupportQuestionnaireVM>();
         m.factory<NoInternetVM>([](Registry& r) {
             auto context = r.get<component::ComponentContext>();

@@ -48,8 +48,7 @@ QString toString(FaqAction action)
 }
 
 FaqItem::FaqItem(int number, std::optional<FaqAction> mainAction, std::optional<FaqAction> secondaryAction)
-    : FaqItem(textDataOfKey(app_string_keys::faqTitle(number)),
-              textDataOfKey(app_string_keys::faqDescription(number)),
+    : FaqItem(textDataOfKey(app_string_keys::faqTitle(number)), textDataOfKey(app_string_keys::faqDescription(number)),
               button(app_string_keys::faqMainOption(number), mainAction),
               button(app_string_keys::faqSecondaryOption(number), secondaryAction))
 {
@@ -76,10 +75,10 @@ FaqState buildFaqState(const QString& email, common::presentation::Callback back
         case 1:
         case 2: state.items.append(contactItem(n, email, platform)); break;
         case 3:
-            state.items.append(FaqItem(textDataOfKey(app_string_keys::faqTitle(3)), descriptionWithEmail(3, email),
-                                       FaqItemButton(textDataOfKey(app_string_keys::faqMainOption(3)),
-                                                     FaqAction::CopyEmailSupport),
-                                       std::nullopt));
+            state.items.append(
+                FaqItem(textDataOfKey(app_string_keys::faqTitle(3)), descriptionWithEmail(3, email),
+                        FaqItemButton(textDataOfKey(app_string_keys::faqMainOption(3)), FaqAction::CopyEmailSupport),
+                        std::nullopt));
             break;
         case 4: state.items.append(FaqItem(4, FaqAction::CurrentVersion, std::nullopt)); break;
         case 10:

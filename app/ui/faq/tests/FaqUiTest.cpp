@@ -139,8 +139,10 @@ TEST_F(FaqUiTest, ATapOpensTheRowAndItsButtonsSendTheirActionsLeavingItOpen)
     ASSERT_TRUE(isOpen(first));
     EXPECT_TRUE(inside(first, "faqAnswer")->isVisible());
     EXPECT_GT(first->height(), closedHeight + 100);
-    EXPECT_TRUE(inside(first, "faqDescription")->property("text").toString().endsWith(
-        QStringLiteral("Alternative contact: help@site.test")));
+    EXPECT_TRUE(inside(first, "faqDescription")
+                    ->property("text")
+                    .toString()
+                    .endsWith(QStringLiteral("Alternative contact: help@site.test")));
 
     // Both buttons, the secondary on the left, equally wide, 12 dp apart.
     QQuickItem* secondary = inside(first, "faqSecondaryOption");

@@ -9,9 +9,11 @@ FaqVM::FaqVM(const std::function<FaqState()>& initialState,
 }
 
 FaqVM::Preview::Preview(std::shared_ptr<common::component::ComponentContext> componentContext, const QString& email)
-    : FaqVM([email] { return buildFaqState(email, common::presentation::Callback([] {}),
-                                           common::utils::Platform::MacOS); },
-            componentContext ? std::move(componentContext) : common::component::contextStub())
+    : FaqVM(
+          [email] {
+              return buildFaqState(email, common::presentation::Callback([] {}), common::utils::Platform::MacOS);
+          },
+          componentContext ? std::move(componentContext) : common::component::contextStub())
 {
 }
 

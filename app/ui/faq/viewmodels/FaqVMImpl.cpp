@@ -88,9 +88,8 @@ Task<void> FaqVMImpl::handleCopyEmail()
 
 void FaqVMImpl::handleOpenSupport()
 {
-    viewModelScope().launch([support = m_supportNavigator]() -> Task<void> {
-        co_await support->navigateToSupport(std::nullopt);
-    });
+    viewModelScope().launch(
+        [support = m_supportNavigator]() -> Task<void> { co_await support->navigateToSupport(std::nullopt); });
 }
 
 Task<std::optional<QString>> FaqVMImpl::officialWebsite() const

@@ -31,8 +31,7 @@ public:
               std::shared_ptr<common::presentation::ExternalBrowser> externalBrowser,
               std::shared_ptr<common::support::SupportNavigator> supportNavigator,
               std::shared_ptr<common::remote_config::ConfigStore> configStore,
-              std::shared_ptr<common::utils::AppUtils> appUtils,
-              std::shared_ptr<navigation::TanvexNavigator> navigator,
+              std::shared_ptr<common::utils::AppUtils> appUtils, std::shared_ptr<navigation::TanvexNavigator> navigator,
               std::shared_ptr<common::presentation::SnackBarManager> snackBarManager);
 
     void sendAction(FaqAction action) override;

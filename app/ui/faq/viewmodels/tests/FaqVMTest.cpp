@@ -55,20 +55,21 @@ public:
 
 QString describe(const std::optional<FaqItemButton>& button)
 {
-    return button ? common::text::toString(button->text) + QStringLiteral("->") + toString(button->action) : QStringLiteral("-");
+    return button ? common::text::toString(button->text) + QStringLiteral("->") + toString(button->action)
+                  : QStringLiteral("-");
 }
 
 // "title | description | main | secondary" of an item, texts by key.
 QString describe(const FaqItem& item)
 {
-    return common::text::toString(item.title) + QStringLiteral(" | ") + common::text::toString(item.description) + QStringLiteral(" | ") +
-           describe(item.mainOption) + QStringLiteral(" | ") + describe(item.secondaryOption);
+    return common::text::toString(item.title) + QStringLiteral(" | ") + common::text::toString(item.description) +
+           QStringLiteral(" | ") + describe(item.mainOption) + QStringLiteral(" | ") + describe(item.secondaryOption);
 }
 
 TEST(FaqStateTest, TheTwentyQuestionsWithTheirButtonsOnTheDesktop)
 {
-    const FaqState state = buildFaqState(QStringLiteral("help@site.test"), common::presentation::Callback(),
-                                         Platform::MacOS);
+    const FaqState state =
+        buildFaqState(QStringLiteral("help@site.test"), common::presentation::Callback(), Platform::MacOS);
     ASSERT_EQ(state.items.size(), 20);
     const QStringList expected{
         "faq_title_1 | faq_description_1help@site.test | faq_main_option_1_macos->CopyEmailSupport | "
@@ -85,8 +86,8 @@ TEST(FaqStateTest, TheTwentyQuestionsWithTheirButtonsOnTheDesktop)
     for (int n = 1; n <= 20; ++n) {
         const QString got = describe(state.items[n - 1]);
         const qsizetype special = withButtonsOrSpecial.indexOf(n);
-        const QString want = special >= 0 ? expected[special]
-                                          : QStringLiteral("faq_title_%1 | faq_description_%1 | - | -").arg(n);
+        const QString want =
+            special >= 0 ? expected[special] : QStringLiteral("faq_title_%1 | faq_description_%1 | - | -").arg(n);
         EXPECT_EQ(got, want) << "item " << n;
     }
     // The address is the answers' one argument, in the app's resolver.
@@ -152,7 +153,8 @@ protected:
                 return common::presentation::makeViewModel<FaqVMImpl>(std::move(context), args, browser, support,
                                                                       config, appUtils, routes->navigator, snackBar);
             });
-        const nt::RouteHarness::ScreenPtr args = std::make_shared<const navigation::FaqArgs>(QStringLiteral("a@b.test"));
+        const nt::RouteHarness::ScreenPtr args =
+            std::make_shared<const navigation::FaqArgs>(QStringLiteral("a@b.test"));
         using Configs = common::navigation::StackNavigation<navigation::ScreenVMArgs>::Configs;
         routes->stackNavigation->navigate(
             [args, alone](const Configs& stack) {

@@ -68,7 +68,8 @@ SupportQuestionnaireState::SupportQuestionnaireState(common::presentation::Toolb
     const bool allTagged = std::all_of(m_questions.begin(), m_questions.end(),
                                        [](const SupportQuestionItem& q) { return q.tag.has_value(); });
     const bool finish = allTagged || (m_selected && m_selected->tag.has_value());
-    m_buttonText = textData(finish ? AppString::support_questionnaire_finish : AppString::support_questionnaire_continue);
+    m_buttonText =
+        textData(finish ? AppString::support_questionnaire_finish : AppString::support_questionnaire_continue);
 }
 
 SupportQuestionnaireState SupportQuestionnaireState::withQuestions(QList<SupportQuestionItem> questions) const

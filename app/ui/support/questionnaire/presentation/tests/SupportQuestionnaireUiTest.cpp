@@ -58,8 +58,8 @@ SupportQuestionRequest node(const char* id, const char* en, std::optional<QStrin
 SupportQuestionRequest levelOne()
 {
     SupportQuestionRequest root = node("root", "Contact support");
-    root.instruction = common::utils::TextVariantContainer::singleValueStringContainer(
-        QStringLiteral("What do you need help with?"));
+    root.instruction =
+        common::utils::TextVariantContainer::singleValueStringContainer(QStringLiteral("What do you need help with?"));
     root.options = {node("connection", "Connection problems", std::nullopt, "The VPN does not connect or drops"),
                     node("payment", "Payment and subscription", QStringLiteral("payment")),
                     node("other_usage_issues", "Other issues")};

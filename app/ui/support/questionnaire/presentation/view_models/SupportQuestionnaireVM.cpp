@@ -12,11 +12,11 @@ SupportQuestionnaireState questionnaireLevel(const common::questionnaire::Suppor
     const SupportQuestionItem node = toSupportQuestionItem(request, locale);
     const common::text::TextData title =
         node.instruction ? common::text::textString(*node.instruction) : common::text::textResource(QString());
-    return SupportQuestionnaireState(
-        common::presentation::ToolbarState(common::text::textString(node.text),
-                                           navigation::backToolbarAction(std::move(back)), std::nullopt,
-                                           textData(AppString::action_back)),
-        title, request.depth, std::nullopt, QList<SupportQuestionItem>(node.options.begin(), node.options.end()));
+    return SupportQuestionnaireState(common::presentation::ToolbarState(common::text::textString(node.text),
+                                                                        navigation::backToolbarAction(std::move(back)),
+                                                                        std::nullopt, textData(AppString::action_back)),
+                                     title, request.depth, std::nullopt,
+                                     QList<SupportQuestionItem>(node.options.begin(), node.options.end()));
 }
 
 QList<SupportQuestionItem> selecting(QList<SupportQuestionItem> questions, const QString& id)

@@ -64,8 +64,9 @@ SupportQuestionnaireVMImpl::SupportQuestionnaireVMImpl(
       m_supportNavigator(std::move(supportNavigator)),
       m_loadingIndicationManager(std::move(loadingIndicationManager)),
       m_localeManager(std::move(localeManager)),
-      m_changeLanguageVM(getChild<account::ChangeLanguageVM>(
-          kChangeLanguageChild, std::make_shared<navigation::ChangeLanguageArgs>(m_args->langArgs)))
+      m_changeLanguageVM(
+          getChild<account::ChangeLanguageVM>(kChangeLanguageChild,
+                                              std::make_shared<navigation::ChangeLanguageArgs>(m_args->langArgs)))
 {
     // The language from the start: the current one at once, then every change.
     viewModelScope().launch([this, languages = m_localeManager->locale().asFlow()]() -> Task<void> {
@@ -77,9 +78,9 @@ void SupportQuestionnaireVMImpl::showLevelIn(const QString& locale)
 {
     const SupportQuestionnaireState current = stateValue();
     const SupportQuestionnaireState level =
-        questionnaireLevel(m_args->request, locale, current.toolbar().leadingAction
-                                                        ? current.toolbar().leadingAction->action
-                                                        : common::presentation::Callback());
+        questionnaireLevel(m_args->request, locale,
+                           current.toolbar().leadingAction ? current.toolbar().leadingAction->action
+                                                           : common::presentation::Callback());
     common::presentation::ToolbarState toolbar = current.toolbar();
     toolbar.title = level.toolbar().title;
     setStateValue(SupportQuestionnaireState(std::move(toolbar), level.title(), current.depth(), current.instruction(),

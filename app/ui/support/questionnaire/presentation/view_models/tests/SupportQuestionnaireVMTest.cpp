@@ -45,16 +45,17 @@ SupportQuestionRequest node(const char* id, const char* en, std::optional<QStrin
 // (tagged) and "other_usage_issues" (untagged, one tagged option).
 SupportQuestionRequest tree()
 {
-    SupportQuestionRequest root = node(
-        "root", "Support", std::nullopt,
-        {node("connection", "Connection", std::nullopt,
-              {node("slow", "Slow", QStringLiteral("slow_speed"), {}, "慢"),
-               node("other_connection_issues", "Other", QStringLiteral("other_connection")),
-               node("deep", "Deep", std::nullopt, {node("deep_leaf", "Deep leaf", QStringLiteral("deep_tag"))})},
-              "连接"),
-         node("payment", "Payment", QStringLiteral("payment_tag")),
-         node("other_usage_issues", "Other usage", std::nullopt, {node("usage_a", "Usage A", QStringLiteral("u_a"))})},
-        "客服");
+    SupportQuestionRequest root =
+        node("root", "Support", std::nullopt,
+             {node("connection", "Connection", std::nullopt,
+                   {node("slow", "Slow", QStringLiteral("slow_speed"), {}, "慢"),
+                    node("other_connection_issues", "Other", QStringLiteral("other_connection")),
+                    node("deep", "Deep", std::nullopt, {node("deep_leaf", "Deep leaf", QStringLiteral("deep_tag"))})},
+                   "连接"),
+              node("payment", "Payment", QStringLiteral("payment_tag")),
+              node("other_usage_issues", "Other usage", std::nullopt,
+                   {node("usage_a", "Usage A", QStringLiteral("u_a"))})},
+             "客服");
     common::utils::TextVariantContainer instruction;
     instruction.insert(QStringLiteral("en"), QStringLiteral("What is the problem?"));
     root.instruction = instruction;
@@ -113,8 +114,9 @@ protected:
                 if (!args) {
                     return nullptr;
                 }
-                return common::presentation::makeViewModel<SupportQuestionnaireVMImpl>(
-                    std::move(context), args, routes->navigator, router, loading, locale);
+                return common::presentation::makeViewModel<SupportQuestionnaireVMImpl>(std::move(context), args,
+                                                                                       routes->navigator, router,
+                                                                                       loading, locale);
             });
     }
     ~SupportQuestionnaireVMTest() override
@@ -350,8 +352,8 @@ TEST_F(SupportQuestionnaireVMTest, ALanguageChangeTranslatesEveryLevelAndClearsE
     send(A::SelectOption{QStringLiteral("deep")});
     send(A::Continue{});
     EXPECT_FALSE(level(2)->changeLanguageVM()->stateValue().expanded());
-    routes->navigator->navigate(
-        [](const auto& stack) { return std::decay_t<decltype(stack)>(stack.begin(), stack.end() - 1); }, {});
+    routes->navigator
+        ->navigate([](const auto& stack) { return std::decay_t<decltype(stack)>(stack.begin(), stack.end() - 1); }, {});
     settle();
 
     locale->language.setValue(QStringLiteral("zh"));
