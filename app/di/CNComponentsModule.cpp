@@ -16,6 +16,7 @@
 #include "app/ui/account/devices/viewmodels/DevicesVMImpl.h"
 #include "app/ui/account/logout/viewmodels/LogoutVMImpl.h"
 #include "app/ui/auth/devices_limit/DeviceSignOut.h"
+#include "app/ui/faq/viewmodels/FaqVMImpl.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
@@ -25,6 +26,7 @@
 #include "app/ui/servers/country_servers/CountryServersVMImpl.h"
 #include "app/ui/servers/personal_servers/PersonalServersVMImpl.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
 #include "app/ui/other_platforms/OtherPlatformsVMImpl.h"
 #include "app/ui/settings/SettingsReconnectReminder.h"
@@ -261,7 +263,19 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                                                    std::move(navigator),
                                                                                    std::move(selectServer));
          }).bind<ui::servers::CountryServersVM>();
-        // 15: FaqVMImpl, also bound as FaqVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::faq::FaqVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::FaqArgs>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<ui::faq::FaqVMImpl>(context, args, browser, supportNavigator,
+                                                                    configStore, appUtils, navigator, snackBars);
+         }).bind<ui::faq::FaqVM>();
         // The component context, the root navigator and the configuration come with the request.
         m.factory<UpdateVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
@@ -327,7 +341,19 @@ const std::shared_ptr<const Module>& cnComponentsModule()
             auto settingsStore = r.get<settings::SettingsStore>();
             return std::make_shared<ui::settings::SettingsReconnectReminder>(vpnManager, navigator, settingsStore);
         });
-        // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
+        // The component context, the configuration and the root navigator come with the request;
+        // the level makes its language switcher through the registry as its child "change_language".
+        m.factory<ui::support::SupportQuestionnaireVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::SupportQuestionnaireArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto locale = r.get<utils::LocaleManager>();
+             return presentation::makeViewModel<ui::support::SupportQuestionnaireVMImpl>(context, args, navigator,
+                                                                                         supportNavigator, loading,
+                                                                                         locale);
+         }).bind<ui::support::SupportQuestionnaireVM>();
         m.factory<NoInternetVM>([](Registry& r) {
             auto context = r.get<component::ComponentContext>();
             auto supportNavigator = r.get<support::SupportNavigator>();
