@@ -150,6 +150,7 @@ Catalogue catalogue()
     return out;
 }
 
+// The CPU time of the calling thread so far.
 double threadCpuMs()
 {
     timespec t{};
