@@ -1,5 +1,6 @@
 #include "app/texts/AppTextsQml.h"
 
+#include "app/texts/StyledText.h"
 #include "common/core/app/App.h"
 #include "common/core/di/Registry.h"
 #include "common/presentation/text/StringsManager.h"
@@ -73,6 +74,11 @@ QString AppTextsQml::text(const QVariant& textData, int /*revision*/) const
         return m_resolver.text(textData.value<common::text::TextData>());
     }
     return textData.metaType() == QMetaType::fromType<QString>() ? textData.toString() : QString();
+}
+
+QString AppTextsQml::emphasised(const QString& text, const QStringList& accents) const
+{
+    return emphasisedInOrder(text, accents).toHtml();
 }
 
 } // namespace tanvex::app

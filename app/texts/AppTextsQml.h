@@ -39,6 +39,9 @@ public:
 
     Q_INVOKABLE QString resource(const QString& key, const QStringList& args = {}, int revision = 0) const;
     Q_INVOKABLE QString text(const QVariant& textData, int revision = 0) const;
+    // Rich text (Text.RichText) of `text` with the first occurrence of each accent set semibold,
+    // until one does not occur (emphasisedInOrder).
+    Q_INVOKABLE QString emphasised(const QString& text, const QStringList& accents) const;
 
 Q_SIGNALS:
     void revisionChanged();
