@@ -96,8 +96,8 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
         platform::tunnel::VPNManager::setup(extension, group, helperSocketPath(extension));
     };
     env.makeTunnel = []() { return std::make_shared<SharedTunnelFramework>(); };
-    env.systemExtensions = std::make_shared<HelperServiceActivation>(
-        [](const QString& id) { return helperSocketPath(id); });
+    env.systemExtensions =
+        std::make_shared<HelperServiceActivation>([](const QString& id) { return helperSocketPath(id); });
     env.analytics =
         std::make_shared<platform::EventLogAnalyticsClient>(platform::EventLogAnalyticsClient::defaultPath());
     // The core's entry is the program's to give (main.cpp).
