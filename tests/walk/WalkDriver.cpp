@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,7 +131,7 @@ private:
         step(QStringLiteral("2 sign in: a wrong password first"));
         // Signed out on the first start: the menu offers the sign-in.
         openMenu();
-        QQuickItem* signIn = menuRow(QStringLiteral("Sign In"));
+        QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
         require(signIn, "no sign-in row in the menu while signed out");
         click(signIn);
         require(until([&] { return find(QStringLiteral("authTabs")); }), "no sign-in form");
@@ -196,8 +197,8 @@ private:
         require(until([&] { return find(QStringLiteral("serverTabs")) && countryRows().size() > 3; }),
                 "no countries screen with its list");
         settle();
-        m_notes[QStringLiteral("countries")] = countryRows().join(QLatin1Char(','));
         shoot(QStringLiteral("09_countries_first_tab"));
+        m_notes[QStringLiteral("countries")] = allCountries().join(QLatin1Char(','));
         QQuickItem* serverTabs = find(QStringLiteral("serverTabs"));
         click(findIn(serverTabs, QStringLiteral("tab1")));
         settle();
@@ -240,6 +241,28 @@ private:
         require(flag && flag->width() > 0 && flag->property("hasFlag").toBool(), "the chip's flag is not drawn");
         shoot(QStringLiteral("13_main_chosen_server"));
 
+        step(QStringLiteral("4 the settings screen: the recommended websites after connecting, on"));
+        openMenu();
+        click(find(QStringLiteral("menuSettings")));
+        require(until([&] { return find(QStringLiteral("showWebsitesSwitch")) && !drawerOpen(); }),
+                "no settings screen with the websites switch");
+        settle();
+        require(!find(QStringLiteral("showWebsitesSwitch"))->property("checked").toBool(),
+                "the websites switch is on before the user turns it on");
+        shoot(QStringLiteral("13a_settings"));
+        click(find(QStringLiteral("showWebsitesSwitch")));
+        require(until([&] {
+                    QQuickItem* on = find(QStringLiteral("showWebsitesSwitch"));
+                    return on && on->property("checked").toBool();
+                }),
+                "the websites switch does not turn on");
+        dismissPopUp();
+        settle();
+        shoot(QStringLiteral("13b_settings_websites_on"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+
         step(QStringLiteral("4 connect: Connecting, then Connected through the helper and openvpn"));
         const QString idle = textOf(QStringLiteral("connectButtonLabel"));
         click(find(QStringLiteral("connectButton")));
@@ -252,6 +275,10 @@ private:
                 "not connected");
         QElapsedTimer sinceConnected;
         sinceConnected.start();
+        // The tunnel is up on the server the user chose.
+        require(textOf(QStringLiteral("chipLabel")) == m_notes[QStringLiteral("chosenChip")],
+                qPrintable(QStringLiteral("connected through \"%1\", not the chosen \"%2\"")
+                               .arg(textOf(QStringLiteral("chipLabel")), m_notes[QStringLiteral("chosenChip")])));
         // The screen waits a moment after Connected: it is not up yet when the button says so.
         require(!find(QStringLiteral("websitesList")), "the websites screen opened at once");
         m_window->grabWindow().save(QDir(m_out).filePath(QStringLiteral("15_connected.png")));
@@ -355,12 +382,7 @@ private:
         dismissPopUp();
         settle();
         shoot(QStringLiteral("24_main_signed_out"));
-        openAccount();
-        require(until([&] { return textItem(QStringLiteral("登录后即可使用 VPN")); }),
-                "the account screen does not offer the sign-in after signing out");
-        shoot(QStringLiteral("25_account_signed_out"));
-        goBack();
-        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        requireSignedOut(QStringLiteral("25_menu_signed_out"));
         m_notes[QStringLiteral("finalChip")] = textOf(QStringLiteral("chipLabel"));
         m_notes[QStringLiteral("finalLabel")] = textOf(QStringLiteral("connectButtonLabel"));
     }
@@ -382,19 +404,52 @@ private:
         // The service now sends a list that does not decipher: what shows is the stored one.
         require(until([&] { return serverListAnsweredSince(env("TANVEX_WALK_SINCE").toInt()); }),
                 "the second start did not fetch the list");
+
+        step(QStringLiteral("6 signed out as it was left"));
+        requireSignedOut(QStringLiteral("31_again_menu"));
+        // Without an account the server chip leads to the sign-up form, not to the countries.
+        click(find(QStringLiteral("serversButton")));
+        require(until([&] { return find(QStringLiteral("authTabs")) && !find(QStringLiteral("serverTabs")); }),
+                "the server chip does not lead a signed-out user to the sign-up form");
+        settle();
+        shoot(QStringLiteral("32_again_chip_signed_out"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+
+        step(QStringLiteral("6 signed in again, the countries screen shows the stored list"));
+        openMenu();
+        click(menuRow(QStringLiteral("SignIn")));
+        require(until([&] { return find(QStringLiteral("authTabs")) && !drawerOpen(); }), "no sign-in form");
+        settle();
+        click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
+        require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field");
+        settle();
+        if (!fieldInput(QStringLiteral("authInput_Email"))->property("text").toString().isEmpty()) {
+            clearField(QStringLiteral("authInput_Email"));
+        }
+        typeInto(QStringLiteral("authInput_Email"), env("TANVEX_WALK_EMAIL"));
+        typeInto(QStringLiteral("authInput_Password"), env("TANVEX_WALK_PASSWORD"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return !find(QStringLiteral("authTabs")); }), "the sign-in form stays");
+        dismissPopUp();
+        require(until([&] { return find(QStringLiteral("connectButton")) && accountButton(); }),
+                "the main screen does not offer the account after signing in");
+        settle();
+        shoot(QStringLiteral("33_again_signed_in"));
         click(find(QStringLiteral("serversButton")));
         require(until([&] { return find(QStringLiteral("serverTabs")) && countryRows().size() > 3; }),
                 "no countries screen with its list");
-        require(countryRows().join(QLatin1Char(',')) == notes.value(QStringLiteral("countries")).toString(),
-                "the countries differ from the first start");
         settle();
-        shoot(QStringLiteral("31_again_countries"));
+        shoot(QStringLiteral("34_again_countries"));
+        // The list's order follows the servers' ranking, which is measured anew: the same countries.
+        const QString countries = allCountries().join(QLatin1Char(','));
+        require(countries == notes.value(QStringLiteral("countries")).toString(),
+                qPrintable(QStringLiteral("the countries differ from the first start: %1 (then %2)")
+                               .arg(countries, notes.value(QStringLiteral("countries")).toString())));
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
-        openAccount();
-        require(until([&] { return textItem(QStringLiteral("登录后即可使用 VPN")); }),
-                "the second start is not signed out as it was left");
-        shoot(QStringLiteral("32_again_account"));
+        settle();
     }
 
     // ----- steps of a user ---------------------------------------------------------------------------
@@ -435,11 +490,28 @@ private:
     // The account screen, from the person at the main screen's toolbar.
     void openAccount()
     {
-        QQuickItem* trailing = find(QStringLiteral("toolbarTrailing"));
-        require(trailing, "no account button on the toolbar");
-        click(findIn(trailing, QStringLiteral("toolbarButton")));
+        require(until([&] { return accountButton(); }), "no account button on the toolbar");
+        click(accountButton());
         require(until([&] { return find(QStringLiteral("accountUI")); }), "no account screen");
         settle();
+    }
+
+    // Signed out, the main screen's toolbar has no account button and the menu offers the sign-in
+    // in place of the account.
+    void requireSignedOut(const QString& picture)
+    {
+        require(until([&] { return find(QStringLiteral("toolbarTrailing")) && !accountButton(); }),
+                "the toolbar offers the account while signed out");
+        openMenu();
+        require(menuRow(QStringLiteral("SignIn")), "the menu offers no sign-in while signed out");
+        require(!menuRow(QStringLiteral("Account")), "the menu offers the account while signed out");
+        shoot(picture);
+        closeMenu();
+    }
+
+    QQuickItem* accountButton() const
+    {
+        return findIn(find(QStringLiteral("toolbarTrailing")), QStringLiteral("toolbarButton"));
     }
 
     bool pingAnswers()
@@ -546,6 +618,18 @@ private:
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, top + QPoint(0, 300), 16);
     }
 
+    // The mouse wheel turned over `item` (a negative `dy` scrolls down).
+    void wheel(QQuickItem* item, int dy)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QWheelEvent event(centre, m_window->mapToGlobal(centre), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // A list measures the wheel's speed from the events' times: they must move on.
+        m_inputTime += 100;
+        event.setTimestamp(m_inputTime);
+        QCoreApplication::sendEvent(m_window, &event);
+    }
+
     void click(QQuickItem* item)
     {
         require(item, "nothing to click");
@@ -613,19 +697,10 @@ private:
         return !items.isEmpty();
     }
 
-    QQuickItem* menuRow(const QString& label) const
+    // The menu's row to a destination ("SignIn", "Account").
+    QQuickItem* menuRow(const QString& destination) const
     {
-        QList<QQuickItem*> rows;
-        collect(
-            findItem(root(), QStringLiteral("menuDrawer")),
-            [](QQuickItem* i) { return i->objectName() == QStringLiteral("menuOption"); }, rows);
-        for (QQuickItem* row : rows) {
-            QQuickItem* text = findItem(row, QStringLiteral("menuOptionLabel"), false);
-            if (text && text->property("text").toString() == label) {
-                return row;
-            }
-        }
-        return nullptr;
+        return findItem(findItem(root(), QStringLiteral("menuDrawer")), QStringLiteral("menuOption_") + destination);
     }
 
     static bool hasText(QQuickItem* from, const QString& text)
@@ -672,6 +747,30 @@ private:
             names.append(row->objectName().mid(11));
         }
         return names;
+    }
+
+    // Every country of the list on screen, the user scrolling it to its end; in alphabetical order.
+    QStringList allCountries()
+    {
+        QQuickItem* list = find(QStringLiteral("serversList"));
+        require(list, "no list of countries");
+        QStringList seen;
+        for (int turn = 0; turn < 100; ++turn) {
+            for (const QString& code : countryRows()) {
+                if (!seen.contains(code)) {
+                    seen.append(code);
+                }
+            }
+            if (list->property("atYEnd").toBool()) {
+                break;
+            }
+            const qreal before = list->property("contentY").toReal();
+            wheel(list, -240);
+            require(until([&] { return list->property("contentY").toReal() != before; }), "the list does not scroll");
+            settle();
+        }
+        seen.sort();
+        return seen;
     }
 
     QList<QQuickItem*> serverRows() const
@@ -820,6 +919,7 @@ private:
     QQuickWindow* m_window = nullptr;
     int m_frames = 0;
     int m_popUps = 0;
+    quint64 m_inputTime = 1000;
     QMap<QString, QString> m_notes;
     LinkRecorder m_links;
     QNetworkAccessManager m_network;

@@ -137,11 +137,12 @@ protected:
         writer.start(binaryDir() + QStringLiteral("/tools/run_profile/tanvex_run_profile"), {m_serviceJson});
         ASSERT_TRUE(writer.waitForFinished(kRealTimeLimitMs)) << "the profile writer did not finish";
         ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
-        // The user has switched the websites after a connection on (no settings screen yet).
-        QSettings settings(m_profile.filePath(QStringLiteral("config/Tanvex/Tanvex.conf")), QSettings::IniFormat);
+        const QSettings settings(settingsPath(), QSettings::IniFormat);
         ASSERT_TRUE(settings.contains(QStringLiteral("bundleResourcesDir"))) << "not the program's settings file";
-        settings.setValue(QStringLiteral("ShowWebsitesAfterSuccessfulConnectionKey"), true);
+        ASSERT_FALSE(settings.value(QStringLiteral("ShowWebsitesAfterSuccessfulConnectionKey")).toBool());
     }
+
+    QString settingsPath() const { return m_profile.filePath(QStringLiteral("config/Tanvex/Tanvex.conf")); }
 
     // Runs the program once with the walk in it; its output (stdout and stderr) is returned.
     QByteArray runProgram(const QString& phase, const testing::TunnelTestbed& bed, int sinceSeq = 0)
@@ -203,17 +204,13 @@ protected:
         return files;
     }
 
-    // Registrations and sign-ins by password the service has seen.
-    int registrations()
+    // How many requests of `method` ("autoreg", "auth") the service has seen.
+    int requests(const char* method)
     {
-        int count = 0;
-        for (const char* method : {"autoreg", "auth"}) {
-            count += static_cast<int>(
-                control("GET", QStringLiteral("/requests?path=/rest/auth_v2/%1").arg(QLatin1String(method)))
-                    .array()
-                    .size());
-        }
-        return count;
+        return static_cast<int>(
+            control("GET", QStringLiteral("/requests?path=/rest/auth_v2/%1").arg(QLatin1String(method)))
+                .array()
+                .size());
     }
 
     QTemporaryDir m_profile;
@@ -256,8 +253,13 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
 
     // 1-5: the first start, the whole path.
     QByteArray output = runProgram(QStringLiteral("first"), bed);
-    const int registered = registrations();
-    EXPECT_GE(registered, 2) << "the walk signs in twice (a wrong password first)";
+    const int registered = requests("autoreg");
+    const int signIns = requests("auth");
+    // The walk turned the websites after a connection on through the settings screen.
+    EXPECT_TRUE(QSettings(settingsPath(), QSettings::IniFormat)
+                    .value(QStringLiteral("ShowWebsitesAfterSuccessfulConnectionKey"))
+                    .toBool());
+    EXPECT_GE(signIns, 2) << "the walk signs in twice (a wrong password first)";
 
     // 6: the second start in the same profile, after a whole first walk.
     //    The service's list does not decipher now: the program shows the one it stored.
@@ -266,7 +268,8 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
         control("POST", QStringLiteral("/settings"), R"({"server_list_cipher": "wrong_key"})");
         output += runProgram(QStringLiteral("again"), bed,
                              seen.isEmpty() ? 0 : seen.last().toObject().value(QStringLiteral("seq")).toInt());
-        EXPECT_EQ(registrations(), registered) << "the second start registered or signed in again";
+        EXPECT_EQ(requests("autoreg"), registered) << "the second start registered the device";
+        EXPECT_EQ(requests("auth"), signIns + 1) << "the user signed in once on the second start";
     }
 
     // What the service saw.

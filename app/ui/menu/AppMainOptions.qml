@@ -27,6 +27,7 @@ Column {
                 color: AppColors.bg2
             }
             AppClickable {
+                objectName: "menuOption_" + row.modelData.name
                 anchors.fill: parent
                 color: AppColors.white
                 onClicked: root.optionClicked(row.modelData.id)

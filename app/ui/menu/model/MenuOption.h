@@ -20,6 +20,8 @@ class MenuOption {
     Q_PROPERTY(bool selected MEMBER selected CONSTANT)
     Q_PROPERTY(QVariant text READ textVariant CONSTANT)
     Q_PROPERTY(bool hasTrailingBadge READ hasTrailingBadge CONSTANT)
+    // The destination's name ("SignIn"): the row's object name is "menuOption_" + name.
+    Q_PROPERTY(QString name READ optionName CONSTANT)
 
 public:
     // The built-in destinations, in declaration order (the display order is buildMenuOptions').
@@ -44,6 +46,7 @@ public:
     common::text::TextData text;
 
     [[nodiscard]] ID optionId() const { return id; }
+    [[nodiscard]] QString optionName() const { return name(id); }
     [[nodiscard]] QVariant textVariant() const { return QVariant::fromValue(text); }
     // Only the Share row ends with the "menu_promo_try_now" badge.
     [[nodiscard]] bool hasTrailingBadge() const { return hasTrailingBadgeFor(id); }

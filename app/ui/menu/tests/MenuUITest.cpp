@@ -210,6 +210,10 @@ TEST_F(MenuUITest, SignedOutPicture)
     scene().save(image, QStringLiteral("menu_signed_out.png"));
 
     EXPECT_EQ(all("menuOption").size(), 3);
+    // Each row is named after its destination.
+    EXPECT_NE(scene().find("menuOption_Home"), nullptr);
+    EXPECT_NE(scene().find("menuOption_SignIn"), nullptr);
+    EXPECT_NE(scene().find("menuOption_Faq"), nullptr);
     EXPECT_FALSE(scene().find("menuSettings")->isVisible());
     EXPECT_TRUE(scene().find("appVersionRefresh")->isVisible());
     EXPECT_EQ(all("menuContactIcon").size(), 1);
