@@ -6,17 +6,23 @@
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/navigation/screen/args/AccountArgs.h"
+#include "app/navigation/screen/args/MenuArgs.h"
+#include "app/navigation/screen/args/SettingsArgs.h"
 #include "app/navigation/screen/args/VPNArgs.h"
+#include "app/ui/account/account/viewmodels/AccountVMImpl.h"
+#include "app/ui/account/change_language/viewmodels/ChangeLanguageVMImpl.h"
+#include "app/ui/account/devices/viewmodels/DevicesVMImpl.h"
+#include "app/ui/account/logout/viewmodels/LogoutVMImpl.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
-#include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
+#include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
-#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/core/network/connectivity/ConnectivityManager.h"
 #include "common/core/remote_config/loader/ConfigLoader.h"
 #include "common/core/remote_config/store/ConfigStore.h"
@@ -30,7 +36,9 @@
 #include "common/features/questionnaire/repository/SupportQuestionnaireRepository.h"
 #include "common/features/servers/selection/AppSettings.h"
 #include "common/features/support/messages/SupportRepository.h"
+#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/features/vpn/connection/VPNManager.h"
+#include "common/features/vpn/logger/VPNLogger.h"
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/platform/ExternalBrowser.h"
 #include "common/presentation/snackbar/SnackBarManager.h"
@@ -55,6 +63,7 @@ const std::shared_ptr<const Module>& cnComponentsModule()
 {
     static const auto module = Module::create([](Module& m) {
         using namespace common;
+        namespace screens = ui::account;
         // The component context, the configuration (as VPNArgs), the root navigator, the menu
         // controller and the root's RemoteActionNavigator come with the request.
         m.factory<ui::vpn::VPNVMImpl>([](Registry& r) {
@@ -119,11 +128,54 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto supportNavigator = r.get<common::support::SupportNavigator>();
              return std::make_shared<ui::support::SupportNewMessageVMImpl>(context, navigator, supportNavigator);
          }).bind<ui::support::SupportNewMessageVM>();
-        // 5: AccountVMImpl, also bound as AccountVM
-        // 6: ChangeLanguageVMImpl, also bound as ChangeLanguageVM
-        // 7: DevicesVMImpl, also bound as DevicesVM
+        // The requests of the account screens carry the component context, the navigator and the
+        // screen's or pop-up's configuration (a copy, addValue); the language switcher's comes
+        // from its host (BaseVM::getChild) or from the child resolver.
+        m.factory<screens::AccountVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::AccountArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto accounts = r.get<common::account::AccountRepository>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto locale = r.get<utils::LocaleManager>();
+             auto appInfo = r.get<utils::AppInfoProvider>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto signUpArgs = r.get<navigation::SignUpArgsProvider>();
+             auto vpnLogger = r.get<vpn::VPNLogger>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<screens::AccountVMImpl>(context, args, analytics, accounts, navigator,
+                                                                        locale, appInfo, appUtils, signUpArgs,
+                                                                        vpnLogger, snackBars);
+         }).bind<screens::AccountVM>();
+        m.factory<screens::ChangeLanguageVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::ChangeLanguageArgs>();
+             auto locale = r.get<utils::LocaleManager>();
+             return presentation::makeViewModel<screens::ChangeLanguageVMImpl>(context, args, locale);
+         }).bind<screens::ChangeLanguageVM>();
+        m.factory<screens::DevicesVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::DevicesArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto context = r.get<component::ComponentContext>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto accounts = r.get<common::account::AccountRepository>();
+             auto appInfo = r.get<utils::AppInfoProvider>();
+             auto support = r.get<support::SupportNavigator>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<screens::DevicesVMImpl>(args, navigator, context, loading, accounts,
+                                                                        appInfo, support, snackBars);
+         }).bind<screens::DevicesVM>();
         // 8: DeviceSignOutVMImpl, also bound as DeviceSignOutVM
-        // 9: LogoutVMImpl, also bound as LogoutVM
+        m.factory<screens::LogoutVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto accounts = r.get<common::account::AccountRepository>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<screens::LogoutVMImpl>(context, navigator, accounts, loading,
+                                                                       analytics, snackBars);
+         }).bind<screens::LogoutVM>();
         // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
         // 11: ShareVMImpl, also bound as ShareVM
         // 12: ShareInstructionsVMImpl, also bound as ShareInstructionsVM

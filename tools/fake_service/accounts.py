@@ -153,7 +153,30 @@ class AccountStore:
     def _code(self):
         return self.fixed_code or self._random(string.digits, 6)
 
-    def create_account(self, email="", phone="", password="", sample=False):
+    @staticmethod
+    def active_devices(value):
+        """The devices of a control request: a list of {"aToken", "deviceType", "deviceName"} objects
+        (texts; the type and name may be left out), signed in now. BadRequest for anything else."""
+        if value is None:
+            return []
+        if not isinstance(value, list):
+            raise BadRequest("devices must be a list")
+        devices = []
+        for item in value:
+            if not isinstance(item, dict) or not isinstance(item.get("aToken"), str):
+                raise BadRequest("every device needs an aToken text")
+            if any(not isinstance(item.get(k, ""), str) for k in ("deviceType", "deviceName")):
+                raise BadRequest("deviceType and deviceName must be texts")
+            if any(d["aToken"] == item["aToken"] for d in devices):
+                raise BadRequest("aToken %r is given twice" % item["aToken"])
+            devices.append({"aToken": item["aToken"], "deviceType": item.get("deviceType", ""),
+                            "deviceName": item.get("deviceName", ""), "logout_status": False,
+                            "createdAt": _now_ms()})
+        return devices
+
+    def create_account(self, email="", phone="", password="", sample=False, devices=None):
+        """A new account; `devices` (see active_devices) are signed in to it, whatever the limit."""
+        devices = self.active_devices(devices)
         with self.lock:
             now = _now_ms()
             if sample:
@@ -172,7 +195,7 @@ class AccountStore:
                 "subscription_end": now + 365 * 86400 * 1000,
                 "personal_servers": list(self.personal_purchases) if self.grant_personal else [],
                 "violation": False,
-                "devices": [],
+                "devices": devices,
                 "created_at": now,
             }
             self.accounts.append(account)

@@ -765,11 +765,15 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
             if parts == ["accounts"]:
                 if not isinstance(body, dict):
                     return self._reply(400, {"error": "body must be a JSON object"})
-                with service.accounts.lock:
-                    account = service.accounts.create_account(
-                        email=body.get("email", ""), phone=body.get("phone", ""),
-                        password=body.get("password", ""), sample=bool(body.get("sample")))
-                    reply = service.accounts.account_reply(account)
+                try:
+                    with service.accounts.lock:
+                        account = service.accounts.create_account(
+                            email=body.get("email", ""), phone=body.get("phone", ""),
+                            password=body.get("password", ""), sample=bool(body.get("sample")),
+                            devices=body.get("devices"))
+                        reply = service.accounts.account_reply(account)
+                except accounts.BadRequest as e:
+                    return self._reply(400, {"error": str(e)})
                 service.accounts.save()
                 return self._reply(200, reply)
             if parts == ["config"]:

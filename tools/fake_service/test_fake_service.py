@@ -286,6 +286,43 @@ class FakeServiceTest(unittest.TestCase):
                                                             ("aToken", "d3")]))
         self.assertEqual(reply["error_code"], 0)
 
+    def test_an_account_made_with_active_devices(self):
+        base = self.info["api_domains"][0]
+        devices = [{"aToken": "phone-1", "deviceType": "iPhone", "deviceName": "iPhone 15"},
+                   {"aToken": "pc-1", "deviceType": "Windows", "deviceName": "ThinkPad"}]
+        status, created = self.client.control("/accounts", {"email": "busy@example.test", "password": "secret123",
+                                                            "devices": devices})
+        self.assertEqual(status, 200)
+        self.assertEqual([(d["aToken"], d["deviceType"], d["deviceName"], d["logout_status"])
+                          for d in created["devices"]],
+                         [("phone-1", "iPhone", "iPhone 15", False), ("pc-1", "Windows", "ThinkPad", False)])
+        # They count against the limit (2 here), and a sign-out of one of them frees a place.
+        _, refusal = self.client.json(auth_url(base, "auth", [("email", "busy@example.test"), ("pwd", "secret123"),
+                                                              ("aToken", "this-mac")]))
+        self.assertEqual(refusal["error_code"], 14)
+        self.assertEqual([d["aToken"] for d in refusal["devices"]], ["phone-1", "pc-1"])
+        _, reply = self.client.json(auth_url(base, "logout", [("token", created["token"]), ("aToken", "pc-1")]))
+        self.assertEqual(reply["error_code"], 0)
+        _, reply = self.client.json(auth_url(base, "auth", [("email", "busy@example.test"), ("pwd", "secret123"),
+                                                            ("aToken", "this-mac")]))
+        self.assertEqual(reply["error_code"], 0)
+        _, state = self.client.control("/state")
+        account = next(a for a in state["accounts"] if a["email"] == "busy@example.test")
+        self.assertEqual([(d["aToken"], d["logout_status"]) for d in account["devices"]],
+                         [("phone-1", False), ("pc-1", True), ("this-mac", False)])
+
+    def test_a_malformed_device_list_makes_no_account(self):
+        for name, devices in [("not a list", {"aToken": "x"}), ("no token", [{"deviceType": "Mac"}]),
+                              ("token twice", [{"aToken": "a"}, {"aToken": "a"}]),
+                              ("name not text", [{"aToken": "a", "deviceName": 7}])]:
+            with self.subTest(name):
+                status, reply = self.client.control("/accounts", {"email": "bad@example.test", "password": "x1234567",
+                                                                  "devices": devices})
+                self.assertEqual(status, 400)
+                self.assertIn("error", reply)
+        _, state = self.client.control("/state")
+        self.assertFalse(any(a["email"] == "bad@example.test" for a in state["accounts"]))
+
     def test_password_restore_by_email_and_sms(self):
         base = self.info["api_domains"][2]
         self.client.control("/accounts", {"email": "lost@example.test", "phone": "15550001111",

@@ -6,7 +6,7 @@ namespace tanvex::app::navigation::testing {
 
 using namespace common::navigation;
 
-RouteHarness::RouteHarness(std::vector<ScreenPtr> initial)
+RouteHarness::RouteHarness(std::vector<ScreenPtr> initial, ScreenFactory screens)
     : lifecycle(std::make_shared<common::component::LifecycleRegistry>()),
       root(std::make_shared<common::component::DefaultComponentContext>(lifecycle)),
       stackNavigation(std::make_shared<SimpleStackNavigation<ScreenVMArgs>>()),
@@ -21,11 +21,18 @@ RouteHarness::RouteHarness(std::vector<ScreenPtr> initial)
         created.append(text);
         return std::make_shared<QObject>();
     };
-    stack = std::make_unique<ChildStack<ScreenVMArgs>>(root, stackNavigation, screenStackKey(), std::move(initial),
-                                                       [record](const ScreenPtr& c,
-                                                                std::shared_ptr<common::component::ComponentContext>) {
-                                                           return record(c->toString());
-                                                       });
+    stack = std::make_unique<ChildStack<ScreenVMArgs>>(
+        root, stackNavigation, screenStackKey(), std::move(initial),
+        [record, screens = std::move(screens)](const ScreenPtr& c,
+                                               std::shared_ptr<common::component::ComponentContext> context) {
+            std::shared_ptr<QObject> made = record(c->toString());
+            if (screens) {
+                if (auto component = screens(c, std::move(context))) {
+                    return component;
+                }
+            }
+            return made;
+        });
     popUpSlot =
         std::make_unique<ChildSlot<PopUpVMArgs>>(root, popUpNavigation, popUpSlotKey(),
                                                  [record](const PopUpPtr& c,

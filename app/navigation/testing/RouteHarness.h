@@ -4,21 +4,28 @@
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/navigation/NavigationKeys.h"
 
+#include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
 
 namespace tanvex::app::navigation::testing {
 
-// A TanvexNavigator over real stacks in a fresh root context whose components are plain objects;
-// it records the text form of every configuration a component was made for.
+// A TanvexNavigator over real stacks in a fresh root context whose components are plain objects
+// (or, for screens, what `screens` makes, when it makes something); it records the text form of
+// every configuration a component was made for.
 class RouteHarness {
 public:
     using ScreenPtr = std::shared_ptr<const ScreenVMArgs>;
     using PopUpPtr = std::shared_ptr<const PopUpVMArgs>;
+    // The component of a screen in its context; null for a plain object.
+    using ScreenFactory =
+        std::function<std::shared_ptr<QObject>(const ScreenPtr&, std::shared_ptr<common::component::ComponentContext>)>;
 
-    explicit RouteHarness(std::vector<ScreenPtr> initial);
+    explicit RouteHarness(std::vector<ScreenPtr> initial, ScreenFactory screens = {});
     ~RouteHarness();
     RouteHarness(const RouteHarness&) = delete;
     RouteHarness& operator=(const RouteHarness&) = delete;

@@ -13,7 +13,11 @@ import Tanvex.Presentation.Uikit
 //       delegate: Component { Text { required property var contentState; text: contentState ? "On" : "Off" } }
 //   }
 // `delegateProperties` are given to each new content as it is made, beside `contentState`;
-// `sameState` decides when two states are the same (`===` unless given).
+// `sameState` decides when two states are the same (`===` unless given). With `contentKey` (a
+// function giving a state's key, compared value by value) a new state of the same key replaces
+// the shown content's state in place, without a transition; only a new key plays one. A timed
+// transform (Transitions.timedLeftRightTransition ...) moves and fades on its tween. With
+// `transitionFor` (a function of the new state) each change takes the transform it gives.
 Item {
     id: root
 
@@ -22,6 +26,8 @@ Item {
     property Component delegate: null
     property var delegateProperties: ({})
     property var sameState: (a, b) => a === b
+    property var contentKey: null
+    property var transitionFor: null
     readonly property Item currentItem: internal.current ? internal.current.content : null
 
     clip: true
@@ -44,10 +50,25 @@ Item {
         property Item current: null
         property bool started: false
 
+        function sameKey(a, b) {
+            const ka = root.contentKey(a)
+            const kb = root.contentKey(b)
+            if (Array.isArray(ka) && Array.isArray(kb)) {
+                if (ka.length !== kb.length)
+                    return false
+                for (let i = 0; i < ka.length; ++i) {
+                    if (ka[i] !== kb[i])
+                        return false
+                }
+                return true
+            }
+            return ka === kb
+        }
+
         function show(animate) {
             const old = current
             const size = Qt.size(root.width, root.height)
-            const t = root.contentTransform
+            const t = root.transitionFor !== null ? root.transitionFor(root.targetState) : root.contentTransform
             const start = animate ? Transitions.enterOffset(t, size, size) : Qt.point(0, 0)
             current = slot.createObject(root, {
                 contentState: root.targetState,
@@ -67,6 +88,13 @@ Item {
         const same = root.sameState
         if (internal.started && internal.current !== null && same(internal.current.contentState, targetState))
             return
+        if (internal.started && internal.current !== null && root.contentKey !== null
+                && internal.sameKey(internal.current.contentState, targetState)) {
+            internal.current.contentState = targetState
+            if (internal.current.content !== null)
+                internal.current.content.contentState = targetState
+            return
+        }
         if (internal.started)
             internal.show(true)
     }
@@ -93,14 +121,15 @@ Item {
             property bool leaving: false
             property Item content: null
             readonly property bool crossFade: usedTransform.crossFade
+            readonly property bool timed: usedTransform.timed
 
             width: root.width
             height: root.height
             z: leaving ? 0 : 1
-            opacity: crossFade ? tween.value : fade.value
+            opacity: crossFade ? tween.value : (timed ? timedFade.value : fade.value)
             transform: Translate {
-                x: slideX.value
-                y: slideY.value
+                x: wrapper.timed ? timedX.value : slideX.value
+                y: wrapper.timed ? timedY.value : slideY.value
             }
 
             function leave(end, t) {
@@ -111,7 +140,9 @@ Item {
                 Qt.callLater(finishIfDone)
             }
             function finishIfDone() {
-                const moving = crossFade ? tween.running : (slideX.running || slideY.running || fade.running)
+                const moving = crossFade ? tween.running
+                                         : timed ? (timedX.running || timedY.running || timedFade.running)
+                                                 : (slideX.running || slideY.running || fade.running)
                 if (leaving && !moving)
                     wrapper.destroy()
             }
@@ -131,6 +162,24 @@ Item {
             SpringNumber {
                 id: fade
                 spec: Transitions.fadeSpring
+                target: wrapper.leaving ? 0 : (wrapper.entered ? 1 : wrapper.startAlpha)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+            AnimatedNumber {
+                id: timedX
+                spec: wrapper.usedTransform.tween
+                target: wrapper.leaving ? wrapper.endX : (wrapper.entered ? 0 : wrapper.startX)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+            AnimatedNumber {
+                id: timedY
+                spec: wrapper.usedTransform.tween
+                target: wrapper.leaving ? wrapper.endY : (wrapper.entered ? 0 : wrapper.startY)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+            AnimatedNumber {
+                id: timedFade
+                spec: wrapper.usedTransform.tween
                 target: wrapper.leaving ? 0 : (wrapper.entered ? 1 : wrapper.startAlpha)
                 onRunningChanged: Qt.callLater(wrapper.finishIfDone)
             }

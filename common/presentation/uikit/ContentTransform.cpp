@@ -40,6 +40,14 @@ ContentTransform TransitionsQml::crossFadeTransition(int durationMs)
 {
     return {ContentKind::CrossFade, 0.0, durationMs};
 }
+ContentTransform TransitionsQml::timedLeftRightTransition(double fraction, const animation::Tween& tween)
+{
+    return {ContentKind::LeftRight, fraction, tween.durationMs(), true, tween};
+}
+ContentTransform TransitionsQml::timedRightLeftTransition(double fraction, const animation::Tween& tween)
+{
+    return {ContentKind::RightLeft, fraction, tween.durationMs(), true, tween};
+}
 
 QPointF TransitionsQml::enterOffset(const ContentTransform& t, QSizeF container, QSizeF content)
 {

@@ -11,8 +11,9 @@
 
 namespace tanvex::common::uikit {
 
-// How AnimatedContent swaps one content for the next: a slide with a spring fade, or a timed
-// cross-fade. Made by the Transitions singleton.
+// How AnimatedContent swaps one content for the next: a slide with a spring fade, a slide whose
+// move and fade both follow one timed curve (`timed`, with `tween`), or a timed cross-fade. Made
+// by the Transitions singleton.
 class ContentTransform {
     Q_GADGET
     QML_VALUE_TYPE(contentTransform)
@@ -20,11 +21,15 @@ class ContentTransform {
     Q_PROPERTY(double fraction MEMBER fraction CONSTANT)
     Q_PROPERTY(int durationMs MEMBER durationMs CONSTANT)
     Q_PROPERTY(bool crossFade READ crossFade CONSTANT)
+    Q_PROPERTY(bool timed MEMBER timed CONSTANT)
+    Q_PROPERTY(tanvex::common::animation::Tween tween MEMBER tween CONSTANT)
 
 public:
     transitions::ContentKind kind = transitions::ContentKind::CrossFade;
     double fraction = 0.0;
     int durationMs = 300;
+    bool timed = false;
+    animation::Tween tween;
 
     [[nodiscard]] int kindValue() const { return static_cast<int>(kind); }
     [[nodiscard]] bool crossFade() const { return kind == transitions::ContentKind::CrossFade; }
@@ -58,6 +63,11 @@ public:
     Q_INVOKABLE static tanvex::common::uikit::ContentTransform leftRightTransition(double fraction);
     Q_INVOKABLE static tanvex::common::uikit::ContentTransform rightLeftTransition(double fraction);
     Q_INVOKABLE static tanvex::common::uikit::ContentTransform crossFadeTransition(int durationMs = 300);
+    // The slides by `fraction` whose move and fade both follow `tween`.
+    Q_INVOKABLE static tanvex::common::uikit::ContentTransform timedLeftRightTransition(
+        double fraction, const tanvex::common::animation::Tween& tween);
+    Q_INVOKABLE static tanvex::common::uikit::ContentTransform timedRightLeftTransition(
+        double fraction, const tanvex::common::animation::Tween& tween);
 
     // Start of the new content and end of the old one, relative to their place.
     Q_INVOKABLE static QPointF enterOffset(const tanvex::common::uikit::ContentTransform& t, QSizeF container,

@@ -9,6 +9,11 @@
 
 namespace tanvex::common::presentation {
 
+// The event type of a view model that emits no one-shot events.
+struct NoEvent {
+    friend bool operator==(const NoEvent&, const NoEvent&) = default;
+};
+
 // What EventsCollector (QML) collects: a view model's events as QVariants.
 class EventSource {
 public:

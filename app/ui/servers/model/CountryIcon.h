@@ -3,7 +3,9 @@
 #include "common/core/text/RecordForms.h"
 #include "common/core/utils/json/Json.h"
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <variant>
@@ -11,8 +13,16 @@
 namespace tanvex::app::ui::servers {
 
 // Which round icon a server row shows: the optimal server's, the personal servers', or the flag
-// of a country.
+// of a country. In QML: `icon.bestAvailable`, `icon.personal`, `icon.regionalFlag` and
+// `icon.code` (the flag's country code, "" for the other two).
 class CountryIcon {
+    Q_GADGET
+    QML_VALUE_TYPE(countryIcon)
+    Q_PROPERTY(bool bestAvailable READ isBestAvailable CONSTANT)
+    Q_PROPERTY(bool personal READ isPersonal CONSTANT)
+    Q_PROPERTY(bool regionalFlag READ isRegionalFlag CONSTANT)
+    Q_PROPERTY(QString code READ code CONSTANT)
+
 public:
     struct BestAvailable {
         bool operator==(const BestAvailable&) const = default;
@@ -26,6 +36,8 @@ public:
     };
     using Kind = std::variant<BestAvailable, Personal, RegionalFlag>;
 
+    // The optimal server's icon (QML values need a default).
+    CountryIcon() : m_kind(BestAvailable{}) {}
     CountryIcon(BestAvailable v) : m_kind(v) {} // NOLINT(google-explicit-constructor)
     CountryIcon(Personal v) : m_kind(v) {} // NOLINT(google-explicit-constructor)
     CountryIcon(RegionalFlag v) : m_kind(std::move(v)) {} // NOLINT(google-explicit-constructor)
@@ -36,6 +48,11 @@ public:
     {
         return std::get_if<K>(&m_kind);
     }
+
+    [[nodiscard]] bool isBestAvailable() const { return as<BestAvailable>() != nullptr; }
+    [[nodiscard]] bool isPersonal() const { return as<Personal>() != nullptr; }
+    [[nodiscard]] bool isRegionalFlag() const { return as<RegionalFlag>() != nullptr; }
+    [[nodiscard]] QString code() const { return isRegionalFlag() ? as<RegionalFlag>()->code : QString(); }
 
     bool operator==(const CountryIcon&) const = default;
     [[nodiscard]] std::int32_t hashCode() const;

@@ -9,11 +9,16 @@ namespace tanvex::app::ui::servers {
 ServerOptionItem toPersonalServerItem(const common::servers::PersonalServerBundleModel& bundle,
                                       common::text::TextData title)
 {
-    const auto& purchase = bundle.purchase;
-    const QString endDate =
-        purchase.endAt ? common::utils::toDateString(*purchase.endAt, QStringLiteral("yyyy-MM-dd")) : purchase.endAtUtc;
+    const auto& endAt = bundle.purchase.endAt;
+    // An end the service wrote in a form that does not read gives no description: "Expire date: "
+    // with a gap, or with the service's raw text, would tell the user nothing true.
+    std::optional<common::text::TextData> description;
+    if (endAt) {
+        description = textDataWithArgs(AppString::personal_server_expire_date,
+                                       {common::utils::toDateString(*endAt, QStringLiteral("yyyy-MM-dd"))});
+    }
     return ServerOptionItem::server(bundle.model.id, std::move(title), bundle.model.countryCode, bundle.model.selected,
-                                    textDataWithArgs(AppString::personal_server_expire_date, {endDate}));
+                                    std::move(description));
 }
 
 } // namespace tanvex::app::ui::servers

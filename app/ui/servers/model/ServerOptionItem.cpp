@@ -75,4 +75,14 @@ QString ServerOptionItem::toString() const
     return common::text::recordText(u"ServerOptionItem", fieldNames(), fields());
 }
 
+QVariantList rowValues(const QList<ServerOptionItem>& rows)
+{
+    QVariantList out;
+    out.reserve(rows.size());
+    for (const ServerOptionItem& row : rows) {
+        out.append(QVariant::fromValue(row));
+    }
+    return out;
+}
+
 } // namespace tanvex::app::ui::servers

@@ -6,7 +6,12 @@
 #include "common/core/utils/json/Json.h"
 #include "common/presentation/images/ImageData.h"
 
+#include <QObject>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +20,20 @@ namespace tanvex::app::ui::servers {
 
 // The row of every server list: the optimal choice, the entry of the personal servers, a
 // country, a server of one country, a personal server. Immutable; equality, hash and text form
-// cover the six constructor fields, never the derived `icon`.
+// cover the six constructor fields, never the derived `icon`. In QML a row is a value with the
+// seven fields as properties; `title` is a TextData, `description` and `trailingIcon` a TextData
+// and an ImageData or null.
 class ServerOptionItem {
+    Q_GADGET
+    QML_VALUE_TYPE(serverOptionItem)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QVariant title READ titleVariant CONSTANT)
+    Q_PROPERTY(QVariant description READ descriptionVariant CONSTANT)
+    Q_PROPERTY(QString countryCode MEMBER countryCode CONSTANT)
+    Q_PROPERTY(bool selected MEMBER selected CONSTANT)
+    Q_PROPERTY(QVariant trailingIcon READ trailingIconVariant CONSTANT)
+    Q_PROPERTY(tanvex::app::ui::servers::CountryIcon icon MEMBER icon CONSTANT)
+
 public:
     static constexpr const char* kOptimalId = "optimal";
     static constexpr const char* kPersonalId = "personal";
@@ -44,7 +61,20 @@ public:
     QString countryCode;
     bool selected = false;
     std::optional<common::images::ImageData> trailingIcon;
-    CountryIcon icon = CountryIcon::BestAvailable{};
+    CountryIcon icon = CountryIcon::RegionalFlag{};
+
+    // An empty row (id "", a flag without a code): the value QML starts from.
+    ServerOptionItem() = default;
+
+    [[nodiscard]] QVariant titleVariant() const { return QVariant::fromValue(title); }
+    [[nodiscard]] QVariant descriptionVariant() const
+    {
+        return description ? QVariant::fromValue(*description) : QVariant();
+    }
+    [[nodiscard]] QVariant trailingIconVariant() const
+    {
+        return trailingIcon ? QVariant::fromValue(*trailingIcon) : QVariant();
+    }
 
     TANVEX_RECORD_FIELDS(id, title, description, countryCode, selected, trailingIcon)
 
@@ -58,10 +88,10 @@ public:
     [[nodiscard]] QString derivedCountryCode() const { return id; }
     [[nodiscard]] CountryIcon derivedIcon() const { return iconFor(id, countryCode); }
 
-private:
-    ServerOptionItem() = default;
-    friend struct common::json::JsonAccess;
 };
+
+// Rows as a list of QML values.
+[[nodiscard]] QVariantList rowValues(const QList<ServerOptionItem>& rows);
 
 TANVEX_JSON_SERIAL_RECORD(ServerOptionItem, "com.tanvex.xpl.ui.servers.model.ServerOptionItem",
                           TANVEX_JSON_REQUIRED(id, "id"), TANVEX_JSON_REQUIRED(title, "title"),

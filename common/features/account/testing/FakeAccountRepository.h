@@ -13,7 +13,8 @@ namespace tanvex::common::account::testing {
 
 // An account repository for tests. The account is a state the test sets (`current`) and the
 // tier follows it. The restore operations answer (each call counted) and getUserByToken records
-// its tokens, awaiting `block` when set; every other operation fails as unsupported.
+// its tokens, awaiting `block` when set; refreshAccount is counted in `refreshes` and awaits
+// `refreshBlock` when set; every operation but the restore ones fails as unsupported.
 class FakeAccountRepository final : public AccountRepository {
 public:
     using Done = coroutines::Task<Result<void>>;
@@ -25,6 +26,8 @@ public:
     QString setPasswordToken;
     QStringList tokens;
     std::function<coroutines::Task<void>()> block;
+    int refreshes = 0;
+    std::function<coroutines::Task<void>()> refreshBlock;
     bool hadOne = false;
 
     [[nodiscard]] settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override
@@ -65,7 +68,14 @@ public:
     Done logout() override { return unsupported(); }
     Done logoutDevice(QString) override { return unsupported(); }
     Done logoutDeviceWithToken(QString, QString) override { return unsupported(); }
-    Done refreshAccount() override { return unsupported(); }
+    Done refreshAccount() override
+    {
+        ++refreshes;
+        if (refreshBlock) {
+            co_await refreshBlock();
+        }
+        co_return failure(ErrorKind::Unsupported, QStringLiteral("not used here"));
+    }
     Done regenerateInviteCode() override { return unsupported(); }
     Done registerPromoCode(QString) override { return unsupported(); }
     Done signIn(QString, QString, AuthMethod) override { return unsupported(); }

@@ -1,10 +1,28 @@
 #include "common/features/servers/selection/SelectServerUseCase.h"
 
+#include "common/core/app/App.h"
+#include "common/core/coroutines/CoroutineScope.h"
+
 namespace tanvex::common::servers {
 
+namespace {
+
+coroutines::Task<void> storeAndReconnect(std::shared_ptr<ServersRepository> servers,
+                                         std::shared_ptr<SelectServerUseCase::VpnControl> vpn, QString id)
+{
+    co_await servers->selectServer(std::move(id));
+    if (vpn->state().value().isActive()) {
+        vpn->reconnect();
+    }
+}
+
+} // namespace
+
 SelectServerUseCase::SelectServerUseCase(std::shared_ptr<ServersRepository> serverRepository,
-                                         std::shared_ptr<VpnControl> vpn)
-    : m_servers(std::move(serverRepository)), m_vpn(std::move(vpn))
+                                         std::shared_ptr<VpnControl> vpn, coroutines::CoroutineScope selectionScope)
+    : m_servers(std::move(serverRepository)),
+      m_vpn(std::move(vpn)),
+      m_selectionScope(selectionScope ? std::move(selectionScope) : app::applicationScope())
 {
 }
 
@@ -17,10 +35,13 @@ coroutines::Task<std::optional<RejectReason>> SelectServerUseCase::invoke(std::o
     if (!co_await m_servers->getServerById(*newId)) {
         co_return RejectReason::InvalidId;
     }
-    co_await m_servers->selectServer(newId);
-    if (m_vpn->state().value().isActive()) {
-        m_vpn->reconnect();
-    }
+    // Once the choice is being stored it is carried through to the reconnect even when the
+    // caller is cancelled meanwhile, or its owner is gone (the screen that asked has left):
+    // stopping in between would leave the stored server and the running tunnel disagreeing. So
+    // the two run as one piece of work of their own, which the caller only waits for; its
+    // failure comes back to the caller.
+    const auto selection = m_selectionScope.async(storeAndReconnect(m_servers, m_vpn, *newId));
+    co_await selection.await();
     co_return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/features/servers/repository/ServersRepository.h"
 #include "common/features/vpn/model/VPNState.h"
@@ -28,15 +29,20 @@ public:
         virtual void reconnect() = 0;
     };
 
-    SelectServerUseCase(std::shared_ptr<ServersRepository> serverRepository, std::shared_ptr<VpnControl> vpn);
+    // `selectionScope`: where a begun store and reconnect run to their end; the application's
+    // scope when none is given.
+    SelectServerUseCase(std::shared_ptr<ServersRepository> serverRepository, std::shared_ptr<VpnControl> vpn,
+                        coroutines::CoroutineScope selectionScope = {});
 
     // No id or "optimal": clears the current server. Otherwise InvalidId when no server has
-    // the id; else stores it and reconnects while the VPN is active.
+    // the id; else stores it and reconnects while the VPN is active. Storing and reconnecting
+    // run to their end once begun, also when the caller is cancelled or abandoned meanwhile.
     coroutines::Task<std::optional<RejectReason>> invoke(std::optional<QString> newId);
 
 private:
     std::shared_ptr<ServersRepository> m_servers;
     std::shared_ptr<VpnControl> m_vpn;
+    coroutines::CoroutineScope m_selectionScope;
 };
 
 } // namespace tanvex::common::servers

@@ -1,5 +1,6 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/presentation/animation/Spring.h"
+#include "common/presentation/cupertino/CupertinoTokens.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "common/presentation/theme/AppColors.h"
 #include "tests/support/CaseText.h"
@@ -170,15 +171,18 @@ TEST(DensityTest, ConversionsFollowTheWindow)
 
 // --- animated content -------------------------------------------------------------------------
 
-QByteArray contentScene(const char* transform, int width, int height)
+QByteArray contentScene(const char* transform, int width, int height, const char* key = "null")
 {
     return QByteArray(R"(import QtQuick
+        import Tanvex.Presentation.Cupertino
         import Tanvex.Presentation.Uikit
         Item {
             property int page: 0
             AnimatedContent {
                 objectName: "content"
-                width: )") +
+                contentKey: )") +
+           key + R"(
+                width: )" +
            QByteArray::number(width) + "; height: " + QByteArray::number(height) + R"(
                 targetState: parent.page
                 contentTransform: )" +
@@ -191,9 +195,14 @@ QByteArray contentScene(const char* transform, int width, int height)
 
 class AnimatedContentTest : public ::testing::Test {
 protected:
-    void load(const char* transform, int width, int height)
+    void load(const char* transform, int width, int height, const char* key = "null")
     {
-        ASSERT_TRUE(scene.load(contentScene(transform, width, height))) << scene.errors().toStdString();
+        ASSERT_TRUE(scene.load(contentScene(transform, width, height, key))) << scene.errors().toStdString();
+    }
+    void show(int page)
+    {
+        scene.root()->setProperty("page", page);
+        scene.processEvents();
     }
     QQuickItem* slot(int page) const
     {
@@ -263,6 +272,47 @@ TEST_F(AnimatedContentTest, CrossFadeKeepsTheOldContentThenFadesItOut)
     clock->advanceBy(64);
     scene.processEvents();
     EXPECT_EQ(slot(0), nullptr);
+}
+
+// Both contents move and fade on the transform's tween: the new one from a fifth of the width
+// on the right (rounded), the old one towards a fifth on the left.
+TEST_F(AnimatedContentTest, ATimedSlideMovesAndFadesOnItsTween)
+{
+    load("Transitions.timedRightLeftTransition(0.2, CupertinoTokens.iosTweenSpec(450))", 402, 100);
+    next();
+    EXPECT_EQ(shift(1), QPointF(80, 0)); // 80.4 rounded
+    EXPECT_EQ(slot(1)->opacity(), 0);
+    const auto tween = tanvex::common::cupertino::CupertinoTokens::iosTweenSpec(450);
+    clock->advanceBy(48);
+    const double f = tween.fractionAt(48);
+    EXPECT_NEAR(shift(1).x(), 80 * (1 - f), 1.0);
+    EXPECT_NEAR(shift(0).x(), -80 * f, 1.0);
+    EXPECT_NEAR(slot(1)->opacity(), f, 0.02);
+    EXPECT_NEAR(slot(0)->opacity(), 1 - f, 0.02);
+    clock->advanceBy(400); // 448: one frame before the end
+    EXPECT_NE(slot(0), nullptr);
+    clock->advanceBy(32);
+    scene.processEvents();
+    EXPECT_EQ(slot(0), nullptr);
+    EXPECT_EQ(shift(1), QPointF(0, 0));
+    EXPECT_EQ(slot(1)->opacity(), 1);
+}
+
+// With a key, a state of the shown key replaces the content's state where it is; a new key
+// plays the transition.
+TEST_F(AnimatedContentTest, ANewStateOfTheSameKeyIsShownInPlace)
+{
+    load("Transitions.leftRightTransition(0.2)", 300, 100, "(s) => [Math.floor(s / 10)]");
+    QQuickItem* first = slot(0);
+    show(3);
+    EXPECT_EQ(scene.find("page0"), nullptr);
+    EXPECT_EQ(slot(3), first);
+    EXPECT_EQ(shift(3), QPointF(0, 0));
+    show(12);
+    ASSERT_NE(slot(12), nullptr);
+    EXPECT_NE(slot(12), first);
+    EXPECT_EQ(shift(12), QPointF(-60, 0));
+    EXPECT_EQ(slot(3), first); // leaving
 }
 
 TEST_F(AnimatedContentTest, AnEqualStateChangesNothing)

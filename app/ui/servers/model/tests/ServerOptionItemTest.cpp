@@ -7,6 +7,9 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/TimeUtils.h"
 #include "common/presentation/icons/AppVectorIcons.h"
+#include "app/resources/TestStrings.h"
+
+#include <unicode/ucal.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,16 @@ TEST(ServerOptionItemTest, FactoriesSetTheirRowsTrailingIcons)
     EXPECT_EQ(personal.trailingIcon, common::images::ImageData(common::icons::imageData(AppVectorIcons::Right)));
 }
 
+TEST(ServerOptionItemTest, TextFormShowsTheSixFieldsWithNullForAbsentOnes)
+{
+    EXPECT_EQ(ServerOptionItem("DE", TextString{"Germany"}, std::nullopt, std::nullopt, true).toString(),
+              "ServerOptionItem(id=DE, title=Germany, description=null, countryCode=DE, "
+              "selected=true, trailingIcon=null)");
+    EXPECT_EQ(CountryIcon(CountryIcon::RegionalFlag{"DE"}).toString(), "RegionalFlag(code=DE)");
+    EXPECT_EQ(CountryIcon(CountryIcon::Personal{}).toString(), "Personal");
+    EXPECT_NE(CountryIcon(CountryIcon::Personal{}), CountryIcon(CountryIcon::BestAvailable{}));
+}
+
 TEST(ServerOptionItemTest, WritesOnlyWhatDiffersFromDefaultsAndDerivedValues)
 {
     EXPECT_EQ(
@@ -61,6 +74,11 @@ TEST(ServerOptionItemTest, WritesOnlyWhatDiffersFromDefaultsAndDerivedValues)
     EXPECT_EQ(
         toJsonString(ServerOptionItem("DE", TextString{"G"}, std::nullopt, std::nullopt, false)),
         R"({"id":"DE","title":{"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextString","text":"G"},"selected":false})");
+    // Told to write defaults, every element is there, in the declared order.
+    EXPECT_EQ(
+        toJsonString(ServerOptionItem("DE", TextString{"G"}, std::nullopt, std::nullopt, false),
+                     common::json::JsonEncodeOptions{.encodeDefaults = true}),
+        R"({"id":"DE","title":{"type":"com.ondrava.common.multiplatform.core.utils.presentation.text.model.TextData.TextString","text":"G"},"description":null,"countryCode":"DE","selected":false,"trailingIcon":null,"icon":{"type":"com.tanvex.xpl.ui.servers.model.CountryIcon.RegionalFlag","code":"DE"}})");
 }
 
 constexpr const char* kTitle =
@@ -134,25 +152,98 @@ TEST(CountriesTest, GroupsByTierThenCountryInTheOrderOfFirstAppearance)
     EXPECT_EQ(background, rows);
 }
 
-TEST(PersonalServerItemTest, DescribesTheEndOfThePurchase)
+// Sets the default time zone of the date formatter for the life of the object.
+class DeviceTimeZone {
+public:
+    explicit DeviceTimeZone(const char* id)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        UChar saved[128];
+        const int32_t n = ucal_getDefaultTimeZone(saved, 128, &status);
+        m_saved.assign(saved, saved + (U_SUCCESS(status) ? n : 0));
+        const QString zone = QString::fromLatin1(id);
+        status = U_ZERO_ERROR;
+        ucal_setDefaultTimeZone(reinterpret_cast<const UChar*>(zone.utf16()), &status);
+    }
+    ~DeviceTimeZone()
+    {
+        m_saved.push_back(0);
+        UErrorCode status = U_ZERO_ERROR;
+        ucal_setDefaultTimeZone(m_saved.data(), &status);
+    }
+    DeviceTimeZone(const DeviceTimeZone&) = delete;
+    DeviceTimeZone& operator=(const DeviceTimeZone&) = delete;
+
+private:
+    std::vector<UChar> m_saved;
+};
+
+common::servers::PersonalServerBundleModel personalServer(const QString& endAtUtc)
 {
     common::servers::PersonalServerBundleModel bundle;
     bundle.model = makeServer("p1", "NL", AccessTier::Vip, true);
-    bundle.purchase.endAtUtc = "2031-02-03 04:05:06";
-    bundle.purchase.endAt = common::utils::getUnixTimeMillis(bundle.purchase.endAtUtc).value();
+    bundle.purchase.endAtUtc = endAtUtc;
+    if (const auto endAt = common::utils::getUnixTimeMillis(endAtUtc)) {
+        bundle.purchase.endAt = *endAt;
+    }
+    return bundle;
+}
+
+// A country's row is selected only by servers of its own tier.
+TEST(CountriesTest, SelectionCountsWithinItsTierOnly)
+{
+    navigation::testing::FakeAppUtils names;
+    names.names = {{"en:DE", "Germany"}, {"en:US", "United States"}};
+    const QList<common::servers::ServerModel> models = {
+        makeServer("1", "DE"), makeServer("2", "DE", AccessTier::General, true), makeServer("3", "DE", AccessTier::Vip),
+        makeServer("4", "US")};
+    const TierRows rows = countryRows(models, names, "en");
+    const auto titlesAndSelection = [&](AccessTier tier) {
+        QStringList out;
+        for (const auto& row : rows.rows(tier)) {
+            out.append(row.id + (row.selected ? "*" : ""));
+        }
+        return out;
+    };
+    EXPECT_EQ(titlesAndSelection(AccessTier::General), QStringList({"DE*", "US"}));
+    EXPECT_EQ(titlesAndSelection(AccessTier::Vip), QStringList({"DE"}));
+    EXPECT_EQ(rows.rows(AccessTier::General)[1].title, TextString{"United States"});
+}
+
+TEST(PersonalServerItemTest, DescribesTheEndOfThePurchaseInTheDevicesTimeZone)
+{
+    const auto bundle = personalServer("2031-02-03 23:30:00");
+    ASSERT_TRUE(bundle.purchase.endAt);
     const ServerOptionItem row = toPersonalServerItem(bundle, TextString{"Amsterdam"});
     EXPECT_EQ(row.id, "p1");
     EXPECT_EQ(row.countryCode, "NL");
+    EXPECT_EQ(row.icon, CountryIcon(CountryIcon::RegionalFlag{"NL"}));
     EXPECT_TRUE(row.selected);
     EXPECT_EQ(row.trailingIcon, check);
     EXPECT_EQ(row.title, TextString{"Amsterdam"});
-    const QString expected = common::utils::toDateString(*bundle.purchase.endAt, "yyyy-MM-dd");
-    EXPECT_EQ(row.description, textDataWithArgs(AppString::personal_server_expire_date, {expected}));
 
-    bundle.purchase.endAt.reset(); // an end the service wrote in a form that does not read
-    bundle.purchase.endAtUtc = "soon";
-    EXPECT_EQ(toPersonalServerItem(bundle, TextString{"A"}).description,
-              textDataWithArgs(AppString::personal_server_expire_date, {"soon"}));
+    // The same instant is a different day east and west of Greenwich.
+    const struct {
+        const char* zone;
+        const char* day;
+    } zones[] = {{"Asia/Shanghai", "2031-02-04"}, {"America/New_York", "2031-02-03"}, {"Etc/UTC", "2031-02-03"}};
+    for (const auto& z : zones) {
+        const DeviceTimeZone device(z.zone);
+        EXPECT_EQ(toPersonalServerItem(bundle, TextString{"Amsterdam"}).description,
+                  textDataWithArgs(AppString::personal_server_expire_date, {QString::fromLatin1(z.day)}))
+            << z.zone;
+    }
+    EXPECT_EQ(testStrings().at(AppString::personal_server_expire_date), "Expire date: %s");
+}
+
+TEST(PersonalServerItemTest, AnEndThatDoesNotReadGivesNoDescription)
+{
+    const auto bundle = personalServer("soon");
+    ASSERT_FALSE(bundle.purchase.endAt);
+    const ServerOptionItem row = toPersonalServerItem(bundle, TextString{"Amsterdam"});
+    EXPECT_EQ(row.description, std::nullopt);
+    EXPECT_EQ(row.countryCode, "NL");
+    EXPECT_TRUE(row.selected);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "common/features/servers/selection/SelectServerUseCase.h"
 #include "common/core/cache/settings/tests/TempSettings.h"
 #include "common/features/servers/selection/AppSettings.h"
+#include "common/core/coroutines/Sync.h"
+#include "common/core/coroutines/TestDriver.h"
 #include "tests/support/CaseText.h"
 
 #include <gmock/gmock.h>
@@ -52,7 +54,8 @@ class SelectServerTest : public settings::testing::TempSettings {
 protected:
     std::shared_ptr<MockServersRepository> servers = std::make_shared<::testing::StrictMock<MockServersRepository>>();
     std::shared_ptr<FakeVpn> vpn = std::make_shared<FakeVpn>();
-    SelectServerUseCase useCase{servers, vpn};
+    coroutines::OwnedScope selections;
+    SelectServerUseCase useCase{servers, vpn, selections.scope()};
 };
 
 TEST_F(SelectServerTest, OptimalChoiceClearsTheSelectionWithoutReconnect)
@@ -106,6 +109,46 @@ INSTANTIATE_TEST_SUITE_P(States, SelectServerByState,
                                            StateCase{"connecting", vpn::VPNState::Connecting, 1},
                                            StateCase{"connected", vpn::VPNState::Connected, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The caller goes away while the choice is being stored (its screen was popped: its scope is
+// cancelled, or abandoned when the view model is deleted): the store and the reconnect still
+// finish, so the tunnel runs on the stored server; nothing of the caller runs after.
+class SelectServerCallerGone : public SelectServerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SelectServerCallerGone, WhileStoringStillReconnects)
+{
+    vpn->current.setValue(vpn::VPNState::Connected);
+    coroutines::CompletableSignal stored;
+    bool storeFinished = false;
+    EXPECT_CALL(*servers, getServerById(QString("s1"))).WillOnce(Invoke([](auto) {
+        return found(ServerModel{.id = QStringLiteral("s1")});
+    }));
+    EXPECT_CALL(*servers, selectServer(Optional(QString("s1")))).WillOnce(Invoke([&](auto) -> Task<void> {
+        co_await stored.wait();
+        storeFinished = true;
+    }));
+    bool callerResumed = false;
+    coroutines::OwnedScope caller;
+    caller.launch([&]() -> Task<void> {
+        (void)co_await useCase.invoke(QStringLiteral("s1"));
+        callerResumed = true;
+    });
+    QCoreApplication::processEvents();
+    if (std::string_view(GetParam()) == "abandoned") {
+        caller.scope().abandon();
+    } else {
+        caller.cancel();
+    }
+    EXPECT_EQ(vpn->reconnects, 0);
+    stored.complete();
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return vpn->reconnects == 1; }));
+    EXPECT_TRUE(storeFinished);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(callerResumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, SelectServerCallerGone, ::testing::Values("cancelled", "abandoned"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(SelectServerTest, AppSettingsDefaultsAndSharedValues)
 {

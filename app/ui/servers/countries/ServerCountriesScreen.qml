@@ -1,0 +1,7 @@
+import QtQuick
+import Tanvex.Ui.Servers.Countries
+
+// The countries screen of its view model.
+ServersUI {
+    uiState: vm.state
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Tanvex.Ui.Servers.PersonalServers
+
+// The personal servers screen of its view model.
+PersonalServersUI {
+    uiState: vm.state
+}
