@@ -20,6 +20,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tanvex::app::ui::share {

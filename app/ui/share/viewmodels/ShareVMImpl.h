@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/screen/args/MenuArgs.h"
 #include "app/ui/share/viewmodels/ShareVM.h"
 #include "common/core/coroutines/SharedFlow.h"
 #include "common/presentation/toolbar/AccentInfoResponder.h"
