@@ -180,6 +180,17 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(extras[1]["metric"], "menu_promo_click")
         status, page = self.client.request(promo[len("web("):-1])
         self.assertEqual(status, 200, page)
+        # The other editions' download pages, each served; none for the television.
+        links = document["links"]
+        editions = {"ios_download_link": "ios", "android_download_link": "android",
+                    "windows_download_link": "windows", "macos_download_link": "macos",
+                    "macos_intel_download_link": "macos-intel"}
+        for key, edition in editions.items():
+            with self.subTest(key):
+                self.assertTrue(links[key].endswith("/web/download/" + edition), links[key])
+                status, page = self.client.request(links[key])
+                self.assertEqual(status, 200, page)
+        self.assertNotIn("tv_download_link", links)
 
     def test_configuration_has_a_text_banner_off_line_and_a_served_picture_on_line(self):
         key = self.info["config_authorization_key"]

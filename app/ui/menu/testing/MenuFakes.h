@@ -1,11 +1,13 @@
 #pragma once
 
 // Test doubles of what the side menu reads: a remote configuration whose links, menu entries and
-// white flag the test sets, and a configuration loader whose reloads are counted.
+// white flag the test sets, a configuration loader whose reloads are counted, and a snackbar
+// manager whose messages are recorded.
 
 #include "app/navigation/testing/NavigationFakes.h"
 #include "common/core/remote_config/loader/ConfigLoader.h"
 #include "common/core/remote_config/store/ConfigStore.h"
+#include "common/presentation/snackbar/SnackBarManager.h"
 
 #include <QMap>
 
@@ -128,6 +130,25 @@ public:
 
     int reloads = 0;
     std::deque<common::Result<void>> results;
+};
+
+// A snackbar manager of the test's own whose shown messages are recorded as text forms ("copied"
+// for the resource key "copied"), in the order they came on screen.
+class RecordedSnackBars {
+    // Where the manager shows its messages (made first: the manager is made with it).
+    common::coroutines::CoroutineScope m_managerScope = common::coroutines::CoroutineScope::create(true);
+
+public:
+    RecordedSnackBars();
+    ~RecordedSnackBars();
+    RecordedSnackBars(const RecordedSnackBars&) = delete;
+    RecordedSnackBars& operator=(const RecordedSnackBars&) = delete;
+
+    std::shared_ptr<common::presentation::SnackBarManager> manager;
+    QStringList shown;
+
+private:
+    common::coroutines::OwnedScope m_scope;
 };
 
 } // namespace tanvex::app::ui::menu::testing
