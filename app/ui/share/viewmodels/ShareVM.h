@@ -33,7 +33,8 @@ public:
     Q_INVOKABLE void shareQR() { sendAction(ShareAction::ShareQR{}); }
     Q_INVOKABLE void copyCode() { sendAction(ShareAction::CopyCode{}); }
     Q_INVOKABLE void affiliateSupport() { sendAction(ShareAction::AffiliateSupport{}); }
-    Q_INVOKABLE void selectTab(tanvex::app::ui::share::ShareState::Tab tab) { sendAction(ShareAction::SelectTab{tab}); }
+    // `tab`: the number of a ShareState::Tab (a tab's type in QML).
+    Q_INVOKABLE void selectTab(int tab) { sendAction(ShareAction::SelectTab{static_cast<ShareState::Tab>(tab)}); }
     // The main button: ShareNow on the Share tab, AffiliateSupport on the Affiliate tab, as the
     // state is at the moment of the click.
     Q_INVOKABLE void mainOption();

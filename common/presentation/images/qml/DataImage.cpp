@@ -168,6 +168,16 @@ void DataImageWithBrush::setClipToCircle(bool clip)
     }
 }
 
+void DataImageWithBrush::setCornerRadius(double radius)
+{
+    const double r = std::isfinite(radius) ? std::max(0.0, radius) : 0.0;
+    if (r != m_cornerRadius) {
+        m_cornerRadius = r;
+        Q_EMIT appearanceChanged();
+        update();
+    }
+}
+
 void DataImageWithBrush::setLayerScale(double scale)
 {
     if (scale != m_layerScale) {
@@ -425,7 +435,7 @@ void DataImageWithBrush::paint(QPainter* painter)
     // The drawing layer: scaled about the box's centre, then moved.
     const auto drawPicture = [&](QPainter& p) {
         p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth());
         p.translate(box.center() + m_layerTranslation);
         p.scale(m_layerScale * m_iconScale, m_layerScale * m_iconScale);
         p.translate(-box.center());
@@ -435,7 +445,14 @@ void DataImageWithBrush::paint(QPainter* painter)
 
     if (!tinted && !m_clipToCircle) {
         painter->save();
-        painter->setClipRect(box);
+        if (m_cornerRadius > 0) {
+            QPainterPath rounded;
+            rounded.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setClipPath(rounded);
+        } else {
+            painter->setClipRect(box);
+        }
         drawPicture(*painter);
         painter->restore();
         return;
@@ -468,6 +485,16 @@ void DataImageWithBrush::paint(QPainter* painter)
         p.drawImage(box, layer);
         p.end();
         layer = std::move(circle);
+    }
+    if (m_cornerRadius > 0 && !m_clipToCircle) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setClipPath(rounded);
+        painter->drawImage(box, layer);
+        painter->restore();
+        return;
     }
     painter->drawImage(box, layer);
 }

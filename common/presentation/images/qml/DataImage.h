@@ -38,7 +38,9 @@ struct DataImageServices {
 // drawn pixel keeps its coverage and takes the brush's colour). The picture is scaled by
 // `contentScale` and placed by the two biases (-1 start, 0 centre, 1 end; top centre by
 // default), then moved by the drawing layer (`layerScale` about the centre, `layerTranslation`)
-// and cut to the box, or to the circle inside it with `clipToCircle`.
+// and cut to the box, to the circle inside it with `clipToCircle`, or to the box with rounded
+// corners of `cornerRadius`. With `smooth` false a scaled picture keeps its hard pixel edges (a
+// QR code, say).
 //   DataImageWithBrush { width: 24; height: 24; imageData: tab.image; tintBrush: gradient }
 // While a picture loads or when it fails the element draws nothing; a failure is logged once
 // for each value. Painted on the CPU, so it needs no shader effects.
@@ -52,6 +54,7 @@ class DataImageWithBrush : public QQuickPaintedItem {
     Q_PROPERTY(double verticalBias READ verticalBias WRITE setVerticalBias NOTIFY appearanceChanged)
     Q_PROPERTY(bool overrideEnabled READ overrideEnabled WRITE setOverrideEnabled NOTIFY overrideEnabledChanged)
     Q_PROPERTY(bool clipToCircle READ clipToCircle WRITE setClipToCircle NOTIFY appearanceChanged)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY appearanceChanged)
     Q_PROPERTY(double layerScale READ layerScale WRITE setLayerScale NOTIFY appearanceChanged)
     Q_PROPERTY(QPointF layerTranslation READ layerTranslation WRITE setLayerTranslation NOTIFY appearanceChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
@@ -85,6 +88,8 @@ public:
     void setOverrideEnabled(bool enabled);
     [[nodiscard]] bool clipToCircle() const { return m_clipToCircle; }
     void setClipToCircle(bool clip);
+    [[nodiscard]] double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
     [[nodiscard]] double layerScale() const { return m_layerScale; }
     void setLayerScale(double scale);
     [[nodiscard]] QPointF layerTranslation() const { return m_layerTranslation; }
@@ -142,6 +147,7 @@ private:
     double m_verticalBias = -1.0;
     bool m_overrideEnabled = true;
     bool m_clipToCircle = false;
+    double m_cornerRadius = 0.0;
     double m_layerScale = 1.0;
     QPointF m_layerTranslation;
 

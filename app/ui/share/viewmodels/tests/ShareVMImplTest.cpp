@@ -532,7 +532,7 @@ TEST(ShareVMPreviewTest, FollowsSelectTabOnly)
     EXPECT_EQ(preview.stateValue().code(), "123456");
     preview.shareNow();
     preview.copyCode();
-    preview.selectTab(Tab::Share);
+    preview.selectTab(static_cast<int>(Tab::Share));
     EXPECT_EQ(preview.stateValue().selectedTab(), Tab::Share);
     EXPECT_EQ(preview.stateValue().code(), "123456");
 }
