@@ -4,8 +4,9 @@ import Tanvex.Presentation.Uikit
 
 // Shows `delegate` for `targetState`; when the state changes (by equality) the new content
 // enters and the old one leaves as `contentTransform` says: a slide by a quarter or a fraction
-// of the size with spring fades, or a timed cross-fade. The container clips, and its implicit
-// size follows the newest content's on a spring.
+// of the size with spring fades (and, when the transform says so, a scale, a fade floor, a
+// spring of its own and one layer for both), or a timed cross-fade. The container clips, and
+// its implicit size follows the newest content's on a spring.
 //   AnimatedContent {
 //       anchors.fill: parent
 //       targetState: vm.state.connected
@@ -75,7 +76,8 @@ Item {
                 usedTransform: t,
                 startX: start.x,
                 startY: start.y,
-                startAlpha: animate ? 0 : 1
+                startAlpha: animate ? t.initialAlpha : 1,
+                startScale: animate ? t.initialScale : 1
             })
             current.entered = true
             if (old !== null) {
@@ -115,6 +117,7 @@ Item {
             property real startX: 0
             property real startY: 0
             property real startAlpha: 1
+            property real startScale: 1
             property real endX: 0
             property real endY: 0
             property bool entered: false
@@ -122,11 +125,13 @@ Item {
             property Item content: null
             readonly property bool crossFade: usedTransform.crossFade
             readonly property bool timed: usedTransform.timed
+            readonly property var motionSpring: usedTransform.hasSpring ? usedTransform.spring : null
 
             width: root.width
             height: root.height
-            z: leaving ? 0 : 1
+            z: usedTransform.sameLayer || leaving ? 0 : 1
             opacity: crossFade ? tween.value : (timed ? timedFade.value : fade.value)
+            scale: crossFade || timed ? 1 : scaleValue.value
             transform: Translate {
                 x: wrapper.timed ? timedX.value : slideX.value
                 y: wrapper.timed ? timedY.value : slideY.value
@@ -142,27 +147,35 @@ Item {
             function finishIfDone() {
                 const moving = crossFade ? tween.running
                                          : timed ? (timedX.running || timedY.running || timedFade.running)
-                                                 : (slideX.running || slideY.running || fade.running)
+                                                 : (slideX.running || slideY.running || fade.running || scaleValue.running)
                 if (leaving && !moving)
                     wrapper.destroy()
             }
 
             SpringNumber {
                 id: slideX
-                spec: Transitions.slideSpring
+                spec: wrapper.motionSpring !== null ? wrapper.motionSpring : Transitions.slideSpring
                 target: wrapper.leaving ? wrapper.endX : (wrapper.entered ? 0 : wrapper.startX)
                 onRunningChanged: Qt.callLater(wrapper.finishIfDone)
             }
             SpringNumber {
                 id: slideY
-                spec: Transitions.slideSpring
+                spec: wrapper.motionSpring !== null ? wrapper.motionSpring : Transitions.slideSpring
                 target: wrapper.leaving ? wrapper.endY : (wrapper.entered ? 0 : wrapper.startY)
                 onRunningChanged: Qt.callLater(wrapper.finishIfDone)
             }
             SpringNumber {
                 id: fade
-                spec: Transitions.fadeSpring
-                target: wrapper.leaving ? 0 : (wrapper.entered ? 1 : wrapper.startAlpha)
+                spec: wrapper.motionSpring !== null ? wrapper.motionSpring : Transitions.fadeSpring
+                target: wrapper.leaving ? wrapper.usedTransform.initialAlpha
+                                        : (wrapper.entered ? 1 : wrapper.startAlpha)
+                onRunningChanged: Qt.callLater(wrapper.finishIfDone)
+            }
+            SpringNumber {
+                id: scaleValue
+                spec: wrapper.motionSpring !== null ? wrapper.motionSpring : Transitions.fadeSpring
+                target: wrapper.leaving ? wrapper.usedTransform.initialScale
+                                        : (wrapper.entered ? 1 : wrapper.startScale)
                 onRunningChanged: Qt.callLater(wrapper.finishIfDone)
             }
             AnimatedNumber {

@@ -49,6 +49,17 @@ ContentTransform TransitionsQml::timedRightLeftTransition(double fraction, const
     return {ContentKind::RightLeft, fraction, tween.durationMs(), true, tween};
 }
 
+ContentTransform TransitionsQml::tabContentTransform(bool forward)
+{
+    // A full-width slide: towards the left, the new content comes in from the right.
+    ContentTransform t{forward ? ContentKind::RightLeft : ContentKind::LeftRight, 1.0, 0};
+    t.initialScale = TabInitialScale;
+    t.initialAlpha = TabInitialAlpha;
+    t.spring = TabSpring;
+    t.sameLayer = true;
+    return t;
+}
+
 QPointF TransitionsQml::enterOffset(const ContentTransform& t, QSizeF container, QSizeF content)
 {
     return toPoint(transitions::enterOffset(t.kind, t.fraction, whole(container), whole(content)));

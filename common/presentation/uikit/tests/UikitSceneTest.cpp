@@ -194,7 +194,7 @@ QByteArray contentScene(const char* transform, int width, int height, const char
 }
 
 class AnimatedContentTest : public ::testing::Test {
-protected:
+public:
     void load(const char* transform, int width, int height, const char* key = "null")
     {
         ASSERT_TRUE(scene.load(contentScene(transform, width, height, key))) << scene.errors().toStdString();
@@ -210,6 +210,12 @@ protected:
         return p ? p->parentItem() : nullptr;
     }
     QPointF shift(int page) const { return slot(page)->mapToItem(scene.find("content"), QPointF(0, 0)); }
+    // The shift of the content's centre (a scale about the centre leaves it in place).
+    QPointF centreShift(int page) const
+    {
+        const QPointF centre(slot(page)->width() / 2, slot(page)->height() / 2);
+        return slot(page)->mapToItem(scene.find("content"), centre) - centre;
+    }
     void next()
     {
         scene.root()->setProperty("page", scene.root()->property("page").toInt() + 1);
@@ -313,6 +319,47 @@ TEST_F(AnimatedContentTest, ANewStateOfTheSameKeyIsShownInPlace)
     EXPECT_NE(slot(12), first);
     EXPECT_EQ(shift(12), QPointF(-60, 0));
     EXPECT_EQ(slot(3), first); // leaving
+}
+
+// The tab switch: both contents slide a full width the way `direction` says (-1 left, +1 right)
+// while they scale and dim between 0.85 / 0.3 and 1 on one spring, on one layer.
+void checkTabSwitch(AnimatedContentTest& t, double direction)
+{
+    t.next();
+    EXPECT_EQ(t.centreShift(1), QPointF(-direction * 300, 0));
+    EXPECT_DOUBLE_EQ(t.slot(1)->opacity(), 0.3);
+    EXPECT_DOUBLE_EQ(t.slot(1)->scale(), 0.85);
+    EXPECT_EQ(t.slot(1)->z(), t.slot(0)->z());
+    t.clock->advanceBy(96);
+    const double progress = springStateAt(Spring(1, 200), 0, 0, 1, 0.096).value;
+    // While it runs both are drawn, between their two ends.
+    EXPECT_NEAR(t.centreShift(1).x(), -direction * 300 * (1 - progress), 1.0);
+    EXPECT_NEAR(t.centreShift(0).x(), direction * 300 * progress, 1.0);
+    for (int page : {0, 1}) {
+        EXPECT_GT(t.slot(page)->opacity(), 0.3);
+        EXPECT_LT(t.slot(page)->opacity(), 1.0);
+        EXPECT_GT(t.slot(page)->scale(), 0.85);
+        EXPECT_LT(t.slot(page)->scale(), 1.0);
+    }
+    EXPECT_NEAR(t.slot(1)->scale(), 0.85 + 0.15 * progress, 0.01);
+    t.clock->advanceBy(3000);
+    t.scene.processEvents();
+    EXPECT_EQ(t.slot(0), nullptr);
+    EXPECT_EQ(t.centreShift(1), QPointF(0, 0));
+    EXPECT_EQ(t.slot(1)->scale(), 1);
+    EXPECT_EQ(t.slot(1)->opacity(), 1);
+}
+
+TEST_F(AnimatedContentTest, TheForwardTabSwitchMovesBothContentsLeft)
+{
+    load("Transitions.tabContentTransform(true)", 300, 100);
+    checkTabSwitch(*this, -1);
+}
+
+TEST_F(AnimatedContentTest, TheBackwardTabSwitchMovesBothContentsRight)
+{
+    load("Transitions.tabContentTransform(false)", 300, 100);
+    checkTabSwitch(*this, 1);
 }
 
 TEST_F(AnimatedContentTest, AnEqualStateChangesNothing)
