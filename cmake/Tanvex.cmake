@@ -17,6 +17,9 @@ if(TANVEX_SANITIZE)
   set(TANVEX_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${TANVEX_SANITIZER_FLAGS})
   add_link_options(${TANVEX_SANITIZER_FLAGS})
+  # Line tables are all the sanitizers' reports and a debugger's backtrace need; full debug
+  # information makes every test executable of the tree hundreds of megabytes.
+  string(REPLACE "-g" "-gline-tables-only" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
 endif()
 
 # moc (Qt 6.4) cannot parse these C++20 headers of libstdc++ and needs nothing from them: their

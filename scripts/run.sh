@@ -42,8 +42,11 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
 fi
 
+# TANVEX_SERVICE_ARGS: more options for the fake service, split at spaces, for example
+#   TANVEX_SERVICE_ARGS="--no-auto-registration --account user@tanvex.test:secret12" make run
+read -r -a service_args <<< "${TANVEX_SERVICE_ARGS:-}"
 /usr/bin/python3 "$root/tools/fake_service/fake_service.py" --profile "$profile/service" --servers 500 \
-  "${ikev2_args[@]}" "${openvpn_args[@]}" &
+  "${ikev2_args[@]}" "${openvpn_args[@]}" "${service_args[@]}" &
 service_pid=$!
 pids+=("$service_pid")
 

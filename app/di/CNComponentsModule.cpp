@@ -2,6 +2,7 @@
 
 #include "app/navigation/RemoteActionNavigator.h"
 #include "app/navigation/TanvexNavigator.h"
+#include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/popup/AppPopUpArgs.h"
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
@@ -14,15 +15,21 @@
 #include "app/ui/account/change_language/viewmodels/ChangeLanguageVMImpl.h"
 #include "app/ui/account/devices/viewmodels/DevicesVMImpl.h"
 #include "app/ui/account/logout/viewmodels/LogoutVMImpl.h"
+#include "app/ui/auth/devices_limit/DeviceSignOut.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
-#include "app/ui/menu/viewmodels/MenuVMImpl.h"
+#include "app/ui/servers/countries/ServerCountriesVMImpl.h"
+#include "app/ui/servers/country_servers/CountryServersVMImpl.h"
+#include "app/ui/servers/personal_servers/PersonalServersVMImpl.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/menu/viewmodels/MenuVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
+#include "app/ui/websites/viewmodels/WebsitesVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/core/di/Registry.h"
+#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/core/network/connectivity/ConnectivityManager.h"
 #include "common/core/remote_config/loader/ConfigLoader.h"
 #include "common/core/remote_config/store/ConfigStore.h"
@@ -36,7 +43,6 @@
 #include "common/features/questionnaire/repository/SupportQuestionnaireRepository.h"
 #include "common/features/servers/selection/AppSettings.h"
 #include "common/features/support/messages/SupportRepository.h"
-#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/logger/VPNLogger.h"
 #include "common/presentation/component/ComponentContext.h"
@@ -165,7 +171,17 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              return presentation::makeViewModel<screens::DevicesVMImpl>(args, navigator, context, loading, accounts,
                                                                         appInfo, support, snackBars);
          }).bind<screens::DevicesVM>();
-        // 8: DeviceSignOutVMImpl, also bound as DeviceSignOutVM
+        // The request carries the pop-up's DeviceSignOutArgs (a copy, addValue), its component
+        // context and the app's navigator.
+        m.factory<ui::auth::DeviceSignOutVMImpl>([](Registry& r) {
+             auto args = r.get<navigation::DeviceSignOutArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto context = r.get<common::component::ComponentContext>();
+             auto loading = r.get<common::utils::LoadingIndicationManager>();
+             auto account = r.get<common::account::AccountRepository>();
+             return common::presentation::makeViewModel<ui::auth::DeviceSignOutVMImpl>(*args, navigator, context,
+                                                                                       loading, account);
+         }).bind<ui::auth::DeviceSignOutVM>();
         m.factory<screens::LogoutVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
              auto navigator = r.get<navigation::TanvexNavigator>();
@@ -173,14 +189,50 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto loading = r.get<utils::LoadingIndicationManager>();
              auto analytics = r.get<tracking::UserActionAnalytics>();
              auto snackBars = r.get<presentation::SnackBarManager>();
-             return presentation::makeViewModel<screens::LogoutVMImpl>(context, navigator, accounts, loading,
-                                                                       analytics, snackBars);
+             return presentation::makeViewModel<screens::LogoutVMImpl>(context, navigator, accounts, loading, analytics,
+                                                                       snackBars);
          }).bind<screens::LogoutVM>();
         // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
         // 11: ShareVMImpl, also bound as ShareVM
         // 12: ShareInstructionsVMImpl, also bound as ShareInstructionsVM
-        // 13: ServerCountriesVMImpl, also bound as ServerCountriesVM
-        // 14: CountryServersVMImpl, also bound as CountryServersVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::servers::ServerCountriesVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::ServerCountriesArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto serversRepository = r.get<servers::ServersRepository>();
+             auto serversListHolder = r.get<servers::ServersListHolder>();
+             auto accountRepository = r.get<account::AccountRepository>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             auto personalServersArgs = r.get<navigation::PersonalServersArgsProvider>();
+             auto localeManager = r.get<utils::LocaleManager>();
+             auto appUtils = r.get<utils::AppUtils>();
+             return presentation::makeViewModel<ui::servers::ServerCountriesVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(serversListHolder),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(personalServersArgs),
+                                                                                    std::move(localeManager),
+                                                                                    std::move(appUtils));
+         }).bind<ui::servers::ServerCountriesVM>();
+        m.factory<ui::servers::CountryServersVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto args = r.get<navigation::CountryServersArgs>();
+             auto serversListHolder = r.get<servers::ServersListHolder>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             return presentation::makeViewModel<ui::servers::CountryServersVMImpl>(std::move(context),
+                                                                                   std::move(analytics),
+                                                                                   std::move(args),
+                                                                                   std::move(serversListHolder),
+                                                                                   std::move(navigator),
+                                                                                   std::move(selectServer));
+         }).bind<ui::servers::CountryServersVM>();
         // 15: FaqVMImpl, also bound as FaqVM
         // The component context, the root navigator and the configuration come with the request.
         m.factory<UpdateVMImpl>([](Registry& r) {
@@ -201,8 +253,36 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                               supportRepository, configStore, loading, args, appUtils,
                                                               identity, snackBars, updateManager, opener);
          }).bind<UpdateVM>();
-        // 17: PersonalServersVMImpl, also bound as PersonalServersVM
-        // 18: WebsitesVMImpl, also bound as WebsitesVM
+        m.factory<ui::servers::PersonalServersVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::PersonalServersArgs>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto selectServer = r.get<servers::SelectServerUseCase>();
+             auto serversRepository = r.get<servers::ServersRepository>();
+             auto accountRepository = r.get<account::AccountRepository>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             return presentation::makeViewModel<ui::servers::PersonalServersVMImpl>(std::move(context), std::move(args),
+                                                                                    std::move(analytics),
+                                                                                    std::move(navigator),
+                                                                                    std::move(selectServer),
+                                                                                    std::move(serversRepository),
+                                                                                    std::move(accountRepository),
+                                                                                    std::move(loading));
+         }).bind<ui::servers::PersonalServersVM>();
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::websites::WebsitesVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::WebsitesArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto repository = r.get<websites::WebsitesRepository>();
+             auto snackBar = r.get<presentation::SnackBarManager>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             return presentation::makeViewModel<ui::websites::WebsitesVMImpl>(std::move(context), std::move(args),
+                                                                              std::move(navigator),
+                                                                              std::move(repository),
+                                                                              std::move(snackBar), std::move(browser));
+         }).bind<ui::websites::WebsitesVM>();
         // 19: SettingsVMImpl, also bound as SettingsVM
         // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
         m.factory<NoInternetVM>([](Registry& r) {

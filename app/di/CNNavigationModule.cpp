@@ -4,6 +4,7 @@
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/ui/auth/AuthFlowDependenciesImpl.h"
 #include "app/ui/support/SupportNavigationCoreImpl.h"
 #include "app/ui/main/pop_ups/NoInternetLaunchCheck.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
@@ -23,6 +24,7 @@
 #include "common/features/account/AccountRepository.h"
 #include "common/features/servers/repository/ServersListHolder.h"
 #include "common/features/servers/repository/ServersRepository.h"
+#include "common/features/support/navigator/SupportNavigator.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/presentation/platform/ExternalBrowser.h"
 
@@ -103,9 +105,15 @@ const std::shared_ptr<const Module>& cnNavigationModule()
          }).bind<support::SupportNavigatorCore>();
         // 11: CNSetupNavigatorImpl, singleton, also bound as CNSetupNavigator: (a new
         //     MainArgsProvider, WWInitialSetUp)
-        // 12: AuthFlowDependenciesImpl, factory, also bound as AuthFlowDependencies:
-        //     (TanvexNavigator from the request, SupportNavigator, MainArgsProvider,
-        //     SignUpArgsProvider, AppWebLauncher)
+        m.factory<ui::auth::AuthFlowDependenciesImpl>([](Registry& r) {
+             auto navigator = r.get<navigation::TanvexNavigator>(); // from the request
+             auto support = r.get<support::SupportNavigator>();
+             auto mainArgs = r.get<navigation::MainArgsProvider>();
+             auto signUpArgs = r.get<navigation::SignUpArgsProvider>();
+             auto webLauncher = r.get<utils::AppWebLauncher>();
+             return std::make_shared<ui::auth::AuthFlowDependenciesImpl>(navigator, support, mainArgs, signUpArgs,
+                                                                         webLauncher);
+         }).bind<auth::AuthFlowDependencies>();
     });
     return module;
 }

@@ -334,6 +334,31 @@ class FakeServiceTest(unittest.TestCase):
         _, state = self.client.control("/state")
         self.assertFalse(any(a["email"] == "bad@example.test" for a in state["accounts"]))
 
+    def test_a_limit_of_no_device_refuses_every_new_sign_in_and_keeps_the_signed_in_ones(self):
+        base = self.info["api_domains"][0]
+        self.client.control("/accounts", {"email": "zero@example.test", "password": "secret123"})
+
+        def sign_in(device):
+            return self.client.json(auth_url(base, "auth", [("email", "zero@example.test"), ("pwd", "secret123"),
+                                                            ("aToken", device)]))[1]
+
+        self.assertEqual(sign_in("kept")["error_code"], 0)
+        try:
+            _, settings = self.client.control("/settings", {"device_limit": 0})
+            self.assertEqual(settings["device_limit"], 0)
+            refusal = sign_in("new")
+            self.assertEqual(refusal["error_code"], 14)
+            self.assertTrue(refusal["token"])
+            self.assertEqual([d["aToken"] for d in refusal["devices"]], ["kept"])
+            self.assertEqual(sign_in("kept")["error_code"], 0)
+            # Once that device is signed out, the refusal lists no device at all.
+            _, reply = self.client.json(auth_url(base, "logout", [("token", refusal["token"]), ("aToken", "kept")]))
+            self.assertEqual(reply["error_code"], 0)
+            refusal = sign_in("kept")
+            self.assertEqual((refusal["error_code"], refusal["devices"]), (14, []))
+        finally:
+            self.client.control("/settings", {"device_limit": 2})
+
     def test_password_restore_by_email_and_sms(self):
         base = self.info["api_domains"][2]
         self.client.control("/accounts", {"email": "lost@example.test", "phone": "15550001111",
@@ -478,6 +503,41 @@ class FakeServiceTest(unittest.TestCase):
             lines = [json.loads(line) for line in f]
         self.assertEqual([(r["domain"], r["path"], r["query"], r["status"]) for r in lines],
                          [("ip", "/json", "fields=query", 200)])
+
+
+class RunProfileServiceTest(unittest.TestCase):
+    """The service as `make run` starts it for the sign-in walk: one known account, no automatic
+    registration at start-up."""
+
+    def test_the_known_account_signs_in_and_the_configuration_turns_automatic_registration_off(self):
+        tmp = tempfile.mkdtemp(prefix="fake_service_run_")
+        profile = os.path.join(tmp, "profile")
+        proc = subprocess.Popen([sys.executable, os.path.join(HERE, "fake_service.py"), "--profile", profile,
+                                 "--servers", "10", "--no-auto-registration", "--account",
+                                 "user@tanvex.test:secret12"], stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        try:
+            service_json = os.path.join(profile, "service.json")
+            deadline = time.time() + START_TIMEOUT
+            while not os.path.exists(service_json) and proc.poll() is None and time.time() < deadline:
+                time.sleep(0.05)
+            with open(service_json, encoding="utf-8") as f:
+                info = json.load(f)
+            client = Client(info)
+            base = info["api_domains"][0]
+            url = (base + "/rest/applicationConfigs/config?appTitle=default&appName=tanvex_main&appVersion=prod"
+                   "&countryCode=CN&timestamp=%d" % int(time.time() * 1000))
+            _, document = client.json(url, headers={"Authorization": info["config_authorization_key"]})
+            self.assertIs(document["is_auto_registration"], False)
+            cases = [("right password", "secret12", 0), ("wrong password", "secret13", 23)]
+            for name, password, code in cases:
+                with self.subTest(name):
+                    _, reply = client.json(auth_url(base, "auth", [("email", "user@tanvex.test"), ("pwd", password),
+                                                                   ("aToken", "mac")]))
+                    self.assertEqual(reply["error_code"], code)
+        finally:
+            proc.send_signal(signal.SIGTERM)
+            proc.wait(timeout=10)
+            shutil.rmtree(tmp, ignore_errors=True)
 
 
 class FakeVici:

@@ -6,7 +6,6 @@
 #include "app/navigation/screen/args/AccountArgs.h"
 #include "app/navigation/screen/args/MenuArgs.h"
 #include "app/navigation/screen/args/SettingsArgs.h"
-#include "app/navigation/testing/NavigationFakes.h"
 #include "app/navigation/testing/RouteHarness.h"
 #include "app/ui/account/account/viewmodels/AccountVMImpl.h"
 #include "app/ui/account/change_language/viewmodels/ChangeLanguageVMImpl.h"
@@ -25,29 +24,24 @@ namespace screens = ui::account;
 
 class AccountWiringTest : public ::testing::Test {
 protected:
-    // The navigator and the component context of a request (the support navigator too, until
-    // the registry has its row).
+    // The navigator and the component context of a request.
     Parameters request() const
     {
         Parameters p;
         p.add<navigation::TanvexNavigator>(routes.navigator);
-        p.add<common::support::SupportNavigator>(support);
         p.add<common::component::ComponentContext>(routes.root);
         return p;
     }
 
     testbed::RegistryTestbed bed;
     navigation::testing::RouteHarness routes{{navigation::OtherPlatformsArgs::instance()}};
-    std::shared_ptr<navigation::testing::FakeSupportNavigator> support =
-        std::make_shared<navigation::testing::FakeSupportNavigator>();
 };
 
 TEST_F(AccountWiringTest, TheAccountScreenStartsFromItsSummaryWithTheSwitcherOfTheRegistry)
 {
     Parameters p = request();
-    p.addValue(navigation::AccountArgs(
-        navigation::AccountInfo(QStringLiteral("dev-1"), false, std::nullopt, std::nullopt, std::nullopt,
-                                QStringLiteral("zh"))));
+    p.addValue(navigation::AccountArgs(navigation::AccountInfo(QStringLiteral("dev-1"), false, std::nullopt,
+                                                               std::nullopt, std::nullopt, QStringLiteral("zh"))));
     const auto vm = bed.get<screens::AccountVM>({}, p);
     ASSERT_TRUE(std::dynamic_pointer_cast<screens::AccountVMImpl>(vm));
     EXPECT_EQ(vm->stateValue().currentLocale(), QStringLiteral("zh"));
@@ -58,8 +52,9 @@ TEST_F(AccountWiringTest, TheAccountScreenStartsFromItsSummaryWithTheSwitcherOfT
 TEST_F(AccountWiringTest, TheDevicesListThePopUpAndTheSwitcherAreBoundAsTheirViewModels)
 {
     Parameters devices = request();
-    devices.addValue(navigation::DevicesArgs({{QStringLiteral("d1"), QStringLiteral("Mac"), QStringLiteral("Air"), false}},
-                                             screens::DevicesState::Mode::SignInLimit, QStringLiteral("tok")));
+    devices.addValue(
+        navigation::DevicesArgs({{QStringLiteral("d1"), QStringLiteral("Mac"), QStringLiteral("Air"), false}},
+                                screens::DevicesState::Mode::SignInLimit, QStringLiteral("tok")));
     const auto list = bed.get<screens::DevicesVM>({}, devices);
     ASSERT_TRUE(std::dynamic_pointer_cast<screens::DevicesVMImpl>(list));
     EXPECT_EQ(list->stateValue().devices.size(), 1);

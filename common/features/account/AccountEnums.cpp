@@ -20,6 +20,11 @@ QString id(AuthMethod method)
     return method == AuthMethod::Phone ? QStringLiteral("phone") : QStringLiteral("email");
 }
 
+QString toString(AuthMethod method)
+{
+    return method == AuthMethod::Phone ? QStringLiteral("Phone") : QStringLiteral("Email");
+}
+
 QString id(AuthMode mode)
 {
     switch (mode) {

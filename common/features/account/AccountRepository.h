@@ -58,6 +58,15 @@ public:
     virtual coroutines::Task<Result<QString>> restorePhone(QString phone) = 0;
     virtual coroutines::Task<Result<void>> restorePhoneNewPassword(QString phone, QString newPassword) = 0;
     virtual coroutines::Task<Result<void>> signIn(QString login, QString password, AuthMethod type) = 0;
+    // Registers the user with `login` and `password`. The back end has no registration call of
+    // its own: the device's automatic registration gives (or finds) the device's account, and a
+    // sample-mail account then takes the user's login and password (changeAccountData, which
+    // tells a phone login by its digits, so `method` is not sent). When the device's account is
+    // an ordinary one, the registration fails with IdfaExists: this device already has an
+    // account. `checkExistingAccount`: fail so at once, without a request, when an ordinary
+    // account is stored already.
+    virtual coroutines::Task<Result<void>> signUp(QString login, QString password, AuthMethod method,
+                                                  bool checkExistingAccount);
 };
 
 // The repository's current access tier, read once.

@@ -13,5 +13,7 @@ TANVEX_JSON_ENUM(AuthMethod, {Phone, "Phone"}, {Email, "Email"})
 
 // "phone" or "email".
 [[nodiscard]] QString id(AuthMethod method);
+// The entry's name, "Phone" or "Email" (text forms of the records that hold one).
+[[nodiscard]] QString toString(AuthMethod method);
 
 } // namespace tanvex::common::account

@@ -51,19 +51,10 @@ Item {
         property Item current: null
         property bool started: false
 
-        function sameKey(a, b) {
-            const ka = root.contentKey(a)
-            const kb = root.contentKey(b)
-            if (Array.isArray(ka) && Array.isArray(kb)) {
-                if (ka.length !== kb.length)
-                    return false
-                for (let i = 0; i < ka.length; ++i) {
-                    if (ka[i] !== kb[i])
-                        return false
-                }
-                return true
-            }
-            return ka === kb
+        // A state's key as text: kept with the content it was shown with (a state read from
+        // QML may refer to the newest value, so the key is taken when the state is shown).
+        function keyOf(state) {
+            return root.contentKey === null ? "" : JSON.stringify(root.contentKey(state))
         }
 
         function show(animate) {
@@ -73,6 +64,7 @@ Item {
             const start = animate ? Transitions.enterOffset(t, size, size) : Qt.point(0, 0)
             current = slot.createObject(root, {
                 contentState: root.targetState,
+                keyText: keyOf(root.targetState),
                 usedTransform: t,
                 startX: start.x,
                 startY: start.y,
@@ -87,18 +79,21 @@ Item {
     }
 
     onTargetStateChanged: {
-        const same = root.sameState
-        if (internal.started && internal.current !== null && same(internal.current.contentState, targetState))
+        if (!internal.started)
             return
-        if (internal.started && internal.current !== null && root.contentKey !== null
-                && internal.sameKey(internal.current.contentState, targetState)) {
-            internal.current.contentState = targetState
-            if (internal.current.content !== null)
-                internal.current.content.contentState = targetState
+        if (internal.current !== null && root.contentKey !== null) {
+            // Keyed: the key alone decides (a state read from QML may refer to the newest value,
+            // so the states themselves cannot be compared).
+            if (internal.current.keyText === internal.keyOf(targetState)) {
+                internal.current.contentState = targetState
+                if (internal.current.content !== null)
+                    internal.current.content.contentState = targetState
+                return
+            }
+        } else if (internal.current !== null && root.sameState(internal.current.contentState, targetState)) {
             return
         }
-        if (internal.started)
-            internal.show(true)
+        internal.show(true)
     }
     Component.onCompleted: {
         internal.started = true
@@ -113,6 +108,7 @@ Item {
             objectName: "animatedContentSlot"
 
             property var contentState
+            property string keyText
             property var usedTransform
             property real startX: 0
             property real startY: 0
@@ -131,7 +127,7 @@ Item {
             height: root.height
             z: usedTransform.sameLayer || leaving ? 0 : 1
             opacity: crossFade ? tween.value : (timed ? timedFade.value : fade.value)
-            scale: crossFade || timed ? 1 : scaleValue.value
+            scale: crossFade ? 1 : scaleValue.value
             transform: Translate {
                 x: wrapper.timed ? timedX.value : slideX.value
                 y: wrapper.timed ? timedY.value : slideY.value
@@ -147,7 +143,8 @@ Item {
             function finishIfDone() {
                 const moving = crossFade ? tween.running
                                          : timed ? (timedX.running || timedY.running || timedFade.running)
-                                                 : (slideX.running || slideY.running || fade.running || scaleValue.running)
+                                                 : (slideX.running || slideY.running || fade.running
+                                                    || scaleValue.running)
                 if (leaving && !moving)
                     wrapper.destroy()
             }

@@ -48,8 +48,8 @@ void DevicesListModel::setDevices(const QList<DevicesState::Device>& next)
     for (qsizetype i = m_devices.size() - 1; i >= 0; --i) {
         const QString& id = m_devices[i].id;
         const auto kept = std::count_if(next.begin(), next.end(), [&](const auto& d) { return d.id == id; });
-        const auto before = std::count_if(m_devices.begin(), m_devices.begin() + i + 1,
-                                          [&](const auto& d) { return d.id == id; });
+        const auto before =
+            std::count_if(m_devices.begin(), m_devices.begin() + i + 1, [&](const auto& d) { return d.id == id; });
         if (before > kept) {
             beginRemoveRows({}, static_cast<int>(i), static_cast<int>(i));
             m_devices.removeAt(i);
@@ -93,12 +93,9 @@ QVariant DevicesListModel::data(const QModelIndex& index, int role) const
         return {};
     }
     switch (role) {
-    case DeviceRole:
-        return QVariant::fromValue(m_devices[index.row()]);
-    case FreshRole:
-        return m_fresh[index.row()];
-    default:
-        return {};
+    case DeviceRole: return QVariant::fromValue(m_devices[index.row()]);
+    case FreshRole: return m_fresh[index.row()];
+    default: return {};
     }
 }
 

@@ -18,12 +18,11 @@ inline common::account::AccountModelPtr makeAccount(QString email, QString phone
                                                     QList<Device> devices = {},
                                                     QString token = QStringLiteral("token-1"))
 {
-    common::account::UserModel user(std::move(email), std::move(phone), std::move(password), {}, {}, token, {}, {},
-                                    {}, {}, {}, {});
-    return std::make_shared<const common::account::AccountModel>(user, std::nullopt,
-                                                                 QList<common::account::AccountModel::ServerPurchaseModel>{},
-                                                                 std::nullopt, std::nullopt, std::move(devices), false,
-                                                                 std::move(token));
+    common::account::UserModel user(std::move(email), std::move(phone), std::move(password), {}, {}, token, {}, {}, {},
+                                    {}, {}, {});
+    return std::make_shared<const common::account::AccountModel>(
+        user, std::nullopt, QList<common::account::AccountModel::ServerPurchaseModel>{}, std::nullopt, std::nullopt,
+        std::move(devices), false, std::move(token));
 }
 
 } // namespace tanvex::app::ui::account::testing

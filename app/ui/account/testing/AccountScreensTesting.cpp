@@ -85,9 +85,10 @@ common::settings::ReadSettingsPropertyPtr<common::account::AccessTier> AccountsF
 common::settings::ReadSettingsPropertyPtr<AccountModelPtr> AccountsFake::account() const
 {
     auto state = current;
-    return common::settings::rSettingsEntry<AccountModelPtr>(
-        [state]() { return state.asStateFlow().asFlow(); },
-        [state]() -> co::Task<AccountModelPtr> { co_return state.value(); });
+    return common::settings::rSettingsEntry<AccountModelPtr>([state]() { return state.asStateFlow().asFlow(); },
+                                                             [state]() -> co::Task<AccountModelPtr> {
+                                                                 co_return state.value();
+                                                             });
 }
 
 co::SharedFlow<common::text::TextData> AccountsFake::remoteLogouts() const
@@ -188,7 +189,7 @@ co::Task<Result<void>> AccountsFake::logoutDevice(QString id)
     });
 }
 
-co::Task<Result<void>> AccountsFake::answer(AccountsFake* self, Result<void> AccountsFake::*result,
+co::Task<Result<void>> AccountsFake::answer(AccountsFake* self, Result<void> AccountsFake::* result,
                                             std::function<void()> onSuccess)
 {
     if (self->gate) {
@@ -223,15 +224,18 @@ AccountScreensBed::AccountScreensBed(bool tv)
     loading = std::make_shared<common::utils::LoadingIndicationManager>();
     scope = std::make_unique<co::OwnedScope>();
     vpnLogger = std::make_shared<common::vpn::VPNLogger>(store, userActions, analytics, scope->scope());
-    snackBars = std::make_shared<common::presentation::SnackBarManager>(
-        locale, std::make_shared<navigation::testing::FakeTextReader>(), scope->scope());
+    snackBars =
+        std::make_shared<common::presentation::SnackBarManager>(locale,
+                                                                std::make_shared<navigation::testing::FakeTextReader>(),
+                                                                scope->scope());
     scope->scope().launch([this]() -> co::Task<void> {
-        co_await snackBars->message().asFlow().collect([this](const std::optional<common::presentation::SnackBarInfo>& m) {
-            if (m) {
-                static const char* const types[] = {"Info", "Success", "Error"};
-                m_shown.append(QString::fromLatin1(types[m->type]) + QStringLiteral(": ") + english(m->text));
-            }
-        });
+        co_await snackBars->message().asFlow().collect(
+            [this](const std::optional<common::presentation::SnackBarInfo>& m) {
+                if (m) {
+                    static const char* const types[] = {"Info", "Success", "Error"};
+                    m_shown.append(QString::fromLatin1(types[m->type]) + QStringLiteral(": ") + english(m->text));
+                }
+            });
     });
     harness = std::make_unique<navigation::testing::RouteHarness>(
         std::vector<navigation::testing::RouteHarness::ScreenPtr>{navigation::OtherPlatformsArgs::instance()});
@@ -242,8 +246,10 @@ AccountScreensBed::AccountScreensBed(bool tv)
     // The registry makes the language switchers of the screens.
     auto module = common::di::Module::create([locales = locale](common::di::Module& m) {
         m.factory<ChangeLanguageVM>([locales](common::di::Registry&, const common::di::Parameters& p) {
-            return std::static_pointer_cast<ChangeLanguageVM>(common::presentation::makeViewModel<ChangeLanguageVMImpl>(
-                p.find<common::component::ComponentContext>(), p.find<navigation::ChangeLanguageArgs>(), locales));
+            return std::static_pointer_cast<ChangeLanguageVM>(
+                common::presentation::makeViewModel<ChangeLanguageVMImpl>(p.find<common::component::ComponentContext>(),
+                                                                          p.find<navigation::ChangeLanguageArgs>(),
+                                                                          locales));
         });
     });
     common::app::setKoinApp(common::di::Registry::start({module}));

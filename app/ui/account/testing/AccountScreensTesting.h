@@ -75,7 +75,7 @@ public:
     co::Task<Result<void>> signIn(QString, QString, common::account::AuthMethod) override;
 
 private:
-    static co::Task<Result<void>> answer(AccountsFake* self, Result<void> AccountsFake::*result,
+    static co::Task<Result<void>> answer(AccountsFake* self, Result<void> AccountsFake::* result,
                                          std::function<void()> onSuccess);
     co::MutableSharedFlow<common::text::TextData> m_logouts;
 };

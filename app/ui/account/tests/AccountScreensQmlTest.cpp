@@ -176,8 +176,9 @@ TEST_F(AccountScreensQml, TheSignedInAccountNarrowAndWide)
 
 TEST_F(AccountScreensQml, TheSignedOutAccountNarrowAndWide)
 {
-    auto vm = makeViewModel<AccountVM::Preview>(
-        context, navigation::toAccountInfo(nullptr, QStringLiteral("en"), QStringLiteral("5c3f0a1e-7b2d-4e8a")));
+    auto vm =
+        makeViewModel<AccountVM::Preview>(context, navigation::toAccountInfo(nullptr, QStringLiteral("en"),
+                                                                             QStringLiteral("5c3f0a1e-7b2d-4e8a")));
     for (const QSize size : {QSize(390, 800), QSize(1000, 800)}) {
         openAccount(size, vm.get());
         const QImage image = view->settledGrab();
@@ -401,7 +402,8 @@ TEST_F(AccountScreensQml, TheSignOutPopUp)
         })");
     const QImage image = view->settledGrab();
     view->save(image, "logout_pop_up.png");
-    EXPECT_EQ(view->find("logoutTitle")->property("text").toString(), QStringLiteral("Are you sure you want to log out?"));
+    EXPECT_EQ(view->find("logoutTitle")->property("text").toString(),
+              QStringLiteral("Are you sure you want to log out?"));
     auto* confirm = view->find("logoutConfirm");
     auto* cancel = view->find("logoutCancel");
     EXPECT_EQ(confirm->height(), 48 + 24);

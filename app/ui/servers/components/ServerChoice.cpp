@@ -5,9 +5,9 @@
 namespace tanvex::app::ui::servers {
 
 common::coroutines::Task<void> chooseServer(common::tracking::UserActionAnalytics::Grouped analytics,
-                                           std::shared_ptr<common::servers::SelectServerUseCase> useCase,
-                                           std::shared_ptr<navigation::TanvexNavigator> navigator,
-                                           std::optional<QString> id)
+                                            std::shared_ptr<common::servers::SelectServerUseCase> useCase,
+                                            std::shared_ptr<navigation::TanvexNavigator> navigator,
+                                            std::optional<QString> id)
 {
     analytics.action(QStringLiteral("server_selected"),
                      [&id](auto& params) { params.insert(QStringLiteral("choice_id"), id.value_or(QString())); });

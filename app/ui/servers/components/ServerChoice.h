@@ -18,8 +18,8 @@ namespace tanvex::app::ui::servers {
 // connect screen on the stack the stack stays. Only the values given are used, so it may go on
 // after the screen that asked has gone.
 [[nodiscard]] common::coroutines::Task<void> chooseServer(common::tracking::UserActionAnalytics::Grouped analytics,
-                                                         std::shared_ptr<common::servers::SelectServerUseCase> useCase,
-                                                         std::shared_ptr<navigation::TanvexNavigator> navigator,
-                                                         std::optional<QString> id);
+                                                          std::shared_ptr<common::servers::SelectServerUseCase> useCase,
+                                                          std::shared_ptr<navigation::TanvexNavigator> navigator,
+                                                          std::optional<QString> id);
 
 } // namespace tanvex::app::ui::servers

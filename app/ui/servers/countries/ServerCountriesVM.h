@@ -13,9 +13,9 @@
 namespace tanvex::app::ui::servers {
 
 // The view model of the countries screen: its state and the user's actions. No events.
-class ServerCountriesVM : public common::presentation::StateAndEventsVM<ServerCountriesState,
-                                                                        common::presentation::NoEvent>,
-                          public common::presentation::ScreenVM {
+class ServerCountriesVM
+    : public common::presentation::StateAndEventsVM<ServerCountriesState, common::presentation::NoEvent>,
+      public common::presentation::ScreenVM {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the registry")

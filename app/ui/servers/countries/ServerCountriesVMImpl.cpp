@@ -58,14 +58,15 @@ ServerCountriesVMImpl::ServerCountriesVMImpl(
 
 void ServerCountriesVMImpl::observeServers()
 {
-    auto personal = common::presentation::onEachVM(
-        m_accountRepository->account()->flow(), [this](const common::account::AccountModelPtr& account) -> Task<void> {
-            const bool available = account && !account->personalServers.isEmpty();
-            co_await updateState(*this, [available](ServerCountriesState s) {
-                s.personalServersAvailable = available;
-                return s;
-            });
-        });
+    auto personal =
+        common::presentation::onEachVM(m_accountRepository->account()->flow(),
+                                       [this](const common::account::AccountModelPtr& account) -> Task<void> {
+                                           const bool available = account && !account->personalServers.isEmpty();
+                                           co_await updateState(*this, [available](ServerCountriesState s) {
+                                               s.personalServersAvailable = available;
+                                               return s;
+                                           });
+                                       });
     viewModelScope().launch([personal]() -> Task<void> { co_await personal.collect([](auto) {}); });
 
     viewModelScope().launch([this]() -> Task<void> {
@@ -88,7 +89,8 @@ void ServerCountriesVMImpl::refreshAccountOnTv()
     if (!common::utils::identity().isTv()) {
         return;
     }
-    viewModelScope().launch([accounts = m_accountRepository]() -> Task<void> { (void)co_await accounts->refreshAccount(); });
+    viewModelScope().launch(
+        [accounts = m_accountRepository]() -> Task<void> { (void)co_await accounts->refreshAccount(); });
 }
 
 void ServerCountriesVMImpl::sendAction(ServerCountriesAction action)
@@ -97,14 +99,14 @@ void ServerCountriesVMImpl::sendAction(ServerCountriesAction action)
         if (const auto* select = std::get_if<ServerCountriesAction::SelectCountry>(&action.kind)) {
             co_await handleCountrySelection(select->country);
         } else if (const auto* change = std::get_if<ServerCountriesAction::ChangeTab>(&action.kind)) {
-            co_await updateState(*this, [tab = change->tab](const ServerCountriesState& s) {
-                return s.withSelectedTab(tab);
-            });
+            co_await updateState(*this,
+                                 [tab = change->tab](const ServerCountriesState& s) { return s.withSelectedTab(tab); });
         } else if (std::holds_alternative<ServerCountriesAction::SelectOptimalServer>(action.kind)) {
             // The optimal choice: reported, selected, and the screen leaves. Only shared values
             // are used, so a screen gone meanwhile is never touched.
-            m_analytics.action(QStringLiteral("optimal_server_button_click"),
-                               [](auto& params) { params.insert(QStringLiteral("choice_id"), QStringLiteral("optimal")); });
+            m_analytics.action(QStringLiteral("optimal_server_button_click"), [](auto& params) {
+                params.insert(QStringLiteral("choice_id"), QStringLiteral("optimal"));
+            });
             viewModelScope().launch([useCase = m_selectServerUseCase, navigator = m_navigator]() -> Task<void> {
                 if (!co_await useCase->invoke(std::nullopt)) {
                     popScreen(*navigator);
@@ -135,8 +137,8 @@ void ServerCountriesVMImpl::sendAction(ServerCountriesAction action)
 
 Task<void> ServerCountriesVMImpl::handleCountrySelection(ServerOptionItem country)
 {
-    const AccessTier tier = currentState(*this).currentTab() == TabType::VipCountries ? AccessTier::Vip
-                                                                                       : AccessTier::General;
+    const AccessTier tier =
+        currentState(*this).currentTab() == TabType::VipCountries ? AccessTier::Vip : AccessTier::General;
     QList<ServerOptionItem> rows;
     for (const auto& server : m_serversListHolder->countryModelsFlow(country.countryCode, tier).value()) {
         rows.append(ServerOptionItem::server(server.id, common::text::TextString{server.city}, server.countryCode,

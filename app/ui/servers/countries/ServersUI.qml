@@ -54,15 +54,22 @@ AppVerticalLayout {
                     ListView {
                         objectName: "serversList"
                         anchors.fill: parent
+                        // The bars' heights as the list's own space, so that it starts under
+                        // them and scrolls beneath; until the user scrolls it stays at its start
+                        // when they change.
                         topMargin: box.innerPadding.top
                         bottomMargin: box.innerPadding.bottom + 8
+                        property bool userMoved: false
+                        onMovementStarted: userMoved = true
+                        onTopMarginChanged: if (!userMoved) contentY = originY - topMargin
+                        onOriginYChanged: if (!userMoved) contentY = originY - topMargin
                         boundsBehavior: Flickable.StopAtBounds
                         model: box.contentState.countryRows
                         header: Column {
                             width: ListView.view ? ListView.view.width : 0
 
                             Loader {
-                                active: box.contentState.personalItem !== null
+                                active: !!box.contentState.personalItem
                                 width: parent.width
                                 sourceComponent: PersonalServerOptionUI {
                                     objectName: "personalServersRow"
@@ -72,7 +79,7 @@ AppVerticalLayout {
                                 }
                             }
                             Loader {
-                                active: box.contentState.optimalItem !== null
+                                active: !!box.contentState.optimalItem
                                 width: parent.width
                                 sourceComponent: ServerOptionItemUI {
                                     objectName: "optimalRow"

@@ -27,8 +27,14 @@ AppVerticalLayout {
             ListView {
                 objectName: "countryServersList"
                 anchors.fill: parent
+                // The bars' heights as the list's own space above and below its rows; until the
+                // user scrolls it stays at its start when they change.
                 topMargin: box.innerPadding.top
                 bottomMargin: box.innerPadding.bottom
+                property bool userMoved: false
+                onMovementStarted: userMoved = true
+                onTopMarginChanged: if (!userMoved) contentY = originY - topMargin
+                onOriginYChanged: if (!userMoved) contentY = originY - topMargin
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.uiState.servers
                 delegate: ServerOptionItemUI {

@@ -26,10 +26,10 @@ CountryServersVM::Preview::Preview(std::shared_ptr<common::component::ComponentC
     : CountryServersVM(
           [] {
               CountryServersState state;
-              state.toolbar = common::presentation::ToolbarState(
-                  common::text::TextString{QStringLiteral("USA")},
-                  navigation::backToolbarAction(common::presentation::Callback([] {})), std::nullopt,
-                  textData(AppString::action_back));
+              state.toolbar = common::presentation::ToolbarState(common::text::TextString{QStringLiteral("USA")},
+                                                                 navigation::backToolbarAction(
+                                                                     common::presentation::Callback([] {})),
+                                                                 std::nullopt, textData(AppString::action_back));
               state.isLoading = true;
               return state;
           },

@@ -11,9 +11,9 @@
 namespace tanvex::app::ui::servers {
 
 // The view model of the list of one country's servers. No events.
-class CountryServersVM : public common::presentation::StateAndEventsVM<CountryServersState,
-                                                                       common::presentation::NoEvent>,
-                         public common::presentation::ScreenVM {
+class CountryServersVM
+    : public common::presentation::StateAndEventsVM<CountryServersState, common::presentation::NoEvent>,
+      public common::presentation::ScreenVM {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the registry")

@@ -20,15 +20,15 @@ CountryServersState initialState(const navigation::CountryServersArgs& args,
                                  const std::shared_ptr<navigation::TanvexNavigator>& navigator)
 {
     CountryServersState state;
-    state.toolbar = common::presentation::ToolbarState(
-        args.title,
-        navigation::backToolbarAction(
-            common::presentation::Callback([weak = std::weak_ptr<navigation::TanvexNavigator>(navigator)] {
-                if (auto nav = weak.lock()) {
-                    popScreen(*nav);
-                }
-            })),
-        std::nullopt, textData(AppString::action_back));
+    state.toolbar =
+        common::presentation::ToolbarState(args.title,
+                                           navigation::backToolbarAction(common::presentation::Callback(
+                                               [weak = std::weak_ptr<navigation::TanvexNavigator>(navigator)] {
+                                                   if (auto nav = weak.lock()) {
+                                                       popScreen(*nav);
+                                                   }
+                                               })),
+                                           std::nullopt, textData(AppString::action_back));
     state.isLoading = false;
     state.servers = args.servers;
     return state;
@@ -49,14 +49,14 @@ CountryServersVMImpl::CountryServersVMImpl(
       m_selectServerUseCase(std::move(selectServerUseCase)),
       m_analytics(userActionAnalytics, common::tracking::UserActionAnalytics::Group::Main)
 {
-    auto rows = common::presentation::onEachVM(
-        m_serversListHolder->countryModelsFlow(args->countryCode, args->tier).asFlow(),
-        [this](const QList<common::servers::ServerModel>& models) -> Task<void> {
-            co_await updateState(*this, [rows = rowsOf(models)](CountryServersState s) {
-                s.servers = rows;
-                return s;
-            });
-        });
+    auto rows =
+        common::presentation::onEachVM(m_serversListHolder->countryModelsFlow(args->countryCode, args->tier).asFlow(),
+                                       [this](const QList<common::servers::ServerModel>& models) -> Task<void> {
+                                           co_await updateState(*this, [rows = rowsOf(models)](CountryServersState s) {
+                                               s.servers = rows;
+                                               return s;
+                                           });
+                                       });
     viewModelScope().launch([rows]() -> Task<void> { co_await rows.collect([](auto) {}); });
 }
 

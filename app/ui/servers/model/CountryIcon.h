@@ -80,7 +80,7 @@ struct tanvex::common::json::JsonCodec<tanvex::app::ui::servers::CountryIcon> {
     static JsonValue encode(const CountryIcon& icon) { return JsonCodec<CountryIcon::Kind>::encode(icon.kind()); }
     static CountryIcon decode(const JsonValue& value)
     {
-        return std::visit([](auto&& kind) { return CountryIcon(std::move(kind)); },
+        return std::visit([](auto&& kind) { return CountryIcon(std::forward<decltype(kind)>(kind)); },
                           JsonCodec<CountryIcon::Kind>::decode(value));
     }
 };

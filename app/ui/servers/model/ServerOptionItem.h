@@ -87,7 +87,6 @@ public:
     // The values the serial form leaves out when they hold: the id, and the icon of iconFor.
     [[nodiscard]] QString derivedCountryCode() const { return id; }
     [[nodiscard]] CountryIcon derivedIcon() const { return iconFor(id, countryCode); }
-
 };
 
 // Rows as a list of QML values.

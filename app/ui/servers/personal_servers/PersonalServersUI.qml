@@ -23,8 +23,14 @@ AppVerticalLayout {
             objectName: "personalServersList"
             required property paddingValues innerPadding
 
+            // The bars' heights as the list's own space above and below it; until the user
+            // scrolls it stays at its start when they change.
             topMargin: innerPadding.top
             bottomMargin: innerPadding.bottom
+            property bool userMoved: false
+            onMovementStarted: userMoved = true
+            onTopMarginChanged: if (!userMoved) contentY = originY - topMargin
+            onOriginYChanged: if (!userMoved) contentY = originY - topMargin
             boundsBehavior: Flickable.StopAtBounds
             model: root.uiState.servers
             Component.onCompleted: root.list = servers

@@ -20,8 +20,10 @@ PersonalServersVM::Preview::Preview(std::shared_ptr<common::component::Component
           [] {
               const common::text::TextString usa{QStringLiteral("USA")};
               PersonalServersState state;
-              state.toolbar = common::presentation::ToolbarState(
-                  usa, navigation::backToolbarAction(common::presentation::Callback([] {})), std::nullopt, usa);
+              state.toolbar = common::presentation::ToolbarState(usa,
+                                                                 navigation::backToolbarAction(
+                                                                     common::presentation::Callback([] {})),
+                                                                 std::nullopt, usa);
               return state;
           },
           std::move(componentContext))

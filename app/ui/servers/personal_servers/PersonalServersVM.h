@@ -11,9 +11,9 @@
 namespace tanvex::app::ui::servers {
 
 // The view model of the personal servers screen. No events.
-class PersonalServersVM : public common::presentation::StateAndEventsVM<PersonalServersState,
-                                                                        common::presentation::NoEvent>,
-                          public common::presentation::ScreenVM {
+class PersonalServersVM
+    : public common::presentation::StateAndEventsVM<PersonalServersState, common::presentation::NoEvent>,
+      public common::presentation::ScreenVM {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the registry")

@@ -20,15 +20,15 @@ PersonalServersState initialState(const navigation::PersonalServersArgs& args,
                                   const std::shared_ptr<navigation::TanvexNavigator>& navigator)
 {
     PersonalServersState state;
-    state.toolbar = common::presentation::ToolbarState(
-        textData(AppString::title_personal_servers),
-        navigation::backToolbarAction(
-            common::presentation::Callback([weak = std::weak_ptr<navigation::TanvexNavigator>(navigator)] {
-                if (auto nav = weak.lock()) {
-                    popScreen(*nav);
-                }
-            })),
-        std::nullopt, textData(AppString::action_back));
+    state.toolbar =
+        common::presentation::ToolbarState(textData(AppString::title_personal_servers),
+                                           navigation::backToolbarAction(common::presentation::Callback(
+                                               [weak = std::weak_ptr<navigation::TanvexNavigator>(navigator)] {
+                                                   if (auto nav = weak.lock()) {
+                                                       popScreen(*nav);
+                                                   }
+                                               })),
+                                           std::nullopt, textData(AppString::action_back));
     state.servers = args.servers;
     return state;
 }
@@ -62,14 +62,15 @@ PersonalServersVMImpl::PersonalServersVMImpl(
       m_loadingIndicationManager(std::move(loadingIndicationManager)),
       m_analytics(userActionAnalytics, common::tracking::UserActionAnalytics::Group::Main)
 {
-    auto rows = common::presentation::onEachVM(m_serversRepository->userPersonalServers(),
-                                               [this](const QList<PersonalServerBundleModel>& bundles) -> Task<void> {
-                                                   co_await updateState(*this,
-                                                                        [rows = rowsOf(bundles)](PersonalServersState s) {
-                                                                            s.servers = rows;
-                                                                            return s;
-                                                                        });
-                                               });
+    auto rows =
+        common::presentation::onEachVM(m_serversRepository->userPersonalServers(),
+                                       [this](const QList<PersonalServerBundleModel>& bundles) -> Task<void> {
+                                           co_await updateState(*this,
+                                                                [rows = rowsOf(bundles)](PersonalServersState s) {
+                                                                    s.servers = rows;
+                                                                    return s;
+                                                                });
+                                       });
     viewModelScope().launch([rows]() -> Task<void> { co_await rows.collect([](auto) {}); });
     syncPurchasedServers(args->servers.isEmpty());
 }
@@ -88,9 +89,10 @@ void PersonalServersVMImpl::syncPurchasedServers(bool openedEmpty)
         co_await loading->withLoading(std::nullopt, [](auto accounts, auto servers) -> Task<void> {
             (void)co_await accounts->refreshAccount();
             (void)co_await common::coroutines::withTimeout(
-                FirstServersWaitMs,
-                common::coroutines::first(servers->userPersonalServers(),
-                                          [](const QList<PersonalServerBundleModel>& list) { return !list.isEmpty(); }));
+                FirstServersWaitMs, common::coroutines::first(servers->userPersonalServers(),
+                                                              [](const QList<PersonalServerBundleModel>& list) {
+                                                                  return !list.isEmpty();
+                                                              }));
         }(accounts, servers));
     });
 }

@@ -1,7 +1,10 @@
 #include "app/ui/servers/testing/ServersScene.h"
 
 #include "app/images/CommonXplImageBytesProvider.h"
-#include "app/widgets/testing/WidgetTesting.h"
+#include "app/resources/AppString.h"
+#include "app/resources/TestStrings.h"
+#include "app/texts/AppTextsQml.h"
+#include "common/core/utils/StringUtils.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/ResourceImageLoader.h"
@@ -19,7 +22,18 @@ namespace tanvex::app::ui::servers::testing {
 ServersScene::ServersScene(common::coroutines::VirtualClock& clock, QSize size)
     : m_clock(clock), m_scene(std::make_unique<common::presentation::testing::QmlTestScene>(size))
 {
-    app::testing::useEnglishTexts(m_scene->engine());
+    // The English texts, filled with their arguments as the app's texts are.
+    static const QHash<QString, QString> english = [] {
+        QHash<QString, QString> table;
+        for (const auto& [entry, text] : testStrings()) {
+            table.insert(QString(key(entry)), text);
+        }
+        return table;
+    }();
+    AppTextsQml::provideFor(&m_scene->engine(),
+                            LocaleResTextResolver([](const QString& k, const QString&, const QStringList& args) {
+                                return common::utils::formatTemplate(english.value(k, k), args);
+                            }));
     auto resources = std::make_shared<common::images::ResourceImageLoader>(
         common::images::ResourceImageLoader::IgnoredBytesCount,
         std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{

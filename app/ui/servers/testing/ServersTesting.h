@@ -143,7 +143,7 @@ private:
                                                        bool selected = false);
 
 // The server screens on a navigator over real stacks: the main connect screen at the bottom (a
-// VPNVM preview), and the real view models for the countries, country servers and personal
+// plain VPNVM), and the real view models for the countries, country servers and personal
 // servers configurations pushed on it. Time is virtual (the clock is made first).
 class ScreensBed {
 public:

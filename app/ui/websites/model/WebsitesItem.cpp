@@ -4,6 +4,8 @@
 #include "app/resources/AppFiles.h"
 #include "common/presentation/theme/AppColors.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace tanvex::app::ui::websites {
@@ -26,6 +28,32 @@ bool isBlank(const QString& text)
 }
 
 } // namespace
+
+std::optional<QColor> WebsitesItem::tintColor() const
+{
+    static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{8}$"));
+    if (!iconTintHex || !form.match(*iconTintHex).hasMatch()) {
+        return std::nullopt;
+    }
+    const auto color = common::presentation::ColorHex(*iconTintHex);
+    return color ? std::optional<QColor>(color->toQColor()) : std::nullopt;
+}
+
+QVariant WebsitesItem::tint() const
+{
+    const auto color = tintColor();
+    return color ? QVariant::fromValue(*color) : QVariant();
+}
+
+QVariantList itemValues(const QList<WebsitesItem>& items)
+{
+    QVariantList values;
+    values.reserve(items.size());
+    for (const WebsitesItem& item : items) {
+        values.append(QVariant::fromValue(item));
+    }
+    return values;
+}
 
 const WebsitesItem& WebsitesItem::facebook()
 {

@@ -553,5 +553,39 @@ TEST_F(FakeServiceAccountTest, PhoneRestoreSendsThePhoneInTheQueryAndChecksTheCo
     EXPECT_FALSE(stored()); // the device is not signed in by a phone restore
 }
 
+TEST_F(FakeServiceAccountTest, SignUpTurnsTheDevicesSampleAccountIntoTheUsersAndRefusesAnOrdinaryOne)
+{
+    ASSERT_TRUE(drive(
+        repository->signUp(QStringLiteral("new@example.test"), QStringLiteral("secret12"), AuthMethod::Email, false)));
+    const AccountModelPtr account = stored();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->email(), QStringLiteral("new@example.test"));
+    EXPECT_FALSE(account->isSampleMail());
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/autoreg")).size(), 1);
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/changeAccount")).size(), 1);
+
+    // The device's account is an ordinary one now: the back end gives it again, and it stays.
+    const Result<void> again = drive(
+        repository->signUp(QStringLiteral("other@example.test"), QStringLiteral("secret12"), AuthMethod::Email, false));
+    EXPECT_EQ(typeOf(again), ApiErrorType::IdfaExists);
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/autoreg")).size(), 2);
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/changeAccount")).size(), 1);
+    EXPECT_EQ(stored()->email(), QStringLiteral("new@example.test"));
+
+    // Asked to check first, it refuses without a request.
+    const Result<void> checked = drive(
+        repository->signUp(QStringLiteral("other@example.test"), QStringLiteral("secret12"), AuthMethod::Email, true));
+    EXPECT_EQ(typeOf(checked), ApiErrorType::IdfaExists);
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/autoreg")).size(), 2);
+}
+
+TEST_F(FakeServiceAccountTest, APhoneSignUpTakesThePhoneLogin)
+{
+    ASSERT_TRUE(drive(
+        repository->signUp(QStringLiteral("8613812345678"), QStringLiteral("secret12"), AuthMethod::Phone, false)));
+    EXPECT_EQ(stored()->phone(), QStringLiteral("8613812345678"));
+    EXPECT_TRUE(stored()->email().isEmpty());
+}
+
 } // namespace
 } // namespace tanvex::common::account

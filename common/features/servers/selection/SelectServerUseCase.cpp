@@ -22,8 +22,11 @@ SelectServerUseCase::SelectServerUseCase(std::shared_ptr<ServersRepository> serv
                                          std::shared_ptr<VpnControl> vpn, coroutines::CoroutineScope selectionScope)
     : m_servers(std::move(serverRepository)),
       m_vpn(std::move(vpn)),
-      m_selectionScope(selectionScope ? std::move(selectionScope) : app::applicationScope())
+      m_selectionScope(std::move(selectionScope))
 {
+    if (!m_selectionScope) {
+        m_selectionScope = app::applicationScope();
+    }
 }
 
 coroutines::Task<std::optional<RejectReason>> SelectServerUseCase::invoke(std::optional<QString> newId)

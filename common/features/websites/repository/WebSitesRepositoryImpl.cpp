@@ -61,21 +61,21 @@ coroutines::Task<void> WebSitesRepositoryImpl::deleteSite(QString id)
     co_await m_dao->deleteById(std::move(id));
 }
 
-coroutines::Task<bool> WebSitesRepositoryImpl::editSite(QString id, QString url, QString title)
+coroutines::Task<EditSiteResult> WebSitesRepositoryImpl::editSite(QString id, QString url, QString title)
 {
     std::optional<WebsiteEntity> row = co_await m_dao->getWebsiteById(std::move(id));
     if (!row) {
-        co_return false;
+        co_return EditSiteResult::NoSuchSite;
     }
     // The same check as for a new shortcut: only http(s) addresses are ever stored.
     const std::optional<WebsiteModel> parsed = m_parser->parseInput(url);
     if (!parsed) {
-        co_return false;
+        co_return EditSiteResult::InvalidAddress;
     }
     row->url = parsed->url;
     row->title = std::move(title);
     co_await m_dao->upsertWebsites({*row});
-    co_return true;
+    co_return EditSiteResult::Saved;
 }
 
 coroutines::Task<void> WebSitesRepositoryImpl::execute()

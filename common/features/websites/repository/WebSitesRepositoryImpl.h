@@ -27,7 +27,7 @@ public:
     [[nodiscard]] coroutines::Flow<QList<WebsiteModel>> webSites() const override;
     coroutines::Task<bool> addNewSite(QString url) override;
     coroutines::Task<void> deleteSite(QString id) override;
-    coroutines::Task<bool> editSite(QString id, QString url, QString title) override;
+    coroutines::Task<EditSiteResult> editSite(QString id, QString url, QString title) override;
 
     coroutines::Task<void> execute() override;
 

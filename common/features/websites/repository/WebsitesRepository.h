@@ -8,6 +8,15 @@
 
 namespace tanvex::common::websites {
 
+// What an edit of a shortcut came to.
+enum class EditSiteResult {
+    Saved,
+    // No shortcut has the id: nothing changed.
+    NoSuchSite,
+    // The address is not an http(s) address: nothing changed.
+    InvalidAddress,
+};
+
 // The user's website shortcuts.
 class WebsitesRepository {
 public:
@@ -18,9 +27,9 @@ public:
     // Parses and stores a new shortcut; false when the input is not an http(s) address.
     virtual coroutines::Task<bool> addNewSite(QString url) = 0;
     virtual coroutines::Task<void> deleteSite(QString id) = 0;
-    // Changes a shortcut's address and title, keeping its icon and place; false (nothing
-    // stored) when no shortcut has the id or the address is not an http(s) address.
-    virtual coroutines::Task<bool> editSite(QString id, QString url, QString title) = 0;
+    // Changes a shortcut's address (normalised as for a new one) and title, keeping its icon and
+    // place. An unknown id is looked for first: it answers NoSuchSite whatever the address.
+    virtual coroutines::Task<EditSiteResult> editSite(QString id, QString url, QString title) = 0;
 };
 
 } // namespace tanvex::common::websites

@@ -45,30 +45,18 @@ bool hasText(const std::optional<QString>& text)
 QString toString(AccountAction action)
 {
     switch (action) {
-    case AccountAction::Logout:
-        return QStringLiteral("Logout");
-    case AccountAction::Devices:
-        return QStringLiteral("Devices");
-    case AccountAction::ChangeLogin:
-        return QStringLiteral("ChangeLogin");
-    case AccountAction::CopyLogin:
-        return QStringLiteral("CopyLogin");
-    case AccountAction::ChangePassword:
-        return QStringLiteral("ChangePassword");
-    case AccountAction::CopyPassword:
-        return QStringLiteral("CopyPassword");
-    case AccountAction::ToggleVisibilityPassword:
-        return QStringLiteral("ToggleVisibilityPassword");
-    case AccountAction::SignIn:
-        return QStringLiteral("SignIn");
-    case AccountAction::SignUp:
-        return QStringLiteral("SignUp");
-    case AccountAction::ChangeLanguage:
-        return QStringLiteral("ChangeLanguage");
-    case AccountAction::CopyDeviceId:
-        return QStringLiteral("CopyDeviceId");
-    case AccountAction::SendLogs:
-        return QStringLiteral("SendLogs");
+    case AccountAction::Logout: return QStringLiteral("Logout");
+    case AccountAction::Devices: return QStringLiteral("Devices");
+    case AccountAction::ChangeLogin: return QStringLiteral("ChangeLogin");
+    case AccountAction::CopyLogin: return QStringLiteral("CopyLogin");
+    case AccountAction::ChangePassword: return QStringLiteral("ChangePassword");
+    case AccountAction::CopyPassword: return QStringLiteral("CopyPassword");
+    case AccountAction::ToggleVisibilityPassword: return QStringLiteral("ToggleVisibilityPassword");
+    case AccountAction::SignIn: return QStringLiteral("SignIn");
+    case AccountAction::SignUp: return QStringLiteral("SignUp");
+    case AccountAction::ChangeLanguage: return QStringLiteral("ChangeLanguage");
+    case AccountAction::CopyDeviceId: return QStringLiteral("CopyDeviceId");
+    case AccountAction::SendLogs: return QStringLiteral("SendLogs");
     }
     return {};
 }
@@ -197,13 +185,15 @@ AccountState toAccountState(const navigation::AccountInfo& info, const common::p
     AccountState::AccountSection user{textData(AppString::user_info_header), {}};
     if (info.loggedIn) {
         if (info.login) {
-            user.items.append({textData(hasText(info.email) ? AppString::account_user_info_email
-                                                            : AppString::account_user_info_phone),
-                               TextData(TextString{*info.login}),
-                               Actions{{copyButton(AccountAction::CopyLogin), editButton(AccountAction::ChangeLogin)}}});
+            user.items.append(
+                {textData(hasText(info.email) ? AppString::account_user_info_email
+                                              : AppString::account_user_info_phone),
+                 TextData(TextString{*info.login}),
+                 Actions{{copyButton(AccountAction::CopyLogin), editButton(AccountAction::ChangeLogin)}}});
         }
     } else {
-        user.items.append({textData(AppString::account_user_info_sign_in), std::nullopt, Clickable{AccountAction::SignUp}});
+        user.items.append(
+            {textData(AppString::account_user_info_sign_in), std::nullopt, Clickable{AccountAction::SignUp}});
     }
 
     AccountState::AccountSection account{textData(AppString::account_info_header), {}};
@@ -216,12 +206,12 @@ AccountState toAccountState(const navigation::AccountInfo& info, const common::p
              Clickable{AccountAction::Devices}});
     }
     if (info.loggedIn) {
-        account.items.append({textData(AppString::account_account_info_send_logs), std::nullopt,
-                              Clickable{AccountAction::SendLogs, AppColors::Default.white,
-                                        vectorIcon(AppVectorIcons::Send)}});
-        account.items.append({textData(AppString::account_account_info_logout), std::nullopt,
-                              Clickable{AccountAction::Logout, AppColors::Default.error,
-                                        vectorIcon(AppVectorIcons::Logout)}});
+        account.items.append(
+            {textData(AppString::account_account_info_send_logs), std::nullopt,
+             Clickable{AccountAction::SendLogs, AppColors::Default.white, vectorIcon(AppVectorIcons::Send)}});
+        account.items.append(
+            {textData(AppString::account_account_info_logout), std::nullopt,
+             Clickable{AccountAction::Logout, AppColors::Default.error, vectorIcon(AppVectorIcons::Logout)}});
     }
 
     return AccountState(std::move(toolbar), info.locale, {std::move(user), std::move(account)},

@@ -98,6 +98,7 @@ private:
 // (the login row when signed in with a login, the sign-in row when signed out) and the account
 // section (device id; devices when counted; logs and sign-out when signed in), the password
 // record hidden.
-[[nodiscard]] AccountState toAccountState(const navigation::AccountInfo& info, const common::presentation::Callback& onBack);
+[[nodiscard]] AccountState toAccountState(const navigation::AccountInfo& info,
+                                          const common::presentation::Callback& onBack);
 
 } // namespace tanvex::app::ui::account

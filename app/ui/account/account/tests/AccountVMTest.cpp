@@ -33,10 +33,10 @@ protected:
     std::shared_ptr<AccountVMImpl> open(const navigation::AccountInfo& info)
     {
         bed.harness->navigator->push(std::make_shared<const navigation::AccountArgs>(info));
-        auto vm = makeViewModel<AccountVMImpl>(bed.context, std::make_shared<const navigation::AccountArgs>(info),
-                                               bed.userActions, bed.accounts, bed.harness->navigator, bed.locale,
-                                               bed.installation, bed.appUtils, bed.signUpArgs, bed.vpnLogger,
-                                               bed.snackBars);
+        auto vm =
+            makeViewModel<AccountVMImpl>(bed.context, std::make_shared<const navigation::AccountArgs>(info),
+                                         bed.userActions, bed.accounts, bed.harness->navigator, bed.locale,
+                                         bed.installation, bed.appUtils, bed.signUpArgs, bed.vpnLogger, bed.snackBars);
         bed.settle();
         return vm;
     }
@@ -58,10 +58,10 @@ protected:
     }
 
     testing::AccountScreensBed bed;
-    common::account::AccountModelPtr alex =
-        makeAccount("alex@example.com", "8613800000000", "abcd",
-                    {{"d1", "Mac", "MacBook Air", false}, {"this-mac", "Mac", "MacBook Pro", false},
-                     {"d3", "PC", "ThinkPad", true}});
+    common::account::AccountModelPtr alex = makeAccount("alex@example.com", "8613800000000", "abcd",
+                                                        {{"d1", "Mac", "MacBook Air", false},
+                                                         {"this-mac", "Mac", "MacBook Pro", false},
+                                                         {"d3", "PC", "ThinkPad", true}});
 };
 
 TEST_F(AccountVMTest, ShowsItsArgumentsAtOnceThenFollowsTheAccountAndTheLanguage)
@@ -73,8 +73,7 @@ TEST_F(AccountVMTest, ShowsItsArgumentsAtOnceThenFollowsTheAccountAndTheLanguage
     bed.advance(499);
     EXPECT_EQ(values(vm->stateValue()), QStringList({"-", "******", "this-mac"}));
     bed.advance(1);
-    EXPECT_EQ(values(vm->stateValue()),
-              QStringList({"alex@example.com", "****", "this-mac", "2/5 devices", "-", "-"}));
+    EXPECT_EQ(values(vm->stateValue()), QStringList({"alex@example.com", "****", "this-mac", "2/5 devices", "-", "-"}));
 
     // A shown password is hidden again by a new account, and by a new language.
     vm->sendAction(AccountAction::ToggleVisibilityPassword);
@@ -128,7 +127,8 @@ TEST_P(AccountSendLogs, TwoQuickRequestsMakeOneUploadWithOneOutcome)
     vm->sendAction(AccountAction::SendLogs);
     ASSERT_TRUE(bed.runUntil([&] { return bed.snackbarsShown().size() >= 2; }));
     bed.advance(10000);
-    EXPECT_EQ(bed.snackbarsShown(), QStringList({QStringLiteral("Info: Sending logs…"), QString::fromUtf8(GetParam().outcome)}));
+    EXPECT_EQ(bed.snackbarsShown(),
+              QStringList({QStringLiteral("Info: Sending logs…"), QString::fromUtf8(GetParam().outcome)}));
 
     // Once it ended, another request uploads again.
     bed.analytics->answer = {};
@@ -140,18 +140,18 @@ TEST_P(AccountSendLogs, TwoQuickRequestsMakeOneUploadWithOneOutcome)
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, AccountSendLogs,
-    ::testing::Values(
-        LogsCase{"Sent", [](testing::AccountScreensBed&) {},
-                 "Success: Logs sent successfully. Thank you for helping us improve!"},
-        LogsCase{"Failed", [](testing::AccountScreensBed& bed) { bed.analytics->failAlways = true; },
-                 "Error: Couldn't send the logs. Please check your connection and try again."},
-        LogsCase{"Threw",
-                 [](testing::AccountScreensBed& bed) {
-                     bed.analytics->answer = [](const common::tracking::TrackingEvent&) -> common::Result<void> {
-                         throw std::runtime_error("the upload broke");
-                     };
-                 },
-                 "Error: Couldn't send the logs. Please check your connection and try again."}),
+    ::testing::Values(LogsCase{"Sent", [](testing::AccountScreensBed&) {},
+                               "Success: Logs sent successfully. Thank you for helping us improve!"},
+                      LogsCase{"Failed", [](testing::AccountScreensBed& bed) { bed.analytics->failAlways = true; },
+                               "Error: Couldn't send the logs. Please check your connection and try again."},
+                      LogsCase{"Threw",
+                               [](testing::AccountScreensBed& bed) {
+                                   bed.analytics->answer =
+                                       [](const common::tracking::TrackingEvent&) -> common::Result<void> {
+                                       throw std::runtime_error("the upload broke");
+                                   };
+                               },
+                               "Error: Couldn't send the logs. Please check your connection and try again."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountVMTest, CopiesReadTheStoredAccount)

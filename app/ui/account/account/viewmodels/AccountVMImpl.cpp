@@ -54,9 +54,10 @@ AccountVMImpl::AccountVMImpl(std::shared_ptr<common::component::ComponentContext
       m_vpnLogger(std::move(vpnLogger)),
       m_snackBarManager(std::move(snackBarManager)),
       m_onBack(stateValue().toolbar().leadingAction->action),
-      m_changeLanguageVM(getChild<ChangeLanguageVM>(
-          kChangeLanguageChild, std::make_shared<navigation::ChangeLanguageArgs>(
-                                    args->info.locale.value_or(m_localeManager->locale().value()), true))),
+      m_changeLanguageVM(
+          getChild<ChangeLanguageVM>(kChangeLanguageChild,
+                                     std::make_shared<navigation::ChangeLanguageArgs>(
+                                         args->info.locale.value_or(m_localeManager->locale().value()), true))),
       m_accountAnalytics(userActionAnalytics, common::tracking::UserActionAnalytics::Group::Account)
 {
     // The stored account and the language; every new pair rebuilds the whole state.
@@ -83,21 +84,11 @@ Task<void> AccountVMImpl::handle(AccountAction action)
     // An open language list closes first, whatever the action.
     m_changeLanguageVM->sendAction(ChangeLanguageAction::CloseLanguage{});
     switch (action) {
-    case AccountAction::ChangeLanguage:
-        co_await openLanguages();
-        co_return;
-    case AccountAction::Logout:
-        m_navigator->showPopUp(navigation::LogoutArgs::instance());
-        co_return;
-    case AccountAction::SignIn:
-        m_navigator->push(std::make_shared<const navigation::SignInArgs>());
-        co_return;
-    case AccountAction::SendLogs:
-        co_await sendLogs();
-        co_return;
-    case AccountAction::SignUp:
-        co_await navigation::push(*m_navigator, *m_signUpArgsProvider);
-        co_return;
+    case AccountAction::ChangeLanguage: co_await openLanguages(); co_return;
+    case AccountAction::Logout: m_navigator->showPopUp(navigation::LogoutArgs::instance()); co_return;
+    case AccountAction::SignIn: m_navigator->push(std::make_shared<const navigation::SignInArgs>()); co_return;
+    case AccountAction::SendLogs: co_await sendLogs(); co_return;
+    case AccountAction::SignUp: co_await navigation::push(*m_navigator, *m_signUpArgsProvider); co_return;
     case AccountAction::ChangeLogin: {
         const common::account::AccountModelPtr account = co_await m_accountRepository->account()->get();
         if (!account) {
@@ -130,12 +121,8 @@ Task<void> AccountVMImpl::handle(AccountAction action)
         showCopied();
         co_return;
     }
-    case AccountAction::Devices:
-        co_await openDevices();
-        co_return;
-    case AccountAction::ToggleVisibilityPassword:
-        setStateValue(stateValue().withPasswordToggled());
-        co_return;
+    case AccountAction::Devices: co_await openDevices(); co_return;
+    case AccountAction::ToggleVisibilityPassword: setStateValue(stateValue().withPasswordToggled()); co_return;
     }
 }
 

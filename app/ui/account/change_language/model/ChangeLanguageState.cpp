@@ -54,7 +54,9 @@ QList<Country> countriesFor(const QString& locale)
     return {Country(kEnglish, !chinese), Country(kChinese, chinese)};
 }
 
-ChangeLanguageState::ChangeLanguageState() : ChangeLanguageState(false, false, countriesFor(kEnglish)) {}
+ChangeLanguageState::ChangeLanguageState() : ChangeLanguageState(false, false, countriesFor(kEnglish))
+{
+}
 
 ChangeLanguageState::ChangeLanguageState(bool visible, bool expanded, QList<Country> countries)
     : m_visible(visible), m_expanded(expanded), m_countries(std::move(countries))
@@ -94,9 +96,10 @@ QString ChangeLanguageState::toString() const
     for (const Country& country : m_countries) {
         rows.append(country.toString());
     }
-    return QStringLiteral("ChangeLanguageState(visible=") + (m_visible ? QStringLiteral("true") : QStringLiteral("false")) +
-           QStringLiteral(", expanded=") + (m_expanded ? QStringLiteral("true") : QStringLiteral("false")) +
-           QStringLiteral(", countries=[") + rows.join(QStringLiteral(", ")) + QStringLiteral("])");
+    return QStringLiteral("ChangeLanguageState(visible=") +
+           (m_visible ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", expanded=") +
+           (m_expanded ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", countries=[") +
+           rows.join(QStringLiteral(", ")) + QStringLiteral("])");
 }
 
 } // namespace tanvex::app::ui::account

@@ -22,7 +22,8 @@ QStringList rows(const DevicesState& state)
 {
     QStringList out;
     for (const auto& d : state.devices) {
-        out.append(english(d.title()) + QStringLiteral(" / ") + d.model + (d.deletable() ? QStringLiteral(" *") : QString()));
+        out.append(english(d.title()) + QStringLiteral(" / ") + d.model +
+                   (d.deletable() ? QStringLiteral(" *") : QString()));
     }
     return out;
 }
@@ -30,8 +31,8 @@ QStringList rows(const DevicesState& state)
 TEST(DevicesStateTest, TheCurrentDeviceComesFirstAndCannotBeSignedOut)
 {
     const DevicesState state = DevicesState::initial(
-        {{"a", "iPhone", "15 Pro", false}, {"b", "Mac", "MacBook", true}, {"", "PC", "", false}}, Mode::Profile,
-        [] {}, [] {});
+        {{"a", "iPhone", "15 Pro", false}, {"b", "Mac", "MacBook", true}, {"", "PC", "", false}}, Mode::Profile, [] {},
+        [] {});
     EXPECT_EQ(rows(state), QStringList({"Mac (current) / MacBook", "iPhone / 15 Pro *", "PC / "}));
     EXPECT_EQ(english(state.header), QStringLiteral("3/5 devices"));
     EXPECT_FALSE(state.info.has_value());
@@ -40,8 +41,8 @@ TEST(DevicesStateTest, TheCurrentDeviceComesFirstAndCannotBeSignedOut)
     EXPECT_FALSE(state.toolbar.trailingAction.has_value());
 
     // Two current rows keep their order ahead of the others; a new list is recounted.
-    const DevicesState next = state.newDevices(
-        {{"x", "PC", "X", false}, {"c1", "Mac", "A", true}, {"c2", "Mac", "B", true}});
+    const DevicesState next =
+        state.newDevices({{"x", "PC", "X", false}, {"c1", "Mac", "A", true}, {"c2", "Mac", "B", true}});
     EXPECT_EQ(rows(next), QStringList({"Mac (current) / A", "Mac (current) / B", "PC / X *"}));
     EXPECT_EQ(english(next.newDevices({}).header), QStringLiteral("0/5 devices"));
     EXPECT_EQ(next.toolbar, state.toolbar);
@@ -54,7 +55,8 @@ TEST(DevicesStateTest, SignInLimitHasTheInfoLineAndASupportButton)
     const DevicesState state =
         DevicesState::initial({{"a", "iPhone", "15", false}}, Mode::SignInLimit, [&] { ++backs; }, [&] { ++supports; });
     EXPECT_FALSE(state.header.has_value());
-    EXPECT_EQ(english(state.info), QStringLiteral("Please remove one device from the list below to sign in on this device."));
+    EXPECT_EQ(english(state.info),
+              QStringLiteral("Please remove one device from the list below to sign in on this device."));
     ASSERT_TRUE(state.toolbar.trailingAction.has_value());
     EXPECT_EQ(testing::imageName(*state.toolbar.trailingAction->image.as<common::images::ImageData>()),
               QStringLiteral("Support"));
@@ -68,8 +70,9 @@ TEST(DevicesStateTest, SignInLimitHasTheInfoLineAndASupportButton)
 
 TEST(DevicesStateTest, SignedOutAccountDevicesGiveNoRow)
 {
-    const QList<common::account::AccountModel::DeviceModel> devices{
-        {"a", "iPhone", "15", false}, {"b", "Mac", "Book", true}, {"this-mac", "Mac", "Pro", false}};
+    const QList<common::account::AccountModel::DeviceModel> devices{{"a", "iPhone", "15", false},
+                                                                    {"b", "Mac", "Book", true},
+                                                                    {"this-mac", "Mac", "Pro", false}};
     EXPECT_EQ(toDevices(devices, "this-mac"),
               (QList<DevicesState::Device>{{"a", "iPhone", "15", false}, {"this-mac", "Mac", "Pro", true}}));
     // The id compares exactly.
@@ -94,8 +97,9 @@ protected:
     }
 
     testing::AccountScreensBed bed;
-    const QList<common::account::AccountModel::DeviceModel> three{
-        {"d1", "iPhone", "15 Pro", false}, {"this-mac", "Mac", "MacBook Pro", false}, {"d3", "PC", "ThinkPad", false}};
+    const QList<common::account::AccountModel::DeviceModel> three{{"d1", "iPhone", "15 Pro", false},
+                                                                  {"this-mac", "Mac", "MacBook Pro", false},
+                                                                  {"d3", "PC", "ThinkPad", false}};
 };
 
 TEST_F(DevicesVMTest, ProfileRowsFollowTheStoredAccountFromHalfASecond)
@@ -165,8 +169,9 @@ TEST_F(DevicesVMTest, AFailedProfileDeleteIsShownAndLeavesTheRows)
     EXPECT_FALSE(bed.loadingShown());
     EXPECT_EQ(vm->stateValue(), before);
     EXPECT_EQ(bed.snackbarsShown(),
-              QStringList({"Error: " + english(common::account::errorText(common::account::ApiErrorType::DeviceNotFound)),
-                           QStringLiteral("Error: common:undefined_error")}));
+              QStringList(
+                  {"Error: " + english(common::account::errorText(common::account::ApiErrorType::DeviceNotFound)),
+                   QStringLiteral("Error: common:undefined_error")}));
 }
 
 TEST_F(DevicesVMTest, LeavingTheScreenDuringADeleteRemovesTheIndicator)

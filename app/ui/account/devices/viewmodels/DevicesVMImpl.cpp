@@ -45,8 +45,7 @@ DevicesVMImpl::DevicesVMImpl(std::shared_ptr<const navigation::DevicesArgs> args
                              std::shared_ptr<common::support::SupportNavigator> supportNavigator,
                              std::shared_ptr<common::presentation::SnackBarManager> snackBarManager,
                              const common::coroutines::CoroutineScope& scope)
-    : DevicesVM(std::move(componentContext),
-                [&] { return initialState(*args, navigator, supportNavigator, scope); }),
+    : DevicesVM(std::move(componentContext), [&] { return initialState(*args, navigator, supportNavigator, scope); }),
       m_loadingIndicationManager(std::move(loadingIndicationManager)),
       m_accountRepository(std::move(accountRepository)),
       m_appInfoProvider(std::move(appInfoProvider)),
@@ -91,7 +90,8 @@ void DevicesVMImpl::showSignOutPopUp(const QString& id)
         return;
     }
     const auto& rows = stateValue().devices;
-    const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const DevicesState::Device& d) { return d.id == id; });
+    const auto row =
+        std::find_if(rows.cbegin(), rows.cend(), [&](const DevicesState::Device& d) { return d.id == id; });
     if (row == rows.cend()) {
         return;
     }
@@ -102,8 +102,8 @@ void DevicesVMImpl::showSignOutPopUp(const QString& id)
 void DevicesVMImpl::signOut(const QString& id)
 {
     viewModelScope().launch([this, id]() -> Task<void> {
-        const common::Result<void> result = co_await m_loadingIndicationManager->withLoading(
-            std::nullopt, m_accountRepository->logoutDevice(id));
+        const common::Result<void> result =
+            co_await m_loadingIndicationManager->withLoading(std::nullopt, m_accountRepository->logoutDevice(id));
         // On success the stored account changes and the row leaves with it.
         if (!result) {
             const auto* apiError = common::account::apiErrorOf(result.error());

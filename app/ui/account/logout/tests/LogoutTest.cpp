@@ -73,7 +73,8 @@ TEST_P(LogoutVMTest, ConfirmClosesAtOnceAndSignsOutUnderTheLoadingIndicator)
     bed.advance(199);
     EXPECT_EQ(bed.screens(), QStringList({"OtherPlatformsArgs"}));
     bed.advance(1);
-    EXPECT_EQ(bed.screens(), tv ? QStringList({"OtherPlatformsArgs", "SignInArgs"}) : QStringList({"OtherPlatformsArgs"}));
+    EXPECT_EQ(bed.screens(),
+              tv ? QStringList({"OtherPlatformsArgs", "SignInArgs"}) : QStringList({"OtherPlatformsArgs"}));
     bed.advance(10000);
     EXPECT_TRUE(bed.snackbarsShown().isEmpty());
 }

@@ -46,8 +46,8 @@ Task<void> signOut(std::shared_ptr<navigation::TanvexNavigator> navigator,
     if (!result) {
         // The user asked to leave the account and is still in it: say so.
         const auto* apiError = common::account::apiErrorOf(result.error());
-        snackBars->showMessage(common::presentation::SnackBarInfo::error(common::account::errorText(
-            apiError ? apiError->errorType : common::account::ApiErrorType::UnknownError)));
+        snackBars->showMessage(common::presentation::SnackBarInfo::error(
+            common::account::errorText(apiError ? apiError->errorType : common::account::ApiErrorType::UnknownError)));
         co_return;
     }
     co_await common::coroutines::delay(LogoutVMImpl::SignInDelayMs);
@@ -82,8 +82,8 @@ void LogoutVMImpl::sendAction(LogoutAction action)
         if (action == LogoutAction::Cancel) {
             m_navigator->dismissPopUpWithType<navigation::LogoutArgs>();
         } else {
-            m_scope.launch(signOut(m_navigator, m_accountRepository, m_loadingIndicationManager,
-                                   m_userActionAnalytics, m_snackBarManager));
+            m_scope.launch(signOut(m_navigator, m_accountRepository, m_loadingIndicationManager, m_userActionAnalytics,
+                                   m_snackBarManager));
         }
         co_return;
     });

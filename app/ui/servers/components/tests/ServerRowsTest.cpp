@@ -129,16 +129,18 @@ TEST_F(ServerRowsTest, TheTitleIsSemiBoldWhileSelectedAndTheRowEndsInItsOwnIcon)
     EXPECT_FALSE(child("off", "countryItemTrailing")->isVisible()); // its own: none
     EXPECT_TRUE(child("plain", "countryItemTrailing")->isVisible()); // the chevron by default
     EXPECT_EQ(child("plain", "countryItemTrailing")->property("imageData"),
-              QVariant::fromValue(common::images::ImageData(
-                  common::icons::imageData(common::icons::AppVectorIcons::Right))));
+              QVariant::fromValue(
+                  common::images::ImageData(common::icons::imageData(common::icons::AppVectorIcons::Right))));
     EXPECT_EQ(scene().find("on")->height(), 56);
 }
 
 TEST_F(ServerRowsTest, ADescribedRowStacksTitleAndDescription)
 {
-    values = {{"described", QVariant::fromValue(ServerOptionItem::server(
-                          "p1", TextString{"Amsterdam"}, "NL", false, TextString{"Expire date: 2031-02-03"}))}};
-    open({390, 100}, R"(ServerOptionItemUI { objectName: "row"; y: 20; width: parent.width; item: described; isFirst: true; isLast: true })");
+    values = {{"described", QVariant::fromValue(ServerOptionItem::server("p1", TextString{"Amsterdam"}, "NL", false,
+                                                                         TextString{"Expire date: 2031-02-03"}))}};
+    open(
+        {390, 100},
+        R"(ServerOptionItemUI { objectName: "row"; y: 20; width: parent.width; item: described; isFirst: true; isLast: true })");
     QQuickItem* row = scene().find("row");
     EXPECT_FALSE(row->findChild<QQuickItem*>("countryItemTitle")->isVisible());
     QQuickItem* title = row->findChild<QQuickItem*>("countryItemDescribedTitle");

@@ -49,11 +49,12 @@ protected:
     }
 
     std::shared_ptr<ServerCountriesVM> open(std::optional<QString> selectedId = std::nullopt,
-                                            bool personalServersAvailable = false,
-                                            QList<ServerOptionItem> general = {}, QList<ServerOptionItem> vip = {})
+                                            bool personalServersAvailable = false, QList<ServerOptionItem> general = {},
+                                            QList<ServerOptionItem> vip = {})
     {
-        return bed.open<ServerCountriesVM>(std::make_shared<const navigation::ServerCountriesArgs>(
-            std::move(selectedId), personalServersAvailable, std::move(general), std::move(vip)));
+        return bed.open<ServerCountriesVM>(
+            std::make_shared<const navigation::ServerCountriesArgs>(std::move(selectedId), personalServersAvailable,
+                                                                    std::move(general), std::move(vip)));
     }
     // Opened without rows: once the holder's list has been grouped.
     std::shared_ptr<ServerCountriesVM> openGrouped(std::optional<QString> selectedId = std::nullopt,
@@ -94,7 +95,8 @@ TEST_F(ServerCountriesVMTest, StartsFromItsArgumentsWithTheGeneralTabAndSendsThe
     EXPECT_EQ(s.tabs[1].text, textData(AppString::tab_vip));
     EXPECT_FALSE(s.tabs[1].selected);
     EXPECT_EQ(s.tabs[1].tint, common::presentation::AppColors::Default.accent2);
-    EXPECT_EQ(s.tabs[1].image, common::presentation::AnyValue(common::images::ImageData(imageData(AppFiles::ic_crown))));
+    EXPECT_EQ(s.tabs[1].image,
+              common::presentation::AnyValue(common::images::ImageData(imageData(AppFiles::ic_crown))));
     EXPECT_EQ(s.currentTab(), TabType::General);
     EXPECT_EQ(s.personalItem(), ServerOptionItem::personal(textData(AppString::title_personal_servers)));
     EXPECT_EQ(s.optimalItem(), ServerOptionItem::optimal(false)); // a server is selected
@@ -309,8 +311,8 @@ TEST(ServerCountriesActionTest, TextForms)
     EXPECT_EQ(ServerCountriesAction(ServerCountriesAction::SelectCountry{country("DE", "Germany")}).toString(),
               "SelectCountry(country=ServerOptionItem(id=DE, title=Germany, description=null, countryCode=DE, "
               "selected=false, trailingIcon=" +
-                  common::images::describe(common::images::ImageData(
-                      common::icons::imageData(common::icons::AppVectorIcons::Right))) +
+                  common::images::describe(
+                      common::images::ImageData(common::icons::imageData(common::icons::AppVectorIcons::Right))) +
                   "))");
 }
 

@@ -39,8 +39,10 @@ protected:
     }
     std::shared_ptr<CountryServersVM> open(QList<ServerOptionItem> rows = {}, AccessTier tier = AccessTier::General)
     {
-        return bed.open<CountryServersVM>(std::make_shared<const navigation::CountryServersArgs>(
-            QStringLiteral("DE"), tier, TextString{QStringLiteral("Germany")}, std::move(rows)));
+        return bed.open<CountryServersVM>(
+            std::make_shared<const navigation::CountryServersArgs>(QStringLiteral("DE"), tier,
+                                                                   TextString{QStringLiteral("Germany")},
+                                                                   std::move(rows)));
     }
     CountryServersState state() const { return bed.top<CountryServersVM>()->stateValue(); }
 
@@ -109,8 +111,10 @@ TEST_F(CountryServersVMTest, AnIdThatIsGoneEndsTheSameWayWithoutChangingTheSelec
 
 TEST_F(CountryServersVMTest, WithoutAMainScreenOnTheStackTheChoiceIsMadeAndTheScreenStays)
 {
-    bed.harness->navigator->replaceStackWith(std::make_shared<const navigation::CountryServersArgs>(
-        QStringLiteral("DE"), AccessTier::General, TextString{QStringLiteral("Germany")}, QList<ServerOptionItem>{}));
+    bed.harness->navigator->replaceStackWith(
+        std::make_shared<const navigation::CountryServersArgs>(QStringLiteral("DE"), AccessTier::General,
+                                                               TextString{QStringLiteral("Germany")},
+                                                               QList<ServerOptionItem>{}));
     bed.settle();
     bed.top<CountryServersVM>()->selectServer(QStringLiteral("berlin"));
     bed.settle();

@@ -15,11 +15,11 @@ using common::account::AccessTier;
 QList<common::servers::ServerModel> catalogue(int count)
 {
     // Two-letter codes of countries that exist, so that every row gets a name.
-    static const QStringList codes = {"AD", "AE", "AR", "AT", "AU", "BE", "BG", "BR", "CA", "CH", "CL", "CN", "CZ",
-                                      "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HK", "HR", "HU", "ID", "IE",
-                                      "IL", "IN", "IS", "IT", "JP", "KR", "LT", "LU", "LV", "MX", "MY", "NL", "NO",
-                                      "NZ", "PH", "PL", "PT", "RO", "RS", "SE", "SG", "SI", "SK", "TH", "TR", "TW",
-                                      "UA", "US", "VN", "ZA"};
+    static const QStringList codes = {"AD", "AE", "AR", "AT", "AU", "BE", "BG", "BR", "CA", "CH", "CL", "CN",
+                                      "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HK", "HR", "HU",
+                                      "ID", "IE", "IL", "IN", "IS", "IT", "JP", "KR", "LT", "LU", "LV", "MX",
+                                      "MY", "NL", "NO", "NZ", "PH", "PL", "PT", "RO", "RS", "SE", "SG", "SI",
+                                      "SK", "TH", "TR", "TW", "UA", "US", "VN", "ZA"};
     QRandomGenerator random(7);
     QList<common::servers::ServerModel> out;
     out.reserve(count);

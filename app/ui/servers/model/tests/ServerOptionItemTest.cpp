@@ -194,9 +194,9 @@ TEST(CountriesTest, SelectionCountsWithinItsTierOnly)
 {
     navigation::testing::FakeAppUtils names;
     names.names = {{"en:DE", "Germany"}, {"en:US", "United States"}};
-    const QList<common::servers::ServerModel> models = {
-        makeServer("1", "DE"), makeServer("2", "DE", AccessTier::General, true), makeServer("3", "DE", AccessTier::Vip),
-        makeServer("4", "US")};
+    const QList<common::servers::ServerModel> models = {makeServer("1", "DE"),
+                                                        makeServer("2", "DE", AccessTier::General, true),
+                                                        makeServer("3", "DE", AccessTier::Vip), makeServer("4", "US")};
     const TierRows rows = countryRows(models, names, "en");
     const auto titlesAndSelection = [&](AccessTier tier) {
         QStringList out;

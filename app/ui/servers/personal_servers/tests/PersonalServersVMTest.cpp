@@ -116,12 +116,11 @@ TEST_P(PersonalServersEmptyOpening, ShowsTheIndicatorForTheRefreshAndAtMostThree
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PersonalServersEmptyOpening,
-    ::testing::Values(EmptyOpening{"servers_never_come", -1, 1000 + 3000},
-                      EmptyOpening{"servers_come_after_the_refresh", 2500, 2500},
-                      EmptyOpening{"servers_are_there_when_the_refresh_ends", 200, 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PersonalServersEmptyOpening,
+                         ::testing::Values(EmptyOpening{"servers_never_come", -1, 1000 + 3000},
+                                           EmptyOpening{"servers_come_after_the_refresh", 2500, 2500},
+                                           EmptyOpening{"servers_are_there_when_the_refresh_ends", 200, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PersonalServersVMTest, LeavingTheScreenTakesTheIndicatorAway)
 {

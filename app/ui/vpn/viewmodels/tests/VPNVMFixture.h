@@ -52,7 +52,10 @@ public:
     [[nodiscard]] co::Flow<QList<common::websites::WebsiteModel>> webSites() const override { return sites.asFlow(); }
     co::Task<bool> addNewSite(QString) override { co_return false; }
     co::Task<void> deleteSite(QString) override { co_return; }
-    co::Task<bool> editSite(QString, QString, QString) override { co_return false; }
+    co::Task<common::websites::EditSiteResult> editSite(QString, QString, QString) override
+    {
+        co_return common::websites::EditSiteResult::NoSuchSite;
+    }
 };
 
 class FakeAppInfoProvider final : public common::utils::AppInfoProvider {

@@ -116,10 +116,15 @@ TEST_F(WebsitesRepositoryTest, AddEditAndDelete)
     ASSERT_EQ(before.size(), 2);
     const WebsiteModel& target = before.last();
 
-    EXPECT_FALSE(
-        await(repository->editSite(target.id, QStringLiteral("ftp://other.example.com"), QStringLiteral("T"))));
-    EXPECT_TRUE(await(repository->editSite(target.id, QStringLiteral("other.example.com"), QStringLiteral("Mine"))));
-    EXPECT_FALSE(await(repository->editSite(QStringLiteral("missing"), QStringLiteral("a.com"), QStringLiteral("x"))));
+    EXPECT_EQ(await(repository->editSite(target.id, QStringLiteral("ftp://other.example.com"), QStringLiteral("T"))),
+              EditSiteResult::InvalidAddress);
+    EXPECT_EQ(await(repository->editSite(target.id, QStringLiteral("other.example.com"), QStringLiteral("Mine"))),
+              EditSiteResult::Saved);
+    EXPECT_EQ(await(repository->editSite(QStringLiteral("missing"), QStringLiteral("a.com"), QStringLiteral("x"))),
+              EditSiteResult::NoSuchSite);
+    // An unknown id is answered as such even with an address that would be refused.
+    EXPECT_EQ(await(repository->editSite(QStringLiteral("missing"), QStringLiteral("ftp://a.com"), QString())),
+              EditSiteResult::NoSuchSite);
 
     const QList<WebsiteModel> after = await(coroutines::first(repository->webSites()));
     ASSERT_EQ(after.size(), 2);

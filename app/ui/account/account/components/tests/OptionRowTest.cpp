@@ -204,7 +204,8 @@ protected:
                 property int clicks: 0
                 InfoItemUI { objectName: "item"; y: 40; width: parent.width; isFirst: true; isLast: true
                     title: deviceTitle
-                    )" + properties + R"( }
+                    )" + properties +
+                                R"( }
             })"))
             << scene->errors().toStdString();
     }

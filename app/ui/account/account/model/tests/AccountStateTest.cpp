@@ -76,39 +76,42 @@ TEST_P(ToAccountStateTest, BuildsTheSectionsOfTheSummary)
     EXPECT_EQ(describe(state), GetParam().sections);
 }
 
-const QString kAccountInfoSignedIn =
-    QStringLiteral("Account info: Device ID = dev-1 [Copy>CopyDeviceId] | Devices = 2/5 devices {Devices white chevron} | "
-                   "Logs {SendLogs white Send} | Log out {Logout error Logout}");
+const QString kAccountInfoSignedIn = QStringLiteral(
+    "Account info: Device ID = dev-1 [Copy>CopyDeviceId] | Devices = 2/5 devices {Devices white chevron} | "
+    "Logs {SendLogs white Send} | Log out {Logout error Logout}");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToAccountStateTest,
     ::testing::Values(
         StateCase{"SignedInWithEmail",
-                  navigation::toAccountInfo(
-                      makeAccount("a@b.c", "8613800000000", "abcd",
-                                  {{"d1", "Mac", "MacBook", false}, {"d2", "iPhone", "15", true}, {"d3", "PC", "X", false}}),
-                      "en", "dev-1"),
+                  navigation::toAccountInfo(makeAccount("a@b.c", "8613800000000", "abcd",
+                                                        {{"d1", "Mac", "MacBook", false},
+                                                         {"d2", "iPhone", "15", true},
+                                                         {"d3", "PC", "X", false}}),
+                                            "en", "dev-1"),
                   {"User info: Email = a@b.c [Copy>CopyLogin, Edit>ChangeLogin] | Password = **** "
                    "[ic_show>ToggleVisibilityPassword, Copy>CopyPassword, Edit>ChangePassword]",
                    kAccountInfoSignedIn}},
-        StateCase{"BlankEmailShowsThePhone",
-                  navigation::toAccountInfo(makeAccount("  ", "8613800000000", "abcd", {{"d1", "Mac", "M", false}}),
-                                            "en", "dev-1"),
-                  {"User info: Phone = 8613800000000 [Copy>CopyLogin, Edit>ChangeLogin] | Password = **** "
-                   "[ic_show>ToggleVisibilityPassword, Copy>CopyPassword, Edit>ChangePassword]",
-                   "Account info: Device ID = dev-1 [Copy>CopyDeviceId] | Devices = 1/5 devices {Devices white chevron} "
-                   "| Logs {SendLogs white Send} | Log out {Logout error Logout}"}},
+        StateCase{
+            "BlankEmailShowsThePhone",
+            navigation::toAccountInfo(makeAccount("  ", "8613800000000", "abcd", {{"d1", "Mac", "M", false}}), "en",
+                                      "dev-1"),
+            {"User info: Phone = 8613800000000 [Copy>CopyLogin, Edit>ChangeLogin] | Password = **** "
+             "[ic_show>ToggleVisibilityPassword, Copy>CopyPassword, Edit>ChangePassword]",
+             "Account info: Device ID = dev-1 [Copy>CopyDeviceId] | Devices = 1/5 devices {Devices white chevron} "
+             "| Logs {SendLogs white Send} | Log out {Logout error Logout}"}},
         StateCase{"SignedOut",
                   navigation::toAccountInfo(nullptr, "en", "dev-1"),
                   {"User info: Sign In to use VPN {SignUp white chevron} | Password = ****** [Copy>CopyPassword, "
                    "Edit>ChangePassword]",
                    "Account info: Device ID = dev-1 [Copy>CopyDeviceId]"}},
-        StateCase{"NoDevicesLeftStillCounts",
-                  navigation::toAccountInfo(makeAccount("a@b.c", "", "", {{"d1", "Mac", "M", true}}), "en", "dev-1"),
-                  {"User info: Email = a@b.c [Copy>CopyLogin, Edit>ChangeLogin] | Password =  "
-                   "[ic_show>ToggleVisibilityPassword, Copy>CopyPassword, Edit>ChangePassword]",
-                   "Account info: Device ID = dev-1 [Copy>CopyDeviceId] | Devices = 0/5 devices {Devices white chevron} "
-                   "| Logs {SendLogs white Send} | Log out {Logout error Logout}"}},
+        StateCase{
+            "NoDevicesLeftStillCounts",
+            navigation::toAccountInfo(makeAccount("a@b.c", "", "", {{"d1", "Mac", "M", true}}), "en", "dev-1"),
+            {"User info: Email = a@b.c [Copy>CopyLogin, Edit>ChangeLogin] | Password =  "
+             "[ic_show>ToggleVisibilityPassword, Copy>CopyPassword, Edit>ChangePassword]",
+             "Account info: Device ID = dev-1 [Copy>CopyDeviceId] | Devices = 0/5 devices {Devices white chevron} "
+             "| Logs {SendLogs white Send} | Log out {Logout error Logout}"}},
         // Signed in without a login: the first section has only the password row.
         StateCase{"SignedInWithoutLogin",
                   AccountInfo("dev-1", true, std::nullopt, std::nullopt, QStringLiteral("abcd"), QStringLiteral("en")),

@@ -1,0 +1,47 @@
+import QtQuick
+import Tanvex.Presentation.Animation
+import Tanvex.Presentation.Images
+import Tanvex.Presentation.Uikit
+
+// The icon at the end of a text area: a 32 dp circle whose picture (6 dp inside) cross-fades
+// over 400 ms to the record's image, clickable when the record has an action. Without an icon
+// an empty 36 dp square keeps the place.
+Item {
+    id: root
+
+    // A TrailingIcon record ({ image, clickable, click() }), or null.
+    property var trailingIcon: null
+    readonly property bool present: trailingIcon !== null && trailingIcon !== undefined
+
+    objectName: "authTrailingIcon"
+    width: present ? 32 : 36
+    height: width
+
+    AppClickable {
+        objectName: "authTrailingIconButton"
+        visible: root.present
+        anchors.fill: parent
+        cornerRadius: 16
+        clickEnabled: root.present && root.trailingIcon.clickable
+        showFeedback: clickEnabled
+        onClicked: root.trailingIcon.click()
+
+        Crossfade {
+            anchors.fill: parent
+            targetState: root.present ? root.trailingIcon.image : null
+            sameState: (a, b) => Images.same(a, b)
+            spec: Easings.tween(400, Easings.cubicBezier(0.2833, 0.99, 0.31833, 0.99))
+            delegate: Component {
+                DataImage {
+                    required property var contentState
+                    objectName: "authTrailingIconImage"
+                    x: 6
+                    y: 6
+                    width: 20
+                    height: 20
+                    imageData: contentState
+                }
+            }
+        }
+    }
+}
