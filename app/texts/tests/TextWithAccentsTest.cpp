@@ -46,32 +46,30 @@ TEST_P(TextWithAccentsTest, EveryOccurrenceOfEveryPhraseInListOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Phrases, TextWithAccentsTest,
-    ::testing::Values(
-        AccentCase{"EachPhraseAllItsPlacesThenTheNext", "a b a", "a,b", {{0, 1}, {4, 5}, {2, 3}}},
-        AccentCase{"APhraseNeverOverlapsItself", "aaa", "aa", {{0, 2}}},
-        AccentCase{"PiecesAreNotTrimmed", "x y", "x, y", {{0, 1}, {1, 3}}},
-        AccentCase{"ALeadingSpaceMustBeThere", "x,y", "x, y", {{0, 1}}},
-        AccentCase{"CaseCounts", "Contact Support to become an agent.", "Contact support", {}},
-        AccentCase{"OnlySpaces", "a b", "   ", {}},
-        AccentCase{"UnicodeWhitespaceIsBlankToo", "a b", "\xE2\x80\x83\t", {}},
-        AccentCase{"Empty", "a b", "", {}},
-        AccentCase{"Absent", "a b", std::nullopt, {}},
-        AccentCase{"EmptyPhrasesAreSkipped", "a b", "a,,b", {{0, 1}, {2, 3}}},
-        AccentCase{"CommasAtTheEnds", "a b", ",a,", {{0, 1}}},
-        AccentCase{"AMissingPhraseAddsNothing", "a b", "c,b", {{2, 3}}},
-        AccentCase{"OverlappingPhrasesKeepBothRanges", "abc", "ab,bc", {{0, 2}, {1, 3}}},
-        AccentCase{"Utf16Positions", "\xF0\x9F\x98\x80 ok", "ok", {{3, 5}}},
-        AccentCase{"TheAffiliateRule", "Get your unique installation link and promotional materials.",
-                   "unique installation link", {{9, 33}}}),
+    ::testing::Values(AccentCase{"EachPhraseAllItsPlacesThenTheNext", "a b a", "a,b", {{0, 1}, {4, 5}, {2, 3}}},
+                      AccentCase{"APhraseNeverOverlapsItself", "aaa", "aa", {{0, 2}}},
+                      AccentCase{"PiecesAreNotTrimmed", "x y", "x, y", {{0, 1}, {1, 3}}},
+                      AccentCase{"ALeadingSpaceMustBeThere", "x,y", "x, y", {{0, 1}}},
+                      AccentCase{"CaseCounts", "Contact Support to become an agent.", "Contact support", {}},
+                      AccentCase{"OnlySpaces", "a b", "   ", {}},
+                      AccentCase{"UnicodeWhitespaceIsBlankToo", "a b", "\xE2\x80\x83\t", {}},
+                      AccentCase{"Empty", "a b", "", {}}, AccentCase{"Absent", "a b", std::nullopt, {}},
+                      AccentCase{"EmptyPhrasesAreSkipped", "a b", "a,,b", {{0, 1}, {2, 3}}},
+                      AccentCase{"CommasAtTheEnds", "a b", ",a,", {{0, 1}}},
+                      AccentCase{"AMissingPhraseAddsNothing", "a b", "c,b", {{2, 3}}},
+                      AccentCase{"OverlappingPhrasesKeepBothRanges", "abc", "ab,bc", {{0, 2}, {1, 3}}},
+                      AccentCase{"Utf16Positions", "\xF0\x9F\x98\x80 ok", "ok", {{3, 5}}},
+                      AccentCase{"TheAffiliateRule",
+                                 "Get your unique installation link and promotional materials.",
+                                 "unique installation link",
+                                 {{9, 33}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextWithAccentsHtmlTest, AnAccentedCodeHoldingMarkupShowsLiterally)
 {
-    const StyledText styled =
-        resTextWithAccents(QStringLiteral("Your invitation code: <b>1</b>"), QStringLiteral("<b>1</b>"),
-                           StyleSpan{.weight = 600});
-    EXPECT_EQ(styled.toHtml(),
-              "Your invitation code: <span style=\"font-weight:600\">&lt;b&gt;1&lt;/b&gt;</span>");
+    const StyledText styled = resTextWithAccents(QStringLiteral("Your invitation code: <b>1</b>"),
+                                                 QStringLiteral("<b>1</b>"), StyleSpan{.weight = 600});
+    EXPECT_EQ(styled.toHtml(), "Your invitation code: <span style=\"font-weight:600\">&lt;b&gt;1&lt;/b&gt;</span>");
 }
 
 } // namespace

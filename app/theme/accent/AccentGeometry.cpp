@@ -95,8 +95,8 @@ QPoint AccentGeometry::bubblePosition(QPointF targetTopLeft, QSizeF targetSize, 
 QString AccentGeometry::accentedHtml(const QString& text, const QString& accents) const
 {
     return resTextWithAccents(text, accents,
-                                   StyleSpan{.weight = 600,
-                                             .color = common::presentation::AppColors::Default.text1.toQColor()})
+                              StyleSpan{.weight = 600,
+                                        .color = common::presentation::AppColors::Default.text1.toQColor()})
         .toHtml();
 }
 

@@ -77,7 +77,8 @@ TEST(AccentGeometryTest, AccentsHighlightEveryOccurrenceOfEveryPassage)
     EXPECT_EQ(t.spans[1].start, 16);
     EXPECT_EQ(t.spans[2].start, 8);
     EXPECT_TRUE(resTextWithAccents("A: <b>", " ", style).spans.empty());
-    EXPECT_EQ(resTextWithAccents("A: <b>", "A:", style).toHtml(), "<span style=\"font-weight:600\">A:</span> &lt;b&gt;");
+    EXPECT_EQ(resTextWithAccents("A: <b>", "A:", style).toHtml(),
+              "<span style=\"font-weight:600\">A:</span> &lt;b&gt;");
 }
 
 } // namespace

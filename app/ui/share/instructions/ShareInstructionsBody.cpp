@@ -2,8 +2,8 @@
 
 namespace tanvex::app::ui::share {
 
-StyledText shareInstructionsBody(const QString& intro, const QString& step1, const QString& step2,
-                                 const QString& step3, const QString& code, const QColor& accent)
+StyledText shareInstructionsBody(const QString& intro, const QString& step1, const QString& step2, const QString& step3,
+                                 const QString& code, const QColor& accent)
 {
     StyledText body;
     body.append(intro + QStringLiteral("\n\n"));

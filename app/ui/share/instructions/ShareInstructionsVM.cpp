@@ -36,13 +36,13 @@ ShareInstructionsState ShareInstructionsVM::Preview::sampleState()
     return ShareInstructionsState{QStringLiteral("https://tanvex.example/invite"), QStringLiteral("123456"), false};
 }
 
-ShareInstructionsVMImpl::ShareInstructionsVMImpl(
-    std::shared_ptr<common::component::ComponentContext> componentContext,
-    std::shared_ptr<const navigation::ShareInstructionsArgs> args,
-    std::shared_ptr<common::presentation::ExternalBrowser> externalBrowser,
-    std::shared_ptr<navigation::TanvexNavigator> navigator,
-    std::shared_ptr<const UserActionAnalytics> analytics, std::shared_ptr<common::utils::AppUtils> appUtils,
-    std::shared_ptr<common::presentation::StringsManager> stringsManager)
+ShareInstructionsVMImpl::ShareInstructionsVMImpl(std::shared_ptr<common::component::ComponentContext> componentContext,
+                                                 std::shared_ptr<const navigation::ShareInstructionsArgs> args,
+                                                 std::shared_ptr<common::presentation::ExternalBrowser> externalBrowser,
+                                                 std::shared_ptr<navigation::TanvexNavigator> navigator,
+                                                 std::shared_ptr<const UserActionAnalytics> analytics,
+                                                 std::shared_ptr<common::utils::AppUtils> appUtils,
+                                                 std::shared_ptr<common::presentation::StringsManager> stringsManager)
     : ShareInstructionsVM(std::move(componentContext), ShareInstructionsState{args->link, args->code, false}),
       m_externalBrowser(std::move(externalBrowser)),
       m_navigator(std::move(navigator)),

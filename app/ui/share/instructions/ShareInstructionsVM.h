@@ -49,7 +49,8 @@ public:
 class ShareInstructionsVM::Preview final : public ShareInstructionsVM {
 public:
     explicit Preview(std::shared_ptr<common::component::ComponentContext> componentContext = nullptr);
-    Preview(ShareInstructionsState state, std::shared_ptr<common::component::ComponentContext> componentContext = nullptr);
+    Preview(ShareInstructionsState state,
+            std::shared_ptr<common::component::ComponentContext> componentContext = nullptr);
 
     // The link "https://tanvex.example/invite" and the code "123456", not copied.
     [[nodiscard]] static ShareInstructionsState sampleState();

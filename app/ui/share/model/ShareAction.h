@@ -30,14 +30,16 @@ struct ShareAction {
     // The screen measured the anchor of the affiliate instruction bubble.
     struct AffiliateInstructionAccentReady {
         common::accent::AccentInfo info;
-        friend bool operator==(const AffiliateInstructionAccentReady&, const AffiliateInstructionAccentReady&) = default;
+        friend bool operator==(const AffiliateInstructionAccentReady&,
+                               const AffiliateInstructionAccentReady&) = default;
     };
     // The user picked a tab.
     struct SelectTab {
         ShareState::Tab tab = ShareState::Tab::Affiliate;
         friend bool operator==(const SelectTab&, const SelectTab&) = default;
     };
-    using Value = std::variant<ShareNow, ShareQR, CopyCode, AffiliateSupport, AffiliateInstructionAccentReady, SelectTab>;
+    using Value =
+        std::variant<ShareNow, ShareQR, CopyCode, AffiliateSupport, AffiliateInstructionAccentReady, SelectTab>;
 
     Value value;
 

@@ -45,7 +45,10 @@ ShareState::ShareState() : ShareState(ToolbarState::hidden, initialTabs(), QStri
 }
 
 ShareState::ShareState(ToolbarState toolbar, QList<TabInfo> tabs, QString code)
-    : m_toolbar(std::move(toolbar)), m_tabs(std::move(tabs)), m_code(std::move(code)), m_selectedTab(firstSelected(m_tabs))
+    : m_toolbar(std::move(toolbar)),
+      m_tabs(std::move(tabs)),
+      m_code(std::move(code)),
+      m_selectedTab(firstSelected(m_tabs))
 {
 }
 

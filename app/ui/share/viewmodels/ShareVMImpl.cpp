@@ -55,7 +55,8 @@ Callback popScreen(const std::shared_ptr<navigation::TanvexNavigator>& navigator
     });
 }
 
-ShareState initialState(const navigation::ShareArgs& args, const std::shared_ptr<navigation::TanvexNavigator>& navigator)
+ShareState initialState(const navigation::ShareArgs& args,
+                        const std::shared_ptr<navigation::TanvexNavigator>& navigator)
 {
     const common::text::TextData title = textData(AppString::share_toolbar);
     // Until the set-up puts the live one in, the info button does nothing.
@@ -246,8 +247,8 @@ Task<std::optional<QString>> ShareVMImpl::shareLink()
     }
     std::optional<QString> link = inviteLink(*configured, m_identity->platformApiKey(), stateValue().code());
     if (!link) {
-        throw common::ErrorException(
-            common::Error(common::ErrorKind::InvalidArgument, QStringLiteral("The configured share link is not a URL")));
+        throw common::ErrorException(common::Error(common::ErrorKind::InvalidArgument,
+                                                   QStringLiteral("The configured share link is not a URL")));
     }
     co_return link;
 }
@@ -271,9 +272,8 @@ Task<void> ShareVMImpl::handleShareQR()
 
 void ShareVMImpl::handleAffiliateSupport()
 {
-    viewModelScope().launch([support = m_supportNavigator]() -> Task<void> {
-        co_await support->navigateToAffiliateSupport();
-    });
+    viewModelScope().launch(
+        [support = m_supportNavigator]() -> Task<void> { co_await support->navigateToAffiliateSupport(); });
 }
 
 void ShareVMImpl::showAffiliateInstructions(const common::accent::AccentInfo& info)
@@ -324,13 +324,13 @@ void ShareVMImpl::onInfoClick()
 void ShareVMImpl::observeAccentActions()
 {
     viewModelScope().launch([this]() -> Task<void> {
-        co_await common::presentation::onEachVM(
-            m_accentManager->actionFlow().asFlow(),
-            [this](const common::accent::AccentMessageAction& action) {
-                if (std::holds_alternative<common::accent::AffiliateSupport>(action)) {
-                    handleAffiliateSupport();
-                }
-            })
+        co_await common::presentation::onEachVM(m_accentManager->actionFlow().asFlow(),
+                                                [this](const common::accent::AccentMessageAction& action) {
+                                                    if (std::holds_alternative<common::accent::AffiliateSupport>(
+                                                            action)) {
+                                                        handleAffiliateSupport();
+                                                    }
+                                                })
             .collect([](const common::accent::AccentMessageAction&) {});
     });
 }

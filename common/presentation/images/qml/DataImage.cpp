@@ -327,8 +327,7 @@ void DataImageWithBrush::updatePolish()
         update();
     }
     setStatus(Status::Loading, source);
-    m_loadJob = m_scope->launch([this, loader = m_services.loader, shown, boxPixels,
-                                 dpr]() -> coroutines::Task<void> {
+    m_loadJob = m_scope->launch([this, loader = m_services.loader, shown, boxPixels, dpr]() -> coroutines::Task<void> {
         Result<QImage> image = co_await loader->load(shown, CachePolicy::Enabled, CachePolicy::Enabled, boxPixels);
         if (!image) {
             fail(image.error().message);
@@ -344,9 +343,8 @@ void DataImageWithBrush::updatePolish()
 
 void DataImageWithBrush::fail(const QString& why)
 {
-    const QString source = m_data ? describeRequest(imageToShow(*m_data, m_language, m_overrideAddress,
-                                                                m_overrideEnabled))
-                                  : QString();
+    const QString source =
+        m_data ? describeRequest(imageToShow(*m_data, m_language, m_overrideAddress, m_overrideEnabled)) : QString();
     m_picture = QImage();
     if (m_loggedFailure != source) {
         m_loggedFailure = source;

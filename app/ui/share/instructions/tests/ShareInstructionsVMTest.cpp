@@ -53,9 +53,8 @@ public:
 QHash<QString, QHash<QString, QString>> guideTexts(std::optional<AppString> missing = std::nullopt)
 {
     QHash<QString, QHash<QString, QString>> table;
-    for (const AppString entry :
-         {AppString::share_instructions_intro, AppString::share_instructions_step_1_with_link,
-          AppString::share_instructions_step_2, AppString::share_instructions_step_3}) {
+    for (const AppString entry : {AppString::share_instructions_intro, AppString::share_instructions_step_1_with_link,
+                                  AppString::share_instructions_step_2, AppString::share_instructions_step_3}) {
         if (entry != missing) {
             table.insert(QString(key(entry)), {{QStringLiteral("en"), testStrings().at(entry)}});
         }
@@ -84,8 +83,7 @@ protected:
     {
         auto utils = std::make_shared<pt::CountingAppUtils>();
         strings = std::make_shared<common::presentation::StringsManager>(
-            std::make_shared<pt::FakeLocaleManager>(QStringLiteral("en")), utils,
-            std::make_shared<pt::FakeOverrides>(),
+            std::make_shared<pt::FakeLocaleManager>(QStringLiteral("en")), utils, std::make_shared<pt::FakeOverrides>(),
             std::vector<std::shared_ptr<common::presentation::TextResolver>>{
                 std::make_shared<pt::TableResolver>(QStringLiteral("common_xpl"), guideTexts(missing), utils)},
             scope);
@@ -153,10 +151,12 @@ TEST_F(ShareInstructionsVMTest, CopyPutsTheWholeGuideWithTheLinkOnItsOwnLineAndM
 {
     open();
     send(ShareInstructionsAction::CopyInvitationText{});
-    const QString guide = expectedGuide(QStringLiteral("ab<1>"), QStringLiteral("https://tanvex.test/i?inviteCode=ab%3C1%3E"));
+    const QString guide =
+        expectedGuide(QStringLiteral("ab<1>"), QStringLiteral("https://tanvex.test/i?inviteCode=ab%3C1%3E"));
     EXPECT_EQ(appUtils->copied, QStringList{guide});
     EXPECT_TRUE(guide.contains(u":\nhttps://tanvex.test/i?inviteCode=ab%3C1%3E\n\n2. ")) << "the link's own line";
-    EXPECT_TRUE(guide.endsWith(QStringLiteral("signing up: ab<1>\n\n") + testStrings().at(AppString::share_instructions_step_3)))
+    EXPECT_TRUE(guide.endsWith(QStringLiteral("signing up: ab<1>\n\n") +
+                               testStrings().at(AppString::share_instructions_step_3)))
         << "the code goes in unchanged, digits or not";
     EXPECT_TRUE(vm->stateValue().copied);
     EXPECT_EQ(actionsSent(), (QStringList{"share_popup_open/Share", "copy_text_click/Share"}));
@@ -172,7 +172,8 @@ TEST_F(ShareInstructionsVMTest, ShareHandsTheSameGuideToThePickerAndLeavesCopied
     open();
     send(ShareInstructionsAction::ShareInvitation{});
     EXPECT_EQ(browser->shared,
-              QStringList{expectedGuide(QStringLiteral("ab<1>"), QStringLiteral("https://tanvex.test/i?inviteCode=ab%3C1%3E"))});
+              QStringList{expectedGuide(QStringLiteral("ab<1>"),
+                                        QStringLiteral("https://tanvex.test/i?inviteCode=ab%3C1%3E"))});
     EXPECT_TRUE(appUtils->copied.isEmpty());
     EXPECT_FALSE(vm->stateValue().copied);
     EXPECT_EQ(actionsSent(), (QStringList{"share_popup_open/Share", "share_with_one_click/Share"}));

@@ -188,21 +188,22 @@ TEST_P(InviteLinkTest, TheThreeParametersFollowTheLinksOwnQueryEncodedAsQueryCom
     EXPECT_EQ(*link, QString::fromUtf8(*c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, InviteLinkTest,
-    ::testing::Values(
-        LinkCase{"OwnQueryFirstSpaceAsPlus", "https://h/p?a=1", "12 3",
-                 "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=12+3"},
-        LinkCase{"Utf8BytesAndReservedCharactersEncodedTildeKept", "https://h/p", "é&~",
-                 "https://h/p?source=Referral&platform=MacOS&inviteCode=%C3%A9%26~"},
-        LinkCase{"PlusAndEqualsEncoded", "https://h/p", "1+2=3",
-                 "https://h/p?source=Referral&platform=MacOS&inviteCode=1%2B2%3D3"},
-        LinkCase{"EmptyQueryMark", "https://h/p?", "7", "https://h/p?source=Referral&platform=MacOS&inviteCode=7"},
-        LinkCase{"FragmentStaysLast", "https://h/p?a=1#top", "7",
-                 "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=7#top"},
-        LinkCase{"EmptyCode", "https://h/invite", "", "https://h/invite?source=Referral&platform=MacOS&inviteCode="},
-        LinkCase{"NotAUrl", "http://[oops", "7", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, InviteLinkTest,
+                         ::testing::Values(LinkCase{"OwnQueryFirstSpaceAsPlus", "https://h/p?a=1", "12 3",
+                                                    "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=12+3"},
+                                           LinkCase{"Utf8BytesAndReservedCharactersEncodedTildeKept", "https://h/p",
+                                                    "é&~",
+                                                    "https://h/p?source=Referral&platform=MacOS&inviteCode=%C3%A9%26~"},
+                                           LinkCase{"PlusAndEqualsEncoded", "https://h/p", "1+2=3",
+                                                    "https://h/p?source=Referral&platform=MacOS&inviteCode=1%2B2%3D3"},
+                                           LinkCase{"EmptyQueryMark", "https://h/p?", "7",
+                                                    "https://h/p?source=Referral&platform=MacOS&inviteCode=7"},
+                                           LinkCase{"FragmentStaysLast", "https://h/p?a=1#top", "7",
+                                                    "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=7#top"},
+                                           LinkCase{"EmptyCode", "https://h/invite", "",
+                                                    "https://h/invite?source=Referral&platform=MacOS&inviteCode="},
+                                           LinkCase{"NotAUrl", "http://[oops", "7", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryComponentTest, UnreservedKeptSpacePlusEveryOtherByteInUpperCaseHex)
 {
@@ -315,8 +316,8 @@ TEST_P(CodeCheckTest, WithoutADecimalDigitEachActionOnlyShowsTheErrorFor4s)
 {
     config->keyedLinks.insert(QStringLiteral("share"), QStringLiteral("https://tanvex.test/invite"));
     const QString code = QString::fromUtf8(GetParam().code);
-    for (const ShareAction& action :
-         {ShareAction(ShareAction::ShareNow{}), ShareAction(ShareAction::ShareQR{}), ShareAction(ShareAction::CopyCode{})}) {
+    for (const ShareAction& action : {ShareAction(ShareAction::ShareNow{}), ShareAction(ShareAction::ShareQR{}),
+                                      ShareAction(ShareAction::CopyCode{})}) {
         SCOPED_TRACE(toString(action).toStdString());
         vm.reset();
         openWithCode(code);
@@ -386,7 +387,8 @@ TEST_F(ShareVMTest, ShareQROpensTheQRCodeOfTheLink)
 
 TEST_F(ShareVMTest, WithoutAShareLinkShareNowStillReportsAndNothingOpens)
 {
-    for (const std::optional<QString>& link : {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
+    for (const std::optional<QString>& link :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("  "))}) {
         SCOPED_TRACE(link ? "blank link" : "no link");
         config->keyedLinks.clear();
         if (link) {
@@ -519,8 +521,9 @@ TEST(ShareActionTest, TextForms)
     EXPECT_EQ(toString(ShareAction::ShareNow{}), "ShareNow");
     EXPECT_EQ(toString(ShareAction::CopyCode{}), "CopyCode");
     EXPECT_EQ(toString(ShareAction::SelectTab{Tab::Share}), "SelectTab(tab=Share)");
-    EXPECT_EQ(toString(ShareAction::AffiliateInstructionAccentReady{anchorAt(3, 4)}),
-              "AffiliateInstructionAccentReady(info=AccentInfo(imageTopStart=(3, 4), imageSize=40 x 40, dpSize=false))");
+    EXPECT_EQ(
+        toString(ShareAction::AffiliateInstructionAccentReady{anchorAt(3, 4)}),
+        "AffiliateInstructionAccentReady(info=AccentInfo(imageTopStart=(3, 4), imageSize=40 x 40, dpSize=false))");
     EXPECT_EQ(ShareAction(ShareAction::SelectTab{Tab::Share}), ShareAction(ShareAction::SelectTab{Tab::Share}));
     EXPECT_NE(ShareAction(ShareAction::SelectTab{Tab::Share}), ShareAction(ShareAction::SelectTab{Tab::Affiliate}));
 }
