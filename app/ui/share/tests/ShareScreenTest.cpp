@@ -130,6 +130,7 @@ TEST_F(ShareScreenTest, SwitchingToTheReferralTabMovesBothContentsRightWhileShru
     const QRectF cardRect = sceneRect(card());
     vm->show(sample(Tab::Share));
     frames(6);
+    scene().save(scene().grab(), QStringLiteral("share_switch.png"));
 
     const QList<QQuickItem*> both = contents();
     ASSERT_EQ(both.size(), 2) << "both contents are drawn while the switch runs";
