@@ -27,6 +27,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzbar-dev
   python3 python3-cryptography
   xvfb xauth iproute2 iputils-ping
+  # looking at the window under Xvfb: screenshots (import -window root), clicks, its title
+  imagemagick xdotool x11-utils
   # tunnel helper back ends
   openvpn strongswan-charon strongswan-swanctl libcharon-extra-plugins
   libcharon-extauth-plugins libstrongswan-standard-plugins # EAP-MSCHAPv2; ECDSA, MD4 and DES through OpenSSL

@@ -162,6 +162,13 @@ void AppDelegate::attachCore()
             .appleUtils = m_utils,
             .firebase = m_conversions,
             .macAppUpdateHelper = m_macUpdateHelper,
+            .mtls = m_environment.mtls,
+            .keychain = m_environment.keychain,
+            .readyUpdatePath = [manager =
+                                    std::weak_ptr<SparkleUpdateManager>(m_sparkleManager)]() -> std::optional<QString> {
+                const auto owner = manager.lock();
+                return owner ? owner->readyUpdatePath() : std::nullopt;
+            },
         });
     }
     // 11: front and key.

@@ -36,8 +36,8 @@ class TunnelFramework;
 // Everything the shell is built from; the program passes the real ones, tests fakes.
 struct ShellEnvironment {
     std::function<std::shared_ptr<SparkleUpdateManager>()> makeUpdateManager;
-    // The core's update helper over the updater (a readiness holder until the core has its own).
-    std::function<std::shared_ptr<MacAppUpdateHelper>(std::shared_ptr<MacSparkleDelegate>)> makeUpdateHelper;
+    // The core's update helper over the updater.
+    std::function<std::shared_ptr<MacAppUpdateHelperImpl>(std::shared_ptr<MacSparkleDelegate>)> makeUpdateHelper;
     // Binds the tunnel framework to the helper of an extension id and an application group.
     std::function<void(const QString& extensionIdentifier, const QString& appGroupIdentifier)> setupVpnManager;
     // The tunnel framework, made after setupVpnManager.
@@ -100,7 +100,7 @@ private:
     ShellEnvironment m_environment;
     std::unique_ptr<QQuickView> m_window;
     std::shared_ptr<SparkleUpdateManager> m_sparkleManager;
-    std::shared_ptr<MacAppUpdateHelper> m_macUpdateHelper;
+    std::shared_ptr<MacAppUpdateHelperImpl> m_macUpdateHelper;
     LifecycleSource m_lifecycle;
     std::shared_ptr<QVTunnel> m_tunnel;
     std::shared_ptr<TanvexUtils> m_utils;

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "common/presentation/platform/MacAppUpdateHelper.h"
+
 namespace tanvex::shell {
 
-// What the core's update helper asks of the native updater.
-class MacSparkleDelegate {
-public:
-    virtual ~MacSparkleDelegate() = default;
-    virtual void installUpdate() = 0;
-    virtual void startDownloading() = 0;
-};
-
-// The core's update helper: told whether a verified update is ready to install.
-class MacAppUpdateHelper {
-public:
-    virtual ~MacAppUpdateHelper() = default;
-    virtual void setUpdateReady(bool ready) = 0;
-};
+// What the core's update helper asks of the native updater, and the helper itself: the shell
+// makes it over its updater and tells it every readiness change.
+using common::presentation::MacAppUpdateHelperImpl;
+using common::presentation::MacSparkleDelegate;
 
 } // namespace tanvex::shell

@@ -7,10 +7,20 @@
 
 #include "common/core/utils/NativeAppleUtils.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QQuickWindow;
+
+namespace tanvex::common::network {
+class MtlsChallengeHandler;
+}
+namespace tanvex::platform {
+class Keychain;
+}
 
 namespace tanvex::shell {
 
@@ -24,7 +34,13 @@ struct AttachArguments {
     std::shared_ptr<common::accel::IOSAccelManager> openVPN;
     std::shared_ptr<common::utils::NativeAppleUtils> appleUtils;
     std::shared_ptr<FBCore> firebase;
-    std::shared_ptr<MacAppUpdateHelper> macAppUpdateHelper;
+    std::shared_ptr<common::remote_config::MacAppUpdateHelper> macAppUpdateHelper;
+    // What the shell answers TLS challenges with (client identity, pinned authorities) and the
+    // system keychain it reads the device id from.
+    std::shared_ptr<common::network::MtlsChallengeHandler> mtls;
+    std::shared_ptr<platform::Keychain> keychain;
+    // Where the updater keeps the verified download of a ready update (none without one).
+    std::function<std::optional<QString>()> readyUpdatePath;
 };
 
 // The core's entry. Called once per process on the main thread; returns when the core has

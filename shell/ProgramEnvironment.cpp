@@ -2,7 +2,6 @@
 
 #include "shell/SharedTunnelFramework.h"
 #include "shell/SparkleUpdateManager.h"
-#include "shell/UpdateReadiness.h"
 
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
@@ -38,10 +37,13 @@ common::coroutines::Task<void> loadClientIdentityPassphrase(std::shared_ptr<plat
 }
 } // namespace
 
-void setUpProgramBundle(const QString& version)
+void setUpProgramBundle(const QString& version, const QString& environment)
 {
-    common::utils::setMainBundle(
-        {QString::fromLatin1(kBundleIdentifier), {{QStringLiteral("CFBundleShortVersionString"), version}}});
+    QHash<QString, QString> entries{{QStringLiteral("CFBundleShortVersionString"), version}};
+    if (!environment.isEmpty()) {
+        entries.insert(QStringLiteral("AppEnv"), environment);
+    }
+    common::utils::setMainBundle({QString::fromLatin1(kBundleIdentifier), std::move(entries)});
 }
 
 ShellEnvironment makeProgramEnvironment(const QString& version)
@@ -82,7 +84,7 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
                                                       &SparkleUpdateManager::storedAppCastUrl);
     };
     env.makeUpdateHelper = [](std::shared_ptr<MacSparkleDelegate> delegate) {
-        return std::make_shared<UpdateReadiness>(std::move(delegate));
+        return std::make_shared<MacAppUpdateHelperImpl>(std::move(delegate));
     };
     env.setupVpnManager = [](const QString& extension, const QString& group) {
         platform::tunnel::VPNManager::setup(extension, group);
@@ -92,6 +94,7 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
         [](const QString& id) { return platform::tunnel::VPNManager::defaultSocketPath(id); });
     env.analytics =
         std::make_shared<platform::EventLogAnalyticsClient>(platform::EventLogAnalyticsClient::defaultPath());
+    // The core's entry is the program's to give (main.cpp).
     env.entry = std::make_shared<EmptyManagedEntry>();
     return env;
 }

@@ -19,8 +19,9 @@ inline constexpr const char* kAppCastDefaultUrl = "https://update.tanvex.app/mac
 // item the build's deployment value is used.
 inline constexpr const char* kClientIdentityPassphraseAccount = "clientIdentityPassphrase";
 
-// Sets the main bundle's identifier and information entries.
-void setUpProgramBundle(const QString& version);
+// Sets the main bundle's identifier and information entries: the version and, when the build
+// names one, the environment ("AppEnv").
+void setUpProgramBundle(const QString& version, const QString& environment = {});
 // The real environment: the system keychain, the tunnel library and its helper service, the
 // mutual-TLS decisions of the network layer, the event log and the updater.
 [[nodiscard]] ShellEnvironment makeProgramEnvironment(const QString& version);

@@ -1,17 +1,27 @@
+#include "app/entry/TanvexMacOSEntry.h"
 #include "shell/AppDelegate.h"
 #include "shell/Application.h"
 #include "shell/ProgramEnvironment.h"
 
 #include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+// The help-centre pages' windows.
+Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
 
 int main(int argc, char** argv)
 {
+    // The web engine shares the window's graphics context: it is set up before the application.
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));
     const QString version = QStringLiteral(TANVEX_VERSION);
     QCoreApplication::setApplicationVersion(version);
-    tanvex::shell::setUpProgramBundle(version);
-    tanvex::shell::AppDelegate delegate(tanvex::shell::makeProgramEnvironment(version));
+    tanvex::shell::setUpProgramBundle(version, QStringLiteral(TANVEX_APP_ENV));
+    tanvex::shell::ShellEnvironment environment = tanvex::shell::makeProgramEnvironment(version);
+    environment.entry = std::make_shared<tanvex::app::entry::TanvexMacOSEntry>();
+    tanvex::shell::AppDelegate delegate(std::move(environment));
     return tanvex::shell::Application::run(delegate);
 }

@@ -11,6 +11,7 @@
 #include "app/navigation/screen/args/MenuArgs.h"
 #include "app/navigation/screen/args/SettingsArgs.h"
 #include "app/navigation/screen/args/VPNArgs.h"
+#include "app/navigation/screen/args/SplashArgs.h"
 #include "app/ui/account/account/viewmodels/AccountVMImpl.h"
 #include "app/ui/account/change_language/viewmodels/ChangeLanguageVMImpl.h"
 #include "app/ui/account/devices/viewmodels/DevicesVMImpl.h"
@@ -25,6 +26,7 @@
 #include "app/ui/servers/personal_servers/PersonalServersVMImpl.h"
 #include "app/ui/share/instructions/ShareInstructionsVM.h"
 #include "app/ui/share/viewmodels/ShareVMImpl.h"
+#include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
@@ -49,6 +51,8 @@
 #include "common/features/vpn/logger/VPNLogger.h"
 #include "common/presentation/accent/AccentManager.h"
 #include "common/presentation/component/ComponentContext.h"
+#include "common/presentation/setup/InitialSetup.h"
+#include "common/presentation/viewmodel/BaseVM.h"
 #include "common/presentation/platform/ExternalBrowser.h"
 #include "common/presentation/snackbar/SnackBarManager.h"
 #include "common/presentation/text/StringsManager.h"
@@ -325,7 +329,16 @@ const std::shared_ptr<const Module>& cnComponentsModule()
             auto tracker = r.get<NoInternetTracker>();
             return presentation::makeViewModel<NoInternetVM>(context, supportNavigator, connectivity, loading, tracker);
         });
-        // 22: SplashVM
+        m.factory<ui::splash::SplashVM>([](Registry& r) {
+            auto args = r.get<const navigation::SplashArgs>();
+            auto context = r.get<component::ComponentContext>();
+            auto initialSetup = r.get<presentation::InitialSetup>();
+            auto navigator = r.get<navigation::TanvexNavigator>();
+            auto remoteActionNavigator = r.get<navigation::RemoteActionNavigator>();
+            auto mainArgsProvider = r.get<navigation::MainArgsProvider>();
+            return presentation::makeViewModel<ui::splash::SplashVM>(args, context, initialSetup, navigator,
+                                                                     remoteActionNavigator, mainArgsProvider);
+        });
     });
     return module;
 }

@@ -4,6 +4,8 @@
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
 #include "app/navigation/providers/SignUpArgsProvider.h"
+#include "app/root/CNSetupNavigatorImpl.h"
+#include "app/root/ww/WWRoot.h"
 #include "app/ui/auth/AuthFlowDependenciesImpl.h"
 #include "app/ui/support/SupportNavigationCoreImpl.h"
 #include "app/ui/main/pop_ups/NoInternetLaunchCheck.h"
@@ -103,8 +105,11 @@ const std::shared_ptr<const Module>& cnNavigationModule()
         m.factory<ui::support::SupportNavigationCoreImpl>([](Registry& r) {
              return std::make_shared<ui::support::SupportNavigationCoreImpl>(r.get<navigation::TanvexNavigator>());
          }).bind<support::SupportNavigatorCore>();
-        // 11: CNSetupNavigatorImpl, singleton, also bound as CNSetupNavigator: (a new
-        //     MainArgsProvider, WWInitialSetUp)
+        m.single<root::CNSetupNavigatorImpl>([](Registry& r) {
+             auto mainArgsProvider = r.get<navigation::MainArgsProvider>();
+             auto wwInitialSetUp = r.get<root::WWInitialSetUp>();
+             return std::make_shared<root::CNSetupNavigatorImpl>(mainArgsProvider, wwInitialSetUp);
+         }).bind<presentation::CNSetupNavigator>();
         m.factory<ui::auth::AuthFlowDependenciesImpl>([](Registry& r) {
              auto navigator = r.get<navigation::TanvexNavigator>(); // from the request
              auto support = r.get<support::SupportNavigator>();

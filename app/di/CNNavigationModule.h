@@ -17,6 +17,8 @@ namespace tanvex::app::di {
 //      ConfigStore, ExternalBrowser)
 //   10. SupportNavigationCoreImpl, factory, also bound as SupportNavigatorCore: (TanvexNavigator
 //       from the request)
+//   11. CNSetupNavigatorImpl, singleton, also bound as CNSetupNavigator: (a new
+//       MainArgsProvider, WWInitialSetUp)
 [[nodiscard]] const std::shared_ptr<const common::di::Module>& cnNavigationModule();
 
 } // namespace tanvex::app::di

@@ -11,6 +11,8 @@ PopUp {
     required property reconnectReminderPopUp vm
 
     image: Images.resource("ic_warning", "common_xpl")
+    // The picture in its own colours: no tint.
+    imageTint: null
     title: AppTexts.resource("vpn_reconnect_popup_title", [], AppTexts.revision)
     description: AppTexts.resource("vpn_reconnect_popup_message", [], AppTexts.revision)
     primaryOption: AppTexts.resource("action_got_it", [], AppTexts.revision)

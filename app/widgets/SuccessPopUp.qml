@@ -11,6 +11,8 @@ PopUp {
     required property successPopUp vm
 
     image: Images.resource("ic_checkmark_circle", "common_xpl")
+    // The picture in its own colours: no tint.
+    imageTint: null
     title: AppTexts.text(vm.title, AppTexts.revision)
     description: AppTexts.text(vm.description, AppTexts.revision)
     primaryOption: AppTexts.text(vm.buttonText, AppTexts.revision)

@@ -2,7 +2,6 @@
 #include "shell/Application.h"
 #include "MissingTunnelFramework.h"
 #include "shell/QVTunnel.h"
-#include "shell/UpdateReadiness.h"
 
 #include "ShellLogCapture.h"
 
@@ -102,7 +101,7 @@ protected:
             setupCalls.push_back(extension + QLatin1Char('|') + group);
         };
         env.makeUpdateHelper = [](std::shared_ptr<MacSparkleDelegate> d) {
-            return std::make_shared<UpdateReadiness>(std::move(d));
+            return std::make_shared<MacAppUpdateHelperImpl>(std::move(d));
         };
         env.makeTunnel = [] { return std::make_shared<MissingTunnelFramework>(); };
         env.systemExtensions = extensions;

@@ -1,6 +1,7 @@
 // Writes the client's settings for a local fake service into the current profile (the one
 // XDG_CONFIG_HOME / XDG_DATA_HOME select), through the program's own settings store and keys.
 //   tanvex_run_profile SERVICE_JSON
+#include "app/entry/TanvexMacOSIdentity.h"
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/cache/settings/WWKeys.h"
@@ -53,6 +54,9 @@ Task<QString> write(QJsonObject service)
     co_await store->set(servers::ServerListKey(), service.value(QStringLiteral("server_list_key")).toString());
     co_await store->set(remote_config::ConfigKeys::AppCastUrl(),
                         service.value(QStringLiteral("appcast_url")).toString());
+    // The Authorization value the service's configuration endpoint expects.
+    co_await store->set(tanvex::app::entry::TanvexMacOSIdentity::ConfigAuthorizationKey(),
+                        service.value(QStringLiteral("config_authorization_key")).toString());
     // The IP lookup of the service (plain HTTP).
     co_await store->set(di::IpLookupKeys::Scheme(), QStringLiteral("http"));
     co_await store->set(di::IpLookupKeys::Host(), service.value(QStringLiteral("ip_lookup_host")).toString());

@@ -3,6 +3,8 @@
 #include "app/di/CNComponentsModule.h"
 #include "app/di/CNNavigationModule.h"
 #include "app/di/CNRootModule.h"
+#include "app/di/PlatformModule.h"
+#include "app/data/WindowTitleHandler.h"
 #include "app/images/CommonXplImageBytesProvider.h"
 #include "app/images/MainArtPrefetch.h"
 #include "app/navigation/providers/MainArgsProvider.h"
@@ -131,6 +133,7 @@ TEST_F(WiringTest, TheModulesLoadDepthFirstEachOnceTheAttachModuleLast)
         cdi::cnApplePlatformModule(),
         cnComponentsModule(),
         cnNavigationModule(),
+        platformModule(),
         bed.attachModule(),
     };
     EXPECT_EQ(bed.registry().loadOrder(), expected);
@@ -240,17 +243,18 @@ TEST_F(WiringTest, TheStartUpTasksComeInTheirOrderEachOnceAndTheManagerHasThemAl
 {
     const std::vector<std::type_index> immediate{typeid(MainArtPrefetch), typeid(common::tracking::FBCoreInitializer),
                                                  typeid(common::tracking::InstallTracker)};
-    // The shared StartUpTask key keeps the place of its first writer and names its last: the VPN
-    // manager while the macOS module (whose window title task writes it last) is not there.
+    // The shared StartUpTask key keeps the place of its first writer and names its last: the
+    // macOS module's window title task.
     const std::vector<std::type_index> tasks{typeid(common::account::AccountRepositoryImpl),
-                                             typeid(common::vpn::VPNManagerImpl),
+                                             typeid(data::WindowTitleHandler),
                                              typeid(common::tracking::AnalyticsManagerImpl),
                                              typeid(common::tracking::CrashReporter),
                                              typeid(common::remote_config::ConfigLoaderImpl),
                                              typeid(common::questionnaire::SupportQuestionnaireRepositoryImpl),
                                              typeid(common::websites::WebSitesRepositoryImpl),
                                              typeid(common::support::SupportInitializer),
-                                             typeid(common::servers::ServersRepositoryImpl)};
+                                             typeid(common::servers::ServersRepositoryImpl),
+                                             typeid(common::vpn::VPNManagerImpl)};
     EXPECT_EQ(typesOf(bed.registry().getAll<common::utils::ImmediateStartUpTask>()), immediate);
     EXPECT_EQ(typesOf(bed.registry().getAll<common::utils::StartUpTask>()), tasks);
 

@@ -135,12 +135,15 @@ public:
     }
 };
 
-// The stored account and "HasEverHadAccount"; every request to the back end fails.
+// The stored account and "HasEverHadAccount"; every request to the back end fails (refreshes
+// are counted). `logouts` is the stream of remote sign-out messages.
 class FakeAccountRepository final : public common::account::AccountRepository {
 public:
     using R = co::Task<Result<void>>;
     FakePropertyPtr<common::account::AccountModelPtr> stored = property<common::account::AccountModelPtr>(nullptr);
     bool hadAccountBefore = false;
+    int refreshes = 0;
+    co::MutableSharedFlow<common::text::TextData> logouts;
 
     [[nodiscard]] common::settings::ReadSettingsPropertyPtr<common::account::AccessTier> accessTier() const override
     {
@@ -150,7 +153,7 @@ public:
     {
         return stored;
     }
-    [[nodiscard]] co::SharedFlow<common::text::TextData> remoteLogouts() const override { return m_logouts; }
+    [[nodiscard]] co::SharedFlow<common::text::TextData> remoteLogouts() const override { return logouts; }
     co::Task<void> awaitUserFetching() override { co_return; }
     R changeAccountData(QString, QString) override { return no(); }
     R changeEmail(QString) override { return no(); }
@@ -163,7 +166,11 @@ public:
     R logout() override { return no(); }
     R logoutDevice(QString) override { return no(); }
     R logoutDeviceWithToken(QString, QString) override { return no(); }
-    R refreshAccount() override { return no(); }
+    R refreshAccount() override
+    {
+        ++refreshes;
+        return no();
+    }
     R regenerateInviteCode() override { return no(); }
     R registerPromoCode(QString) override { return no(); }
     R restoreEmail(QString) override { return no(); }
@@ -181,7 +188,6 @@ public:
 
 private:
     static R no() { co_return common::failure(common::ErrorKind::Unsupported, QStringLiteral("fake")); }
-    co::MutableSharedFlow<common::text::TextData> m_logouts;
 };
 
 // An account with the given e-mail, invite code, personal servers and devices.

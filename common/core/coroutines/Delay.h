@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/Dispatch.h"
 #include "common/core/coroutines/Task.h"
 #include "common/core/result/Error.h"
 
@@ -45,6 +46,24 @@ struct YieldAwaiter {
 
 // Lets other queued work run, then goes on (checks for cancellation).
 [[nodiscard]] inline YieldAwaiter yieldNow()
+{
+    return {};
+}
+
+struct NextTurnAwaiter {
+    using is_kit_awaitable = void;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(const Resumer& resume, const Context&) const
+    {
+        postToMain([resume]() { resume(); });
+    }
+    void await_cancelled() const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+// Goes on in a later turn of the main thread's event loop, once whatever called into the
+// coroutine has returned (a cancellation ends the wait at once).
+[[nodiscard]] inline NextTurnAwaiter nextEventLoopTurn()
 {
     return {};
 }

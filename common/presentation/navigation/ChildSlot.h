@@ -13,7 +13,8 @@ struct ChildSlotState {
 
 // A slot under `key` in the parent's context holding at most one resumed child. Activating a
 // configuration equal to the shown one keeps the shown child and its component; any other
-// change destroys the shown child.
+// change destroys the shown child once the new one is made. A child whose component cannot be
+// made fails the change with the factory's error and the shown child stays.
 template <class C>
 class ChildSlot {
 public:
@@ -59,10 +60,13 @@ private:
         const Config old = m_entry ? m_entry->configuration : Config{};
         Config next = event.transformer(old);
         if (!sameConfig(old, next)) {
-            destroyShown();
+            // The new child first: when it cannot be made, the shown one stays.
+            std::optional<detail::Entry<C>> made;
             if (next) {
-                m_entry = detail::makeEntry(*m_parent, nextKey(), next, m_factory);
+                made = detail::makeEntry(*m_parent, nextKey(), next, m_factory);
             }
+            destroyShown();
+            m_entry = std::move(made);
         } else if (m_entry) {
             m_entry->configuration = next;
         }

@@ -46,12 +46,15 @@ struct ChildStackState {
 
 namespace detail {
 
-// One created child with its own life cycle inside the parent's context.
+// One created child with its own life cycle inside the parent's context. The entry keeps the
+// child's context (and with it the child's back handler inside the parent's) for as long as the
+// child exists, also for a component that does not hold it itself.
 template <class C>
 struct Entry {
     ConfigPtr<C> configuration;
     std::shared_ptr<component::LifecycleRegistry> lifecycle;
     std::shared_ptr<QObject> instance;
+    std::shared_ptr<component::ComponentContext> context;
 };
 
 template <class C>
@@ -61,7 +64,13 @@ Entry<C> makeEntry(const component::ComponentContext& parent, const QString& key
     auto lifecycle = std::make_shared<component::LifecycleRegistry>();
     auto context = component::childContext(parent, key, lifecycle);
     lifecycle->onCreate();
-    return Entry<C>{config, lifecycle, factory(config, std::move(context))};
+    try {
+        return Entry<C>{config, lifecycle, factory(config, context), context};
+    } catch (...) {
+        // The child's context leaves the parent again (it is still held here, so it hears it).
+        lifecycle->onDestroy();
+        throw;
+    }
 }
 
 } // namespace detail
@@ -70,7 +79,8 @@ Entry<C> makeEntry(const component::ComponentContext& parent, const QString& key
 // others are created (stopped); a removed child is destroyed. A configuration that stays (an
 // equal one is in the new stack) keeps its component. The stack is never empty and never holds
 // two equal configurations: a navigation that would make it so throws std::logic_error and
-// changes nothing.
+// changes nothing. A child whose component cannot be made fails the navigation with the
+// factory's error and leaves the stack as it was.
 template <class C>
 class ChildStack {
 public:
@@ -118,21 +128,32 @@ private:
         check(next);
         std::vector<detail::Entry<C>> kept;
         std::vector<bool> used(m_entries.size(), false);
-        for (const auto& config : next) {
-            bool found = false;
-            for (std::size_t i = 0; i < m_entries.size(); ++i) {
-                if (!used[i] && sameConfig(m_entries[i].configuration, config)) {
-                    used[i] = true;
-                    auto entry = m_entries[i];
-                    entry.configuration = config;
-                    kept.push_back(std::move(entry));
-                    found = true;
-                    break;
+        std::vector<std::shared_ptr<component::LifecycleRegistry>> made;
+        try {
+            for (const auto& config : next) {
+                bool found = false;
+                for (std::size_t i = 0; i < m_entries.size(); ++i) {
+                    if (!used[i] && sameConfig(m_entries[i].configuration, config)) {
+                        used[i] = true;
+                        auto entry = m_entries[i];
+                        entry.configuration = config;
+                        kept.push_back(std::move(entry));
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) {
+                    kept.push_back(detail::makeEntry(*m_parent, nextKey(), config, m_factory));
+                    made.push_back(kept.back().lifecycle);
                 }
             }
-            if (!found) {
-                kept.push_back(detail::makeEntry(*m_parent, nextKey(), config, m_factory));
+        } catch (...) {
+            // A child that cannot be made leaves the stack as it was: the children made for this
+            // change go again.
+            for (auto it = made.rbegin(); it != made.rend(); ++it) {
+                (*it)->onDestroy();
             }
+            throw;
         }
         for (std::size_t i = m_entries.size(); i-- > 0;) {
             if (!used[i]) {

@@ -2,6 +2,8 @@
 
 #include "common/core/di/Registry.h"
 
+#include <QQuickWindow>
+
 namespace tanvex::testbed {
 
 common::coroutines::Task<std::optional<QString>> TestbedIdentity::defaultMainConfig() const
@@ -24,6 +26,7 @@ void PlatformEdge::registerIn(common::di::Module& m) const
     single(std::static_pointer_cast<tracking::FBCore>(fbCore));
     single(std::static_pointer_cast<utils::NativeAppleUtils>(nativeUtils));
     single(std::static_pointer_cast<utils::AppIdentity>(identity));
+    m.single<QQuickWindow>([] { return std::make_shared<QQuickWindow>(); });
     single(std::static_pointer_cast<remote_config::MacAppUpdateHelper>(updates));
     single(mtls);
     single(std::static_pointer_cast<platform::Keychain>(keychain));
@@ -35,6 +38,7 @@ void PlatformEdge::registerIn(common::di::Module& m) const
     single(std::static_pointer_cast<platform::browser::SharePicker>(sharePicker));
     single(std::static_pointer_cast<platform::sysext::SystemExtensionManager>(extensions));
     single(std::static_pointer_cast<platform::sysext::NotificationCenter>(notifications));
+    single(std::static_pointer_cast<platform::loginitem::LoginItems>(loginItems));
 }
 
 } // namespace tanvex::testbed

@@ -10,6 +10,7 @@
 #include "common/core/utils/NativeAppleUtils.h"
 #include "platform/browser/DesktopOpener.h"
 #include "platform/keychain/Keychain.h"
+#include "platform/loginitem/LoginItems.h"
 #include "platform/sysext/SystemExtensionManager.h"
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
@@ -115,6 +116,18 @@ public:
     void requestAuthorization(int, std::function<void(bool)> done) override { done(false); }
 };
 
+// Login items the program would register with the desktop, kept instead.
+class RecordingLoginItems final : public platform::loginitem::LoginItems {
+public:
+    bool setEnabled(const QString& bundleIdentifier, bool enabled) override
+    {
+        calls.append({bundleIdentifier, enabled});
+        return answer;
+    }
+    QList<std::pair<QString, bool>> calls;
+    bool answer = true;
+};
+
 class NoTunnelProfiles final : public platform::tunnel::TunnelProviderPreferences {
 public:
     void loadAllFromPreferences(
@@ -128,8 +141,10 @@ public:
 
 // What the native shell and the operating system hand the core, as the testbed's module
 // registers it: the shell's objects (tunnel adapter, analytics adapter, native utilities, app
-// identity, updater) and the platform's (mutual-TLS answers, keychain, tunnel profiles, VPN
-// profile, desktop links, save panel, system extensions, notifications). Tests reach the fakes
+// identity, the window, updater) and the platform's (mutual-TLS answers, keychain, tunnel
+// profiles, VPN profile, desktop links, save panel, system extensions, notifications, login
+// items). The window is made when it is first asked for (it needs a QGuiApplication) and never
+// shown. Tests reach the fakes
 // here to see what the core did with them.
 struct PlatformEdge {
     // `mtls`: the client identity and pinned authorities (none: no identity, nothing pinned).
@@ -155,6 +170,7 @@ struct PlatformEdge {
         std::make_shared<platform::browser::NoSharePicker>();
     std::shared_ptr<NoExtensions> extensions = std::make_shared<NoExtensions>();
     std::shared_ptr<DeniedNotifications> notifications = std::make_shared<DeniedNotifications>();
+    std::shared_ptr<RecordingLoginItems> loginItems = std::make_shared<RecordingLoginItems>();
 };
 
 } // namespace tanvex::testbed

@@ -106,7 +106,10 @@ protected:
                                           [this] { return popUp.get(); }, stackNav, modalNav, popUpNav, *scope);
         auto factory = [this](const auto&, std::shared_ptr<component::ComponentContext> ctx, const QString& vm) {
             ++created;
-            std::shared_ptr<QObject> out;
+            std::shared_ptr<TestVM> out;
+            if (vm == QStringLiteral("Fail")) {
+                throw std::runtime_error("no view model");
+            }
             if (vm == QStringLiteral("Q")) {
                 out = std::make_shared<VmQ>(std::move(ctx));
             } else if (vm == QStringLiteral("SubP")) {
@@ -114,14 +117,16 @@ protected:
             } else {
                 out = std::make_shared<VmP>(std::move(ctx));
             }
-            return out;
+            made.push_back(out);
+            return std::shared_ptr<QObject>(out);
         };
         stack = std::make_unique<ChildStack<Screen>>(root, navigator_as_stack(), screenStackKey(), std::move(initial),
                                                      [factory](const ConfigPtr<Screen>& c, auto ctx) {
                                                          return factory(c, std::move(ctx), c->vmClass);
                                                      });
         popUp = std::make_unique<ChildSlot<PopUp>>(root, popUpNav, popUpSlotKey(), [factory](const auto& c, auto ctx) {
-            return factory(c, std::move(ctx), QStringLiteral("P"));
+            return factory(c, std::move(ctx),
+                           c->name == QStringLiteral("Broken") ? QStringLiteral("Fail") : QStringLiteral("P"));
         });
         modal = std::make_unique<ChildSlot<Modal>>(root, modalNav, modalSlotKey(), [factory](const auto& c, auto ctx) {
             return factory(c, std::move(ctx), QStringLiteral("P"));
@@ -155,6 +160,7 @@ protected:
     std::unique_ptr<ChildSlot<PopUp>> popUp;
     std::unique_ptr<ChildSlot<Modal>> modal;
     std::vector<PopEvent<Screen>> popEvents;
+    std::vector<std::shared_ptr<TestVM>> made;
     int created = 0;
 };
 
@@ -209,6 +215,25 @@ TEST_F(NavigatorTest, AStackThatWouldBeEmptyOrHoldTwinsIsRefusedAndUnchanged)
     EXPECT_THROW(navigator->replaceStack({screen("X"), screen("X")}), std::logic_error);
     EXPECT_EQ(stackNames(), QStringList({"A", "B"}));
     navigator->push(screen("C")); // the navigation still works afterwards
+    EXPECT_EQ(stackNames(), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(NavigatorTest, AScreenThatCannotBeMadeLeavesTheStackAsItWas)
+{
+    build({screen("A"), screen("B")});
+    const auto vmA = vmAt(0);
+    const auto vmB = vmAt(1);
+    const std::size_t savedBefore = root->stateKeeper()->save().size();
+    // X is made before Y fails: X goes again, A and B stay with their view models.
+    EXPECT_THROW(navigator->replaceStack({screen("A"), screen("X"), screen("Y", "Fail")}), std::runtime_error);
+    EXPECT_EQ(stackNames(), QStringList({"A", "B"}));
+    EXPECT_EQ(vmAt(0), vmA);
+    EXPECT_EQ(vmAt(1), vmB);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made.back()->state(), Lifecycle::State::Destroyed); // X
+    EXPECT_EQ(std::static_pointer_cast<TestVM>(vmB)->state(), Lifecycle::State::Resumed);
+    EXPECT_EQ(root->stateKeeper()->save().size(), savedBefore); // no context left behind
+    navigator->push(screen("C"));
     EXPECT_EQ(stackNames(), QStringList({"A", "B", "C"}));
 }
 
@@ -432,6 +457,37 @@ TEST_F(NavigatorTest, ShowingAnEqualPopUpKeepsItsViewModelAnotherDestroysIt)
     EXPECT_EQ(popUp->current().child->instance, vm);
     navigator->showPopUp(std::make_shared<PopUp>(QStringLiteral("Rate")));
     EXPECT_EQ(vm->state(), Lifecycle::State::Destroyed);
+}
+
+TEST_F(NavigatorTest, APopUpThatCannotBeMadeLeavesTheShownOne)
+{
+    build({screen("main")});
+    navigator->showPopUp(std::make_shared<LogoutPopUp>());
+    const auto vm = std::static_pointer_cast<TestVM>(popUp->current().child->instance);
+    EXPECT_THROW(navigator->showPopUp(std::make_shared<PopUp>(QStringLiteral("Broken"))), std::runtime_error);
+    EXPECT_EQ(shownPopUp(), QStringLiteral("Logout"));
+    EXPECT_EQ(popUp->current().child->instance, vm);
+    EXPECT_EQ(vm->state(), Lifecycle::State::Resumed);
+    navigator->dismissPopUp();
+    EXPECT_EQ(vm->state(), Lifecycle::State::Destroyed);
+}
+
+TEST_F(NavigatorTest, AChildsBackCallbackLivesAsLongAsTheChildEvenWhenItsComponentKeepsNoContext)
+{
+    build({screen("main")});
+    // A slot whose component is a plain object: only its back callback holds on to the context.
+    auto nav = std::make_shared<SimpleSlotNavigation<PopUp>>();
+    auto slot = std::make_unique<ChildSlot<PopUp>>(root, nav, QStringLiteral("bare"),
+                                                   [](const auto&, std::shared_ptr<component::ComponentContext> ctx) {
+                                                       ctx->backHandler()->registerCallback(
+                                                           std::make_shared<component::BackCallback>([] {}));
+                                                       return std::make_shared<QObject>();
+                                                   });
+    EXPECT_FALSE(root->backHandler()->isEnabled());
+    nav->activate(std::make_shared<LogoutPopUp>());
+    EXPECT_TRUE(root->backHandler()->isEnabled());
+    nav->dismiss();
+    EXPECT_FALSE(root->backHandler()->isEnabled());
 }
 
 TEST_F(NavigatorTest, DismissPopUpWithTypeOnlyDismissesThatTypeOrItsSubtypes)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/core/cache/settings/SettingsKey.h"
+#include "common/presentation/platform/MacOSAppIdentity.h"
+
+#include <memory>
+
+namespace tanvex::common::settings {
+class ObservableSettings;
+}
+
+namespace tanvex::app::entry {
+
+// The app's identity on the desktop: the per-app constants the shared core reads. The bundle's
+// version and environment come from the base; the remote configuration's authorization key is a
+// setting ("config_authorization_key", by default the build's TANVEX_CONFIG_AUTHORIZATION_KEY),
+// read on every use and never logged.
+class TanvexMacOSIdentity final : public common::presentation::MacOSAppIdentity {
+public:
+    // The key that holds the configuration's authorization value.
+    [[nodiscard]] static const common::settings::SettingsKey<QString>& ConfigAuthorizationKey();
+
+    // Reads the authorization key from `settings` (the program's own settings when none).
+    explicit TanvexMacOSIdentity(std::shared_ptr<common::settings::ObservableSettings> settings = nullptr);
+    ~TanvexMacOSIdentity() override;
+
+    // The one identity of the process, over the program's settings.
+    [[nodiscard]] static const std::shared_ptr<const TanvexMacOSIdentity>& instance();
+
+    [[nodiscard]] qint32 analyticsProjectId() const override { return 830; }
+    [[nodiscard]] QString apiAppTitle() const override { return QStringLiteral("default"); }
+    [[nodiscard]] QString appName() const override { return QStringLiteral("Tanvex"); }
+    [[nodiscard]] QString appTitle() const override { return QStringLiteral("tanvex"); }
+    [[nodiscard]] QString configAuthorizationKey() const override;
+    [[nodiscard]] common::utils::ConfigScheme configScheme() const override
+    {
+        return common::utils::StandardConfigScheme{};
+    }
+    [[nodiscard]] bool hasWhiteLogic() const override { return false; }
+    [[nodiscard]] QString versionSuffix() const override { return QStringLiteral("zem"); }
+
+    // "TanvexMacOSIdentity".
+    [[nodiscard]] static QString toString() { return QStringLiteral("TanvexMacOSIdentity"); }
+
+private:
+    [[nodiscard]] common::settings::ObservableSettings& settings() const;
+
+    mutable std::shared_ptr<common::settings::ObservableSettings> m_settings;
+};
+
+} // namespace tanvex::app::entry

@@ -1,0 +1,328 @@
+// The program's window offscreen: the shell's application delegate with the real entry, against
+// the local fake service, from the splash to the main screen signed out, the menu, the sign-in
+// form, the main screen signed in and a pop-up with a snackbar. The pictures go to the test's
+// output folder: look at them.
+#include "app/entry/TanvexCommonMacOSEntry.h"
+#include "app/entry/TanvexMacOSEntry.h"
+#include "app/entry/TanvexMacOSIdentity.h"
+#include "app/root/CNRootVM.h"
+#include "app/ui/menu/viewmodels/MenuVM.h"
+#include "common/core/cache/settings/ObservableSettings.h"
+#include "common/core/cache/settings/SettingsStoreImpl.h"
+#include "common/core/cache/settings/WWKeys.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/core/network/mtls/MtlsChallengeHandler.h"
+#include "common/core/remote_config/store/ConfigKeys.h"
+#include "common/di/ExtraTrust.h"
+#include "common/di/keys/IpLookupKeys.h"
+#include "common/features/servers/repository/ServersKeys.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/keychain/Keychain.h"
+#include "platform/tunnel/VPNManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/ProgramEnvironment.h"
+#include "shell/SharedTunnelFramework.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/registry_testbed/FakeService.h"
+#include "tests/support/registry_testbed/PlatformEdge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace tanvex::app::entry {
+namespace {
+
+using common::coroutines::processEventsUntil;
+
+constexpr int kLimitMs = 90'000;
+
+// The updater, with nothing to install.
+class NoUpdater final : public common::presentation::MacSparkleDelegate {
+public:
+    void installUpdate() override {}
+    void startDownloading() override {}
+};
+
+QQuickItem* findItem(QQuickItem* from, const QString& name, bool visibleOnly = true)
+{
+    if (!from) {
+        return nullptr;
+    }
+    if (from->objectName() == name && (from->isVisible() || !visibleOnly)) {
+        return from;
+    }
+    for (QQuickItem* child : from->childItems()) {
+        if (QQuickItem* found = findItem(child, name, visibleOnly)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Every item named `name` under `from` (its visual tree).
+void collectItems(QQuickItem* from, const QString& name, QList<QQuickItem*>& out)
+{
+    if (!from) {
+        return;
+    }
+    if (from->objectName() == name) {
+        out.append(from);
+    }
+    for (QQuickItem* child : from->childItems()) {
+        collectItems(child, name, out);
+    }
+}
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));
+    }
+
+    QQuickItem* find(const QString& name) const { return findItem(window()->contentItem(), name); }
+    QQuickView* window() const { return delegate->window(); }
+    bool waitFor(const QString& name, int limitMs = kLimitMs)
+    {
+        return processEventsUntil([&] { return find(name) != nullptr; }, limitMs);
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void pause(int ms)
+    {
+        processEventsUntil([] { return false; }, ms);
+    }
+    QString shoot(const QString& name)
+    {
+        const QImage picture = window()->grabWindow();
+        const QString path = tests::testOutputPath(name + QStringLiteral(".png"));
+        picture.save(path);
+        return path;
+    }
+    // The menu row whose label is `label`, or null.
+    QQuickItem* menuRow(const QString& label) const
+    {
+        QQuickItem* drawer = findItem(window()->contentItem(), QStringLiteral("menuDrawer"), false);
+        if (!drawer) {
+            return nullptr;
+        }
+        QList<QQuickItem*> rows;
+        collectItems(drawer, QStringLiteral("menuOption"), rows);
+        for (auto* row : rows) {
+            auto* text = findItem(row, QStringLiteral("menuOptionLabel"), false);
+            if (text && text->property("text").toString() == label) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    // Typing `text` where the focus is.
+    void type(const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window(), &release);
+        pause(50);
+    }
+    void focusInput(const QString& field)
+    {
+        QQuickItem* input = find(field);
+        ASSERT_NE(input, nullptr) << field.toStdString();
+        QQuickItem* text = findItem(input, QStringLiteral("authTextInput"), false);
+        ASSERT_NE(text, nullptr) << field.toStdString();
+        click(text);
+        QMetaObject::invokeMethod(text, "forceActiveFocus");
+        pause(100);
+    }
+    bool openMenu(ui::menu::MenuVM* menu)
+    {
+        QQuickItem* leading = find(QStringLiteral("toolbarLeading"));
+        if (!leading) {
+            return false;
+        }
+        click(findItem(leading, QStringLiteral("toolbarButton")));
+        QQuickItem* drawer = findItem(window()->contentItem(), QStringLiteral("menuDrawer"), false);
+        return drawer && processEventsUntil([&] { return menu->isDrawerOpen() && drawer->x() == 0; }, 5000);
+    }
+
+    root::CNRootVM* rootVM() const
+    {
+        QQuickItem* ui = find(QStringLiteral("cnRootUI"));
+        return ui ? qobject_cast<root::CNRootVM*>(ui->property("vm").value<QObject*>()) : nullptr;
+    }
+
+    std::unique_ptr<shell::AppDelegate> delegate;
+};
+
+TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
+{
+    // The fake service, its configuration endpoint held until the splash has been seen.
+    const testbed::TestbedIdentity testbedIdentity;
+    // One account, signed in through the form (no account is made by itself).
+    testbed::FakeService service({.servers = 60,
+                                  .arguments = {QStringLiteral("--config-app-name"), QStringLiteral("tanvex_main"),
+                                                QStringLiteral("--no-auto-registration"), QStringLiteral("--account"),
+                                                QStringLiteral("user@tanvex.test:secret12")}});
+    ASSERT_TRUE(service.ready());
+    const QStringList domains{QStringLiteral("mtls1"), QStringLiteral("mtls2"), QStringLiteral("mtls3"),
+                              QStringLiteral("api1"),  QStringLiteral("api2"),  QStringLiteral("api3")};
+    for (const QString& domain : domains) {
+        ASSERT_TRUE(service.setDomainMode(domain, QStringLiteral("hang")));
+    }
+
+    // The program's settings, as the run profile writes them, in this test's own home.
+    auto settings = common::settings::ObservableSettings::standard();
+    ASSERT_TRUE(settings->fileName().startsWith(QDir::homePath())) << settings->fileName().toStdString();
+    settings->clear();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    const auto store = std::make_shared<common::settings::SettingsStoreImpl>(settings);
+    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomains(), service.list("api_domains")));
+    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomainsMtls(), service.list("mtls_domains")));
+    common::coroutines::drive(
+        store->set(common::settings::WWKeys::TrackingDomains(), service.list("tracking_domains")));
+    common::coroutines::drive(store->set(common::servers::ServerListKey(), service.text("server_list_key")));
+    common::coroutines::drive(store->set(common::di::IpLookupKeys::Scheme(), QStringLiteral("http")));
+    common::coroutines::drive(store->set(common::di::IpLookupKeys::Host(), service.text("ip_lookup_host")));
+    common::coroutines::drive(store->set(TanvexMacOSIdentity::ConfigAuthorizationKey(),
+                                         QString::fromLatin1(testbed::TestbedIdentity::kConfigKey)));
+    qputenv(common::di::kExtraCaFileVariable, service.text("ca_file").toUtf8());
+    shell::setUpProgramBundle(QStringLiteral("1.4.2"));
+
+    // The shell, as the program builds it, with a keychain in memory and no tunnel helper.
+    QTemporaryDir runtime;
+    shell::ShellEnvironment env;
+    env.keychain = std::make_shared<platform::InMemoryKeychain>();
+    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
+        common::network::MtlsBundle{QFileInfo(service.text("client_identity")).absolutePath(),
+                                    service.text("client_identity_passphrase")});
+    env.makeUpdateHelper = [](std::shared_ptr<shell::MacSparkleDelegate>) {
+        return std::make_shared<shell::MacAppUpdateHelperImpl>(std::make_shared<NoUpdater>());
+    };
+    const QString socket = runtime.filePath(QStringLiteral("tunnel.sock"));
+    env.setupVpnManager = [socket](const QString& extension, const QString& group) {
+        platform::tunnel::VPNManager::setup(extension, group, socket);
+    };
+    env.makeTunnel = [] { return std::make_shared<shell::SharedTunnelFramework>(); };
+    env.systemExtensions =
+        std::make_shared<shell::HelperServiceActivation>([socket](const QString&) { return socket; });
+    env.analytics = std::make_shared<platform::RecordingAnalyticsClient>();
+    env.entry = std::make_shared<TanvexMacOSEntry>();
+    delegate = std::make_unique<shell::AppDelegate>(std::move(env));
+
+    delegate->applicationWillFinishLaunching();
+    delegate->applicationDidFinishLaunching();
+
+    // 1. The splash, while the configuration does not come.
+    ASSERT_TRUE(waitFor(QStringLiteral("splashImage"))) << "no splash";
+    EXPECT_NE(TanvexCommonMacOSEntry::shared()->view(), nullptr);
+    EXPECT_EQ(TanvexCommonMacOSEntry::shared()->view()->parentItem(), window()->contentItem());
+    pause(500);
+    shoot(QStringLiteral("window_1_splash"));
+
+    // 2. The configuration comes: the main screen, idle, on the optimal server.
+    for (const QString& domain : domains) {
+        ASSERT_TRUE(service.setDomainMode(domain, QStringLiteral("normal")));
+    }
+    (void)service.control("POST", QStringLiteral("/release"));
+    ASSERT_TRUE(waitFor(QStringLiteral("connectButton"))) << "no main screen";
+    ASSERT_NE(rootVM(), nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return window()->title() == QStringLiteral("Tanvex 1.4.2"); }, kLimitMs))
+        << window()->title().toStdString();
+    pause(1500);
+    // The update offer of the service may be shown by now: it is a pop-up of its own.
+    if (rootVM()->popUpObject()) {
+        shoot(QStringLiteral("window_2_update_offer"));
+        rootVM()->closePopUp();
+        pause(800);
+    }
+    shoot(QStringLiteral("window_2_main"));
+
+    // 3. The menu opens from the toolbar and closes with a tap beside it.
+    auto* menu = qobject_cast<ui::menu::MenuVM*>(rootVM()->menuVMObject());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(openMenu(menu)) << "the menu does not open";
+    QQuickItem* drawer = findItem(window()->contentItem(), QStringLiteral("menuDrawer"), false);
+    ASSERT_NE(drawer, nullptr);
+    pause(300);
+    shoot(QStringLiteral("window_3_menu"));
+    click(find(QStringLiteral("drawerStrip")));
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen() && !drawer->isVisible(); }, 5000));
+
+    // 4. Signing in from the menu: the form on its e-mail tab, then the main screen again, and
+    //    the menu now offers the account.
+    ASSERT_TRUE(openMenu(menu));
+    ASSERT_NE(menuRow(QStringLiteral("Sign In")), nullptr) << "no sign-in row while signed out";
+    click(menuRow(QStringLiteral("Sign In")));
+    ASSERT_TRUE(waitFor(QStringLiteral("authTabs"), 10'000)) << "no sign-in form";
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen(); }, 5000));
+    pause(800);
+    shoot(QStringLiteral("window_4_sign_in_form"));
+    QQuickItem* tabs = find(QStringLiteral("authTabs"));
+    const QPointF emailTab = tabs->mapToScene(QPointF(tabs->width() * 0.75, tabs->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, emailTab.toPoint());
+    ASSERT_TRUE(waitFor(QStringLiteral("authInput_Email"), 5000)) << "no e-mail tab";
+    pause(600);
+    focusInput(QStringLiteral("authInput_Email"));
+    type(QStringLiteral("user@tanvex.test"));
+    focusInput(QStringLiteral("authInput_Password"));
+    type(QStringLiteral("secret12"));
+    pause(300);
+    shoot(QStringLiteral("window_5_sign_in_filled"));
+    click(find(QStringLiteral("authPrimaryButton")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return find(QStringLiteral("authTabs")) == nullptr && find(QStringLiteral("connectButton")); }, 30'000))
+        << "the sign-in did not lead back to the main screen";
+    pause(1500);
+    if (rootVM()->popUpObject()) {
+        rootVM()->closePopUp();
+        pause(800);
+    }
+    shoot(QStringLiteral("window_6_main_signed_in"));
+    ASSERT_TRUE(openMenu(menu));
+    EXPECT_NE(menuRow(QStringLiteral("Account")), nullptr) << "the menu does not offer the account";
+    EXPECT_EQ(menuRow(QStringLiteral("Sign In")), nullptr);
+    pause(300);
+    shoot(QStringLiteral("window_7_menu_signed_in"));
+    click(find(QStringLiteral("drawerStrip")));
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen() && !drawer->isVisible(); }, 5000));
+
+    // 5. Connecting without the tunnel helper: the system-extension pop-up; its e-mail copy says
+    //    so in a snackbar above it.
+    click(find(QStringLiteral("connectButton")));
+    ASSERT_TRUE(waitFor(QStringLiteral("copySupportEmail"), 20'000)) << "no system-extension pop-up";
+    EXPECT_TRUE(rootVM()->popUpObject() != nullptr);
+    click(find(QStringLiteral("copySupportEmail")));
+    ASSERT_TRUE(waitFor(QStringLiteral("snackBarBubble"), 10'000)) << "no snackbar";
+    pause(600);
+    shoot(QStringLiteral("window_8_popup_snackbar"));
+
+    // The end of the life cycle takes the UI down; the view stays in the window.
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(TanvexCommonMacOSEntry::shared()->delegate()->isDisposed());
+    EXPECT_EQ(find(QStringLiteral("cnRootUI")), nullptr);
+    delegate.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace tanvex::app::entry

@@ -1,0 +1,139 @@
+// The root UI offscreen over the app's registry, as the program's host draws it: no input reaches
+// the screens under a pop-up, the side menu's drawer opens only when its view model says so and
+// a tap beside it closes it and tells the view model, and a drag never opens it.
+#include "app/navigation/popup/PopUpArgs.h"
+#include "app/navigation/providers/MainArgsProvider.h"
+#include "app/navigation/screen/args/ScreenArgs.h"
+#include "app/root/CNRootUIProvider.h"
+#include "app/root/CNRootVM.h"
+#include "app/ui/menu/viewmodels/MenuVM.h"
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/presentation/icons/FlagImageProvider.h"
+#include "common/presentation/icons/VectorIconProvider.h"
+#include "common/presentation/images/DefaultImageLoader.h"
+#include "common/presentation/images/ImageLoader.h"
+#include "common/presentation/images/ImageProvider.h"
+#include "common/presentation/testing/QmlTestScene.h"
+#include "tests/support/registry_testbed/RegistryTestbed.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tanvex::app::root {
+namespace {
+
+using common::coroutines::ScopedVirtualClock;
+using namespace navigation;
+
+class RootUITest : public ::testing::Test {
+protected:
+    RootUITest()
+    {
+        previousLoader = common::images::swapDefaultImageLoader(bed.get<common::images::ImageLoader>());
+        EXPECT_TRUE(scene.load("import QtQuick\nItem {}")) << scene.errors().toStdString();
+        auto& engine = scene.engine();
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.addImageProvider(common::images::ImageProvider::Id,
+                                new common::images::ImageProvider(common::images::defaultImageLoader()));
+        engine.addImageProvider(common::icons::VectorIconProvider::Id, new common::icons::VectorIconProvider);
+        engine.addImageProvider(common::icons::FlagImageProvider::Id, new common::icons::FlagImageProvider);
+        content = bed.get<CNRootUIProvider>()->RootUI(engine, *scene.root(), context);
+        vm = qobject_cast<CNRootVM*>(scene.find(QStringLiteral("cnRootUI"))->property("vm").value<QObject*>());
+        settle(600); // the root's back guard lets go
+        // The main screen, as the splash leaves it.
+        vm->navigator()->replaceStackWith(common::coroutines::runTest(*clock, bed.get<MainArgsProvider>()->get()));
+        settle(1000);
+        menu = qobject_cast<ui::menu::MenuVM*>(vm->menuVMObject());
+    }
+    ~RootUITest() override
+    {
+        content.reset();
+        scene.processEvents();
+        lifecycle->onDestroy();
+        common::coroutines::settle(*clock);
+        (void)common::images::swapDefaultImageLoader(previousLoader);
+    }
+
+    // Lets `ms` pass on the virtual clock, drawing as it goes.
+    void settle(int ms)
+    {
+        for (int passed = 0; passed < ms; passed += 50) {
+            clock->advanceBy(50);
+            common::coroutines::settle(*clock);
+            scene.processEvents();
+        }
+        (void)scene.grab();
+    }
+    [[nodiscard]] std::size_t screens() const { return vm->stack().current().items.size(); }
+    QQuickItem* drawer() const { return scene.find(QStringLiteral("menuDrawer")); }
+
+    ScopedVirtualClock clock;
+    testbed::RegistryTestbed bed;
+    common::presentation::testing::QmlTestScene scene{{400, 800}};
+    std::shared_ptr<common::component::LifecycleRegistry> lifecycle =
+        std::make_shared<common::component::LifecycleRegistry>(common::component::Lifecycle::State::Resumed);
+    std::shared_ptr<common::component::ComponentContext> context =
+        std::make_shared<common::component::DefaultComponentContext>(lifecycle);
+    std::unique_ptr<utils::SceneContent> content;
+    CNRootVM* vm = nullptr;
+    ui::menu::MenuVM* menu = nullptr;
+    std::shared_ptr<common::images::ImageLoader> previousLoader;
+};
+
+TEST_F(RootUITest, AScreenUnderAPopUpTakesNoInput)
+{
+    ASSERT_EQ(screens(), 1u);
+    QQuickItem* servers = scene.find(QStringLiteral("serversButton"));
+    ASSERT_NE(servers, nullptr);
+    vm->navigator()->showPopUp(std::make_shared<const SuccessArgs>(common::text::TextString{QStringLiteral("Done")}));
+    settle(500);
+    scene.save(scene.grab(), QStringLiteral("root_popup_over_main.png"));
+    // The pop-up's card is in the middle; the server row below it is covered by the scrim.
+    scene.click(servers);
+    settle(500);
+    EXPECT_EQ(screens(), 1u) << "the tap reached the screen under the pop-up";
+
+    vm->closePopUp();
+    settle(500);
+    scene.click(servers);
+    settle(800);
+    EXPECT_EQ(screens(), 2u) << "without the pop-up the tap opens the server list";
+}
+
+TEST_F(RootUITest, TheDrawerOpensFromItsViewModelAndATapBesideItClosesItAndSaysSo)
+{
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(drawer(), nullptr);
+    EXPECT_FALSE(drawer()->isVisible());
+    menu->openMenu();
+    settle(500);
+    EXPECT_TRUE(drawer()->isVisible());
+    EXPECT_DOUBLE_EQ(drawer()->x(), 0.0);
+    scene.save(scene.grab(), QStringLiteral("root_drawer_open.png"));
+
+    scene.click(scene.find(QStringLiteral("drawerStrip")));
+    settle(500);
+    EXPECT_FALSE(menu->isDrawerOpen());
+    EXPECT_FALSE(drawer()->isVisible());
+}
+
+TEST_F(RootUITest, ADragFromTheEdgeNeverOpensTheDrawer)
+{
+    ASSERT_NE(menu, nullptr);
+    QQuickItem* root = scene.find(QStringLiteral("cnRootUI"));
+    scene.press(root, QPointF(2, 400));
+    for (int x = 10; x <= 300; x += 30) {
+        scene.move(root, QPointF(x, 400));
+        settle(20);
+    }
+    scene.release(root, QPointF(300, 400));
+    settle(500);
+    EXPECT_FALSE(menu->isDrawerOpen());
+    EXPECT_FALSE(drawer()->isVisible());
+}
+
+} // namespace
+} // namespace tanvex::app::root
