@@ -10,6 +10,8 @@
 #include "app/ui/servers/countries/ServerCountriesVM.h"
 #include "app/ui/servers/country_servers/CountryServersVM.h"
 #include "app/ui/servers/personal_servers/PersonalServersVM.h"
+#include "app/ui/share/instructions/ShareInstructionsVM.h"
+#include "app/ui/share/viewmodels/ShareVM.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
@@ -97,6 +99,7 @@ const std::vector<Row>& stackRows()
         viewModel<ui::servers::PersonalServersVM>(
             "qrc:/qt/qml/Tanvex/Ui/Servers/PersonalServers/PersonalServersScreen.qml"),
         viewModel<ui::websites::WebsitesVM>("qrc:/qt/qml/Tanvex/Ui/Websites/WebsitesScreen.qml"),
+        viewModel<ui::share::ShareVM>("qrc:/qt/qml/Tanvex/Ui/Share/ShareScreen.qml"),
     };
     return rows;
 }
@@ -111,6 +114,9 @@ const std::vector<Row>& popUpRows()
         viewModel<common::auth::DevicesLimitReachedVM>(
             "qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DevicesLimitReachedPopUp.qml"),
         viewModel<ui::auth::DeviceSignOutVM>("qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DeviceSignOutPopUp.qml"),
+        record<navigation::QR>("qrc:/qt/qml/Tanvex/Ui/Share/ShareLinkQRPopUp.qml"),
+        viewModel<ui::share::ShareInstructionsVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Share/Instructions/ShareInstructionsPopUp.qml"),
         viewModel<NoInternetVM>("qrc:/qt/qml/Tanvex/App/Widgets/NoInternetPopUp.qml"),
         record<navigation::AlwaysOnVPNBlockingVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/AlwaysOnVPNBlockingPopUp.qml"),
         record<navigation::PermissionDeniedPopUpVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/PermissionDeniedPopUp.qml"),
