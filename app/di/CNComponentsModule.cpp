@@ -17,9 +17,11 @@
 #include "app/ui/account/devices/viewmodels/DevicesVMImpl.h"
 #include "app/ui/account/logout/viewmodels/LogoutVMImpl.h"
 #include "app/ui/auth/devices_limit/DeviceSignOut.h"
+#include "app/ui/faq/viewmodels/FaqVMImpl.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "app/ui/main/pop_ups/update/UpdateVMImpl.h"
+#include "app/ui/menu/email_support/EmailSupportVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
 #include "app/ui/servers/countries/ServerCountriesVMImpl.h"
 #include "app/ui/servers/country_servers/CountryServersVMImpl.h"
@@ -28,10 +30,15 @@
 #include "app/ui/share/viewmodels/ShareVMImpl.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVMImpl.h"
 #include "app/ui/menu/viewmodels/MenuVMImpl.h"
+#include "app/ui/other_platforms/OtherPlatformsVMImpl.h"
+#include "app/ui/settings/SettingsReconnectReminder.h"
+#include "app/ui/settings/SettingsVMImpl.h"
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "app/ui/websites/viewmodels/WebsitesVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
+#include "common/core/cache/settings/SettingsStore.h"
 #include "common/core/di/Registry.h"
 #include "common/features/support/navigator/SupportNavigator.h"
 #include "common/core/network/connectivity/ConnectivityManager.h"
@@ -135,7 +142,17 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                                       mainArgsProvider, appSettings, loading, snackBars,
                                                                       updateManager, analytics, vpnManager, opener);
          }).bind<ui::menu::MenuVM>();
-        // 3: EmailSupportVMImpl, also bound as EmailSupportVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::menu::EmailSupportVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::EmailSupportArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<ui::menu::EmailSupportVMImpl>(context, args, navigator, appUtils,
+                                                                              supportNavigator, snackBars);
+         }).bind<ui::menu::EmailSupportVM>();
         m.factory<ui::support::SupportNewMessageVMImpl>([](Registry& r) {
              auto context = r.get<common::component::ComponentContext>();
              auto navigator = r.get<navigation::TanvexNavigator>();
@@ -200,7 +217,20 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              return presentation::makeViewModel<screens::LogoutVMImpl>(context, navigator, accounts, loading, analytics,
                                                                        snackBars);
          }).bind<screens::LogoutVM>();
-        // 10: OtherPlatformsVMImpl, also bound as OtherPlatformsVM
+        // The component context comes with the request; the new view model starts its link check.
+        m.factory<ui::other_platforms::OtherPlatformsVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             auto vm =
+                 presentation::makeViewModel<ui::other_platforms::OtherPlatformsVMImpl>(context, configStore, navigator,
+                                                                                        appUtils, browser, snackBars);
+             vm->checkLinks();
+             return vm;
+         }).bind<ui::other_platforms::OtherPlatformsVM>();
         // The share screen's request carries the component context, its configuration and the
         // root navigator; the share-instructions pop-up's the component context, its
         // configuration (a copy, addValue) and the navigator.
@@ -269,7 +299,19 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                                                    std::move(navigator),
                                                                                    std::move(selectServer));
          }).bind<ui::servers::CountryServersVM>();
-        // 15: FaqVMImpl, also bound as FaqVM
+        // The component context, the configuration and the root navigator come with the request.
+        m.factory<ui::faq::FaqVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::FaqArgs>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             return presentation::makeViewModel<ui::faq::FaqVMImpl>(context, args, browser, supportNavigator,
+                                                                    configStore, appUtils, navigator, snackBars);
+         }).bind<ui::faq::FaqVM>();
         // The component context, the root navigator and the configuration come with the request.
         m.factory<UpdateVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
@@ -319,8 +361,35 @@ const std::shared_ptr<const Module>& cnComponentsModule()
                                                                               std::move(repository),
                                                                               std::move(snackBar), std::move(browser));
          }).bind<ui::websites::WebsitesVM>();
-        // 19: SettingsVMImpl, also bound as SettingsVM
-        // 20: SupportQuestionnaireVMImpl, also bound as SupportQuestionnaireVM
+        // The component context and the configuration come with the request.
+        m.factory<ui::settings::SettingsVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::SettingsArgs>();
+             auto appSettings = r.get<servers::AppSettings>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto reminder = r.get<ui::settings::SettingsReconnectReminder>();
+             return presentation::makeViewModel<ui::settings::SettingsVMImpl>(context, args, appSettings, navigator,
+                                                                              reminder);
+         }).bind<ui::settings::SettingsVM>();
+        m.factory<ui::settings::SettingsReconnectReminder>([](Registry& r) {
+            auto vpnManager = r.get<vpn::VPNManager>();
+            auto navigator = r.get<navigation::TanvexNavigator>();
+            auto settingsStore = r.get<settings::SettingsStore>();
+            return std::make_shared<ui::settings::SettingsReconnectReminder>(vpnManager, navigator, settingsStore);
+        });
+        // The component context, the configuration and the root navigator come with the request;
+        // the level makes its language switcher through the registry as its child "change_language".
+        m.factory<ui::support::SupportQuestionnaireVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::SupportQuestionnaireArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto supportNavigator = r.get<support::SupportNavigator>();
+             auto loading = r.get<utils::LoadingIndicationManager>();
+             auto locale = r.get<utils::LocaleManager>();
+             return presentation::makeViewModel<ui::support::SupportQuestionnaireVMImpl>(context, args, navigator,
+                                                                                         supportNavigator, loading,
+                                                                                         locale);
+         }).bind<ui::support::SupportQuestionnaireVM>();
         m.factory<NoInternetVM>([](Registry& r) {
             auto context = r.get<component::ComponentContext>();
             auto supportNavigator = r.get<support::SupportNavigator>();

@@ -9,14 +9,20 @@
 #include "app/ui/account/devices/viewmodels/DevicesVM.h"
 #include "app/ui/account/logout/viewmodels/LogoutVM.h"
 #include "app/ui/auth/devices_limit/DeviceSignOut.h"
+#include "app/ui/faq/viewmodels/FaqVM.h"
 #include "app/ui/main/pop_ups/update/UpdateVM.h"
+#include "app/ui/menu/email_support/EmailSupportVM.h"
+#include "app/ui/menu/social/AppSocialMediaVM.h"
+#include "app/ui/other_platforms/OtherPlatformsVM.h"
 #include "app/ui/servers/countries/ServerCountriesVM.h"
 #include "app/ui/servers/country_servers/CountryServersVM.h"
 #include "app/ui/servers/personal_servers/PersonalServersVM.h"
+#include "app/ui/settings/SettingsVM.h"
 #include "app/ui/share/instructions/ShareInstructionsVM.h"
 #include "app/ui/share/viewmodels/ShareVM.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVM.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "app/ui/websites/viewmodels/WebsitesVM.h"
 #include "app/widgets/NoInternetVM.h"
@@ -130,6 +136,10 @@ const std::vector<ScreenRow>& screenRows()
         screen<VPNArgs, ui::vpn::VPNVM>(),
         screen<PersonalServersArgs, ui::servers::PersonalServersVM>(),
         screen<WebsitesArgs, ui::websites::WebsitesVM>(),
+        contextOnlyScreen<OtherPlatformsArgs, ui::other_platforms::OtherPlatformsVM>(),
+        screen<SettingsArgs, ui::settings::SettingsVM>(),
+        screen<FaqArgs, ui::faq::FaqVM>(),
+        screen<SupportQuestionnaireArgs, ui::support::SupportQuestionnaireVM>(),
     };
     return rows;
 }
@@ -215,6 +225,25 @@ const std::vector<PopUpRow>& popUpRows()
         contextOnlyPopUp<SupportNewMessageArgs, ui::support::SupportNewMessageVM>(),
         inPlacePopUp<SystemExtensionNotGrantedArgs>(
             [](const SimplePopUps& s, const auto&) { return s.systemExtensionNotGranted(); }),
+        registryPopUp<EmailSupportArgs, ui::menu::EmailSupportVM>(),
+        // The channel's pop-up closes the root's pop-up slot, whatever it shows by then.
+        popUp<AppSocialMediaArgs>([](const CNChildResolver& r, const std::shared_ptr<const AppSocialMediaArgs>& c,
+                                     const Context&) {
+            const auto& k = r.collaborators();
+            common::presentation::Callback dismiss([navigator = std::weak_ptr<TanvexNavigator>(k.navigator)] {
+                if (auto n = navigator.lock()) {
+                    n->dismissPopUp();
+                }
+            });
+            return std::static_pointer_cast<QObject>(
+                ui::menu::makeAppSocialMediaVM(c->media, std::move(dismiss), k.browser, k.appUtils, k.snackBarManager));
+        }),
+        // The warning answers the questionnaire level that asked for it: the one nearest the top.
+        popUp<SupportQuestionnaireOtherOptionWarningArgs>([](const CNChildResolver& r, const auto&, const Context&) {
+            return std::static_pointer_cast<QObject>(
+                InPlacePopUp::of(r.simplePopUps().supportQuestionnaireOtherOptionWarning(
+                    r.topOfStack<ui::support::SupportQuestionnaireVM>())));
+        }),
     };
     return rows;
 }

@@ -6,19 +6,27 @@
 #include "app/ui/account/devices/viewmodels/DevicesVM.h"
 #include "app/ui/account/logout/viewmodels/LogoutVM.h"
 #include "app/ui/auth/devices_limit/DeviceSignOut.h"
+#include "app/ui/faq/viewmodels/FaqVM.h"
 #include "app/ui/main/pop_ups/update/UpdateVM.h"
+#include "app/ui/menu/email_support/EmailSupportVM.h"
+#include "app/ui/menu/social/AppSocialMediaVM.h"
+#include "app/ui/other_platforms/OtherPlatformsVM.h"
 #include "app/ui/servers/countries/ServerCountriesVM.h"
 #include "app/ui/servers/country_servers/CountryServersVM.h"
 #include "app/ui/servers/personal_servers/PersonalServersVM.h"
+#include "app/ui/settings/SettingsVM.h"
 #include "app/ui/share/instructions/ShareInstructionsVM.h"
 #include "app/ui/share/viewmodels/ShareVM.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVM.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "app/ui/websites/viewmodels/WebsitesVM.h"
 #include "app/widgets/NoInternetVM.h"
 #include "common/presentation/auth/device_limit/DevicesLimitReached.h"
 #include "common/presentation/auth/has_login/HasAccount.h"
+#include "common/core/utils/AppIdentity.h"
+#include "common/core/utils/Platform.h"
 #include "common/presentation/auth/viewmodels/AuthVM.h"
 
 #include <functional>
@@ -60,6 +68,18 @@ Row record(const char* source)
             }};
 }
 
+// A view model that is a VM, drawn by `tv` on a television and by `source` elsewhere (the
+// identity is read when the component is chosen).
+template <class VM>
+Row viewModelOrTv(const char* source, const char* tv)
+{
+    return {[](QObject* vm) { return dynamic_cast<VM*>(vm) != nullptr; },
+            [source, tv](const CNChildUIProvider&, QObject* vm) {
+                const bool onTv = common::utils::identity().isTv();
+                return ChildContent::of(QString::fromLatin1(onTv ? tv : source), QVariant::fromValue(vm));
+            }};
+}
+
 ChildContent firstMatch(const std::vector<Row>& rows, const CNChildUIProvider& provider, QObject* vm)
 {
     if (!vm) {
@@ -90,15 +110,26 @@ const std::vector<Row>& stackRows()
          }},
         viewModel<ui::account::AccountVM>("qrc:/qt/qml/Tanvex/Ui/Account/Account/AccountScreen.qml"),
         // Every sign-in, sign-up, restore and change-credential form.
-        viewModel<common::auth::AuthVM>("qrc:/qt/qml/Tanvex/Ui/Auth/register/AuthScreen.qml"),
+        viewModelOrTv<common::auth::AuthVM>("qrc:/qt/qml/Tanvex/Ui/Auth/register/AuthScreen.qml",
+                                            "qrc:/qt/qml/Tanvex/Ui/Tv/TVAuthScreen.qml"),
         viewModel<ui::account::DevicesVM>("qrc:/qt/qml/Tanvex/Ui/Account/Devices/DevicesScreen.qml"),
-        viewModel<ui::servers::ServerCountriesVM>("qrc:/qt/qml/Tanvex/Ui/Servers/Countries/ServerCountriesScreen.qml"),
-        viewModel<ui::servers::CountryServersVM>(
-            "qrc:/qt/qml/Tanvex/Ui/Servers/CountryServers/CountryServersScreen.qml"),
-        viewModel<ui::vpn::VPNVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/VPNScreen.qml"),
+        viewModelOrTv<ui::servers::ServerCountriesVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Servers/Countries/ServerCountriesScreen.qml",
+            "qrc:/qt/qml/Tanvex/Ui/Tv/TVServerCountriesScreen.qml"),
+        viewModelOrTv<ui::servers::CountryServersVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Servers/CountryServers/CountryServersScreen.qml",
+            "qrc:/qt/qml/Tanvex/Ui/Tv/TVCountryServersScreen.qml"),
+        viewModelOrTv<ui::vpn::VPNVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/VPNScreen.qml",
+                                      "qrc:/qt/qml/Tanvex/Ui/Tv/TVMainScreen.qml"),
         viewModel<ui::servers::PersonalServersVM>(
             "qrc:/qt/qml/Tanvex/Ui/Servers/PersonalServers/PersonalServersScreen.qml"),
         viewModel<ui::websites::WebsitesVM>("qrc:/qt/qml/Tanvex/Ui/Websites/WebsitesScreen.qml"),
+        viewModel<ui::other_platforms::OtherPlatformsVM>(
+            "qrc:/qt/qml/Tanvex/Ui/OtherPlatforms/OtherPlatformsScreen.qml"),
+        viewModel<ui::settings::SettingsVM>("qrc:/qt/qml/Tanvex/Ui/Settings/SettingsScreen.qml"),
+        viewModel<ui::faq::FaqVM>("qrc:/qt/qml/Tanvex/Ui/Faq/FaqScreen.qml"),
+        viewModel<ui::support::SupportQuestionnaireVM>(
+            "qrc:/qt/qml/Tanvex/App/Ui/Support/Questionnaire/SupportQuestionnaireScreen.qml"),
         viewModel<ui::share::ShareVM>("qrc:/qt/qml/Tanvex/Ui/Share/ShareScreen.qml"),
     };
     return rows;
@@ -111,8 +142,9 @@ const std::vector<Row>& popUpRows()
         record<ReconnectReminder>("qrc:/qt/qml/Tanvex/App/Widgets/ReconnectReminderPopUp.qml"),
         record<navigation::RestorationSuccessfulVM>(
             "qrc:/qt/qml/Tanvex/Ui/Auth/restoration_success/RestorationSuccessfulPopUp.qml"),
-        viewModel<common::auth::DevicesLimitReachedVM>(
-            "qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DevicesLimitReachedPopUp.qml"),
+        viewModelOrTv<common::auth::DevicesLimitReachedVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DevicesLimitReachedPopUp.qml",
+            "qrc:/qt/qml/Tanvex/Ui/Tv/TVDevicesLimitPopUp.qml"),
         viewModel<ui::auth::DeviceSignOutVM>("qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DeviceSignOutPopUp.qml"),
         record<navigation::QR>("qrc:/qt/qml/Tanvex/Ui/Share/ShareLinkQRPopUp.qml"),
         viewModel<ui::share::ShareInstructionsVM>(
@@ -127,6 +159,21 @@ const std::vector<Row>& popUpRows()
         record<CantGoToSupportVM>("qrc:/qt/qml/Tanvex/App/Widgets/CantGoToSupportPopUp.qml"),
         record<navigation::SystemExtensionNotGrantedVM>(
             "qrc:/qt/qml/Tanvex/Ui/Vpn/Popups/SystemExtensionNotGrantedPopUp.qml"),
+        viewModel<ui::menu::EmailSupportVM>("qrc:/qt/qml/Tanvex/Ui/Menu/EmailSupport/EmailSupportPopUp.qml"),
+        viewModel<ui::menu::AppSocialMediaVM>("qrc:/qt/qml/Tanvex/Ui/Menu/Social/AppSocialMediaPopUp.qml"),
+        // The warning is drawn over the questionnaire level it answers, which it is given as `vm`.
+        {[](QObject* vm) {
+             auto* popUp = qobject_cast<InPlacePopUp*>(vm);
+             return popUp && popUp->holds<navigation::SupportQuestionnaireOtherOptionWarningPopUpVM>();
+         },
+         [](const CNChildUIProvider&, QObject* vm) {
+             const auto record =
+                 qobject_cast<InPlacePopUp*>(vm)->as<navigation::SupportQuestionnaireOtherOptionWarningPopUpVM>();
+             return ChildContent::of(
+                 QStringLiteral(
+                     "qrc:/qt/qml/Tanvex/App/Ui/Support/Questionnaire/SupportQuestionnaireOtherOptionWarningPopUp.qml"),
+                 QVariant::fromValue(static_cast<QObject*>(record->vm().get())));
+         }},
         // The update prompt by its method.
         {[](QObject* vm) { return dynamic_cast<UpdateVM*>(vm) != nullptr; },
          [](const CNChildUIProvider&, QObject* vm) {

@@ -1,6 +1,7 @@
 #include "app/texts/AppTextsQml.h"
 
 #include "app/texts/TextWithAccents.h"
+#include "app/texts/StyledText.h"
 #include "common/core/app/App.h"
 #include "common/core/di/Registry.h"
 #include "common/presentation/text/StringsManager.h"
@@ -86,6 +87,11 @@ QString AppTextsQml::withAccents(const QString& text, const QString& accents, co
         style.weight = weight;
     }
     return resTextWithAccents(text, accents, style).toHtml();
+}
+
+QString AppTextsQml::emphasised(const QString& text, const QStringList& accents) const
+{
+    return emphasisedInOrder(text, accents).toHtml();
 }
 
 } // namespace tanvex::app

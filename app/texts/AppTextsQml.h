@@ -44,6 +44,9 @@ public:
     // in `color` and, when above 0, `weight`; every character of the texts is escaped.
     Q_INVOKABLE QString withAccents(const QString& text, const QString& accents, const QColor& color,
                                     int weight = 0) const;
+    // Rich text (Text.RichText) of `text` with the first occurrence of each accent set semibold,
+    // until one does not occur (emphasisedInOrder).
+    Q_INVOKABLE QString emphasised(const QString& text, const QStringList& accents) const;
 
 Q_SIGNALS:
     void revisionChanged();

@@ -84,4 +84,21 @@ QString StyledText::toHtml() const
     return out;
 }
 
+StyledText emphasisedInOrder(const QString& text, const QStringList& accents, int weight)
+{
+    StyledText styled{text, {}};
+    for (const QString& accent : accents) {
+        const qsizetype at = accent.isEmpty() ? -1 : text.indexOf(accent);
+        if (at < 0) {
+            break;
+        }
+        StyleSpan span;
+        span.start = at;
+        span.length = accent.size();
+        span.weight = weight;
+        styled.spans.push_back(span);
+    }
+    return styled;
+}
+
 } // namespace tanvex::app

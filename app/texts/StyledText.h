@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -35,5 +36,9 @@ struct StyledText {
     // clipped to the text and to each other (the earlier span wins).
     [[nodiscard]] QString toHtml() const;
 };
+
+// `text` with the first occurrence of each accent, in turn, set in `weight`; the first accent
+// that does not occur (or is empty) ends the emphasis, so the accents after it stay plain too.
+[[nodiscard]] StyledText emphasisedInOrder(const QString& text, const QStringList& accents, int weight = 600);
 
 } // namespace tanvex::app

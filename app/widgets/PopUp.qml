@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.App.Layout
 import Tanvex.App.Texts
 import Tanvex.App.Theme.Accent
 import Tanvex.Presentation.Theme
@@ -18,6 +19,9 @@ import Tanvex.Presentation.Uikit
 //   }
 // Titles and descriptions are plain text unless `textFormat` says otherwise (a styled text's
 // HTML with Text.RichText).
+// On a TV the primary option takes the focus when the pop-up opens, up and down move between
+// the options shown, the select key (or Return, or Enter) presses the focused one, and a white
+// ring shows which it is.
 PopUpBg {
     id: root
 
@@ -50,6 +54,14 @@ PopUpBg {
         const chosen = present(action) ? action : closeAction
         if (present(chosen))
             chosen()
+    }
+    // A key press on a focused option: the select key, Return and Enter press it.
+    function pressed(event, action) {
+        const press = event.key === Qt.Key_Select || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        if (press && !event.isAutoRepeat) {
+            event.accepted = true
+            run(action)
+        }
     }
 
     CloseButton {
@@ -101,26 +113,60 @@ PopUpBg {
                 textFormat: root.textFormat
             }
             PopUpPrimaryOption {
+                id: primary
                 objectName: "popUpPrimary"
                 width: parent.width
                 text: root.primaryOption
+                TvFocus.tvFocusOrder: true
+                TvFocus.down: secondary.visible ? secondary : (tertiary.visible ? tertiary : null)
+                Keys.onPressed: (event) => root.pressed(event, root.primaryAction)
                 onClicked: root.run(root.primaryAction)
             }
             PopUpSecondaryOption {
+                id: secondary
                 objectName: "popUpSecondary"
                 visible: root.present(root.secondaryOption)
                 width: parent.width
                 text: visible ? root.secondaryOption : ""
                 badge: root.secondaryOptionBadge
+                TvFocus.tvFocusOrder: true
+                TvFocus.up: primary
+                TvFocus.down: tertiary.visible ? tertiary : null
+                Keys.onPressed: (event) => root.pressed(event, root.secondaryAction)
                 onClicked: root.run(root.secondaryAction)
             }
             PopUpTertiaryOption {
+                id: tertiary
                 objectName: "popUpTertiary"
                 visible: root.present(root.tertiaryOption)
                 width: parent.width
                 text: visible ? root.tertiaryOption : ""
+                TvFocus.tvFocusOrder: true
+                TvFocus.up: secondary.visible ? secondary : primary
+                Keys.onPressed: (event) => root.pressed(event, root.tertiaryAction)
                 onClicked: root.run(root.tertiaryAction)
             }
         }
+    }
+
+    // On each option's button; declared here so that the buttons keep their labels.
+    FocusRing { target: primary.bodyItem; shown: primary.activeFocus; cornerRadius: primary.cornerRadius }
+    FocusRing { target: secondary.bodyItem; shown: secondary.activeFocus; cornerRadius: secondary.cornerRadius }
+    FocusRing { target: tertiary.bodyItem; shown: tertiary.activeFocus; cornerRadius: tertiary.cornerRadius }
+
+    component FocusRing: Rectangle {
+        required property Item target
+        property bool shown: false
+        property real cornerRadius: 0
+        objectName: "popUpFocusRing"
+        parent: target
+        anchors.fill: parent
+        anchors.margins: -3
+        z: 100
+        visible: shown
+        radius: cornerRadius + 3
+        color: "transparent"
+        border.color: AppColors.white
+        border.width: 2
     }
 }

@@ -9,6 +9,10 @@ Item {
 
     property string text
     property Component badge: null
+    // The button itself, and its corner radius.
+    readonly property Item bodyItem: button.bodyItem
+    readonly property real cornerRadius: button.cornerRadius
+
     signal clicked()
 
     implicitWidth: button.implicitWidth

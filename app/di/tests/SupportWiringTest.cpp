@@ -2,7 +2,11 @@
 #include "app/navigation/screen/args/SplashArgs.h"
 #include "app/navigation/testing/RouteHarness.h"
 #include "app/ui/support/SupportNavigationCoreImpl.h"
+#include "app/navigation/screen/args/MenuArgs.h"
+#include "app/navigation/screen/args/SettingsArgs.h"
+#include "app/ui/faq/viewmodels/FaqVMImpl.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
+#include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVMImpl.h"
 #include "common/core/utils/StartUpTask.h"
 #include "common/features/questionnaire/repository/SupportQuestionnaireRepositoryImpl.h"
 #include "common/features/support/desk/SupportCore.h"
@@ -92,6 +96,37 @@ TEST_F(SupportWiringTest, TheNewMessagePopUpGetsANewViewModelPerRequest)
     const auto vm = bed.get<ui::support::SupportNewMessageVM>({}, request(true));
     EXPECT_TRUE(is<ui::support::SupportNewMessageVMImpl>(vm));
     EXPECT_NE(vm, bed.get<ui::support::SupportNewMessageVM>({}, request(true)));
+}
+
+TEST_F(SupportWiringTest, TheFaqAndEachQuestionnaireLevelGetANewViewModelFromTheirConfiguration)
+{
+    common::di::Parameters faq = request();
+    faq.add<component::ComponentContext>(component::childContext(*harness.root, QStringLiteral("faq")));
+    faq.add<navigation::FaqArgs>(std::make_shared<navigation::FaqArgs>(QStringLiteral("help@site.test")));
+    const auto faqVM = bed.get<ui::faq::FaqVM>({}, faq);
+    ASSERT_TRUE(is<ui::faq::FaqVMImpl>(faqVM));
+    EXPECT_EQ(faqVM->stateValue().items.size(), 20);
+
+    questionnaire::SupportQuestionRequest root;
+    root.id = QStringLiteral("root");
+    root.text.insert(QStringLiteral("en"), QStringLiteral("Support"));
+    root.options.push_back(root);
+    const auto level = [&](const char* key, bool showLanguage) {
+        common::di::Parameters p = request();
+        p.add<component::ComponentContext>(component::childContext(*harness.root, QString::fromLatin1(key)));
+        p.add<navigation::SupportQuestionnaireArgs>(
+            std::make_shared<navigation::SupportQuestionnaireArgs>(QStringLiteral("en"), root, showLanguage));
+        return bed.get<ui::support::SupportQuestionnaireVM>({}, p);
+    };
+    const auto first = level("level1", true);
+    const auto second = level("level2", false);
+    ASSERT_TRUE(is<ui::support::SupportQuestionnaireVMImpl>(first));
+    EXPECT_NE(first, second);
+    // Each level's language switcher comes from the registry, shown on the first level only.
+    ASSERT_NE(first->changeLanguageVM(), nullptr);
+    EXPECT_TRUE(first->changeLanguageVM()->stateValue().visible());
+    EXPECT_FALSE(second->changeLanguageVM()->stateValue().visible());
+    EXPECT_EQ(first->stateValue().questions().size(), 1);
 }
 
 } // namespace

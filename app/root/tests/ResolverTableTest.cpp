@@ -10,6 +10,8 @@
 #include "app/root/CNRootUIProvider.h"
 #include "app/root/CNRootVM.h"
 #include "app/root/QmlModules.h"
+#include "app/widgets/testing/WidgetTesting.h"
+#include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVM.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/icons/FlagImageProvider.h"
@@ -62,6 +64,21 @@ struct PopUpCase {
     std::shared_ptr<const PopUpVMArgs> configuration;
     Expect expect;
 };
+
+// A questionnaire's first level with one tagged and one deeper option.
+common::questionnaire::SupportQuestionRequest questionnaire()
+{
+    common::questionnaire::SupportQuestionRequest tagged;
+    tagged.id = QStringLiteral("billing");
+    tagged.text = common::utils::TextVariantContainer::singleValueStringContainer(QStringLiteral("Billing"));
+    tagged.depth = 2;
+    tagged.tag = QStringLiteral("billing");
+    common::questionnaire::SupportQuestionRequest root;
+    root.id = QStringLiteral("root");
+    root.text = common::utils::TextVariantContainer::singleValueStringContainer(QStringLiteral("What is wrong?"));
+    root.options = {tagged};
+    return root;
+}
 
 template <class A, class... Args>
 std::function<ScreenConfig(const ScreenConfig&)> make(Args... args)
@@ -178,8 +195,8 @@ TEST_F(ResolverTableTest, EveryScreenConfigurationGetsAViewModelAndAComponentTha
         {"DevicesArgs", make<DevicesArgs>(QList<ui::account::DevicesState::Device>{}),
          drawnBy("Tanvex/Ui/Account/Devices/DevicesScreen.qml")},
         {"OtherPlatformsArgs", [](const ScreenConfig&) -> ScreenConfig { return OtherPlatformsArgs::instance(); },
-         kNoViewModelYet},
-        {"FaqArgs", make<FaqArgs>(QStringLiteral("help@example.com")), kNoViewModelYet},
+         drawnBy("Tanvex/Ui/OtherPlatforms/OtherPlatformsScreen.qml")},
+        {"FaqArgs", make<FaqArgs>(QStringLiteral("help@example.com")), drawnBy("Tanvex/Ui/Faq/FaqScreen.qml")},
         {"ServerCountriesArgs",
          make<ServerCountriesArgs>(std::optional<QString>{}, false, QList<ui::servers::ServerOptionItem>{}),
          drawnBy("Tanvex/Ui/Servers/Countries/ServerCountriesScreen.qml")},
@@ -195,7 +212,9 @@ TEST_F(ResolverTableTest, EveryScreenConfigurationGetsAViewModelAndAComponentTha
         {"VPNArgs", [](const ScreenConfig& m) { return m; }, drawnBy("Tanvex/Ui/Vpn/VPNScreen.qml")},
         {"PersonalServersArgs", make<PersonalServersArgs>(QList<ui::servers::ServerOptionItem>{}),
          drawnBy("Tanvex/Ui/Servers/PersonalServers/PersonalServersScreen.qml")},
-        {"SettingsArgs", make<SettingsArgs>(true, true), kNoViewModelYet},
+        {"SettingsArgs", make<SettingsArgs>(true, true), drawnBy("Tanvex/Ui/Settings/SettingsScreen.qml")},
+        {"SupportQuestionnaireArgs", make<SupportQuestionnaireArgs>(QStringLiteral("en"), questionnaire()),
+         drawnBy("Tanvex/App/Ui/Support/Questionnaire/SupportQuestionnaireScreen.qml")},
         {"WebsitesArgs", make<WebsitesArgs>(QList<ui::websites::WebsitesItem>{}),
          drawnBy("Tanvex/Ui/Websites/WebsitesScreen.qml")},
     };
@@ -254,17 +273,19 @@ TEST_F(ResolverTableTest, EveryPopUpConfigurationGetsAViewModelAndAComponentThat
         {"ShareInstructionsArgs",
          std::make_shared<const ShareInstructionsArgs>(QStringLiteral("C"), QStringLiteral("L")),
          drawnBy("Tanvex/Ui/Share/Instructions/ShareInstructionsPopUp.qml")},
-        {"EmailSupportArgs", std::make_shared<const EmailSupportArgs>(QStringLiteral("help")), kNoViewModelYet},
+        {"EmailSupportArgs", std::make_shared<const EmailSupportArgs>(QStringLiteral("help")),
+         drawnBy("Tanvex/Ui/Menu/EmailSupport/EmailSupportPopUp.qml")},
         {"LogoutArgs", LogoutArgs::instance(), drawnBy("Tanvex/Ui/Account/Logout/LogoutPopUp.qml")},
         {"HasAccountArgs", HasAccountArgs::instance(), drawnBy("Tanvex/Ui/Auth/has_login/HasAccountPopUp.qml")},
         {"SupportNewMessageArgs", SupportNewMessageArgs::instance(),
          drawnBy("Tanvex/App/Ui/Support/NewMessage/SupportNewMessagePopUp.qml")},
+        // Without a questionnaire level on the stack nothing would answer the warning.
         {"SupportQuestionnaireOtherOptionWarningArgs", SupportQuestionnaireOtherOptionWarningArgs::instance(),
          kNoViewModelYet},
         {"SystemExtensionNotGrantedArgs", SystemExtensionNotGrantedArgs::instance(),
          drawnBy("Tanvex/Ui/Vpn/Popups/SystemExtensionNotGrantedPopUp.qml")},
         {"AppSocialMediaArgs", std::make_shared<const AppSocialMediaArgs>(ui::menu::AppSocialMediaVM::Type::Telegram),
-         kNoViewModelYet},
+         drawnBy("Tanvex/Ui/Menu/Social/AppSocialMediaPopUp.qml")},
     };
     const auto resolver = vm->childResolver();
     int i = 0;
@@ -285,6 +306,58 @@ TEST_F(ResolverTableTest, EveryPopUpConfigurationGetsAViewModelAndAComponentThat
         EXPECT_TRUE(content.source.toString().endsWith(c.expect.component)) << content.source.toString().toStdString();
         load(content, c.name, true);
     }
+}
+
+TEST_F(ResolverTableTest, TheOtherOptionWarningIsDrawnOverTheQuestionnaireLevelNearestTheTop)
+{
+    vm->navigator()->push(std::make_shared<const SupportQuestionnaireArgs>(QStringLiteral("en"), questionnaire()));
+    auto deeper = questionnaire();
+    deeper.depth = 2;
+    vm->navigator()->push(std::make_shared<const SupportQuestionnaireArgs>(QStringLiteral("en"), deeper, false));
+    common::coroutines::settle(*clock);
+    const auto top = vm->stack().current().active().instance;
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::support::SupportQuestionnaireVM>(top));
+
+    const auto warning = vm->childResolver()->resolvePopUp(SupportQuestionnaireOtherOptionWarningArgs::instance(),
+                                                           child(QStringLiteral("warning")));
+    const ChildContent content = provider.popUpContent(warning.get());
+    EXPECT_TRUE(content.source.toString().endsWith(
+        QStringLiteral("Tanvex/App/Ui/Support/Questionnaire/SupportQuestionnaireOtherOptionWarningPopUp.qml")));
+    EXPECT_EQ(content.properties.value(QStringLiteral("vm")).value<QObject*>(), top.get());
+    load(content, "warning", true);
+}
+
+TEST_F(ResolverTableTest, OnATelevisionTheMainSignInServerAndDeviceLimitLayoutsAreTheTelevisionOnes)
+{
+    const ScreenConfig main = common::coroutines::runTest(*clock, bed.get<MainArgsProvider>()->get());
+    app::testing::useIdentity(true);
+    const std::vector<ScreenCase> screens{
+        {"VPNArgs", [](const ScreenConfig& m) { return m; }, drawnBy("Tanvex/Ui/Tv/TVMainScreen.qml")},
+        {"SignInArgs", make<SignInArgs>(AuthMethod::Email), drawnBy("Tanvex/Ui/Tv/TVAuthScreen.qml")},
+        {"ServerCountriesArgs",
+         make<ServerCountriesArgs>(std::optional<QString>{}, false, QList<ui::servers::ServerOptionItem>{}),
+         drawnBy("Tanvex/Ui/Tv/TVServerCountriesScreen.qml")},
+        {"CountryServersArgs",
+         make<CountryServersArgs>(QStringLiteral("de"), common::account::AccessTier::General,
+                                  common::text::TextData(common::text::TextString{QStringLiteral("Germany")}),
+                                  QList<ui::servers::ServerOptionItem>{}),
+         drawnBy("Tanvex/Ui/Tv/TVCountryServersScreen.qml")},
+    };
+    const auto resolver = vm->childResolver();
+    int i = 0;
+    for (const auto& c : screens) {
+        SCOPED_TRACE(c.name);
+        const auto viewModel = resolver->resolveScreen(c.configuration(main), child(QStringLiteral("tv%1").arg(i++)));
+        const ChildContent content = provider.stackContent(viewModel.get());
+        EXPECT_TRUE(content.source.toString().endsWith(c.expect.component)) << content.source.toString().toStdString();
+        load(content, c.name);
+    }
+    const auto limit =
+        resolver->resolvePopUp(std::make_shared<const DevicesLimitReachedArgs>(QStringLiteral("https://x.test")),
+                               child(QStringLiteral("tvp")));
+    const ChildContent content = provider.popUpContent(limit.get());
+    EXPECT_TRUE(content.source.toString().endsWith(QStringLiteral("Tanvex/Ui/Tv/TVDevicesLimitPopUp.qml")));
+    load(content, "DevicesLimitReachedArgs", true);
 }
 
 } // namespace

@@ -74,6 +74,36 @@ TEST(StyledTextTest, EscapesTextAndClipsSpans)
     EXPECT_EQ(clipped.toHtml(), "a<span style=\"text-decoration:underline\">bc</span>");
 }
 
+TEST(StyledTextTest, EmphasisFollowsTheAccentsInTurnUntilOneIsMissing)
+{
+    const QString hint = QStringLiteral("Note: Copy the link and paste it into the browser address bar to open it.");
+    const auto spans = [](const StyledText& t) {
+        QStringList out;
+        for (const StyleSpan& s : t.spans) {
+            out.append(t.text.mid(s.start, s.length) + u'@' + QString::number(*s.weight));
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        QStringList accents;
+        QStringList emphasised;
+    } cases[] = {
+        {"both found", {"Note:", "browser address bar"}, {"Note:@600", "browser address bar@600"}},
+        {"the first missing leaves all plain", {"Hinweis:", "browser address bar"}, {}},
+        {"the second missing", {"Note:", "Adressleiste"}, {"Note:@600"}},
+        {"an empty accent ends it", {"", "Note:"}, {}},
+        {"only the first occurrence", {"it"}, {"it@600"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StyledText styled = emphasisedInOrder(hint, c.accents);
+        EXPECT_EQ(styled.text, hint);
+        EXPECT_EQ(spans(styled), c.emphasised);
+    }
+    EXPECT_EQ(emphasisedInOrder(hint, {QStringLiteral("it")}).spans.front().start, hint.indexOf(u"it"));
+}
+
 class ReadTextTest : public ::testing::Test {
 protected:
     std::shared_ptr<common::utils::AppUtils> utils = std::make_shared<presentation::tests::CountingAppUtils>();

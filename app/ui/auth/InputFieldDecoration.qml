@@ -29,6 +29,8 @@ Item {
     // A colour, or null for none.
     readonly property var borderColor: hasError ? AppColors.error : (focused ? AppColors.white : null)
     readonly property alias box: box
+    // The trailing icon's item, which a TV layout moves the focus to.
+    readonly property Item trailingItem: box.trailingItem
 
     implicitWidth: 300
     implicitHeight: column.height

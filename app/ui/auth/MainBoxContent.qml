@@ -18,6 +18,8 @@ Item {
     property Item innerTextInput: null
     property real textSize: 16
     property Item trailingIconModifier: null
+    // The icon at the end (a TV layout gives it the focus).
+    readonly property Item trailingItem: icon
 
     readonly property bool placeholderShown: valueText.length === 0
                                             && placeHolder !== null && placeHolder !== undefined

@@ -23,6 +23,7 @@ Rectangle {
     readonly property bool hasBorderColor: borderColor !== null && borderColor !== undefined
     readonly property color shownBorderColor: borderSpring.value
     readonly property real shownBorderWidth: widthSpring.value
+    readonly property Item trailingItem: content.trailingItem
 
     objectName: "authInputBox"
     height: 52
@@ -63,6 +64,7 @@ Rectangle {
             sourceComponent: root.bodyReplacement
         }
         MainBoxContent {
+            id: content
             x: leading.width
             width: parent.width - leading.width
             height: parent.height

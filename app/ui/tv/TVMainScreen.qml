@@ -65,6 +65,8 @@ FocusScope {
             TvFocus.tvFocusOrder: true
             TvFocus.up: root.loginShown ? signOut : null
             TvFocus.down: chip
+            Keys.onEnterPressed: clicked()
+            Keys.onSelectPressed: clicked()
             onClicked: root.vm.mainClick()
         }
         Item { width: 1; height: 12 }
@@ -79,6 +81,8 @@ FocusScope {
             countryCode: root.ready ? root.uiState.serverCountryCode : ""
             TvFocus.tvFocusOrder: true
             TvFocus.up: connect
+            Keys.onEnterPressed: if (enabled) clicked()
+            Keys.onSelectPressed: if (enabled) clicked()
             onClicked: root.vm.serversClick()
         }
     }
@@ -109,6 +113,8 @@ FocusScope {
         TvFocus.tvFocusOrder: true
         TvFocus.down: connect
         Keys.onReturnPressed: root.vm.logout()
+        Keys.onEnterPressed: root.vm.logout()
+        Keys.onSelectPressed: root.vm.logout()
         onClicked: root.vm.logout()
     }
     Rectangle {

@@ -65,6 +65,13 @@ public:
     int horizontalAlignment = Qt::AlignHCenter;
 
     [[nodiscard]] double lineHeightPx() const { return pixelSize * lineHeight; }
+    // The same style at `size` dp: `AppButtonsDefaults.defaultButtonTextStyle.withPixelSize(14)`.
+    Q_INVOKABLE [[nodiscard]] tanvex::app::ButtonTextStyle withPixelSize(double size) const
+    {
+        ButtonTextStyle style = *this;
+        style.pixelSize = size;
+        return style;
+    }
     [[nodiscard]] QString family() const { return font.family(); }
     [[nodiscard]] int weight() const { return font.weight(); }
 

@@ -94,7 +94,7 @@ std::optional<QByteArray> AppUtilsImpl::qrCodePng(const QString& qr)
 
 coroutines::Task<std::optional<QByteArray>> AppUtilsImpl::qrCodeBytes(QString qr)
 {
-    co_return qrCodePng(qr);
+    co_return co_await coroutines::onBackground([qr = std::move(qr)]() { return qrCodePng(qr); });
 }
 
 coroutines::Task<bool> AppUtilsImpl::saveImage(QString name, QByteArray bitmap)

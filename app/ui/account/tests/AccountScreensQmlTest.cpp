@@ -8,6 +8,7 @@
 #include "app/widgets/testing/WidgetTesting.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/presentation/component/ComponentContext.h"
+#include "common/presentation/images/ImageData.h"
 #include "common/presentation/theme/AppColors.h"
 
 #include <QAbstractItemModelTester>
@@ -25,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Account_ChangeLanguagePlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Account_DevicesPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Account_Devices_ModelPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Account_LogoutPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Menu_EmailSupportPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Servers_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Servers_ModelPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_LayoutPlugin)
@@ -404,6 +406,16 @@ TEST_F(AccountScreensQml, TheSignOutPopUp)
     view->save(image, "logout_pop_up.png");
     EXPECT_EQ(view->find("logoutTitle")->property("text").toString(),
               QStringLiteral("Are you sure you want to log out?"));
+    // The utility pop-ups' badge with the Logout icon, centred between the close row and the title.
+    auto* badge = view->find("utilityIconBackground")->parentItem();
+    auto* panel = view->find("logoutPopUp");
+    const QRectF badgeRect(badge->mapToScene({0, 0}), badge->size());
+    EXPECT_EQ(badgeRect.size(), QSizeF(80, 80));
+    EXPECT_DOUBLE_EQ(badgeRect.center().x(), panel->mapToScene({panel->width() / 2, 0}).x());
+    EXPECT_DOUBLE_EQ(view->find("logoutTitle")->mapToScene({0, 0}).y(), badgeRect.bottom());
+    const auto icon = view->find("utilityIconImage")->property("imageData").value<common::images::ImageData>();
+    ASSERT_TRUE(std::holds_alternative<common::images::ImageFromVector>(icon));
+    EXPECT_EQ(std::get<common::images::ImageFromVector>(icon).vectorName, QStringLiteral("Logout"));
     auto* confirm = view->find("logoutConfirm");
     auto* cancel = view->find("logoutCancel");
     EXPECT_EQ(confirm->height(), 48 + 24);

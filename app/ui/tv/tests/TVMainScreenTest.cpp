@@ -68,6 +68,18 @@ TEST_F(TVMainScreenTest, FocusStartsOnTheConnectButtonAndTheArrowsFollowTheGraph
     EXPECT_EQ(vm->actions, (QList<MainAction>{MainAction::MainClick{}, MainAction::Logout{}}));
 }
 
+TEST_F(TVMainScreenTest, TheSelectKeyAndEnterPressTheFocusedControl)
+{
+    openTv(signedIn("user@tanvex.test"));
+    press(Qt::Key_Select);
+    press(Qt::Key_Down);
+    press(Qt::Key_Enter);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    press(Qt::Key_Select);
+    EXPECT_EQ(vm->actions, (QList<MainAction>{MainAction::MainClick{}, MainAction::Servers{}, MainAction::Logout{}}));
+}
+
 TEST_F(TVMainScreenTest, ABlankLoginHidesTheSignOutAndTheConnectButtonLeadsNowhereUp)
 {
     openTv(signedIn("   "));

@@ -1,3 +1,4 @@
+#include "common/core/coroutines/Background.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/AppUtilsImpl.h"
 #include "common/core/utils/Gzip.h"
@@ -194,6 +195,18 @@ TEST_F(AppUtilsTest, QrCodeIsALevelHSymbolOfTheUtf8TextAtSixPixelsPerModule)
         }
     }
     QRcode_free(code);
+}
+
+TEST_F(AppUtilsTest, QrCodeIsMadeOffTheMainThreadWhileTheCallerWaits)
+{
+    std::optional<std::optional<QByteArray>> png;
+    CoroutineScope scope = CoroutineScope::create(true);
+    scope.launch([&]() -> Task<void> { png = co_await utils.qrCodeBytes(QStringLiteral("https://t.me/TanvexVPN")); });
+    EXPECT_FALSE(png.has_value()) << "the main thread goes on while the code is made";
+    EXPECT_EQ(backgroundWorkInFlight(), 1);
+    ASSERT_TRUE(processEventsUntil([&] { return png.has_value(); }));
+    EXPECT_TRUE(png->has_value());
+    EXPECT_EQ(backgroundWorkInFlight(), 0);
 }
 
 TEST_F(AppUtilsTest, QrCodeOfTextTooLongForAnySymbolIsNone)

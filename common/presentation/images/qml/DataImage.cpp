@@ -170,9 +170,8 @@ void DataImageWithBrush::setClipToCircle(bool clip)
 
 void DataImageWithBrush::setCornerRadius(double radius)
 {
-    const double r = std::isfinite(radius) ? std::max(0.0, radius) : 0.0;
-    if (r != m_cornerRadius) {
-        m_cornerRadius = r;
+    if (radius != m_cornerRadius) {
+        m_cornerRadius = radius;
         Q_EMIT appearanceChanged();
         update();
     }
@@ -441,21 +440,15 @@ void DataImageWithBrush::paint(QPainter* painter)
         p.restore();
     };
 
-    if (!tinted && !m_clipToCircle) {
+    const bool rounded = !m_clipToCircle && m_cornerRadius > 0;
+    if (!tinted && !m_clipToCircle && !rounded) {
         painter->save();
-        if (m_cornerRadius > 0) {
-            QPainterPath rounded;
-            rounded.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setClipPath(rounded);
-        } else {
-            painter->setClipRect(box);
-        }
+        painter->setClipRect(box);
         drawPicture(*painter);
         painter->restore();
         return;
     }
-    // Tint and circle need the picture alone first: a layer of the box's size.
+    // Tint, circle and rounded corners need the picture alone first: a layer of the box's size.
     const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     QImage layer(static_cast<int>(std::ceil(box.width() * dpr)), static_cast<int>(std::ceil(box.height() * dpr)),
                  QImage::Format_ARGB32_Premultiplied);
@@ -470,7 +463,7 @@ void DataImageWithBrush::paint(QPainter* painter)
             p.fillRect(box, tint);
         }
     }
-    if (m_clipToCircle) { // the circle's coverage, then the picture inside it
+    if (m_clipToCircle || rounded) { // the shape's coverage, then the picture inside it
         QImage circle(layer.size(), QImage::Format_ARGB32_Premultiplied);
         circle.setDevicePixelRatio(dpr);
         circle.fill(Qt::transparent);
@@ -478,21 +471,15 @@ void DataImageWithBrush::paint(QPainter* painter)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawEllipse(box);
+        if (m_clipToCircle) {
+            p.drawEllipse(box);
+        } else {
+            p.drawRoundedRect(box, m_cornerRadius, m_cornerRadius);
+        }
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.drawImage(box, layer);
         p.end();
         layer = std::move(circle);
-    }
-    if (m_cornerRadius > 0 && !m_clipToCircle) {
-        QPainterPath rounded;
-        rounded.addRoundedRect(box, m_cornerRadius, m_cornerRadius);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setClipPath(rounded);
-        painter->drawImage(box, layer);
-        painter->restore();
-        return;
     }
     painter->drawImage(box, layer);
 }

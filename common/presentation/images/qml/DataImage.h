@@ -38,7 +38,7 @@ struct DataImageServices {
 // drawn pixel keeps its coverage and takes the brush's colour). The picture is scaled by
 // `contentScale` and placed by the two biases (-1 start, 0 centre, 1 end; top centre by
 // default), then moved by the drawing layer (`layerScale` about the centre, `layerTranslation`)
-// and cut to the box, to the circle inside it with `clipToCircle`, or to the box with rounded
+// and cut to the box, or to the circle inside it with `clipToCircle`, or to the box with rounded
 // corners of `cornerRadius`. With `smooth` false a scaled picture keeps its hard pixel edges (a
 // QR code, say).
 //   DataImageWithBrush { width: 24; height: 24; imageData: tab.image; tintBrush: gradient }
@@ -147,7 +147,7 @@ private:
     double m_verticalBias = -1.0;
     bool m_overrideEnabled = true;
     bool m_clipToCircle = false;
-    double m_cornerRadius = 0.0;
+    double m_cornerRadius = 0;
     double m_layerScale = 1.0;
     QPointF m_layerTranslation;
 

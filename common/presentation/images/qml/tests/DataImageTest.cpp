@@ -393,7 +393,7 @@ TEST_F(DataImageTest, VectorIconsTakeTheirTintTheAppleRatioAndAnExtraTint)
     EXPECT_LE(drawn.right(), static_cast<int>(24 + 24 * ratio) + 1);
 }
 
-TEST_F(DataImageTest, ACircleClipAndTheLayerMoveThePictureInsideTheBox)
+TEST_F(DataImageTest, ACircleClipRoundedCornersAndTheLayerMoveThePictureInsideTheBox)
 {
     provide();
     ASSERT_TRUE(scene.load(R"(import QtQuick
@@ -404,6 +404,8 @@ TEST_F(DataImageTest, ACircleClipAndTheLayerMoveThePictureInsideTheBox)
                 contentScale: DataImage.FillBounds }
             DataImage { objectName: "moved"; x: 60; width: 40; height: 40; imageData: parent.picture
                 contentScale: DataImage.FillBounds; layerTranslation: Qt.point(0, 20) }
+            DataImage { objectName: "rounded"; y: 60; width: 40; height: 40; imageData: parent.picture
+                contentScale: DataImage.FillBounds; cornerRadius: 12 }
         })"))
         << scene.errors().toStdString();
     QImage white(8, 8, QImage::Format_ARGB32);
@@ -419,6 +421,9 @@ TEST_F(DataImageTest, ACircleClipAndTheLayerMoveThePictureInsideTheBox)
     EXPECT_EQ(grab.pixelColor(80, 10), QColor(Qt::black)); // moved down by half
     EXPECT_EQ(grab.pixelColor(80, 30), QColor(Qt::white));
     EXPECT_EQ(grab.pixelColor(80, 45), QColor(Qt::black)); // cut at the box
+    EXPECT_EQ(grab.pixelColor(1, 61), QColor(Qt::black));  // outside the rounded corner
+    EXPECT_EQ(grab.pixelColor(20, 61), QColor(Qt::white)); // the straight edges
+    EXPECT_EQ(grab.pixelColor(1, 80), QColor(Qt::white));
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+import QtQuick
+import Tanvex.App.Layout
+import Tanvex.App.Texts
+import Tanvex.App.Theme
+import Tanvex.App.Widgets.Buttons
+import Tanvex.Presentation.Theme
+import Tanvex.Ui.Tv
+import "TvKeys.js" as TvKeys
+
+// The login-method tabs of the TV sign-in form: one button per tab in equal shares of the width,
+// 12 dp apart; the selected one in accent1Variant with a semi-bold label, the others in bg4.
+// Left and right move between the tabs, down to `downTarget`; the first tab takes the initial
+// focus when `initialFocus` is set. A press reports the tab (a TabInfo).
+//   AuthMethodTabs { width: parent.width; tabs: formState.tabOptions; downTarget: firstField
+//                    onTabClick: (tab) => vm.selectTabOf(tab) }
+Row {
+    id: root
+
+    required property var tabs
+    property Item downTarget: null
+    property bool initialFocus: false
+    // The tab buttons, in tab order (made anew when the number of tabs changes).
+    property var buttons: []
+
+    signal tabClick(var tab)
+
+    spacing: 12
+
+    Repeater {
+        id: repeater
+        // By count, so that a button (with its focus) stays while its tab changes.
+        model: root.tabs.length
+        onItemAdded: (index, item) => {
+            const next = root.buttons.slice(0, repeater.count)
+            next[index] = item
+            root.buttons = next
+        }
+
+        PrimaryButton {
+            id: button
+            required property int index
+            readonly property var tab: root.tabs[index]
+
+            objectName: "tvAuthTab" + index
+            width: (root.width - root.spacing * (repeater.count - 1)) / Math.max(1, repeater.count)
+            modifier: AppButtonsDefaults.emptyModifier
+            backgroundColor: tab.selected ? AppColors.accent1Variant : AppColors.bg4
+            TvFocus.tvFocusOrder: true
+            TvFocus.down: root.downTarget
+            TvFocus.left: index > 0 ? root.buttons[index - 1] ?? null : null
+            TvFocus.right: root.buttons[index + 1] ?? null
+            TvFocus.tvInitialFocus: root.initialFocus && index === 0
+            Keys.onPressed: (event) => {
+                if (TvKeys.isPress(event)) {
+                    event.accepted = true
+                    button.clicked()
+                }
+            }
+            onClicked: root.tabClick(button.tab)
+
+            Text {
+                objectName: "tvAuthTabLabel"
+                text: AppTexts.text(button.tab.text, AppTexts.revision)
+                color: AppColors.white
+                font: AppTypography.mainFont(button.tab.selected ? 600 : 400,
+                                             AppButtonsDefaults.defaultButtonTextStyle.pixelSize)
+                lineHeight: AppButtonsDefaults.defaultButtonTextStyle.lineHeight
+            }
+            TvFocusRing {
+                target: button.bodyItem
+                shown: button.activeFocus
+                cornerRadius: button.cornerRadius
+            }
+        }
+    }
+}
