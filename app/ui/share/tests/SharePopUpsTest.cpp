@@ -1,5 +1,6 @@
 #include "app/navigation/popup/PopUpRecords.h"
 #include "app/ui/share/instructions/ShareInstructionsBody.h"
+#include "app/ui/share/QRCodeRequest.h"
 #include "app/ui/share/instructions/ShareInstructionsVM.h"
 #include "app/ui/share/tests/ShareScreenFixture.h"
 #include "common/core/coroutines/Sync.h"
@@ -105,7 +106,18 @@ protected:
             })");
         scene().root()->setProperty("qr", QVariant::fromValue(
                                               navigation::QR(Link, Callback([this] { ++dismissals; }), codes)));
+        if (!codes->gate) {
+            waitForTheCode();
+        }
         settleAll();
+    }
+    // The code is made off the main thread: until its request has finished.
+    void waitForTheCode()
+    {
+        auto* request = scene().root()->findChild<QRCodeRequest*>();
+        ASSERT_NE(request, nullptr);
+        ASSERT_TRUE(common::coroutines::processEventsUntil([&] { return request->finished(); }, 10'000));
+        scene().processEvents();
     }
     QQuickItem* panel() { return scene().find("shareQrPanel"); }
 
@@ -150,6 +162,7 @@ TEST_F(QrPopUpTest, OnlyTheScrimShowsUntilTheCodeIsReadyThenThePanelFadesAndGrow
     EXPECT_FALSE(panel()->isVisible());
 
     codes->gate->complete();
+    ASSERT_NO_FATAL_FAILURE(waitForTheCode());
     frames(1);
     ASSERT_TRUE(panel()->isVisible());
     frames(4); // 80 ms: still waiting its 90 ms
