@@ -95,9 +95,8 @@ TEST(WebEngineOnFirstUseTest, TheFirstWebWindowLoadsTheEngineAndDrawsItsPage)
     EXPECT_TRUE(libraryLoaded("libQt6WebEngineCore"));
     QObject* view = controller.webView();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(waitFor([&]() {
-        return !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&]() { return !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100; }));
     controller.setWebViewHidden(false);
 
     // The page's background fills the window once it has drawn.
