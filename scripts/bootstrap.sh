@@ -24,7 +24,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libssl-dev openssl zlib1g-dev libqrencode-dev
   qtkeychain-qt6-dev libicu-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libzbar-dev
   python3 python3-cryptography
   xvfb xauth iproute2 iputils-ping
   # looking at the window under Xvfb: screenshots (import -window root), clicks, its title

@@ -1,19 +1,20 @@
 #include "app/entry/TanvexMacOSEntry.h"
+#include "platform/webwindow/WebEngineSetup.h"
 #include "shell/AppDelegate.h"
 #include "shell/Application.h"
 #include "shell/ProgramEnvironment.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 // The help-centre pages' windows.
 Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
 
 int main(int argc, char** argv)
 {
-    // The web engine shares the window's graphics context: it is set up before the application.
-    QtWebEngineQuick::initialize();
+    // The web engine shares the window's graphics context: it is set up before the application
+    // (the engine itself is loaded with the first help window).
+    tanvex::platform::webwindow::prepareWebEngine();
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));

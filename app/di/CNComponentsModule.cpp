@@ -26,6 +26,8 @@
 #include "app/ui/servers/countries/ServerCountriesVMImpl.h"
 #include "app/ui/servers/country_servers/CountryServersVMImpl.h"
 #include "app/ui/servers/personal_servers/PersonalServersVMImpl.h"
+#include "app/ui/share/instructions/ShareInstructionsVM.h"
+#include "app/ui/share/viewmodels/ShareVMImpl.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVMImpl.h"
@@ -54,11 +56,13 @@
 #include "common/features/support/messages/SupportRepository.h"
 #include "common/features/vpn/connection/VPNManager.h"
 #include "common/features/vpn/logger/VPNLogger.h"
+#include "common/presentation/accent/AccentManager.h"
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/setup/InitialSetup.h"
 #include "common/presentation/viewmodel/BaseVM.h"
 #include "common/presentation/platform/ExternalBrowser.h"
 #include "common/presentation/snackbar/SnackBarManager.h"
+#include "common/presentation/text/StringsManager.h"
 
 namespace tanvex::app::di {
 
@@ -227,8 +231,36 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              vm->checkLinks();
              return vm;
          }).bind<ui::other_platforms::OtherPlatformsVM>();
-        // 11: ShareVMImpl, also bound as ShareVM
-        // 12: ShareInstructionsVMImpl, also bound as ShareInstructionsVM
+        // The share screen's request carries the component context, its configuration and the
+        // root navigator; the share-instructions pop-up's the component context, its
+        // configuration (a copy, addValue) and the navigator.
+        m.factory<ui::share::ShareVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::ShareArgs>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto accounts = r.get<account::AccountRepository>();
+             auto configStore = r.get<remote_config::ConfigStore>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto support = r.get<support::SupportNavigator>();
+             auto accents = r.get<accent::AccentManager>();
+             auto snackBars = r.get<presentation::SnackBarManager>();
+             auto identity = r.get<utils::AppIdentity>();
+             return presentation::makeViewModel<ui::share::ShareVMImpl>(context, args, navigator, accounts, configStore,
+                                                                        analytics, appUtils, support, accents,
+                                                                        snackBars, identity);
+         }).bind<ui::share::ShareVM>();
+        m.factory<ui::share::ShareInstructionsVMImpl>([](Registry& r) {
+             auto context = r.get<component::ComponentContext>();
+             auto args = r.get<navigation::ShareInstructionsArgs>();
+             auto browser = r.get<presentation::ExternalBrowser>();
+             auto navigator = r.get<navigation::TanvexNavigator>();
+             auto analytics = r.get<tracking::UserActionAnalytics>();
+             auto appUtils = r.get<utils::AppUtils>();
+             auto strings = r.get<presentation::StringsManager>();
+             return presentation::makeViewModel<ui::share::ShareInstructionsVMImpl>(context, args, browser, navigator,
+                                                                                    analytics, appUtils, strings);
+         }).bind<ui::share::ShareInstructionsVM>();
         // The component context, the configuration and the root navigator come with the request.
         m.factory<ui::servers::ServerCountriesVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();

@@ -44,7 +44,7 @@ SimplePopUps::SimplePopUps(Collaborators collaborators) : m_c(std::move(collabor
 
 QR SimplePopUps::qr(const QRArgs& args) const
 {
-    return QR(args.qr, dismissOf<QRArgs>());
+    return QR(args.qr, dismissOf<QRArgs>(), m_c.appUtils);
 }
 
 Success SimplePopUps::success(std::shared_ptr<const SuccessArgs> args) const

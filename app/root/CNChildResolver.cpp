@@ -18,6 +18,8 @@
 #include "app/ui/servers/country_servers/CountryServersVM.h"
 #include "app/ui/servers/personal_servers/PersonalServersVM.h"
 #include "app/ui/settings/SettingsVM.h"
+#include "app/ui/share/instructions/ShareInstructionsVM.h"
+#include "app/ui/share/viewmodels/ShareVM.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVM.h"
@@ -119,6 +121,7 @@ const std::vector<ScreenRow>& screenRows()
                 common::auth::SignUpSetup{.hasAccount = c.hasAccount, .method = c.method});
         }),
         screenWith<SignInArgs, common::auth::SignInVMImpl>(methodOf<SignInArgs>),
+        screen<ShareArgs, ui::share::ShareVM>(),
         screen<ChangeEmailArgs, common::auth::ChangeEmailVMImpl>(),
         screen<ChangePasswordArgs, common::auth::ChangePasswordVMImpl>(),
         screen<ChangePhoneArgs, common::auth::ChangePhoneVMImpl>(),
@@ -216,6 +219,7 @@ const std::vector<PopUpRow>& popUpRows()
             return std::static_pointer_cast<QObject>(r.get<common::auth::DevicesLimitReachedVM>(std::move(p)));
         }),
         registryPopUp<DeviceSignOutArgs, ui::auth::DeviceSignOutVM>(),
+        registryPopUp<ShareInstructionsArgs, ui::share::ShareInstructionsVM>(),
         registryPopUp<LogoutArgs, ui::account::LogoutVM>(),
         contextOnlyPopUp<HasAccountArgs, common::auth::HasAccountVM>(),
         contextOnlyPopUp<SupportNewMessageArgs, ui::support::SupportNewMessageVM>(),

@@ -15,6 +15,8 @@
 #include "app/ui/servers/country_servers/CountryServersVM.h"
 #include "app/ui/servers/personal_servers/PersonalServersVM.h"
 #include "app/ui/settings/SettingsVM.h"
+#include "app/ui/share/instructions/ShareInstructionsVM.h"
+#include "app/ui/share/viewmodels/ShareVM.h"
 #include "app/ui/splash/SplashVM.h"
 #include "app/ui/support/new_message/SupportNewMessageVM.h"
 #include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVM.h"
@@ -128,6 +130,7 @@ const std::vector<Row>& stackRows()
         viewModel<ui::faq::FaqVM>("qrc:/qt/qml/Tanvex/Ui/Faq/FaqScreen.qml"),
         viewModel<ui::support::SupportQuestionnaireVM>(
             "qrc:/qt/qml/Tanvex/App/Ui/Support/Questionnaire/SupportQuestionnaireScreen.qml"),
+        viewModel<ui::share::ShareVM>("qrc:/qt/qml/Tanvex/Ui/Share/ShareScreen.qml"),
     };
     return rows;
 }
@@ -143,6 +146,9 @@ const std::vector<Row>& popUpRows()
             "qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DevicesLimitReachedPopUp.qml",
             "qrc:/qt/qml/Tanvex/Ui/Tv/TVDevicesLimitPopUp.qml"),
         viewModel<ui::auth::DeviceSignOutVM>("qrc:/qt/qml/Tanvex/Ui/Auth/devices_limit/DeviceSignOutPopUp.qml"),
+        record<navigation::QR>("qrc:/qt/qml/Tanvex/Ui/Share/ShareLinkQRPopUp.qml"),
+        viewModel<ui::share::ShareInstructionsVM>(
+            "qrc:/qt/qml/Tanvex/Ui/Share/Instructions/ShareInstructionsPopUp.qml"),
         viewModel<NoInternetVM>("qrc:/qt/qml/Tanvex/App/Widgets/NoInternetPopUp.qml"),
         record<navigation::AlwaysOnVPNBlockingVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/AlwaysOnVPNBlockingPopUp.qml"),
         record<navigation::PermissionDeniedPopUpVM>("qrc:/qt/qml/Tanvex/Ui/Vpn/PermissionDeniedPopUp.qml"),

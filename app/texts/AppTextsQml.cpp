@@ -1,5 +1,6 @@
 #include "app/texts/AppTextsQml.h"
 
+#include "app/texts/TextWithAccents.h"
 #include "app/texts/StyledText.h"
 #include "common/core/app/App.h"
 #include "common/core/di/Registry.h"
@@ -74,6 +75,18 @@ QString AppTextsQml::text(const QVariant& textData, int /*revision*/) const
         return m_resolver.text(textData.value<common::text::TextData>());
     }
     return textData.metaType() == QMetaType::fromType<QString>() ? textData.toString() : QString();
+}
+
+QString AppTextsQml::withAccents(const QString& text, const QString& accents, const QColor& color, int weight) const
+{
+    StyleSpan style;
+    if (color.isValid()) {
+        style.color = color;
+    }
+    if (weight > 0) {
+        style.weight = weight;
+    }
+    return resTextWithAccents(text, accents, style).toHtml();
 }
 
 QString AppTextsQml::emphasised(const QString& text, const QStringList& accents) const

@@ -3,6 +3,7 @@
 #include "app/texts/AppTexts.h"
 #include "common/core/coroutines/CoroutineScope.h"
 
+#include <QColor>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -39,6 +40,10 @@ public:
 
     Q_INVOKABLE QString resource(const QString& key, const QStringList& args = {}, int revision = 0) const;
     Q_INVOKABLE QString text(const QVariant& textData, int revision = 0) const;
+    // Rich text (Text.RichText) of `text` with every phrase of `accents` (see resTextWithAccents)
+    // in `color` and, when above 0, `weight`; every character of the texts is escaped.
+    Q_INVOKABLE QString withAccents(const QString& text, const QString& accents, const QColor& color,
+                                    int weight = 0) const;
     // Rich text (Text.RichText) of `text` with the first occurrence of each accent set semibold,
     // until one does not occur (emphasisedInOrder).
     Q_INVOKABLE QString emphasised(const QString& text, const QStringList& accents) const;

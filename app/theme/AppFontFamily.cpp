@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRawFont>
+#include <QResource>
 
 #include <cmath>
 #include <optional>
@@ -17,6 +18,19 @@ Q_LOGGING_CATEGORY(lcAppFonts, "tanvex.app.fonts")
 namespace tanvex::app {
 
 namespace {
+
+// The bytes of a font file. A resource stored uncompressed is used where it lies, without a copy
+// (compiled-in resources stay for the life of the process, and the font database and the font
+// engines keep the bytes that long); anything else is read into memory.
+QByteArray fontFileBytes(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0) {
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Registers a font resource once per process; none when it cannot be read or used.
 std::optional<AppFontFamily::LoadedFace> load(const FontFace& face)
@@ -29,8 +43,7 @@ std::optional<AppFontFamily::LoadedFace> load(const FontFace& face)
         std::optional<std::pair<QString, QString>> entry;
         const auto& fonts = Res::allFontResources();
         if (const auto* res = fonts.value(face.resource); res && !res->items.empty()) {
-            QFile file(resourceFilePath(res->items.front()));
-            const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            const QByteArray data = fontFileBytes(resourceFilePath(res->items.front()));
             const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
             const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty()) {

@@ -48,6 +48,9 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
             "windows_download_link": web_base + "/web/download/windows",
             "macos_download_link": web_base + "/web/download/macos",
             "macos_intel_download_link": web_base + "/web/download/macos-intel",
+            # The invite page the share screen links to; the app adds the referral parameters
+            # after the page's own.
+            "share": web_base + "/web/invite?campaign=friends",
         },
         "metric_params": {"config_source": "fake_service"},
         "banners": banners(web_base),

@@ -191,6 +191,10 @@ class FakeServiceTest(unittest.TestCase):
                 status, page = self.client.request(links[key])
                 self.assertEqual(status, 200, page)
         self.assertNotIn("tv_download_link", links)
+        # The invite page of the share screen, with a query of its own, served.
+        self.assertTrue(links["share"].endswith("/web/invite?campaign=friends"), links["share"])
+        status, page = self.client.request(links["share"])
+        self.assertEqual(status, 200, page)
 
     def test_configuration_has_a_text_banner_off_line_and_a_served_picture_on_line(self):
         key = self.info["config_authorization_key"]

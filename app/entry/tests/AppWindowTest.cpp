@@ -303,8 +303,47 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
     EXPECT_EQ(menuRow(QStringLiteral("Sign In")), nullptr);
     pause(300);
     shoot(QStringLiteral("window_7_menu_signed_in"));
-    click(find(QStringLiteral("drawerStrip")));
-    EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen() && !drawer->isVisible(); }, 5000));
+
+    // 4b. The share screen from the menu: on the Affiliate tab with the account's code; the
+    //     Referral tab's "Share link" opens the guide, whose copy button then says so; "Share QR
+    //     code" shows the code's panel; back to the main screen. (The fake service's seeded
+    //     invite code holds a digit, so the code check lets both through.)
+    ASSERT_NE(menuRow(QStringLiteral("Invite and get rewards")), nullptr) << "no share row while signed in";
+    click(menuRow(QStringLiteral("Invite and get rewards")));
+    ASSERT_TRUE(waitFor(QStringLiteral("shareScreen"), 10'000)) << "no share screen";
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isDrawerOpen(); }, 5000));
+    pause(1000);
+    shoot(QStringLiteral("window_7b_share_affiliate"));
+    EXPECT_EQ(find(QStringLiteral("shareMainButton"))->property("text").toString(), QStringLiteral("Contact support"));
+    click(find(QStringLiteral("tab0")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return find(QStringLiteral("shareMainButton"))->property("text").toString() == u"Share link"; }, 5000));
+    pause(1000);
+    click(find(QStringLiteral("shareMainButton")));
+    ASSERT_TRUE(waitFor(QStringLiteral("shareInstructionsCopy"), 10'000)) << "no share instructions";
+    pause(600);
+    click(find(QStringLiteral("shareInstructionsCopy")));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return find(QStringLiteral("shareInstructionsCopy"))->property("text").toString() == u"Guide copied"; },
+        5000));
+    pause(600);
+    shoot(QStringLiteral("window_7c_share_instructions"));
+    click(find(QStringLiteral("shareInstructionsClose")));
+    EXPECT_TRUE(processEventsUntil([&] { return rootVM()->popUpObject() == nullptr; }, 5000));
+    pause(600);
+    click(find(QStringLiteral("shareQrButton")));
+    ASSERT_TRUE(waitFor(QStringLiteral("shareQrPanel"), 10'000)) << "no QR panel";
+    pause(800);
+    shoot(QStringLiteral("window_7d_share_qr"));
+    click(find(QStringLiteral("shareQrClose")));
+    EXPECT_TRUE(processEventsUntil([&] { return rootVM()->popUpObject() == nullptr; }, 5000));
+    pause(600);
+    click(findItem(find(QStringLiteral("toolbarLeading")), QStringLiteral("toolbarButton")));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return find(QStringLiteral("shareScreen")) == nullptr && find(QStringLiteral("connectButton")); },
+        10'000))
+        << "back does not lead to the main screen";
+    pause(800);
 
     // 5. Connecting without the tunnel helper: the system-extension pop-up; its e-mail copy says
     //    so in a snackbar above it.

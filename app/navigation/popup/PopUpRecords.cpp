@@ -21,7 +21,8 @@ std::int32_t identityHash(const void* p)
 
 } // namespace
 
-QR::QR(QString qr, Callback onDismiss) : m_qr(std::move(qr)), m_onDismiss(std::move(onDismiss))
+QR::QR(QString qr, Callback onDismiss, std::shared_ptr<common::utils::AppUtils> appUtils)
+    : m_qr(std::move(qr)), m_onDismiss(std::move(onDismiss)), m_appUtils(std::move(appUtils))
 {
 }
 

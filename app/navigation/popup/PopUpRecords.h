@@ -28,6 +28,9 @@
 namespace tanvex::app::ui::support {
 class SupportQuestionnaireVM;
 } // namespace tanvex::app::ui::support
+namespace tanvex::common::utils {
+class AppUtils;
+} // namespace tanvex::common::utils
 
 // A function field hashes by identity and prints as "Callback@<identity>".
 template <>
@@ -43,7 +46,8 @@ namespace tanvex::app::navigation {
 
 using common::presentation::Callback;
 
-// The share link's QR code.
+// The share link's QR code, with the platform utilities that draw it (none: the pop-up takes
+// the registry's).
 class QR final : public common::presentation::PopUpVM {
     Q_GADGET
     QML_VALUE_TYPE(qrPopUp)
@@ -51,10 +55,11 @@ class QR final : public common::presentation::PopUpVM {
 
 public:
     QR() = default;
-    QR(QString qr, Callback onDismiss);
+    QR(QString qr, Callback onDismiss, std::shared_ptr<common::utils::AppUtils> appUtils = nullptr);
 
     [[nodiscard]] const QString& qr() const { return m_qr; }
     [[nodiscard]] const Callback& onDismissCallback() const { return m_onDismiss; }
+    [[nodiscard]] const std::shared_ptr<common::utils::AppUtils>& appUtils() const { return m_appUtils; }
     Q_INVOKABLE void onDismiss() override { m_onDismiss(); }
 
     friend bool operator==(const QR& a, const QR& b) { return a.m_identity == b.m_identity; }
@@ -65,6 +70,7 @@ public:
 private:
     QString m_qr;
     Callback m_onDismiss;
+    std::shared_ptr<common::utils::AppUtils> m_appUtils;
     std::shared_ptr<const int> m_identity = std::make_shared<const int>(0);
 };
 

@@ -81,6 +81,8 @@ public:
         property<QList<common::remote_config::BannerModel>>();
     FakePropertyPtr<std::optional<common::remote_config::MainCohort>> cohort =
         property<std::optional<common::remote_config::MainCohort>>(std::nullopt);
+    // Links under keys that name no link type ("share", say), answered by appLink.
+    QMap<QString, QString> keyedLinks;
 
     [[nodiscard]] MutableProperty<std::optional<QString>> appCastUrl() const override
     {
@@ -110,9 +112,12 @@ public:
     }
     [[nodiscard]] Property<QStringList> remoteImages() const override { return property<QStringList>(); }
     [[nodiscard]] Property<bool> white() const override { return property<bool>(false); }
-    // The entry of `links` whose link type has the key.
+    // The entry of `keyedLinks` under the key, else the entry of `links` whose link type has it.
     [[nodiscard]] co::Task<std::optional<QString>> appLink(QString key) const override
     {
+        if (const auto it = keyedLinks.constFind(key); it != keyedLinks.constEnd()) {
+            co_return *it;
+        }
         const std::optional<common::remote_config::LinkType> type = common::remote_config::linkTypeForId(key);
         co_return type ? links->value.value().value(*type) : std::nullopt;
     }
@@ -353,6 +358,9 @@ class FakeExternalBrowser final : public common::presentation::ExternalBrowser {
 public:
     QStringList urls;
     QStringList settingsPages;
+    // The texts handed to the sharing picker, and whether a picker opens for them.
+    QStringList shared;
+    bool sharingPicker = true;
 
     void finish() override {}
     bool openUrl(const QString& url) override
@@ -367,7 +375,11 @@ public:
     }
     bool openMail(const QString&, const QString&) override { return true; }
     void openSettings(const QString& page) override { settingsPages.append(page); }
-    bool openSharing(const QString&) override { return true; }
+    bool openSharing(const QString& text) override
+    {
+        shared.append(text);
+        return sharingPicker;
+    }
 };
 
 // Records the support requests.
@@ -375,6 +387,7 @@ class FakeSupportNavigator final : public common::support::SupportNavigator {
 public:
     int supportOpened = 0;
     int emailOpened = 0;
+    int affiliateSupportOpened = 0;
     QList<QStringList> tickets;
 
     co::Task<void> navigateToSupport(std::optional<common::questionnaire::SupportQuestionRequest>) override
@@ -382,7 +395,11 @@ public:
         ++supportOpened;
         co_return;
     }
-    co::Task<void> navigateToAffiliateSupport() override { co_return; }
+    co::Task<void> navigateToAffiliateSupport() override
+    {
+        ++affiliateSupportOpened;
+        co_return;
+    }
     co::Task<void> createAndOpenNewTicket(QStringList extraTags, std::optional<QString>) override
     {
         tickets.append(extraTags);

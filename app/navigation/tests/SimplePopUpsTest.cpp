@@ -62,6 +62,7 @@ TEST_F(SimplePopUpsTest, OnDismissClosesOnlyThePopUpOfItsOwnClass)
 {
     QR qr = popUps().qr(QRArgs("https://invite"));
     EXPECT_EQ(qr.qr(), "https://invite");
+    EXPECT_EQ(qr.appUtils(), appUtils) << "the code is drawn by the platform utilities";
     show(std::make_shared<const QRArgs>("https://invite"));
     show(ReconnectReminderArgs::instance());
     qr.onDismiss();

@@ -1,5 +1,6 @@
 #include "app/theme/accent/AccentGeometry.h"
 
+#include "app/texts/TextWithAccents.h"
 #include "common/presentation/theme/AppColors.h"
 
 #include <algorithm>
@@ -65,23 +66,6 @@ QPoint bubblePosition(QPointF targetTopLeftPx, QSizeF targetSizeDp, AccentPlacem
     return {x, y};
 }
 
-StyledText textWithAccents(const QString& text, const QString& accents, const StyleSpan& style)
-{
-    StyledText out{text, {}};
-    for (const QString& passage : accents.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (passage.trimmed().isEmpty()) {
-            continue;
-        }
-        for (qsizetype at = text.indexOf(passage); at >= 0; at = text.indexOf(passage, at + passage.size())) {
-            StyleSpan span = style;
-            span.start = at;
-            span.length = passage.size();
-            out.spans.push_back(span);
-        }
-    }
-    return out;
-}
-
 } // namespace tanvex::app::accent
 
 namespace tanvex::app {
@@ -110,9 +94,9 @@ QPoint AccentGeometry::bubblePosition(QPointF targetTopLeft, QSizeF targetSize, 
 
 QString AccentGeometry::accentedHtml(const QString& text, const QString& accents) const
 {
-    return accent::textWithAccents(text, accents,
-                                   StyleSpan{.weight = 600,
-                                             .color = common::presentation::AppColors::Default.text1.toQColor()})
+    return resTextWithAccents(text, accents,
+                              StyleSpan{.weight = 600,
+                                        .color = common::presentation::AppColors::Default.text1.toQColor()})
         .toHtml();
 }
 

@@ -48,9 +48,6 @@ inline constexpr int kFadeMs = 300;
 [[nodiscard]] QPoint bubblePosition(QPointF targetTopLeftPx, QSizeF targetSizeDp, AccentPlacement::Value placement,
                                     double tailTopPx, QSizeF bubbleSizePx, double overlayWidthPx, double density);
 
-// `text` with every occurrence of every comma-separated passage of `accents` in `style`.
-[[nodiscard]] StyledText textWithAccents(const QString& text, const QString& accents, const StyleSpan& style);
-
 } // namespace accent
 
 // The rules above for QML, as the singleton `AccentGeometry` (density 1: QML works in dp).

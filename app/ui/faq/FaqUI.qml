@@ -38,8 +38,15 @@ AppVerticalLayout {
             id: list
             objectName: "faqList"
             required property paddingValues innerPadding
+            // The bars' heights as the list's own space: it starts under them and scrolls
+            // beneath. They are measured after the list is made, so until the user scrolls it
+            // is kept at its start when they change.
             topMargin: innerPadding.top
             bottomMargin: innerPadding.bottom + 16
+            property bool userMoved: false
+            onMovementStarted: userMoved = true
+            onTopMarginChanged: if (!userMoved) contentY = originY - topMargin
+            onOriginYChanged: if (!userMoved) contentY = originY - topMargin
             boundsBehavior: Flickable.StopAtBounds
             model: root.shownItems
             delegate: FaqItemUI {

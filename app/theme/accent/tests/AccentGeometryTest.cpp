@@ -1,3 +1,4 @@
+#include "app/texts/TextWithAccents.h"
 #include "app/theme/accent/AccentGeometry.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,14 @@ TEST(AccentGeometryTest, BubbleWidthAndClamping)
 TEST(AccentGeometryTest, AccentsHighlightEveryOccurrenceOfEveryPassage)
 {
     const StyleSpan style{.weight = 600};
-    const auto t = textWithAccents("A: one. B: two. A: three.", "A:,B:,missing", style);
+    const auto t = resTextWithAccents("A: one. B: two. A: three.", "A:,B:,missing", style);
     ASSERT_EQ(t.spans.size(), 3U);
     EXPECT_EQ(t.spans[0].start, 0);
     EXPECT_EQ(t.spans[1].start, 16);
     EXPECT_EQ(t.spans[2].start, 8);
-    EXPECT_TRUE(textWithAccents("A: <b>", " ", style).spans.empty());
-    EXPECT_EQ(textWithAccents("A: <b>", "A:", style).toHtml(), "<span style=\"font-weight:600\">A:</span> &lt;b&gt;");
+    EXPECT_TRUE(resTextWithAccents("A: <b>", " ", style).spans.empty());
+    EXPECT_EQ(resTextWithAccents("A: <b>", "A:", style).toHtml(),
+              "<span style=\"font-weight:600\">A:</span> &lt;b&gt;");
 }
 
 } // namespace

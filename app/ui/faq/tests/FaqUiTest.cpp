@@ -60,7 +60,16 @@ protected:
     {
         servers::testing::useIdentity(false);
         vm = common::presentation::makeViewModel<RecordingVM>();
-        scene = std::make_unique<servers::testing::ServersScene>(*clock, QSize(400, 800));
+        ASSERT_TRUE(loadScene(R"(import QtQuick
+            import Tanvex.Ui.Faq
+            Item { FaqScreen { objectName: "faq"; anchors.fill: parent; vm: faqVm } })"));
+        (void)scene->settledGrab();
+    }
+    // A new scene of `qml` at `size` with the view model as `faqVm`.
+    bool loadScene(const QByteArray& qml, QSize size = QSize(400, 800))
+    {
+        scene.reset();
+        scene = std::make_unique<servers::testing::ServersScene>(*clock, size);
         // The catalogue's English texts; a key it lacks has none.
         static const QHash<QString, QString> english = [] {
             QHash<QString, QString> table;
@@ -74,10 +83,7 @@ protected:
                                     return common::utils::formatTemplate(english.value(k), args);
                                 }));
         scene->expose(QStringLiteral("faqVm"), vm.get());
-        ASSERT_TRUE(scene->load(R"(import QtQuick
-            import Tanvex.Ui.Faq
-            Item { FaqScreen { objectName: "faq"; anchors.fill: parent; vm: faqVm } })"));
-        (void)scene->settledGrab();
+        return scene->load(qml);
     }
     void TearDown() override
     {
@@ -192,6 +198,28 @@ TEST_F(FaqUiTest, AnOpenRowScrolledAwayAndBackIsStillOpen)
     ASSERT_NE(row(0), nullptr);
     EXPECT_TRUE(isOpen(row(0)));
     EXPECT_FALSE(isOpen(row(1)));
+}
+
+TEST_F(FaqUiTest, AListLongerThanTheScreenStartsUnderTheToolbarWhenTheScreenIsSizedLate)
+{
+    // As in the window's stack: made at no size, its questions first, then sized; the bars are
+    // measured only then. The questions are longer than the screen.
+    ASSERT_TRUE(loadScene(R"(import QtQuick
+        import Tanvex.Ui.Faq
+        Item { id: top; property bool ready: false; property bool sized: false
+               FaqUI { objectName: "faq"; uiState: top.ready ? faqVm.state : null
+                       width: top.sized ? parent.width : 0; height: top.sized ? parent.height : 0 } })",
+                          QSize(400, 500)));
+    (void)scene->settledGrab();
+    scene->scene().root()->setProperty("ready", true);
+    (void)scene->settledGrab();
+    scene->scene().root()->setProperty("sized", true);
+    (void)scene->settledGrab();
+    QQuickItem* bar = scene->find(QStringLiteral("toolbarBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_DOUBLE_EQ(row(0)->mapToScene({0, 0}).y(), bar->mapToScene({0, bar->height()}).y());
+    scene->save(scene->settledGrab(), QStringLiteral("faq_sized_late.png"));
 }
 
 } // namespace

@@ -326,8 +326,7 @@ void DataImageWithBrush::updatePolish()
         update();
     }
     setStatus(Status::Loading, source);
-    m_loadJob = m_scope->launch([this, loader = m_services.loader, shown, boxPixels,
-                                 dpr]() -> coroutines::Task<void> {
+    m_loadJob = m_scope->launch([this, loader = m_services.loader, shown, boxPixels, dpr]() -> coroutines::Task<void> {
         Result<QImage> image = co_await loader->load(shown, CachePolicy::Enabled, CachePolicy::Enabled, boxPixels);
         if (!image) {
             fail(image.error().message);
@@ -343,9 +342,8 @@ void DataImageWithBrush::updatePolish()
 
 void DataImageWithBrush::fail(const QString& why)
 {
-    const QString source = m_data ? describeRequest(imageToShow(*m_data, m_language, m_overrideAddress,
-                                                                m_overrideEnabled))
-                                  : QString();
+    const QString source =
+        m_data ? describeRequest(imageToShow(*m_data, m_language, m_overrideAddress, m_overrideEnabled)) : QString();
     m_picture = QImage();
     if (m_loggedFailure != source) {
         m_loggedFailure = source;
@@ -434,7 +432,7 @@ void DataImageWithBrush::paint(QPainter* painter)
     // The drawing layer: scaled about the box's centre, then moved.
     const auto drawPicture = [&](QPainter& p) {
         p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth());
         p.translate(box.center() + m_layerTranslation);
         p.scale(m_layerScale * m_iconScale, m_layerScale * m_iconScale);
         p.translate(-box.center());

@@ -39,7 +39,8 @@ struct DataImageServices {
 // `contentScale` and placed by the two biases (-1 start, 0 centre, 1 end; top centre by
 // default), then moved by the drawing layer (`layerScale` about the centre, `layerTranslation`)
 // and cut to the box, or to the circle inside it with `clipToCircle`, or to the box with rounded
-// corners of `cornerRadius`.
+// corners of `cornerRadius`. With `smooth` false a scaled picture keeps its hard pixel edges (a
+// QR code, say).
 //   DataImageWithBrush { width: 24; height: 24; imageData: tab.image; tintBrush: gradient }
 // While a picture loads or when it fails the element draws nothing; a failure is logged once
 // for each value. Painted on the CPU, so it needs no shader effects.

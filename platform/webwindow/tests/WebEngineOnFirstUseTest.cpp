@@ -1,0 +1,112 @@
+// The program's own web-engine setup (prepareWebEngine, no QtWebEngineQuick::initialize): the
+// engine's library stays out of the process until the first web window, which then loads and
+// draws its page. Its own executable, so nothing else has loaded the engine before.
+#include "platform/webwindow/WebEngineSetup.h"
+#include "platform/webwindow/WebWindowController.h"
+
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "tests/support/TestOutput.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <link.h>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
+
+using tanvex::platform::webwindow::WebWindowController;
+
+namespace {
+
+// Set up as the program does, before the test main makes its application.
+const bool webEngineReady = []() {
+    if (geteuid() == 0) {
+        // Chromium's sandbox refuses root (CI runs as root).
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    tanvex::platform::webwindow::prepareWebEngine();
+    return true;
+}();
+
+// Whether a shared library whose file name holds `name` is loaded in this process.
+bool libraryLoaded(const char* name)
+{
+    struct Search {
+        const char* name;
+        bool found;
+    } search{name, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, s->name) != nullptr) {
+                s->found = true;
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+template <class P>
+bool waitFor(P done, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+TEST(WebEngineOnFirstUseTest, TheFirstWebWindowLoadsTheEngineAndDrawsItsPage)
+{
+    ASSERT_TRUE(webEngineReady);
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs an X display (runs under xvfb-run)";
+    }
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_EQ(QQuickWindow::graphicsApi(), QSGRendererInterface::OpenGL);
+
+    tanvex::common::coroutines::ScopedVirtualClock clock;
+    tanvex::common::coroutines::OwnedScope scope;
+    WebWindowController controller{nullptr, nullptr, *scope};
+    EXPECT_FALSE(libraryLoaded("libQt6WebEngineCore"));
+
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("help.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body style='margin:0;background:#1e90ff'><h1>Help</h1></body></html>");
+    page.close();
+    controller.show(QUrl::fromLocalFile(page.fileName()).toString());
+    QQuickWindow* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(libraryLoaded("libQt6WebEngineCore"));
+    QObject* view = controller.webView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitFor(
+        [&]() { return !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100; }));
+    controller.setWebViewHidden(false);
+
+    // The page's background fills the window once it has drawn.
+    QImage picture;
+    const QPoint inside(window->width() / 2, window->height() - 20);
+    EXPECT_TRUE(waitFor([&]() {
+        picture = window->grabWindow();
+        return !picture.isNull() && picture.pixelColor(inside) == QColor(0x1e, 0x90, 0xff);
+    }));
+    EXPECT_TRUE(picture.save(tanvex::tests::testOutputPath(QStringLiteral("web_window_first_use.png"))));
+}
+
+} // namespace
