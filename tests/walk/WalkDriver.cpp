@@ -134,9 +134,7 @@ private:
         QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
         require(signIn, "no sign-in row in the menu while signed out");
         click(signIn);
-        require(until([&] { return find(QStringLiteral("authTabs")); }), "no sign-in form");
-        require(until([&] { return !drawerOpen(); }), "the menu stays open over the sign-in form");
-        settle();
+        requireSignInForm();
         QQuickItem* tabs = find(QStringLiteral("authTabs"));
         QQuickItem* emailTab = findIn(tabs, QStringLiteral("tab1"));
         require(emailTab, "no e-mail tab");
@@ -420,8 +418,7 @@ private:
         step(QStringLiteral("6 signed in again, the countries screen shows the stored list"));
         openMenu();
         click(menuRow(QStringLiteral("SignIn")));
-        require(until([&] { return find(QStringLiteral("authTabs")) && !drawerOpen(); }), "no sign-in form");
-        settle();
+        requireSignInForm();
         click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
         require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field");
         settle();
@@ -507,6 +504,17 @@ private:
         require(!menuRow(QStringLiteral("Account")), "the menu offers the account while signed out");
         shoot(picture);
         closeMenu();
+    }
+
+    // The sign-in form in place: the menu closed and the main screen beneath it gone, so that
+    // its slide has ended and a click reaches the form.
+    void requireSignInForm()
+    {
+        require(until([&] { return find(QStringLiteral("authTabs")); }), "no sign-in form");
+        require(until([&] { return !drawerOpen(); }), "the menu stays open over the sign-in form");
+        require(until([&] { return !find(QStringLiteral("connectButton")); }),
+                "the main screen stays visible under the sign-in form");
+        settle();
     }
 
     QQuickItem* accountButton() const
