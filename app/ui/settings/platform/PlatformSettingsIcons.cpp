@@ -7,23 +7,27 @@
 
 namespace tanvex::app::ui::settings {
 
+common::images::ImageData svgIconPicture(const QString& resource)
+{
+    // Drawn at four times the icons' 24 × 24, so that it stays sharp on dense screens.
+    QSvgRenderer svg(resource);
+    QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const auto* data = reinterpret_cast<const std::int8_t*>(png.constData());
+    return common::images::ImageData(common::images::ImageBytes{{data, data + png.size()}});
+}
+
 const common::images::ImageData& PlatformSettingsIcons::powerIcon()
 {
-    // Drawn at four times its size, so that it stays sharp on dense screens.
-    static const common::images::ImageData icon = [] {
-        QSvgRenderer svg(QStringLiteral(":/tanvex/settings/platform/icons/power.svg"));
-        QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        svg.render(&painter);
-        painter.end();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        const auto* data = reinterpret_cast<const std::int8_t*>(png.constData());
-        return common::images::ImageData(common::images::ImageBytes{{data, data + png.size()}});
-    }();
+    static const common::images::ImageData icon =
+        svgIconPicture(QStringLiteral(":/tanvex/settings/platform/icons/power.svg"));
     return icon;
 }
 

@@ -8,6 +8,10 @@
 
 namespace tanvex::app::ui::settings {
 
+// The Material icon SVG at `resource` as a picture of 96 × 96 pixels (an empty one when it cannot
+// be read).
+[[nodiscard]] common::images::ImageData svgIconPicture(const QString& resource);
+
 // The pictures of the platform's settings rows, for QML.
 class PlatformSettingsIcons : public QObject {
     Q_OBJECT
