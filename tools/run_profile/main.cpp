@@ -8,6 +8,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
+#include "common/core/tracking/analytics/AnalyticsManagerImpl.h"
 #include "common/di/keys/IpLookupKeys.h"
 #include "common/features/servers/repository/ServersKeys.h"
 #include "common/features/support/desk/SupportDeskKeys.h"
@@ -47,6 +48,12 @@ Task<QString> write(QJsonObject service)
     using namespace tanvex::common;
     auto layer = settings::ObservableSettings::standard();
     auto store = std::make_shared<settings::SettingsStoreImpl>(layer);
+    // Each start of the fake service takes new ports: a main configuration cached from an earlier
+    // run names the old ones (its domains and links win over the ones written below), and so does
+    // the tracking host that last took an event. Both are dropped; the program fetches the
+    // configuration again from this run's domains.
+    co_await store->set(remote_config::ConfigKeys::MainConfig(), std::nullopt);
+    co_await store->set(tracking::AnalyticsManagerImpl::PreferredMetricHost(), std::nullopt);
     co_await store->set(settings::WWKeys::ApiDomains(), strings(service.value(QStringLiteral("api_domains"))));
     co_await store->set(settings::WWKeys::ApiDomainsMtls(), strings(service.value(QStringLiteral("mtls_domains"))));
     co_await store->set(settings::WWKeys::TrackingDomains(),

@@ -4,11 +4,7 @@
 #include "app/navigation/Push.h"
 #include "app/navigation/screen/args/SettingsArgs.h"
 #include "app/texts/AppTexts.h"
-
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
+#include "app/ui/settings/platform/PlatformSettingsIcons.h"
 
 namespace tanvex::app::ui::settings {
 
@@ -57,21 +53,8 @@ QVariant SettingsIcons::optimal()
 
 const common::images::ImageData& SettingsIcons::webIcon()
 {
-    // Drawn at four times its size, so that it stays sharp on dense screens.
-    static const common::images::ImageData icon = [] {
-        QSvgRenderer svg(QStringLiteral(":/tanvex/icons/material/round/web.svg"));
-        QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        svg.render(&painter);
-        painter.end();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        const auto* data = reinterpret_cast<const std::int8_t*>(png.constData());
-        return common::images::ImageData(common::images::ImageBytes{{data, data + png.size()}});
-    }();
+    static const common::images::ImageData icon =
+        svgIconPicture(QStringLiteral(":/tanvex/icons/material/round/web.svg"));
     return icon;
 }
 

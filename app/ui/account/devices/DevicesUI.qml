@@ -20,8 +20,15 @@ AppVerticalLayout {
             id: list
             objectName: "devicesList"
             required property paddingValues innerPadding
+            // The bars' heights as the list's own space: it starts under them and scrolls
+            // beneath. They are measured after the list is made, so until the user scrolls it
+            // is kept at its start when they change.
             topMargin: innerPadding.top
             bottomMargin: innerPadding.bottom
+            property bool userMoved: false
+            onMovementStarted: userMoved = true
+            onTopMarginChanged: if (!userMoved) contentY = originY - topMargin
+            onOriginYChanged: if (!userMoved) contentY = originY - topMargin
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             model: DevicesListModel {

@@ -346,6 +346,33 @@ TEST_F(DevicesQml, ARemovedRowFadesOutAndTheRowsBelowMoveUp)
     EXPECT_EQ(deviceRows().size(), 3);
 }
 
+TEST_F(DevicesQml, AListLongerThanTheScreenStartsUnderTheToolbarWhenTheScreenIsSizedLate)
+{
+    // As in the window's stack: made at no size, its devices first, then sized; the bars are
+    // measured only then. The rows are longer than the screen.
+    auto vm = makeViewModel<DevicesVM::Preview>(context, DevicesState::Mode::Profile);
+    open({390, 260}, QStringLiteral("devicesVM"), vm.get(), R"(import QtQuick
+        import Tanvex.Ui.Account.Devices
+        Item { id: top; property bool ready: false; property bool sized: false
+               DevicesUI { devicesState: top.ready ? devicesVM.state : null
+                           width: top.sized ? parent.width : 0; height: top.sized ? parent.height : 0 } })");
+    (void)view->settledGrab();
+    view->scene().root()->setProperty("ready", true);
+    (void)view->settledGrab();
+    view->scene().root()->setProperty("sized", true);
+    const QImage image = view->settledGrab();
+    view->save(image, "devices_sized_late.png");
+    QQuickItem* bar = view->find(QStringLiteral("toolbarBar"));
+    QQuickItem* list = view->find(QStringLiteral("devicesList"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->property("contentHeight").toDouble(), list->height() - list->property("topMargin").toDouble())
+        << "the rows do not fit";
+    auto* header = list->property("headerItem").value<QQuickItem*>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_DOUBLE_EQ(header->mapToScene({0, 0}).y(), bar->mapToScene({0, bar->height()}).y());
+}
+
 TEST(DevicesListModelTest, ANewListArrivesAsTheChangesOfItsRows)
 {
     using Device = DevicesState::Device;

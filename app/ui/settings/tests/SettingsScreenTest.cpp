@@ -2,6 +2,8 @@
 #include "app/ui/main/pop_ups/testing/PopUpsTesting.h"
 #include "app/ui/menu/testing/ScreenScene.h"
 #include "app/ui/settings/SettingsState.h"
+#include "app/ui/settings/platform/PlatformSettingsIcons.h"
+#include "app/ui/settings/platform/PlatformSettingsVM.h"
 #include "common/presentation/images/ImageData.h"
 #include "common/presentation/theme/AppColors.h"
 
@@ -15,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Settings_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Settings_PlatformPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Account_Account_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_LayoutPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_App_WidgetsPlugin)
@@ -156,6 +159,89 @@ TEST_F(SettingsScreenTest, HiddenOptionsLeaveOnlyThePlatformRowsAndLetTheFocusGo
     scene->save(scene->grab(), QStringLiteral("settings_options_hidden.png"));
     EXPECT_EQ(rows(), QStringList{"platform"});
     EXPECT_FALSE(scene->find("screen")->hasActiveFocus());
+}
+
+// The screen with the platform's real rows below the two switches.
+class SettingsPlatformRowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene->engine().rootContext()->setContextProperty("settingsState", QVariant::fromValue(stateOf(true, false)));
+        scene->engine().rootContext()->setContextProperty("platformVM", PlatformSettingsVMTest::instance().get());
+        ASSERT_TRUE(scene->load(R"(import QtQuick
+            import Tanvex.Ui.Settings
+            import Tanvex.Ui.Settings.Platform
+            SettingsUI {
+                uiState: settingsState
+                platformItems: Component { PlatformSettingsItems { vm: platformVM } }
+            })"))
+            << scene->errors().toStdString();
+        scene.settle(*clock);
+    }
+    [[nodiscard]] static QQuickItem* part(QQuickItem* row, const char* name)
+    {
+        return row->findChild<QQuickItem*>(name);
+    }
+
+    common::coroutines::ScopedVirtualClock clock;
+    std::shared_ptr<const app::testing::PlatformIdentity> identity =
+        app::testing::useIdentity(common::utils::Platform::MacOS);
+    menu::testing::ScreenScene scene{QSize(400, 700)};
+};
+
+TEST_F(SettingsPlatformRowTest, TheRunOnStartUpRowLooksLikeTheWebsitesRow)
+{
+    const QImage shot = scene->grab();
+    scene->save(shot, QStringLiteral("settings_platform_row.png"));
+    QQuickItem* websites = scene->find("showWebsitesRow");
+    QQuickItem* startUp = scene->find("runOnStartUpRow");
+    ASSERT_NE(startUp, nullptr);
+    EXPECT_EQ(part(startUp, "settingsItemTitle")->property("text").toString(), QStringLiteral("Run on Startup"));
+
+    // The same badge; the power icon 8 dp in, the web icon 6 dp in.
+    EXPECT_EQ(part(startUp, "settingsItemBadge")->size(), part(websites, "settingsItemBadge")->size());
+    EXPECT_EQ(part(startUp, "settingsItemBadge")->property("color"),
+              part(websites, "settingsItemBadge")->property("color"));
+    EXPECT_EQ(part(startUp, "settingsItemIcon")->size(), QSizeF(20, 20));
+    EXPECT_EQ(part(startUp, "settingsItemIcon")->property("imageData"), PlatformSettingsIcons::power());
+
+    // The same text sizes and colours.
+    for (const char* text : {"settingsItemTitle", "settingsItemDescription"}) {
+        EXPECT_EQ(part(startUp, text)->property("font").value<QFont>().pixelSize(),
+                  part(websites, text)->property("font").value<QFont>().pixelSize())
+            << text;
+        EXPECT_EQ(part(startUp, text)->property("color"), part(websites, text)->property("color")) << text;
+    }
+
+    // The same background, and the same off switch on it, pixel for pixel.
+    const auto pixelAt = [&](QQuickItem* row, QPointF at) {
+        const QPointF p = row->mapToScene(at);
+        return shot.pixelColor(int(p.x()), int(p.y()));
+    };
+    EXPECT_EQ(pixelAt(startUp, {startUp->width() / 2, 4}), pixelAt(websites, {websites->width() / 2, 4}));
+    EXPECT_EQ(pixelAt(startUp, {2, startUp->height() / 2}), pixelAt(websites, {2, websites->height() / 2}));
+    const QRectF onStartUp = menu::testing::ScreenScene::sceneRect(scene->find("runOnStartUpSwitch"));
+    const QRectF onWebsites = menu::testing::ScreenScene::sceneRect(scene->find("showWebsitesSwitch"));
+    ASSERT_EQ(onStartUp.size(), onWebsites.size());
+    EXPECT_EQ(shot.copy(onStartUp.toRect()), shot.copy(onWebsites.toRect()))
+        << "the off track shows as on the other row";
+
+    // The platform row opens its group: round top, square bottom.
+    EXPECT_TRUE(startUp->property("isFirst").toBool());
+    EXPECT_FALSE(startUp->property("isLast").toBool());
+}
+
+TEST(PlatformSettingsIconsTest, ThePowerIconIsDrawnOnceAsABlackPicture)
+{
+    const common::images::ImageData& icon = PlatformSettingsIcons::powerIcon();
+    ASSERT_TRUE(std::holds_alternative<common::images::ImageBytes>(icon));
+    const auto& bytes = std::get<common::images::ImageBytes>(icon).bytes;
+    const QImage image =
+        QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    ASSERT_EQ(image.size(), QSize(96, 96));
+    EXPECT_EQ(image.pixelColor(48, 60), QColor(Qt::black)) << "the plug's body";
+    EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0) << "the corner stays clear";
+    EXPECT_EQ(&PlatformSettingsIcons::powerIcon(), &icon);
 }
 
 // One row on its own, in the forms the settings use.

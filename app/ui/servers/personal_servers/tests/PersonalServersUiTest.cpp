@@ -63,5 +63,40 @@ TEST(PersonalServersUiTest, RowsWithTheirExpiryDates)
     }
 }
 
+TEST(PersonalServersUiTest, AListLongerThanTheScreenStartsUnderTheToolbarWhenTheScreenIsSizedLate)
+{
+    testing::ScreensBed bed;
+    QList<testing::PersonalServerBundleModel> servers;
+    QList<ServerOptionItem> items;
+    for (int i = 0; i < 6; ++i) {
+        servers.append(testing::personalServer(QStringLiteral("p%1").arg(i), "NL", "Amsterdam", "2031-02-03 10:00:00"));
+        items.append(toPersonalServerItem(servers.last(), TextString{"Amsterdam"}));
+        bed.catalogue->servers.append(servers.last().model);
+    }
+    bed.catalogue->personal.setValue(servers);
+    auto vm = bed.open<PersonalServersVM>(std::make_shared<const navigation::PersonalServersArgs>(items));
+
+    // As in the window's stack: made at no size, then sized; the bars are measured only then.
+    testing::ServersScene scene(*bed.clock, QSize(400, 300));
+    scene.expose("personalVm", vm.get());
+    ASSERT_TRUE(scene.load(R"(import QtQuick
+        import Tanvex.Ui.Servers.PersonalServers
+        Item { id: top; property bool sized: false
+               PersonalServersScreen { vm: personalVm
+                   width: top.sized ? parent.width : 0; height: top.sized ? parent.height : 0 } })"));
+    (void)scene.settledGrab();
+    scene.scene().root()->setProperty("sized", true);
+    const QImage image = scene.settledGrab();
+    scene.save(image, QStringLiteral("personal_servers_sized_late.png"));
+    QQuickItem* bar = scene.find("toolbarBar");
+    QQuickItem* list = scene.find("personalServersList");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->property("contentHeight").toDouble(), list->height() - list->property("topMargin").toDouble())
+        << "the rows do not fit";
+    EXPECT_DOUBLE_EQ(scene.find("personalServersHeader")->mapToScene({0, 0}).y(),
+                     bar->mapToScene({0, bar->height()}).y());
+}
+
 } // namespace
 } // namespace tanvex::app::ui::servers
