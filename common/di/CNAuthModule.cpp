@@ -25,9 +25,10 @@ namespace {
 using auth::AuthFlowDependencies;
 using presentation::makeViewModel;
 
-// The collaborators every change form takes after its dependencies and context, in order.
-template <class VM>
-std::shared_ptr<VM> changeForm(Registry& r)
+// The collaborators every sign-in, sign-up and change form takes after what is its own (`lead`:
+// the login kind, the set-up record, or nothing), in order.
+template <class VM, class... Lead>
+std::shared_ptr<VM> authForm(Registry& r, const Lead&... lead)
 {
     auto deps = r.get<AuthFlowDependencies>();
     auto context = r.get<component::ComponentContext>();
@@ -38,7 +39,7 @@ std::shared_ptr<VM> changeForm(Registry& r)
     auto configs = r.get<remote_config::ConfigStore>();
     auto support = r.get<support::SupportNavigator>();
     auto snackBar = r.get<presentation::SnackBarManager>();
-    return makeViewModel<VM>(deps, context, checker, account, loading, tracking, configs, support, snackBar);
+    return makeViewModel<VM>(lead..., deps, context, checker, account, loading, tracking, configs, support, snackBar);
 }
 
 } // namespace
@@ -46,34 +47,10 @@ std::shared_ptr<VM> changeForm(Registry& r)
 const std::shared_ptr<const Module>& cnAuthModule()
 {
     static const auto module = Module::create([](Module& m) {
-        m.factory<auth::SignInVMImpl>([](Registry& r) {
-            const auto method = r.get<account::AuthMethod>();
-            auto deps = r.get<AuthFlowDependencies>();
-            auto context = r.get<component::ComponentContext>();
-            auto validator = r.get<utils::AuthFormsChecker>();
-            auto account = r.get<account::AccountRepository>();
-            auto loading = r.get<utils::LoadingIndicationManager>();
-            auto tracking = r.get<tracking::UserActionAnalytics>();
-            auto configs = r.get<remote_config::ConfigStore>();
-            auto support = r.get<support::SupportNavigator>();
-            auto snackBar = r.get<presentation::SnackBarManager>();
-            return makeViewModel<auth::SignInVMImpl>(*method, deps, context, validator, account, loading, tracking,
-                                                     configs, support, snackBar);
-        });
-        m.factory<auth::SignUpVMImpl>([](Registry& r) {
-            const auto setup = r.get<auth::SignUpSetup>();
-            auto deps = r.get<AuthFlowDependencies>();
-            auto context = r.get<component::ComponentContext>();
-            auto validator = r.get<utils::AuthFormsChecker>();
-            auto account = r.get<account::AccountRepository>();
-            auto loading = r.get<utils::LoadingIndicationManager>();
-            auto tracking = r.get<tracking::UserActionAnalytics>();
-            auto configs = r.get<remote_config::ConfigStore>();
-            auto support = r.get<support::SupportNavigator>();
-            auto snackBar = r.get<presentation::SnackBarManager>();
-            return makeViewModel<auth::SignUpVMImpl>(*setup, deps, context, validator, account, loading, tracking,
-                                                     configs, support, snackBar);
-        });
+        m.factory<auth::SignInVMImpl>(
+            [](Registry& r) { return authForm<auth::SignInVMImpl>(r, *r.get<account::AuthMethod>()); });
+        m.factory<auth::SignUpVMImpl>(
+            [](Registry& r) { return authForm<auth::SignUpVMImpl>(r, *r.get<auth::SignUpSetup>()); });
         m.factory<auth::RestoreVMImpl>([](Registry& r) {
             const auto method = r.get<account::AuthMethod>();
             auto deps = r.get<AuthFlowDependencies>();
@@ -117,9 +94,9 @@ const std::shared_ptr<const Module>& cnAuthModule()
             return makeViewModel<auth::RestoreNewPasswordVMImpl>(deps, context, validator, account, manager, loading,
                                                                  tracking, configs, support, snackBar);
         });
-        m.factory<auth::ChangeEmailVMImpl>([](Registry& r) { return changeForm<auth::ChangeEmailVMImpl>(r); });
-        m.factory<auth::ChangePhoneVMImpl>([](Registry& r) { return changeForm<auth::ChangePhoneVMImpl>(r); });
-        m.factory<auth::ChangePasswordVMImpl>([](Registry& r) { return changeForm<auth::ChangePasswordVMImpl>(r); });
+        m.factory<auth::ChangeEmailVMImpl>([](Registry& r) { return authForm<auth::ChangeEmailVMImpl>(r); });
+        m.factory<auth::ChangePhoneVMImpl>([](Registry& r) { return authForm<auth::ChangePhoneVMImpl>(r); });
+        m.factory<auth::ChangePasswordVMImpl>([](Registry& r) { return authForm<auth::ChangePasswordVMImpl>(r); });
         m.factory<auth::HasAccountVMImpl>([](Registry& r) {
              auto context = r.get<component::ComponentContext>();
              auto deps = r.get<AuthFlowDependencies>();
