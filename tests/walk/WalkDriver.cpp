@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -76,11 +77,7 @@ public:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
         bool ok = true;
         try {
-            if (env("TANVEX_WALK_PHASE") == QStringLiteral("again")) {
-                walkAgain();
-            } else {
-                walkFirst();
-            }
+            walk(env("TANVEX_WALK_PHASE") == QStringLiteral("again") ? againPath() : firstPath());
         } catch (const StepFailed& e) {
             ok = false;
             report(QStringLiteral("FAIL %1: %2").arg(m_step, QString::fromUtf8(e.what())));
@@ -101,15 +98,70 @@ public:
 
 private:
     // ----- the path ------------------------------------------------------------------------------
+    //
+    // Each step is one thing the user does and what the window shows for it: a method below and a
+    // row in its phase's table, in the order the user goes. A new step goes where it belongs in
+    // the path; what a later step needs from an earlier one goes through members or m_notes.
 
-    void walkFirst()
+    struct Step {
+        const char* name;
+        void (Walk::*run)();
+    };
+
+    // The first start: the whole path.
+    static const std::vector<Step>& firstPath()
     {
-        step(QStringLiteral("1 first start: the splash"));
+        static const std::vector<Step> path{
+            {"1 first start: the splash", &Walk::splash},
+            {"1 first start: the main screen, idle, on the optimal server, with the greeting",
+             &Walk::mainScreenWithGreeting},
+            {"2 the menu opens and closes", &Walk::menuOpensAndCloses},
+            {"2 sign in: a wrong password first", &Walk::signInWithAWrongPassword},
+            {"2 sign in while the service is down", &Walk::signInWhileTheServiceIsDown},
+            {"2 sign in with the right password", &Walk::signInWithTheRightPassword},
+            {"2 the account screen shows the account", &Walk::accountScreen},
+            {"3 the countries screen: both tabs", &Walk::countriesBothTabs},
+            {"3 a country, a city", &Walk::countryAndCity},
+            {"4 the settings screen: the recommended websites after connecting, on", &Walk::websitesAfterConnectingOn},
+            {"4 connect: Connecting, then Connected through the helper and openvpn", &Walk::connectThroughTheHelper},
+            {"4 a ping across the tunnel answers", &Walk::pingAcrossTheTunnel},
+            {"4 the websites screen opens 1.25 s after connecting", &Walk::websitesScreenAfterConnecting},
+            {"4 add a site and open it", &Walk::addASiteAndOpenIt},
+            {"5 disconnect: Idle", &Walk::disconnectToIdle},
+            {"5 Chinese from the account screen", &Walk::chineseFromTheAccountScreen},
+            {"5 sign out", &Walk::signOut},
+        };
+        return path;
+    }
+
+    // The second start, in the profile the first one left.
+    static const std::vector<Step>& againPath()
+    {
+        static const std::vector<Step> path{
+            {"6 the second start: the main screen as it was left", &Walk::againMainScreenAsLeft},
+            {"6 signed out as it was left", &Walk::againSignedOutAsLeft},
+            {"6 signed in again, the countries screen shows the stored list", &Walk::againSignedInWithTheStoredList},
+        };
+        return path;
+    }
+
+    void walk(const std::vector<Step>& path)
+    {
+        for (const Step& s : path) {
+            step(QString::fromUtf8(s.name));
+            (this->*s.run)();
+        }
+    }
+
+    void splash()
+    {
         waitForWindow();
         require(until([&] { return find(QStringLiteral("splashImage")); }), "no splash");
         shoot(QStringLiteral("01_splash"));
+    }
 
-        step(QStringLiteral("1 first start: the main screen, idle, on the optimal server, with the greeting"));
+    void mainScreenWithGreeting()
+    {
         require(until([&] { return find(QStringLiteral("connectButton")) && find(QStringLiteral("chipLabel")); },
                       90000),
                 "no main screen");
@@ -122,13 +174,17 @@ private:
         dumpTexts();
         shoot(QStringLiteral("02_main_idle_greeting"));
         waitForMainScreen();
+    }
 
-        step(QStringLiteral("2 the menu opens and closes"));
+    void menuOpensAndCloses()
+    {
         openMenu();
         shoot(QStringLiteral("03_menu"));
         closeMenu();
+    }
 
-        step(QStringLiteral("2 sign in: a wrong password first"));
+    void signInWithAWrongPassword()
+    {
         // Signed out on the first start: the menu offers the sign-in.
         openMenu();
         QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
@@ -151,8 +207,10 @@ private:
         settle();
         shoot(QStringLiteral("05_sign_in_wrong_password"));
         require(until([&] { return snackText().isEmpty(); }), "the error stays");
+    }
 
-        step(QStringLiteral("2 sign in while the service is down"));
+    void signInWhileTheServiceIsDown()
+    {
         clearField(QStringLiteral("authInput_Password"));
         typeInto(QStringLiteral("authInput_Password"), env("TANVEX_WALK_PASSWORD"));
         setApiDomains(QStringLiteral("refuse"));
@@ -169,15 +227,19 @@ private:
         require(until([&] { return snackText().isEmpty(); }), "the error stays");
         require(until([&] { return find(QStringLiteral("authPrimaryButton")); }),
                 "the sign-in form is gone after the failure");
+    }
 
-        step(QStringLiteral("2 sign in with the right password"));
+    void signInWithTheRightPassword()
+    {
         click(find(QStringLiteral("authPrimaryButton")));
         require(until([&] { return !find(QStringLiteral("authTabs")); }), "the sign-in form stays");
         dismissPopUp();
         settle();
         shoot(QStringLiteral("07_after_sign_in"));
+    }
 
-        step(QStringLiteral("2 the account screen shows the account"));
+    void accountScreen()
+    {
         if (!find(QStringLiteral("accountUI"))) {
             openAccount();
         }
@@ -189,8 +251,10 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("3 the countries screen: both tabs"));
+    void countriesBothTabs()
+    {
         click(find(QStringLiteral("serversButton")));
         require(until([&] { return find(QStringLiteral("serverTabs")) && countryRows().size() > 3; }),
                 "no countries screen with its list");
@@ -204,8 +268,10 @@ private:
         click(findIn(serverTabs, QStringLiteral("tab0")));
         require(until([&] { return countryRows().size() > 3; }), "the first tab's list is gone");
         settle();
+    }
 
-        step(QStringLiteral("3 a country, a city"));
+    void countryAndCity()
+    {
         QQuickItem* country = nullptr;
         require(until([&] {
                     QList<QQuickItem*> rows;
@@ -238,8 +304,10 @@ private:
         QQuickItem* flag = find(QStringLiteral("chipFlag"));
         require(flag && flag->width() > 0 && flag->property("hasFlag").toBool(), "the chip's flag is not drawn");
         shoot(QStringLiteral("13_main_chosen_server"));
+    }
 
-        step(QStringLiteral("4 the settings screen: the recommended websites after connecting, on"));
+    void websitesAfterConnectingOn()
+    {
         openMenu();
         click(find(QStringLiteral("menuSettings")));
         require(until([&] { return find(QStringLiteral("showWebsitesSwitch")) && !drawerOpen(); }),
@@ -260,19 +328,20 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("4 connect: Connecting, then Connected through the helper and openvpn"));
-        const QString idle = textOf(QStringLiteral("connectButtonLabel"));
+    void connectThroughTheHelper()
+    {
+        m_idleLabel = textOf(QStringLiteral("connectButtonLabel"));
         click(find(QStringLiteral("connectButton")));
-        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != idle; }),
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != m_idleLabel; }),
                 "the connect button does not change");
         m_notes[QStringLiteral("connectingLabel")] = textOf(QStringLiteral("connectButtonLabel"));
         shoot(QStringLiteral("14_connecting"));
         require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == QStringLiteral("Disconnect"); },
                       kConnectLimitMs),
                 "not connected");
-        QElapsedTimer sinceConnected;
-        sinceConnected.start();
+        m_sinceConnected.start();
         // The tunnel is up on the server the user chose.
         require(textOf(QStringLiteral("chipLabel")) == m_notes[QStringLiteral("chosenChip")],
                 qPrintable(QStringLiteral("connected through \"%1\", not the chosen \"%2\"")
@@ -280,21 +349,27 @@ private:
         // The screen waits a moment after Connected: it is not up yet when the button says so.
         require(!find(QStringLiteral("websitesList")), "the websites screen opened at once");
         m_window->grabWindow().save(QDir(m_out).filePath(QStringLiteral("15_connected.png")));
+    }
 
-        step(QStringLiteral("4 a ping across the tunnel answers"));
+    void pingAcrossTheTunnel()
+    {
         require(until([&] { return pingAnswers(); }), "no answer across the tunnel");
+    }
 
-        step(QStringLiteral("4 the websites screen opens 1.25 s after connecting"));
+    void websitesScreenAfterConnecting()
+    {
         require(until([&] { return find(QStringLiteral("websitesList")); }),
                 "the websites screen does not open after connecting");
-        m_notes[QStringLiteral("websitesAfterMs")] = QString::number(sinceConnected.elapsed());
+        m_notes[QStringLiteral("websitesAfterMs")] = QString::number(m_sinceConnected.elapsed());
         report(QStringLiteral("  the websites screen came %1 ms after the button said Connected")
-                   .arg(sinceConnected.elapsed()));
+                   .arg(m_sinceConnected.elapsed()));
         settle();
         dumpTexts();
         shoot(QStringLiteral("16_websites"));
+    }
 
-        step(QStringLiteral("4 add a site and open it"));
+    void addASiteAndOpenIt()
+    {
         const int rowsBefore = websiteRows().size();
         click(find(QStringLiteral("addWebsiteClickable")));
         require(until([&] { return findIn(find(QStringLiteral("addWebsiteField")), QStringLiteral("fieldInput")); }),
@@ -325,14 +400,18 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("5 disconnect: Idle"));
+    void disconnectToIdle()
+    {
         click(find(QStringLiteral("connectButton")));
-        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == idle; }), "not idle again");
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == m_idleLabel; }), "not idle again");
         settle();
         shoot(QStringLiteral("19_idle_again"));
+    }
 
-        step(QStringLiteral("5 Chinese from the account screen"));
+    void chineseFromTheAccountScreen()
+    {
         openAccount();
         QQuickItem* language = find(QStringLiteral("languageButton"));
         require(language, "no language button on the account screen");
@@ -363,8 +442,10 @@ private:
         settle();
         dumpTexts();
         shoot(QStringLiteral("22_main_zh"));
+    }
 
-        step(QStringLiteral("5 sign out"));
+    void signOut()
+    {
         openAccount();
         require(until([&] { return textItem(QStringLiteral("退出登录")); }), "no sign-out row on the account screen");
         click(textItem(QStringLiteral("退出登录")));
@@ -384,26 +465,27 @@ private:
         m_notes[QStringLiteral("finalChip")] = textOf(QStringLiteral("chipLabel"));
         m_notes[QStringLiteral("finalLabel")] = textOf(QStringLiteral("connectButtonLabel"));
     }
-    void walkAgain()
+
+    void againMainScreenAsLeft()
     {
-        step(QStringLiteral("6 the second start: the main screen as it was left"));
         waitForWindow();
         waitForMainScreen();
         settle();
         dumpTexts();
         shoot(QStringLiteral("30_again_main"));
-        const QSettings notes(notesPath(), QSettings::IniFormat);
-        require(textOf(QStringLiteral("connectButtonLabel")) == notes.value(QStringLiteral("finalLabel")).toString(),
+        require(textOf(QStringLiteral("connectButtonLabel")) == note(QStringLiteral("finalLabel")),
                 "the main screen is not in the language it was left in");
-        const QString chip = notes.value(QStringLiteral("finalChip")).toString();
+        const QString chip = note(QStringLiteral("finalChip"));
         require(textOf(QStringLiteral("chipLabel")) == chip,
                 qPrintable(QStringLiteral("the chip shows \"%1\", not \"%2\"")
                                .arg(textOf(QStringLiteral("chipLabel")), chip)));
         // The service now sends a list that does not decipher: what shows is the stored one.
         require(until([&] { return serverListAnsweredSince(env("TANVEX_WALK_SINCE").toInt()); }),
                 "the second start did not fetch the list");
+    }
 
-        step(QStringLiteral("6 signed out as it was left"));
+    void againSignedOutAsLeft()
+    {
         requireSignedOut(QStringLiteral("31_again_menu"));
         // Without an account the server chip leads to the sign-up form, not to the countries.
         click(find(QStringLiteral("serversButton")));
@@ -414,8 +496,10 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("6 signed in again, the countries screen shows the stored list"));
+    void againSignedInWithTheStoredList()
+    {
         openMenu();
         click(menuRow(QStringLiteral("SignIn")));
         requireSignInForm();
@@ -441,9 +525,9 @@ private:
         shoot(QStringLiteral("34_again_countries"));
         // The list's order follows the servers' ranking, which is measured anew: the same countries.
         const QString countries = allCountries().join(QLatin1Char(','));
-        require(countries == notes.value(QStringLiteral("countries")).toString(),
+        require(countries == note(QStringLiteral("countries")),
                 qPrintable(QStringLiteral("the countries differ from the first start: %1 (then %2)")
-                               .arg(countries, notes.value(QStringLiteral("countries")).toString())));
+                               .arg(countries, note(QStringLiteral("countries")))));
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
@@ -910,6 +994,12 @@ private:
 
     QString notesPath() const { return QDir(m_out).filePath(QStringLiteral("notes.ini")); }
 
+    // What the first start wrote down for the second.
+    QString note(const QString& key) const
+    {
+        return QSettings(notesPath(), QSettings::IniFormat).value(key).toString();
+    }
+
     void saveNotes()
     {
         if (env("TANVEX_WALK_PHASE") == QStringLiteral("again")) {
@@ -924,6 +1014,9 @@ private:
 
     QString m_out;
     QString m_step;
+    // The connect button's label while idle, and the time since it said Connected.
+    QString m_idleLabel;
+    QElapsedTimer m_sinceConnected;
     QQuickWindow* m_window = nullptr;
     int m_frames = 0;
     int m_popUps = 0;
