@@ -107,11 +107,12 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
     });
     const auto opener = std::make_shared<platform::browser::DesktopServicesOpener>();
     single<platform::browser::DesktopOpener>(m, opener);
-    // "Update now": the verified download's folder, else the offer's page.
+    // "Update now": the verified download's folder in the file manager, else the offer's page.
     single<DownloadedUpdateOpener>(m, std::make_shared<DesktopDownloadedUpdateOpener>(
                                           [ready = services.readyUpdatePath]() -> std::optional<QString> {
                                               return ready ? ready() : std::nullopt;
                                           },
+                                          [opener](const QString& folder) { return opener->openFolder(folder); },
                                           [opener](const QUrl& url) { return opener->open(url); }));
     single<platform::browser::SharePicker>(m, std::make_shared<platform::browser::NoSharePicker>());
     single<platform::browser::SavePanel>(m, std::make_shared<LazySavePanel>(services.engine, services.window));

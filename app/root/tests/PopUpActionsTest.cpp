@@ -16,6 +16,7 @@
 #include "common/presentation/images/DefaultImageLoader.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/ImageProvider.h"
+#include "common/presentation/snackbar/SnackBarManager.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "tests/support/registry_testbed/RegistryTestbed.h"
 
@@ -277,6 +278,27 @@ INSTANTIATE_TEST_SUITE_P(
         PopUpActionCase{"AlwaysOnVPNClose", object<VPNAlwaysOnLockVPNArgs>(), "popUpSecondary", {}},
         PopUpActionCase{"SystemExtensionClose", object<SystemExtensionNotGrantedArgs>(), "popUpClose", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A link the desktop cannot open, pressed in the window: the user is told, in the snackbar.
+TEST(OpenFailureTest, ALinkNoProgramOpensIsToldInTheSnackbar)
+{
+    RootScene root;
+    root.bed.edge().opener->answer = false;
+    root.vm->navigator()->showPopUp(
+        std::make_shared<const AppSocialMediaArgs>(ui::menu::AppSocialMediaVM::Type::Telegram));
+    root.settle(500);
+    QQuickItem* open = root.scene.find(QStringLiteral("socialOpen"));
+    ASSERT_NE(open, nullptr);
+
+    root.scene.click(open);
+    root.settle(500);
+
+    ASSERT_EQ(root.bed.edge().opener->opened.size(), 1);
+    const auto message = root.vm->snackBarManager()->message().value();
+    ASSERT_TRUE(message.has_value()) << "nothing tells the user";
+    EXPECT_EQ(common::text::toString(message->text), QStringLiteral("open_link_failed"));
+    root.scene.save(root.scene.grab(), QStringLiteral("open_link_failed.png"));
+}
 
 struct LeavingCase {
     const char* name;

@@ -84,15 +84,23 @@ private:
     common::coroutines::MutableStateFlow<bool> m_ready{false};
 };
 
-// Links the program would hand to the desktop, kept instead.
+// Links the program would hand to the desktop, kept instead; the desktop takes them unless
+// `answer` says otherwise (false: no program on it opens them).
 class RecordingOpener final : public platform::browser::DesktopOpener {
 public:
     bool open(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return answer;
+    }
+    bool openFolder(const QString& path) override
+    {
+        folders.append(path);
+        return answer;
     }
     QList<QUrl> opened;
+    QStringList folders;
+    bool answer = true;
 };
 
 class NoSavePanel final : public platform::browser::SavePanel {
