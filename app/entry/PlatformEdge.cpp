@@ -9,12 +9,18 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/loginitem/LoginItems.h"
 #include "platform/savepanel/QuickSavePanel.h"
+#include "platform/sysext/HelperStarter.h"
 #include "platform/sysext/SystemExtensionManager.h"
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/tunnel/VPNManager.h"
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+
+#include <unistd.h>
 
 namespace tanvex::app::entry {
 
@@ -82,6 +88,27 @@ private:
     std::unique_ptr<platform::savepanel::QuickSavePanel> m_panel;
 };
 
+// The helper of this build: the one built beside the program (build/<kind>/extension/), else
+// where the development unit expects it.
+std::shared_ptr<platform::sysext::HelperStarter> helperStarter()
+{
+    const QString id = QString::fromLatin1(kBundleIdentifier) + QStringLiteral(".OpenVPN");
+    platform::sysext::SystemdHelperStarter::Options options;
+    options.unit = id + QStringLiteral(".service");
+    const QString beside =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../extension/") + id);
+    options.helper = QFileInfo(beside).isExecutable() ? beside : QStringLiteral("/usr/local/libexec/") + id;
+    options.user = qEnvironmentVariable("USER");
+    if (options.user.isEmpty()) {
+        options.user = QString::number(::getuid());
+    }
+    options.socket = [id] {
+        const QString bound = platform::tunnel::VPNManager::boundSocketPath();
+        return bound == platform::tunnel::VPNManager::defaultSocketPath(id) ? QString() : bound;
+    };
+    return std::make_shared<platform::sysext::SystemdHelperStarter>(std::move(options));
+}
+
 template <class T>
 void single(common::di::Module& m, std::shared_ptr<T> object)
 {
@@ -123,6 +150,7 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
             return bound.isEmpty() ? platform::tunnel::VPNManager::defaultSocketPath(id) : bound;
         }));
     single<platform::sysext::NotificationCenter>(m, std::make_shared<platform::sysext::DesktopNotificationCenter>());
+    single<platform::sysext::HelperStarter>(m, helperStarter());
     single<platform::loginitem::LoginItems>(m, std::make_shared<platform::loginitem::XdgAutostartLoginItems>());
 }
 

@@ -8,7 +8,10 @@
 #include "app/navigation/screen/args/ScreenArgs.h"
 #include "app/root/CNRootUIProvider.h"
 #include "app/root/CNRootVM.h"
+#include "app/texts/AppTexts.h"
 #include "app/ui/account/devices/viewmodels/DevicesVM.h"
+#include "common/features/vpn/connection/VPNManager.h"
+#include "platform/sysext/HelperStarter.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/icons/FlagImageProvider.h"
@@ -20,9 +23,15 @@
 #include "common/presentation/testing/QmlTestScene.h"
 #include "tests/support/registry_testbed/RegistryTestbed.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlError>
 #include <QQuickItem>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +47,7 @@ constexpr qint64 kReplyLimitMs = 60000;
 // The root UI offscreen on the main screen, over the registry the program starts.
 class RootScene {
 public:
-    RootScene()
+    explicit RootScene(testbed::RegistryTestbed::Options options = {}) : bed(std::move(options))
     {
         previousLoader = common::images::swapDefaultImageLoader(bed.get<common::images::ImageLoader>());
         EXPECT_TRUE(scene.load("import QtQuick\nItem {}")) << scene.errors().toStdString();
@@ -298,6 +307,104 @@ TEST(OpenFailureTest, ALinkNoProgramOpensIsToldInTheSnackbar)
     ASSERT_TRUE(message.has_value()) << "nothing tells the user";
     EXPECT_EQ(common::text::toString(message->text), QStringLiteral("open_link_failed"));
     root.scene.save(root.scene.grab(), QStringLiteral("open_link_failed.png"));
+}
+
+// The extension pop-up with no tunnel helper running: its button starts the helper's unit through
+// polkit where the unit is installed (a stand-in pkexec here), else shows the command that starts
+// the helper by hand, ready to paste.
+class ExtensionPopUpTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    // The starter of the program over this test's unit folder and pkexec.
+    testbed::RegistryTestbed::Options withStarter(bool unitInstalled, bool pkexecThere)
+    {
+        const QString units = folder.filePath(QStringLiteral("units"));
+        EXPECT_TRUE(QDir().mkpath(units));
+        if (unitInstalled) {
+            QFile unit(units + QStringLiteral("/com.corvane.pyrelle.OpenVPN.service"));
+            EXPECT_TRUE(unit.open(QIODevice::WriteOnly));
+        }
+        const QString pkexec = folder.filePath(QStringLiteral("pkexec"));
+        if (pkexecThere) {
+            QFile script(pkexec);
+            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(asked()).toUtf8());
+            script.close();
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        return {.attach = [units, pkexec](common::di::Module& m) {
+            m.single<platform::sysext::HelperStarter>([units, pkexec] {
+                platform::sysext::SystemdHelperStarter::Options o;
+                o.unitFolders = {units};
+                o.pkexec = pkexec;
+                o.helper = QStringLiteral("/opt/tanvex/extension/com.corvane.pyrelle.OpenVPN");
+                o.user = QStringLiteral("alice");
+                return std::make_shared<platform::sysext::SystemdHelperStarter>(o);
+            });
+        }};
+    }
+
+    [[nodiscard]] QString asked() const { return folder.filePath(QStringLiteral("asked.txt")); }
+
+    static void press(RootScene& root)
+    {
+        root.vm->navigator()->showPopUp(SystemExtensionNotGrantedArgs::instance());
+        root.settle(500);
+        QQuickItem* enable = root.scene.find(QStringLiteral("openExtensionSettings"));
+        ASSERT_NE(enable, nullptr);
+        root.warnings.clear();
+        root.scene.click(enable);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ExtensionPopUpTest, AnInstalledUnitStartsThroughPolkitAndTheConnectGoesOnOnceTheHelperAnswers)
+{
+    RootScene root(withStarter(true, true));
+    const auto vpn = root.bed.get<common::vpn::VPNManager>();
+    bool leftIdle = false;
+    common::coroutines::OwnedScope watch;
+    watch.launch(vpn->state().asFlow().collect([&](common::vpn::VPNState s) { leftIdle = leftIdle || !s.isIdle(); }));
+    root.bed.edge().extensions->reachable = true; // the started helper answers
+    ASSERT_NO_FATAL_FAILURE(press(root));
+
+    EXPECT_TRUE(root.settleUntil([&] { return leftIdle; }, 500)) << "the connect does not go on";
+
+    EXPECT_EQ(root.vm->popUpObject(), nullptr);
+    QFile file(asked());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "pkexec was not asked";
+    EXPECT_EQ(file.readAll(), QByteArray("systemctl start com.corvane.pyrelle.OpenVPN.service\n"));
+    EXPECT_TRUE(root.warnings.isEmpty()) << root.warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ExtensionPopUpTest, WithoutTheUnitTheCommandThatStartsTheHelperIsShownAndCopied)
+{
+    RootScene root(withStarter(false, true));
+    ASSERT_NO_FATAL_FAILURE(press(root));
+    const QString command = QStringLiteral("sudo /opt/tanvex/extension/com.corvane.pyrelle.OpenVPN --allow-user alice");
+
+    EXPECT_TRUE(root.settleUntil([&] { return root.vm->snackBarManager()->message().value().has_value(); }, 300));
+
+    EXPECT_EQ(root.vm->popUpObject(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(asked())) << "pkexec was asked without a unit to start";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), command);
+    const auto message = root.vm->snackBarManager()->message().value();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->text, textDataWithArgs(AppString::helper_start_command, {command}));
+    root.scene.save(root.scene.grab(), QStringLiteral("helper_start_command.png"));
+}
+
+TEST_F(ExtensionPopUpTest, WithoutPkexecTheUnitsCommandIsShown)
+{
+    RootScene root(withStarter(true, false));
+    ASSERT_NO_FATAL_FAILURE(press(root));
+
+    EXPECT_TRUE(root.settleUntil([&] { return root.vm->snackBarManager()->message().value().has_value(); }, 300));
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("sudo systemctl start com.corvane.pyrelle.OpenVPN.service"));
 }
 
 struct LeavingCase {
