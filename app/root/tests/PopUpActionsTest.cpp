@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QQmlError>
 #include <QQuickItem>
 #include <QTemporaryDir>
 
@@ -49,6 +48,9 @@ class RootScene {
 public:
     explicit RootScene(testbed::RegistryTestbed::Options options = {}) : bed(std::move(options))
     {
+        s_warnings = &warnings;
+        m_previousHandler = qInstallMessageHandler(&RootScene::heard);
+        s_previous = m_previousHandler;
         previousLoader = common::images::swapDefaultImageLoader(bed.get<common::images::ImageLoader>());
         EXPECT_TRUE(scene.load("import QtQuick\nItem {}")) << scene.errors().toStdString();
         auto& engine = scene.engine();
@@ -57,11 +59,6 @@ public:
                                 new common::images::ImageProvider(common::images::defaultImageLoader()));
         engine.addImageProvider(common::icons::VectorIconProvider::Id, new common::icons::VectorIconProvider);
         engine.addImageProvider(common::icons::FlagImageProvider::Id, new common::icons::FlagImageProvider);
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list) {
-                warnings.append(e.toString());
-            }
-        });
         content = bed.get<CNRootUIProvider>()->RootUI(engine, *scene.root(), context);
         vm = qobject_cast<CNRootVM*>(scene.find(QStringLiteral("cnRootUI"))->property("vm").value<QObject*>());
         settle(600); // the root's back guard lets go
@@ -75,6 +72,8 @@ public:
         lifecycle->onDestroy();
         common::coroutines::settle(*clock);
         (void)common::images::swapDefaultImageLoader(previousLoader);
+        qInstallMessageHandler(m_previousHandler);
+        s_warnings = nullptr;
     }
     RootScene(const RootScene&) = delete;
     RootScene& operator=(const RootScene&) = delete;
@@ -118,7 +117,26 @@ public:
     std::unique_ptr<utils::SceneContent> content;
     CNRootVM* vm = nullptr;
     std::shared_ptr<common::images::ImageLoader> previousLoader;
+    // What QML printed: its warnings and errors (a location in a .qml file, its categories) and
+    // those of the fonts QML sets.
     QStringList warnings;
+
+private:
+    static void heard(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        const QLatin1StringView category(context.category ? context.category : "");
+        const bool qml = category == QLatin1StringView("qml") || category == QLatin1StringView("js") ||
+                         text.contains(QLatin1String(".qml:")) || text.startsWith(QLatin1String("QFont::"));
+        if (type != QtDebugMsg && type != QtInfoMsg && qml && s_warnings) {
+            s_warnings->append(text);
+        }
+        if (s_previous) {
+            s_previous(type, context, text);
+        }
+    }
+    static inline QStringList* s_warnings = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    QtMessageHandler m_previousHandler = nullptr;
 };
 
 struct PopUpActionCase {
@@ -405,6 +423,20 @@ TEST_F(ExtensionPopUpTest, WithoutPkexecTheUnitsCommandIsShown)
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("sudo systemctl start com.corvane.pyrelle.OpenVPN.service"));
+}
+
+// The share screen and its instructions as a user opens them: nothing QML prints.
+TEST(ShareScreenTest, TheScreenAndItsInstructionsDrawWithoutQmlWarnings)
+{
+    RootScene root;
+    root.vm->navigator()->push(std::make_shared<const ShareArgs>(QStringLiteral("123456"), true));
+    root.settle(1500);
+    root.vm->navigator()->showPopUp(
+        std::make_shared<const ShareInstructionsArgs>(QStringLiteral("123456"),
+                                                      QStringLiteral("https://tanvex.test/i")));
+    root.settle(1500);
+    root.scene.save(root.scene.grab(), QStringLiteral("share_instructions.png"));
+    EXPECT_TRUE(root.warnings.isEmpty()) << root.warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 struct LeavingCase {
