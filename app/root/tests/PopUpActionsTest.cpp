@@ -181,6 +181,7 @@ TEST_P(PopUpActionsTest, ClosesItsPopUpAndTouchesNothingThatEndedWithIt)
     root.scene.click(control);
 
     EXPECT_TRUE(root.settleUntil([&] { return root.vm->popUpObject() == nullptr; }, 1000)) << "the pop-up stays";
+    EXPECT_EQ(root.scene.find(QStringLiteral("popUpPane")), nullptr) << "the pop-up's pane stays after it faded out";
     EXPECT_TRUE(root.warnings.isEmpty()) << root.warnings.join(QLatin1Char('\n')).toStdString();
     if (c.check) {
         c.check(root);
@@ -305,6 +306,21 @@ INSTANTIATE_TEST_SUITE_P(
         PopUpActionCase{"AlwaysOnVPNClose", object<VPNAlwaysOnLockVPNArgs>(), "popUpSecondary", {}},
         PopUpActionCase{"SystemExtensionClose", object<SystemExtensionNotGrantedArgs>(), "popUpClose", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pop-up closed before it began to fade in (pressed at once, or closed by the program in the
+// same turn) leaves nothing behind: no pane of it stays in the window.
+TEST(PopUpLayerTest, APopUpClosedBeforeItFadedInLeavesNoPaneBehind)
+{
+    RootScene root;
+    root.vm->navigator()->showPopUp(
+        std::make_shared<const DevicesLimitReachedArgs>(QStringLiteral("https://web.tanvex.test/sign-in")));
+    root.scene.processEvents(); // made, not yet drawn
+    ASSERT_NE(root.scene.find(QStringLiteral("popUpPane")), nullptr);
+    root.vm->closePopUp();
+    root.settle(1000);
+
+    EXPECT_EQ(root.scene.find(QStringLiteral("popUpPane")), nullptr) << "a pane stays";
+}
 
 // A link the desktop cannot open, pressed in the window: the user is told, in the snackbar.
 TEST(OpenFailureTest, ALinkNoProgramOpensIsToldInTheSnackbar)
