@@ -8,16 +8,21 @@
 //   TANVEX_WALK_CONTROL   the fake service's control URL
 //   TANVEX_WALK_EMAIL, TANVEX_WALK_PASSWORD   the account the user signs in to
 //   TANVEX_WALK_NETNS, TANVEX_WALK_PING       the tunnel's namespace and an address behind the tunnel
+//   TANVEX_WALK_HELPER_LINK   the link to the helper's socket that the program talks to (the walk
+//                             takes it away for a moment: no helper running)
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -38,6 +43,10 @@
 
 namespace {
 
+const QString kBusyEmail = QStringLiteral("busy@tanvex.test");
+const QString kNoDevicesEmail = QStringLiteral("nodevices@tanvex.test");
+const QString kBusyPassword = QStringLiteral("busy-pass-4410");
+
 // The one bound of every step: far beyond what any step takes on a loaded machine.
 constexpr int kStepLimitMs = 30000;
 // A connect goes through the helper and openvpn, possibly over more than one server.
@@ -52,6 +61,45 @@ __attribute__((constructor)) void forgetThePreload()
 struct StepFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// What QML prints: its warnings and errors (a place in a .qml file, its own categories) and those
+// of the fonts it sets. The walk fails on any of them; the walk test looks for the same lines in
+// the program's whole output.
+bool isQmlWarning(QtMsgType type, const char* category, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        return false;
+    }
+    const QLatin1StringView c(category ? category : "");
+    return c == QLatin1StringView("qml") || c == QLatin1StringView("js") || text.contains(QLatin1String(".qml:")) ||
+           text.startsWith(QLatin1String("QFont::"));
+}
+
+// The QML warnings heard while the program runs, each with the step it came in.
+struct QmlWarnings {
+    QMutex mutex;
+    QString step = QStringLiteral("the start");
+    QStringList heard;
+    QtMessageHandler previous = nullptr;
+};
+
+QmlWarnings& qmlWarnings()
+{
+    static QmlWarnings warnings;
+    return warnings;
+}
+
+void hearMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    QmlWarnings& w = qmlWarnings();
+    if (isQmlWarning(type, context.category, text)) {
+        const QMutexLocker lock(&w.mutex);
+        w.heard.append(QStringLiteral("in step %1: %2").arg(w.step, text));
+    }
+    if (w.previous) {
+        w.previous(type, context, text);
+    }
+}
 
 QString env(const char* name)
 {
@@ -78,6 +126,10 @@ public:
         bool ok = true;
         try {
             walk(env("TANVEX_WALK_PHASE") == QStringLiteral("again") ? againPath() : firstPath());
+            step(QStringLiteral("nothing QML printed"));
+            const QMutexLocker lock(&qmlWarnings().mutex);
+            require(qmlWarnings().heard.isEmpty(),
+                    qPrintable(QStringLiteral("QML printed:\n") + qmlWarnings().heard.join(QLatin1Char('\n'))));
         } catch (const StepFailed& e) {
             ok = false;
             report(QStringLiteral("FAIL %1: %2").arg(m_step, QString::fromUtf8(e.what())));
@@ -116,6 +168,7 @@ private:
             {"1 first start: the main screen, idle, on the optimal server, with the greeting",
              &Walk::mainScreenWithGreeting},
             {"2 the menu opens and closes", &Walk::menuOpensAndCloses},
+            {"2 a link no program on this desktop opens: the user is told", &Walk::aLinkNoProgramOpens},
             {"2 sign in: a wrong password first", &Walk::signInWithAWrongPassword},
             {"2 sign in while the service is down", &Walk::signInWhileTheServiceIsDown},
             {"2 sign in with the right password", &Walk::signInWithTheRightPassword},
@@ -123,6 +176,8 @@ private:
             {"3 the countries screen: both tabs", &Walk::countriesBothTabs},
             {"3 a country, a city", &Walk::countryAndCity},
             {"4 the settings screen: the recommended websites after connecting, on", &Walk::websitesAfterConnectingOn},
+            {"4 connect with no tunnel helper running: the extension pop-up and its action",
+             &Walk::connectWithoutTheHelper},
             {"4 connect: Connecting, then Connected through the helper and openvpn", &Walk::connectThroughTheHelper},
             {"4 a ping across the tunnel answers", &Walk::pingAcrossTheTunnel},
             {"4 the websites screen opens 1.25 s after connecting", &Walk::websitesScreenAfterConnecting},
@@ -130,6 +185,12 @@ private:
             {"5 disconnect: Idle", &Walk::disconnectToIdle},
             {"5 Chinese from the account screen", &Walk::chineseFromTheAccountScreen},
             {"5 sign out", &Walk::signOut},
+            {"5 sign in at the device limit: Manage devices lists the account's devices",
+             &Walk::manageDevicesAtTheLimit},
+            {"5 a device signed out from the list: the sign-in goes through", &Walk::signOutADeviceAtTheLimit},
+            {"5 sign out again", &Walk::signOut},
+            {"5 the device limit with no device to list: Manage devices opens the web sign-in",
+             &Walk::manageDevicesWithNoDeviceListed},
         };
         return path;
     }
@@ -181,6 +242,37 @@ private:
         openMenu();
         shoot(QStringLiteral("03_menu"));
         closeMenu();
+    }
+
+    void aLinkNoProgramOpens()
+    {
+        // The walk's desktop opens web pages (m_links) and nothing else: no program writes mail.
+        openMenu();
+        QList<QQuickItem*> icons;
+        collect(root(), [](QQuickItem* i) { return i->objectName() == QStringLiteral("menuContactIcon"); }, icons);
+        QQuickItem* mail = nullptr;
+        for (QQuickItem* icon : icons) {
+            if (icon->property("type").toString().contains(QStringLiteral("mail"), Qt::CaseInsensitive)) {
+                mail = icon;
+            }
+        }
+        require(mail, "no e-mail contact in the menu");
+        click(mail);
+        require(until([&] { return find(QStringLiteral("emailSupportOpen")); }), "no e-mail support pop-up");
+        settle();
+        click(find(QStringLiteral("emailSupportOpen")));
+        require(until([&] { return !snackText().isEmpty(); }), "nothing tells the user that no mail program opens");
+        m_notes[QStringLiteral("noMailProgram")] = snackText();
+        report(QStringLiteral("  told: ") + snackText());
+        require(snackText().contains(QStringLiteral("mail")), "the message does not say what could not be done");
+        shoot(QStringLiteral("03a_no_mail_program"));
+        click(find(QStringLiteral("emailSupportClose")));
+        require(until([&] { return !find(QStringLiteral("emailSupportClose")); }), "the e-mail pop-up stays");
+        require(until([&] { return snackText().isEmpty(); }), "the message stays");
+        settle();
+        if (drawerOpen()) {
+            closeMenu();
+        }
     }
 
     void signInWithAWrongPassword()
@@ -330,6 +422,44 @@ private:
         settle();
     }
 
+    // The helper's socket is gone for a moment (the link the program talks to is taken away).
+    void connectWithoutTheHelper()
+    {
+        const QString link = env("TANVEX_WALK_HELPER_LINK");
+        require(QFileInfo(link).isSymLink(), "no link to the helper's socket");
+        const QString socket = QFile::symLinkTarget(link);
+        require(QFile::remove(link), "the link to the helper's socket cannot be taken away");
+        const auto putBack = [&] { QFile::link(socket, link); };
+        try {
+            click(find(QStringLiteral("connectButton")));
+            require(until([&] { return find(QStringLiteral("openExtensionSettings")); }),
+                    "no extension pop-up while no helper runs");
+            m_notes[QStringLiteral("extensionTitle")] = textOf(QStringLiteral("popUpTitle"));
+            shoot(QStringLiteral("14a_extension_pop_up"));
+            click(find(QStringLiteral("openExtensionSettings")));
+            require(until([&] { return !snackText().isEmpty(); }), "the pop-up's action tells nothing");
+            const QString told = snackText();
+            report(QStringLiteral("  told: ") + told);
+            const QString command = QGuiApplication::clipboard()->text();
+            require(command.startsWith(QStringLiteral("sudo ")) && told.contains(command),
+                    qPrintable(QStringLiteral("the clipboard holds \"%1\", not the command shown").arg(command)));
+            require(command.contains(link), "the command does not start the helper on the program's socket");
+            require(until([&] { return !find(QStringLiteral("openExtensionSettings")); }),
+                    "the extension pop-up stays");
+            m_notes[QStringLiteral("helperCommand")] = command;
+            shoot(QStringLiteral("14b_helper_command"));
+        } catch (...) {
+            putBack();
+            throw;
+        }
+        putBack();
+        require(QFileInfo(link).isSymLink(), "the link to the helper's socket is not back");
+        require(until([&] { return snackText().isEmpty(); }), "the message stays");
+        require(textOf(QStringLiteral("connectButtonLabel")) == m_notes[QStringLiteral("idleLabel")],
+                "the connect button left Idle without a helper");
+        settle();
+    }
+
     void connectThroughTheHelper()
     {
         m_idleLabel = textOf(QStringLiteral("connectButtonLabel"));
@@ -466,6 +596,78 @@ private:
         m_notes[QStringLiteral("finalLabel")] = textOf(QStringLiteral("connectButtonLabel"));
     }
 
+    // An account whose two other devices fill its limit of two.
+    void manageDevicesAtTheLimit()
+    {
+        control("POST", QStringLiteral("/accounts"),
+                QJsonDocument(
+                    QJsonObject{{QStringLiteral("email"), kBusyEmail},
+                                {QStringLiteral("password"), kBusyPassword},
+                                {QStringLiteral("devices"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("aToken"), QStringLiteral("walk-phone")},
+                                                        {QStringLiteral("deviceType"), QStringLiteral("iPhone")},
+                                                        {QStringLiteral("deviceName"), QStringLiteral("iPhone 15")}},
+                                            QJsonObject{{QStringLiteral("aToken"), QStringLiteral("walk-pc")},
+                                                        {QStringLiteral("deviceType"), QStringLiteral("Windows")},
+                                                        {QStringLiteral("deviceName"), QStringLiteral("ThinkPad")}}}}})
+                    .toJson());
+        setting({{QStringLiteral("device_limit"), 2}});
+        signInThroughTheMenu(kBusyEmail, kBusyPassword);
+        require(until([&] { return find(QStringLiteral("devicesLimitReachedPopUp")); }), "no device-limit pop-up");
+        shoot(QStringLiteral("26_device_limit"));
+        click(findIn(find(QStringLiteral("devicesLimitReachedPopUp")), QStringLiteral("popUpPrimary")));
+        require(until([&] { return find(QStringLiteral("devicesList")) && deviceRows().size() == 2; }),
+                "Manage devices does not list the account's two devices");
+        require(until([&] { return !find(QStringLiteral("devicesLimitReachedPopUp")); }),
+                "the device-limit pop-up stays");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("27_devices_at_the_limit"));
+    }
+
+    void signOutADeviceAtTheLimit()
+    {
+        click(deviceRows().last());
+        require(until([&] { return find(QStringLiteral("deviceSignOutPopUp")); }), "no pop-up to sign the device out");
+        shoot(QStringLiteral("28_device_sign_out"));
+        click(findIn(find(QStringLiteral("deviceSignOutPopUp")), QStringLiteral("popUpPrimary")));
+        require(until([&] { return find(QStringLiteral("connectButton")) && accountButton(); }),
+                "signing a device out does not lead into the account");
+        dismissPopUp();
+        settle();
+        shoot(QStringLiteral("29_signed_in_past_the_limit"));
+    }
+
+    // A new account at a limit of none: the refusal lists no device, so Manage devices leads to
+    // the account's web sign-in.
+    void manageDevicesWithNoDeviceListed()
+    {
+        control("POST", QStringLiteral("/accounts"),
+                QJsonDocument(QJsonObject{{QStringLiteral("email"), kNoDevicesEmail},
+                                          {QStringLiteral("password"), kBusyPassword}})
+                    .toJson());
+        setting({{QStringLiteral("device_limit"), 0}});
+        const qsizetype linksBefore = m_links.opened.size();
+        try {
+            signInThroughTheMenu(kNoDevicesEmail, kBusyPassword);
+            require(until([&] { return find(QStringLiteral("devicesLimitReachedPopUp")); }), "no device-limit pop-up");
+            click(findIn(find(QStringLiteral("devicesLimitReachedPopUp")), QStringLiteral("popUpPrimary")));
+            require(until([&] { return m_links.opened.size() > linksBefore; }), "Manage devices opens no web sign-in");
+            require(until([&] { return !find(QStringLiteral("devicesLimitReachedPopUp")); }),
+                    "the device-limit pop-up stays");
+        } catch (...) {
+            setting({{QStringLiteral("device_limit"), 3}});
+            throw;
+        }
+        setting({{QStringLiteral("device_limit"), 3}});
+        settle();
+        shoot(QStringLiteral("29a_web_sign_in_opened"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+        require(!accountButton(), "signed in although the limit refused it");
+    }
+
     void againMainScreenAsLeft()
     {
         waitForWindow();
@@ -534,6 +736,35 @@ private:
     }
 
     // ----- steps of a user ---------------------------------------------------------------------------
+
+    // The sign-in form from the menu, its e-mail tab filled with `email` and `password`, sent.
+    void signInThroughTheMenu(const QString& email, const QString& password)
+    {
+        openMenu();
+        QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
+        require(signIn, "no sign-in row in the menu while signed out");
+        click(signIn);
+        requireSignInForm();
+        click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
+        require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field");
+        settle();
+        if (!fieldInput(QStringLiteral("authInput_Email"))->property("text").toString().isEmpty()) {
+            clearField(QStringLiteral("authInput_Email"));
+        }
+        typeInto(QStringLiteral("authInput_Email"), email);
+        if (!fieldInput(QStringLiteral("authInput_Password"))->property("text").toString().isEmpty()) {
+            clearField(QStringLiteral("authInput_Password"));
+        }
+        typeInto(QStringLiteral("authInput_Password"), password);
+        click(find(QStringLiteral("authPrimaryButton")));
+    }
+
+    QList<QQuickItem*> deviceRows() const
+    {
+        QList<QQuickItem*> rows;
+        collect(root(), [](QQuickItem* i) { return i->objectName() == QStringLiteral("deviceRow"); }, rows);
+        return rows;
+    }
 
     void waitForWindow()
     {
@@ -945,6 +1176,10 @@ private:
     void step(const QString& name)
     {
         m_step = name;
+        {
+            const QMutexLocker lock(&qmlWarnings().mutex);
+            qmlWarnings().step = name;
+        }
         report(QStringLiteral("step %1").arg(name));
     }
 
@@ -1032,6 +1267,8 @@ void startWalk()
         !QCoreApplication::applicationFilePath().endsWith(QStringLiteral("/Tanvex"))) {
         return;
     }
+    // From before the program loads any QML.
+    qmlWarnings().previous = qInstallMessageHandler(&hearMessage);
     // After the program has set itself up and entered its main loop.
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         auto* walk = new Walk;
