@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace tanvex::app::entry {
@@ -98,10 +99,9 @@ std::shared_ptr<platform::sysext::HelperStarter> helperStarter()
     const QString beside =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../extension/") + id);
     options.helper = QFileInfo(beside).isExecutable() ? beside : QStringLiteral("/usr/local/libexec/") + id;
-    options.user = qEnvironmentVariable("USER");
-    if (options.user.isEmpty()) {
-        options.user = QString::number(::getuid());
-    }
+    // The user by name, as the README's command has it; by number when the system has no name.
+    const passwd* account = ::getpwuid(::getuid());
+    options.user = account && account->pw_name ? QString::fromLocal8Bit(account->pw_name) : QString::number(::getuid());
     options.socket = [id] {
         const QString bound = platform::tunnel::VPNManager::boundSocketPath();
         return bound == platform::tunnel::VPNManager::defaultSocketPath(id) ? QString() : bound;
