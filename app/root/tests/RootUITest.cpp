@@ -8,6 +8,7 @@
 #include "app/root/CNRootVM.h"
 #include "app/ui/menu/viewmodels/MenuVM.h"
 #include "common/core/coroutines/Clock.h"
+#include "common/presentation/accent/AccentManager.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/icons/FlagImageProvider.h"
 #include "common/presentation/icons/VectorIconProvider.h"
@@ -133,6 +134,32 @@ TEST_F(RootUITest, ADragFromTheEdgeNeverOpensTheDrawer)
     settle(500);
     EXPECT_FALSE(menu->isDrawerOpen());
     EXPECT_FALSE(drawer()->isVisible());
+}
+
+TEST_F(RootUITest, AnAccentMessageDrawsItsTargetAgainAboveTheBackdrop)
+{
+    // A snapshot as the share screen's replier takes it: window pixels, the picture of the button.
+    QImage snapshot(60, 40, QImage::Format_ARGB32_Premultiplied);
+    snapshot.fill(QColor(0xE0, 0x20, 0x20));
+    common::accent::AccentMessageItem item;
+    item.accentInfo = common::accent::AccentInfo{QPointF(100, 200), common::accent::BitmapImage{snapshot}, false};
+    bed.get<common::accent::AccentManager>()->showMessage(item);
+    settle(500);
+    const QImage image = scene.grab();
+    scene.save(image, QStringLiteral("root_accent_message.png"));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(0x10, 0x10, 0x10)) << "the backdrop hides the screen";
+    // The target at its own place and size, over the backdrop, with the tail under it.
+    EXPECT_EQ(image.pixelColor(101, 201), QColor(0xE0, 0x20, 0x20));
+    EXPECT_EQ(image.pixelColor(130, 220), QColor(0xE0, 0x20, 0x20));
+    EXPECT_EQ(image.pixelColor(158, 238), QColor(0xE0, 0x20, 0x20));
+    EXPECT_EQ(image.pixelColor(99, 220), QColor(0x10, 0x10, 0x10));
+    EXPECT_EQ(image.pixelColor(130, 243), QColor(0x10, 0x10, 0x10));
+
+    // A tap on the target closes the message.
+    scene.click(scene.find(QStringLiteral("accentTarget")));
+    settle(500);
+    EXPECT_FALSE(bed.get<common::accent::AccentManager>()->message().value().has_value());
+    EXPECT_NE(scene.grab().pixelColor(5, 5), QColor(0x10, 0x10, 0x10));
 }
 
 } // namespace
