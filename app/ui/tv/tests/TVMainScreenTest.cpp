@@ -22,6 +22,27 @@ namespace {
 
 using common::vpn::VPNState;
 
+// The app's pictures, but a map of another shape: 400 x 100.
+class WideMapPictures final : public common::images::ImageBytesProvider {
+public:
+    [[nodiscard]] QString resolverId() const override { return m_app.resolverId(); }
+    [[nodiscard]] common::coroutines::Task<common::Result<QByteArray>> readRawBytes(QString path) override
+    {
+        if (path == QStringLiteral("bg_main")) {
+            // The stored framing: the filler block, the type byte (1: SVG), the picture.
+            QByteArray stored(common::images::ResourceImageLoader::IgnoredBytesCount, '\0');
+            stored.append('\1');
+            stored.append(R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="100" viewBox="0 0 400 100">)"
+                          R"(<rect width="400" height="100" fill="#2E3038"/></svg>)");
+            co_return stored;
+        }
+        co_return co_await m_app.readRawBytes(std::move(path));
+    }
+
+private:
+    CommonXplImageBytesProvider m_app;
+};
+
 class TVMainScreenTest : public ScreenTest {
 protected:
     TVMainScreenTest() { app::testing::useIdentity(true); }
@@ -109,6 +130,22 @@ TEST_F(TVMainScreenTest, FocusEnteringTheScreenAnywhereMovesOnToTheConnectButton
     item("tvServersButton")->forceActiveFocus();
     settleAll(100);
     EXPECT_TRUE(focused("tvConnectButton"));
+}
+
+TEST_F(TVMainScreenTest, TheMapTakesThePicturesShape)
+{
+    openTv(signedIn("user@tanvex.test"));
+    // The built-in map is 400 x 240.
+    EXPECT_EQ(item("tvMap")->height(), 960 * 240 / 400);
+
+    pictures = std::make_shared<WideMapPictures>();
+    openTv(signedIn("user@tanvex.test"));
+    const QImage image = shot("tv_main_wide_map_960x540.png");
+    EXPECT_EQ(item("tvMap")->height(), 960 / 4);
+    // Drawn across the whole width and 240 high, centred: nothing of it above or below.
+    EXPECT_EQ(image.pixelColor(4, 270), QColor(0x2E, 0x30, 0x38));
+    EXPECT_EQ(image.pixelColor(4, 270 - 120 - 4), QColor(0x1D, 0x1F, 0x28));
+    EXPECT_EQ(image.pixelColor(4, 270 + 120 + 4), QColor(0x1D, 0x1F, 0x28));
 }
 
 TEST_F(TVMainScreenTest, TheConnectButtonIsBg4OnlyWhileConnecting)

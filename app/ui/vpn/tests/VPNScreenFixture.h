@@ -75,6 +75,9 @@ protected:
         vm.reset();
     }
 
+    // The app's pictures ("common_xpl"); a test may hand in others before it opens a window.
+    std::shared_ptr<common::images::ImageBytesProvider> pictures = std::make_shared<CommonXplImageBytesProvider>();
+
     // Opens a window of `size` with `qml` (which may use `testVm`) over a view model in `state`.
     void open(QSize size, const VPNUIState& state, const QByteArray& qml)
     {
@@ -82,8 +85,7 @@ protected:
         app::testing::useEnglishTexts(holder->engine());
         auto resources = std::make_shared<common::images::ResourceImageLoader>(
             common::images::ResourceImageLoader::IgnoredBytesCount,
-            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
-                std::make_shared<CommonXplImageBytesProvider>()});
+            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{pictures});
         common::images::DataImageWithBrush::provideFor(
             &holder->engine(),
             common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,
