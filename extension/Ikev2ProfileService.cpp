@@ -407,14 +407,12 @@ void Ikev2ProfileService::release(std::function<void()> then)
             next();
         }
     };
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        auto& [command, message] = steps[i];
-        if (i + 1 < steps.size()) {
-            connection->request(command, message, [](common::Result<Section>) {});
-        } else {
-            connection->request(command, message, std::move(finished));
-        }
+    auto last = std::move(steps.back());
+    steps.pop_back();
+    for (auto& [command, message] : steps) {
+        connection->request(command, message, [](common::Result<Section>) {});
     }
+    connection->request(last.first, last.second, std::move(finished));
 }
 
 void Ikev2ProfileService::notifyStatus()
