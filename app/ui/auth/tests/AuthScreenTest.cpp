@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -270,6 +271,12 @@ TEST_F(AuthScreenTest, TheBorderIsThinWhenIdleWhiteWithTheFocusAndRedWithAnError
                               box->property("shownBorderWidth").toDouble());
     };
     EXPECT_EQ(border("Phone"), std::make_pair(common::presentation::AppColors::Default.bg4.toQColor(), 0.75));
+    // Drawn at least one device pixel thick, so that it shows at one pixel per dp.
+    ASSERT_EQ(scene().window().effectiveDevicePixelRatio(), 1.0);
+    EXPECT_EQ(QQmlProperty::read(field("Phone")->findChild<QQuickItem*>(QStringLiteral("authInputBox")),
+                                 QStringLiteral("border.width"))
+                  .toDouble(),
+              1.0);
     focus("Phone");
     settleAll();
     EXPECT_EQ(border("Phone"), std::make_pair(common::presentation::AppColors::Default.white.toQColor(), 1.5));
