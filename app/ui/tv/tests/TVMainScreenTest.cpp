@@ -22,27 +22,6 @@ namespace {
 
 using common::vpn::VPNState;
 
-// The app's pictures, but a map of another shape: 400 x 100.
-class WideMapPictures final : public common::images::ImageBytesProvider {
-public:
-    [[nodiscard]] QString resolverId() const override { return m_app.resolverId(); }
-    [[nodiscard]] common::coroutines::Task<common::Result<QByteArray>> readRawBytes(QString path) override
-    {
-        if (path == QStringLiteral("bg_main")) {
-            // The stored framing: the filler block, the type byte (1: SVG), the picture.
-            QByteArray stored(common::images::ResourceImageLoader::IgnoredBytesCount, '\0');
-            stored.append('\1');
-            stored.append(R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="100" viewBox="0 0 400 100">)"
-                          R"(<rect width="400" height="100" fill="#2E3038"/></svg>)");
-            co_return stored;
-        }
-        co_return co_await m_app.readRawBytes(std::move(path));
-    }
-
-private:
-    CommonXplImageBytesProvider m_app;
-};
-
 class TVMainScreenTest : public ScreenTest {
 protected:
     TVMainScreenTest() { app::testing::useIdentity(true); }

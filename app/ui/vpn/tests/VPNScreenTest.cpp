@@ -168,6 +168,21 @@ TEST_F(ScreenTest, AShortWindowShrinksThePromotionsGapAndTheFreeHeightGoesByWeig
     EXPECT_NEAR(rectOf("serversButton").bottom() + 8 + 72 + free * 3 / 6.5, 800, 1);
 }
 
+TEST_F(ScreenTest, TheMapTakesThePicturesShapeAThirdOfTheWayDownTheFreeHeight)
+{
+    openScreen({400, 800}, sampleState());
+    // The built-in map is 400 x 240.
+    EXPECT_EQ(item("mapBackground")->height(), 240);
+
+    holder.reset();
+    pictures = std::make_shared<WideMapPictures>();
+    openScreen({400, 800}, sampleState());
+    QQuickItem* map = item("mapBackground");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->height(), 100);
+    EXPECT_NEAR(map->y(), (map->parentItem()->height() - 100) / 3, 1);
+}
+
 TEST_F(ScreenTest, TooShortAWindowScrollsTheColumnButNotTheTopSection)
 {
     openScreen({400, 480}, sampleState());
