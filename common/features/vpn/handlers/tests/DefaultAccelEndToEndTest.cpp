@@ -111,9 +111,17 @@ protected:
         return ended ? **outcome : std::nullopt;
     }
 
+    // The handler shows Idle as soon as the helper starts taking the connection down (it reports
+    // "disconnecting"); charon has let go of everything only when the helper reports the profile
+    // disconnected, which can be much later when the responder answers slowly (a loaded machine).
     bool becomesIdle()
     {
-        return tanvex::testing::waitUntil([this] { return handler->state().value().isIdle(); });
+        using platform::tunnel::VPNStatus;
+        return tanvex::testing::waitUntil([this] {
+            const VPNStatus helper = profiles->status();
+            return handler->state().value().isIdle() &&
+                   (helper == VPNStatus::disconnected || helper == VPNStatus::invalid);
+        });
     }
 
     [[nodiscard]] bool everConnected() const
