@@ -13,6 +13,7 @@
 #include "tests/support/tunnel_testbed/Ikev2Testbed.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,26 @@ protected:
         EXPECT_FALSE(charonHoldsOurAuthority()) << "the helper's authorities were unloaded with the connection";
         EXPECT_EQ(bed.clientFilesHolding(QByteArray(kPassword)), QStringList());
         EXPECT_EQ(bed.clientFilesHolding(credentials.password.toUtf8()), QStringList());
-        EXPECT_FALSE(bed.hasVirtualAddress());
+        EXPECT_TRUE(virtualAddressGoes());
+    }
+
+    // charon takes the virtual address off the interface after it has let go of the connection
+    // (and the helper has reported it disconnected): only the interface tells when. Looked at a
+    // moment apart, under the one bound of the tunnel tests.
+    bool virtualAddressGoes()
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (bed.hasVirtualAddress()) {
+            if (elapsed.elapsed() > tanvex::testing::kRealTimeLimitMs) {
+                return false;
+            }
+            QTimer pause;
+            pause.setSingleShot(true);
+            pause.start(50);
+            tanvex::testing::waitUntil([&] { return !pause.isActive(); });
+        }
+        return true;
     }
 
     testing::IdentityInstalled identity;
