@@ -161,6 +161,7 @@ protected:
         env.insert(QStringLiteral("TANVEX_WALK_PING"),
                    QStringLiteral("10.%1.0.1 10.%2.0.1").arg(kSubnet + 1).arg(kSubnet + 2));
         env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), bed.socketPath());
+        env.insert(QStringLiteral("TANVEX_WALK_SERVER_CHECK"), bed.path("check.sh"));
         // The service's https domains present certificates of its test authority.
         env.insert(QStringLiteral("TANVEX_EXTRA_CA_FILE"), m_description.value(QStringLiteral("ca_file")).toString());
         QProcess program;
