@@ -98,9 +98,11 @@ def remove_stale_namespaces(prefix):
         if not match or os.path.exists("/proc/%s" % match.group(1)):
             continue
         pids = subprocess.run(["ip", "netns", "pids", name], capture_output=True, text=True, check=False).stdout
-        for pid in pids.split():
+        for word in pids.split():
             try:
-                os.kill(int(pid), signal.SIGKILL)
+                pid = int(word)
+                if pid > 0 and pid != os.getpid():
+                    os.kill(pid, signal.SIGKILL)
             except (ValueError, ProcessLookupError):
                 pass
         subprocess.run(["ip", "netns", "del", name], capture_output=True, check=False)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <QElapsedTimer>
@@ -22,11 +23,40 @@ namespace {
 
 const QString kIp = QStringLiteral("ip");
 
+} // namespace
+
+// Only what `ip` prints on its standard output and reads as a process id counts. A namespace that
+// another bed removed meanwhile makes `ip` complain on its error output, and a complaint read as a
+// number gives 0, which kill() takes for this whole process group (the test runner included).
+QList<pid_t> processesInNamespace(const QString& ns)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), ns});
+    QList<pid_t> out;
+    if (!p.waitForStarted(kRealTimeLimitMs) || !p.waitForFinished(kRealTimeLimitMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return out;
+    }
+    const pid_t self = ::getpid();
+    for (const auto& word : QString::fromUtf8(p.readAllStandardOutput())
+                                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int pid = word.toInt(&ok);
+        if (ok && pid > 0 && pid != self) {
+            out.append(pid);
+        }
+    }
+    return out;
+}
+
+namespace {
+
 void removeNamespace(const QString& ns)
 {
-    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), ns});
-    for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        ::kill(pid.trimmed().toInt(), SIGKILL);
+    for (const pid_t pid : processesInNamespace(ns)) {
+        ::kill(pid, SIGKILL);
     }
     run(kIp, {QStringLiteral("netns"), QStringLiteral("del"), ns});
 }
@@ -406,10 +436,9 @@ bool TunnelTestbed::tunnelExists() const
 
 int TunnelTestbed::openvpnProcessesInTheClientNamespace() const
 {
-    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), clientNamespace()});
     int count = 0;
-    for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.trimmed()));
+    for (const pid_t pid : processesInNamespace(clientNamespace())) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "openvpn") {
             ++count;
         }

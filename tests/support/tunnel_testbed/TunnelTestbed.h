@@ -52,6 +52,9 @@ struct RunResult {
 // or crashed.
 RunResult run(const QString& program, const QStringList& args, int limitMs = kRealTimeLimitMs);
 
+// The processes that run in the network namespace `ns`; none when it does not exist.
+QList<pid_t> processesInNamespace(const QString& ns);
+
 // Stops a process and waits for it (bounded).
 void stopProcess(QProcess& p);
 

@@ -161,5 +161,12 @@ TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedC
     })) << "AUTH_FAILED never reached the connection tracker";
 }
 
+// Beds clear namespaces that other beds left; one may be gone by the time its processes are asked
+// for. That must name no process at all: a stray 0 would make the clean-up kill the test runner.
+TEST(TunnelTestbedNamespaces, ANamespaceThatIsGoneNamesNoProcess)
+{
+    EXPECT_TRUE(tanvex::testing::processesInNamespace(QStringLiteral("tvxq0")).isEmpty());
+}
+
 } // namespace
 } // namespace tanvex::common::vpn
