@@ -117,8 +117,8 @@ void SupportCoreImpl::openArticle(const QString& articleId, const QString& local
 {
     const QString address = m_helpCenterRoot + locale + QStringLiteral("/articles/") + articleId;
     if (!platform::webwindow::HelpPagePolicy::isHelpAddress(QUrl(address, QUrl::StrictMode))) {
-        qCWarning(lcSupportDesk) << "refused to open an article that is not an https address";
-        return;
+        throw ErrorException(
+            Error(ErrorKind::InvalidArgument, QStringLiteral("The help-centre article is not an https address")));
     }
     auto controller = std::make_shared<QPointer<platform::webwindow::WebWindowController>>();
     *controller = HelpWindows::shared().open(
@@ -127,7 +127,10 @@ void SupportCoreImpl::openArticle(const QString& articleId, const QString& local
     if (!*controller) {
         // No window: the desktop's browser shows the article instead.
         qCWarning(lcSupportDesk) << "no help window could be made; the article opens in the browser";
-        (void)m_browser->openUrl(address);
+        if (!m_browser->openUrl(address)) {
+            throw ErrorException(
+                Error(ErrorKind::InvalidArgument, QStringLiteral("The help-centre article could not be opened")));
+        }
     }
 }
 

@@ -203,7 +203,7 @@ TEST_F(HelpWindowTest, ALinkThatLeavesTheHelpCentreOpensInTheBrowser)
 
 TEST_F(HelpWindowTest, AnArticleAddressThatIsNoUrlOpensNoWindow)
 {
-    desk->openArticle(QStringLiteral("1 2"), QStringLiteral("en-us"));
+    EXPECT_THROW(desk->openArticle(QStringLiteral("1 2"), QStringLiteral("en-us")), ErrorException);
     EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
     clock->advanceBy(10'000);
     settle();

@@ -160,12 +160,15 @@ TEST_F(SupportCoreImplTest, WithoutAConfiguredLinkTheBuiltInFormOpens)
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://tanvex.example/support?version=2.4.0")});
 }
 
-TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowser)
+TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowserOrFails)
 {
     // This test process has no web engine: no window can be made.
     desk.openArticle(QStringLiteral("12439350312210"), QStringLiteral("en-us"));
     EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://help.test/hc/en-us/articles/12439350312210")});
+    // Without a browser that takes it, it opens nowhere.
+    browser->takes = false;
+    EXPECT_THROW(desk.openArticle(QStringLiteral("1"), QStringLiteral("en-us")), ErrorException);
 }
 
 TEST_F(SupportCoreImplTest, AnArticleOfAHelpCentreThatIsNotHttpsOpensNowhere)
@@ -174,10 +177,11 @@ TEST_F(SupportCoreImplTest, AnArticleOfAHelpCentreThatIsNotHttpsOpensNowhere)
          {QStringLiteral("http://help.test/hc/"), QStringLiteral("file:///srv/hc/"), QStringLiteral("https:///hc/")}) {
         SupportCoreImpl plain{browser, configs, std::make_shared<fakes::FakeAppInfoProvider>(), identity, account,
                               root,    *scope};
-        plain.openArticle(QStringLiteral("1"), QStringLiteral("en-us"));
+        EXPECT_THROW(plain.openArticle(QStringLiteral("1"), QStringLiteral("en-us")), ErrorException)
+            << root.toStdString();
     }
     // Nor one whose address is no URL.
-    desk.openArticle(QStringLiteral("1 2"), QStringLiteral("en-us"));
+    EXPECT_THROW(desk.openArticle(QStringLiteral("1 2"), QStringLiteral("en-us")), ErrorException);
     settle();
     EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
     EXPECT_TRUE(browser->urls.isEmpty());
