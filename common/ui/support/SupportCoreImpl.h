@@ -47,7 +47,7 @@ public:
     void identify(const QString& id) override { m_identifiedId = id; }
     void init(const remote_config::SupportModel&) override {}
     // Opens the article in a new window, shown once it has loaded and been cleaned up (see above
-    // for where else it goes); throws when it opens nowhere.
+    // for where else it goes); throws for an article that is not an https address.
     void openArticle(const QString& articleId, const QString& locale) override;
     // Opens the support form with the app version and the login; returns at once.
     void openSupport(const QString& subject, const QStringList& tags, const SupportFields& fields,

@@ -39,7 +39,7 @@ public:
     // Configures the desk.
     virtual void init(const remote_config::SupportModel& zendesk) = 0;
     // Shows the help-centre article `articleId` in `locale` ("en-us", "zh-cn"). Throws when the
-    // desk cannot show it anywhere.
+    // desk refuses to show it.
     virtual void openArticle(const QString& articleId, const QString& locale) = 0;
     // Opens the desk's support view; the user may file a request when `allowCreation`.
     virtual void openSupport(const QString& subject, const QStringList& tags, const SupportFields& fields,

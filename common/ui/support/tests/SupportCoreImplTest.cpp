@@ -1,8 +1,10 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/presentation/platform/ExternalBrowserImpl.h"
 #include "common/ui/support/HelpWindows.h"
 #include "common/ui/support/SupportCoreImpl.h"
 #include "common/ui/support/testing/SupportFakes.h"
+#include "platform/browser/tests/FakeDesktopOpener.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -160,15 +162,35 @@ TEST_F(SupportCoreImplTest, WithoutAConfiguredLinkTheBuiltInFormOpens)
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://tanvex.example/support?version=2.4.0")});
 }
 
-TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowserOrFails)
+TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowser)
 {
     // This test process has no web engine: no window can be made.
     desk.openArticle(QStringLiteral("12439350312210"), QStringLiteral("en-us"));
     EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://help.test/hc/en-us/articles/12439350312210")});
-    // Without a browser that takes it, it opens nowhere.
-    browser->takes = false;
-    EXPECT_THROW(desk.openArticle(QStringLiteral("1"), QStringLiteral("en-us")), ErrorException);
+}
+
+// Records what the user is told.
+class RecordingNotice final : public presentation::OpenFailureNotice {
+public:
+    void cannotOpenLink() override { told.append(QStringLiteral("link")); }
+    void cannotOpenMail() override { told.append(QStringLiteral("mail")); }
+    QStringList told;
+};
+
+TEST_F(SupportCoreImplTest, WhenNoBrowserOpensTheArticleEitherTheUserIsTold)
+{
+    auto opener = std::make_shared<platform::browser::testing::FakeDesktopOpener>();
+    opener->fail = true;
+    auto notice = std::make_shared<RecordingNotice>();
+    auto desktop = std::make_shared<presentation::ExternalBrowserImpl>(
+        opener, std::make_shared<platform::browser::testing::FakeSharePicker>(), notice);
+    SupportCoreImpl withoutBrowser{desktop,  configs, std::make_shared<fakes::FakeAppInfoProvider>(),
+                                   identity, account, QStringLiteral("https://help.test/hc/"),
+                                   *scope};
+    withoutBrowser.openArticle(QStringLiteral("12439350312210"), QStringLiteral("zh-cn"));
+    EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://help.test/hc/zh-cn/articles/12439350312210"))});
+    EXPECT_EQ(notice->told, QStringList{QStringLiteral("link")});
 }
 
 TEST_F(SupportCoreImplTest, AnArticleOfAHelpCentreThatIsNotHttpsOpensNowhere)
