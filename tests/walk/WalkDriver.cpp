@@ -10,6 +10,7 @@
 //   TANVEX_WALK_NETNS, TANVEX_WALK_PING       the tunnel's namespace and an address behind the tunnel
 //   TANVEX_WALK_HELPER_LINK   the link to the helper's socket that the program talks to (the walk
 //                             takes it away for a moment: no helper running)
+//   TANVEX_WALK_SERVER_CHECK  the VPN server's password check, which a step makes refuse everyone
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -115,6 +116,37 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url.toString()); }
 };
 
+// While it lives, the VPN server's password check refuses every login (the test equipment's script
+// is put back afterwards, also when the step fails).
+class ServerRefusal {
+public:
+    explicit ServerRefusal(QString check) : m_check(std::move(check))
+    {
+        QFile script(m_check);
+        if (!script.open(QIODevice::ReadOnly)) {
+            throw StepFailed("cannot read the VPN server's password check");
+        }
+        m_original = script.readAll();
+        script.close();
+        write("#!/bin/sh\nexit 1\n");
+    }
+    ~ServerRefusal() { write(m_original); }
+    ServerRefusal(const ServerRefusal&) = delete;
+    ServerRefusal& operator=(const ServerRefusal&) = delete;
+
+private:
+    void write(const QByteArray& text) const
+    {
+        QFile script(m_check);
+        if (script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            script.write(text);
+        }
+    }
+
+    QString m_check;
+    QByteArray m_original;
+};
+
 class Walk : public QObject {
 public:
     Walk() : m_out(env("TANVEX_WALK_OUT")) {}
@@ -184,6 +216,8 @@ private:
             {"4 the websites screen opens 1.25 s after connecting", &Walk::websitesScreenAfterConnecting},
             {"4 add a site and open it", &Walk::addASiteAndOpenIt},
             {"5 disconnect: Idle", &Walk::disconnectToIdle},
+            {"5 connect while every server refuses the user: the error for its hold, then Idle",
+             &Walk::connectRefusedShowsTheErrorForItsHold},
             {"5 Chinese from the account screen", &Walk::chineseFromTheAccountScreen},
             {"5 sign out", &Walk::signOut},
             {"5 sign in at the device limit: Manage devices lists the account's devices",
@@ -587,6 +621,29 @@ private:
         require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == m_idleLabel; }), "not idle again");
         settle();
         shoot(QStringLiteral("19_idle_again"));
+    }
+
+    void connectRefusedShowsTheErrorForItsHold()
+    {
+        const ServerRefusal refusal(env("TANVEX_WALK_SERVER_CHECK"));
+        click(find(QStringLiteral("connectButton")));
+        require(
+            until([&] { return textOf(QStringLiteral("connectButtonLabel")) == QStringLiteral("Disconnecting..."); },
+                  kConnectLimitMs),
+            "no error after every server refused");
+        QElapsedTimer held;
+        held.start();
+        require(until([&] {
+                    return textOf(QStringLiteral("bubbleText")) ==
+                           QStringLiteral("Oops, something went wrong. You can try another server!");
+                }),
+                "no error bubble");
+        shoot(QStringLiteral("19a_connect_refused"));
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == m_idleLabel; }), "the error stays");
+        report(QStringLiteral("  the error showed for %1 ms").arg(held.elapsed()));
+        // The error hold is 3 s; finding the error's first frame may take a moment.
+        require(held.elapsed() >= 2500, "the error did not show for its hold time");
+        settle();
     }
 
     void chineseFromTheAccountScreen()

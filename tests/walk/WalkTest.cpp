@@ -169,6 +169,7 @@ protected:
         }
         env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), link);
         env.insert(QStringLiteral("TANVEX_WALK_HELPER_LINK"), link);
+        env.insert(QStringLiteral("TANVEX_WALK_SERVER_CHECK"), bed.path("check.sh"));
         // The service's https domains present certificates of its test authority.
         env.insert(QStringLiteral("TANVEX_EXTRA_CA_FILE"), m_description.value(QStringLiteral("ca_file")).toString());
         // The help window's web engine frees some objects with a sized delete of another type, and
