@@ -57,7 +57,7 @@ Item {
             height: root.hasMessage ? 20 + label.height : 12
             anchors.horizontalCenter: parent.horizontalCenter
 
-            Text {
+            PlainText {
                 id: label
                 objectName: "loadingMessage"
                 visible: root.hasMessage

@@ -54,7 +54,7 @@ Item {
                         radius: 16
                         color: content.present ? SnackBars.color(content.contentState.type) : "transparent"
                     }
-                    Text {
+                    PlainText {
                         id: label
                         objectName: "snackBarText"
                         x: 18

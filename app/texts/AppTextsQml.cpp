@@ -94,4 +94,18 @@ QString AppTextsQml::emphasised(const QString& text, const QStringList& accents)
     return emphasisedInOrder(text, accents).toHtml();
 }
 
+QString AppTextsQml::stepCount(int current, int total, const QColor& currentColor, double slashPixelSize) const
+{
+    StyleSpan step;
+    step.color = currentColor;
+    StyleSpan slash;
+    slash.weight = 400;
+    slash.pixelSize = slashPixelSize;
+    return StyledText()
+        .append(QString::number(current) + QLatin1Char(' '), step)
+        .append(QStringLiteral("/"), slash)
+        .append(QLatin1Char(' ') + QString::number(total))
+        .toHtml();
+}
+
 } // namespace tanvex::app

@@ -47,6 +47,9 @@ public:
     // Rich text (Text.RichText) of `text` with the first occurrence of each accent set semibold,
     // until one does not occur (emphasisedInOrder).
     Q_INVOKABLE QString emphasised(const QString& text, const QStringList& accents) const;
+    // Rich text (Text.RichText) of a step count, "2 / 3": the current step in `currentColor`,
+    // the slash normal (400) at `slashPixelSize`.
+    Q_INVOKABLE QString stepCount(int current, int total, const QColor& currentColor, double slashPixelSize) const;
 
 Q_SIGNALS:
     void revisionChanged();

@@ -1,5 +1,6 @@
 import QtQuick
 import Tanvex.Presentation.Animation
+import Tanvex.Presentation.Uikit
 
 // A text that animates every change of its text or colour: the old one moves down by a quarter
 // of the height and fades out while the new one comes down from a quarter above and fades in;
@@ -13,7 +14,7 @@ Item {
     property real fontSize: 0           // dp; 0: unset (the font's size applies)
     property font font
     property int horizontalAlignment: Text.AlignLeft
-    property int textFormat: Text.AutoText
+    property int textFormat: Text.PlainText
     property int wrapMode: Text.Wrap
     property int maximumLineCount: 2147483647
     property int elide: Text.ElideNone
@@ -103,7 +104,7 @@ Item {
                 id: content
                 width: internal.isBlank(slot.pairText) ? (root.fixedWidth >= 0 ? root.width : 0) : label.width
                 height: internal.isBlank(slot.pairText) ? 1.8 * (root.fontSize > 0 ? root.fontSize : 14) : label.height
-                Text {
+                PlainText {
                     id: label
                     objectName: slot.leaving ? "" : "animatedTextLabel"
                     visible: !internal.isBlank(slot.pairText)

@@ -1,9 +1,10 @@
 import QtQuick
+import Tanvex.Presentation.Uikit
 
 // A text that shrinks its font size and line height by 10 % per pass while it needs more lines
 // than `maxLines`. The starting size is taken once, when the element is made; later changes of
 // `fontPixelSize` / `lineHeightPx` do not reach it, and it never grows again.
-Text {
+PlainText {
     id: root
     property int maxLines: 1
     // The starting style: size and line height in dp.

@@ -1,10 +1,38 @@
 #include "platform/webwindow/WebEngineSetup.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSslKey>
+
+#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcWebWindow)
 
 namespace tanvex::platform::webwindow {
+
+namespace {
+
+void trustDevelopmentAuthorities()
+{
+    const QString file = qEnvironmentVariable(kExtraCaFileVariable);
+    if (file.isEmpty()) {
+        return;
+    }
+    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(file, QSsl::Pem);
+    const QByteArray trust = developmentTrustSwitch(authorities);
+    if (trust.isEmpty()) {
+        qCWarning(lcWebWindow) << "the extra authorities' file holds no certificate; the help windows trust none of it";
+        return;
+    }
+    const QByteArray flags = qgetenv(kChromiumFlagsVariable);
+    qputenv(kChromiumFlagsVariable, flags.isEmpty() ? trust : flags + ' ' + trust);
+}
+
+} // namespace
 
 void prepareWebEngine()
 {
@@ -16,6 +44,29 @@ void prepareWebEngine()
         api != QSGRendererInterface::Metal && api != QSGRendererInterface::Direct3D11) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     }
+    if (geteuid() == 0) {
+        qputenv(kDisableSandboxVariable, "1");
+    }
+    trustDevelopmentAuthorities();
+}
+
+bool webEngineCanStart()
+{
+    return QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) &&
+           QOpenGLContext::globalShareContext() != nullptr;
+}
+
+QByteArray developmentTrustSwitch(const QList<QSslCertificate>& authorities)
+{
+    QByteArrayList hashes;
+    for (const QSslCertificate& authority : authorities) {
+        // The key's DER form is its SubjectPublicKeyInfo, which the engine hashes too.
+        const QByteArray key = authority.publicKey().toDer();
+        if (!key.isEmpty()) {
+            hashes.append(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toBase64());
+        }
+    }
+    return hashes.isEmpty() ? QByteArray() : "--ignore-certificate-errors-spki-list=" + hashes.join(',');
 }
 
 } // namespace tanvex::platform::webwindow

@@ -1,12 +1,16 @@
 import QtQuick
 import QtQuick.Window
+import QtWebEngine
 import Tanvex.Platform.WebWindow
 
 // The help-centre window: one web view, titled "Web". The view is hidden until its owner shows
-// it, so the window's content area stays empty meanwhile.
+// it, so the window's content area stays empty meanwhile. The view goes only where `policy`
+// admits; links of schemes the engine does not know (anything but its own web schemes) are
+// refused, never handed to the desktop.
 Window {
     id: window
 
+    required property HelpPagePolicy policy
     property alias url: view.url
     readonly property alias webView: view
 
@@ -19,5 +23,13 @@ Window {
         objectName: "webView"
         anchors.fill: parent
         visible: false
+        settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
+
+        onNavigationRequested: (request) => {
+            const linkFollowed = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
+            if (!window.policy || !window.policy.admit(request.url, request.isMainFrame, linkFollowed)) {
+                request.reject()
+            }
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/webwindow/WebWindowController.h"
 
 #include "common/core/coroutines/Delay.h"
+#include "platform/webwindow/WebEngineSetup.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -14,8 +15,9 @@ Q_LOGGING_CATEGORY(lcWebWindow, "tanvex.platform.webwindow")
 
 namespace tanvex::platform::webwindow {
 
-WebWindowController::WebWindowController(QQmlEngine* engine, QObject* parent, common::coroutines::CoroutineScope scope)
-    : QObject(parent), m_scope(std::move(scope))
+WebWindowController::WebWindowController(QQmlEngine* engine, QObject* parent, common::coroutines::CoroutineScope scope,
+                                         HelpPagePolicy::OpenOutside openOutside)
+    : QObject(parent), m_scope(std::move(scope)), m_openOutside(std::move(openOutside))
 {
     if (!engine) {
         m_ownEngine = std::make_unique<QQmlEngine>();
@@ -44,17 +46,27 @@ void WebWindowController::show(const QString& url, std::function<void()> onLoade
         return;
     }
     const QUrl address(url, QUrl::StrictMode);
-    if (!address.isValid()) {
+    if (!HelpPagePolicy::isHelpAddress(address)) {
+        qCWarning(lcWebWindow) << "refused to open a help page that is not an https address";
         return;
     }
+    if (!webEngineCanStart()) {
+        qCWarning(lcWebWindow) << "the web engine cannot start in this process: it shares no OpenGL context";
+        return;
+    }
+    auto* policy = new HelpPagePolicy(address, m_openOutside, this);
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Tanvex/Platform/WebWindow/WebWindow.qml")));
-    QObject* created = component.createWithInitialProperties({{QStringLiteral("url"), address}});
+    QObject* created = component.createWithInitialProperties(
+        {{QStringLiteral("policy"), QVariant::fromValue(policy)}, {QStringLiteral("url"), address}});
     auto* window = qobject_cast<QQuickWindow*>(created);
     if (!window) {
         qCWarning(lcWebWindow).noquote() << "cannot make the help window:" << component.errorString();
         delete created;
+        delete policy;
         return;
     }
+    // The window's JavaScript reads the policy as long as the window lives.
+    policy->setParent(window);
     m_window = window;
     m_webView = window->findChild<QObject*>(QStringLiteral("webView"));
     // Closing a window hides it: that is the moment it goes.

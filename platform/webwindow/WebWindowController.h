@@ -2,6 +2,7 @@
 
 #include "common/core/app/App.h"
 #include "common/core/coroutines/CoroutineScope.h"
+#include "platform/webwindow/HelpPagePolicy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,11 @@ namespace tanvex::platform::webwindow {
 // the window is open, show() brings it to the front (the page is not loaded again); once the
 // user closed it, the controller forgets it (and stops its load watch), and the next show()
 // makes a new window.
-// The program calls QtWebEngineQuick::initialize() before it makes its QGuiApplication.
+// A window stays on the site of its page (HelpPagePolicy): https on that page's host. A link the
+// user clicks to anywhere else goes to `openOutside` (the desktop's opener), every other way out
+// is refused, and links of schemes the engine does not know are refused before they reach the
+// desktop.
+// The program calls prepareWebEngine() before it makes its QGuiApplication.
 class WebWindowController final : public QObject {
     Q_OBJECT
 
@@ -32,14 +37,16 @@ public:
 
     // Windows are made with `engine` (one of the controller's own when none is given); the
     // engine must import the static QML plugin Tanvex_Platform_WebWindowPlugin. The load watch
-    // runs in `scope`.
+    // runs in `scope`. Links that leave a page's site go to `openOutside` (none: dropped).
     explicit WebWindowController(QQmlEngine* engine = nullptr, QObject* parent = nullptr,
-                                 common::coroutines::CoroutineScope scope = common::app::applicationScope());
+                                 common::coroutines::CoroutineScope scope = common::app::applicationScope(),
+                                 HelpPagePolicy::OpenOutside openOutside = {});
     ~WebWindowController() override;
 
-    // Opens `url` in a new window, or brings the open one to the front. A text that is no valid
-    // URL opens nothing. With a new window, `onLoaded` runs once, 200 ms after the page has
-    // stopped loading (also when it failed to load); the loading is looked at every 100 ms.
+    // Opens `url` in a new window, or brings the open one to the front. A text that is no https
+    // URL with a host opens nothing, nor does any page when the engine cannot start here
+    // (webEngineCanStart) or its window cannot be made: window() stays null. With a new window, `onLoaded` runs once,
+    // 200 ms after the page has stopped loading (also when it failed to load); the loading is looked at every 100 ms.
     void show(const QString& url, std::function<void()> onLoaded = {});
     // Runs `script` in the page, not waiting for it; its result and errors are ignored. Nothing
     // happens without a web view.
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<QQmlEngine> m_ownEngine;
     QQmlEngine* m_engine;
     common::coroutines::CoroutineScope m_scope;
+    HelpPagePolicy::OpenOutside m_openOutside;
     QPointer<QQuickWindow> m_window;
     QPointer<QObject> m_webView;
     common::coroutines::Job m_watch;

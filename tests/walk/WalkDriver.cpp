@@ -205,6 +205,7 @@ private:
             {"2 sign in while the service is down", &Walk::signInWhileTheServiceIsDown},
             {"2 sign in with the right password", &Walk::signInWithTheRightPassword},
             {"2 the account screen shows the account", &Walk::accountScreen},
+            {"2 an FAQ article as root: it opens and the program goes on", &Walk::faqArticleAsRoot},
             {"3 the countries screen: both tabs", &Walk::countriesBothTabs},
             {"3 a country, a city", &Walk::countryAndCity},
             {"4 the settings screen: the recommended websites after connecting, on", &Walk::websitesAfterConnectingOn},
@@ -374,6 +375,54 @@ private:
         settle();
         dumpTexts();
         shoot(QStringLiteral("08_account"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+    }
+
+    // The FAQ's article about the version opens in a help window of its own; the walk runs as
+    // root, where the web engine starts without its sandbox. The help centre is asked for the
+    // article and the program goes on.
+    void faqArticleAsRoot()
+    {
+        openMenu();
+        QQuickItem* faq = menuRow(QStringLiteral("Faq"));
+        require(faq, "no FAQ row in the menu");
+        click(faq);
+        require(until([&] { return find(QStringLiteral("faqList")); }), "no FAQ screen");
+        settle();
+        QList<QQuickItem*> rows;
+        collect(root(), [](QQuickItem* i) { return i->objectName() == QStringLiteral("faqRow"); }, rows);
+        // The third question: how to check the version, with its article.
+        require(rows.size() > 2, "the FAQ has too few questions");
+        QQuickItem* question = rows[2];
+        click(question);
+        QQuickItem* open = nullptr;
+        require(until([&] { return (open = findIn(question, QStringLiteral("faqMainOption"))) != nullptr; }),
+                "the version's question has no article button");
+        settle();
+        shoot(QStringLiteral("08b_faq_article_button"));
+        click(open);
+        QQuickWindow* article = nullptr;
+        require(until([&] {
+                    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+                        if (w != m_window && w->isVisible() && w->title() == QStringLiteral("Web")) {
+                            article = qobject_cast<QQuickWindow*>(w);
+                        }
+                    }
+                    return article != nullptr;
+                }),
+                "no help window");
+        require(until([&] {
+                    const QJsonArray asked =
+                        QJsonDocument::fromJson(
+                            control("GET", QStringLiteral("/requests?domain=help&path=/hc/en-us/articles/")))
+                            .array();
+                    return !asked.isEmpty();
+                }),
+                "the help centre was not asked for the article");
+        article->close();
+        // The program goes on.
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();

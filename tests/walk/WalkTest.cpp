@@ -172,6 +172,14 @@ protected:
         env.insert(QStringLiteral("TANVEX_WALK_SERVER_CHECK"), bed.path("check.sh"));
         // The service's https domains present certificates of its test authority.
         env.insert(QStringLiteral("TANVEX_EXTRA_CA_FILE"), m_description.value(QStringLiteral("ca_file")).toString());
+        // The help window's web engine frees some objects with a sized delete of another type, and
+        // keeps some for the life of the process, which the sanitizers would report (as in the
+        // help window's own tests).
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral(
+                       "suppressions=%1/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+                       .arg(qEnvironmentVariable("TANVEX_SOURCE_DIR")));
         QProcess program;
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);

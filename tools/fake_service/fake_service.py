@@ -6,7 +6,7 @@
 
 Serves mutual-TLS and plain TLS API domains, tracking domains, an IP-lookup host (plain HTTP),
 an update host with the feed and its download, a help host with the web support form and the
-help-centre articles (plain HTTP), and a control endpoint (plain HTTP), all on loopback. Writes DIR/service.json once everything listens and prints the same JSON. Every
+help-centre articles, and a control endpoint (plain HTTP), all on loopback. Writes DIR/service.json once everything listens and prints the same JSON. Every
 request goes to DIR/requests.jsonl. SIGTERM or SIGINT stops it.
 """
 
@@ -443,8 +443,15 @@ class FakeService:
     # ----- set-up --------------------------------------------------------------------------------
 
     def _ssl_contexts(self):
+        # The default certificate goes out with the test CA after it: the program's web views
+        # recognise the test CA only in the chain a server sends.
+        chain = os.path.join(self.args.profile, "server_chain.crt")
+        with open(self.pki["server_cert"], "rb") as leaf, open(self.pki["ca_cert"], "rb") as ca:
+            chain_pem = leaf.read() + ca.read()
+        with open(chain, "wb") as out:
+            out.write(chain_pem)
         certs = {
-            "default": (self.pki["server_cert"], self.pki["server_key"]),
+            "default": (chain, self.pki["server_key"]),
             "unpinned": (self.pki["other_server_cert"], self.pki["other_server_key"]),
             "wrong_host": (self.pki["wrong_host_cert"], self.pki["wrong_host_key"]),
         }
@@ -465,7 +472,7 @@ class FakeService:
         plan = ([("mtls%d" % (i + 1), "api", True, True) for i in range(args.mtls_domains)]
                 + [("api%d" % (i + 1), "api", True, False) for i in range(args.plain_domains)]
                 + [("track%d" % (i + 1), "tracking", True, False) for i in range(args.tracking_domains)]
-                + [("ip", "ip", False, False), ("update", "update", True, False), ("help", "help", False, False)])
+                + [("ip", "ip", False, False), ("update", "update", True, False), ("help", "help", True, False)])
         domains = {}
         for index, (name, kind, tls, mtls) in enumerate(plan):
             port = args.port_base + index if args.port_base else 0

@@ -460,7 +460,7 @@ class FakeServiceTest(unittest.TestCase):
 
     def test_help_host_serves_the_support_form_and_the_articles(self):
         base = self.info["help_url"]
-        self.assertTrue(base.startswith("http://127.0.0.1:"))
+        self.assertTrue(base.startswith("https://127.0.0.1:"))
         _, config = self.client.control("/config")
         self.assertEqual(config["links"]["web_support"], base + "/web/support")
 

@@ -23,7 +23,7 @@ def service(port):
         "appcast_url": url(5) + "/macos/appcast.xml",
         "config_authorization_key": "auth",
         "ip_lookup_host": "127.0.0.1:%d" % (port + 6),
-        "help_url": "http://127.0.0.1:%d" % (port + 7),
+        "help_url": "https://127.0.0.1:%d" % (port + 7),
         "appcast_public_key": "public",
         "client_identity": "/nowhere/client-app.pfx",
         "client_identity_passphrase": "secret",
@@ -77,7 +77,7 @@ class RunProfileTest(unittest.TestCase):
         text = self.conf_text()
         self.assertIn("api_domains=", text)
         self.assertIn("https://127.0.0.1:43001", text)
-        self.assertIn("help_center_root=http://127.0.0.1:43007/hc/", text)
+        self.assertIn("help_center_root=https://127.0.0.1:43007/hc/", text)
         self.assertNotIn("MainConfig", text)
 
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Tanvex.App.Root.Ww
 import Tanvex.App.Widgets.Buttons
+import Tanvex.Presentation.Uikit
 
 // The other flavour's placeholder root: the text "Stub!!!" and a "Reconnect" button that loads
 // the remote configuration again, spaced evenly down the screen.
@@ -20,7 +21,7 @@ Item {
         width: root.width
         spacing: gap
 
-        Text {
+        PlainText {
             id: stub
             objectName: "wwStub"
             anchors.horizontalCenter: parent.horizontalCenter

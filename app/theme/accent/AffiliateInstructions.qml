@@ -3,13 +3,14 @@ import Tanvex.Presentation.Theme
 import Tanvex.App.Texts
 import Tanvex.App.Theme
 import Tanvex.App.Theme.Accent
+import Tanvex.Presentation.Uikit
 
 // Which programme suits the user: the title, then the description with its labels in text1.
 Column {
     padding: 16
     spacing: 10
 
-    Text {
+    PlainText {
         id: title
         objectName: "affiliateInstructionsTitle"
         width: parent.width - 32

@@ -1,6 +1,7 @@
 import QtQuick
 import Tanvex.App.Texts
 import Tanvex.App.Theme
+import Tanvex.Presentation.Uikit
 
 // The form's description line, when its state has one: the standard content width, 16 dp from
 // the start and 8 dp from the top, in the description style.
@@ -13,7 +14,7 @@ Item {
     visible: present
     height: present ? line.height : 0
 
-    Text {
+    PlainText {
         id: line
         objectName: "authDescription"
         x: 16

@@ -1,6 +1,7 @@
 import QtQuick
 import Tanvex.App.Texts
 import Tanvex.App.Theme
+import Tanvex.Presentation.Uikit
 
 // The form's title line, when its state has one: the standard content width, 12 dp from the
 // start and the top, in the title style.
@@ -13,7 +14,7 @@ Item {
     visible: present
     height: present ? line.height : 0
 
-    Text {
+    PlainText {
         id: line
         objectName: "authTitle"
         x: 16

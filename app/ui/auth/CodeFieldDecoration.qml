@@ -41,7 +41,7 @@ Row {
                 targetState: cell.character
                 contentTransform: Transitions.upDownTransition()
                 delegate: Component {
-                    Text {
+                    PlainText {
                         required property var contentState
                         objectName: "codeCellText"
                         width: 17

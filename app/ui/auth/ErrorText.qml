@@ -32,7 +32,7 @@ AnimatedContent {
             required property var contentState
             implicitWidth: root.width
             implicitHeight: contentState ? line.implicitHeight : 0
-            Text {
+            PlainText {
                 id: line
                 objectName: "authErrorLine"
                 visible: parent.contentState

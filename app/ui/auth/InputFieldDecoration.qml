@@ -40,7 +40,7 @@ Item {
         width: root.width
         spacing: 4
 
-        Text {
+        PlainText {
             objectName: "authInputLabel"
             visible: root.hint !== null && root.hint !== undefined
             leftPadding: 12

@@ -24,7 +24,7 @@ Item {
     readonly property bool placeholderShown: valueText.length === 0
                                             && placeHolder !== null && placeHolder !== undefined
 
-    Text {
+    PlainText {
         objectName: "authInputPlaceholder"
         anchors.verticalCenter: parent.verticalCenter
         width: textArea.width

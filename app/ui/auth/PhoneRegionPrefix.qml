@@ -30,7 +30,7 @@ Row {
             imageData: visible ? Images.resource("ic_optimal", "common_xpl") : null
         }
     }
-    Text {
+    PlainText {
         objectName: "phoneRegionCode"
         anchors.verticalCenter: parent.verticalCenter
         leftPadding: 6

@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.App.Texts
 import Tanvex.App.Theme
 import Tanvex.Presentation.Theme
 import Tanvex.Presentation.Uikit
@@ -28,8 +29,6 @@ Rectangle {
         color: AppColors.text2
         font: AppTypography.mainFont(600, Density.sp(14))
         text: root.stepInfo === null || root.stepInfo === undefined ? ""
-              : "<font color=\"" + AppColors.text1 + "\">" + root.stepInfo.current + " </font>"
-                + "<span style=\"font-size:" + Density.sp(10) + "px; font-weight:400\">/</span>"
-                + " " + root.stepInfo.total
+              : AppTexts.stepCount(root.stepInfo.current, root.stepInfo.total, AppColors.text1, Density.sp(10))
     }
 }

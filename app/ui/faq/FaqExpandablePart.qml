@@ -4,6 +4,7 @@ import Tanvex.App.Theme
 import Tanvex.Presentation.Animation
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.Faq
+import Tanvex.Presentation.Uikit
 
 // A question's answer while the row is open: it fades in while it grows down and fades out while
 // it shrinks back (springs). The answer (14 dp, text1 at 65 %), the option buttons, 16 dp free
@@ -39,7 +40,7 @@ Item {
         width: parent.width
         bottomPadding: 16
 
-        Text {
+        PlainText {
             objectName: "faqDescription"
             width: parent.width
             text: AppTexts.text(root.item.description, AppTexts.revision)

@@ -3,6 +3,7 @@ import Tanvex.App.Texts
 import Tanvex.App.Theme
 import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
+import Tanvex.Presentation.Uikit
 
 // A question's title line: the title (16 dp, semi-bold, text1, as many lines as it needs, 12 dp
 // above and below) and, 12 dp after it, the chevron turned by `angle` (90: down, 270: up) in a
@@ -16,7 +17,7 @@ Item {
 
     implicitHeight: Math.max(56, title.implicitHeight + 24)
 
-    Text {
+    PlainText {
         id: title
         objectName: "faqTitle"
         width: Math.max(0, root.width - 12 - chevron.width)

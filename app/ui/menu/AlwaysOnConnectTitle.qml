@@ -2,9 +2,10 @@ import QtQuick
 import Tanvex.App.Texts
 import Tanvex.App.Theme
 import Tanvex.Presentation.Theme
+import Tanvex.Presentation.Uikit
 
 // The contact card's title.
-Text {
+PlainText {
     text: AppTexts.resource("menu_always_on_connect", [], AppTexts.revision)
     color: AppColors.text1
     wrapMode: Text.WordWrap

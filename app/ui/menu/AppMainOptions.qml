@@ -32,7 +32,7 @@ Column {
                 color: AppColors.white
                 onClicked: root.optionClicked(row.modelData.id)
 
-                Text {
+                PlainText {
                     objectName: "menuOptionLabel"
                     x: 20
                     width: parent.width - 40 - trailing.width

@@ -34,7 +34,7 @@ Item {
             y: 2
             spacing: 4
 
-            Text {
+            PlainText {
                 objectName: "appVersionText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: AppTexts.resource("menu_version", [root.version], AppTexts.revision)
@@ -59,7 +59,7 @@ Item {
                             objectName: "appVersionUpdate"
                             visible: indicator.contentState
                             spacing: 1
-                            Text {
+                            PlainText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: AppTexts.resource("need_to_update", [], AppTexts.revision)
                                 color: AppColors.green1

@@ -34,7 +34,7 @@ Item {
         width: (settings.visible ? settings.x - 16 : root.width - 16) - x
         anchors.verticalCenter: parent.verticalCenter
 
-        Text {
+        PlainText {
             objectName: "menuAppName"
             width: parent.width
             text: AppTexts.resource("app_name", [], AppTexts.revision)

@@ -42,7 +42,7 @@ Item {
             cornerRadius: 0.2 * body.height
             onClicked: root.clicked()
 
-            Text {
+            PlainText {
                 id: solidLabel
                 objectName: "menuBrushLabel"
                 visible: !root.labelBrush.gradient

@@ -23,7 +23,7 @@ Item {
         fillColor: AppColors.accent2
         cornerRadius: 10
     }
-    Text {
+    PlainText {
         id: label
         x: 8
         anchors.verticalCenter: parent.verticalCenter

@@ -34,7 +34,7 @@ Item {
             cornerRadius: 0.2 * body.height
             onClicked: root.clicked()
 
-            Text {
+            PlainText {
                 objectName: "menuOutlineLabel"
                 x: 16
                 width: parent.width - 32

@@ -28,7 +28,7 @@ AppClickable {
             fillColor: AppColors.bg3
             cornerRadius: 0.2 * body.height
         }
-        Text {
+        PlainText {
             objectName: "menuStandardLabel"
             x: 16
             width: body.width - 32 - trailing.width

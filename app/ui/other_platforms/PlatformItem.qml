@@ -5,6 +5,7 @@ import Tanvex.App.Widgets.Buttons
 import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.OtherPlatforms
+import Tanvex.Presentation.Uikit
 
 // An edition's button: its icon, its name with the architecture caption under it (when it has
 // one) and the forward chevron; a tap hands the edition to `clicked`.
@@ -31,7 +32,7 @@ SecondaryButton {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, root.width - 16 - 24 - 12 - 26 - 12)
         spacing: 2
-        Text {
+        PlainText {
             objectName: "platformName"
             width: parent.width
             elide: Text.ElideRight
@@ -41,7 +42,7 @@ SecondaryButton {
             lineHeightMode: Text.FixedHeight
             lineHeight: 16
         }
-        Text {
+        PlainText {
             objectName: "platformArch"
             visible: root.row.archKey !== ""
             width: parent.width

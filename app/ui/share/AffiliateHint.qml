@@ -38,7 +38,7 @@ Item {
             height: 26
             imageData: Images.vectorIcon("Help")
         }
-        Text {
+        PlainText {
             id: label
             objectName: "affiliateHintText"
             x: icon.x + icon.width + 8

@@ -27,7 +27,7 @@ Item {
             cornerRadius: badge.height / 5
             fillColor: AppColors.bg3
         }
-        Text {
+        PlainText {
             anchors.centerIn: parent
             text: root.number
             color: AppColors.text1

@@ -6,6 +6,7 @@ import Tanvex.App.Widgets.Buttons
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.Tv
 import "TvKeys.js" as TvKeys
+import Tanvex.Presentation.Uikit
 
 // The login-method tabs of the TV sign-in form: one button per tab in equal shares of the width,
 // 12 dp apart; the selected one in accent1Variant with a semi-bold label, the others in bg4.
@@ -58,7 +59,7 @@ Row {
             }
             onClicked: root.tabClick(button.tab)
 
-            Text {
+            PlainText {
                 objectName: "tvAuthTabLabel"
                 text: AppTexts.text(button.tab.text, AppTexts.revision)
                 color: AppColors.white

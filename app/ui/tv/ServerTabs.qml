@@ -7,6 +7,7 @@ import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.Tv
 import "TvKeys.js" as TvKeys
+import Tanvex.Presentation.Uikit
 
 // The tab row of the TV server lists: one 48 dp button per tab in equal shares of the width,
 // 12 dp apart; the selected one in accent1Variant with a semi-bold label, the others in bg4, each
@@ -60,7 +61,7 @@ Row {
             }
             onClicked: root.tabClick(button.tab.type)
 
-            Text {
+            PlainText {
                 objectName: "tvServerTabLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: AppTexts.text(button.tab.text, AppTexts.revision)

@@ -11,6 +11,7 @@ import Tanvex.Presentation.ViewModel
 import Tanvex.Ui.Auth
 import Tanvex.Ui.Tv
 import "TvKeys.js" as TvKeys
+import Tanvex.Presentation.Uikit
 
 // Every sign-in form on a television, for a remote without a pointer: the title, the method tabs,
 // the fields and the main button in a 460 dp column over the map, reached with the arrows along
@@ -113,7 +114,7 @@ Item {
                 topPadding: 48
                 bottomPadding: 48
 
-                Text {
+                PlainText {
                     objectName: "tvAuthTitle"
                     readonly property var title: ui.formState.toolbar.title
                     visible: title !== null && title !== undefined

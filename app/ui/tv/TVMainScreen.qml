@@ -7,6 +7,7 @@ import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.Vpn.Components
 import Tanvex.Ui.Vpn.Viewmodels
+import Tanvex.Presentation.Uikit
 
 // The connect screen on a television: the bubble, the state art, the connect button and the
 // server chip in the middle and, for a signed-in user, the login with a sign-out button at the
@@ -89,7 +90,7 @@ FocusScope {
             onClicked: root.vm.serversClick()
         }
     }
-    Text {
+    PlainText {
         objectName: "tvLogin"
         visible: root.loginShown
         x: 48

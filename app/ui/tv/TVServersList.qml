@@ -7,6 +7,7 @@ import Tanvex.Presentation.Theme
 import Tanvex.Ui.Servers.Components
 import Tanvex.Ui.Tv
 import "TvKeys.js" as TvKeys
+import Tanvex.Presentation.Uikit
 
 // The TV server list of both server screens, on bg1 between 48 dp at the top and the bottom: the
 // title, the tab row (when there are at least two tabs) and a 620 dp list of the optimal row (a
@@ -48,7 +49,7 @@ FocusScope {
         topPadding: 48
         bottomPadding: 48
 
-        Text {
+        PlainText {
             id: titleText
             objectName: "tvServersTitle"
             visible: root.hasTitle

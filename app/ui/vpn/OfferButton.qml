@@ -65,7 +65,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     imageData: root.image
                 }
-                Text {
+                PlainText {
                     objectName: "promotionLabel"
                     width: parent.width
                     topPadding: 4

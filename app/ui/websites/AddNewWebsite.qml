@@ -144,7 +144,7 @@ AppItemOptionBackground {
             width: parent ? parent.width : 0
             implicitHeight: labelText.implicitHeight
 
-            Text {
+            PlainText {
                 id: labelText
                 objectName: "addWebsiteLabel"
                 width: parent.width

@@ -91,7 +91,7 @@ Item {
         width: parent.width
         spacing: 2
 
-        Text {
+        PlainText {
             objectName: "fieldHint"
             visible: root.hasHint
             width: parent.width

@@ -2,6 +2,7 @@ import QtQuick
 import Tanvex.App.Texts
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.Websites
+import Tanvex.Presentation.Uikit
 
 // The head of a website row, 56 dp high: the 32 dp round icon (tinted with `tint` when given,
 // the picture `iconPadding` dp inside the circle) and, 12 dp after it, the short name on one
@@ -45,7 +46,7 @@ Item {
         width: Math.max(0, root.width - 44)
         height: name.implicitHeight
 
-        Text {
+        PlainText {
             id: name
             objectName: "siteShortName"
             width: parent.width

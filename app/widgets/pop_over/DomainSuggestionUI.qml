@@ -52,7 +52,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: root.textWidth
 
-            Text {
+            PlainText {
                 id: typed
                 objectName: "suggestionInput"
                 readonly property real naturalWidth: root.joined ? root.textWidth : Math.min(implicitWidth, root.textWidth)
@@ -77,7 +77,7 @@ Item {
                     function onItemChanged() { typed.following = root.item.input.indexOf("@") < 0 }
                 }
             }
-            Text {
+            PlainText {
                 objectName: "suggestionCompletion"
                 visible: !root.joined
                 width: Math.max(0, root.textWidth - typed.width)

@@ -115,7 +115,7 @@ Item {
                     height: 42
                     spacing: 8
 
-                    Text {
+                    PlainText {
                         objectName: "tabLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         text: AppTexts.text(cell.tab.text, AppTexts.revision)

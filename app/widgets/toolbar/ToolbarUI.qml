@@ -3,6 +3,7 @@ import Tanvex.App.Texts
 import Tanvex.App.Theme
 import Tanvex.App.Widgets.Toolbar
 import Tanvex.Presentation.Theme
+import Tanvex.Presentation.Uikit
 
 // The bar at the top of a screen for its ToolbarState: 56 dp high, 8 dp inside the sides, the
 // leading button at the left, the title in the middle, the trailing button at the right. The
@@ -38,7 +39,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             action: Toolbar.action(root.toolbarState, "leading")
         }
-        Text {
+        PlainText {
             id: title
             objectName: "toolbarTitle"
             readonly property var titleData: Toolbar.title(root.toolbarState)

@@ -41,10 +41,11 @@ QQmlEngine& HelpWindows::engine()
     return *m_engine;
 }
 
-QPointer<platform::webwindow::WebWindowController> HelpWindows::open(const QString& url, std::function<void()> onLoaded,
-                                                                     const coroutines::CoroutineScope& scope)
+QPointer<platform::webwindow::WebWindowController> HelpWindows::open(
+    const QString& url, std::function<void()> onLoaded, const coroutines::CoroutineScope& scope,
+    platform::webwindow::HelpPagePolicy::OpenOutside openOutside)
 {
-    auto* controller = new platform::webwindow::WebWindowController(&engine(), this, scope);
+    auto* controller = new platform::webwindow::WebWindowController(&engine(), this, scope, std::move(openOutside));
     controller->show(url, std::move(onLoaded));
     if (!controller->window()) {
         delete controller;

@@ -26,9 +26,10 @@ public:
 
     // Opens `url` in a new window under a controller of its own (see
     // WebWindowController::show); null when no window could be made. The load watch runs in
-    // `scope`.
-    QPointer<platform::webwindow::WebWindowController> open(const QString& url, std::function<void()> onLoaded,
-                                                            const coroutines::CoroutineScope& scope);
+    // `scope`; links that leave the page's site go to `openOutside` (none: dropped).
+    QPointer<platform::webwindow::WebWindowController> open(
+        const QString& url, std::function<void()> onLoaded, const coroutines::CoroutineScope& scope,
+        platform::webwindow::HelpPagePolicy::OpenOutside openOutside = {});
     // The controllers whose windows are open, oldest first.
     [[nodiscard]] QList<platform::webwindow::WebWindowController*> controllers() const;
     // Closes every window.

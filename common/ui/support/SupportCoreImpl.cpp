@@ -6,8 +6,11 @@
 #include "common/features/support/desk/SupportDeskKeys.h"
 #include "common/ui/support/HelpWindows.h"
 
+#include <QLoggingCategory>
 #include <QUrl>
 #include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcSupportDesk, "tanvex.support.desk")
 
 namespace tanvex::common::support {
 
@@ -63,12 +66,18 @@ QString SupportCoreImpl::storedHelpCenterRoot()
     return stored && !stored->isEmpty() ? *stored : *key.defaultValue();
 }
 
-QString SupportCoreImpl::supportFormAddress(const QString& link, const QString& version, const QString& login)
+std::optional<QString> SupportCoreImpl::supportFormAddress(const QString& link, const QString& version,
+                                                           const QString& login, const QString& helpCenterRoot)
 {
     QUrl url(link);
+    if (!platform::webwindow::HelpPagePolicy::isHelpAddress(url)) {
+        return std::nullopt;
+    }
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("version"), encoded(version));
-    query.addQueryItem(allDigits(login) ? QStringLiteral("phone") : QStringLiteral("email"), encoded(login));
+    if (platform::webwindow::HelpPagePolicy::isInside(QUrl(helpCenterRoot), url)) {
+        query.addQueryItem(allDigits(login) ? QStringLiteral("phone") : QStringLiteral("email"), encoded(login));
+    }
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
 }
@@ -76,34 +85,53 @@ QString SupportCoreImpl::supportFormAddress(const QString& link, const QString& 
 coroutines::Task<void> SupportCoreImpl::openSupportForm(std::shared_ptr<presentation::ExternalBrowser> browser,
                                                         std::shared_ptr<const remote_config::ConfigStore> configStore,
                                                         std::shared_ptr<const utils::AppIdentity> identity,
-                                                        std::shared_ptr<account::AccountRepository> account)
+                                                        std::shared_ptr<account::AccountRepository> account,
+                                                        QString helpCenterRoot)
 {
     const QString link = co_await remote_config::webSupportLink(configStore);
     const account::AccountModelPtr stored = co_await account->account()->get();
     const QString login = stored ? stored->login() : QStringLiteral("0");
-    const QString address = supportFormAddress(link, identity->applicationVersion(), login);
-    if (!browser->openUrl(address)) {
+    const std::optional<QString> address =
+        supportFormAddress(link, identity->applicationVersion(), login, helpCenterRoot);
+    if (!address) {
+        throw ErrorException(
+            Error(ErrorKind::InvalidArgument, QStringLiteral("The support form's link is not an https address")));
+    }
+    if (!browser->openUrl(*address)) {
         throw ErrorException(Error(ErrorKind::InvalidArgument, QStringLiteral("The support form could not be opened")));
     }
 }
 
 void SupportCoreImpl::openSupport(const QString&, const QStringList&, const SupportFields&, bool)
 {
-    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account));
+    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account, m_helpCenterRoot));
 }
 
 coroutines::Task<void> SupportCoreImpl::createTicket(QString, QStringList, SupportFields, QString)
 {
-    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account));
+    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account, m_helpCenterRoot));
     co_return;
 }
 
 void SupportCoreImpl::openArticle(const QString& articleId, const QString& locale)
 {
     const QString address = m_helpCenterRoot + locale + QStringLiteral("/articles/") + articleId;
+    if (!platform::webwindow::HelpPagePolicy::isHelpAddress(QUrl(address, QUrl::StrictMode))) {
+        throw ErrorException(
+            Error(ErrorKind::InvalidArgument, QStringLiteral("The help-centre article is not an https address")));
+    }
     auto controller = std::make_shared<QPointer<platform::webwindow::WebWindowController>>();
     *controller = HelpWindows::shared().open(
-        address, [controller, scope = m_scope]() { scope.launch(revealCleanedArticle(*controller)); }, m_scope);
+        address, [controller, scope = m_scope]() { scope.launch(revealCleanedArticle(*controller)); }, m_scope,
+        [browser = m_browser](const QUrl& link) { return browser->openUrl(link.toString(QUrl::FullyEncoded)); });
+    if (!*controller) {
+        // No window: the desktop's browser shows the article instead (and tells the user when
+        // no program opens it).
+        qCWarning(lcSupportDesk) << "no help window could be made; the article opens in the browser";
+        if (!m_browser->openUrl(address)) {
+            qCWarning(lcSupportDesk) << "the browser did not open the article either";
+        }
+    }
 }
 
 } // namespace tanvex::common::support

@@ -16,6 +16,10 @@ namespace tanvex::common::support {
 // The desktop's support desk, reached through web pages only: the support form opens in the
 // default browser, help-centre articles in a window of the app. There are no tickets and no
 // comments; configuring and identifying change nothing.
+// The help centre is reached over https only: an article of a root that is not https opens
+// nowhere, and the user's login goes to the support form only when the form is on the help
+// centre's own site. When the article window cannot be made (the web engine cannot start here),
+// the article opens in the desktop's browser; links that leave an article go there too.
 class SupportCoreImpl final : public SupportCore {
 public:
     // Removes the help centre's navigation around the article before the page is shown.
@@ -42,7 +46,8 @@ public:
     void fetchComments(std::function<void(QList<SupportMessage>)>) override {}
     void identify(const QString& id) override { m_identifiedId = id; }
     void init(const remote_config::SupportModel&) override {}
-    // Opens the article in a new window, shown once it has loaded and been cleaned up.
+    // Opens the article in a new window, shown once it has loaded and been cleaned up (see above
+    // for where else it goes); throws for an article that is not an https address.
     void openArticle(const QString& articleId, const QString& locale) override;
     // Opens the support form with the app version and the login; returns at once.
     void openSupport(const QString& subject, const QStringList& tags, const SupportFields& fields,
@@ -50,8 +55,11 @@ public:
     void openTicket(const QString&) override {}
 
     // The support form's address: `link` with "version" and then "phone" (a login of digits
-    // only, the empty one included) or "email" added to its query, values percent-encoded.
-    [[nodiscard]] static QString supportFormAddress(const QString& link, const QString& version, const QString& login);
+    // only, the empty one included) or "email" added to its query, values percent-encoded. The
+    // login is added only when `link` is on the site of `helpCenterRoot` (https, the same host and
+    // port); a link that is not https with a host gives none.
+    [[nodiscard]] static std::optional<QString> supportFormAddress(const QString& link, const QString& version,
+                                                                   const QString& login, const QString& helpCenterRoot);
     // The help-centre root of the settings, else the built-in one.
     [[nodiscard]] static QString storedHelpCenterRoot();
     [[nodiscard]] const QString& helpCenterRoot() const { return m_helpCenterRoot; }
@@ -60,7 +68,8 @@ private:
     static coroutines::Task<void> openSupportForm(std::shared_ptr<presentation::ExternalBrowser> browser,
                                                   std::shared_ptr<const remote_config::ConfigStore> configStore,
                                                   std::shared_ptr<const utils::AppIdentity> identity,
-                                                  std::shared_ptr<account::AccountRepository> account);
+                                                  std::shared_ptr<account::AccountRepository> account,
+                                                  QString helpCenterRoot);
 
     std::shared_ptr<presentation::ExternalBrowser> m_browser;
     std::shared_ptr<const remote_config::ConfigStore> m_configStore;

@@ -8,6 +8,10 @@
 #include "common/features/account/AccountKeys.h"
 #include "common/features/questionnaire/repository/SupportQuestionModel.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSupportNavigator, "tanvex.support.navigator")
+
 namespace tanvex::common::support {
 
 namespace {
@@ -221,7 +225,13 @@ coroutines::Task<void> SupportNavigatorImpl::openEmailSupport()
 void SupportNavigatorImpl::openArticle(const QString& id)
 {
     const QString language = m_locale->locale().value();
-    m_core->openArticle(id, language.contains(u"zh") ? QStringLiteral("zh-cn") : QStringLiteral("en-us"));
+    try {
+        m_core->openArticle(id, language.contains(u"zh") ? QStringLiteral("zh-cn") : QStringLiteral("en-us"));
+    } catch (const ErrorException& failure) {
+        // Nothing opened: the user is told, not left waiting for a page.
+        qCWarning(lcSupportNavigator).noquote() << "the article did not open:" << failure.error().message;
+        showCantFetchError();
+    }
 }
 
 // --- what a desk request carries ---

@@ -3,6 +3,7 @@
 // draws its page. Its own executable, so nothing else has loaded the engine before.
 #include "platform/webwindow/WebEngineSetup.h"
 #include "platform/webwindow/WebWindowController.h"
+#include "platform/webwindow/tests/LocalHelpSite.h"
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -29,14 +29,13 @@ using tanvex::platform::webwindow::WebWindowController;
 
 namespace {
 
-// Set up as the program does, before the test main makes its application.
+// Set up as the program does, before the test main makes its application: nothing else (CI runs
+// as root, where Chromium's sandbox would end the process unless the setup turns it off).
 const bool webEngineReady = []() {
-    if (geteuid() == 0) {
-        // Chromium's sandbox refuses root (CI runs as root).
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    qunsetenv(tanvex::platform::webwindow::kDisableSandboxVariable);
+    const bool trusted = !tanvex::platform::webwindow::testing::useTestAuthority().isEmpty();
     tanvex::platform::webwindow::prepareWebEngine();
-    return true;
+    return trusted;
 }();
 
 // Whether a shared library whose file name holds `name` is loaded in this process.
@@ -78,18 +77,19 @@ TEST(WebEngineOnFirstUseTest, TheFirstWebWindowLoadsTheEngineAndDrawsItsPage)
     EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
     EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
     EXPECT_EQ(QQuickWindow::graphicsApi(), QSGRendererInterface::OpenGL);
+    // The sandbox is off for root only.
+    EXPECT_EQ(qEnvironmentVariableIsSet(tanvex::platform::webwindow::kDisableSandboxVariable), geteuid() == 0);
 
     tanvex::common::coroutines::ScopedVirtualClock clock;
     tanvex::common::coroutines::OwnedScope scope;
     WebWindowController controller{nullptr, nullptr, *scope};
     EXPECT_FALSE(libraryLoaded("libQt6WebEngineCore"));
 
-    QTemporaryDir dir;
-    QFile page(dir.filePath(QStringLiteral("help.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body style='margin:0;background:#1e90ff'><h1>Help</h1></body></html>");
-    page.close();
-    controller.show(QUrl::fromLocalFile(page.fileName()).toString());
+    tanvex::platform::webwindow::testing::LocalHelpSite site([](const QByteArray&) -> QByteArray {
+        return "<html><body style='margin:0;background:#1e90ff'><h1>Help</h1></body></html>";
+    });
+    ASSERT_TRUE(site.listening());
+    controller.show(site.url(QStringLiteral("/hc/en-us/articles/1")).toString());
     QQuickWindow* window = controller.window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(libraryLoaded("libQt6WebEngineCore"));
@@ -97,6 +97,8 @@ TEST(WebEngineOnFirstUseTest, TheFirstWebWindowLoadsTheEngineAndDrawsItsPage)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitFor(
         [&]() { return !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100; }));
+    // Served over https by the test authority, which the setup made the engine trust.
+    EXPECT_EQ(site.paths, QStringList{QStringLiteral("/hc/en-us/articles/1")});
     controller.setWebViewHidden(false);
 
     // The page's background fills the window once it has drawn.

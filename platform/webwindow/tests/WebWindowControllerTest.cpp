@@ -1,14 +1,16 @@
+#include "platform/webwindow/WebEngineSetup.h"
 #include "platform/webwindow/WebWindowController.h"
+#include "platform/webwindow/tests/LocalHelpSite.h"
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -20,18 +22,66 @@
 Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
 
 using tanvex::platform::webwindow::WebWindowController;
+using tanvex::platform::webwindow::testing::LocalHelpSite;
 
 namespace {
 
-// Qt WebEngine is set up before the test main makes its application.
+// Qt WebEngine is set up as the program does (the sandbox off for root only, the test authority
+// trusted) before the test main makes its application.
 const bool webEngineReady = []() {
-    if (geteuid() == 0) {
-        // Chromium's sandbox refuses root (CI runs as root).
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    const bool trusted = !tanvex::platform::webwindow::testing::useTestAuthority().isEmpty();
+    tanvex::platform::webwindow::prepareWebEngine();
     QtWebEngineQuick::initialize();
-    return true;
+    return trusted;
 }();
+
+// Where the desktop was asked to open links (QDesktopServices' handlers for a few schemes).
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    DesktopRecorder()
+    {
+        for (const char* scheme : {"tanvexevil", "mailto", "http", "https"}) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        }
+    }
+    ~DesktopRecorder() override
+    {
+        for (const char* scheme : {"tanvexevil", "mailto", "http", "https"}) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// A page of links, each a band 60 px high across the page, from the top: an unknown scheme, a
+// mail link with an attachment, another site, the help centre over plain http, and another
+// article of the help centre; below them a frame of another site (`framePort`).
+QByteArray linksPage(quint16 port, quint16 framePort)
+{
+    const QByteArray plain = "http://127.0.0.1:" + QByteArray::number(port);
+    return "<html><head><style>body{margin:0}a{display:block;height:60px;background:#eee;border-bottom:1px solid #999}"
+           "</style></head><body>"
+           "<a id=\"scheme\" href=\"tanvexevil://run?cmd=x\">scheme</a>"
+           "<a id=\"mail\" href=\"mailto:someone@evil.test?attach=/root/.ssh/id_rsa\">mail</a>"
+           "<a id=\"other\" href=\"https://www.example.test/page\">other</a>"
+           "<a id=\"plain\" href=\"" +
+           plain +
+           "/hc/en-us/articles/plain\">plain</a>"
+           "<a id=\"inside\" href=\"/hc/en-us/articles/2\">inside</a>"
+           "<iframe src=\"https://127.0.0.1:" +
+           QByteArray::number(framePort) + "/frame\"></iframe></body></html>";
+}
+
+// The centre of the n-th band (0 on top).
+QPoint band(int n)
+{
+    return {200, 30 + 61 * n};
+}
 
 template <class P>
 bool waitFor(P done, int ms = 20000)
@@ -52,11 +102,8 @@ protected:
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
             GTEST_SKIP() << "needs an X display (runs under xvfb-run)";
         }
-        QFile page(dir.filePath(QStringLiteral("help.html")));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html><body style='background:#fff'><h1>Help</h1></body></html>");
-        page.close();
-        url = QUrl::fromLocalFile(page.fileName()).toString();
+        ASSERT_TRUE(site.listening());
+        url = site.url(QStringLiteral("/hc/en-us/articles/1")).toString();
     }
     QObject* webView() const
     {
@@ -72,9 +119,22 @@ protected:
 
     tanvex::common::coroutines::ScopedVirtualClock clock;
     tanvex::common::coroutines::OwnedScope scope;
-    QTemporaryDir dir;
+    // Another site on the same host: another port.
+    LocalHelpSite elsewhere{[](const QByteArray&) -> QByteArray { return "<html><body>elsewhere</body></html>"; }};
+    LocalHelpSite site{[this](const QByteArray& path) -> QByteArray {
+        if (path == "/hc/en-us/articles/links") {
+            return linksPage(site.port(), elsewhere.port());
+        }
+        return path.startsWith("/hc/") ? QByteArray("<html><body style='background:#fff'><h1>Help</h1></body></html>")
+                                       : QByteArray();
+    }};
     QString url;
-    WebWindowController controller{nullptr, nullptr, *scope};
+    // The links the window handed to the desktop's opener.
+    QList<QUrl> leftForTheDesktop;
+    WebWindowController controller{nullptr, nullptr, *scope, [this](const QUrl& link) {
+                                       leftForTheDesktop.append(link);
+                                       return true;
+                                   }};
 };
 
 TEST_F(WebWindowControllerTest, ShowsThePageInAWebWindowAndBringsItBackInsteadOfASecond)
@@ -90,7 +150,7 @@ TEST_F(WebWindowControllerTest, ShowsThePageInAWebWindowAndBringsItBackInsteadOf
     const QRect area = window->screen()->availableGeometry();
     EXPECT_EQ(window->position(), QPoint(area.x() + (area.width() - 550) / 2, area.y() + (area.height() - 800) / 2));
 
-    controller.show(QStringLiteral("https://example.com/other"));
+    controller.show(QStringLiteral("https://example.test/other"));
     EXPECT_EQ(controller.window(), window);
     EXPECT_EQ(webView()->property("url").toUrl(), QUrl(url)); // not loaded again
 }
@@ -162,11 +222,65 @@ TEST_F(WebWindowControllerTest, ClosingTheWindowStopsItsWatch)
     EXPECT_EQ(loadedCalls, 0);
 }
 
-TEST_F(WebWindowControllerTest, AnAddressThatIsNoUrlOpensNothing)
+TEST_F(WebWindowControllerTest, AnAddressThatIsNoHttpsUrlWithAHostOpensNothing)
 {
-    controller.show(QStringLiteral("http://help.test/hc/en us/articles/1"));
-    EXPECT_EQ(controller.window(), nullptr);
+    const QString plain = site.url(QStringLiteral("/hc/en-us/articles/1"))
+                              .toString()
+                              .replace(QStringLiteral("https:"), QStringLiteral("http:"));
+    for (const QString& address :
+         {QStringLiteral("https://help.test/hc/en us/articles/1"), plain, QStringLiteral("file:///etc/hostname"),
+          QStringLiteral("https:///hc/en-us/articles/1"), QStringLiteral("tanvexevil://run?cmd=x")}) {
+        controller.show(address);
+        EXPECT_EQ(controller.window(), nullptr) << address.toStdString();
+    }
     controller.executeJs(QStringLiteral("1")); // no web view: nothing happens
+    EXPECT_TRUE(site.paths.isEmpty());
+}
+
+TEST_F(WebWindowControllerTest, APageStaysOnItsSiteAndOnlyClickedLinksLeaveThroughTheDesktopsOpener)
+{
+    DesktopRecorder desktop;
+    controller.show(site.url(QStringLiteral("/hc/en-us/articles/links")).toString());
+    ASSERT_TRUE(waitFor([&]() { return loaded(); }));
+    controller.setWebViewHidden(false);
+    QQuickWindow* window = controller.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The page may need a moment before it handles input.
+    ASSERT_TRUE(waitFor([&]() {
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, band(0));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        return webView()->property("refusedMenus").toInt() > 0;
+    }));
+    const QUrl links = site.url(QStringLiteral("/hc/en-us/articles/links"));
+
+    // An unknown scheme and a mail link go nowhere; a link to another site goes to the opener,
+    // which the clicks before it reached first.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, band(0));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, band(1));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, band(2));
+    ASSERT_TRUE(waitFor([&]() { return !leftForTheDesktop.isEmpty(); }));
+    EXPECT_EQ(leftForTheDesktop, QList<QUrl>{QUrl(QStringLiteral("https://www.example.test/page"))});
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(webView()->property("url").toUrl(), links);
+
+    // The help centre itself over plain http leaves too.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, band(3));
+    ASSERT_TRUE(waitFor([&]() { return leftForTheDesktop.size() == 2; }));
+    EXPECT_EQ(leftForTheDesktop.value(1).scheme(), QStringLiteral("http"));
+    EXPECT_EQ(webView()->property("url").toUrl(), links);
+
+    // A link inside the help centre is followed in the window.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, band(4));
+    const QUrl second = site.url(QStringLiteral("/hc/en-us/articles/2"));
+    EXPECT_TRUE(waitFor([&]() { return webView()->property("url").toUrl() == second && loaded(); }));
+    EXPECT_TRUE(site.paths.contains(second.path()));
+
+    // Nothing reached the desktop but through the opener; the other site's frame never loaded.
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(leftForTheDesktop.size(), 2);
+    EXPECT_TRUE(elsewhere.paths.isEmpty());
 }
 
 } // namespace
+
+#include "WebWindowControllerTest.moc"

@@ -68,7 +68,7 @@ Item {
                             icon: tile.modelData.icon
                             clipToCircle: true
                         }
-                        Text {
+                        PlainText {
                             objectName: "languageTileText"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: AppTexts.text(tile.modelData.text, AppTexts.revision)

@@ -49,7 +49,7 @@ AppClickable {
                 }
             }
         }
-        Text {
+        PlainText {
             objectName: "languageButtonText"
             anchors.verticalCenter: parent.verticalCenter
             text: root.country !== null && root.country !== undefined ? AppTexts.text(root.country.shortText, AppTexts.revision) : ""

@@ -19,7 +19,7 @@ Item {
 
     implicitHeight: label.height + 24
 
-    Text {
+    PlainText {
         id: label
         objectName: "devicesHeaderText"
         x: Math.round((root.width - root.columnWidth) / 2) + 16

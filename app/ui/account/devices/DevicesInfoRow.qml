@@ -30,7 +30,7 @@ Item {
         imageData: Images.vectorIcon("Info")
         tint: AppColors.text1SemiTransparent
     }
-    Text {
+    PlainText {
         id: label
         objectName: "devicesInfoText"
         x: icon.x + icon.width + 8

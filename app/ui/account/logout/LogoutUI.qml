@@ -48,7 +48,7 @@ PopUpBg {
             anchors.horizontalCenter: parent.horizontalCenter
             sourceComponent: root.icon
         }
-        Text {
+        PlainText {
             objectName: "logoutTitle"
             x: 24
             width: parent.width - 48
@@ -59,7 +59,7 @@ PopUpBg {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "logoutDescription"
             x: 24
             width: parent.width - 48

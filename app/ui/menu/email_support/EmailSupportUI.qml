@@ -40,7 +40,7 @@ PopUpBg {
             image: Images.vectorIcon("Email")
         }
         Item { width: 1; height: 20 }
-        Text {
+        PlainText {
             objectName: "emailSupportTitle"
             x: 24
             width: parent.width - 48
@@ -51,7 +51,7 @@ PopUpBg {
             font: AppTypography.displayFont(600, 20)
         }
         Item { width: 1; height: 4 }
-        Text {
+        PlainText {
             objectName: "emailSupportAddress"
             x: 24
             width: parent.width - 48

@@ -93,7 +93,7 @@ PopUpBg {
                 x: 8
                 y: 4
                 spacing: 8
-                Text {
+                PlainText {
                     id: handleText
                     objectName: "socialHandleText"
                     anchors.verticalCenter: parent.verticalCenter

@@ -57,7 +57,7 @@ AppItemOptionBackground {
             width: line.width - x - (root.hasTrailingIcon ? 12 + 28 : 0)
             height: parent.height
 
-            Text {
+            PlainText {
                 objectName: "countryItemTitle"
                 visible: !root.hasDescription
                 width: parent.width
@@ -76,7 +76,7 @@ AppItemOptionBackground {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 3
 
-                Text {
+                PlainText {
                     objectName: "countryItemDescribedTitle"
                     width: parent.width
                     text: AppTexts.text(root.title, AppTexts.revision)
@@ -85,7 +85,7 @@ AppItemOptionBackground {
                     lineHeight: 1.2
                     wrapMode: Text.Wrap
                 }
-                Text {
+                PlainText {
                     objectName: "countryItemDescription"
                     width: parent.width
                     text: root.hasDescription ? AppTexts.text(root.description, AppTexts.revision) : ""

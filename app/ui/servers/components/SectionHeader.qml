@@ -20,7 +20,7 @@ Item {
     implicitWidth: parent ? parent.width : label.implicitWidth + 32
     implicitHeight: 24 + label.height + 8
 
-    Text {
+    PlainText {
         id: label
         objectName: "sectionHeaderText"
         x: Math.round((root.width - width) / 2)

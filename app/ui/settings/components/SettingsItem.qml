@@ -81,7 +81,7 @@ AppItemOptionBackground {
             leftPadding: 4
             spacing: 3
 
-            Text {
+            PlainText {
                 objectName: "settingsItemTitle"
                 width: parent.width - parent.leftPadding
                 text: root.title
@@ -91,7 +91,7 @@ AppItemOptionBackground {
                 lineHeight: 14 * 1.2
                 wrapMode: Text.Wrap
             }
-            Text {
+            PlainText {
                 objectName: "settingsItemDescription"
                 visible: root.description !== ""
                 width: parent.width - parent.leftPadding

@@ -54,7 +54,7 @@ PopUpBg {
             image: Images.vectorIcon("Share")
         }
         Item { width: 1; height: 20 }
-        Text {
+        PlainText {
             objectName: "shareInstructionsTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, column.width)

@@ -102,7 +102,8 @@ QString queryComponent(const QString& text)
 std::optional<QString> inviteLink(const QString& link, const QString& platform, const QString& code)
 {
     QUrl url(link, QUrl::StrictMode);
-    if (!url.isValid()) {
+    // Shared with other people and drawn as a QR code: a web page over https, nothing else.
+    if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) {
         return std::nullopt;
     }
     const QString added = QStringLiteral("source=") + queryComponent(QStringLiteral("Referral")) +
@@ -247,8 +248,9 @@ Task<std::optional<QString>> ShareVMImpl::shareLink()
     }
     std::optional<QString> link = inviteLink(*configured, m_identity->platformApiKey(), stateValue().code());
     if (!link) {
-        throw common::ErrorException(common::Error(common::ErrorKind::InvalidArgument,
-                                                   QStringLiteral("The configured share link is not a URL")));
+        throw common::ErrorException(
+            common::Error(common::ErrorKind::InvalidArgument,
+                          QStringLiteral("The configured share link is not an https address")));
     }
     co_return link;
 }

@@ -106,8 +106,8 @@ private:
 // The invite link: `link` with the query parameters "source" = "Referral", "platform" =
 // `platform` and "inviteCode" = `code` after its own, names and values written as URL query
 // components (ASCII letters, digits, "-", ".", "_" and "~" as they are, a space as "+", every
-// other UTF-8 byte as "%" and two upper-case hexadecimal digits). None when `link` does not
-// parse as a URL.
+// other UTF-8 byte as "%" and two upper-case hexadecimal digits). None when `link` is not an
+// https URL with a host: then there is no link to share and no QR code.
 [[nodiscard]] std::optional<QString> inviteLink(const QString& link, const QString& platform, const QString& code);
 // `text` written as a URL query component (see inviteLink).
 [[nodiscard]] QString queryComponent(const QString& text);

@@ -61,7 +61,7 @@ Item {
                     }
                     Component {
                         id: messageText
-                        Text {
+                        PlainText {
                             objectName: "bubbleText"
                             width: Math.min(implicitWidth, 228)
                             text: AppTexts.text(content.contentState.text, AppTexts.revision)

@@ -3,6 +3,7 @@ import Tanvex.App.Theme
 import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.Vpn.Components
+import Tanvex.Presentation.Uikit
 
 // The server just connected: its flag in a ringed circle (the optimal-server icon when it has
 // none), then the country, the city and the address.
@@ -49,19 +50,19 @@ Row {
     Column {
         anchors.verticalCenter: parent.verticalCenter
 
-        Text {
+        PlainText {
             objectName: "bubbleCountry"
             text: root.countryName
             color: AppColors.text1
             font: AppTypography.mainFont(600, 14)
         }
-        Text {
+        PlainText {
             objectName: "bubbleCity"
             text: root.city
             color: AppColors.text1SemiTransparent
             font: AppTypography.mainFont(600, 14)
         }
-        Text {
+        PlainText {
             objectName: "bubbleIp"
             text: root.ip
             color: AppColors.text1

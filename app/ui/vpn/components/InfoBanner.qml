@@ -76,7 +76,7 @@ Item {
                 width: parent.width - 32
                 spacing: 12
 
-                Text {
+                PlainText {
                     objectName: "infoBannerText"
                     width: parent.width
                     text: root.banner ? AppTexts.text(root.banner.text, AppTexts.revision) : ""
@@ -90,7 +90,7 @@ Item {
                     height: label.implicitHeight
                     onClicked: root.clicked()
 
-                    Text {
+                    PlainText {
                         id: label
                         objectName: "infoBannerButtonLabel"
                         text: root.banner ? AppTexts.text(root.banner.button, AppTexts.revision) : ""

@@ -5,6 +5,7 @@ import Tanvex.App.Widgets.Buttons
 import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Ui.Vpn.Components
+import Tanvex.Presentation.Uikit
 
 // The current-server chip: the outlined button with the country's flag (the optimal or personal
 // icon) at the start, the server's label in the centre and a forward chevron at the end.
@@ -51,7 +52,7 @@ SecondaryButton {
                                                     : Images.resource("ic_optimal", "common_xpl")
             }
         }
-        Text {
+        PlainText {
             objectName: "chipLabel"
             anchors.centerIn: parent
             width: parent.width - 2 * 52

@@ -96,7 +96,7 @@ Item {
                             topLeftRadius: 24
                             topRightRadius: 24
 
-                            Text {
+                            PlainText {
                                 objectName: "supportHeaderTitle"
                                 x: 8 + 90
                                 width: parent.width - x - 8 - 48
@@ -157,7 +157,7 @@ Item {
                 objectName: "supportContent"
                 width: panel.width
 
-                Text {
+                PlainText {
                     objectName: "supportQuestion"
                     topPadding: 32
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -189,7 +189,7 @@ Item {
                         topRightRadius: 20
                         bottomRightRadius: 20
 
-                        Text {
+                        PlainText {
                             x: 20
                             width: parent.width - 40 - 20
                             anchors.verticalCenter: parent.verticalCenter

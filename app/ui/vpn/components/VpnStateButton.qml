@@ -32,7 +32,7 @@ Item {
         cornerRadius: 12
         onClicked: root.clicked()
 
-        Text {
+        PlainText {
             objectName: "connectButtonLabel"
             anchors.fill: parent
             text: AppTexts.text(root.label, AppTexts.revision)

@@ -46,7 +46,7 @@ PopUpBg {
                 objectName: "popUpTitle"
                 text: AppTexts.resource("system_extension_not_granted_title", [], AppTexts.revision)
             }
-            Text {
+            PlainText {
                 objectName: "popUpDescription"
                 width: parent.width
                 topPadding: 16

@@ -38,7 +38,8 @@ public:
     virtual void identify(const QString& id) = 0;
     // Configures the desk.
     virtual void init(const remote_config::SupportModel& zendesk) = 0;
-    // Shows the help-centre article `articleId` in `locale` ("en-us", "zh-cn").
+    // Shows the help-centre article `articleId` in `locale` ("en-us", "zh-cn"). Throws when the
+    // desk refuses to show it.
     virtual void openArticle(const QString& articleId, const QString& locale) = 0;
     // Opens the desk's support view; the user may file a request when `allowCreation`.
     virtual void openSupport(const QString& subject, const QStringList& tags, const SupportFields& fields,

@@ -270,6 +270,8 @@ private:
 class FakeExternalBrowser final : public presentation::ExternalBrowser {
 public:
     QStringList urls;
+    // Whether the desktop takes the links (recorded either way).
+    bool takes = true;
     struct Mail {
         QString address;
         QString subject;
@@ -280,7 +282,7 @@ public:
     bool openUrl(const QString& url) override
     {
         urls.append(url);
-        return true;
+        return takes;
     }
     co::Task<bool> openAndWaitUrl(QString url) override
     {
@@ -297,7 +299,8 @@ public:
 };
 
 // A desk that records every call. activeTicketIds answers `tickets`; fetchComments keeps its
-// blocks for the test to call; identify throws while `identifyFailure` is set.
+// blocks for the test to call; identify throws while `identifyFailure` is set, openArticle while
+// `articleFailure` is.
 class FakeSupportCore final : public SupportCore {
 public:
     struct Opened {
@@ -314,6 +317,7 @@ public:
     };
     std::optional<QStringList> tickets = QStringList{};
     std::optional<QString> identifyFailure;
+    bool articleFailure = false;
     QList<remote_config::SupportModel> inits;
     QStringList identities;
     QList<Opened> opened;
@@ -344,7 +348,13 @@ public:
         identities.append(id);
     }
     void init(const remote_config::SupportModel& zendesk) override { inits.append(zendesk); }
-    void openArticle(const QString& articleId, const QString& locale) override { articles.append({articleId, locale}); }
+    void openArticle(const QString& articleId, const QString& locale) override
+    {
+        if (articleFailure) {
+            throw ErrorException(Error(ErrorKind::InvalidArgument, QStringLiteral("The article cannot be shown")));
+        }
+        articles.append({articleId, locale});
+    }
     void openSupport(const QString& subject, const QStringList& tags, const SupportFields& fields,
                      bool allowCreation) override
     {

@@ -3,6 +3,8 @@
 #include "common/ui/support/HelpWindows.h"
 #include "common/ui/support/SupportCoreImpl.h"
 #include "common/ui/support/testing/SupportFakes.h"
+#include "platform/webwindow/WebEngineSetup.h"
+#include "platform/webwindow/tests/LocalHelpSite.h"
 #include "tests/support/TestOutput.h"
 
 #include <QElapsedTimer>
@@ -11,14 +13,10 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
 
@@ -33,14 +31,13 @@ namespace {
 namespace fakes = support::testing;
 using platform::webwindow::WebWindowController;
 
-// Qt WebEngine is set up before the test main makes its application.
+// Qt WebEngine is set up as the program does (the help centre's test authority trusted) before
+// the test main makes its application.
 const bool webEngineReady = []() {
-    if (geteuid() == 0) {
-        // Chromium's sandbox refuses root (CI runs as root).
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    const bool trusted = !platform::webwindow::testing::useTestAuthority().isEmpty();
+    platform::webwindow::prepareWebEngine();
     QtWebEngineQuick::initialize();
-    return true;
+    return trusted;
 }();
 
 const char* const kSixSelectors = ".header,.sub-nav,.article-sidebar,.article-subscribe,footer,.article-relatives";
@@ -61,37 +58,6 @@ QByteArray articlePage(const QByteArray& path)
            "</p><div class=\"article-subscribe\"><button>Follow</button></div></article></div>"
            "<section class=\"article-relatives\">Related articles</section><footer>Footer</footer></body></html>";
 }
-
-// Answers every GET with the article page; records the paths asked for (the page's icon aside).
-class HelpCentreServer : public QObject {
-public:
-    HelpCentreServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this]() {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray path = request.split(' ').value(1);
-                    if (path != "/favicon.ico") {
-                        paths.append(QString::fromUtf8(path));
-                    }
-                    const QByteArray body = articlePage(path);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-                                  "Content-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    [[nodiscard]] QString root() const { return QStringLiteral("http://127.0.0.1:%1/hc/").arg(m_server.serverPort()); }
-    QStringList paths;
-
-private:
-    QTcpServer m_server;
-};
 
 template <class P>
 bool waitFor(P done, int ms = 30000)
@@ -142,13 +108,15 @@ protected:
 
     coroutines::ScopedVirtualClock clock;
     coroutines::OwnedScope scope;
-    HelpCentreServer server;
+    // The help centre: every GET answered with the article page.
+    platform::webwindow::testing::LocalHelpSite server{[](const QByteArray& path) { return articlePage(path); }};
     std::shared_ptr<fakes::FakeExternalBrowser> browser = std::make_shared<fakes::FakeExternalBrowser>();
     std::unique_ptr<SupportCoreImpl> desk =
         std::make_unique<SupportCoreImpl>(browser, std::make_shared<fakes::FakeConfigStore>(),
                                           std::make_shared<fakes::FakeAppInfoProvider>(),
                                           std::make_shared<fakes::TestIdentity>(),
-                                          std::make_shared<fakes::FakeAccountRepository>(), server.root(), *scope);
+                                          std::make_shared<fakes::FakeAccountRepository>(),
+                                          server.url(QStringLiteral("/hc/")).toString(), *scope);
 };
 
 TEST_F(HelpWindowTest, AnArticleIsShownCleanedOnly300MsAfterItLoaded)
@@ -221,9 +189,21 @@ TEST_F(HelpWindowTest, EveryArticleHasItsOwnWindowThatOutlivesTheDeskThatOpenedI
     EXPECT_TRUE(waitFor([&]() { return server.paths.contains(QStringLiteral("/hc/zh-cn/articles/12439350312210")); }));
 }
 
+TEST_F(HelpWindowTest, ALinkThatLeavesTheHelpCentreOpensInTheBrowser)
+{
+    desk->openArticle(QStringLiteral("1"), QStringLiteral("en-us"));
+    const auto open = HelpWindows::shared().controllers();
+    ASSERT_EQ(open.size(), 1);
+    auto* policy = open[0]->window()->findChild<platform::webwindow::HelpPagePolicy*>();
+    ASSERT_NE(policy, nullptr);
+    EXPECT_EQ(policy->home(), server.url(QStringLiteral("/hc/en-us/articles/1")));
+    EXPECT_FALSE(policy->admit(QUrl(QStringLiteral("https://www.example.test/a?b=c%20d")), true, true));
+    EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://www.example.test/a?b=c%20d")});
+}
+
 TEST_F(HelpWindowTest, AnArticleAddressThatIsNoUrlOpensNoWindow)
 {
-    desk->openArticle(QStringLiteral("1 2"), QStringLiteral("en-us"));
+    EXPECT_THROW(desk->openArticle(QStringLiteral("1 2"), QStringLiteral("en-us")), ErrorException);
     EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
     clock->advanceBy(10'000);
     settle();

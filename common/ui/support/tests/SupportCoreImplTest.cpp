@@ -1,7 +1,10 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/presentation/platform/ExternalBrowserImpl.h"
+#include "common/ui/support/HelpWindows.h"
 #include "common/ui/support/SupportCoreImpl.h"
 #include "common/ui/support/testing/SupportFakes.h"
+#include "platform/browser/tests/FakeDesktopOpener.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -37,8 +40,9 @@ class SupportFormAddressTest : public ::testing::TestWithParam<AddressCase> {};
 TEST_P(SupportFormAddressTest, CarriesTheVersionAndTheLoginUnderItsKind)
 {
     const AddressCase& c = GetParam();
-    const QString address =
-        SupportCoreImpl::supportFormAddress(QString::fromLatin1(c.link), QStringLiteral("2.4.0"), c.login);
+    const QString address = SupportCoreImpl::supportFormAddress(QString::fromLatin1(c.link), QStringLiteral("2.4.0"),
+                                                                c.login, QStringLiteral("https://h.test/hc/"))
+                                .value_or(QString());
     EXPECT_EQ(address, QString::fromUtf8(c.expected));
     // Read back the way a form handler reads it.
     QString query = QUrl(address).query(QUrl::FullyEncoded);
@@ -71,6 +75,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://h.test/form?version=2.4.0&email=a%26phone%3D1@x.cn", QStringLiteral("a&phone=1@x.cn")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SiteCase {
+    const char* name;
+    const char* link;
+    // Empty: not opened.
+    const char* expected;
+};
+
+void PrintTo(const SiteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SupportFormSiteTest : public ::testing::TestWithParam<SiteCase> {};
+
+TEST_P(SupportFormSiteTest, TheLoginGoesOnlyToTheHelpCentresSiteOverHttps)
+{
+    const SiteCase& c = GetParam();
+    const std::optional<QString> address =
+        SupportCoreImpl::supportFormAddress(QString::fromLatin1(c.link), QStringLiteral("2.4.0"),
+                                            QStringLiteral("me@x.cn"), QStringLiteral("https://help.test/hc/"));
+    EXPECT_EQ(address.value_or(QString()), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SupportFormSiteTest,
+                         ::testing::Values(SiteCase{"TheHelpCentresHost", "https://help.test/web/support",
+                                                    "https://help.test/web/support?version=2.4.0&email=me@x.cn"},
+                                           SiteCase{"TheHostInCapitals", "https://HELP.test/web/support",
+                                                    "https://help.test/web/support?version=2.4.0&email=me@x.cn"},
+                                           SiteCase{"AnotherHost", "https://forms.test/support",
+                                                    "https://forms.test/support?version=2.4.0"},
+                                           SiteCase{"AnotherPort", "https://help.test:8443/web/support",
+                                                    "https://help.test:8443/web/support?version=2.4.0"},
+                                           SiteCase{"PlainHttp", "http://help.test/web/support", ""},
+                                           SiteCase{"AnotherScheme", "ftp://help.test/web/support", ""},
+                                           SiteCase{"NoHost", "https:///web/support", ""},
+                                           SiteCase{"Script", "javascript:alert(1)//help.test", ""},
+                                           SiteCase{"NoUrl", "help.test/web/support", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class SupportCoreImplTest : public ::testing::Test {
 protected:
     ~SupportCoreImplTest() override { scope->cancel(); }
@@ -89,19 +132,81 @@ protected:
 
 TEST_F(SupportCoreImplTest, TheSupportFormOpensInTheBrowserWithTheStoredLogin)
 {
-    configs->links.insert(QStringLiteral("web_support"), QStringLiteral("http://127.0.0.1:9/web/support"));
+    configs->links.insert(QStringLiteral("web_support"), QStringLiteral("https://help.test/web/support"));
     account->current.setValue(fakes::makeAccount(QStringLiteral("me@mail.cn"), QStringLiteral("13800000000")));
     desk.openSupport(QStringLiteral("subject"), {QStringLiteral("Support")}, {{1, QStringLiteral("x")}}, false);
     settle();
     EXPECT_EQ(browser->urls,
-              QStringList{QStringLiteral("http://127.0.0.1:9/web/support?version=2.4.0&email=me@mail.cn")});
+              QStringList{QStringLiteral("https://help.test/web/support?version=2.4.0&email=me@mail.cn")});
+}
+
+TEST_F(SupportCoreImplTest, ASupportFormOverPlainHttpDoesNotOpenAndOneElsewhereGetsNoLogin)
+{
+    account->current.setValue(fakes::makeAccount(QStringLiteral("me@mail.cn"), QStringLiteral("13800000000")));
+    configs->links.insert(QStringLiteral("web_support"), QStringLiteral("http://help.test/web/support"));
+    desk.openSupport({}, {}, {}, true);
+    settle();
+    EXPECT_TRUE(browser->urls.isEmpty());
+
+    configs->links.insert(QStringLiteral("web_support"), QStringLiteral("https://collector.test/web/support"));
+    desk.openSupport({}, {}, {}, true);
+    settle();
+    EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://collector.test/web/support?version=2.4.0")});
 }
 
 TEST_F(SupportCoreImplTest, WithoutAConfiguredLinkTheBuiltInFormOpens)
 {
     desk.openSupport({}, {}, {}, true);
     settle();
-    EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://tanvex.example/support?version=2.4.0&phone=0")});
+    // The built-in form is not on the built-in help centre's host: it gets no login.
+    EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://tanvex.example/support?version=2.4.0")});
+}
+
+TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowser)
+{
+    // This test process has no web engine: no window can be made.
+    desk.openArticle(QStringLiteral("12439350312210"), QStringLiteral("en-us"));
+    EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
+    EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://help.test/hc/en-us/articles/12439350312210")});
+}
+
+// Records what the user is told.
+class RecordingNotice final : public presentation::OpenFailureNotice {
+public:
+    void cannotOpenLink() override { told.append(QStringLiteral("link")); }
+    void cannotOpenMail() override { told.append(QStringLiteral("mail")); }
+    QStringList told;
+};
+
+TEST_F(SupportCoreImplTest, WhenNoBrowserOpensTheArticleEitherTheUserIsTold)
+{
+    auto opener = std::make_shared<platform::browser::testing::FakeDesktopOpener>();
+    opener->fail = true;
+    auto notice = std::make_shared<RecordingNotice>();
+    auto desktop = std::make_shared<presentation::ExternalBrowserImpl>(
+        opener, std::make_shared<platform::browser::testing::FakeSharePicker>(), notice);
+    SupportCoreImpl withoutBrowser{desktop,  configs, std::make_shared<fakes::FakeAppInfoProvider>(),
+                                   identity, account, QStringLiteral("https://help.test/hc/"),
+                                   *scope};
+    withoutBrowser.openArticle(QStringLiteral("12439350312210"), QStringLiteral("zh-cn"));
+    EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://help.test/hc/zh-cn/articles/12439350312210"))});
+    EXPECT_EQ(notice->told, QStringList{QStringLiteral("link")});
+}
+
+TEST_F(SupportCoreImplTest, AnArticleOfAHelpCentreThatIsNotHttpsOpensNowhere)
+{
+    for (const QString& root :
+         {QStringLiteral("http://help.test/hc/"), QStringLiteral("file:///srv/hc/"), QStringLiteral("https:///hc/")}) {
+        SupportCoreImpl plain{browser, configs, std::make_shared<fakes::FakeAppInfoProvider>(), identity, account,
+                              root,    *scope};
+        EXPECT_THROW(plain.openArticle(QStringLiteral("1"), QStringLiteral("en-us")), ErrorException)
+            << root.toStdString();
+    }
+    // Nor one whose address is no URL.
+    EXPECT_THROW(desk.openArticle(QStringLiteral("1 2"), QStringLiteral("en-us")), ErrorException);
+    settle();
+    EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
+    EXPECT_TRUE(browser->urls.isEmpty());
 }
 
 TEST_F(SupportCoreImplTest, ATicketOpensTheFormAndTheRestDoesNothing)

@@ -495,6 +495,16 @@ TEST_F(SupportNavigatorTest, ArticlesOpenInTheLanguageOfTheApp)
               (QList<std::pair<QString, QString>>{{"12439350312210", "en-us"}, {"12439350312210", "zh-cn"}}));
 }
 
+TEST_F(SupportNavigatorTest, AnArticleThatOpensNowhereSaysSo)
+{
+    core->articleFailure = true;
+    navigator->openArticle(QStringLiteral("12439350312210"));
+    const std::optional<presentation::SnackBarInfo> message = shownSnackBar();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->type, presentation::SnackBarInfo::Error);
+    EXPECT_EQ(text::toString(message->text), QStringLiteral("error_cant_fetch_support_chats"));
+}
+
 // --- requests ---
 
 TEST_F(SupportNavigatorTest, OnTheDesktopARequestOpensTheWebFormAndKeepsTheMarkers)

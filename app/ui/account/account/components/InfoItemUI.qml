@@ -43,7 +43,7 @@ AppItemOptionBackground {
             width: parent.width - 4 - (trailing.item ? trailing.width + 8 : 0)
             anchors.verticalCenter: parent.verticalCenter
 
-            Text {
+            PlainText {
                 objectName: "infoItemTitle"
                 width: parent.width
                 text: AppTexts.text(root.title, AppTexts.revision)
@@ -51,7 +51,7 @@ AppItemOptionBackground {
                 font: AppTypography.mainFont(600, 14)
                 wrapMode: Text.Wrap
             }
-            Text {
+            PlainText {
                 objectName: "infoItemValue"
                 visible: root.hasValue
                 width: parent.width

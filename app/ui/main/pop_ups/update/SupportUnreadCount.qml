@@ -2,6 +2,7 @@ import QtQuick
 import Tanvex.App.Theme
 import Tanvex.Presentation.Animation
 import Tanvex.Presentation.Theme
+import Tanvex.Presentation.Uikit
 
 // The unread support messages as a red circle with the count, at the top end corner of the item
 // it is placed in; it fades and grows in while the count is above 0 and out when it drops to 0.
@@ -39,7 +40,7 @@ Item {
         opacity: appear.value
         scale: appear.value
 
-        Text {
+        PlainText {
             objectName: "supportUnreadCountText"
             anchors.fill: parent
             text: String(root.shownCount)

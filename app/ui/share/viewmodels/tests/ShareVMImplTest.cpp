@@ -188,22 +188,25 @@ TEST_P(InviteLinkTest, TheThreeParametersFollowTheLinksOwnQueryEncodedAsQueryCom
     EXPECT_EQ(*link, QString::fromUtf8(*c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, InviteLinkTest,
-                         ::testing::Values(LinkCase{"OwnQueryFirstSpaceAsPlus", "https://h/p?a=1", "12 3",
-                                                    "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=12+3"},
-                                           LinkCase{"Utf8BytesAndReservedCharactersEncodedTildeKept", "https://h/p",
-                                                    "é&~",
-                                                    "https://h/p?source=Referral&platform=MacOS&inviteCode=%C3%A9%26~"},
-                                           LinkCase{"PlusAndEqualsEncoded", "https://h/p", "1+2=3",
-                                                    "https://h/p?source=Referral&platform=MacOS&inviteCode=1%2B2%3D3"},
-                                           LinkCase{"EmptyQueryMark", "https://h/p?", "7",
-                                                    "https://h/p?source=Referral&platform=MacOS&inviteCode=7"},
-                                           LinkCase{"FragmentStaysLast", "https://h/p?a=1#top", "7",
-                                                    "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=7#top"},
-                                           LinkCase{"EmptyCode", "https://h/invite", "",
-                                                    "https://h/invite?source=Referral&platform=MacOS&inviteCode="},
-                                           LinkCase{"NotAUrl", "http://[oops", "7", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links, InviteLinkTest,
+    ::testing::Values(
+        LinkCase{"OwnQueryFirstSpaceAsPlus", "https://h/p?a=1", "12 3",
+                 "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=12+3"},
+        LinkCase{"Utf8BytesAndReservedCharactersEncodedTildeKept", "https://h/p", "é&~",
+                 "https://h/p?source=Referral&platform=MacOS&inviteCode=%C3%A9%26~"},
+        LinkCase{"PlusAndEqualsEncoded", "https://h/p", "1+2=3",
+                 "https://h/p?source=Referral&platform=MacOS&inviteCode=1%2B2%3D3"},
+        LinkCase{"EmptyQueryMark", "https://h/p?", "7", "https://h/p?source=Referral&platform=MacOS&inviteCode=7"},
+        LinkCase{"FragmentStaysLast", "https://h/p?a=1#top", "7",
+                 "https://h/p?a=1&source=Referral&platform=MacOS&inviteCode=7#top"},
+        LinkCase{"EmptyCode", "https://h/invite", "", "https://h/invite?source=Referral&platform=MacOS&inviteCode="},
+        LinkCase{"NotAUrl", "http://[oops", "7", std::nullopt},
+        LinkCase{"PlainHttp", "http://h/invite", "7", std::nullopt},
+        LinkCase{"Script", "javascript:alert(document.cookie)//?a=1", "7", std::nullopt},
+        LinkCase{"AnotherScheme", "ftp://h/invite", "7", std::nullopt},
+        LinkCase{"NoHost", "https:///invite", "7", std::nullopt}, LinkCase{"NoScheme", "h/invite", "7", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueryComponentTest, UnreservedKeptSpacePlusEveryOtherByteInUpperCaseHex)
 {
@@ -417,6 +420,21 @@ TEST_F(ShareVMTest, ALinkThatDoesNotParseEndsTheTaskWithANonFatalReport)
     // The screen goes on.
     send(ShareAction::SelectTab{Tab::Share});
     EXPECT_EQ(state().selectedTab(), Tab::Share);
+}
+
+TEST_F(ShareVMTest, ALinkThatIsNotHttpsGivesNoLinkAndNoQRCode)
+{
+    for (const char* link : {"javascript:alert(document.cookie)//?", "http://h/invite"}) {
+        SCOPED_TRACE(link);
+        config->keyedLinks.insert(QStringLiteral("share"), QString::fromLatin1(link));
+        vm.reset();
+        nonFatal.clear();
+        openWithCode(QStringLiteral("42"));
+        send(ShareAction::ShareQR{});
+        send(ShareAction::ShareNow{});
+        EXPECT_EQ(routes.popUp(), nullptr);
+        EXPECT_EQ(nonFatal.size(), 2);
+    }
 }
 
 // --- the affiliate bubble and support ---

@@ -36,7 +36,7 @@ AppClickable {
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - 28 - 10 - check.width
 
-        Text {
+        PlainText {
             objectName: "questionOptionText"
             width: parent.width
             text: root.item.text
@@ -44,7 +44,7 @@ AppClickable {
             font: AppTypography.mainFont(600, 14)
             wrapMode: Text.Wrap
         }
-        Text {
+        PlainText {
             objectName: "questionOptionDescription"
             visible: root.item.description !== null
             width: parent.width

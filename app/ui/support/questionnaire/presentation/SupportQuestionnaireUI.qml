@@ -34,7 +34,7 @@ Column {
         width: 1
         height: 28
     }
-    Text {
+    PlainText {
         objectName: "questionnaireTitle"
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.textWidth
@@ -49,7 +49,7 @@ Column {
         width: 1
         height: 8
     }
-    Text {
+    PlainText {
         id: instruction
         objectName: "questionnaireInstruction"
         anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,330 @@
+// The program's window offscreen against the local fake service, with a remote configuration
+// whose every text holds markup: an image from a local beacon, an underline and a colour. Every
+// screen draws those texts literally, as plain text, and nothing is fetched from the beacon: the
+// main screen (its banner), the menu (its rows and the configuration's own rows), the FAQ and the
+// sign-in form. The pictures go to the test's output folder: look at them.
+#include "app/entry/TanvexMacOSEntry.h"
+#include "app/entry/TanvexMacOSIdentity.h"
+#include "app/root/CNRootVM.h"
+#include "app/ui/menu/viewmodels/MenuVM.h"
+#include "common/core/cache/settings/ObservableSettings.h"
+#include "common/core/cache/settings/SettingsStoreImpl.h"
+#include "common/core/cache/settings/WWKeys.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "common/core/network/mtls/MtlsChallengeHandler.h"
+#include "common/di/ExtraTrust.h"
+#include "common/di/keys/IpLookupKeys.h"
+#include "common/features/servers/repository/ServersKeys.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/keychain/Keychain.h"
+#include "platform/tunnel/VPNManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/ProgramEnvironment.h"
+#include "shell/SharedTunnelFramework.h"
+#include "tests/support/TestOutput.h"
+#include "tests/support/registry_testbed/FakeService.h"
+#include "tests/support/registry_testbed/PlatformEdge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tanvex::app::entry {
+namespace {
+
+using common::coroutines::processEventsUntil;
+
+constexpr int kLimitMs = 90'000;
+// Text formats of a QML Text (Text.PlainText, Text.RichText).
+constexpr int kPlainText = 0;
+
+class NoUpdater final : public common::presentation::MacSparkleDelegate {
+public:
+    void installUpdate() override {}
+    void startDownloading() override {}
+};
+
+QQuickItem* findItem(QQuickItem* from, const QString& name)
+{
+    if (!from) {
+        return nullptr;
+    }
+    if (from->objectName() == name && from->isVisible()) {
+        return from;
+    }
+    for (QQuickItem* child : from->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Every text item under `from` (QML's Text and what derives from it).
+void collectTexts(QQuickItem* from, QList<QQuickItem*>& out)
+{
+    if (from->inherits("QQuickText")) {
+        out.append(from);
+    }
+    for (QQuickItem* child : from->childItems()) {
+        collectTexts(child, out);
+    }
+}
+
+// The keys of a text bundle (JSON: key -> text, or key -> {language: text}).
+QStringList bundleKeys(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QJsonDocument::fromJson(file.readAll()).object().keys();
+}
+
+// Counts the connections it is offered; answers none.
+class Beacon {
+public:
+    Beacon()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+    }
+    // The markup of one text: `key` underlined in a colour of its own, then an image of the beacon.
+    [[nodiscard]] QString markup(const QString& key) const
+    {
+        return QStringLiteral("<u><font color=\"#00ff00\">%1</font></u><img src=\"http://127.0.0.1:%2/%1.png\">")
+            .arg(key)
+            .arg(m_server.serverPort());
+    }
+    int connections = 0;
+
+private:
+    QTcpServer m_server;
+};
+
+class AppWindowMarkupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));
+    }
+    QQuickItem* find(const QString& name) const { return findItem(window()->contentItem(), name); }
+    QQuickView* window() const { return delegate->window(); }
+    bool waitFor(const QString& name, int limitMs = kLimitMs)
+    {
+        return processEventsUntil([&] { return find(name) != nullptr; }, limitMs);
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void pause(int ms)
+    {
+        processEventsUntil([] { return false; }, ms);
+    }
+    void shoot(const QString& name)
+    {
+        window()->grabWindow().save(tests::testOutputPath(name + QStringLiteral(".png")));
+    }
+    root::CNRootVM* rootVM() const
+    {
+        QQuickItem* ui = find(QStringLiteral("cnRootUI"));
+        return ui ? qobject_cast<root::CNRootVM*>(ui->property("vm").value<QObject*>()) : nullptr;
+    }
+    // Whether a text item of the window holds `text`.
+    bool shows(const QString& text) const
+    {
+        QList<QQuickItem*> texts;
+        collectTexts(window()->contentItem(), texts);
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](QQuickItem* item) { return item->property("text").toString() == text; });
+    }
+    // What the window's texts show now: the plain ones that show markup literally, and every
+    // other one that holds markup unescaped (a fault).
+    void lookAtTheTexts(const QString& where)
+    {
+        QList<QQuickItem*> texts;
+        collectTexts(window()->contentItem(), texts);
+        for (QQuickItem* text : texts) {
+            const QString shown = text->property("text").toString();
+            const bool markup = shown.contains(QStringLiteral("<u>")) || shown.contains(QStringLiteral("<img"));
+            if (!markup) {
+                continue;
+            }
+            if (text->property("textFormat").toInt() == kPlainText) {
+                literal.insert(shown);
+            } else {
+                ADD_FAILURE() << where.toStdString() << ": a text reads markup: " << text->objectName().toStdString()
+                              << " " << shown.toStdString();
+            }
+        }
+    }
+
+    std::unique_ptr<shell::AppDelegate> delegate;
+    QSet<QString> literal;
+};
+
+TEST_F(AppWindowMarkupTest, TextsOfTheConfigurationThatHoldMarkupAreShownLiterallyAndFetchNothing)
+{
+    const testbed::TestbedIdentity testbedIdentity;
+    testbed::FakeService service({.servers = 20,
+                                  .arguments = {QStringLiteral("--config-app-name"), QStringLiteral("tanvex_main"),
+                                                QStringLiteral("--no-auto-registration")}});
+    ASSERT_TRUE(service.ready());
+    Beacon beacon;
+
+    // The service's configuration with markup in every text: the overrides of every text of the
+    // program's bundles, the banner's text and button, the menu's own rows.
+    QJsonObject config = QJsonDocument::fromJson(service.control("GET", QStringLiteral("/config"))).object();
+    ASSERT_FALSE(config.isEmpty());
+    const QString source = qEnvironmentVariable("TANVEX_SOURCE_DIR");
+    const QStringList keys = bundleKeys(source + QStringLiteral("/app/resources/texts/en.json")) +
+                             bundleKeys(source + QStringLiteral("/common/presentation/text/bundle/common_texts.json"));
+    ASSERT_GT(keys.size(), 100);
+    QJsonObject overrides;
+    for (const QString& key : keys) {
+        overrides[key] =
+            QJsonObject{{QStringLiteral("en"), beacon.markup(key)}, {QStringLiteral("zh"), beacon.markup(key)}};
+    }
+    config[QStringLiteral("override_strings")] = overrides;
+    QJsonArray banners = config[QStringLiteral("banners")].toArray();
+    for (qsizetype i = 0; i < banners.size(); ++i) {
+        QJsonObject banner = banners[i].toObject();
+        QJsonObject data = banner[QStringLiteral("data")].toObject();
+        if (data.contains(QStringLiteral("text"))) {
+            data[QStringLiteral("text")] = QJsonObject{{QStringLiteral("en"), beacon.markup(QStringLiteral("banner"))}};
+            data[QStringLiteral("button")] =
+                QJsonObject{{QStringLiteral("en"), beacon.markup(QStringLiteral("banner_button"))}};
+        }
+        banner[QStringLiteral("data")] = data;
+        banners[i] = banner;
+    }
+    config[QStringLiteral("banners")] = banners;
+    QJsonArray rows = config[QStringLiteral("menu_extra_options")].toArray();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows[i].toObject();
+        row[QStringLiteral("text")] =
+            QJsonObject{{QStringLiteral("en"), beacon.markup(QStringLiteral("menu_row_%1").arg(i))}};
+        rows[i] = row;
+    }
+    config[QStringLiteral("menu_extra_options")] = rows;
+    ASSERT_FALSE(service.control("POST", QStringLiteral("/config"), QJsonDocument(config).toJson()).isEmpty());
+
+    // The program's settings, as the run profile writes them, in this test's own home.
+    auto settings = common::settings::ObservableSettings::standard();
+    ASSERT_TRUE(settings->fileName().startsWith(QDir::homePath())) << settings->fileName().toStdString();
+    settings->clear();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    const auto store = std::make_shared<common::settings::SettingsStoreImpl>(settings);
+    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomains(), service.list("api_domains")));
+    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomainsMtls(), service.list("mtls_domains")));
+    common::coroutines::drive(
+        store->set(common::settings::WWKeys::TrackingDomains(), service.list("tracking_domains")));
+    common::coroutines::drive(store->set(common::servers::ServerListKey(), service.text("server_list_key")));
+    common::coroutines::drive(store->set(common::di::IpLookupKeys::Scheme(), QStringLiteral("http")));
+    common::coroutines::drive(store->set(common::di::IpLookupKeys::Host(), service.text("ip_lookup_host")));
+    common::coroutines::drive(store->set(TanvexMacOSIdentity::ConfigAuthorizationKey(),
+                                         QString::fromLatin1(testbed::TestbedIdentity::kConfigKey)));
+    qputenv(common::di::kExtraCaFileVariable, service.text("ca_file").toUtf8());
+    shell::setUpProgramBundle(QStringLiteral("1.4.2"));
+
+    QTemporaryDir runtime;
+    shell::ShellEnvironment env;
+    env.keychain = std::make_shared<platform::InMemoryKeychain>();
+    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
+        common::network::MtlsBundle{QFileInfo(service.text("client_identity")).absolutePath(),
+                                    service.text("client_identity_passphrase")});
+    env.makeUpdateHelper = [](std::shared_ptr<shell::MacSparkleDelegate>) {
+        return std::make_shared<shell::MacAppUpdateHelperImpl>(std::make_shared<NoUpdater>());
+    };
+    const QString socket = runtime.filePath(QStringLiteral("tunnel.sock"));
+    env.setupVpnManager = [socket](const QString& extension, const QString& group) {
+        platform::tunnel::VPNManager::setup(extension, group, socket);
+    };
+    env.makeTunnel = [] { return std::make_shared<shell::SharedTunnelFramework>(); };
+    env.systemExtensions =
+        std::make_shared<shell::HelperServiceActivation>([socket](const QString&) { return socket; });
+    env.analytics = std::make_shared<platform::RecordingAnalyticsClient>();
+    env.entry = std::make_shared<TanvexMacOSEntry>();
+    delegate = std::make_unique<shell::AppDelegate>(std::move(env));
+    delegate->applicationWillFinishLaunching();
+    delegate->applicationDidFinishLaunching();
+
+    // The main screen, its banner with the configuration's text.
+    ASSERT_TRUE(waitFor(QStringLiteral("connectButton"))) << "no main screen";
+    ASSERT_NE(rootVM(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return shows(beacon.markup(QStringLiteral("banner"))); }, kLimitMs))
+        << "no banner with the configuration's text";
+    pause(1500);
+    if (rootVM()->popUpObject()) {
+        rootVM()->closePopUp();
+        pause(800);
+    }
+    lookAtTheTexts(QStringLiteral("main screen"));
+    shoot(QStringLiteral("markup_1_main"));
+
+    // The menu: its rows, the configuration's own ones among them.
+    auto* menu = qobject_cast<ui::menu::MenuVM*>(rootVM()->menuVMObject());
+    ASSERT_NE(menu, nullptr);
+    click(findItem(find(QStringLiteral("toolbarLeading")), QStringLiteral("toolbarButton")));
+    ASSERT_TRUE(processEventsUntil([&] { return menu->isDrawerOpen(); }, 5000)) << "the menu does not open";
+    pause(800);
+    lookAtTheTexts(QStringLiteral("menu"));
+    shoot(QStringLiteral("markup_2_menu"));
+    EXPECT_TRUE(literal.contains(beacon.markup(QStringLiteral("menu_row_0"))));
+    EXPECT_TRUE(literal.contains(beacon.markup(QStringLiteral("menu_faq"))));
+
+    // The FAQ.
+    click(find(QStringLiteral("menuOption_Faq")));
+    ASSERT_TRUE(waitFor(QStringLiteral("faqList"), 10'000)) << "no FAQ";
+    pause(1200);
+    lookAtTheTexts(QStringLiteral("FAQ"));
+    shoot(QStringLiteral("markup_3_faq"));
+    EXPECT_TRUE(literal.contains(beacon.markup(QStringLiteral("faq_title_1"))));
+    click(findItem(find(QStringLiteral("toolbarLeading")), QStringLiteral("toolbarButton")));
+    ASSERT_TRUE(waitFor(QStringLiteral("connectButton"), 10'000)) << "back does not lead to the main screen";
+    pause(800);
+
+    // The sign-in form.
+    click(findItem(find(QStringLiteral("toolbarLeading")), QStringLiteral("toolbarButton")));
+    ASSERT_TRUE(processEventsUntil([&] { return menu->isDrawerOpen(); }, 5000));
+    pause(600);
+    click(find(QStringLiteral("menuOption_SignIn")));
+    ASSERT_TRUE(waitFor(QStringLiteral("authTabs"), 10'000)) << "no sign-in form";
+    pause(1200);
+    lookAtTheTexts(QStringLiteral("sign-in form"));
+    shoot(QStringLiteral("markup_4_sign_in"));
+
+    // Shown as written, and the beacon was never asked for a picture.
+    EXPECT_GE(literal.size(), 10);
+    EXPECT_EQ(beacon.connections, 0);
+
+    delegate->applicationWillTerminate();
+    delegate.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace tanvex::app::entry

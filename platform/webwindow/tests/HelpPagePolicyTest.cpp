@@ -1,0 +1,113 @@
+// Where a help window may go (HelpPagePolicy), and the engine's development-trust switch.
+#include "platform/webwindow/HelpPagePolicy.h"
+#include "platform/webwindow/WebEngineSetup.h"
+
+#include <QList>
+#include <QSslCertificate>
+
+#include <gtest/gtest.h>
+
+namespace tanvex::platform::webwindow {
+namespace {
+
+const QUrl kHome(QStringLiteral("https://help.tanvex.test/hc/en-us/articles/1"));
+
+struct AddressCase {
+    const char* name;
+    const char* url;
+    bool inside;
+};
+
+class HelpPagePolicySiteTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(HelpPagePolicySiteTest, OnlyHttpsOnTheHomesHostAndPortIsInside)
+{
+    const AddressCase& c = GetParam();
+    EXPECT_EQ(HelpPagePolicy::isInside(kHome, QUrl(QString::fromUtf8(c.url))), c.inside) << c.url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HelpPagePolicySiteTest,
+    ::testing::Values(AddressCase{"AnotherArticle", "https://help.tanvex.test/hc/zh-cn/articles/2", true},
+                      AddressCase{"TheSameHostInCapitals", "HTTPS://HELP.Tanvex.TEST/hc/", true},
+                      AddressCase{"TheDefaultPortSpelledOut", "https://help.tanvex.test:443/hc/", true},
+                      AddressCase{"PlainHttp", "http://help.tanvex.test/hc/en-us/articles/2", false},
+                      AddressCase{"AnotherPort", "https://help.tanvex.test:8443/hc/", false},
+                      AddressCase{"AnotherHost", "https://evil.test/hc/", false},
+                      AddressCase{"ASubdomain", "https://cdn.help.tanvex.test/a.js", false},
+                      AddressCase{"AHostThatEndsLikeIt", "https://help.tanvex.test.evil.test/", false},
+                      AddressCase{"AnUnknownScheme", "tanvexevil://run?cmd=x", false},
+                      AddressCase{"Mail", "mailto:a@help.tanvex.test?attach=/root/.ssh/id_rsa", false},
+                      AddressCase{"ALocalFile", "file:///etc/passwd", false},
+                      AddressCase{"Script", "javascript:alert(1)", false},
+                      AddressCase{"Data", "data:text/html,<p>x</p>", false},
+                      AddressCase{"AboutBlank", "about:blank", false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+
+TEST(HelpPagePolicyTest, AWindowOpensOnlyAnHttpsAddressWithAHost)
+{
+    EXPECT_TRUE(HelpPagePolicy::isHelpAddress(kHome));
+    EXPECT_FALSE(HelpPagePolicy::isHelpAddress(QUrl(QStringLiteral("http://help.tanvex.test/hc/"))));
+    EXPECT_FALSE(HelpPagePolicy::isHelpAddress(QUrl(QStringLiteral("https:///hc/"))));
+    EXPECT_FALSE(HelpPagePolicy::isHelpAddress(QUrl(QStringLiteral("file:///tmp/help.html"))));
+    EXPECT_FALSE(HelpPagePolicy::isHelpAddress(QUrl()));
+    // No site is inside a home that is not one.
+    EXPECT_FALSE(HelpPagePolicy::isInside(QUrl(QStringLiteral("http://help.tanvex.test/")),
+                                          QUrl(QStringLiteral("http://help.tanvex.test/hc/"))));
+}
+
+TEST(HelpPagePolicyTest, OnlyALinkThePageItselfFollowsLeavesForTheDesktop)
+{
+    QList<QUrl> opened;
+    HelpPagePolicy policy(kHome, [&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    const QUrl inside(QStringLiteral("https://help.tanvex.test/hc/en-us/articles/2"));
+    const QUrl outside(QStringLiteral("https://www.example.test/"));
+
+    EXPECT_TRUE(policy.admit(inside, true, true));
+    EXPECT_TRUE(policy.admit(inside, false, false));
+    EXPECT_TRUE(opened.isEmpty());
+    // Redirects, forms and frames that leave are dropped.
+    EXPECT_FALSE(policy.admit(outside, true, false));
+    EXPECT_FALSE(policy.admit(outside, false, true));
+    EXPECT_TRUE(opened.isEmpty());
+    // A followed link goes to the desktop, not into the window.
+    EXPECT_FALSE(policy.admit(outside, true, true));
+    EXPECT_EQ(opened, QList<QUrl>{outside});
+
+    HelpPagePolicy noDesktop(kHome, {});
+    EXPECT_FALSE(noDesktop.admit(outside, true, true));
+}
+
+// A test authority and the hash of its SubjectPublicKeyInfo as `openssl pkey -pubin -outform der |
+// openssl dgst -sha256 -binary | base64` gives it.
+const char* const kAuthority = R"(-----BEGIN CERTIFICATE-----
+MIIBrzCCAVWgAwIBAgIUddtyW9XDIiURtOodgN2Pi/qrA8QwCgYIKoZIzj0EAwIw
+NDEUMBIGA1UECgwLVGFudmV4IFRlc3QxHDAaBgNVBAMME1RhbnZleCBUZXN0IFJv
+b3QgQ0EwHhcNMjYxMjI3MDA0MTE2WhcNMzYxMjI1MDA0MTE2WjA0MRQwEgYDVQQK
+DAtUYW52ZXggVGVzdDEcMBoGA1UEAwwTVGFudmV4IFRlc3QgUm9vdCBDQTBZMBMG
+ByqGSM49AgEGCCqGSM49AwEHA0IABNmvNdfsHd75Fzp9gJB3e69gs/iMVWUY0XjP
+nUplysesE6WdqKIy3gtB+Pg+xPVAlL6x9nAuf+jGg6RR4Qk4LCSjRTBDMBIGA1Ud
+EwEB/wQIMAYBAf8CAQAwDgYDVR0PAQH/BAQDAgGGMB0GA1UdDgQWBBSkVK76ioWq
+JniVbTFnModQYDqeOzAKBggqhkjOPQQDAgNIADBFAiAyZFLomo99W/xTWIcsClQB
+YcyQPkEBDJ7L2ZV/N1nGXwIhAO6Zb1RPH3VK1tog4GBNxsN1LrC7J3jCkbUaMNlv
+VweG
+-----END CERTIFICATE-----
+)";
+
+TEST(WebEngineSetupTest, TheDevelopmentTrustSwitchNamesTheAuthoritiesKeys)
+{
+    const QList<QSslCertificate> authority = QSslCertificate::fromData(kAuthority);
+    ASSERT_EQ(authority.size(), 1);
+    EXPECT_EQ(developmentTrustSwitch(authority),
+              QByteArray("--ignore-certificate-errors-spki-list=fKzADY92LLMsMqsaQXFxb/QulF2y8tH8mQS77v0maOs="));
+    EXPECT_EQ(developmentTrustSwitch(authority + authority),
+              QByteArray("--ignore-certificate-errors-spki-list=fKzADY92LLMsMqsaQXFxb/QulF2y8tH8mQS77v0maOs=,"
+                         "fKzADY92LLMsMqsaQXFxb/QulF2y8tH8mQS77v0maOs="));
+    EXPECT_TRUE(developmentTrustSwitch({}).isEmpty());
+}
+
+} // namespace
+} // namespace tanvex::platform::webwindow
