@@ -2,6 +2,7 @@
 
 #include "common/core/cache/database/InvalidationTracker.h"
 #include "common/core/cache/database/SqliteConnection.h"
+#include "common/core/cache/database/WalCheckpointer.h"
 #include "common/core/coroutines/Background.h"
 #include "common/core/coroutines/Flow.h"
 #include "common/core/coroutines/Sync.h"
@@ -31,8 +32,9 @@ namespace tanvex::common::database {
 //
 // Work runs off the main thread: one writer connection, on which writes are serialized, each in
 // an immediate transaction, and up to kMaxReaders reader connections, so reads run alongside each
-// other and alongside a write (write-ahead log). Call from coroutines on the main thread; every
-// SQLite failure reaches the caller as ErrorException (ErrorKind::Database).
+// other and alongside a write (write-ahead log). The log is copied back into the file beside the
+// writer (WalCheckpointer), not inside the commit that fills it. Call from coroutines on the main
+// thread; every SQLite failure reaches the caller as ErrorException (ErrorKind::Database).
 //
 // The table-access objects live beside the features that own their tables; each is made once per
 // database by dao<D>() and reached through its accessor (database::servers(db), ...).
@@ -95,6 +97,11 @@ public:
                 return observeLoop<T>(self, tables, query, std::move(down));
             });
     }
+
+    // How many committed writes of this object have changed rows of `tables` so far (main
+    // thread). A value derived from the tables stays true while the count stays the same: a
+    // write's count has moved by the time the task that awaited it goes on.
+    [[nodiscard]] quint64 changeCount(const QStringList& tables) const { return m_tracker.version(tables); }
 
     // The object of type D made for this database (D(MainDatabase&)), created on the first call
     // under a lock and returned by every later one. It shares the database's lifetime.
@@ -169,6 +176,7 @@ private:
     static std::unique_ptr<SqliteConnection> openReader(const QString& path);
 
     const QString m_path;
+    std::shared_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<SqliteConnection> m_writer;
     std::array<ReaderSlot, kMaxReaders> m_readers;
     coroutines::Mutex m_openLock;

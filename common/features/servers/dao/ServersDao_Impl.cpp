@@ -6,7 +6,6 @@ namespace tanvex::common::servers {
 
 using coroutines::Flow;
 using coroutines::Task;
-using database::placeholders;
 using database::SqliteConnection;
 using database::SqliteStatement;
 
@@ -62,38 +61,6 @@ QList<ServerEntity> queryServers(SqliteConnection& c, QStringView sql)
     return readServers(stmt);
 }
 
-// Runs a pick statement "<head>?<middle>(<placeholders>)<tail>?" or, without a country,
-// "<head>(<placeholders>)<tail>?". An exclusion list longer than SQLite's parameter limit is
-// applied to the rows here instead of in the statement.
-QList<ServerPick> queryPicks(SqliteConnection& c, const QString& before, const std::optional<QString>& country,
-                             const QString& middle, const QStringList& exclIds, const QString& after, qint32 tier)
-{
-    const int fixed = country ? 2 : 1;
-    const bool inStatement = exclIds.size() + fixed <= c.variableLimit();
-    const QStringList bound = inStatement ? exclIds : QStringList{};
-    QString sql = before;
-    if (country) {
-        sql += u'?' + middle;
-    }
-    sql += placeholders(bound.size()) + after + u'?';
-    SqliteStatement stmt = c.prepare(sql);
-    int index = 1;
-    if (country) {
-        stmt.bindText(index++, *country);
-    }
-    stmt.bindTexts(index, bound);
-    stmt.bindLong(index + int(bound.size()), tier);
-    const QSet<QString> excluded = inStatement ? QSet<QString>{} : QSet<QString>(exclIds.begin(), exclIds.end());
-    QList<ServerPick> out;
-    while (stmt.step()) {
-        ServerPick pick{stmt.getText(0), stmt.getInt(1), stmt.getBoolean(2)};
-        if (!excluded.contains(pick.id)) {
-            out.append(std::move(pick));
-        }
-    }
-    return out;
-}
-
 const QStringList& serversTable()
 {
     static const QStringList tables{QStringLiteral("servers")};
@@ -102,8 +69,77 @@ const QStringList& serversTable()
 
 } // namespace
 
-ServersDao_Impl::ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random) : ServersDao(random), m_db(db)
+// The shared servers as the pick statements see them, in the table's order, with the change
+// count of the table they were read at.
+struct ServersDao_Impl::SharedPicks {
+    quint64 changeCount = 0;
+    QList<std::pair<ServerPick, QString>> rows; // the pick and its country
+};
+
+// The last scan of the shared servers, kept for the picks of later reads while the table is
+// unchanged (any thread).
+class ServersDao_Impl::PickScan {
+public:
+    // The shared servers at `changeCount`, scanned on `c` unless the last scan is of that count.
+    // A scan inside a write transaction sees changes not yet committed and is not kept.
+    std::shared_ptr<const SharedPicks> at(SqliteConnection& c, quint64 changeCount)
+    {
+        const bool keepable = !c.inTransaction();
+        if (keepable) {
+            std::lock_guard lock(m_mutex);
+            if (m_last && m_last->changeCount == changeCount) {
+                return m_last;
+            }
+        }
+        auto scan = std::make_shared<SharedPicks>();
+        scan->changeCount = changeCount;
+        SqliteStatement stmt =
+            c.prepare(u"SELECT id, access_tier, is_optimal, country FROM servers WHERE is_personal = 0");
+        // The few countries are shared between the rows.
+        QSet<QString> countries;
+        while (stmt.step()) {
+            QString country = stmt.getText(3);
+            auto known = countries.constFind(country);
+            if (known == countries.cend()) {
+                known = countries.insert(std::move(country));
+            }
+            scan->rows.append({ServerPick{stmt.getText(0), stmt.getInt(1), stmt.getBoolean(2)}, *known});
+        }
+        if (keepable) {
+            std::lock_guard lock(m_mutex);
+            if (!m_last || m_last->changeCount <= changeCount) {
+                m_last = scan;
+            }
+        }
+        return scan;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::shared_ptr<const SharedPicks> m_last;
+};
+
+ServersDao_Impl::ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random)
+    : ServersDao(random), m_db(db), m_scan(std::make_shared<PickScan>())
 {
+}
+
+Task<QList<ServerPick>> ServersDao_Impl::picks(Keep keep, QStringList exclIds)
+{
+    // Read when the task runs, so that a pick awaited after a write sees it.
+    const quint64 changeCount = m_db.changeCount(serversTable());
+    co_return co_await m_db.read(
+        [scan = m_scan, changeCount, keep = std::move(keep), exclIds = std::move(exclIds)](SqliteConnection& c) {
+            const std::shared_ptr<const SharedPicks> shared = scan->at(c, changeCount);
+            const QSet<QString> excluded(exclIds.begin(), exclIds.end());
+            QList<ServerPick> out;
+            for (const auto& [pick, country] : shared->rows) {
+                if (keep(pick, country) && (excluded.isEmpty() || !excluded.contains(pick.id))) {
+                    out.append(pick);
+                }
+            }
+            return out;
+        });
 }
 
 Task<void> ServersDao_Impl::deleteServers()
@@ -167,12 +203,15 @@ Task<void> ServersDao_Impl::insertServers(QList<ServerEntity> servers)
     });
 }
 
+// The pick statements, drawn from the scan of the shared servers:
+//   randomServerPicks:           ... WHERE id NOT IN (:exclId) AND is_personal = 0 AND access_tier <= :tier
+//   serverPicksByCountryAndTier: ... WHERE country = :country AND is_personal = 0
+//                                        AND id NOT IN (:exclIds) AND access_tier = :tier
+//   serverPicksExclCountry:      ... WHERE country != :country AND is_personal = 0
+//                                        AND id NOT IN (:exclIds) AND access_tier <= :tier
 Task<QList<ServerPick>> ServersDao_Impl::randomServerPicks(qint32 tier, QStringList exclId)
 {
-    return m_db.read([tier, exclId = std::move(exclId)](SqliteConnection& c) {
-        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE id NOT IN ("),
-                          std::nullopt, {}, exclId, QStringLiteral(") AND is_personal = 0 AND access_tier <= "), tier);
-    });
+    return picks([tier](const ServerPick& p, const QString&) { return p.accessTier <= tier; }, std::move(exclId));
 }
 
 Task<void> ServersDao_Impl::saveServers(QList<ServerEntity> servers)
@@ -183,20 +222,18 @@ Task<void> ServersDao_Impl::saveServers(QList<ServerEntity> servers)
 
 Task<QList<ServerPick>> ServersDao_Impl::serverPicksByCountryAndTier(qint32 tier, QString country, QStringList exclIds)
 {
-    return m_db.read([tier, country = std::move(country), exclIds = std::move(exclIds)](SqliteConnection& c) {
-        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE country = "),
-                          country, QStringLiteral(" AND is_personal = 0 AND id NOT IN ("), exclIds,
-                          QStringLiteral(") AND access_tier = "), tier);
-    });
+    return picks([tier,
+                  country = std::move(country)](const ServerPick& p,
+                                                const QString& c) { return c == country && p.accessTier == tier; },
+                 std::move(exclIds));
 }
 
 Task<QList<ServerPick>> ServersDao_Impl::serverPicksExclCountry(qint32 tier, QString country, QStringList exclIds)
 {
-    return m_db.read([tier, country = std::move(country), exclIds = std::move(exclIds)](SqliteConnection& c) {
-        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE country != "),
-                          country, QStringLiteral(" AND is_personal = 0 AND id NOT IN ("), exclIds,
-                          QStringLiteral(") AND access_tier <= "), tier);
-    });
+    return picks([tier,
+                  country = std::move(country)](const ServerPick& p,
+                                                const QString& c) { return c != country && p.accessTier <= tier; },
+                 std::move(exclIds));
 }
 
 Task<QList<ServerEntity>> ServersDao_Impl::serversByIds(QStringList ids)
