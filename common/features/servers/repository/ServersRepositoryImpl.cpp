@@ -59,7 +59,9 @@ Task<QByteArray> requestList(network::HttpClient& client, QString url)
 Task<void> store(std::shared_ptr<ServersDao> dao, settings::ReadWriteSettingsPropertyPtr<std::optional<QString>> config,
                  DecodedList list)
 {
-    if (list.openVpn) {
+    // The material rarely changes: the same text is not written again (each write rewrites and
+    // flushes the settings file on the main thread).
+    if (list.openVpn && co_await config->get() != list.openVpn) {
         co_await config->set(std::move(list.openVpn));
     }
     co_await dao->saveServers(std::move(list.rows));

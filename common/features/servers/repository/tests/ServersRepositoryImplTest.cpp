@@ -15,6 +15,9 @@
 #include "tests/support/https_test_server/HttpsTestServer.h"
 #include "tests/support/CaseText.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -204,6 +207,28 @@ TEST_F(ServersRepositoryTest, EmptyListEmptiesTheTableAndMissingOvpnKeepsTheMate
     const auto [ids, config] = stored();
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_EQ(config, QStringLiteral("ca\ncert\nkey\ntls-crypt"));
+}
+
+// The settings file is rewritten only when the material changes.
+TEST_F(ServersRepositoryTest, TheSameOpenVpnMaterialIsNotWrittenAgain)
+{
+    const QString file = m_dir.filePath(QStringLiteral("settings.ini"));
+    const QDateTime past = QDateTime::fromSecsSinceEpoch(1'000'000'000, Qt::UTC);
+    const auto markFile = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    };
+    ASSERT_TRUE(fetchWith(testing::body(document(kTwoServers))).has_value());
+    markFile();
+    ASSERT_TRUE(fetchWith(testing::body(document(kTwoServers))).has_value());
+    EXPECT_EQ(QFileInfo(file).lastModified().toUTC(), past);
+
+    ASSERT_TRUE(fetchWith(testing::body("{\"ok\":true,\"ovpn\":{\"key\":\"k2\",\"cert\":\"c2\",\"ca\":\"a2\","
+                                        "\"tls-crypt\":\"t2\"},\"list\":[]}"))
+                    .has_value());
+    EXPECT_NE(QFileInfo(file).lastModified().toUTC(), past);
+    EXPECT_EQ(stored().second, QStringLiteral("a2\nc2\nk2\nt2"));
 }
 
 TEST_F(ServersRepositoryTest, MissingKeyFailsAndStoresNothing)
