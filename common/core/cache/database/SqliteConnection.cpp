@@ -26,6 +26,11 @@ bool isUniqueViolation(const Error& error)
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode)
 {
+    // SQLite's count of the memory it holds takes a process-wide lock around every allocation;
+    // nothing here reads the count. This must come before SQLite's first use, so it is skipped
+    // when something else in the process started SQLite before.
+    static const bool noMemoryCount = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)noMemoryCount;
     // One thread at a time uses a connection, so SQLite's per-connection mutex is not needed.
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

@@ -55,18 +55,29 @@ void SqliteStatement::bindText(int index, const QString& value)
         check(sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC), "bind");
         return;
     }
-    if (m_texts.size() < std::size_t(index)) {
-        m_texts.resize(std::size_t(index));
+    if (m_texts.empty()) {
+        // One buffer per parameter, made once: SQLite keeps pointing into them, so they never move.
+        m_texts.resize(std::size_t(sqlite3_bind_parameter_count(m_stmt)));
     }
-    // Encoded into the parameter's own buffer, which SQLite reads until the next bind or reset.
-    QByteArray& buffer = m_texts[std::size_t(index) - 1];
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    const qsizetype room = utf8.requiredSpace(value.size());
-    if (buffer.size() < room) {
-        buffer.resize(room);
+    // Encoded into the parameter's own buffer, which SQLite reads until the next bind or reset:
+    // ASCII, nearly every text here, is narrowed directly and the rest goes through Qt's encoder.
+    std::string& buffer = m_texts[std::size_t(index) - 1];
+    const qsizetype length = value.size();
+    if (buffer.size() < std::size_t(length) * 3) {
+        buffer.resize(std::size_t(length) * 3);
     }
-    const char* end = utf8.appendToBuffer(buffer.data(), value);
-    check(sqlite3_bind_text(m_stmt, index, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC), "bind");
+    const char16_t* in = reinterpret_cast<const char16_t*>(value.constData());
+    char* out = buffer.data();
+    qsizetype ascii = 0;
+    while (ascii < length && in[ascii] < 0x80) {
+        out[ascii] = char(in[ascii]);
+        ++ascii;
+    }
+    const char* end = out + ascii;
+    if (ascii < length) {
+        end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out + ascii, QStringView(value).sliced(ascii));
+    }
+    check(sqlite3_bind_text(m_stmt, index, out, int(end - out), SQLITE_STATIC), "bind");
 }
 
 void SqliteStatement::bindLong(int index, qint64 value)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -75,7 +76,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     SqliteConnection* m_connection = nullptr;
     QStringList m_deletesFrom;
-    std::vector<QByteArray> m_texts; // by parameter index - 1
+    std::vector<std::string> m_texts; // by parameter index - 1, sized once
 };
 
 // "?,?,?" with `count` placeholders; empty for 0.
