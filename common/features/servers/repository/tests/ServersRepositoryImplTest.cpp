@@ -231,6 +231,43 @@ TEST_F(ServersRepositoryTest, TheSameOpenVpnMaterialIsNotWrittenAgain)
     EXPECT_EQ(stored().second, QStringLiteral("a2\nc2\nk2\nt2"));
 }
 
+// A long list is read in parts on several threads: the rows in their order, and a fault anywhere
+// in it reported as reading the whole document reports it, with nothing stored.
+TEST_F(ServersRepositoryTest, ALongListIsStoredInItsOrderAndItsFaultsAreReportedAsAWhole)
+{
+    const QByteArray json = testing::serverListJson(3'000);
+    ASSERT_TRUE(drive(repository->importServerList(testing::body(json))).has_value());
+    QStringList expected;
+    for (int i = 0; i < 3'000; ++i) {
+        expected.append(QStringLiteral("srv-%1").arg(i));
+    }
+    QStringList ids;
+    {
+        auto c = raw();
+        database::SqliteStatement stmt = c->prepare(u"SELECT id FROM servers ORDER BY rowid");
+        while (stmt.step()) {
+            ids.append(stmt.getText(0));
+        }
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(stored().second, QStringLiteral("ca\ncert\nkey\ntls"));
+
+    for (const auto& [from, to] :
+         {std::pair<QByteArray, QByteArray>{"\"guid\":\"srv-1000\"", "\"guid\":\"srv-1000\" x"},
+          {"{\"guid\":\"srv-2000\"", "[{\"guid\":\"srv-2000\"]"},
+          {"\"guid\":\"srv-2900\"", "\"guid\":{}"}}) {
+        QByteArray broken = json;
+        ASSERT_TRUE(broken.contains(from));
+        broken.replace(from, to);
+        const Result<ServersResponse> whole = json::fromJson<ServersResponse>(QByteArrayView(broken));
+        ASSERT_FALSE(whole.has_value()) << to.toStdString();
+        const Result<void> imported = drive(repository->importServerList(testing::body(broken)));
+        ASSERT_FALSE(imported.has_value()) << to.toStdString();
+        EXPECT_EQ(imported.error().message, whole.error().message);
+        EXPECT_EQ(raw()->queryLong(u"SELECT count(*) FROM servers"), 3'000);
+    }
+}
+
 TEST_F(ServersRepositoryTest, MissingKeyFailsAndStoresNothing)
 {
     drive(settings->set(ServerListKey(), std::nullopt));
