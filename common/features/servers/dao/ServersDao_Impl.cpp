@@ -11,6 +11,9 @@ using database::SqliteStatement;
 
 namespace {
 
+// The most rows one INSERT statement takes.
+constexpr qsizetype kRowsPerInsert = 50;
+
 // Column positions of a "SELECT *" over servers, looked up once per statement.
 struct ServerColumns {
     int id, ip, city, country, countryName, hoster, obsKey, config, type, accessTier, subtype, isPersonal, isOptimal,
@@ -177,26 +180,49 @@ Task<bool> ServersDao_Impl::hasSharedServers()
 Task<void> ServersDao_Impl::insertServers(QList<ServerEntity> servers)
 {
     return m_db.write([servers = std::move(servers)](SqliteConnection& c) {
-        SqliteStatement stmt = c.prepare(
-            u"INSERT OR REPLACE INTO `servers` (`id`,`ip`,`city`,`country`,`country_name`,`hoster`,`obs_key`,`config`,"
-            u"`type`,`access_tier`,`subtype`,`is_personal`,`is_optimal`,`is_running`,`radius`) "
-            u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        for (const ServerEntity& s : servers) {
-            stmt.bindText(1, s.id);
-            stmt.bindText(2, s.ip);
-            stmt.bindText(3, s.city);
-            stmt.bindText(4, s.country);
-            stmt.bindText(5, s.countryName);
-            stmt.bindText(6, s.host);
-            stmt.bindText(7, s.obsKey);
-            stmt.bindText(8, s.config);
-            stmt.bindText(9, s.type);
-            stmt.bindLong(10, s.accessTier);
-            stmt.bindText(11, s.subtype);
-            stmt.bindBoolean(12, s.isPersonal);
-            stmt.bindBoolean(13, s.optimal);
-            stmt.bindBoolean(14, s.isRunning);
-            stmt.bindBoolean(15, s.radius);
+        // Many rows a statement, so that they share the cost of running one. The rows go in in
+        // their order, so of two with one id the later stays, as with a statement per row.
+        constexpr int kColumns = 15;
+        const qsizetype perStatement = std::clamp<qsizetype>(c.variableLimit() / kColumns, 1, kRowsPerInsert);
+        const auto insertOf = [&c](qsizetype rows) {
+            QString sql = QStringLiteral(
+                "INSERT OR REPLACE INTO `servers` (`id`,`ip`,`city`,`country`,`country_name`,`hoster`,`obs_key`,"
+                "`config`,`type`,`access_tier`,`subtype`,`is_personal`,`is_optimal`,`is_running`,`radius`) VALUES ");
+            for (qsizetype i = 0; i < rows; ++i) {
+                sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                              : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            }
+            return c.prepare(sql);
+        };
+        std::optional<SqliteStatement> full;
+        for (qsizetype from = 0; from < servers.size(); from += perStatement) {
+            const qsizetype rows = std::min(perStatement, servers.size() - from);
+            std::optional<SqliteStatement> rest;
+            if (rows < perStatement) {
+                rest.emplace(insertOf(rows));
+            } else if (!full) {
+                full.emplace(insertOf(rows));
+            }
+            SqliteStatement& stmt = rest ? *rest : *full;
+            for (qsizetype r = 0; r < rows; ++r) {
+                const ServerEntity& s = servers.at(from + r);
+                const int at = int(r) * kColumns;
+                stmt.bindText(at + 1, s.id);
+                stmt.bindText(at + 2, s.ip);
+                stmt.bindText(at + 3, s.city);
+                stmt.bindText(at + 4, s.country);
+                stmt.bindText(at + 5, s.countryName);
+                stmt.bindText(at + 6, s.host);
+                stmt.bindText(at + 7, s.obsKey);
+                stmt.bindText(at + 8, s.config);
+                stmt.bindText(at + 9, s.type);
+                stmt.bindLong(at + 10, s.accessTier);
+                stmt.bindText(at + 11, s.subtype);
+                stmt.bindBoolean(at + 12, s.isPersonal);
+                stmt.bindBoolean(at + 13, s.optimal);
+                stmt.bindBoolean(at + 14, s.isRunning);
+                stmt.bindBoolean(at + 15, s.radius);
+            }
             stmt.run();
             stmt.reset();
         }

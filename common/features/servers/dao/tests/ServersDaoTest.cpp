@@ -123,6 +123,41 @@ TEST_F(ServersDaoTest, RowsRoundTripAndTheLaterOfTwoRowsWithOneIdWins)
     EXPECT_TRUE(await(dao->serversByIds({})).isEmpty());
 }
 
+// Rows go in many a statement: across statements, with fewer parameters allowed than a statement
+// of the most rows takes, the rows keep their order and the later of two with one id wins.
+TEST_F(ServersDaoTest, ALongListKeepsItsOrderAcrossStatements)
+{
+    for (const int limit : {999, 100, 15}) {
+        SCOPED_TRACE(limit);
+        // The writer connection runs the inserts: a write sets its limit.
+        await(db->write([limit](database::SqliteConnection& c) {
+            sqlite3_limit(c.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, limit);
+        }));
+        QList<ServerEntity> list;
+        QStringList ids;
+        for (int i = 0; i < 123; ++i) {
+            list.append(server(QStringLiteral("r%1").arg(i), QStringLiteral("DE"), 0));
+            ids.append(list.back().id);
+        }
+        list[70].id = QStringLiteral("r10");
+        list[70].city = QStringLiteral("Later");
+        ids.removeAt(70);
+        ids.removeAt(10);
+        ids.insert(69, QStringLiteral("r10"));
+        await(dao->saveServers(list));
+        QStringList stored;
+        {
+            auto c = raw();
+            database::SqliteStatement stmt = c->prepare(u"SELECT id FROM servers ORDER BY rowid");
+            while (stmt.step()) {
+                stored.append(stmt.getText(0));
+            }
+        }
+        EXPECT_EQ(stored, ids);
+        EXPECT_EQ(await(dao->getServerById(QStringLiteral("r10")))->city, QStringLiteral("Later"));
+    }
+}
+
 TEST_F(ServersDaoTest, FailedInsertKeepsTheFormerRows)
 {
     await(dao->saveServers(catalogue()));
