@@ -258,6 +258,32 @@ Task<void> MainDatabase::runRead(Work work)
     });
 }
 
+void MainDatabase::prefetch(Work fn)
+{
+    m_prefetches->launch([self = shared_from_this(), fn = std::move(fn)]() mutable -> Task<void> {
+        // The work holds the database; it lets go of it from the event loop, not inside its own
+        // step, in case it is the last to hold it.
+        struct Hold {
+            std::shared_ptr<MainDatabase> db;
+            ~Hold()
+            {
+                if (db) {
+                    coroutines::postToMain([db = std::move(db)] {});
+                }
+            }
+        } hold{std::move(self)};
+        try {
+            // On the writer, between writes: it holds the pages the last write touched, which a
+            // reader would read again from the file.
+            auto guard = co_await hold.db->m_writeLock.lock();
+            co_await hold.db->ensureOpen();
+            co_await hold.db->onWriter(std::move(fn));
+        } catch (const ErrorException&) {
+            // Only a later read could have used it.
+        }
+    });
+}
+
 Task<void> MainDatabase::runWrite(Work work)
 {
     const Context ctx = co_await coroutines::currentContext();

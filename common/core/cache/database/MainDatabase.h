@@ -4,6 +4,7 @@
 #include "common/core/cache/database/SqliteConnection.h"
 #include "common/core/cache/database/WalCheckpointer.h"
 #include "common/core/coroutines/Background.h"
+#include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Flow.h"
 #include "common/core/coroutines/Sync.h"
 #include "common/core/result/Error.h"
@@ -84,6 +85,12 @@ public:
     {
         return transaction(shared_from_this(), std::move(body));
     }
+
+    // Runs `fn(connection)` in the background with nobody waiting for it, on the writer between
+    // two writes (outside any transaction, so it sees what is committed): for work that only
+    // reads, and keeps what it reads for later reads. A failure is dropped. The database stays
+    // until the work ends.
+    void prefetch(Work fn);
 
     // A stream that runs `query` when collected and again after every committed write that
     // changed rows of one of `tables`. Notices that arrive while the collector is busy merge
@@ -186,7 +193,8 @@ private:
     std::size_t m_nextReader = 0;
     InvalidationTracker m_tracker;
     std::mutex m_daoMutex;
-    std::map<std::type_index, std::shared_ptr<void>> m_daos; // last: destroyed first
+    std::map<std::type_index, std::shared_ptr<void>> m_daos; // cleared first
+    coroutines::OwnedScope m_prefetches;
 };
 
 } // namespace tanvex::common::database

@@ -83,17 +83,37 @@ struct ServersDao_Impl::SharedPicks {
 // unchanged (any thread).
 class ServersDao_Impl::PickScan {
 public:
-    // The shared servers at `changeCount`, scanned on `c` unless the last scan is of that count.
-    // A scan inside a write transaction sees changes not yet committed and is not kept.
+    // The shared servers at `changeCount`, scanned on `c` unless the last scan is of that count;
+    // while another thread scans at that count, it waits for that scan. A scan inside a write
+    // transaction sees changes not yet committed and is neither kept nor waited for.
     std::shared_ptr<const SharedPicks> at(SqliteConnection& c, quint64 changeCount)
     {
         const bool keepable = !c.inTransaction();
+        bool claimed = false;
         if (keepable) {
-            std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
+            m_scanned.wait(lock, [&] { return m_scanning != changeCount; });
             if (m_last && m_last->changeCount == changeCount) {
                 return m_last;
             }
+            if (!m_scanning) {
+                m_scanning = changeCount;
+                claimed = true;
+            }
         }
+        // However the scan ends, a claim on it is let go.
+        struct Claim {
+            PickScan& scan;
+            bool held;
+            ~Claim()
+            {
+                if (held) {
+                    std::lock_guard lock(scan.m_mutex);
+                    scan.m_scanning.reset();
+                    scan.m_scanned.notify_all();
+                }
+            }
+        } claim{*this, claimed};
         auto scan = std::make_shared<SharedPicks>();
         scan->changeCount = changeCount;
         SqliteStatement stmt =
@@ -119,6 +139,8 @@ public:
 
 private:
     std::mutex m_mutex;
+    std::condition_variable m_scanned;
+    std::optional<quint64> m_scanning; // the change count a thread is scanning at
     std::shared_ptr<const SharedPicks> m_last;
 };
 
@@ -242,8 +264,13 @@ Task<QList<ServerPick>> ServersDao_Impl::randomServerPicks(qint32 tier, QStringL
 
 Task<void> ServersDao_Impl::saveServers(QList<ServerEntity> servers)
 {
-    return m_db.withTransaction(
+    co_await m_db.withTransaction(
         [this, servers = std::move(servers)]() -> Task<void> { co_await ServersDao::saveServers(servers); });
+    // A new list: the scan the picks draw from is made now, beside whatever comes next, instead
+    // of by the first pick.
+    m_db.prefetch([scan = m_scan, changeCount = m_db.changeCount(serversTable())](SqliteConnection& c) {
+        (void)scan->at(c, changeCount);
+    });
 }
 
 Task<QList<ServerPick>> ServersDao_Impl::serverPicksByCountryAndTier(qint32 tier, QString country, QStringList exclIds)

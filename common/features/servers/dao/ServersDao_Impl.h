@@ -14,7 +14,9 @@ namespace tanvex::common::servers {
 // The pick statements all select shared servers by country, tier and id: one scan of the table
 // reads the shared servers' ids, countries, tiers and optimal flags in the table's order, and the
 // picks are drawn from that until a committed write changes the table (inside a write
-// transaction they run on the table itself, which then holds changes not yet committed).
+// transaction they run on the table itself, which then holds changes not yet committed). After
+// saveServers the scan is made at once in the background, so the first pick of a new list finds
+// it ready.
 class ServersDao_Impl final : public ServersDao {
 public:
     explicit ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random = QRandomGenerator::global());

@@ -8,7 +8,9 @@
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <future>
 #include <sys/stat.h>
 #include <thread>
@@ -462,6 +464,40 @@ TEST_F(MainDatabaseTest, ReadersDoNotBlockTheWriter)
     processUntil([&] { return seenByReader.has_value(); });
     EXPECT_EQ(*seenByReader, 1); // its snapshot predates the write
     EXPECT_EQ(await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM messages"); })), 2);
+}
+
+// Prefetched work runs with nobody waiting, between two writes and outside any transaction; a
+// failure in it goes nowhere; and the database stays until the work has ended, even when
+// nothing else holds it any more.
+TEST_F(MainDatabaseTest, PrefetchedWorkRunsBetweenWritesAndHoldsTheDatabaseUntilItEnds)
+{
+    await(db->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO messages VALUES (1, 'c', 't', 1, 0)"); }));
+    db->prefetch([](SqliteConnection& c) { c.execSQL(u"SELECT * FROM nowhere"); });
+    std::atomic<bool> started = false;
+    std::promise<void> go;
+    std::shared_future<void> goSignal = go.get_future().share();
+    std::atomic<qint64> seen = -1;
+    db->prefetch([&started, goSignal, &seen](SqliteConnection& c) {
+        seen = c.inTransaction() ? -2 : c.queryLong(u"SELECT count(*) FROM messages");
+        started = true;
+        goSignal.wait();
+    });
+    processUntil([&] { return started.load(); });
+    bool written = false;
+    scope->launch([&]() -> Task<void> {
+        co_await db->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO messages VALUES (2, 'c', 't', 2, 0)"); });
+        written = true;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(written); // waits for the prefetched work
+    std::weak_ptr<MainDatabase> weak = db;
+    db.reset();
+    EXPECT_FALSE(weak.expired());
+    go.set_value();
+    processUntil([&] { return written; });
+    EXPECT_EQ(seen.load(), 1);
+    scope->cancel();
+    processUntil([&] { return weak.expired(); });
 }
 
 TEST_F(MainDatabaseTest, RacingFirstCallsGetTheSameTableAccessObject)

@@ -259,6 +259,19 @@ TEST_F(ServersDaoTest, PicksSeeEveryCommittedChangeAndTheirOwnTransaction)
     EXPECT_THAT(idsOf(await(dao->randomServerPicks(2, {}))), UnorderedElementsAreArray(QStringList{"i", "j"}));
 }
 
+// After a save the picks' scan is made in the background: the first pick finds it ready. (A row
+// written behind the database's back, which no change count sees, shows that the pick did not
+// read the table itself.)
+TEST_F(ServersDaoTest, TheScanOfANewListIsMadeBeforeTheFirstPick)
+{
+    await(dao->saveServers(catalogue()));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    raw()->execSQL(u"DELETE FROM servers WHERE id = 'a'");
+    EXPECT_THAT(idsOf(await(dao->randomServerPicks(2, {}))),
+                UnorderedElementsAreArray(QStringList{"a", "b", "c", "d", "e"}));
+}
+
 // The picks keep the table's order, as the statements return the rows of a scan.
 TEST_F(ServersDaoTest, PicksComeInTheOrderOfTheTable)
 {
