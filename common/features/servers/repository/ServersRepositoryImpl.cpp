@@ -26,7 +26,7 @@ struct DecodedList {
 
 // Lists longer than this are read in parts on several threads.
 constexpr qsizetype kPartsFromBytes = 256 * 1024;
-constexpr int kMostParts = 4;
+constexpr int kMostParts = 8;
 
 QList<ServerEntity> entitiesOf(const QList<ServerResponse>& servers)
 {
