@@ -1,5 +1,6 @@
 #include "app/root/RootUI.h"
 
+#include "app/root/ScreenPreparation.h"
 #include "common/core/app/App.h"
 #include "common/core/di/Registry.h"
 
@@ -11,11 +12,13 @@ RootUI::RootUI(QQmlEngine& engine, QQuickItem& view, std::shared_ptr<common::com
     m_provider = common::app::koin().get<RootUIProvider>(
         common::di::Parameters::of<common::component::ComponentContext>(m_context));
     m_drawn = m_provider->RootUI(engine, view, m_context);
+    m_preparation = std::make_unique<ScreenPreparation>(engine, view, ScreenPreparation::oneTapAway());
 }
 
 RootUI::~RootUI()
 {
     // What the provider drew goes before the provider and the context.
+    m_preparation.reset();
     m_drawn.reset();
 }
 

@@ -2,6 +2,9 @@
 
 #include "common/presentation/theme/AppColors.h"
 
+#include <QImage>
+#include <QPainter>
+
 namespace tanvex::app {
 
 QFont AppTextStyle::applyTo(const QFont& base) const
@@ -31,6 +34,18 @@ const AppFontFamily& AppTypography::display()
 {
     static const AppFontFamily family(displayFontFaces());
     return family;
+}
+
+void AppTypography::prepareMainFonts(const QList<std::pair<int, int>>& styles)
+{
+    static const QString sample =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 .,:;-'()&%+/\u2019\u2026");
+    QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    for (const auto& [weight, pixelSize] : styles) {
+        painter.setFont(main().font(weight, pixelSize));
+        painter.drawText(QPointF(0, 4), sample);
+    }
 }
 
 AppTextStyle AppTypography::titleStyle()

@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <utility>
 
 class QQmlEngine;
 class QJSEngine;
@@ -53,6 +56,10 @@ public:
     // The families, loaded on first use and kept for the process.
     [[nodiscard]] static const AppFontFamily& main();
     [[nodiscard]] static const AppFontFamily& display();
+    // Makes this thread's text engines of the main family at each (weight, pixel size) and draws
+    // the Latin letters, the digits and common punctuation in each once: what a screen's first
+    // frame would otherwise do for its texts.
+    static void prepareMainFonts(const QList<std::pair<int, int>>& styles);
     // text1, 22.5 dp, weight 600.
     [[nodiscard]] static AppTextStyle titleStyle();
     // text2, 15 dp.

@@ -13,6 +13,8 @@
 #include "app/navigation/testing/NavigationFakes.h"
 #include "app/navigation/testing/RouteHarness.h"
 #include "app/ui/servers/components/ScreenNavigation.h"
+#include "app/theme/AppTypography.h"
+#include "app/ui/servers/countries/CountriesScreenPreparation.h"
 #include "app/ui/servers/countries/ServerCountriesVMImpl.h"
 #include "app/ui/servers/testing/ServersScene.h"
 #include "app/ui/servers/testing/ServersTesting.h"
@@ -74,6 +76,8 @@ using ui::servers::ServerOptionItem;
 constexpr int kServers = 10'000;
 constexpr QSize kWindow(400, 800);
 constexpr double kOpenLimitMs = 100.0;
+// Every tap, the first of the process too.
+constexpr double kOpenGoalMs = 50.0;
 constexpr double kFrameLimitMs = 16.0;
 // A brisk flick at 60 frames a second: 2,400 px/s.
 constexpr double kScrollStepPx = 40.0;
@@ -233,7 +237,13 @@ public:
             });
 
         m_ready = m_scene.load("import QtQuick\nItem {}");
-        // The root knows its screens before the first tap.
+        // As the program before the first tap: its main screen has drawn its texts in the app's
+        // font families, and after that frame the screen was prepared (ScreenPreparation): its
+        // component compiled and kept (m_screen below), its text engines and rows made once.
+        (void)AppTypography::main();
+        (void)AppTypography::display();
+        QCoreApplication::processEvents();
+        app::ui::servers::prepareCountriesScreen(m_scene.scene().engine());
         m_screen = std::make_unique<QQmlComponent>(&m_scene.scene().engine());
         m_screen->setData("import QtQuick\nimport Tanvex.Ui.Servers.Countries\nServerCountriesScreen {}",
                           QUrl(QStringLiteral("qrc:/CountriesBenchHost.qml")));
@@ -393,7 +403,8 @@ private:
 
 // From the tap to the end of the first frame that shows the rows, over the runs (the time
 // column is their mean): `first_ms` the first run of the process, `worst_ms` the slowest,
-// `limit_ratio` the slowest against 100 ms. Over the limit the benchmark fails.
+// `limit_ratio` the slowest against 100 ms and `goal_ratio` against 50 ms. Over the limit the
+// benchmark fails.
 void BM_CountriesScreenTapToList(benchmark::State& state)
 {
     CountriesBed bed;
@@ -423,6 +434,7 @@ void BM_CountriesScreenTapToList(benchmark::State& state)
     state.counters["first_ms"] = first;
     state.counters["worst_ms"] = worst;
     state.counters["limit_ratio"] = worst / kOpenLimitMs;
+    state.counters["goal_ratio"] = worst / kOpenGoalMs;
     if (worst >= kOpenLimitMs) {
         const std::string why = "a tap took " + std::to_string(worst) + " ms to show the list (limit 100 ms)";
         state.SkipWithError(why.c_str());

@@ -19,6 +19,9 @@ using coroutines::Task;
 
 namespace {
 
+// The most page cache of one connection, in KiB: room for a table of 10,000 servers.
+constexpr int kCacheKiB = 16 * 1024;
+
 // Opening (creation and upgrade) is exclusive within the process; FileLock extends it across
 // processes.
 std::mutex& openMutex()
@@ -123,7 +126,8 @@ Result<QString> MainDatabase::defaultPath()
     return utils::documentsPath() + QStringLiteral("/drevo.db");
 }
 
-MainDatabase::MainDatabase(PrivateTag, QString path) : m_path(std::move(path))
+MainDatabase::MainDatabase(PrivateTag, QString path)
+    : m_path(std::move(path)), m_checkpointer(std::make_shared<WalCheckpointer>(m_path))
 {
 }
 
@@ -153,6 +157,11 @@ std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
     checkIdentity(*c);
     c->execSQL(u"PRAGMA journal_mode = WAL");
     c->execSQL(u"PRAGMA synchronous = NORMAL");
+    // A whole server list is replaced in one transaction: its pages stay in the cache instead of
+    // being spilled into the log before the commit, and the savepoints' copies of the pages they
+    // change stay in memory instead of a temporary file. Both grow only as far as they are used.
+    c->execSQL(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
+    c->execSQL(u"PRAGMA temp_store = MEMORY");
     c->enableChangeTracking();
     return c;
 }
@@ -162,6 +171,9 @@ std::unique_ptr<SqliteConnection> MainDatabase::openReader(const QString& path)
     auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
     c->execSQL(u"PRAGMA busy_timeout = 3000");
     c->execSQL(u"PRAGMA synchronous = NORMAL");
+    // A query that scans a table finds its pages in the cache the next time, instead of reading
+    // each again from the file or the log.
+    c->execSQL(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
     return c;
 }
 
@@ -175,7 +187,9 @@ Task<void> MainDatabase::ensureOpen()
         co_return;
     }
     const QString path = m_path;
-    m_writer = co_await coroutines::onBackground([path] { return openWriter(path); });
+    auto writer = co_await coroutines::onBackground([path] { return openWriter(path); });
+    writer->onCommit([checkpointer = m_checkpointer](int frames) { checkpointer->committed(frames); });
+    m_writer = std::move(writer);
 }
 
 bool MainDatabase::ownsTransaction(const Context& ctx) const
@@ -241,6 +255,32 @@ Task<void> MainDatabase::runRead(Work work)
             slot.connection = openReader(path);
         }
         work(*slot.connection);
+    });
+}
+
+void MainDatabase::prefetch(Work fn)
+{
+    m_prefetches->launch([self = shared_from_this(), fn = std::move(fn)]() mutable -> Task<void> {
+        // The work holds the database; it lets go of it from the event loop, not inside its own
+        // step, in case it is the last to hold it.
+        struct Hold {
+            std::shared_ptr<MainDatabase> db;
+            ~Hold()
+            {
+                if (db) {
+                    coroutines::postToMain([db = std::move(db)] {});
+                }
+            }
+        } hold{std::move(self)};
+        try {
+            // On the writer, between writes: it holds the pages the last write touched, which a
+            // reader would read again from the file.
+            auto guard = co_await hold.db->m_writeLock.lock();
+            co_await hold.db->ensureOpen();
+            co_await hold.db->onWriter(std::move(fn));
+        } catch (const ErrorException&) {
+            // Only a later read could have used it.
+        }
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/core/cache/database/InvalidationTracker.h"
 #include "common/core/cache/database/SqliteConnection.h"
+#include "common/core/cache/database/WalCheckpointer.h"
 #include "common/core/coroutines/Background.h"
+#include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Flow.h"
 #include "common/core/coroutines/Sync.h"
 #include "common/core/result/Error.h"
@@ -31,8 +33,9 @@ namespace tanvex::common::database {
 //
 // Work runs off the main thread: one writer connection, on which writes are serialized, each in
 // an immediate transaction, and up to kMaxReaders reader connections, so reads run alongside each
-// other and alongside a write (write-ahead log). Call from coroutines on the main thread; every
-// SQLite failure reaches the caller as ErrorException (ErrorKind::Database).
+// other and alongside a write (write-ahead log). The log is copied back into the file beside the
+// writer (WalCheckpointer), not inside the commit that fills it. Call from coroutines on the main
+// thread; every SQLite failure reaches the caller as ErrorException (ErrorKind::Database).
 //
 // The table-access objects live beside the features that own their tables; each is made once per
 // database by dao<D>() and reached through its accessor (database::servers(db), ...).
@@ -83,6 +86,12 @@ public:
         return transaction(shared_from_this(), std::move(body));
     }
 
+    // Runs `fn(connection)` in the background with nobody waiting for it, on the writer between
+    // two writes (outside any transaction, so it sees what is committed): for work that only
+    // reads, and keeps what it reads for later reads. A failure is dropped. The database stays
+    // until the work ends.
+    void prefetch(Work fn);
+
     // A stream that runs `query` when collected and again after every committed write that
     // changed rows of one of `tables`. Notices that arrive while the collector is busy merge
     // into one more run.
@@ -95,6 +104,11 @@ public:
                 return observeLoop<T>(self, tables, query, std::move(down));
             });
     }
+
+    // How many committed writes of this object have changed rows of `tables` so far (main
+    // thread). A value derived from the tables stays true while the count stays the same: a
+    // write's count has moved by the time the task that awaited it goes on.
+    [[nodiscard]] quint64 changeCount(const QStringList& tables) const { return m_tracker.version(tables); }
 
     // The object of type D made for this database (D(MainDatabase&)), created on the first call
     // under a lock and returned by every later one. It shares the database's lifetime.
@@ -169,6 +183,7 @@ private:
     static std::unique_ptr<SqliteConnection> openReader(const QString& path);
 
     const QString m_path;
+    std::shared_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<SqliteConnection> m_writer;
     std::array<ReaderSlot, kMaxReaders> m_readers;
     coroutines::Mutex m_openLock;
@@ -178,7 +193,8 @@ private:
     std::size_t m_nextReader = 0;
     InvalidationTracker m_tracker;
     std::mutex m_daoMutex;
-    std::map<std::type_index, std::shared_ptr<void>> m_daos; // last: destroyed first
+    std::map<std::type_index, std::shared_ptr<void>> m_daos; // cleared first
+    coroutines::OwnedScope m_prefetches;
 };
 
 } // namespace tanvex::common::database

@@ -26,6 +26,11 @@ bool isUniqueViolation(const Error& error)
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode)
 {
+    // SQLite's count of the memory it holds takes a process-wide lock around every allocation;
+    // nothing here reads the count. This must come before SQLite's first use, so it is skipped
+    // when something else in the process started SQLite before.
+    static const bool noMemoryCount = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)noMemoryCount;
     // One thread at a time uses a connection, so SQLite's per-connection mutex is not needed.
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -46,27 +51,45 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_db);
 }
 
+SqliteStatement SqliteConnection::prepareNext(const char*& at, const char* end, QStringView sql, QStringView context)
+{
+    m_deleting.clear();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, at, int(end - at), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        m_deleting.clear();
+        throwSqlite(m_db, rc, QStringLiteral("%1 \"%2\"").arg(context, sql));
+    }
+    at = tail ? tail : end;
+    if (!m_tracking) {
+        return SqliteStatement(m_db, stmt);
+    }
+    return SqliteStatement(m_db, stmt, this, std::exchange(m_deleting, {}));
+}
+
 void SqliteConnection::execSQL(QStringView sql)
 {
     const QByteArray text = sql.toUtf8();
-    char* message = nullptr;
-    const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &message);
-    sqlite3_free(message);
-    if (rc != SQLITE_OK) {
-        throwSqlite(m_db, rc, QStringLiteral("exec \"%1\"").arg(sql));
+    const char* at = text.constData();
+    const char* end = at + text.size();
+    while (at < end) {
+        SqliteStatement stmt = prepareNext(at, end, sql, u"exec");
+        if (!stmt.handle()) {
+            continue; // only white space or a comment
+        }
+        const QString context = QStringLiteral("exec \"%1\"").arg(sql);
+        while (stmt.step(context)) {
+        }
     }
 }
 
 SqliteStatement SqliteConnection::prepare(QStringView sql)
 {
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        throwSqlite(m_db, rc, QStringLiteral("prepare \"%1\"").arg(sql));
-    }
-    return SqliteStatement(m_db, stmt);
+    const char* at = text.constData();
+    return prepareNext(at, at + text.size(), sql, u"prepare");
 }
 
 qint64 SqliteConnection::queryLong(QStringView sql)
@@ -77,29 +100,65 @@ qint64 SqliteConnection::queryLong(QStringView sql)
 
 void SqliteConnection::enableChangeTracking()
 {
+    m_tracking = true;
     sqlite3_update_hook(m_db, &SqliteConnection::onUpdate, this);
     sqlite3_set_authorizer(m_db, &SqliteConnection::authorize, this);
 }
 
 QSet<QString> SqliteConnection::takeChangedTables()
 {
+    m_lastUpdated.clear();
     return std::exchange(m_changed, {});
+}
+
+void SqliteConnection::noteChanged(const QStringList& tables)
+{
+    if (!m_tracking) {
+        return;
+    }
+    for (const QString& table : tables) {
+        m_changed.insert(table);
+    }
+}
+
+void SqliteConnection::onCommit(std::function<void(int frames)> committed)
+{
+    m_committed = std::move(committed);
+    sqlite3_wal_hook(m_db, m_committed ? &SqliteConnection::onWal : nullptr, this);
+}
+
+int SqliteConnection::onWal(void* self, sqlite3*, const char*, int frames)
+{
+    static_cast<SqliteConnection*>(self)->m_committed(frames);
+    return SQLITE_OK;
 }
 
 void SqliteConnection::onUpdate(void* self, int, const char*, const char* table, long long)
 {
+    // Called for every row: the name is looked up only when it is not the last one's.
     auto* connection = static_cast<SqliteConnection*>(self);
+    if (connection->m_lastUpdated == table) {
+        return;
+    }
+    connection->m_lastUpdated = table;
     const QLatin1StringView name(table);
     if (!connection->m_changed.contains(name)) {
         connection->m_changed.insert(QString(name));
     }
 }
 
-int SqliteConnection::authorize(void*, int action, const char*, const char*, const char*, const char*)
+int SqliteConnection::authorize(void* self, int action, const char* table, const char*, const char*, const char*)
 {
-    // SQLITE_IGNORE on a DELETE keeps the statement but turns off the truncate optimisation,
-    // so the update hook sees every deleted row.
-    return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+    // A DELETE is noted for the statement being prepared; SQLite may then run a "DELETE FROM t"
+    // without WHERE as one truncation, which the update hook does not see.
+    if (action == SQLITE_DELETE && table) {
+        auto* connection = static_cast<SqliteConnection*>(self);
+        const QString name = QString::fromUtf8(table);
+        if (!name.startsWith(u"sqlite_") && !connection->m_deleting.contains(name)) {
+            connection->m_deleting.append(name);
+        }
+    }
+    return SQLITE_OK;
 }
 
 int SqliteConnection::variableLimit() const

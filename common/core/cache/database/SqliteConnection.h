@@ -43,10 +43,19 @@ public:
     [[nodiscard]] qint64 queryLong(QStringView sql);
 
     // Records the names of the tables whose rows change from now on (inserted, updated or
-    // deleted), also for "DELETE FROM t" without WHERE (rows are then deleted one by one).
+    // deleted), also for "DELETE FROM t" without WHERE, which SQLite runs as one truncation
+    // that reports no rows: a statement that deletes from a table records it when a run of it
+    // deleted any row.
     void enableChangeTracking();
     // The tables changed since the last call (or since tracking began), and forgets them.
     [[nodiscard]] QSet<QString> takeChangedTables();
+    // Records `tables` as changed (while tracking).
+    void noteChanged(const QStringList& tables);
+
+    // Calls `committed` with the number of frames in the write-ahead log after each commit,
+    // in place of SQLite's own checkpoint inside the commit that fills the log (the caller
+    // checkpoints on a connection of its own). Called on the thread that commits.
+    void onCommit(std::function<void(int frames)> committed);
 
     // The most bound parameters one statement may take.
     [[nodiscard]] int variableLimit() const;
@@ -61,10 +70,18 @@ private:
     SqliteConnection(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
     static void onUpdate(void* self, int op, const char* database, const char* table, long long rowid);
     static int authorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
+    static int onWal(void* self, sqlite3* db, const char* database, int frames);
+    [[nodiscard]] SqliteStatement prepareNext(const char*& at, const char* end, QStringView sql, QStringView context);
 
     sqlite3* m_db;
     QString m_path;
+    bool m_tracking = false;
     QSet<QString> m_changed;
+    // The table the update hook last recorded, as SQLite passed it (a row at a time).
+    QByteArray m_lastUpdated;
+    // The tables the statement being prepared deletes from.
+    QStringList m_deleting;
+    std::function<void(int)> m_committed;
 };
 
 } // namespace tanvex::common::database

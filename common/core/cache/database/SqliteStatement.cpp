@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QStringEncoder>
+
 #include <utility>
 
 namespace tanvex::common::database {
@@ -16,7 +18,11 @@ SqliteStatement::~SqliteStatement()
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& o) noexcept
-    : m_db(std::exchange(o.m_db, nullptr)), m_stmt(std::exchange(o.m_stmt, nullptr))
+    : m_db(std::exchange(o.m_db, nullptr)),
+      m_stmt(std::exchange(o.m_stmt, nullptr)),
+      m_connection(std::exchange(o.m_connection, nullptr)),
+      m_deletesFrom(std::move(o.m_deletesFrom)),
+      m_texts(std::move(o.m_texts))
 {
 }
 
@@ -28,6 +34,9 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& o) noexcept
         }
         m_db = std::exchange(o.m_db, nullptr);
         m_stmt = std::exchange(o.m_stmt, nullptr);
+        m_connection = std::exchange(o.m_connection, nullptr);
+        m_deletesFrom = std::move(o.m_deletesFrom);
+        m_texts = std::move(o.m_texts);
     }
     return *this;
 }
@@ -41,8 +50,34 @@ void SqliteStatement::check(int rc, const char* what) const
 
 void SqliteStatement::bindText(int index, const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT), "bind");
+    if (value.isEmpty() || index < 1 || index > sqlite3_bind_parameter_count(m_stmt)) {
+        // An index out of range fails here as SQLite reports it.
+        check(sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_STATIC), "bind");
+        return;
+    }
+    if (m_texts.empty()) {
+        // One buffer per parameter, made once: SQLite keeps pointing into them, so they never move.
+        m_texts.resize(std::size_t(sqlite3_bind_parameter_count(m_stmt)));
+    }
+    // Encoded into the parameter's own buffer, which SQLite reads until the next bind or reset:
+    // ASCII, nearly every text here, is narrowed directly and the rest goes through Qt's encoder.
+    std::string& buffer = m_texts[std::size_t(index) - 1];
+    const qsizetype length = value.size();
+    if (buffer.size() < std::size_t(length) * 3) {
+        buffer.resize(std::size_t(length) * 3);
+    }
+    const char16_t* in = reinterpret_cast<const char16_t*>(value.constData());
+    char* out = buffer.data();
+    qsizetype ascii = 0;
+    while (ascii < length && in[ascii] < 0x80) {
+        out[ascii] = char(in[ascii]);
+        ++ascii;
+    }
+    const char* end = out + ascii;
+    if (ascii < length) {
+        end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out + ascii, QStringView(value).sliced(ascii));
+    }
+    check(sqlite3_bind_text(m_stmt, index, out, int(end - out), SQLITE_STATIC), "bind");
 }
 
 void SqliteStatement::bindLong(int index, qint64 value)
@@ -64,15 +99,23 @@ void SqliteStatement::bindTexts(int first, const QStringList& values)
 
 bool SqliteStatement::step()
 {
+    return step(u"step");
+}
+
+bool SqliteStatement::step(QStringView context)
+{
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
         return true;
     }
     if (rc == SQLITE_DONE) {
+        if (m_connection && !m_deletesFrom.isEmpty() && sqlite3_changes64(m_db) > 0) {
+            m_connection->noteChanged(m_deletesFrom);
+        }
         return false;
     }
     sqlite3_reset(m_stmt);
-    throwSqlite(m_db, rc, u"step");
+    throwSqlite(m_db, rc, context);
 }
 
 void SqliteStatement::run()

@@ -1,20 +1,35 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tanvex::common::database {
 
+class SqliteConnection;
+
 // One prepared statement (RAII: finalized when destroyed). Parameters are 1-based, columns
 // 0-based, as in SQLite. Every failure throws ErrorException with ErrorKind::Database and the
 // extended SQLite result code.
+//
+// Bound texts are kept as UTF-8 in buffers of the statement until they are bound again or the
+// statement is reset, so SQLite reads them in place instead of copying each one.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    // A statement of `connection` that deletes rows of `deletesFrom`: each run that deletes
+    // any is reported to the connection's change tracking.
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, SqliteConnection* connection, QStringList deletesFrom)
+        : m_db(db), m_stmt(stmt), m_connection(connection), m_deletesFrom(std::move(deletesFrom))
+    {
+    }
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& o) noexcept;
     SqliteStatement& operator=(SqliteStatement&& o) noexcept;
@@ -30,6 +45,8 @@ public:
 
     // Runs to the next row: true when a row is ready, false when the statement is done.
     bool step();
+    // The same, with `context` naming what failed in the error ("step" above).
+    bool step(QStringView context);
     // Runs to the end (a statement that returns no rows).
     void run();
     // Back to the start with every parameter unbound, ready to run again.
@@ -57,6 +74,9 @@ private:
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    SqliteConnection* m_connection = nullptr;
+    QStringList m_deletesFrom;
+    std::vector<std::string> m_texts; // by parameter index - 1, sized once
 };
 
 // "?,?,?" with `count` placeholders; empty for 0.

@@ -460,7 +460,246 @@ private:
     KeyCache m_keys;
 };
 
+// Walks a document as the parser reads it, without building anything: where values begin and
+// end. Each step returns false for anything it does not take as valid.
+class Scanner {
+public:
+    // Elements nested deeper than this inside the cut array are not cut (far below
+    // kMaxJsonDepth, so a part reads as the whole would).
+    static constexpr int kMaxDepth = 32;
+
+    Scanner(const char* begin, const char* end) : p(begin), m_end(end) {}
+
+    void skipSpace()
+    {
+        while (p != m_end && classOf(*p) == SpaceChar) {
+            ++p;
+        }
+    }
+
+    [[nodiscard]] bool at(char c) const { return p != m_end && *p == c; }
+    [[nodiscard]] bool atEnd() const { return p == m_end; }
+
+    // A quoted string or a bare token; `text` is its raw bytes, `escaped` whether it has escapes.
+    bool key(std::string_view& text, bool& escaped)
+    {
+        const char* start = p;
+        if (at('"')) {
+            if (!skipQuoted(escaped)) {
+                return false;
+            }
+            text = std::string_view(start + 1, std::size_t(p - start - 2));
+            return true;
+        }
+        escaped = false;
+        skipToken();
+        text = std::string_view(start, std::size_t(p - start));
+        return !text.empty();
+    }
+
+    // One value, nested at most `depth` more levels.
+    bool value(int depth)
+    {
+        skipSpace();
+        if (atEnd()) {
+            return false;
+        }
+        switch (*p) {
+        case '"': {
+            bool escaped = false;
+            return skipQuoted(escaped);
+        }
+        case '{': return container('}', depth, true);
+        case '[': return container(']', depth, false);
+        default: {
+            const char* start = p;
+            skipToken();
+            return p != start;
+        }
+        }
+    }
+
+    const char* p;
+
+private:
+    void skipToken()
+    {
+        while (p != m_end && classOf(*p) == TokenChar) {
+            ++p;
+        }
+    }
+
+    bool skipQuoted(bool& escaped)
+    {
+        escaped = false;
+        const char* q = p + 1;
+        while (true) {
+            q = findQuoteOrBackslash(q, m_end);
+            if (q == m_end) {
+                return false;
+            }
+            if (*q == '"') {
+                p = q + 1;
+                return true;
+            }
+            escaped = true;
+            if (m_end - q < 2) {
+                return false;
+            }
+            q += 2;
+        }
+    }
+
+    bool container(char close, int depth, bool isObject)
+    {
+        if (depth <= 0) {
+            return false;
+        }
+        ++p;
+        skipSpace();
+        if (at(close)) {
+            ++p;
+            return true;
+        }
+        while (true) {
+            if (isObject) {
+                skipSpace();
+                std::string_view name;
+                bool escaped = false;
+                if (!key(name, escaped)) {
+                    return false;
+                }
+                skipSpace();
+                if (!at(':')) {
+                    return false;
+                }
+                ++p;
+            }
+            if (!value(depth - 1)) {
+                return false;
+            }
+            skipSpace();
+            if (at(close)) {
+                ++p;
+                return true;
+            }
+            if (!at(',')) {
+                return false;
+            }
+            ++p;
+        }
+    }
+
+    const char* m_end;
+};
+
 } // namespace
+
+std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view key, int count)
+{
+    const char* begin = utf8.data();
+    Scanner scan(begin, begin + utf8.size());
+    scan.skipSpace();
+    if (!scan.at('{')) {
+        return std::nullopt;
+    }
+    ++scan.p;
+    // The elements of the array, as [start, end) of each.
+    std::vector<std::pair<const char*, const char*>> elements;
+    const char* arrayOpen = nullptr;
+    const char* arrayClose = nullptr;
+    scan.skipSpace();
+    if (scan.at('}')) {
+        return std::nullopt;
+    }
+    while (true) {
+        scan.skipSpace();
+        std::string_view name;
+        bool escaped = false;
+        if (!scan.key(name, escaped) || escaped) {
+            return std::nullopt;
+        }
+        scan.skipSpace();
+        if (!scan.at(':')) {
+            return std::nullopt;
+        }
+        ++scan.p;
+        scan.skipSpace();
+        if (name == key) {
+            if (arrayOpen || !scan.at('[')) {
+                return std::nullopt;
+            }
+            arrayOpen = scan.p;
+            ++scan.p;
+            scan.skipSpace();
+            if (!scan.at(']')) {
+                while (true) {
+                    scan.skipSpace();
+                    const char* start = scan.p;
+                    if (!scan.value(Scanner::kMaxDepth)) {
+                        return std::nullopt;
+                    }
+                    elements.emplace_back(start, scan.p);
+                    scan.skipSpace();
+                    if (scan.at(']')) {
+                        break;
+                    }
+                    if (!scan.at(',')) {
+                        return std::nullopt;
+                    }
+                    ++scan.p;
+                    scan.skipSpace();
+                    if (scan.at(']')) {
+                        return std::nullopt; // a trailing comma
+                    }
+                }
+            }
+            arrayClose = scan.p;
+            ++scan.p;
+        } else if (!scan.value(kMaxJsonDepth - 1)) {
+            return std::nullopt;
+        }
+        scan.skipSpace();
+        if (scan.at('}')) {
+            ++scan.p;
+            break;
+        }
+        if (!scan.at(',')) {
+            return std::nullopt;
+        }
+        ++scan.p;
+    }
+    scan.skipSpace();
+    if (!scan.atEnd() || !arrayOpen) {
+        return std::nullopt;
+    }
+
+    ArrayParts out;
+    out.rest = QByteArray(begin, arrayOpen - begin + 1);
+    out.rest.append(QByteArrayView(arrayClose, utf8.size() - (arrayClose - begin)));
+    if (elements.empty()) {
+        return out;
+    }
+    const qsizetype total = elements.back().second - elements.front().first;
+    const int parts = std::max(1, count);
+    std::size_t first = 0;
+    for (int part = 0; part < parts && first < elements.size(); ++part) {
+        // The part ends with the element that reaches its share of the array's length.
+        const char* until = elements.front().first + total * (part + 1) / parts;
+        std::size_t last = first;
+        while (last + 1 < elements.size() && (elements[last].second < until || part == parts - 1)) {
+            ++last;
+        }
+        QByteArray text;
+        text.reserve(elements[last].second - elements[first].first + 2);
+        text += '[';
+        text += QByteArrayView(elements[first].first, elements[last].second - elements[first].first);
+        text += ']';
+        out.parts.append(std::move(text));
+        first = last + 1;
+    }
+    return out;
+}
 
 Result<JsonValue> parse(QByteArrayView utf8)
 {

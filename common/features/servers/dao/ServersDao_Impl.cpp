@@ -6,11 +6,13 @@ namespace tanvex::common::servers {
 
 using coroutines::Flow;
 using coroutines::Task;
-using database::placeholders;
 using database::SqliteConnection;
 using database::SqliteStatement;
 
 namespace {
+
+// The most rows one INSERT statement takes.
+constexpr qsizetype kRowsPerInsert = 50;
 
 // Column positions of a "SELECT *" over servers, looked up once per statement.
 struct ServerColumns {
@@ -62,38 +64,6 @@ QList<ServerEntity> queryServers(SqliteConnection& c, QStringView sql)
     return readServers(stmt);
 }
 
-// Runs a pick statement "<head>?<middle>(<placeholders>)<tail>?" or, without a country,
-// "<head>(<placeholders>)<tail>?". An exclusion list longer than SQLite's parameter limit is
-// applied to the rows here instead of in the statement.
-QList<ServerPick> queryPicks(SqliteConnection& c, const QString& before, const std::optional<QString>& country,
-                             const QString& middle, const QStringList& exclIds, const QString& after, qint32 tier)
-{
-    const int fixed = country ? 2 : 1;
-    const bool inStatement = exclIds.size() + fixed <= c.variableLimit();
-    const QStringList bound = inStatement ? exclIds : QStringList{};
-    QString sql = before;
-    if (country) {
-        sql += u'?' + middle;
-    }
-    sql += placeholders(bound.size()) + after + u'?';
-    SqliteStatement stmt = c.prepare(sql);
-    int index = 1;
-    if (country) {
-        stmt.bindText(index++, *country);
-    }
-    stmt.bindTexts(index, bound);
-    stmt.bindLong(index + int(bound.size()), tier);
-    const QSet<QString> excluded = inStatement ? QSet<QString>{} : QSet<QString>(exclIds.begin(), exclIds.end());
-    QList<ServerPick> out;
-    while (stmt.step()) {
-        ServerPick pick{stmt.getText(0), stmt.getInt(1), stmt.getBoolean(2)};
-        if (!excluded.contains(pick.id)) {
-            out.append(std::move(pick));
-        }
-    }
-    return out;
-}
-
 const QStringList& serversTable()
 {
     static const QStringList tables{QStringLiteral("servers")};
@@ -102,8 +72,99 @@ const QStringList& serversTable()
 
 } // namespace
 
-ServersDao_Impl::ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random) : ServersDao(random), m_db(db)
+// The shared servers as the pick statements see them, in the table's order, with the change
+// count of the table they were read at.
+struct ServersDao_Impl::SharedPicks {
+    quint64 changeCount = 0;
+    QList<std::pair<ServerPick, QString>> rows; // the pick and its country
+};
+
+// The last scan of the shared servers, kept for the picks of later reads while the table is
+// unchanged (any thread).
+class ServersDao_Impl::PickScan {
+public:
+    // The shared servers at `changeCount`, scanned on `c` unless the last scan is of that count;
+    // while another thread scans at that count, it waits for that scan. A scan inside a write
+    // transaction sees changes not yet committed and is neither kept nor waited for.
+    std::shared_ptr<const SharedPicks> at(SqliteConnection& c, quint64 changeCount)
+    {
+        const bool keepable = !c.inTransaction();
+        bool claimed = false;
+        if (keepable) {
+            std::unique_lock lock(m_mutex);
+            m_scanned.wait(lock, [&] { return m_scanning != changeCount; });
+            if (m_last && m_last->changeCount == changeCount) {
+                return m_last;
+            }
+            if (!m_scanning) {
+                m_scanning = changeCount;
+                claimed = true;
+            }
+        }
+        // However the scan ends, a claim on it is let go.
+        struct Claim {
+            PickScan& scan;
+            bool held;
+            ~Claim()
+            {
+                if (held) {
+                    std::lock_guard lock(scan.m_mutex);
+                    scan.m_scanning.reset();
+                    scan.m_scanned.notify_all();
+                }
+            }
+        } claim{*this, claimed};
+        auto scan = std::make_shared<SharedPicks>();
+        scan->changeCount = changeCount;
+        SqliteStatement stmt =
+            c.prepare(u"SELECT id, access_tier, is_optimal, country FROM servers WHERE is_personal = 0");
+        // The few countries are shared between the rows.
+        QSet<QString> countries;
+        while (stmt.step()) {
+            QString country = stmt.getText(3);
+            auto known = countries.constFind(country);
+            if (known == countries.cend()) {
+                known = countries.insert(std::move(country));
+            }
+            scan->rows.append({ServerPick{stmt.getText(0), stmt.getInt(1), stmt.getBoolean(2)}, *known});
+        }
+        if (keepable) {
+            std::lock_guard lock(m_mutex);
+            if (!m_last || m_last->changeCount <= changeCount) {
+                m_last = scan;
+            }
+        }
+        return scan;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_scanned;
+    std::optional<quint64> m_scanning; // the change count a thread is scanning at
+    std::shared_ptr<const SharedPicks> m_last;
+};
+
+ServersDao_Impl::ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random)
+    : ServersDao(random), m_db(db), m_scan(std::make_shared<PickScan>())
 {
+}
+
+Task<QList<ServerPick>> ServersDao_Impl::picks(Keep keep, QStringList exclIds)
+{
+    // Read when the task runs, so that a pick awaited after a write sees it.
+    const quint64 changeCount = m_db.changeCount(serversTable());
+    co_return co_await m_db.read(
+        [scan = m_scan, changeCount, keep = std::move(keep), exclIds = std::move(exclIds)](SqliteConnection& c) {
+            const std::shared_ptr<const SharedPicks> shared = scan->at(c, changeCount);
+            const QSet<QString> excluded(exclIds.begin(), exclIds.end());
+            QList<ServerPick> out;
+            for (const auto& [pick, country] : shared->rows) {
+                if (keep(pick, country) && (excluded.isEmpty() || !excluded.contains(pick.id))) {
+                    out.append(pick);
+                }
+            }
+            return out;
+        });
 }
 
 Task<void> ServersDao_Impl::deleteServers()
@@ -141,62 +202,91 @@ Task<bool> ServersDao_Impl::hasSharedServers()
 Task<void> ServersDao_Impl::insertServers(QList<ServerEntity> servers)
 {
     return m_db.write([servers = std::move(servers)](SqliteConnection& c) {
-        SqliteStatement stmt = c.prepare(
-            u"INSERT OR REPLACE INTO `servers` (`id`,`ip`,`city`,`country`,`country_name`,`hoster`,`obs_key`,`config`,"
-            u"`type`,`access_tier`,`subtype`,`is_personal`,`is_optimal`,`is_running`,`radius`) "
-            u"VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        for (const ServerEntity& s : servers) {
-            stmt.bindText(1, s.id);
-            stmt.bindText(2, s.ip);
-            stmt.bindText(3, s.city);
-            stmt.bindText(4, s.country);
-            stmt.bindText(5, s.countryName);
-            stmt.bindText(6, s.host);
-            stmt.bindText(7, s.obsKey);
-            stmt.bindText(8, s.config);
-            stmt.bindText(9, s.type);
-            stmt.bindLong(10, s.accessTier);
-            stmt.bindText(11, s.subtype);
-            stmt.bindBoolean(12, s.isPersonal);
-            stmt.bindBoolean(13, s.optimal);
-            stmt.bindBoolean(14, s.isRunning);
-            stmt.bindBoolean(15, s.radius);
+        // Many rows a statement, so that they share the cost of running one. The rows go in in
+        // their order, so of two with one id the later stays, as with a statement per row.
+        constexpr int kColumns = 15;
+        const qsizetype perStatement = std::clamp<qsizetype>(c.variableLimit() / kColumns, 1, kRowsPerInsert);
+        const auto insertOf = [&c](qsizetype rows) {
+            QString sql = QStringLiteral(
+                "INSERT OR REPLACE INTO `servers` (`id`,`ip`,`city`,`country`,`country_name`,`hoster`,`obs_key`,"
+                "`config`,`type`,`access_tier`,`subtype`,`is_personal`,`is_optimal`,`is_running`,`radius`) VALUES ");
+            for (qsizetype i = 0; i < rows; ++i) {
+                sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                              : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            }
+            return c.prepare(sql);
+        };
+        std::optional<SqliteStatement> full;
+        for (qsizetype from = 0; from < servers.size(); from += perStatement) {
+            const qsizetype rows = std::min(perStatement, servers.size() - from);
+            std::optional<SqliteStatement> rest;
+            if (rows < perStatement) {
+                rest.emplace(insertOf(rows));
+            } else if (!full) {
+                full.emplace(insertOf(rows));
+            }
+            SqliteStatement& stmt = rest ? *rest : *full;
+            for (qsizetype r = 0; r < rows; ++r) {
+                const ServerEntity& s = servers.at(from + r);
+                const int at = int(r) * kColumns;
+                stmt.bindText(at + 1, s.id);
+                stmt.bindText(at + 2, s.ip);
+                stmt.bindText(at + 3, s.city);
+                stmt.bindText(at + 4, s.country);
+                stmt.bindText(at + 5, s.countryName);
+                stmt.bindText(at + 6, s.host);
+                stmt.bindText(at + 7, s.obsKey);
+                stmt.bindText(at + 8, s.config);
+                stmt.bindText(at + 9, s.type);
+                stmt.bindLong(at + 10, s.accessTier);
+                stmt.bindText(at + 11, s.subtype);
+                stmt.bindBoolean(at + 12, s.isPersonal);
+                stmt.bindBoolean(at + 13, s.optimal);
+                stmt.bindBoolean(at + 14, s.isRunning);
+                stmt.bindBoolean(at + 15, s.radius);
+            }
             stmt.run();
             stmt.reset();
         }
     });
 }
 
+// The pick statements, drawn from the scan of the shared servers:
+//   randomServerPicks:           ... WHERE id NOT IN (:exclId) AND is_personal = 0 AND access_tier <= :tier
+//   serverPicksByCountryAndTier: ... WHERE country = :country AND is_personal = 0
+//                                        AND id NOT IN (:exclIds) AND access_tier = :tier
+//   serverPicksExclCountry:      ... WHERE country != :country AND is_personal = 0
+//                                        AND id NOT IN (:exclIds) AND access_tier <= :tier
 Task<QList<ServerPick>> ServersDao_Impl::randomServerPicks(qint32 tier, QStringList exclId)
 {
-    return m_db.read([tier, exclId = std::move(exclId)](SqliteConnection& c) {
-        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE id NOT IN ("),
-                          std::nullopt, {}, exclId, QStringLiteral(") AND is_personal = 0 AND access_tier <= "), tier);
-    });
+    return picks([tier](const ServerPick& p, const QString&) { return p.accessTier <= tier; }, std::move(exclId));
 }
 
 Task<void> ServersDao_Impl::saveServers(QList<ServerEntity> servers)
 {
-    return m_db.withTransaction(
+    co_await m_db.withTransaction(
         [this, servers = std::move(servers)]() -> Task<void> { co_await ServersDao::saveServers(servers); });
+    // A new list: the scan the picks draw from is made now, beside whatever comes next, instead
+    // of by the first pick.
+    m_db.prefetch([scan = m_scan, changeCount = m_db.changeCount(serversTable())](SqliteConnection& c) {
+        (void)scan->at(c, changeCount);
+    });
 }
 
 Task<QList<ServerPick>> ServersDao_Impl::serverPicksByCountryAndTier(qint32 tier, QString country, QStringList exclIds)
 {
-    return m_db.read([tier, country = std::move(country), exclIds = std::move(exclIds)](SqliteConnection& c) {
-        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE country = "),
-                          country, QStringLiteral(" AND is_personal = 0 AND id NOT IN ("), exclIds,
-                          QStringLiteral(") AND access_tier = "), tier);
-    });
+    return picks([tier,
+                  country = std::move(country)](const ServerPick& p,
+                                                const QString& c) { return c == country && p.accessTier == tier; },
+                 std::move(exclIds));
 }
 
 Task<QList<ServerPick>> ServersDao_Impl::serverPicksExclCountry(qint32 tier, QString country, QStringList exclIds)
 {
-    return m_db.read([tier, country = std::move(country), exclIds = std::move(exclIds)](SqliteConnection& c) {
-        return queryPicks(c, QStringLiteral("SELECT id, access_tier, is_optimal FROM servers WHERE country != "),
-                          country, QStringLiteral(" AND is_personal = 0 AND id NOT IN ("), exclIds,
-                          QStringLiteral(") AND access_tier <= "), tier);
-    });
+    return picks([tier,
+                  country = std::move(country)](const ServerPick& p,
+                                                const QString& c) { return c != country && p.accessTier <= tier; },
+                 std::move(exclIds));
 }
 
 Task<QList<ServerEntity>> ServersDao_Impl::serversByIds(QStringList ids)

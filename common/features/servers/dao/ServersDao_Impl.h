@@ -3,11 +3,20 @@
 #include "common/core/cache/database/MainDatabase.h"
 #include "common/features/servers/dao/ServersDao.h"
 
+#include <functional>
+#include <memory>
+
 namespace tanvex::common::servers {
 
-// ServersDao over the table servers of MainDatabase. The pick statements take one bound
-// parameter per excluded id; the default bodies run without a transaction of their own, and
-// saveServers runs its body in one write transaction.
+// ServersDao over the table servers of MainDatabase. The default bodies run without a
+// transaction of their own, and saveServers runs its body in one write transaction.
+//
+// The pick statements all select shared servers by country, tier and id: one scan of the table
+// reads the shared servers' ids, countries, tiers and optimal flags in the table's order, and the
+// picks are drawn from that until a committed write changes the table (inside a write
+// transaction they run on the table itself, which then holds changes not yet committed). After
+// saveServers the scan is made at once in the background, so the first pick of a new list finds
+// it ready.
 class ServersDao_Impl final : public ServersDao {
 public:
     explicit ServersDao_Impl(database::MainDatabase& db, QRandomGenerator* random = QRandomGenerator::global());
@@ -26,8 +35,15 @@ public:
     coroutines::Task<QList<ServerEntity>> serversByIds(QStringList ids) override;
     coroutines::Flow<QList<ServerEntity>> sharedServers() override;
 
+    struct SharedPicks;
+    class PickScan;
+
 private:
+    using Keep = std::function<bool(const ServerPick& pick, const QString& country)>;
+    coroutines::Task<QList<ServerPick>> picks(Keep keep, QStringList exclIds);
+
     database::MainDatabase& m_db;
+    std::shared_ptr<PickScan> m_scan;
 };
 
 } // namespace tanvex::common::servers

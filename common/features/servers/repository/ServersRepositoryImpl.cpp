@@ -6,7 +6,11 @@
 #include "common/features/servers/repository/ServerListCodec.h"
 #include "common/features/servers/repository/ServersKeys.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <future>
+#include <vector>
 
 namespace tanvex::common::servers {
 
@@ -20,8 +24,75 @@ struct DecodedList {
     std::optional<QString> openVpn;
 };
 
+// Lists longer than this are read in parts on several threads.
+constexpr qsizetype kPartsFromBytes = 256 * 1024;
+constexpr int kMostParts = 8;
+
+QList<ServerEntity> entitiesOf(const QList<ServerResponse>& servers)
+{
+    QList<ServerEntity> rows;
+    rows.reserve(servers.size());
+    for (const ServerResponse& server : servers) {
+        rows.append(asEntity(server));
+    }
+    return rows;
+}
+
+// A long list read in parts at once, each on a thread of its own: the same rows as reading the
+// whole document, or none when the document is not cut that way or a part fails to read (the
+// whole document is then read, which also gives the failure as it stands).
+std::optional<DecodedList> decodeListInParts(const QByteArray& json)
+{
+    const int threads = std::min(QThread::idealThreadCount(), kMostParts);
+    if (json.size() < kPartsFromBytes || threads < 2) {
+        return std::nullopt;
+    }
+    std::optional<json::ArrayParts> split = json::splitArrayMember(QByteArrayView(json), "list", threads);
+    if (!split || split->parts.size() < 2) {
+        return std::nullopt;
+    }
+    const auto readPart = [](const QByteArray& part) -> std::optional<QList<ServerEntity>> {
+        Result<QList<ServerResponse>> servers = json::fromJson<QList<ServerResponse>>(QByteArrayView(part));
+        if (!servers) {
+            return std::nullopt;
+        }
+        return entitiesOf(*servers);
+    };
+    std::vector<std::future<std::optional<QList<ServerEntity>>>> others;
+    for (qsizetype i = 1; i < split->parts.size(); ++i) {
+        others.push_back(std::async(std::launch::async, readPart, std::cref(split->parts.at(i))));
+    }
+    std::optional<QList<ServerEntity>> first = readPart(split->parts.front());
+    Result<ServersResponse> head = json::fromJson<ServersResponse>(QByteArrayView(split->rest));
+    std::vector<std::optional<QList<ServerEntity>>> rest;
+    for (auto& other : others) {
+        rest.push_back(other.get());
+    }
+    if (!first || !head || !head->servers ||
+        std::any_of(rest.begin(), rest.end(), [](const auto& part) { return !part; })) {
+        return std::nullopt;
+    }
+    DecodedList out;
+    qsizetype total = first->size();
+    for (const auto& part : rest) {
+        total += part->size();
+    }
+    out.rows.reserve(total);
+    out.rows.append(std::move(*first));
+    for (auto& part : rest) {
+        out.rows.append(std::move(*part));
+    }
+    if (head->openVpnConfig) {
+        out.openVpn = joinOpenVpnMaterial(*head->openVpnConfig);
+    }
+    return out;
+}
+
 Result<DecodedList> decodeList(const QByteArray& json)
 {
+    if (std::optional<DecodedList> parts = decodeListInParts(json)) {
+        return std::move(*parts);
+    }
     Result<ServersResponse> response = json::fromJson<ServersResponse>(QByteArrayView(json));
     if (!response) {
         return std::unexpected(response.error());
@@ -31,10 +102,7 @@ Result<DecodedList> decodeList(const QByteArray& json)
         return failure(ErrorKind::Json, QStringLiteral("The server list has no \"list\""));
     }
     DecodedList out;
-    out.rows.reserve(response->servers->size());
-    for (const ServerResponse& server : *response->servers) {
-        out.rows.append(asEntity(server));
-    }
+    out.rows = entitiesOf(*response->servers);
     if (response->openVpnConfig) {
         out.openVpn = joinOpenVpnMaterial(*response->openVpnConfig);
     }
@@ -59,7 +127,9 @@ Task<QByteArray> requestList(network::HttpClient& client, QString url)
 Task<void> store(std::shared_ptr<ServersDao> dao, settings::ReadWriteSettingsPropertyPtr<std::optional<QString>> config,
                  DecodedList list)
 {
-    if (list.openVpn) {
+    // The material rarely changes: the same text is not written again (each write rewrites and
+    // flushes the settings file on the main thread).
+    if (list.openVpn && co_await config->get() != list.openVpn) {
         co_await config->set(std::move(list.openVpn));
     }
     co_await dao->saveServers(std::move(list.rows));

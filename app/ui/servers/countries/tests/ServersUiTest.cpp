@@ -1,3 +1,4 @@
+#include "app/ui/servers/countries/CountriesScreenPreparation.h"
 #include "app/ui/servers/countries/ServerCountriesVM.h"
 #include "app/ui/servers/testing/ServersScene.h"
 #include "app/ui/servers/testing/ServersTesting.h"
@@ -103,6 +104,27 @@ protected:
     testing::ScreensBed bed;
     std::unique_ptr<testing::ServersScene> scene;
 };
+
+// Preparing the screen before its first opening makes its rows without a word from QML, and
+// the screen then opens as ever.
+TEST_F(ServersUiTest, PreparingTheScreenMakesItsRowsQuietly)
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg) {
+                messages.append(text);
+            }
+        });
+    testing::ServersScene warm(*bed.clock, QSize(400, 800));
+    prepareCountriesScreen(warm.scene().engine());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    open(QSize(400, 800));
+    EXPECT_NE(scene->find(QStringLiteral("countryRow_US")), nullptr);
+}
 
 TEST_F(ServersUiTest, TheGeneralTabAtTheWindowSize)
 {

@@ -1,4 +1,5 @@
 #include "common/core/cache/database/MainDatabaseSchema.h"
+#include "common/core/cache/database/WalCheckpointer.h"
 #include "common/core/cache/database/tests/TempDatabase.h"
 #include "common/core/utils/AppPaths.h"
 
@@ -7,7 +8,9 @@
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <future>
 #include <sys/stat.h>
 #include <thread>
@@ -317,10 +320,120 @@ TEST_F(MainDatabaseTest, ObservedQueryRunsAgainAfterEachCommittedChangeOfItsTabl
     // A write to a table the query does not watch, and a write that fails, wake nothing.
     await(exec(QStringLiteral("INSERT INTO metrics VALUES ('m', 1, 't', '{}')")));
     (void)failureOf(exec(QStringLiteral("INSERT INTO messages VALUES (1, 'c', 't', 1, 0)")));
-    // "DELETE FROM" without WHERE removes the rows one by one, so the change is seen.
+    // "DELETE FROM" without WHERE, which SQLite runs as one truncation, is seen too.
     await(exec(QStringLiteral("DELETE FROM messages")));
     processUntil([&] { return seen.size() == 3; });
-    EXPECT_EQ(seen, (std::vector<qint64>{0, 2, 0}));
+    // One that finds no rows changes nothing and wakes nothing.
+    await(exec(QStringLiteral("DELETE FROM messages")));
+    await(exec(QStringLiteral("INSERT INTO messages VALUES (3, 'c', 't', 3, 0)")));
+    processUntil([&] { return seen.size() == 4; });
+    EXPECT_EQ(seen, (std::vector<qint64>{0, 2, 0, 1}));
+}
+
+// Several statements in one exec: a delete that removes rows is tracked, one that removes none
+// is not; a failing statement reports the exec with SQLite's message.
+TEST_F(MainDatabaseTest, ExecTracksEachOfItsStatementsAndNamesTheExecWhenOneFails)
+{
+    auto c = raw();
+    makeFile(*c, 3);
+    c->enableChangeTracking();
+    (void)c->takeChangedTables();
+    c->execSQL(u"DELETE FROM websites; DELETE FROM metrics WHERE id = 'none'; -- done");
+    EXPECT_EQ(c->takeChangedTables(), QSet<QString>{QStringLiteral("websites")});
+    c->execSQL(u"DELETE FROM servers WHERE id = 's1'; UPDATE messages SET read = 1");
+    EXPECT_EQ(c->takeChangedTables(), (QSet<QString>{QStringLiteral("servers"), QStringLiteral("messages")}));
+
+    try {
+        c->execSQL(u"INSERT INTO metrics VALUES ('m2', 1, 't', '{}'); INSERT INTO nowhere VALUES (1)");
+        ADD_FAILURE() << "no failure";
+    } catch (const ErrorException& e) {
+        EXPECT_THAT(e.error().message.toStdString(),
+                    StartsWith(
+                        "exec \"INSERT INTO metrics VALUES ('m2', 1, 't', '{}'); INSERT INTO nowhere VALUES (1)\" "
+                        "failed (code 1): no such table: nowhere"));
+    }
+}
+
+// Texts are bound from buffers the statement reuses: a shorter text after a longer one, empty
+// texts and every kind of character arrive as they were.
+TEST_F(MainDatabaseTest, TextsBoundOneAfterAnotherArriveExactly)
+{
+    auto c = raw();
+    makeFile(*c, 3);
+    const QStringList texts{QString(1000, u'x'),      QStringLiteral("ab"),   QString(),
+                            QStringLiteral("Zürich"), QStringLiteral("東京"), QStringLiteral("😀 and \u0000 inside"),
+                            QStringLiteral("a")};
+    SqliteStatement insert = c->prepare(u"INSERT INTO metrics VALUES (?, 1, ?, '{}')");
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        insert.bindText(1, QStringLiteral("t%1").arg(i));
+        insert.bindText(2, texts.at(i));
+        insert.run();
+        insert.reset();
+    }
+    SqliteStatement read = c->prepare(u"SELECT \"table\", length(CAST(\"table\" AS BLOB)) FROM metrics WHERE id = ?");
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        read.bindText(1, QStringLiteral("t%1").arg(i));
+        ASSERT_TRUE(read.step()) << i;
+        EXPECT_EQ(read.getText(0), texts.at(i)) << i;
+        EXPECT_FALSE(read.isNull(0)) << i;
+        EXPECT_EQ(read.getLong(1), texts.at(i).toUtf8().size()) << i;
+        read.reset();
+    }
+    // A parameter beyond the statement's fails as SQLite reports it.
+    try {
+        insert.bindText(3, QStringLiteral("x"));
+        ADD_FAILURE() << "no failure";
+    } catch (const ErrorException& e) {
+        EXPECT_EQ(e.error().code, 25); // SQLITE_RANGE
+    }
+}
+
+// A commit that fills the write-ahead log no longer copies it back itself: the checkpointer
+// does, on its own connection, once the log holds its threshold.
+TEST_F(MainDatabaseTest, TheCheckpointerCopiesAFullLogBackIntoTheFile)
+{
+    auto c = raw();
+    c->execSQL(u"PRAGMA journal_mode = WAL");
+    c->execSQL(u"PRAGMA wal_autocheckpoint = 0");
+    c->execSQL(u"CREATE TABLE pages (x BLOB)");
+    c->execSQL(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+               u"INSERT INTO pages SELECT zeroblob(4000) FROM n");
+    const qint64 before = QFileInfo(path()).size();
+    ASSERT_LT(before, 100 * 4096);
+
+    WalCheckpointer checkpointer(path());
+    checkpointer.committed(WalCheckpointer::kFrames - 1);
+    checkpointer.waitForIdle();
+    EXPECT_EQ(QFileInfo(path()).size(), before); // below the threshold nothing runs
+
+    checkpointer.committed(WalCheckpointer::kFrames);
+    checkpointer.waitForIdle();
+    EXPECT_GE(QFileInfo(path()).size(), 1200 * 4096);
+    EXPECT_EQ(c->queryLong(u"SELECT count(*) FROM pages"), 1200);
+}
+
+// The database's own commits hand the log to the checkpointer: after a write of more pages than
+// its threshold, and the checkpoint beside it, the file holds them.
+TEST_F(MainDatabaseTest, AWriteThatFillsTheLogIsCopiedBackIntoTheFileAfterItsCommit)
+{
+    await(db->write([](SqliteConnection& c) {
+        c.execSQL(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                  u"INSERT INTO metrics SELECT 'm' || i, 1, 't', printf('%.4000c', 'p') FROM n");
+    }));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_GE(QFileInfo(path()).size(), 1200 * 4096);
+    EXPECT_EQ(await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM metrics"); })), 1200);
+}
+
+// The checkpointer opens the file it is given, never a new one.
+TEST_F(MainDatabaseTest, TheCheckpointerMakesNoFileWhereNoneIs)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("missing.db"));
+    {
+        WalCheckpointer checkpointer(missing);
+        checkpointer.committed(WalCheckpointer::kFrames);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_F(MainDatabaseTest, ReadersDoNotBlockTheWriter)
@@ -355,6 +468,40 @@ TEST_F(MainDatabaseTest, ReadersDoNotBlockTheWriter)
     processUntil([&] { return seenByReader.has_value(); });
     EXPECT_EQ(*seenByReader, 1); // its snapshot predates the write
     EXPECT_EQ(await(db->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM messages"); })), 2);
+}
+
+// Prefetched work runs with nobody waiting, between two writes and outside any transaction; a
+// failure in it goes nowhere; and the database stays until the work has ended, even when
+// nothing else holds it any more.
+TEST_F(MainDatabaseTest, PrefetchedWorkRunsBetweenWritesAndHoldsTheDatabaseUntilItEnds)
+{
+    await(db->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO messages VALUES (1, 'c', 't', 1, 0)"); }));
+    db->prefetch([](SqliteConnection& c) { c.execSQL(u"SELECT * FROM nowhere"); });
+    std::atomic<bool> started = false;
+    std::promise<void> go;
+    std::shared_future<void> goSignal = go.get_future().share();
+    std::atomic<qint64> seen = -1;
+    db->prefetch([&started, goSignal, &seen](SqliteConnection& c) {
+        seen = c.inTransaction() ? -2 : c.queryLong(u"SELECT count(*) FROM messages");
+        started = true;
+        goSignal.wait();
+    });
+    processUntil([&] { return started.load(); });
+    bool written = false;
+    scope->launch([&]() -> Task<void> {
+        co_await db->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO messages VALUES (2, 'c', 't', 2, 0)"); });
+        written = true;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(written); // waits for the prefetched work
+    std::weak_ptr<MainDatabase> weak = db;
+    db.reset();
+    EXPECT_FALSE(weak.expired());
+    go.set_value();
+    processUntil([&] { return written; });
+    EXPECT_EQ(seen.load(), 1);
+    scope->cancel();
+    processUntil([&] { return weak.expired(); });
 }
 
 TEST_F(MainDatabaseTest, RacingFirstCallsGetTheSameTableAccessObject)

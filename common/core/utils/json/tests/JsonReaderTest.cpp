@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tanvex::common::json {
 namespace {
 
@@ -147,6 +149,97 @@ TEST(JsonReader, AcceptsTheDeepestAllowedNesting)
 }
 
 // --- writing ---
+
+// --- cutting a document's long array for reading in parallel ---
+
+// The document read back from its parts: `rest` with the array filled from the parts in order.
+JsonValue joined(const ArrayParts& split, std::string_view key)
+{
+    JsonArray all;
+    for (const QByteArray& part : split.parts) {
+        const JsonValue array = parsed(part);
+        EXPECT_TRUE(array.isArray()) << part.toStdString();
+        all.append(array.array());
+    }
+    JsonObject root = parsed(split.rest).object();
+    root.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), JsonValue::fromArray(all));
+    return JsonValue::fromObject(root);
+}
+
+struct SplitCase {
+    const char* name;
+    const char* json;
+    int parts; // expected number of parts
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    ::tanvex::test::printText(c.json, os);
+}
+
+class SplitArrays : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitArrays, PartsReadAsTheWholeDocument)
+{
+    const std::optional<ArrayParts> split = splitArrayMember(GetParam().json, "list", 3);
+    ASSERT_TRUE(split.has_value());
+    EXPECT_EQ(split->parts.size(), GetParam().parts);
+    EXPECT_EQ(joined(*split, "list"), parsed(GetParam().json));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, SplitArrays,
+    ::testing::Values(
+        SplitCase{"ThreeEqualElements", R"({"ok":true,"list":[{"a":1},{"a":2},{"a":3}],"ovpn":{"ca":"x"}})", 3},
+        SplitCase{"MoreElementsThanParts", R"({"list":[1,2,3,4,5,6,7]})", 3},
+        SplitCase{"FewerElementsThanParts", R"({"list":[{"a":[1,2]},"b"]})", 2},
+        SplitCase{"EmptyArray", R"({"ok":1,"list":[ ]})", 0},
+        SplitCase{"BareKeysAndValues", "{ok: true, list: [ {guid: a1, city: Berlin} ,\n {guid: b2} , c3 ] }", 3},
+        SplitCase{"StructureInsideStrings", R"({"list":["a],[{\"b","c\\",  "d}{,"],"tail":"]"})", 3},
+        // The first part runs to the end of the long middle element: two parts.
+        SplitCase{"NestedElements", R"({"list":[[[1],[2]],{"x":{"y":[3,{"z":4}]}},5]})", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Long elements are spread over the parts in about equal lengths, in order.
+TEST(JsonReader, PartsOfALongArrayAreOfAboutEqualLength)
+{
+    QByteArray doc = "{\"list\":[";
+    for (int i = 0; i < 1000; ++i) {
+        doc += (i ? "," : "") + QByteArray("{\"id\":\"s") + QByteArray::number(i) + "\"}";
+    }
+    doc += "]}";
+    const std::optional<ArrayParts> split = splitArrayMember(doc, "list", 4);
+    ASSERT_TRUE(split.has_value());
+    ASSERT_EQ(split->parts.size(), 4);
+    for (const QByteArray& part : split->parts) {
+        EXPECT_NEAR(double(part.size()), double(doc.size()) / 4, double(doc.size()) / 20);
+    }
+    EXPECT_EQ(joined(*split, "list"), parsed(doc));
+}
+
+// Whatever the scan cannot vouch for is left to the full parse.
+class SplitRefusals : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitRefusals, LeaveTheDocumentWhole)
+{
+    EXPECT_FALSE(splitArrayMember(GetParam().json, "list", 3).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Json, SplitRefusals,
+    ::testing::Values(
+        SplitCase{"NoSuchMember", R"({"ok":true,"other":[1,2]})", 0}, SplitCase{"NotAnArray", R"({"list":null})", 0},
+        SplitCase{"RootIsAnArray", R"([{"list":[1,2]}])", 0},
+        SplitCase{"GivenTwice", R"({"list":[1],"list":[2,3]})", 0},
+        SplitCase{"EscapedKey", R"({"li\u0073t":[1,2],"list":[3]})", 0},
+        SplitCase{"TrailingComma", R"({"list":[1,2,]})", 0}, SplitCase{"MissingComma", R"({"list":[1 2]})", 0},
+        SplitCase{"ControlCharacterBetweenElements", "{\"list\":[1,\x01 2]}", 0},
+        SplitCase{"UnterminatedString", R"({"list":["a,b]})", 0}, SplitCase{"Unclosed", R"({"list":[1,2)", 0},
+        SplitCase{"TextAfterTheRoot", R"({"list":[1,2]} x)", 0},
+        SplitCase{"DeeplyNestedElement",
+                  "{\"list\":[1,[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+                  0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, EscapesOnlyWhatJsonNeeds)
 {

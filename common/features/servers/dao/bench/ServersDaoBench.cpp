@@ -1,11 +1,14 @@
 // Replacing a server list of 10,000 rows, and the pick queries of a connection attempt over it,
-// against a real file in a temporary folder.
+// against a real file in a temporary folder. The pick benchmarks report `goal_ratio`: their mean
+// time against 3 ms.
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@ using namespace tanvex::common;
 using coroutines::Task;
 
 constexpr int kServers = 10'000;
+constexpr double kPickGoalMs = 3.0;
 const QStringList kCountries{QStringLiteral("DE"), QStringLiteral("US"), QStringLiteral("JP"), QStringLiteral("BR"),
                              QStringLiteral("FR"), QStringLiteral("NL"), QStringLiteral("SG"), QStringLiteral("GB")};
 
@@ -73,18 +77,101 @@ void BM_SaveServers(benchmark::State& state)
 }
 BENCHMARK(BM_SaveServers)->Unit(benchmark::kMillisecond);
 
+const QStringList& excluded()
+{
+    static const QStringList ids{QStringLiteral("srv-8"), QStringLiteral("srv-16"), QStringLiteral("srv-24")};
+    return ids;
+}
+
+// The three pick statements of a connection attempt.
+Task<QList<servers::ServerPick>> pick(servers::ServersDao& dao, int which)
+{
+    switch (which) {
+    case 0: return dao.serverPicksByCountryAndTier(1, QStringLiteral("DE"), excluded());
+    case 1: return dao.serverPicksExclCountry(2, QStringLiteral("DE"), excluded());
+    default: return dao.randomServerPicks(2, excluded());
+    }
+}
+
+const char* pickName(int which)
+{
+    static const char* names[] = {"serverPicksByCountryAndTier", "serverPicksExclCountry", "randomServerPicks"};
+    return names[which];
+}
+
+// Times `run` per iteration (the time column), with `goal_ratio` its mean against 3 ms.
+template <class F>
+void timePicks(benchmark::State& state, F run)
+{
+    double totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        totalMs += ms;
+    }
+    state.counters["goal_ratio"] = totalMs / double(state.iterations()) / kPickGoalMs;
+}
+
+// The three in a row; `goal_ratio` is their mean each against 3 ms.
 void BM_PickQueries(benchmark::State& state)
 {
     Fixture& f = fixture();
     wait(f.dao->saveServers(f.list));
-    const QStringList excluded{QStringLiteral("srv-8"), QStringLiteral("srv-16"), QStringLiteral("srv-24")};
+    double totalMs = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(wait(f.dao->serverPicksByCountryAndTier(1, QStringLiteral("DE"), excluded)));
-        benchmark::DoNotOptimize(wait(f.dao->serverPicksExclCountry(2, QStringLiteral("DE"), excluded)));
-        benchmark::DoNotOptimize(wait(f.dao->randomServerPicks(2, excluded)));
+        QElapsedTimer timer;
+        timer.start();
+        for (int which = 0; which < 3; ++which) {
+            benchmark::DoNotOptimize(wait(pick(*f.dao, which)));
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        totalMs += ms;
     }
+    state.counters["goal_ratio"] = totalMs / double(state.iterations()) / 3 / kPickGoalMs;
 }
-BENCHMARK(BM_PickQueries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickQueries)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each pick statement on its own, the table unchanged since the last pick.
+void BM_PickQuery(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    wait(f.dao->saveServers(f.list));
+    const int which = int(state.range(0));
+    state.SetLabel(pickName(which));
+    timePicks(state, [&] { benchmark::DoNotOptimize(wait(pick(*f.dao, which))); });
+}
+BENCHMARK(BM_PickQuery)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first pick of a list just saved (untimed), `settled` once the background work the save
+// started has ended (the scan the picks draw from, made beside what comes next), else at once,
+// when the pick scans the table beside that work.
+void BM_FirstPickAfterSave(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const bool settled = state.range(0) != 0;
+    state.SetLabel(settled ? "settled" : "at once");
+    double totalMs = 0;
+    for (auto _ : state) {
+        wait(f.dao->saveServers(f.list));
+        if (settled) {
+            // Not waitForDone, which ends the pool's threads.
+            coroutines::processEventsUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                                           60'000);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(wait(pick(*f.dao, 2)));
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+        totalMs += ms;
+    }
+    state.counters["goal_ratio"] = totalMs / double(state.iterations()) / kPickGoalMs;
+}
+BENCHMARK(BM_FirstPickAfterSave)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SharedServersOfCountry(benchmark::State& state)
 {

@@ -123,6 +123,41 @@ TEST_F(ServersDaoTest, RowsRoundTripAndTheLaterOfTwoRowsWithOneIdWins)
     EXPECT_TRUE(await(dao->serversByIds({})).isEmpty());
 }
 
+// Rows go in many a statement: across statements, with fewer parameters allowed than a statement
+// of the most rows takes, the rows keep their order and the later of two with one id wins.
+TEST_F(ServersDaoTest, ALongListKeepsItsOrderAcrossStatements)
+{
+    for (const int limit : {999, 100, 15}) {
+        SCOPED_TRACE(limit);
+        // The writer connection runs the inserts: a write sets its limit.
+        await(db->write([limit](database::SqliteConnection& c) {
+            sqlite3_limit(c.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, limit);
+        }));
+        QList<ServerEntity> list;
+        QStringList ids;
+        for (int i = 0; i < 123; ++i) {
+            list.append(server(QStringLiteral("r%1").arg(i), QStringLiteral("DE"), 0));
+            ids.append(list.back().id);
+        }
+        list[70].id = QStringLiteral("r10");
+        list[70].city = QStringLiteral("Later");
+        ids.removeAt(70);
+        ids.removeAt(10);
+        ids.insert(69, QStringLiteral("r10"));
+        await(dao->saveServers(list));
+        QStringList stored;
+        {
+            auto c = raw();
+            database::SqliteStatement stmt = c->prepare(u"SELECT id FROM servers ORDER BY rowid");
+            while (stmt.step()) {
+                stored.append(stmt.getText(0));
+            }
+        }
+        EXPECT_EQ(stored, ids);
+        EXPECT_EQ(await(dao->getServerById(QStringLiteral("r10")))->city, QStringLiteral("Later"));
+    }
+}
+
 TEST_F(ServersDaoTest, FailedInsertKeepsTheFormerRows)
 {
     await(dao->saveServers(catalogue()));
@@ -183,6 +218,78 @@ TEST_F(ServersDaoTest, PicksCarryTierAndOptimalFlag)
     await(dao->saveServers(catalogue()));
     EXPECT_EQ(await(dao->serverPicksByCountryAndTier(0, DE, {})),
               (QList<ServerPick>{ServerPick{QStringLiteral("a"), 0, true}}));
+}
+
+// The picks are drawn from a scan kept while the table is unchanged: each committed change shows
+// in the next pick, a pick made before a write and run after it sees the write, and inside a
+// write transaction the picks see the rows it has not committed yet.
+TEST_F(ServersDaoTest, PicksSeeEveryCommittedChangeAndTheirOwnTransaction)
+{
+    await(dao->saveServers(catalogue()));
+    EXPECT_THAT(idsOf(await(dao->randomServerPicks(2, {}))),
+                UnorderedElementsAreArray(QStringList{"a", "b", "c", "d", "e"}));
+    await(dao->insertServers({server(QStringLiteral("h"), AT, 0)}));
+    EXPECT_THAT(idsOf(await(dao->randomServerPicks(2, {}))),
+                UnorderedElementsAreArray(QStringList{"a", "b", "c", "d", "e", "h"}));
+    EXPECT_THAT(idsOf(await(dao->serverPicksExclCountry(0, DE, {}))),
+                UnorderedElementsAreArray(QStringList{"d", "e", "h"}));
+    await(dao->deleteServers());
+    EXPECT_TRUE(await(dao->randomServerPicks(2, {})).isEmpty());
+
+    Task<QList<ServerPick>> early = dao->randomServerPicks(2, {});
+    await(dao->insertServers({server(QStringLiteral("j"), AT, 0)}));
+    EXPECT_EQ(idsOf(await(std::move(early))), QStringList{QStringLiteral("j")});
+
+    std::vector<QStringList> inside;
+    run([&]() -> Task<void> {
+        co_await db->withTransaction([&]() -> Task<void> {
+            co_await dao->insertServers({server(QStringLiteral("i"), DE, 1)});
+            inside.push_back(idsOf(co_await dao->serverPicksByCountryAndTier(1, DE, {})));
+        });
+    });
+    EXPECT_EQ(inside, std::vector<QStringList>{QStringList{QStringLiteral("i")}});
+    EXPECT_EQ(idsOf(await(dao->serverPicksByCountryAndTier(1, DE, {}))), QStringList{QStringLiteral("i")});
+
+    // A transaction that fails leaves the picks as they were.
+    (void)failureOf(db->withTransaction([&]() -> Task<void> {
+        co_await dao->deleteServers();
+        (void)co_await dao->randomServerPicks(2, {});
+        throw ErrorException(Error(ErrorKind::Database, QStringLiteral("undone")));
+    }));
+    EXPECT_THAT(idsOf(await(dao->randomServerPicks(2, {}))), UnorderedElementsAreArray(QStringList{"i", "j"}));
+}
+
+// After a save the picks' scan is made in the background: the first pick finds it ready. (A row
+// written behind the database's back, which no change count sees, shows that the pick did not
+// read the table itself.)
+TEST_F(ServersDaoTest, TheScanOfANewListIsMadeBeforeTheFirstPick)
+{
+    await(dao->saveServers(catalogue()));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    raw()->execSQL(u"DELETE FROM servers WHERE id = 'a'");
+    EXPECT_THAT(idsOf(await(dao->randomServerPicks(2, {}))),
+                UnorderedElementsAreArray(QStringList{"a", "b", "c", "d", "e"}));
+}
+
+// The picks keep the table's order, as the statements return the rows of a scan.
+TEST_F(ServersDaoTest, PicksComeInTheOrderOfTheTable)
+{
+    QList<ServerEntity> list;
+    QStringList ids;
+    for (int i = 0; i < 40; ++i) {
+        ids.append(QStringLiteral("s%1").arg((i * 17) % 40));
+        list.append(server(ids.back(), i % 2 ? DE : AT, i % 3));
+    }
+    await(dao->saveServers(list));
+    EXPECT_EQ(idsOf(await(dao->randomServerPicks(2, {}))), ids);
+    QStringList germanTier1;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 2 && i % 3 == 1) {
+            germanTier1.append(ids.at(i));
+        }
+    }
+    EXPECT_EQ(idsOf(await(dao->serverPicksByCountryAndTier(1, DE, {}))), germanTier1);
 }
 
 TEST_F(ServersDaoTest, ListsBeyondTheParameterLimitStillWork)

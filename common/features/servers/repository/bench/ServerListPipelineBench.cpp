@@ -15,6 +15,7 @@
 #include "common/features/servers/repository/tests/ServerListFixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@ using namespace tanvex::common::servers;
 using coroutines::Task;
 
 constexpr int kServers = 10'000;
+constexpr double kImportGoalMs = 60.0;
 
 template <class T>
 T wait(Task<T> task)
@@ -157,22 +159,30 @@ void BM_Stage5_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Stage5_Save)->Unit(benchmark::kMillisecond);
 
-// Everything after the transfer, as the repository runs it (background hops included).
+// Everything after the transfer, as the repository runs it (background hops included), one
+// import after another; `goal_ratio` is the mean import against 60 ms.
 void BM_WholeImport(benchmark::State& state)
 {
     wait([](std::shared_ptr<settings::SettingsStore> s, QString key) -> Task<bool> {
         co_await s->set(ServerListKey(), std::optional<QString>(std::move(key)));
         co_return true;
     }(store().settings, data().keySetting));
+    double totalMs = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         const Result<void> r = wait(store().repository->importServerList(data().body));
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
         if (!r) {
             state.SkipWithError(r.error().message.toStdString().c_str());
             break;
         }
+        state.SetIterationTime(ms / 1000.0);
+        totalMs += ms;
     }
+    state.counters["goal_ratio"] = totalMs / double(state.iterations()) / kImportGoalMs;
 }
-BENCHMARK(BM_WholeImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeImport)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Base64 to rows with our code, without the thread hops and the save.
 void BM_DecodePipeline(benchmark::State& state)

@@ -15,6 +15,9 @@
 #include "tests/support/https_test_server/HttpsTestServer.h"
 #include "tests/support/CaseText.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -204,6 +207,65 @@ TEST_F(ServersRepositoryTest, EmptyListEmptiesTheTableAndMissingOvpnKeepsTheMate
     const auto [ids, config] = stored();
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_EQ(config, QStringLiteral("ca\ncert\nkey\ntls-crypt"));
+}
+
+// The settings file is rewritten only when the material changes.
+TEST_F(ServersRepositoryTest, TheSameOpenVpnMaterialIsNotWrittenAgain)
+{
+    const QString file = m_dir.filePath(QStringLiteral("settings.ini"));
+    const QDateTime past = QDateTime::fromSecsSinceEpoch(1'000'000'000, Qt::UTC);
+    const auto markFile = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    };
+    ASSERT_TRUE(fetchWith(testing::body(document(kTwoServers))).has_value());
+    markFile();
+    ASSERT_TRUE(fetchWith(testing::body(document(kTwoServers))).has_value());
+    EXPECT_EQ(QFileInfo(file).lastModified().toUTC(), past);
+
+    ASSERT_TRUE(fetchWith(testing::body("{\"ok\":true,\"ovpn\":{\"key\":\"k2\",\"cert\":\"c2\",\"ca\":\"a2\","
+                                        "\"tls-crypt\":\"t2\"},\"list\":[]}"))
+                    .has_value());
+    EXPECT_NE(QFileInfo(file).lastModified().toUTC(), past);
+    EXPECT_EQ(stored().second, QStringLiteral("a2\nc2\nk2\nt2"));
+}
+
+// A long list is read in parts on several threads: the rows in their order, and a fault anywhere
+// in it reported as reading the whole document reports it, with nothing stored.
+TEST_F(ServersRepositoryTest, ALongListIsStoredInItsOrderAndItsFaultsAreReportedAsAWhole)
+{
+    const QByteArray json = testing::serverListJson(3'000);
+    ASSERT_TRUE(drive(repository->importServerList(testing::body(json))).has_value());
+    QStringList expected;
+    for (int i = 0; i < 3'000; ++i) {
+        expected.append(QStringLiteral("srv-%1").arg(i));
+    }
+    QStringList ids;
+    {
+        auto c = raw();
+        database::SqliteStatement stmt = c->prepare(u"SELECT id FROM servers ORDER BY rowid");
+        while (stmt.step()) {
+            ids.append(stmt.getText(0));
+        }
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(stored().second, QStringLiteral("ca\ncert\nkey\ntls"));
+
+    for (const auto& [from, to] :
+         {std::pair<QByteArray, QByteArray>{"\"guid\":\"srv-1000\"", "\"guid\":\"srv-1000\" x"},
+          {"{\"guid\":\"srv-2000\"", "[{\"guid\":\"srv-2000\"]"},
+          {"\"guid\":\"srv-2900\"", "\"guid\":{}"}}) {
+        QByteArray broken = json;
+        ASSERT_TRUE(broken.contains(from));
+        broken.replace(from, to);
+        const Result<ServersResponse> whole = json::fromJson<ServersResponse>(QByteArrayView(broken));
+        ASSERT_FALSE(whole.has_value()) << to.toStdString();
+        const Result<void> imported = drive(repository->importServerList(testing::body(broken)));
+        ASSERT_FALSE(imported.has_value()) << to.toStdString();
+        EXPECT_EQ(imported.error().message, whole.error().message);
+        EXPECT_EQ(raw()->queryLong(u"SELECT count(*) FROM servers"), 3'000);
+    }
 }
 
 TEST_F(ServersRepositoryTest, MissingKeyFailsAndStoresNothing)
