@@ -43,4 +43,25 @@ function(tanvex_qml_module name)
     NO_LINT)
   target_link_libraries(${name} INTERFACE ${name}plugin)
   target_compile_definitions(${name}plugin PRIVATE QT_NO_KEYWORDS)
+  _tanvex_qml_generated_unity(${name})
+endfunction()
+
+# The C++ that Qt generates for a module (the compiled QML files, the type registration) is a
+# little code under the same large Qt headers in every file: compiled as one translation unit
+# per module, the headers are read once instead of once per QML file. The module's own sources
+# are compiled one by one as before.
+function(_tanvex_qml_generated_unity name)
+  get_target_property(sources ${name} SOURCES)
+  set(generated)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "/\\.rcc/qmlcache/${name}_[^/]*\\.cpp$" OR source MATCHES "/${name}_qmltyperegistrations\\.cpp$")
+      list(APPEND generated ${source})
+    endif()
+  endforeach()
+  list(LENGTH generated count)
+  if(count LESS 2)
+    return()
+  endif()
+  set_source_files_properties(${generated} TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP qt_generated)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
