@@ -44,6 +44,11 @@ function(tanvex_qml_module name)
   target_link_libraries(${name} INTERFACE ${name}plugin)
   target_compile_definitions(${name}plugin PRIVATE QT_NO_KEYWORDS)
   _tanvex_qml_generated_unity(${name})
+  foreach(generated ${name}plugin ${name}plugin_init ${name}_qmlcache)
+    if(TARGET ${generated})
+      tanvex_use_precompiled(${generated} tanvex_precompiled)
+    endif()
+  endforeach()
 endfunction()
 
 # The C++ that Qt generates for a module (the compiled QML files, the type registration) is a
