@@ -20,6 +20,12 @@ if(TANVEX_SANITIZE)
   # Line tables are all the sanitizers' reports and a debugger's backtrace need; full debug
   # information makes every test executable of the tree hundreds of megabytes.
   string(REPLACE "-g" "-gline-tables-only" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  # The sanitizers' globals give every test executable tens of megabytes of relative relocations
+  # and line tables: packed (glibc 2.36 reads them) and compressed they take a third less disk and
+  # link faster.
+  if(TANVEX_LLD)
+    add_link_options("LINKER:-z,pack-relative-relocs" "LINKER:--compress-debug-sections=zlib")
+  endif()
 endif()
 
 # moc (Qt 6.4) cannot parse these C++20 headers of libstdc++ and needs nothing from them: their

@@ -290,6 +290,70 @@ common::Result<void> checkDirective(int lineNo, const QStringList& w)
     return refuse(lineNo, QStringLiteral("directive %1 is not an allowed client directive").arg(quotedName(name)));
 }
 
+// The highest log level openvpn is given: above it, openvpn logs key material and packets.
+constexpr int kMaxVerb = 4;
+
+bool containsNone(const QStringList& args)
+{
+    for (const QString& arg : args) {
+        for (const auto& cipher : QStringView(arg).split(u':')) {
+            if (cipher.trimmed().compare(u"none", Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Settings that weaken the tunnel. Those it works as well without are lowered or left out of the
+// composed profile, so that the profiles services hand out keep working; those a server needs
+// to be reached at all are refused, since leaving them out would only make the connection fail
+// later without a reason. None when the directive is left out.
+common::Result<std::optional<Directive>> tightened(Directive d)
+{
+    const QString name = d.words.front();
+    const QStringList args = d.words.mid(1);
+    if (name == QLatin1String("push-peer-info")) {
+        return std::nullopt; // it would send the gateway's hardware address to the server
+    }
+    if (name == QLatin1String("verb")) {
+        static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+        if (args.size() != 1 || !number.match(args[0]).hasMatch()) {
+            return refuse(d.lineNo, QStringLiteral("directive \"verb\" takes one number"));
+        }
+        bool small = false;
+        if (const int level = args[0].toInt(&small); !small || level > kMaxVerb) {
+            d.words[1] = QString::number(kMaxVerb);
+        }
+        return d;
+    }
+    if (name == QLatin1String("allow-compression")) {
+        // Compressed packets from the server are still read; nothing sent is compressed.
+        if (args.isEmpty() || args[0].compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
+            d.words = QStringList{name, QStringLiteral("asym")};
+        }
+        return d;
+    }
+    if ((name == QLatin1String("data-ciphers") || name == QLatin1String("ncp-ciphers") ||
+         name == QLatin1String("data-ciphers-fallback") || name == QLatin1String("cipher")) &&
+        containsNone(args)) {
+        return refuse(d.lineNo,
+                      QStringLiteral("directive \"%1\" may not turn the tunnel's encryption off (none)").arg(name));
+    }
+    if (name == QLatin1String("tls-cipher") && std::any_of(args.begin(), args.end(), [](const QString& a) {
+            return a.contains(QLatin1String("@SECLEVEL=0"), Qt::CaseInsensitive);
+        })) {
+        return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not lower OpenSSL's security level "
+                                               "to 0 (@SECLEVEL=0)"));
+    }
+    if (name == QLatin1String("tls-cert-profile") && !args.isEmpty() &&
+        args[0].compare(QLatin1String("insecure"), Qt::CaseInsensitive) == 0) {
+        return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may not be insecure (it lowers "
+                                               "OpenSSL's security level to 0)"));
+    }
+    return d;
+}
+
 // Checks the content of an inline block (without its tags) and gives the lines to write.
 common::Result<QStringList> checkBlockContent(const QString& tag, int firstLineNo, const QStringList& content)
 {
@@ -480,6 +544,7 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
     QStringList blockContent;
     std::optional<ConnectionBlock> connection; // the <connection> block being read
     int connectionStart = 0;
+    std::vector<std::pair<int, QString>> inlineMarkers; // "ca [inline]" lines: number and block name
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNo = int(i) + 1;
         const QString line = chopTrailingBlanks(lines[i]);
@@ -560,11 +625,22 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
         if (auto ok = checkDirective(lineNo, *w); !ok) {
             return common::failure(ok.error());
         }
-        Directive directive{lineNo, std::move(*w)};
+        // "ca [inline]" only points at the <ca> block; the block alone says it all.
+        if (ClientDirectiveAllowList::verdictFor(w->front()) == ClientDirectiveAllowList::Verdict::InlineOnly) {
+            inlineMarkers.push_back({lineNo, w->front()});
+            continue;
+        }
+        auto directive = tightened(Directive{lineNo, std::move(*w)});
+        if (!directive) {
+            return common::failure(directive.error());
+        }
+        if (!*directive) {
+            continue; // left out
+        }
         if (connection) {
-            connection->directives.push_back(std::move(directive));
+            connection->directives.push_back(std::move(**directive));
         } else {
-            items.emplace_back(std::move(directive));
+            items.emplace_back(std::move(**directive));
         }
     }
     if (cutShort) {
@@ -575,6 +651,16 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
     }
     if (connection) {
         return refuse(connectionStart, QStringLiteral("the <connection> block is never closed"));
+    }
+    // Without its block, openvpn would read a file named "[inline]" in its working folder.
+    for (const auto& [lineNo, tag] : inlineMarkers) {
+        const bool hasBlock = std::any_of(items.begin(), items.end(), [&tag](const Item& item) {
+            const auto* b = std::get_if<InlineBlock>(&item);
+            return b && b->tag == tag;
+        });
+        if (!hasBlock) {
+            return refuse(lineNo, QStringLiteral("directive \"%1 [inline]\" has no <%1> block to point at").arg(tag));
+        }
     }
     return items;
 }

@@ -13,7 +13,16 @@ namespace tanvex::extension {
 // config, cd, log, status, ...) are refused, and so are those that make openvpn accept what it
 // does not know (ignore-unknown-option, setenv, setenv-safe); key material is accepted only
 // inline (<ca>...</ca>) and only in the form its block holds (PEM, or the static-key format);
-// auth-user-pass only without a file (the credentials are answered on the management socket).
+// "ca [inline]" only beside its <ca> block, and it is left out of the profile (without the block
+// openvpn would read a file named "[inline]"); auth-user-pass only without a file (the
+// credentials are answered on the management socket).
+//
+// Settings that weaken the tunnel: what the tunnel works as well without is lowered or left out
+// of the profile, so that the profiles services hand out keep working (verb above 4, which logs
+// key material, becomes 4; push-peer-info, which sends the gateway's hardware address, is left
+// out; allow-compression yes becomes asym: compressed packets are still read, none is sent).
+// What a server would need to be reached at all is refused with the reason: a cipher list with
+// none, tls-cipher with @SECLEVEL=0 and tls-cert-profile insecure.
 //
 // openvpn reads its configuration in pieces of at most 255 bytes, so a longer line is read as
 // several: every line, with its line break, must fit in one piece. A carriage return that does
@@ -32,7 +41,7 @@ public:
 
     enum class Verdict {
         Allowed,
-        InlineOnly, // allowed only as an inline block or with the argument "[inline]"
+        InlineOnly, // allowed only as an inline block, or with the argument "[inline]" beside it
         RunsOrTouches, // runs a command, loads code or reads/writes a file: never allowed
         Loosens, // makes openvpn accept directives or settings it does not check: never allowed
         Unknown, // not a client directive we accept

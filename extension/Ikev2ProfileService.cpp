@@ -1,8 +1,17 @@
 #include "extension/Ikev2ProfileService.h"
 
+#include "platform/tunnel/Ikev2Identity.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
 
 namespace tanvex::extension {
 
@@ -28,14 +37,19 @@ ipc::Reply failed(ipc::ProfileErrorCode code, QString why)
 
 const QByteArray kName = Ikev2ProfileService::kConnectionName;
 
-Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p)
+const QString kNoServerIdentity = QStringLiteral("the profile's remote identity names no particular server (it is "
+                                                 "empty or a wildcard): it must be the server's host name");
+
+Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vector<TrustedAuthority>& authorities)
 {
     Section local;
     local.set("auth", "eap").set("eap_id", p.username.toUtf8());
     Section remote;
-    remote.set("auth", "pubkey");
-    if (!p.remoteIdentifier.isEmpty()) {
-        remote.set("id", p.remoteIdentifier.toUtf8());
+    remote.set("auth", "pubkey").set("id", p.remoteIdentifier.toUtf8());
+    // Only a chain that ends at one of our authorities passes, whatever else charon trusts; a
+    // match of any one of them is enough.
+    for (const auto& authority : authorities) {
+        remote.set("ca_id", "keyid:#" + authority.keyId.toHex());
     }
     Section child;
     child.list("remote_ts", {"0.0.0.0/0", "::/0"}).set("start_action", "none");
@@ -68,6 +82,40 @@ QList<QByteArray> pemCertificates(const QByteArray& bundle)
         from = stop + end.size();
     }
     return out;
+}
+
+// The authority certificates of a PEM bundle, each with its key identifier: the SHA-1 of its
+// subjectPublicKeyInfo, by which charon matches the end of a trust chain to it. Certificates
+// that do not parse or are no authority are left out.
+std::vector<TrustedAuthority> authoritiesOf(const QByteArray& bundle)
+{
+    std::vector<TrustedAuthority> out;
+    for (const QByteArray& pem : pemCertificates(bundle)) {
+        const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())),
+                                                            &BIO_free);
+        const std::unique_ptr<X509, decltype(&X509_free)> cert(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr,
+                                                                                       nullptr)
+                                                                   : nullptr,
+                                                               &X509_free);
+        if (!cert || X509_check_ca(cert.get()) == 0) {
+            continue;
+        }
+        unsigned char* der = nullptr;
+        const int size = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(cert.get()), &der);
+        if (size <= 0) {
+            continue;
+        }
+        const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(der,
+                                                                             [](unsigned char* d) { OPENSSL_free(d); });
+        out.push_back({pem, QCryptographicHash::hash(QByteArrayView(der, size), QCryptographicHash::Sha1)});
+    }
+    return out;
+}
+
+// The name of one of our authorities in charon.
+QByteArray authorityName(std::size_t index)
+{
+    return kName + "-ca-" + QByteArray::number(qulonglong(index));
 }
 } // namespace
 
@@ -115,6 +163,9 @@ ipc::Reply Ikev2ProfileService::save(const ipc::VpnProfileRecord& profile)
     if (profile.ikev2->serverAddress.trimmed().isEmpty()) {
         return failed(ipc::ProfileErrorCode::ConfigurationInvalid, QStringLiteral("the profile has no server address"));
     }
+    if (!platform::tunnel::namesOneServer(profile.ikev2->remoteIdentifier)) {
+        return failed(ipc::ProfileErrorCode::ConfigurationInvalid, kNoServerIdentity);
+    }
     const std::int64_t before = status();
     if (auto saved = m_store.saveIkev2Profile(profile); !saved) {
         return failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, saved.error().message);
@@ -160,6 +211,10 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         done(failed(ipc::ProfileErrorCode::ConfigurationDisabled, QStringLiteral("the IKEv2 profile is disabled")));
         return;
     }
+    if (!platform::tunnel::namesOneServer(profile.ikev2->remoteIdentifier)) {
+        done(failed(ipc::ProfileErrorCode::ConfigurationInvalid, kNoServerIdentity));
+        return;
+    }
     if (m_active) {
         done(
             failed(ipc::ProfileErrorCode::ConnectionFailed, QStringLiteral("the IKEv2 connection is already running")));
@@ -173,13 +228,19 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
                         .arg(m_viciSocketPath)));
         return;
     }
+    QString noAuthorities;
+    const std::vector<TrustedAuthority> authorities = readAuthorities(noAuthorities);
+    if (authorities.empty()) {
+        done(failed(ipc::ProfileErrorCode::ConnectionFailed, noAuthorities));
+        return;
+    }
     m_active = true;
     m_activeStatus = 1;
     setStatus(2);
     watchEvents();
     m_commands = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
     auto commands = m_commands;
-    loadCertificates(commands);
+    loadAuthorities(commands, authorities);
     const auto& ik = *profile.ikev2;
     Section shared;
     shared.set("id", kName).set("type", "EAP").set("data", secret).list("owners", {ik.username.toUtf8()});
@@ -208,7 +269,7 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         }
     });
     commands
-        ->request("load-conn", connectionDefinition(ik),
+        ->request("load-conn", connectionDefinition(ik, authorities),
                   [this, commands, abandon, finish, why](common::Result<Section> r) {
                       if (!r) {
                           abandon(why(r.error(), "charon refused the IKEv2 connection"));
@@ -240,22 +301,39 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
                   });
 }
 
-void Ikev2ProfileService::loadCertificates(const std::shared_ptr<vici::ViciConnection>& connection)
+std::vector<TrustedAuthority> Ikev2ProfileService::readAuthorities(QString& why) const
 {
-    if (m_certificatesLoaded) {
-        return;
-    }
-    m_certificatesLoaded = true;
     QFile bundle(m_caBundlePath);
     if (!bundle.open(QIODevice::ReadOnly)) {
-        qCWarning(lcIkev2).noquote() << "no CA bundle at" << m_caBundlePath
-                                     << "- the server certificate cannot be verified";
-        return;
+        why = QStringLiteral("there are no certificate authorities at %1 to check the IKEv2 server's certificate "
+                             "against")
+                  .arg(m_caBundlePath);
+        return {};
     }
-    for (const auto& pem : pemCertificates(bundle.readAll())) {
-        Section cert;
-        cert.set("type", "X509").set("flag", "CA").set("data", pem);
-        connection->request("load-cert", cert, [](common::Result<Section>) {});
+    auto authorities = authoritiesOf(bundle.readAll());
+    if (authorities.empty()) {
+        why = QStringLiteral("%1 holds no certificate authority to check the IKEv2 server's certificate against")
+                  .arg(m_caBundlePath);
+    }
+    return authorities;
+}
+
+void Ikev2ProfileService::loadAuthorities(const std::shared_ptr<vici::ViciConnection>& connection,
+                                          const std::vector<TrustedAuthority>& authorities)
+{
+    // Loaded as named authorities, so that release() can take every one of them out again.
+    for (std::size_t i = 0; i < authorities.size(); ++i) {
+        const QByteArray name = authorityName(i);
+        Section authority;
+        authority.set("cacert", authorities[i].pem);
+        Section message;
+        message.section(name, authority);
+        m_loadedAuthorities.push_back(name);
+        connection->request("load-authority", message, [name](common::Result<Section> r) {
+            if (!r && r.error().kind != common::ErrorKind::Io) {
+                qCWarning(lcIkev2).noquote() << "charon refused the authority" << name << "-" << r.error().message;
+            }
+        });
     }
 }
 
@@ -302,26 +380,39 @@ void Ikev2ProfileService::release(std::function<void()> then)
     m_commands.reset();
     // A new connection: the one that asked for the start may still wait for its initiation.
     auto connection = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    std::vector<std::pair<QByteArray, Section>> steps;
     Section terminate;
     terminate.set("ike", kName).set("timeout", "5000");
-    connection->request("terminate", terminate, [](common::Result<Section>) {});
+    steps.emplace_back("terminate", terminate);
     Section unloadShared;
     unloadShared.set("id", kName);
-    connection->request("unload-shared", unloadShared, [](common::Result<Section>) {});
+    steps.emplace_back("unload-shared", unloadShared);
     Section unloadConn;
     unloadConn.set("name", kName);
-    connection->request("unload-conn", unloadConn,
-                        [this, connection, then = std::move(then)](common::Result<Section>) mutable {
-                            m_releasing = false;
-                            m_active = false;
-                            notifyStatus();
-                            if (then) {
-                                then();
-                            }
-                            for (auto& next : std::exchange(m_afterRelease, {})) {
-                                next();
-                            }
-                        });
+    steps.emplace_back("unload-conn", unloadConn);
+    for (const QByteArray& name : std::exchange(m_loadedAuthorities, {})) {
+        Section unloadAuthority;
+        unloadAuthority.set("name", name);
+        steps.emplace_back("unload-authority", unloadAuthority);
+    }
+    // Charon answers in order: after the last answer nothing of the connection is left in it.
+    auto finished = [this, connection, then = std::move(then)](common::Result<Section>) mutable {
+        m_releasing = false;
+        m_active = false;
+        notifyStatus();
+        if (then) {
+            then();
+        }
+        for (auto& next : std::exchange(m_afterRelease, {})) {
+            next();
+        }
+    };
+    auto last = std::move(steps.back());
+    steps.pop_back();
+    for (auto& [command, message] : steps) {
+        connection->request(command, message, [](common::Result<Section>) {});
+    }
+    connection->request(last.first, last.second, std::move(finished));
 }
 
 void Ikev2ProfileService::notifyStatus()

@@ -12,9 +12,18 @@
 
 namespace tanvex::extension {
 
+// A certificate authority the IKEv2 server's certificate may chain to.
+struct TrustedAuthority {
+    QByteArray pem;
+    QByteArray keyId; // SHA-1 of its subjectPublicKeyInfo
+};
+
 // The IKEv2 system VPN profile, run by strongSwan's charon through its VICI socket. The EAP
 // secret goes to charon over VICI at every start (and is unloaded at stop); it is never
-// written to a file. Status numbers use the NEVPNStatus numbering.
+// written to a file. The server must show a certificate for the profile's remote identity (a
+// host name, never a wildcard) from one of the authorities of the CA bundle: they are loaded into
+// charon with the connection, bound to it, and unloaded with it. Status numbers use the
+// NEVPNStatus numbering.
 class Ikev2ProfileService final {
 public:
     struct Observer {
@@ -46,11 +55,14 @@ private:
     void setStatus(std::int64_t status);
     void notifyStatus();
     void watchEvents();
-    // Takes the connection and its secret out of charon (also after a failure or a drop, so
+    // Takes the connection, its secret and its authorities out of charon (also after a failure or a drop, so
     // nothing stays loaded), then reports the new status and runs `then`. A start asked for
     // meanwhile waits for it.
     void release(std::function<void()> then);
-    void loadCertificates(const std::shared_ptr<vici::ViciConnection>& connection);
+    // The authorities of the CA bundle; none, and `why`, when it has none.
+    [[nodiscard]] std::vector<TrustedAuthority> readAuthorities(QString& why) const;
+    void loadAuthorities(const std::shared_ptr<vici::ViciConnection>& connection,
+                         const std::vector<TrustedAuthority>& authorities);
 
     const TunnelProfileStore& m_store;
     QString m_viciSocketPath;
@@ -58,7 +70,7 @@ private:
     Observer m_observer;
     std::int64_t m_activeStatus = 1; // while a connection is configured in charon
     bool m_active = false;
-    bool m_certificatesLoaded = false;
+    std::vector<QByteArray> m_loadedAuthorities; // their names in charon, until released
     bool m_releasing = false;
     std::vector<std::function<void()>> m_afterRelease;
     std::shared_ptr<vici::ViciConnection> m_events;

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -49,11 +48,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot prepare %s\n", qPrintable(options->runFolder));
         return 1;
     }
-    // The socket's folder must let the allowed users reach the socket.
-    const QString socketFolder = QFileInfo(options->socketPath).absolutePath();
-    QDir().mkpath(socketFolder);
-    ::chmod(QFile::encodeName(socketFolder).constData(), 0755);
-
     OpenVpnSettings settings;
     settings.program = options->openvpnProgram;
     settings.runFolder = options->runFolder;

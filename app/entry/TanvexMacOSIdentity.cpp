@@ -13,8 +13,14 @@ namespace tanvex::app::entry {
 const common::settings::SettingsKey<QString>& TanvexMacOSIdentity::ConfigAuthorizationKey()
 {
     static const auto key = common::settings::settingsKey<QString>(QStringLiteral("config_authorization_key"),
-                                                                   QStringLiteral(TANVEX_CONFIG_AUTHORIZATION_KEY));
+                                                                   configAuthorizationKeyDefault(QStringLiteral(
+                                                                       TANVEX_CONFIG_AUTHORIZATION_KEY)));
     return key;
+}
+
+QString TanvexMacOSIdentity::configAuthorizationKeyDefault(const QString& buildValue)
+{
+    return buildValue.isEmpty() ? QString::fromLatin1(BuiltInConfigAuthorizationKey) : buildValue;
 }
 
 TanvexMacOSIdentity::TanvexMacOSIdentity(std::shared_ptr<common::settings::ObservableSettings> settings)

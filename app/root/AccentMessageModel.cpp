@@ -12,6 +12,16 @@ int AccentMessageModel::placement() const
     return m_item.vPlacement == common::accent::AccentMessageItem::VerticalPlacement::Above ? 1 : 0;
 }
 
+QVariant AccentMessageModel::targetImage() const
+{
+    if (const auto* bitmap = std::get_if<common::accent::BitmapImage>(&m_item.accentInfo.imageInfo)) {
+        if (!bitmap->bitmap.isNull()) {
+            return QVariant::fromValue(bitmap->bitmap);
+        }
+    }
+    return QVariant::fromValue(nullptr);
+}
+
 QUrl AccentMessageModel::targetSource() const
 {
     if (const auto* resource = std::get_if<common::accent::ResourceImage>(&m_item.accentInfo.imageInfo)) {

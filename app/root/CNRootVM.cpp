@@ -120,6 +120,8 @@ CNRootVM::~CNRootVM()
     m_self.reset();
     // The stack's and slots' children go while the navigator they may use still exists.
     m_stack.reset();
+    m_leavingModal.reset();
+    m_currentModal.reset();
     m_modalSheet.reset();
     m_popUp.reset();
 }
@@ -200,6 +202,15 @@ void CNRootVM::closePopUp()
 void CNRootVM::closeModalSheet()
 {
     m_modalNavigation->dismiss();
+}
+
+void CNRootVM::modalSheetHidden()
+{
+    closeModalSheet();
+    if (!m_modalSheet->current().child) {
+        m_currentModal.reset();
+    }
+    m_leavingModal.reset();
 }
 
 void CNRootVM::handleAccentMessageAction(common::accent::AccentMessageAction action)
@@ -283,7 +294,16 @@ void CNRootVM::observeForQml()
         });
     });
     viewModelScope().launch([this]() -> Task<void> {
-        co_await m_modalSheet->value().asFlow().collect([this](const auto&) { Q_EMIT modalChanged(); });
+        co_await m_modalSheet->value().asFlow().collect([this](const auto& state) {
+            std::shared_ptr<QObject> next = state.child ? state.child->instance : nullptr;
+            if (!next && m_currentModal) {
+                m_leavingModal = m_currentModal; // until its sheet has slid out
+            } else if (next) {
+                m_leavingModal.reset(); // the sheet shows the new one at once
+            }
+            m_currentModal = std::move(next);
+            Q_EMIT modalChanged();
+        });
     });
     viewModelScope().launch([this]() -> Task<void> {
         co_await m_c.loadingIndicationManager->loadingInfo().asFlow().collect(

@@ -137,6 +137,10 @@ public:
     Q_INVOKABLE void closePopUp();
     // Empties the modal-sheet slot.
     Q_INVOKABLE void closeModalSheet();
+    // The sheet's hide callback: the sheet has slid out. Empties the slot and lets go of the
+    // modal that left it, which this view model keeps until then so that the sheet can go on
+    // drawing it while it slides out.
+    Q_INVOKABLE void modalSheetHidden();
     // Hands the action to the accent manager, then hides the bubble (in this view model's work).
     void handleAccentMessageAction(common::accent::AccentMessageAction action);
     Q_INVOKABLE void affiliateSupport() { handleAccentMessageAction(common::accent::AffiliateSupport{}); }
@@ -201,6 +205,9 @@ private:
     std::unique_ptr<ScreenStack> m_stack;
     std::shared_ptr<common::component::BackCallback> m_backCallback;
 
+    // The modal in the slot, and the one that left it while its sheet slides out.
+    std::shared_ptr<QObject> m_currentModal;
+    std::shared_ptr<QObject> m_leavingModal;
     QObject* m_shownPopUp = nullptr;
     qint64 m_popUpMark = 0;
     std::shared_ptr<AccentMessageModel> m_accentMessage;

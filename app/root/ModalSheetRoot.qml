@@ -18,7 +18,7 @@ Item {
     ModalSheetState {
         id: sheetState
         onHidden: {
-            root.vm.closeModalSheet()
+            root.vm.modalSheetHidden()
             if (root.requested === null) {
                 root.shownModal = null
             }

@@ -8,7 +8,8 @@
 // by-hand connects and "ratio" the median of helper / by-hand over the pairs. The helper's time
 // runs from the application's start request until it reports the tunnel connected, so it holds
 // what the helper does per connect besides the initiation: reading the secret, loading the
-// connection and the secret into charon. The by-hand connection is loaded once beforehand.
+// connection, its authorities and the secret into charon. The by-hand connection is loaded once
+// beforehand.
 
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
 #include "tests/support/tunnel_testbed/Ikev2Testbed.h"

@@ -62,6 +62,7 @@ struct Case {
     std::string config;
     bool allowed;
     std::string mentions; // part of the error when refused
+    std::string composed = {}; // when allowed and given: the whole composed profile
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -82,6 +83,9 @@ TEST_P(ClientDirectiveAllowListTest, Decides)
     const auto result = check(c.config);
     if (c.allowed) {
         ASSERT_TRUE(result) << result.error().message.toStdString();
+        if (!c.composed.empty()) {
+            EXPECT_EQ(result->toStdString(), c.composed);
+        }
         const auto again = ClientDirectiveAllowList::check(*result);
         ASSERT_TRUE(again) << "the composed profile passes: " << again.error().message.toStdString();
         EXPECT_EQ(*again, *result) << "composing the composed profile changes nothing";
@@ -250,6 +254,72 @@ INSTANTIATE_TEST_SUITE_P(
              "inline block <auth-user-pass> is not allowed"},
         Case{"UnclosedBlock", "client\n<ca>\n" + kCertificate, false, "line 2: the <ca> block is never closed"},
         Case{"StrayClose", "</ca>", false, "a closing tag that closes no open block"}),
+    [](const auto& info) { return info.param.name; });
+
+// Lines that make openvpn read a file or weaken the tunnel. What the tunnel works as well
+// without is lowered or left out of the composed profile; what a server would need to be reached
+// at all is refused with the reason.
+INSTANTIATE_TEST_SUITE_P(
+    Weakening, ClientDirectiveAllowListTest,
+    ::testing::Values(
+        Case{"InlineMarkerWithoutItsBlock", "client\nca [inline]\n", false,
+             "line 2: directive \"ca [inline]\" has no <ca> block to point at"},
+        Case{"InlineMarkerBesideAnotherBlock", "client\nca [inline]\n" + block("cert", kCertificate), false,
+             "line 2: directive \"ca [inline]\" has no <ca> block to point at"},
+        Case{"TlsCryptMarkerWithoutItsBlock", "client\n" + block("ca", kCertificate) + "tls-crypt [inline]\n", false,
+             "line 8: directive \"tls-crypt [inline]\" has no <tls-crypt> block"},
+        Case{"InlineMarkerInsideConnectionWithoutBlock", "<connection>\nremote a\nkey [inline]\n</connection>\n", false,
+             "line 3: directive \"key [inline]\" has no <key> block"},
+        Case{"InlineMarkerIsLeftOut", "client\nca [inline]\n" + block("ca", kCertificate), true, "",
+             "client\n" + block("ca", kCertificate)},
+        Case{"InlineMarkerAfterItsBlock", block("ca", kCertificate) + "ca [inline]\nverb 3\n", true, "",
+             block("ca", kCertificate) + "verb 3\n"},
+        Case{"Verb4", "verb 4\n", true, "", "verb 4\n"}, Case{"Verb0", "verb 0\n", true, "", "verb 0\n"},
+        Case{"Verb5IsLowered", "client\nverb 5\n", true, "", "client\nverb 4\n"},
+        Case{"Verb11IsLowered", "verb 11\n", true, "", "verb 4\n"},
+        Case{"VerbTooLongANumberIsLowered", "verb 99999999999999999999\n", true, "", "verb 4\n"},
+        Case{"VerbWithLeadingZeros", "verb 0009\n", true, "", "verb 4\n"},
+        Case{"VerbNotANumber", "verb 9x\n", false, "line 1: directive \"verb\" takes one number"},
+        Case{"VerbNegative", "verb -1\n", false, "directive \"verb\" takes one number"},
+        Case{"VerbWithoutLevel", "client\nverb\n", false, "line 2: directive \"verb\" takes one number"},
+        Case{"VerbTwice", "verb 3 4\n", false, "directive \"verb\" takes one number"},
+        Case{"PushPeerInfoIsLeftOut", "client\npush-peer-info\nnobind\n", true, "", "client\nnobind\n"},
+        Case{"AllowCompressionYesBecomesAsym", "allow-compression yes\ncompress lz4-v2\n", true, "",
+             "allow-compression asym\ncompress lz4-v2\n"},
+        Case{"AllowCompressionWithoutModeBecomesAsym", "allow-compression\n", true, "", "allow-compression asym\n"},
+        Case{"AllowCompressionYesInCapitals", "allow-compression YES\n", true, "", "allow-compression asym\n"},
+        Case{"AllowCompressionAsym", "allow-compression asym\n", true, "", "allow-compression asym\n"},
+        Case{"AllowCompressionNo", "allow-compression no\n", true, "", "allow-compression no\n"},
+        Case{"DataCiphersNone", "client\ndata-ciphers none\n", false,
+             "line 2: directive \"data-ciphers\" may not turn the tunnel's encryption off (none)"},
+        Case{"DataCiphersListWithNone", "data-ciphers AES-256-GCM:none:CHACHA20-POLY1305\n", false,
+             "directive \"data-ciphers\" may not turn the tunnel's encryption off"},
+        Case{"DataCiphersListWithNoneInCapitals", "data-ciphers AES-256-GCM:NONE\n", false,
+             "directive \"data-ciphers\" may not turn the tunnel's encryption off"},
+        Case{"NcpCiphersNone", "ncp-ciphers none:AES-256-GCM\n", false,
+             "directive \"ncp-ciphers\" may not turn the tunnel's encryption off"},
+        Case{"DataCiphersFallbackNone", "data-ciphers-fallback none\n", false,
+             "directive \"data-ciphers-fallback\" may not turn"},
+        Case{"CipherNone", "cipher none\n", false, "directive \"cipher\" may not turn the tunnel's encryption off"},
+        Case{"OrdinaryDataCiphers", "data-ciphers AES-256-GCM:AES-128-GCM:CHACHA20-POLY1305\n", true, "",
+             "data-ciphers AES-256-GCM:AES-128-GCM:CHACHA20-POLY1305\n"},
+        Case{"ACipherWhoseNameHoldsNone", "data-ciphers nonexistent-cipher\n", true, ""},
+        Case{"TlsCipherSecurityLevel0", "tls-cipher DEFAULT:@SECLEVEL=0\n", false,
+             "line 1: directive \"tls-cipher\" may not lower OpenSSL's security level to 0 (@SECLEVEL=0)"},
+        Case{"QuotedTlsCipherSecurityLevel0", "tls-cipher \"TLS-ECDHE-RSA-WITH-AES-128-GCM-SHA256:@seclevel=0\"\n",
+             false, "directive \"tls-cipher\" may not lower OpenSSL's security level to 0"},
+        Case{"TlsCipherSecurityLevel1", "tls-cipher DEFAULT:@SECLEVEL=1\n", true, ""},
+        Case{"OrdinaryTlsCipher", "tls-cipher TLS-ECDHE-ECDSA-WITH-AES-256-GCM-SHA384\n", true, ""},
+        Case{"TlsCertProfileInsecure", "tls-cert-profile insecure\n", false,
+             "directive \"tls-cert-profile\" may not be insecure (it lowers OpenSSL's security level to 0)"},
+        Case{"TlsCertProfilePreferred", "tls-cert-profile preferred\n", true, ""},
+        Case{"DownloadedProfileWithDebugSettings",
+             "client\nremote 198.18.0.1 1194\nverb 6\npush-peer-info\nallow-compression yes\ncompress lz4-v2\n"
+             "ca [inline]\n" +
+                 block("ca", kCertificate),
+             true, "",
+             "client\nremote 198.18.0.1 1194\nverb 4\nallow-compression asym\ncompress lz4-v2\n" +
+                 block("ca", kCertificate)}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ClientDirectiveAllowList, NulInTheMiddleIsSeen)

@@ -120,6 +120,30 @@ private:
     std::map<QLocalSocket*, QByteArray> buffers;
 };
 
+// A test authority and the SHA-1 of its subjectPublicKeyInfo; a certificate that is no authority.
+const QByteArray kAuthority = "-----BEGIN CERTIFICATE-----\n"
+                              "MIIBmDCCAT+gAwIBAgIUYWnNVOItL8F0T539AFbWMyKvY2EwCgYIKoZIzj0EAwIw\n"
+                              "GTEXMBUGA1UEAwwOVGFudmV4IFVuaXQgQ0EwIBcNMjYxMjI4MDA1MjEwWhgPMjEy\n"
+                              "NjEyMDQwMDUyMTBaMBkxFzAVBgNVBAMMDlRhbnZleCBVbml0IENBMFkwEwYHKoZI\n"
+                              "zj0CAQYIKoZIzj0DAQcDQgAE1yAJn+hBZGGvqot50ZPGiA2RrNdVP3EG1KSzFtKI\n"
+                              "OZ36Y/z6RVSjDZy79L4PNuwR2+YeWGJqJLilTys5k8mLvqNjMGEwHQYDVR0OBBYE\n"
+                              "FJS24eFhQ37Giu/95Rf2Z7l0KnGLMB8GA1UdIwQYMBaAFJS24eFhQ37Giu/95Rf2\n"
+                              "Z7l0KnGLMA8GA1UdEwEB/wQFMAMBAf8wDgYDVR0PAQH/BAQDAgIEMAoGCCqGSM49\n"
+                              "BAMCA0cAMEQCIF/lD5ieBHjeBDbKsmVwMNq+Q4kYPcDnK2P4CvcMfBSXAiAvAlME\n"
+                              "j4hCmGMOdFOWjeIhKn5Rt4ybvUd99KbvBbPwHg==\n"
+                              "-----END CERTIFICATE-----";
+const QByteArray kAuthorityKeyId = "c930f39d8f9a6f5a9b562991b252fcfd74e414aa";
+const QByteArray kLeaf = "-----BEGIN CERTIFICATE-----\n"
+                         "MIIBczCCARigAwIBAgIUd1SCXgytXxC7bc2JoY4QEfDdn5wwCgYIKoZIzj0EAwIw\n"
+                         "DzENMAsGA1UEAwwEbGVhZjAgFw0yNjEyMjgwMDUyMTBaGA8yMTI2MTIwNDAwNTIx\n"
+                         "MFowDzENMAsGA1UEAwwEbGVhZjBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABPJi\n"
+                         "ZrYQIvEH+pmwFmNWMDw8Fkkg0NPFEm8khbSkHGEYFuzlLMPmjNyf2+1UU0dGg6KM\n"
+                         "wdXBBjMoJkJf76delcWjUDBOMB0GA1UdDgQWBBTDZYnwsJjxOFkocb3rfRm99p9c\n"
+                         "szAfBgNVHSMEGDAWgBTDZYnwsJjxOFkocb3rfRm99p9cszAMBgNVHRMBAf8EAjAA\n"
+                         "MAoGCCqGSM49BAMCA0kAMEYCIQDW30da+6uPviN+iawntdvW79THOqEBNwb9KTHS\n"
+                         "1DEZaAIhAOnxONJRUKJByTF1yiUystCY6hANDxS5K8ZBL69p0Few\n"
+                         "-----END CERTIFICATE-----";
+
 ipc::VpnProfileRecord goodProfile()
 {
     ipc::VpnProfileRecord r;
@@ -133,6 +157,7 @@ class Ikev2ProfileServiceTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString viciPath = dir.filePath(QStringLiteral("charon.vici"));
+    QString bundlePath = dir.filePath(QStringLiteral("ca-bundle.crt"));
     TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
     std::unique_ptr<Ikev2ProfileService> service;
     std::vector<std::int64_t> statuses;
@@ -141,9 +166,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(store.prepare());
-        service = std::make_unique<Ikev2ProfileService>(store, viciPath, dir.filePath(QStringLiteral("no-bundle.crt")));
+        writeBundle("# the test authority, with a certificate that is none beside it\n" + kLeaf + "\n" + kAuthority +
+                    "\n");
+        service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
         service->setObserver(
             {[this](std::int64_t s) { statuses.push_back(s); }, [this](const QString& l) { logs.push_back(l); }});
+    }
+
+    void writeBundle(const QByteArray& content)
+    {
+        QFile bundle(bundlePath);
+        ASSERT_TRUE(bundle.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bundle.write(content);
     }
 
     ipc::Reply start(const QByteArray& secret)
@@ -223,14 +257,19 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(start("eap secret").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3}));
-    ASSERT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate"}));
-    const auto& shared = charon.commands[0].message;
+    ASSERT_EQ(commandNames(charon),
+              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate"}));
+    const auto* authority = charon.commands[0].message.sub("tanvex-ikev2-ca-0");
+    ASSERT_NE(authority, nullptr) << "one authority: the certificate that is none is left out";
+    EXPECT_EQ(authority->value("cacert"), kAuthority);
+    const auto& shared = charon.commands[1].message;
     EXPECT_EQ(shared.value("type"), QByteArray("EAP"));
     EXPECT_EQ(shared.value("data"), QByteArray("eap secret"));
-    const auto* conn = charon.commands[1].message.sub(Ikev2ProfileService::kConnectionName);
+    const auto* conn = charon.commands[2].message.sub(Ikev2ProfileService::kConnectionName);
     ASSERT_NE(conn, nullptr);
     ASSERT_NE(conn->sub("remote"), nullptr);
     EXPECT_EQ(conn->sub("remote")->value("id"), QByteArray("vpn.example"));
+    EXPECT_EQ(conn->sub("remote")->value("ca_id"), "keyid:#" + kAuthorityKeyId) << "bound to our authority";
     EXPECT_EQ(conn->sub("local")->value("eap_id"), QByteArray("alice"));
 
     std::optional<ipc::Reply> stopped;
@@ -238,8 +277,10 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
     EXPECT_EQ(service->status(), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
-    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
-                                                             "unload-shared", "unload-conn"}));
+    EXPECT_EQ(commandNames(charon),
+              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
+                                       "unload-shared", "unload-conn", "unload-authority"}));
+    EXPECT_EQ(charon.commands.back().message.value("name"), QByteArray("tanvex-ikev2-ca-0"));
 }
 
 TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNothingInCharon)
@@ -250,8 +291,9 @@ TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNo
     ASSERT_TRUE(start("s").ok) << "charon took the connection";
     ASSERT_TRUE(waitUntil([&] { return !logs.empty() && service->status() == 1; }));
     EXPECT_TRUE(logs[0].contains(QLatin1String("peer not responding")));
-    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
-                                                             "unload-shared", "unload-conn"}));
+    EXPECT_EQ(commandNames(charon),
+              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
+                                       "unload-shared", "unload-conn", "unload-authority"}));
 }
 
 TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheStartIsAnswered)
@@ -263,8 +305,8 @@ TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheSta
     ASSERT_FALSE(r.ok);
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("charon refused the IKEv2 connection")))
         << r.error->localizedDescription.toStdString();
-    EXPECT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-shared", "load-conn", "terminate", "unload-shared", "unload-conn"}));
+    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "terminate",
+                                                             "unload-shared", "unload-conn", "unload-authority"}));
     EXPECT_EQ(service->status(), 1);
 }
 
@@ -280,8 +322,9 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAnd
     down.section(Ikev2ProfileService::kConnectionName, sa);
     charon.emitEvent("ike-updown", down);
     ASSERT_TRUE(waitUntil([&] { return service->status() == 1; }));
-    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate",
-                                                             "unload-shared", "unload-conn"}));
+    EXPECT_EQ(commandNames(charon),
+              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
+                                       "unload-shared", "unload-conn", "unload-authority"}));
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsForIt)
@@ -295,11 +338,68 @@ TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsFo
     const auto again = start("second");
     ASSERT_TRUE(again.ok);
     ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.commands.size() == 9; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.commands.size() == 12; }));
     EXPECT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-shared", "load-conn", "initiate", "terminate", "unload-shared",
-                                       "unload-conn", "load-shared", "load-conn", "initiate"}));
-    EXPECT_EQ(charon.commands[6].message.value("data"), QByteArray("second"));
+              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
+                                       "unload-shared", "unload-conn", "unload-authority", "load-authority",
+                                       "load-shared", "load-conn", "initiate"}));
+    EXPECT_EQ(charon.commands[9].message.value("data"), QByteArray("second"));
+}
+
+TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtStart)
+{
+    FakeCharon charon(viciPath);
+    for (const char* identity : {"", "  ", "%any", "%any6", "*", "*.example", "0.0.0.0", "::"}) {
+        SCOPED_TRACE(identity);
+        auto profile = goodProfile();
+        profile.ikev2->remoteIdentifier = QString::fromLatin1(identity);
+        const auto r = service->save(profile);
+        ASSERT_FALSE(r.ok);
+        EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
+        EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("must be the server's host name")))
+            << r.error->localizedDescription.toStdString();
+    }
+    EXPECT_EQ(service->status(), 0) << "nothing was stored";
+
+    // A profile stored before identities were checked is not started either.
+    auto stored = goodProfile();
+    stored.ikev2->remoteIdentifier = QStringLiteral("%any");
+    ASSERT_TRUE(store.saveIkev2Profile(stored));
+    const auto r = start("s");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
+    EXPECT_TRUE(charon.commands.empty()) << "nothing reached charon";
+}
+
+TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingReachesCharon)
+{
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(goodProfile()).ok);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> bundle; // none: no file
+        const char* says;
+    };
+    const Case cases[] = {
+        {"NoFile", std::nullopt, "there are no certificate authorities at"},
+        {"Empty", QByteArray(), "holds no certificate authority"},
+        {"OnlyALeaf", kLeaf, "holds no certificate authority"},
+        {"NotPem", QByteArray("not a certificate\n"), "holds no certificate authority"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bundlePath);
+        if (c.bundle) {
+            writeBundle(*c.bundle);
+        }
+        const auto r = start("s");
+        ASSERT_FALSE(r.ok);
+        EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
+        EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String(c.says)))
+            << r.error->localizedDescription.toStdString();
+        EXPECT_EQ(service->status(), 1);
+    }
+    EXPECT_TRUE(charon.commands.empty());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -167,6 +169,129 @@ TEST_F(ListenerPeerCheck, AnotherUserIsRefused)
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended on signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: setuid failed, 11: connect failed, 12: not refused";
     EXPECT_EQ(listener->clientCount(), 0);
+}
+
+// Where the socket may be made: only in a folder that nobody but the helper's user can write
+// in, since whoever can write there could swap the socket for a link before its owner is set.
+// An existing folder keeps its mode.
+class SocketFolder : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
+    PacketTunnelProvider provider{store, OpenVpnSettings{}};
+
+    common::Result<void> listenIn(const QString& folder, std::optional<uid_t> owner = std::nullopt,
+                                  std::optional<gid_t> group = std::nullopt)
+    {
+        PeerPolicy policy;
+        policy.uids.insert(::geteuid());
+        listener = std::make_unique<IPCListener>(IPCListener::Settings{folder + QStringLiteral("/tunnel.sock"), policy,
+                                                                       owner, group},
+                                                 provider, store, nullptr);
+        return listener->startListener();
+    }
+
+    static mode_t modeOf(const QString& path)
+    {
+        struct stat st{};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    }
+
+    std::unique_ptr<IPCListener> listener;
+};
+
+TEST_F(SocketFolder, OnlyAFolderNobodyElseCanWriteInIsUsed)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool anotherOwner; // the folder belongs to nobody (65534): needs root
+        bool used;
+    };
+    const Case cases[] = {
+        {"Private", 0700, false, true},        {"ReadableByAll", 0755, false, true},
+        {"GroupWritable", 0775, false, false}, {"WritableByOthers", 0757, false, false},
+        {"WorldWritable", 0777, false, false}, {"StickyLikeTmp", 01777, false, false},
+        {"AnotherUsers", 0755, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherOwner && ::geteuid() != 0) {
+            continue; // only root can give a folder away
+        }
+        const QString folder = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray native = QFile::encodeName(folder);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        if (c.anotherOwner) {
+            ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+        }
+        const auto r = listenIn(folder);
+        EXPECT_EQ(modeOf(folder), c.mode) << "the folder's mode is left as it was";
+        if (c.used) {
+            ASSERT_TRUE(r) << r.error().message.toStdString();
+            EXPECT_EQ(modeOf(folder + QStringLiteral("/tunnel.sock")), 0660U);
+            continue;
+        }
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind, common::ErrorKind::InvalidArgument);
+        EXPECT_TRUE(r.error().message.contains(
+            QStringLiteral("refusing the socket's folder %1: it must belong to uid %2 (the helper's user) and be "
+                           "writable by nobody else")
+                .arg(folder)
+                .arg(::geteuid())))
+            << r.error().message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tunnel.sock"))) << "no socket was made there";
+    }
+}
+
+TEST_F(SocketFolder, AMissingFolderIsMadeReachableByAllAndWritableByTheHelperOnly)
+{
+    const QString folder = dir.filePath(QStringLiteral("run/helper"));
+    const mode_t previous = ::umask(077); // as in the helper
+    const auto r = listenIn(folder);
+    ::umask(previous);
+    ASSERT_TRUE(r) << r.error().message.toStdString();
+    EXPECT_EQ(modeOf(folder), 0755U);
+    EXPECT_EQ(modeOf(folder + QStringLiteral("/tunnel.sock")), 0660U);
+}
+
+TEST_F(SocketFolder, ALinkIsNoFolder)
+{
+    const QString real = dir.filePath(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const auto r = listenIn(link);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().message.contains(QLatin1String("it must be a folder, not a link")))
+        << r.error().message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("/tunnel.sock")));
+}
+
+TEST_F(SocketFolder, TheSocketIsHandedToTheAllowedUserAndGroupWithItsMode)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can hand the socket to another user";
+    }
+    const QString folder = dir.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A file where the socket goes, as a stale socket would be, is replaced, not handed over.
+    const QString bait = dir.filePath(QStringLiteral("bait"));
+    QFile baitFile(bait);
+    ASSERT_TRUE(baitFile.open(QIODevice::WriteOnly));
+    baitFile.close();
+    ASSERT_TRUE(QFile::link(bait, folder + QStringLiteral("/tunnel.sock")));
+    ASSERT_TRUE(listenIn(folder, uid_t(65534), gid_t(65534)));
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder + QStringLiteral("/tunnel.sock")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_uid, 65534U);
+    EXPECT_EQ(st.st_gid, 65534U);
+    EXPECT_EQ(st.st_mode & 07777, 0660U);
+    ASSERT_EQ(::lstat(QFile::encodeName(bait).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0U) << "the file behind the link keeps its owner";
 }
 
 } // namespace

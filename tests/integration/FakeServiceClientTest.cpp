@@ -9,6 +9,7 @@
 #include "common/core/cache/settings/WWKeys.h"
 #include "common/core/network/NetworkClients.h"
 #include "common/core/network/domains/DomainsManagerImpl.h"
+#include "common/core/network/metrics/MetricInterceptor.h"
 #include "common/core/network/metrics/tests/FakeAnalyticsEventSender.h"
 #include "common/core/network/mtls/MTLSHttpClientProviderImpl.h"
 #include "common/core/remote_config/loader/ConfigLoaderImpl.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/prctl.h>
 
 namespace tanvex::common {
@@ -116,6 +118,31 @@ QString decodedData(const QJsonObject& request)
     const QUrlQuery q(request.value(QStringLiteral("query")).toString());
     return QString::fromUtf8(
         QByteArray::fromBase64(q.queryItemValue(QStringLiteral("data"), QUrl::FullyDecoded).toLatin1()));
+}
+
+// The four clients as the network module makes them, without the module's other objects (no
+// connectivity reporting): plain and through `provider`, the unqualified and "mtls" ones with a
+// metric hook of their own.
+struct Clients {
+    std::shared_ptr<network::HttpClient> noAnalyticsClient;
+    std::shared_ptr<network::HttpClient> noAnalyticsMtlsClient;
+    std::shared_ptr<network::HttpClient> client;
+    std::shared_ptr<network::HttpClient> mtls;
+};
+
+Clients makeClients(network::MTLSHttpClientProvider& provider,
+                    const std::function<std::shared_ptr<network::MetricInterceptor>()>& newMetricInterceptor)
+{
+    const auto common = [](network::HttpClientConfig& config) { network::setup(config, {}); };
+    const auto plain = [&common] {
+        network::HttpClientConfig config;
+        common(config);
+        return std::make_shared<network::HttpClient>(std::move(config));
+    };
+    Clients clients{plain(), provider.get(common), plain(), provider.get(common)};
+    clients.client->addSendInterceptor(newMetricInterceptor());
+    clients.mtls->addSendInterceptor(newMetricInterceptor());
+    return clients;
 }
 
 class FakeServiceClientTest : public ::testing::Test {
@@ -194,7 +221,7 @@ TEST_F(FakeServiceClientTest, FirstStartRegistersLoadsTheConfigurationAndStoresT
         [](const QString&) {});
     network::MTLSHttpClientProviderImpl provider(native);
     auto sender = std::make_shared<network::testing::FakeAnalyticsEventSender>();
-    const network::NetworkClients clients = network::createNetworkClients(provider, {}, [&] {
+    const Clients clients = makeClients(provider, [&] {
         return std::make_shared<network::MetricInterceptor>([sender] { return sender; }, identity);
     });
 

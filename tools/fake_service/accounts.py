@@ -257,9 +257,10 @@ class AccountStore:
     def account_reply(self, account):
         subscription = {"ok": True, "endAt": account["subscription_end"],
                         "endAtUtc": _utc_text(account["subscription_end"]), "createdAt": account.get("created_at", 0)}
-        user = {"email": account["email"], "phone": account["phone"], "aToken": account["token"]}
-        if account["temp_password"]:
-            user["tempPwd"] = account["password"]
+        # The user's password goes with every reply ("tempPwd"), whether the service made it up
+        # (automatic registration) or the user chose it: the account screen shows it.
+        user = {"email": account["email"], "phone": account["phone"], "aToken": account["token"],
+                "tempPwd": account["password"]}
         return {
             "error_code": 0,
             "token": account["token"],

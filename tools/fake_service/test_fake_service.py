@@ -289,9 +289,12 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual([(d["aToken"], d["logout_status"]) for d in reply["devices"]],
                          [("dev-a", False), ("dev-b", False)])
 
+        self.assertEqual(reply["user"]["tempPwd"], "p&ss=word")
+
         _, reply = self.client.json(auth_url(base, "getUser", [("token", token), ("aToken", "dev-b")],
                                              [("sync", "true")]))
         self.assertEqual(reply["token"], token)
+        self.assertEqual(reply["user"]["tempPwd"], "p&ss=word")
 
         _, records = self.client.control("/requests?path=/rest/auth_v2/auth")
         self.assertEqual(records[0]["data"], [list(p) for p in sign_in])

@@ -6,6 +6,7 @@
 #include "common/core/network/NetworkClients.h"
 #include "common/core/network/http/HttpClient.h"
 #include "common/core/network/http/HttpRequest.h"
+#include "common/core/network/metrics/MetricInterceptor.h"
 #include "common/core/tracking/install/InstallTracker.h"
 #include "common/core/utils/StartUpTaskManager.h"
 #include "common/features/account/AccountRepository.h"

@@ -75,6 +75,17 @@ TEST_F(BundleTest, TheVersionAndTheEnvironmentComeFromTheBundle)
     EXPECT_EQ(identity.environment(), Environment::Prod);
 }
 
+TEST(ConfigurationKeyDefault, IsTheBuiltInKeyUnlessTheBuildGivesAnother)
+{
+    EXPECT_EQ(TanvexMacOSIdentity::configAuthorizationKeyDefault({}),
+              QStringLiteral("c41f9e27b08d6a35e19c7f02da84b6e3"));
+    EXPECT_EQ(TanvexMacOSIdentity::configAuthorizationKeyDefault(QStringLiteral("0123456789abcdef0123456789abcdef")),
+              QStringLiteral("0123456789abcdef0123456789abcdef"));
+    // The setting's default is never empty, so the configuration's GET never carries an empty
+    // Authorization header.
+    EXPECT_FALSE(TanvexMacOSIdentity::ConfigAuthorizationKey().defaultValue().value_or(QString()).isEmpty());
+}
+
 TEST_F(BundleTest, TheConfigurationKeyIsASettingWithTheBuildsDefault)
 {
     EXPECT_EQ(identity.configAuthorizationKey(), TanvexMacOSIdentity::ConfigAuthorizationKey().defaultValue());

@@ -1,13 +1,16 @@
 // The root UI offscreen over the app's registry, as the program's host draws it: no input reaches
 // the screens under a pop-up, the side menu's drawer opens only when its view model says so and
 // a tap beside it closes it and tells the view model, and a drag never opens it.
+#include "app/navigation/modal/ModalVMArgs.h"
 #include "app/navigation/popup/PopUpArgs.h"
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/screen/args/ScreenArgs.h"
 #include "app/root/CNRootUIProvider.h"
 #include "app/root/CNRootVM.h"
+#include "app/root/ChildUIProvider.h"
 #include "app/ui/menu/viewmodels/MenuVM.h"
 #include "common/core/coroutines/Clock.h"
+#include "common/presentation/accent/AccentManager.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/icons/FlagImageProvider.h"
 #include "common/presentation/icons/VectorIconProvider.h"
@@ -17,7 +20,10 @@
 #include "common/presentation/testing/QmlTestScene.h"
 #include "tests/support/registry_testbed/RegistryTestbed.h"
 
+#include <QFile>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,6 +33,38 @@ namespace {
 
 using common::coroutines::ScopedVirtualClock;
 using namespace navigation;
+
+// A modal of the sheet slot; the family has no members of its own, so the tests bring one.
+class TestModal final : public ModalVMArgs {
+public:
+    explicit TestModal(int id) : m_id(id) {}
+    [[nodiscard]] bool equals(const ModalVMArgs& other) const override
+    {
+        const auto* o = dynamic_cast<const TestModal*>(&other);
+        return o && o->m_id == m_id;
+    }
+    [[nodiscard]] std::int32_t hashCode() const override { return m_id; }
+    [[nodiscard]] QString toString() const override { return QStringLiteral("TestModal(%1)").arg(m_id); }
+    [[nodiscard]] QString serialName() const override { return QStringLiteral("TestModal"); }
+
+private:
+    int m_id;
+};
+
+// Draws every modal as a red card 240 high; nothing else.
+class RedSheetProvider final : public ChildUIProvider {
+public:
+    explicit RedSheetProvider(QString source) : m_source(std::move(source)) {}
+    [[nodiscard]] ChildContent modalContent(QObject* vm) const override
+    {
+        return ChildContent::of(m_source, QVariant::fromValue(vm));
+    }
+    [[nodiscard]] ChildContent popUpContent(QObject*) const override { return {}; }
+    [[nodiscard]] ChildContent stackContent(QObject*) const override { return {}; }
+
+private:
+    QString m_source;
+};
 
 class RootUITest : public ::testing::Test {
 protected:
@@ -50,6 +88,7 @@ protected:
     }
     ~RootUITest() override
     {
+        sheetHost.reset();
         content.reset();
         scene.processEvents();
         lifecycle->onDestroy();
@@ -67,6 +106,35 @@ protected:
         }
         (void)scene.grab();
     }
+    // A second modal-sheet host over the root, for the root view model's slot, that draws its
+    // modals with RedSheetProvider.
+    QQuickItem* redSheetRoot()
+    {
+        EXPECT_TRUE(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("RedSheet.qml"));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("import QtQuick\nRectangle { property var vm; implicitHeight: 240; color: \"#E02020\" }\n");
+        out.close();
+        sheetProvider = std::make_unique<RedSheetProvider>(QUrl::fromLocalFile(file).toString());
+        QQmlComponent component(&scene.engine());
+        component.setData("import QtQuick\nimport Tanvex.App.Root\nModalSheetRoot { z: 100 }", QUrl());
+        QObject* made = component.createWithInitialProperties(
+            {{QStringLiteral("vm"), QVariant::fromValue<QObject*>(vm)},
+             {QStringLiteral("childUIProvider"), QVariant::fromValue<QObject*>(sheetProvider.get())}});
+        EXPECT_NE(made, nullptr) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(made);
+        item->setParentItem(scene.root());
+        item->setSize(QSizeF(400, 800));
+        sheetHost.reset(item);
+        settle(100);
+        return item;
+    }
+    [[nodiscard]] QObject* shownModal() const { return sheetHost->property("shownModal").value<QObject*>(); }
+    [[nodiscard]] bool sheetDrawn() const
+    {
+        return sheetHost->findChild<QQuickItem*>(QStringLiteral("modalSheet"))->isVisible();
+    }
     [[nodiscard]] std::size_t screens() const { return vm->stack().current().items.size(); }
     QQuickItem* drawer() const { return scene.find(QStringLiteral("menuDrawer")); }
 
@@ -81,6 +149,9 @@ protected:
     CNRootVM* vm = nullptr;
     ui::menu::MenuVM* menu = nullptr;
     std::shared_ptr<common::images::ImageLoader> previousLoader;
+    QTemporaryDir folder;
+    std::unique_ptr<RedSheetProvider> sheetProvider;
+    std::unique_ptr<QQuickItem> sheetHost;
 };
 
 TEST_F(RootUITest, AScreenUnderAPopUpTakesNoInput)
@@ -133,6 +204,111 @@ TEST_F(RootUITest, ADragFromTheEdgeNeverOpensTheDrawer)
     settle(500);
     EXPECT_FALSE(menu->isDrawerOpen());
     EXPECT_FALSE(drawer()->isVisible());
+}
+
+TEST_F(RootUITest, DraggingTheOpenDrawerShutClosesItAndSaysSo)
+{
+    ASSERT_NE(menu, nullptr);
+    menu->openMenu();
+    settle(500);
+    ASSERT_TRUE(drawer()->isVisible());
+    // On the panel, over the free gap between the options and the contact section.
+    QQuickItem* root = scene.find(QStringLiteral("cnRootUI"));
+    scene.press(root, QPointF(300, 450));
+    for (int x = 280; x >= 0; x -= 20) {
+        scene.move(root, QPointF(x, 450));
+        settle(20);
+    }
+    scene.release(root, QPointF(0, 450));
+    settle(600);
+    EXPECT_FALSE(menu->isDrawerOpen());
+    EXPECT_FALSE(drawer()->isVisible());
+}
+
+TEST_F(RootUITest, TheModalSheetKeepsItsContentWhileItSlidesOutAndSwitchesToAReplacementAtOnce)
+{
+    redSheetRoot();
+    const QColor red(0xE0, 0x20, 0x20);
+    EXPECT_FALSE(sheetDrawn()) << "no modal: nothing drawn";
+
+    vm->navigator()->showModal(std::make_shared<const TestModal>(1));
+    settle(600);
+    QObject* first = vm->modalObject();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(shownModal(), first);
+    EXPECT_TRUE(sheetDrawn());
+    EXPECT_EQ(scene.grab().pixelColor(200, 700), red);
+
+    // Another modal in its place: the sheet shows it at once.
+    vm->navigator()->showModal(std::make_shared<const TestModal>(2));
+    scene.processEvents();
+    QObject* second = vm->modalObject();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(shownModal(), second);
+    settle(600);
+    EXPECT_EQ(scene.grab().pixelColor(200, 700), red);
+
+    // Dismissed by the view model: the sheet slides out with its content, then lets it go.
+    vm->closeModalSheet();
+    settle(50);
+    EXPECT_EQ(vm->modalObject(), nullptr);
+    EXPECT_EQ(shownModal(), second);
+    EXPECT_TRUE(sheetDrawn());
+    settle(1000);
+    EXPECT_EQ(shownModal(), nullptr);
+    EXPECT_FALSE(sheetDrawn());
+    EXPECT_NE(scene.grab().pixelColor(200, 700), red);
+}
+
+TEST_F(RootUITest, AModalDismissedWhileItSlidesInHidesAndATapAboveTheSheetEmptiesTheSlot)
+{
+    redSheetRoot();
+    vm->navigator()->showModal(std::make_shared<const TestModal>(1));
+    settle(50); // still sliding in
+    QObject* modal = vm->modalObject();
+    ASSERT_NE(modal, nullptr);
+    vm->closeModalSheet();
+    settle(50);
+    EXPECT_EQ(shownModal(), modal) << "kept while the sheet leaves";
+    settle(1000);
+    EXPECT_EQ(shownModal(), nullptr);
+    EXPECT_FALSE(sheetDrawn());
+
+    vm->navigator()->showModal(std::make_shared<const TestModal>(3));
+    settle(600);
+    ASSERT_TRUE(sheetDrawn());
+    scene.click(sheetHost->findChild<QQuickItem*>(QStringLiteral("modalCloseArea")), QPointF(200, 100));
+    settle(1000);
+    EXPECT_EQ(vm->modalObject(), nullptr) << "the user's close empties the slot";
+    EXPECT_EQ(shownModal(), nullptr);
+    EXPECT_FALSE(sheetDrawn());
+}
+
+TEST_F(RootUITest, AnAccentMessageDrawsItsTargetAgainAboveTheBackdrop)
+{
+    // A snapshot as the share screen's replier takes it: window pixels, the picture of the button.
+    QImage snapshot(60, 40, QImage::Format_ARGB32_Premultiplied);
+    snapshot.fill(QColor(0xE0, 0x20, 0x20));
+    common::accent::AccentMessageItem item;
+    item.accentInfo = common::accent::AccentInfo{QPointF(100, 200), common::accent::BitmapImage{snapshot}, false};
+    bed.get<common::accent::AccentManager>()->showMessage(item);
+    settle(500);
+    const QImage image = scene.grab();
+    scene.save(image, QStringLiteral("root_accent_message.png"));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(0x10, 0x10, 0x10)) << "the backdrop hides the screen";
+    // The target at its own place and size, over the backdrop, with the tail under it.
+    EXPECT_EQ(image.pixelColor(101, 201), QColor(0xE0, 0x20, 0x20));
+    EXPECT_EQ(image.pixelColor(130, 220), QColor(0xE0, 0x20, 0x20));
+    EXPECT_EQ(image.pixelColor(158, 238), QColor(0xE0, 0x20, 0x20));
+    EXPECT_EQ(image.pixelColor(99, 220), QColor(0x10, 0x10, 0x10));
+    EXPECT_EQ(image.pixelColor(130, 243), QColor(0x10, 0x10, 0x10));
+
+    // A tap on the target closes the message.
+    scene.click(scene.find(QStringLiteral("accentTarget")));
+    settle(500);
+    EXPECT_FALSE(bed.get<common::accent::AccentManager>()->message().value().has_value());
+    EXPECT_NE(scene.grab().pixelColor(5, 5), QColor(0x10, 0x10, 0x10));
 }
 
 } // namespace

@@ -11,8 +11,9 @@ Item {
     required property size targetSize
     property int placement: AccentPlacement.Below
     property bool outSideDismissable: true
-    // What the target looks like: a picture (a snapshot or a resource), drawn to fit, or an item
-    // drawn in its place (a vector icon).
+    // What the target looks like: a snapshot (`targetImage`, a QImage) or a resource picture
+    // (`targetSource`), drawn to fit, or an item drawn in its place (a vector icon).
+    property var targetImage: null
     property url targetSource
     property Component targetDelegate: null
     // The bubble's content (AffiliateInstructions for that type).
@@ -66,7 +67,13 @@ Item {
             height: root.targetSize.height
             Loader {
                 anchors.fill: parent
-                sourceComponent: root.targetDelegate ? root.targetDelegate : picture
+                sourceComponent: root.targetDelegate ? root.targetDelegate : root.targetImage ? snapshot : picture
+            }
+            Component {
+                id: snapshot
+                AccentImage {
+                    image: root.targetImage
+                }
             }
             Component {
                 id: picture

@@ -4,7 +4,8 @@ import Tanvex.App.Theme.Accent
 
 // Draws the current accent message over everything; a change of item cross-fades in 300 ms.
 // `item` is none or an object with targetTopLeft, targetSize, placement, outSideDismissable,
-// targetSource and the callbacks imageAction and onOutsideClick; hide() asks the owner to clear it.
+// targetImage or targetSource and the callbacks imageAction and onOutsideClick; hide() asks the
+// owner to clear it.
 Item {
     id: root
     property var item: null
@@ -19,6 +20,7 @@ Item {
             if (!a || !b) return false
             return a.targetTopLeft === b.targetTopLeft && a.targetSize === b.targetSize && a.placement === b.placement
                 && a.outSideDismissable === b.outSideDismissable && a.targetSource === b.targetSource
+                && a.targetImage === b.targetImage
                 && a.type === b.type
         }
     }
@@ -47,6 +49,7 @@ Item {
                     targetSize: modelData.targetSize
                     placement: modelData.placement
                     outSideDismissable: modelData.outSideDismissable
+                    targetImage: modelData.targetImage || null
                     targetSource: modelData.targetSource || ""
                     onImageAction: if (modelData.imageAction) modelData.imageAction()
                     onOutsideClick: if (modelData.onOutsideClick) modelData.onOutsideClick()

@@ -33,6 +33,14 @@ Column {
             width: root.width
             height: field.height + 12
 
+            // The completions' anchor: the field with its 16 dp side padding (as wide as the
+            // slot), so that the list, which keeps the same padding, lines up with the field.
+            Item {
+                objectName: "authInputAnchor"
+                width: slot.width
+                height: field.height
+                PopOverScope.popoverAnchor: slot.isEmail
+            }
             AuthInput {
                 id: field
                 objectName: "authInput_" + slot.item.id
@@ -41,7 +49,6 @@ Column {
                 item: slot.item
                 valueState: root.fields[slot.item.id] !== undefined ? root.fields[slot.item.id] : null
                 imeAction: slot.last ? Qt.EnterKeyGo : Qt.EnterKeyNext
-                PopOverScope.popoverAnchor: slot.isEmail
                 onFocusedChanged: if (slot.isEmail) root.emailFocusChanged(focused)
                 onImeTriggered: {
                     if (slot.last)

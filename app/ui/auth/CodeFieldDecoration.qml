@@ -9,6 +9,17 @@ Row {
     id: root
 
     property string text
+    // The text's characters (code points: a character beyond the BMP is one, not two halves).
+    readonly property var characters: {
+        const out = []
+        for (let i = 0; i < text.length; ++i) {
+            const unit = text.charCodeAt(i)
+            const pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.length
+                         && text.charCodeAt(i + 1) >= 0xDC00 && text.charCodeAt(i + 1) <= 0xDFFF
+            out.push(pair ? text.substr(i++, 2) : text.charAt(i))
+        }
+        return out
+    }
 
     objectName: "codeFieldCells"
 
@@ -17,7 +28,7 @@ Row {
         Item {
             id: cell
             required property int index
-            readonly property string character: index < root.text.length ? root.text.charAt(index) : ""
+            readonly property string character: index < root.characters.length ? root.characters[index] : ""
             width: 17 + 6
             height: 24
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Tanvex.Presentation.Animation
 import Tanvex.Presentation.Theme
+import Tanvex.Presentation.Uikit
 import Tanvex.Ui.Auth
 
 // The 52 dp box of a field: bg2 with corners of 0.2 x its height and a border that springs
@@ -30,7 +31,8 @@ Rectangle {
     radius: 0.2 * height
     color: AppColors.bg2
     border.color: shownBorderColor
-    border.width: shownBorderWidth
+    // At least one device pixel, so that the idle 0.75 dp outline shows at one pixel per dp.
+    border.width: Density.hairline(shownBorderWidth)
 
     SpringColor {
         id: borderSpring
@@ -73,7 +75,8 @@ Rectangle {
             opacity: root.bodyReplacement === null ? 1 : 0
             valueText: root.valueText
             placeHolder: root.placeHolder
-            trailingIcon: root.trailingIcon
+            // Not drawn under a body replacement, so it takes no clicks there either.
+            trailingIcon: root.bodyReplacement === null ? root.trailingIcon : null
             innerTextInput: root.innerTextInput
             textSize: root.textSize
         }

@@ -88,12 +88,13 @@ Item {
                 Item {
                     id: divider
                     width: column.width
-                    height: 8 + 0.5 + 8
+                    height: 8 + line.height + 8
                     Rectangle {
+                        id: line
                         objectName: "menuDivider"
                         y: 8
                         width: parent.width
-                        height: 0.5
+                        height: Density.hairline(0.5)
                         color: AppColors.bg3
                     }
                 }

@@ -30,9 +30,12 @@ FocusScope {
         color: AppColors.bg1
     }
     DataImage {
+        id: map
         objectName: "tvMap"
+        // Height over width of the picture (before it has loaded: the built-in map's 240 / 400).
+        readonly property real aspect: pictureSize.width > 0 ? pictureSize.height / pictureSize.width : 0.6
         width: root.width
-        height: Math.round(root.width * 0.6)
+        height: Math.round(root.width * aspect)
         anchors.verticalCenter: parent.verticalCenter
         contentScale: DataImage.FillWidth
         imageData: Images.resource("bg_main", "common_xpl")

@@ -10,9 +10,10 @@ Rectangle {
 
     DataImage {
         objectName: "mapBackground"
+        // Height over width of the picture (before it has loaded: the built-in map's 240 / 400).
+        readonly property real aspect: pictureSize.width > 0 ? pictureSize.height / pictureSize.width : 0.6
         width: root.width
-        // The picture is 400 x 240.
-        height: Math.round(root.width * 0.6)
+        height: Math.round(root.width * aspect)
         y: Math.round(Math.max(0, root.height - height) / 3)
         contentScale: DataImage.FillWidth
         imageData: Images.resource("bg_main", "common_xpl")

@@ -54,6 +54,7 @@ AppItemOptionBackground {
         clickEnabled: !root.expanded
         showFeedback: !root.expanded
         color: AppColors.white
+        cornerRadii: root.cornerRadii
         onClicked: root.expanded = true
 
         Item {

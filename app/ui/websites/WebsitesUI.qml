@@ -40,13 +40,33 @@ AppVerticalLayout {
                 sites: root.uiState.websites
             }
             header: Column {
+                id: head
                 width: ListView.view ? ListView.view.width : 0
 
-                AddNewWebsite {
-                    objectName: "addNewWebsite"
+                // The add field is the list's first item: it is made while any of it is in the
+                // list's view and dropped, with what it holds (open, the typed text), once it is
+                // scrolled away. Its place keeps the last height it had.
+                Item {
+                    id: addPlace
+                    readonly property bool inView: head.y + height > list.contentY
+                                                   && head.y < list.contentY + list.height
+                    property real lastHeight: 56
                     width: parent.width
-                    siteAdded: root.vm ? root.vm.siteAdded : null
-                    onAdd: (url) => root.vm.add(url)
+                    height: addField.item ? addField.item.implicitHeight : lastHeight
+
+                    Loader {
+                        id: addField
+                        width: parent.width
+                        active: addPlace.inView
+                        sourceComponent: AddNewWebsite {
+                            objectName: "addNewWebsite"
+                            width: addField.width
+                            siteAdded: root.vm ? root.vm.siteAdded : null
+                            onAdd: (url) => root.vm.add(url)
+                            onImplicitHeightChanged: addPlace.lastHeight = implicitHeight
+                            Component.onCompleted: addPlace.lastHeight = implicitHeight
+                        }
+                    }
                 }
                 SectionHeader {
                     objectName: "websitesSectionHeader"

@@ -51,6 +51,8 @@ Item {
         id: internal
         // The label rows of the cells, by index.
         property var contents: []
+        readonly property var noTab: ({ selected: false, enabled: false, tint: AppColors.text2, text: "",
+                                         image: null, imageSize: 0 })
     }
 
     implicitHeight: 42
@@ -76,19 +78,20 @@ Item {
 
     Repeater {
         id: cells
-        // Each cell sees its tab and the row.
-        model: root.tabs.map(tab => ({ tab: tab, row: root }))
+        // By count, so that a cell stays while its tab changes and its springs run from where
+        // they are.
+        model: root.count
 
         Item {
             id: cell
-            required property var modelData
             required property int index
-            readonly property var tab: modelData.tab
+            // A cell that outlives a shorter list until the repeater drops it draws no tab.
+            readonly property var tab: index < root.count ? root.tabs[index] : internal.noTab
             readonly property bool selected: tab.selected
-            Component.onCompleted: modelData.row.registerContent(index, contentRow)
+            Component.onCompleted: root.registerContent(index, contentRow)
             objectName: "tab" + index
-            x: index * modelData.row.cellWidth
-            width: modelData.row.cellWidth
+            x: index * root.cellWidth
+            width: root.cellWidth
             height: 42
 
             SpringNumber {
@@ -103,7 +106,7 @@ Item {
             }
             AppClickable {
                 anchors.fill: parent
-                onClicked: cell.modelData.row.clicked(cell.tab)
+                onClicked: root.clicked(cell.tab)
 
                 Row {
                     id: contentRow

@@ -1,9 +1,14 @@
 // Where the flags' gradients lie and where their freely drawn outlines stay, checked against the
 // numbers their descriptions give.
 #include "common/flags/CountryFlagVector.h"
+#include "common/flags/image/FlagRenderer.h"
 #include "common/flags/image/PathBox.h"
 
+#include <QPainterPath>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tanvex::common::flags;
 
@@ -106,13 +111,29 @@ TEST(FlagGradientTest, StatedSpansAgreeWithTheBoxRule)
     const struct {
         const char* code;
         int layer;
-    } departures[] = {{"AS", 5}, {"CH", 2}, {"CN", 3}, {"GS", 19}, {"AO", 5}, {"BB", 6}, {"GU", 10},
+    } departures[] = {{"AS", 5},
+                      {"CH", 2},
+                      {"CN", 3},
+                      {"GS", 19},
+                      {"AO", 5},
+                      {"BB", 6},
+                      {"GU", 10},
                       // Spans the descriptions of IQ to ZW set apart from the layer's own box: a band's
                       // gradient over part of it (KN), lines beyond the shapes (TM, TW, YT), a diagonal
                       // (PM) and an upward one (ZM), the mirrored corner bars whose control points the
                       // description lets differ (KR), and the boxes of outlines drawn freely (UG, VI, ZM).
-                      {"KN", 4}, {"KR", 4}, {"PM", 7}, {"TM", 19}, {"TM", 20}, {"TW", 2}, {"UG", 9}, {"VI", 8},
-                      {"YT", 8}, {"YT", 10}, {"ZM", 2}, {"ZM", 3}};
+                      {"KN", 4},
+                      {"KR", 4},
+                      {"PM", 7},
+                      {"TM", 19},
+                      {"TM", 20},
+                      {"TW", 2},
+                      {"UG", 9},
+                      {"VI", 8},
+                      {"YT", 8},
+                      {"YT", 10},
+                      {"ZM", 2},
+                      {"ZM", 3}};
     int checked = 0;
     for (QLatin1StringView code : countryFlagCodes()) {
         const FlagImage* image = countryFlagVector(code);
@@ -195,6 +216,47 @@ TEST_P(FreeOutlineTest, StaysInsideItsStatedBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, FreeOutlineTest, ::testing::ValuesIn(FreeOutlines));
+
+// Free outlines whose descriptions also state how far the outline itself reaches (where its
+// curves turn, not their control points) and how many cubic curves it has.
+struct ReachCase {
+    const char* code;
+    int layer;
+    PathBox reach;
+    int curves;
+};
+void PrintTo(const ReachCase& c, std::ostream* os)
+{
+    *os << c.code << " layer " << c.layer;
+}
+
+const ReachCase Reaches[] = {
+    // The white rim: x 6.29..15.00, y 1.26..9.00, 26 curves; the blue band: x 6.72 at the left,
+    // 14.50 at the right, y 1.80 at the top and 8.50 at the bottom, 21 curves.
+    {"GP", 7, {6.29f, 1.26f, 15.00f, 9.00f}, 26},
+    {"GP", 8, {6.72f, 1.80f, 14.50f, 8.50f}, 21},
+};
+
+class FlagReachTest : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(FlagReachTest, ReachesAsFarAsItsDescriptionSays)
+{
+    const FlagLayer& layer = layerOf(GetParam().code, GetParam().layer);
+    // The tight bounds of the curves, to the description's two decimals.
+    const QRectF reach = toPainterPath(layer.path).boundingRect();
+    const PathBox& stated = GetParam().reach;
+    constexpr double Precision = 0.006;
+    EXPECT_NEAR(reach.left(), stated.left, Precision);
+    EXPECT_NEAR(reach.top(), stated.top, Precision);
+    EXPECT_NEAR(reach.right(), stated.right, Precision);
+    EXPECT_NEAR(reach.bottom(), stated.bottom, Precision);
+    const auto curves = std::count_if(layer.path.begin(), layer.path.end(), [](const PathNode& node) {
+        return node.command == PathCommand::CurveTo || node.command == PathCommand::RelativeCurveTo;
+    });
+    EXPECT_EQ(curves, GetParam().curves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, FlagReachTest, ::testing::ValuesIn(Reaches));
 
 struct SubpathCase {
     const char* code;

@@ -10,7 +10,8 @@ import Tanvex.Presentation.Uikit
 //   AppClickable { width: 200; height: 52; onClicked: vm.connect()
 //       Text { anchors.centerIn: parent; text: "Connect" } }
 // `clickEnabled` false ignores presses (hover still shows); `showFeedback` false never changes
-// the look; `cornerRadius` rounds the colour's corners like the element's own. Presses, releases, cancels and hovers go to `interactionSource`. Pointer handlers of
+// the look; `cornerRadius` (or `cornerRadii`, one per corner) rounds the colour's corners like the
+// element's own. Presses, releases, cancels and hovers go to `interactionSource`. Pointer handlers of
 // the content come first; what they leave reaches this element.
 Item {
     id: root
@@ -20,6 +21,10 @@ Item {
     property InteractionSource interactionSource: InteractionSource {}
     property bool showFeedback: true
     property real cornerRadius: 0
+    // The colour's own radius for each corner, [top left, top right, bottom right, bottom left],
+    // for an element whose corners differ (the first or last row of a group); empty: cornerRadius
+    // on all four.
+    property var cornerRadii: []
     default property alias content: holder.data
     readonly property real level: feedback.value
     readonly property bool colorSpecified: color !== undefined && color !== null
@@ -127,7 +132,18 @@ Item {
             objectName: "appClickableOverlay"
             anchors.fill: parent
             radius: root.cornerRadius
-            visible: root.colorSpecified
+            visible: root.colorSpecified && root.cornerRadii.length !== 4
+            color: root.colorSpecified ? root.color : "transparent"
+            opacity: feedback.value
+        }
+        RoundedRect {
+            objectName: "appClickableShapedOverlay"
+            anchors.fill: parent
+            visible: root.colorSpecified && root.cornerRadii.length === 4
+            topLeftRadius: visible ? root.cornerRadii[0] : 0
+            topRightRadius: visible ? root.cornerRadii[1] : 0
+            bottomRightRadius: visible ? root.cornerRadii[2] : 0
+            bottomLeftRadius: visible ? root.cornerRadii[3] : 0
             color: root.colorSpecified ? root.color : "transparent"
             opacity: feedback.value
         }

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
+
 namespace tanvex::common::uikit {
 
 // The program paints frosted-glass areas as plain tints: blur stays off.
@@ -54,6 +56,9 @@ public:
     // dp in device pixels, and the sp size that has this dp size.
     Q_INVOKABLE double px(double dp) const { return dp * density(); }
     Q_INVOKABLE double sp(double dp) const { return dp / fontScale(); }
+    // The thickness of a line of `dp`, at least one device pixel so that a hairline still shows
+    // on a screen of one pixel per dp.
+    Q_INVOKABLE double hairline(double dp) const { return std::max(dp, 1.0 / density()); }
 
 Q_SIGNALS:
     void changed();

@@ -111,6 +111,9 @@ void Ikev2Testbed::start()
     ASSERT_NO_FATAL_FAILURE(startCharon("responder", m_serverNs, m_responder));
     ASSERT_NO_FATAL_FAILURE(loadResponder());
     ASSERT_NO_FATAL_FAILURE(startCharon("client", m_clientNs, m_clientCharon));
+    if (m_options.otherAuthority) {
+        ASSERT_NO_FATAL_FAILURE(trustOtherAuthority());
+    }
     if (!m_options.helperPath.isEmpty()) {
         ASSERT_NO_FATAL_FAILURE(startHelper());
     }
@@ -182,10 +185,18 @@ void Ikev2Testbed::makePki()
                                                                  "subjectAltName=DNS:%1\n")
                                                       .arg(name)
                                                       .toUtf8()));
-    ASSERT_TRUE(
-        ok(run(openssl, {"x509", "-req", "-in", path("pki/server.csr"), "-CA", path("pki/ca.crt"), "-CAkey",
-                         path("pki/ca.key"), "-CAcreateserial", "-out", path("responder/swanctl/x509/server.crt"),
-                         "-days", "2", "-extfile", path("pki/server.ext")})));
+    const QString issuer = path(m_options.otherAuthority ? "pki/other-ca" : "pki/ca");
+    if (m_options.otherAuthority) {
+        ASSERT_TRUE(
+            ok(run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                             "-keyout", path("pki/other-ca.key"), "-out", path("pki/other-ca.crt"), "-days", "2",
+                             "-subj", "/CN=Tanvex Test Other CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                             "-addext", "keyUsage=critical,keyCertSign,cRLSign"})));
+    }
+    ASSERT_TRUE(ok(
+        run(openssl, {"x509", "-req", "-in", path("pki/server.csr"), "-CA", issuer + QStringLiteral(".crt"), "-CAkey",
+                      issuer + QStringLiteral(".key"), "-CAcreateserial", "-out",
+                      path("responder/swanctl/x509/server.crt"), "-days", "2", "-extfile", path("pki/server.ext")})));
     ASSERT_TRUE(QFile::copy(path("pki/ca.crt"), path("responder/swanctl/x509ca/ca.crt")));
     // The helper's trusted authorities: only the test CA.
     ASSERT_TRUE(QFile::copy(path("pki/ca.crt"), path("pki/ca-bundle.crt")));
@@ -306,6 +317,17 @@ void Ikev2Testbed::loadResponder()
     ASSERT_TRUE(swanctl.exitStatus() == QProcess::NormalExit && swanctl.exitCode() == 0)
         << "swanctl could not load the responder:\n"
         << out.toStdString();
+}
+
+void Ikev2Testbed::trustOtherAuthority()
+{
+    extension::vici::Section cert;
+    cert.set("type", "X509").set("flag", "CA").set("data", readFile(path("pki/other-ca.crt")));
+    extension::vici::ViciConnection vici(m_clientVici);
+    std::optional<common::Result<extension::vici::Section>> loaded;
+    vici.request("load-cert", cert, [&](common::Result<extension::vici::Section> r) { loaded = std::move(r); });
+    ASSERT_TRUE(waitUntil([&] { return loaded.has_value(); }));
+    ASSERT_TRUE(*loaded) << "the client-side charon refused the other CA: " << loaded->error().message.toStdString();
 }
 
 void Ikev2Testbed::startHelper()

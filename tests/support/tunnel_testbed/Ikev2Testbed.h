@@ -31,6 +31,10 @@ public:
         // The name on the responder's certificate. The responder answers to any name the client
         // asks for and shows this certificate, so a client asking for another name must refuse.
         QString serverName = QStringLiteral("vpn.tanvex.test");
+        // The responder's certificate is from a second test CA that the helper's bundle does not
+        // hold; the client-side charon trusts that CA all the same, as when another connection on
+        // the machine loaded it.
+        bool otherAuthority = false;
         QString helperPath; // empty: no helper (only the two charons)
     };
 
@@ -53,6 +57,8 @@ public:
     [[nodiscard]] const QString& unreachableAddress() const { return m_unreachableAddress; }
     [[nodiscard]] const QString& addressBehindResponder() const { return m_behindAddress; }
     [[nodiscard]] const QString& serverName() const { return m_options.serverName; }
+    // The subject of the CA that the helper's bundle holds.
+    [[nodiscard]] static QString authoritySubject() { return QStringLiteral("CN=Tanvex Test IKEv2 CA"); }
     // The VICI socket of the client-side charon.
     [[nodiscard]] const QString& clientVici() const { return m_clientVici; }
 
@@ -79,6 +85,7 @@ private:
     void writeCharonConfig(const char* side);
     void startCharon(const char* side, const QString& ns, QProcess& process);
     void loadResponder();
+    void trustOtherAuthority();
     void startHelper();
 
     Options m_options;

@@ -49,7 +49,8 @@ PopOverContainer {
         }
     }
 
-    // Taps that nothing else takes, in the content and in the top bar, close the pop-over.
+    // Taps that nothing else takes, in the content, the top bar and the bottom bar, close the
+    // pop-over.
     MouseArea {
         objectName: "languageDismissArea"
         parent: layout.scrollingColumn.contentItem
@@ -61,6 +62,13 @@ PopOverContainer {
     MouseArea {
         objectName: "languageDismissTopArea"
         parent: layout.topBarItem
+        z: -1
+        anchors.fill: parent
+        onClicked: root.languageVM.closeLanguage()
+    }
+    MouseArea {
+        objectName: "languageDismissBottomArea"
+        parent: layout.bottomBarItem
         z: -1
         anchors.fill: parent
         onClicked: root.languageVM.closeLanguage()

@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -219,6 +220,32 @@ TEST_F(AuthScreenTest, TheEmailTabSlidesTheFormAndShowsCompletionsWhileFocused)
     EXPECT_EQ(vm->stateValue().email(), "lee@q");
 }
 
+TEST_F(AuthScreenTest, TheCompletionsLineUpWithTheEmailField)
+{
+    const auto vm = signIn(AuthMethod::Email);
+    show(vm);
+    focus("Email");
+    type(QStringLiteral("lee"));
+    settleAll();
+    const QImage image = scene().grab();
+    const auto rect = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    const QRectF box = rect(field("Email")->findChild<QQuickItem*>(QStringLiteral("authInputBox")));
+    QQuickItem* cardItem = scene().find("suggestionsCard");
+    ASSERT_NE(cardItem, nullptr);
+    const QRectF card = rect(cardItem);
+    EXPECT_NEAR(card.left(), box.left(), 0.5);
+    EXPECT_NEAR(card.right(), box.right(), 0.5);
+    EXPECT_NEAR(card.top(), box.bottom(), 0.5);
+    // In the picture: the card's fill starts at the field's left edge and ends at its right one.
+    const QColor bg2 = common::presentation::AppColors::Default.bg2.toQColor();
+    const int y = int(card.top()) + 10;
+    EXPECT_EQ(image.pixelColor(int(box.left()) + 4, y), bg2);
+    EXPECT_EQ(image.pixelColor(int(box.right()) - 4, y), bg2);
+    EXPECT_NE(image.pixelColor(int(box.right()) + 4, y), bg2);
+}
+
 TEST_F(AuthScreenTest, AnEmptyFormShowsItsErrorsWithRedBorders)
 {
     const auto vm = signIn();
@@ -244,6 +271,12 @@ TEST_F(AuthScreenTest, TheBorderIsThinWhenIdleWhiteWithTheFocusAndRedWithAnError
                               box->property("shownBorderWidth").toDouble());
     };
     EXPECT_EQ(border("Phone"), std::make_pair(common::presentation::AppColors::Default.bg4.toQColor(), 0.75));
+    // Drawn at least one device pixel thick, so that it shows at one pixel per dp.
+    ASSERT_EQ(scene().window().effectiveDevicePixelRatio(), 1.0);
+    EXPECT_EQ(QQmlProperty::read(field("Phone")->findChild<QQuickItem*>(QStringLiteral("authInputBox")),
+                                 QStringLiteral("border.width"))
+                  .toDouble(),
+              1.0);
     focus("Phone");
     settleAll();
     EXPECT_EQ(border("Phone"), std::make_pair(common::presentation::AppColors::Default.white.toQColor(), 1.5));
@@ -310,6 +343,39 @@ TEST_F(AuthScreenTest, TheCodeStepShowsItsCellsTitleAndStepCounter)
     }
     EXPECT_EQ(shownCells, QStringList({"1", "2", "3", "-", "-"}));
     picture("restore_code_400x800.png");
+}
+
+TEST_F(AuthScreenTest, TheCodeFieldsUnseenShowHideIconTakesNoClicks)
+{
+    auto manager = std::make_shared<common::account::RestoreFlowManagerImpl>(account);
+    manager->init(QStringLiteral("8613812345678"), AuthMethod::Phone);
+    const auto vm = make<cauth::RestoreCodeVMImpl>(tracking, deps, context, checker, account, loading, manager, configs,
+                                                   support, snackBar);
+    show(vm);
+    QQuickItem* code = field("Code");
+    auto* box = code->findChild<QQuickItem*>(QStringLiteral("authInputBox"));
+    const bool hidden = code->property("hidden").toBool();
+    // Where the icon of a text field would be: the box's end, 12 dp in.
+    scene().click(box, QPointF(box->width() - 12 - 16, box->height() / 2));
+    settleAll();
+    EXPECT_EQ(code->property("hidden").toBool(), hidden);
+}
+
+TEST_F(AuthScreenTest, TheCodeCellsTakeOneCharacterEachBeyondTheBasicPlaneToo)
+{
+    open({200, 60});
+    ASSERT_TRUE(scene().load(R"(import QtQuick
+        import Tanvex.Ui.Auth
+        Item { CodeFieldDecoration { objectName: "cells"; text: "\u{1D7CF}2\u{1D7D1}" } })"))
+        << scene().errors().toStdString();
+    settleAll();
+    QStringList shownCells;
+    for (int i = 0; i < 5; ++i) {
+        auto* content = scene().find(QStringLiteral("codeCell%1").arg(i))->property("currentItem").value<QQuickItem*>();
+        shownCells.append(content ? content->property("text").toString() : QStringLiteral("?"));
+    }
+    EXPECT_EQ(shownCells,
+              QStringList({QString::fromUcs4(U"\U0001D7CF"), "2", QString::fromUcs4(U"\U0001D7D1"), "-", "-"}));
 }
 
 TEST_F(AuthScreenTest, TheRestoreFormOnAShortWindowPutsTheLargeGapAtTheBottom)

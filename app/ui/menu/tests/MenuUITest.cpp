@@ -12,10 +12,13 @@
 
 #include <QCoreApplication>
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_MenuPlugin)
 Q_IMPORT_QML_PLUGIN(Tanvex_Ui_Menu_ModelPlugin)
@@ -245,6 +248,32 @@ TEST_F(MenuUITest, SignedInPictureWithAnUpdateEveryStyleAndThreeIcons)
     const QRectF unreadable = sceneRect(all("menuExtraOption").last());
     EXPECT_EQ(image.pixelColor(int(unreadable.left()) + 24, int(unreadable.top()) + 6),
               AppColors::Default.white.toQColor());
+}
+
+TEST_F(MenuUITest, TheDividerAboveTheContactSectionShowsAtOnePixelPerDp)
+{
+    ASSERT_NO_FATAL_FAILURE(open(signedOut(), {400, 800}));
+    ASSERT_EQ(scene().window().effectiveDevicePixelRatio(), 1.0);
+    const QColor bg3 = AppColors::Default.bg3.toQColor();
+    // Wherever the column puts it, between device pixels too, a 0.5 dp line is one device pixel
+    // here: some row across its place is bg3 from end to end.
+    for (const double shift : {0.0, 0.2, 0.4, 0.6, 0.8}) {
+        QQmlProperty::write(scene().find("menu"), QStringLiteral("anchors.topMargin"), shift);
+        const QImage image = scene().grab();
+        const QRectF line = sceneRect(scene().find("menuDivider"));
+        // The GPU backends drop a rectangle thinner than a pixel that covers no pixel centre; the
+        // software one used here rounds it up, so the thickness is checked as well.
+        EXPECT_GE(line.height(), 1.0);
+        int rows = 0;
+        for (int y = int(std::floor(line.top())) - 1; y <= int(std::ceil(line.bottom())); ++y) {
+            bool whole = true;
+            for (int x = int(line.left()) + 1; x < int(line.right()) - 1; x += 20) {
+                whole = whole && image.pixelColor(x, y) == bg3;
+            }
+            rows += whole ? 1 : 0;
+        }
+        EXPECT_GE(rows, 1) << "the divider is not drawn with the menu " << shift << " dp lower";
+    }
 }
 
 TEST_F(MenuUITest, WhenTheMenuIsTallerThanTheDrawerTheWholeColumnScrolls)

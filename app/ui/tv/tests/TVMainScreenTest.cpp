@@ -111,6 +111,22 @@ TEST_F(TVMainScreenTest, FocusEnteringTheScreenAnywhereMovesOnToTheConnectButton
     EXPECT_TRUE(focused("tvConnectButton"));
 }
 
+TEST_F(TVMainScreenTest, TheMapTakesThePicturesShape)
+{
+    openTv(signedIn("user@tanvex.test"));
+    // The built-in map is 400 x 240.
+    EXPECT_EQ(item("tvMap")->height(), 960 * 240 / 400);
+
+    pictures = std::make_shared<WideMapPictures>();
+    openTv(signedIn("user@tanvex.test"));
+    const QImage image = shot("tv_main_wide_map_960x540.png");
+    EXPECT_EQ(item("tvMap")->height(), 960 / 4);
+    // Drawn across the whole width and 240 high, centred: nothing of it above or below.
+    EXPECT_EQ(image.pixelColor(4, 270), QColor(0x2E, 0x30, 0x38));
+    EXPECT_EQ(image.pixelColor(4, 270 - 120 - 4), QColor(0x1D, 0x1F, 0x28));
+    EXPECT_EQ(image.pixelColor(4, 270 + 120 + 4), QColor(0x1D, 0x1F, 0x28));
+}
+
 TEST_F(TVMainScreenTest, TheConnectButtonIsBg4OnlyWhileConnecting)
 {
     VPNUIState state = signedIn("user@tanvex.test");

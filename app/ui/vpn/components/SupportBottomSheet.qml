@@ -141,80 +141,94 @@ Item {
             }
         ]
 
-        Column {
-            objectName: "supportContent"
+        // The content on its own bg1, faded in with the rest of the body: a half-open sheet shows
+        // it over the blended panel colour.
+        Item {
             width: panel.width
+            height: content.height
 
-            Text {
-                objectName: "supportQuestion"
-                topPadding: 32
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: AppTexts.resource("main_support_questions", [], AppTexts.revision)
-                color: AppColors.text1
-                font: AppTypography.mainFont(600, 18)
+            Rectangle {
+                objectName: "supportContentBackground"
+                anchors.fill: parent
+                color: AppColors.bg1
             }
-            // The chat-style message: the tail, then the bubble with its read mark.
-            Item {
-                width: parent.width
-                height: 24 + 52 + 4
+            Column {
+                id: content
+                objectName: "supportContent"
+                width: panel.width
 
-                DataImage {
-                    x: 16
-                    y: 24 + 52 - 20
-                    width: 20
-                    height: 20
-                    imageData: Images.resource("ic_tail_start", "common_xpl")
+                Text {
+                    objectName: "supportQuestion"
+                    topPadding: 32
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: AppTexts.resource("main_support_questions", [], AppTexts.revision)
+                    color: AppColors.text1
+                    font: AppTypography.mainFont(600, 18)
                 }
-                RoundedRect {
-                    objectName: "supportMessage"
-                    x: 16 + 20 - 1
-                    y: 24
-                    width: parent.width - 16 - 20 - 16 + 1
-                    height: 52
-                    color: AppColors.bg4
-                    topLeftRadius: 20
-                    topRightRadius: 20
-                    bottomRightRadius: 20
+                // The chat-style message: the tail, then the bubble with its read mark.
+                Item {
+                    width: parent.width
+                    height: 24 + 52 + 4
 
-                    Text {
-                        x: 20
-                        width: parent.width - 40 - 20
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: AppTexts.resource("main_support_message", [], AppTexts.revision)
-                        color: AppColors.white
-                        font: AppTypography.mainFont(500, 16)
-                        elide: Text.ElideRight
-                    }
                     DataImage {
+                        x: 16
+                        y: 24 + 52 - 20
                         width: 20
                         height: 20
-                        anchors.right: parent.right
-                        anchors.rightMargin: 20 - 2
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.verticalCenterOffset: 6
-                        imageData: Images.resource("ic_message_read", "common_xpl")
+                        imageData: Images.resource("ic_tail_start", "common_xpl")
+                    }
+                    RoundedRect {
+                        objectName: "supportMessage"
+                        // Drawn 1 dp left of its place, over the tail's edge, so that the two join.
+                        x: 16 + 20 - 1
+                        y: 24
+                        width: parent.width - 16 - 20 - 16
+                        height: 52
+                        color: AppColors.bg4
+                        topLeftRadius: 20
+                        topRightRadius: 20
+                        bottomRightRadius: 20
+
+                        Text {
+                            x: 20
+                            width: parent.width - 40 - 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: AppTexts.resource("main_support_message", [], AppTexts.revision)
+                            color: AppColors.white
+                            font: AppTypography.mainFont(500, 16)
+                            elide: Text.ElideRight
+                        }
+                        DataImage {
+                            width: 20
+                            height: 20
+                            anchors.right: parent.right
+                            anchors.rightMargin: 20 - 2
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.verticalCenterOffset: 6
+                            imageData: Images.resource("ic_message_read", "common_xpl")
+                        }
                     }
                 }
-            }
-            PrimaryButton {
-                objectName: "supportStartChat"
-                width: parent.width
-                modifier: AppButtonsDefaults.modifier({ leftPadding: 16, rightPadding: 16, topPadding: 24,
-                                                        defaultWidth: true })
-                text: AppTexts.resource("main_support_start_chat", [], AppTexts.revision)
-                onClicked: root.startChat()
-            }
-            SecondaryButton {
-                objectName: "supportEmail"
-                width: parent.width
-                modifier: AppButtonsDefaults.modifier({ leftPadding: 16, rightPadding: 16, topPadding: 12,
-                                                        defaultWidth: true })
-                text: AppTexts.resource("main_support_email", [], AppTexts.revision)
-                onClicked: root.email()
-            }
-            Item {
-                width: 1
-                height: 36
+                PrimaryButton {
+                    objectName: "supportStartChat"
+                    width: parent.width
+                    modifier: AppButtonsDefaults.modifier({ leftPadding: 16, rightPadding: 16, topPadding: 24,
+                                                            defaultWidth: true })
+                    text: AppTexts.resource("main_support_start_chat", [], AppTexts.revision)
+                    onClicked: root.startChat()
+                }
+                SecondaryButton {
+                    objectName: "supportEmail"
+                    width: parent.width
+                    modifier: AppButtonsDefaults.modifier({ leftPadding: 16, rightPadding: 16, topPadding: 12,
+                                                            defaultWidth: true })
+                    text: AppTexts.resource("main_support_email", [], AppTexts.revision)
+                    onClicked: root.email()
+                }
+                Item {
+                    width: 1
+                    height: 36
+                }
             }
         }
     }

@@ -65,6 +65,27 @@ inline servers::ServerOptionItem germanChip()
                                              false, std::nullopt);
 }
 
+// The app's pictures, but a map of another shape: 400 x 100.
+class WideMapPictures final : public common::images::ImageBytesProvider {
+public:
+    [[nodiscard]] QString resolverId() const override { return m_app.resolverId(); }
+    [[nodiscard]] common::coroutines::Task<common::Result<QByteArray>> readRawBytes(QString path) override
+    {
+        if (path == QStringLiteral("bg_main")) {
+            // The stored framing: the filler block, the type byte (1: SVG), the picture.
+            QByteArray stored(common::images::ResourceImageLoader::IgnoredBytesCount, '\0');
+            stored.append('\1');
+            stored.append(R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="100" viewBox="0 0 400 100">)"
+                          R"(<rect width="400" height="100" fill="#2E3038"/></svg>)");
+            co_return stored;
+        }
+        co_return co_await m_app.readRawBytes(std::move(path));
+    }
+
+private:
+    CommonXplImageBytesProvider m_app;
+};
+
 class ScreenTest : public ::testing::Test {
 protected:
     ScreenTest() { app::testing::useIdentity(false); }
@@ -75,6 +96,9 @@ protected:
         vm.reset();
     }
 
+    // The app's pictures ("common_xpl"); a test may hand in others before it opens a window.
+    std::shared_ptr<common::images::ImageBytesProvider> pictures = std::make_shared<CommonXplImageBytesProvider>();
+
     // Opens a window of `size` with `qml` (which may use `testVm`) over a view model in `state`.
     void open(QSize size, const VPNUIState& state, const QByteArray& qml)
     {
@@ -82,8 +106,7 @@ protected:
         app::testing::useEnglishTexts(holder->engine());
         auto resources = std::make_shared<common::images::ResourceImageLoader>(
             common::images::ResourceImageLoader::IgnoredBytesCount,
-            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
-                std::make_shared<CommonXplImageBytesProvider>()});
+            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{pictures});
         common::images::DataImageWithBrush::provideFor(
             &holder->engine(),
             common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,

@@ -168,6 +168,21 @@ TEST_F(ScreenTest, AShortWindowShrinksThePromotionsGapAndTheFreeHeightGoesByWeig
     EXPECT_NEAR(rectOf("serversButton").bottom() + 8 + 72 + free * 3 / 6.5, 800, 1);
 }
 
+TEST_F(ScreenTest, TheMapTakesThePicturesShapeAThirdOfTheWayDownTheFreeHeight)
+{
+    openScreen({400, 800}, sampleState());
+    // The built-in map is 400 x 240.
+    EXPECT_EQ(item("mapBackground")->height(), 240);
+
+    holder.reset();
+    pictures = std::make_shared<WideMapPictures>();
+    openScreen({400, 800}, sampleState());
+    QQuickItem* map = item("mapBackground");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->height(), 100);
+    EXPECT_NEAR(map->y(), (map->parentItem()->height() - 100) / 3, 1);
+}
+
 TEST_F(ScreenTest, TooShortAWindowScrollsTheColumnButNotTheTopSection)
 {
     openScreen({400, 480}, sampleState());
@@ -306,6 +321,55 @@ TEST_F(ScreenTest, TheSheetOpensByItsHeaderReportsOnceAndFollowsTheViewModel)
     EXPECT_TRUE(vm->actions.isEmpty());
     EXPECT_NEAR(item("supportHeaderArrow")->rotation(), 0, 0.5);
     EXPECT_EQ(rectOf("supportHeader").bottom(), 800);
+}
+
+TEST_F(ScreenTest, HalfOpenTheContentLiesOnItsOwnBg1AndTheMessageJoinsItsTail)
+{
+    using common::presentation::AppColors;
+    openScreen({400, 800}, sampleState());
+    // Held half open by a drag: the panel is half bg2, half bg1, and the content (at half
+    // opacity) brings its own bg1 over it.
+    QQuickItem* window = scene().root();
+    const double start = rectOf("supportHeader").center().y();
+    scene().press(window, {200, start});
+    for (double y = start - 5; y >= start - 180; y -= 5) {
+        clock->advanceBy(8);
+        scene().move(window, {200, y});
+    }
+    settleAll(200);
+    const double p =
+        item("supportSheet")->property("sheetState").value<QObject*>()->property("pullingPercent").toDouble();
+    ASSERT_GT(p, 0.2);
+    ASSERT_LT(p, 0.8);
+    const QImage half = shot("vpn_sheet_half_open_400x800.png");
+    const QRectF question = rectOf("supportQuestion");
+    const QColor bg1 = AppColors::Default.bg1.toQColor();
+    const QColor bg2 = AppColors::Default.bg2.toQColor();
+    const auto channel = [p](double one, double two) {
+        const double panel = two * (1 - p) + one * p;
+        return one * p + panel * (1 - p);
+    };
+    const QColor seen = half.pixelColor(8, int(question.top()) + 4);
+    EXPECT_NEAR(seen.redF(), channel(bg1.redF(), bg2.redF()), 2.5 / 255);
+    EXPECT_NEAR(seen.greenF(), channel(bg1.greenF(), bg2.greenF()), 2.5 / 255);
+    EXPECT_NEAR(seen.blueF(), channel(bg1.blueF(), bg2.blueF()), 2.5 / 255);
+    scene().release(window, {200, start - 180});
+    settleAll();
+
+    // Open: the tail and the bubble are one bg4 shape, no seam between them.
+    VPNUIState state = sampleState();
+    state.supportState = BottomSheetState::State::Expanded;
+    setState(state);
+    const QImage open = shot("vpn_sheet_open_message_400x800.png");
+    const QRectF bubble = rectOf("supportMessage");
+    const QColor bg4 = AppColors::Default.bg4.toQColor();
+    for (const int dy : {2, 6, 12}) {
+        for (int x = int(bubble.left()) - 1; x <= int(bubble.left()) + 4; ++x) {
+            EXPECT_EQ(open.pixelColor(x, int(bubble.bottom()) - dy), bg4)
+                << "at " << x << ", " << dy << " above the bottom";
+        }
+    }
+    EXPECT_EQ(open.pixelColor(int(bubble.left()) - 10, int(bubble.bottom()) - 2), bg4) << "the tail's body";
 }
 
 TEST_F(ScreenTest, ADragReportsWhereItSettlesOnceAndNeverScrolling)

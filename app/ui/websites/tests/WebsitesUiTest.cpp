@@ -255,6 +255,59 @@ TEST_F(WebsitesUiTest, TheAddFieldOpensWithThePrefixAndSubmitsWhatItShows)
     EXPECT_EQ(fieldText(find("addWebsiteField")), "https://");
 }
 
+TEST_F(WebsitesUiTest, TheAddFieldScrolledAwayLetsGoOfWhatItHeld)
+{
+    QList<WebsitesItem> sites;
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        sites.append(site("s" + n, "Site " + n, "https://site" + n + ".test"));
+    }
+    open(sites);
+    scene->scene().click(find("addNewWebsite"));
+    settle(400);
+    type(QStringLiteral("example.com"));
+    ASSERT_EQ(fieldText(find("addWebsiteField")), "https://example.com");
+    QQuickItem* list = find("websitesList");
+    const double top = list->property("contentY").toDouble();
+    const double placeHeight = find("addNewWebsite")->height();
+
+    // Far down the list the field is gone; the rows keep their places.
+    list->setProperty("contentY", top + 1500);
+    settle(400);
+    EXPECT_EQ(find("addNewWebsite"), nullptr);
+    // Back at the top it is there again, closed, as at its first showing.
+    list->setProperty("contentY", top);
+    settle(400);
+    QQuickItem* add = find("addNewWebsite");
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(add->property("expanded").toBool());
+    EXPECT_EQ(find("addWebsiteField"), nullptr);
+    EXPECT_EQ(add->height(), placeHeight);
+    // Opened again it starts from the prefix.
+    scene->scene().click(add);
+    settle(400);
+    EXPECT_EQ(fieldText(find("addWebsiteField")), "https://");
+}
+
+TEST_F(WebsitesUiTest, OnAWideWindowTheAddCardsHoverTintKeepsToItsRoundedCorners)
+{
+    open({}, {1000, 800});
+    QQuickItem* card = inside(find("addNewWebsite"), "optionRow");
+    ASSERT_NE(card, nullptr);
+    scene->scene().hover(card);
+    settle();
+    const QImage hovered = scene->scene().grab();
+    scene->save(hovered, QStringLiteral("websites_add_hovered_1000x800.png"));
+    const QRectF r = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const QColor page = hovered.pixelColor(int(r.left()) - 3, int(r.center().y()));
+    EXPECT_FALSE(near(hovered.pixelColor(int(r.center().x()), int(r.bottom()) - 3), QColor(Qt::black), 6))
+        << "the hover tint shows";
+    for (const QPointF corner : {r.topLeft() + QPointF(1, 1), r.topRight() + QPointF(-2, 1),
+                                 r.bottomLeft() + QPointF(1, -2), r.bottomRight() + QPointF(-2, -2)}) {
+        EXPECT_TRUE(near(hovered.pixelColor(corner.toPoint()), page, 6)) << corner.x() << ", " << corner.y();
+    }
+}
+
 TEST_F(WebsitesUiTest, ASuccessClosesTheAddFieldAndAFailureLeavesItOpen)
 {
     open({});

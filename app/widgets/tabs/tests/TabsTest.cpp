@@ -3,6 +3,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/presentation/tabs/TabInfo.h"
 #include "common/presentation/testing/QmlTestScene.h"
+#include "common/presentation/theme/AppColors.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -152,6 +153,35 @@ TEST_F(TabsTest, ANewSelectionMovesTheBarAndSpringsTheColourAndWeights)
     EXPECT_EQ(indicator()->x(), 150);
     clock->advanceBy(1000);
     EXPECT_EQ(tabs->property("indicatorColor").value<QColor>(), QColor(0xFA, 0x3B, 0x1E));
+}
+
+TEST_F(TabsTest, InTheMiddleOfASwitchTheLabelsAreBetweenTheirWeightsAndColours)
+{
+    const QColor green(0x00, 0x96, 0x1C);
+    const QColor text2 = common::presentation::AppColors::Default.text2.toQColor();
+    show(list({tab("A", true), tab("B", false, true, 0xFF00961C)}));
+    clock->advanceBy(1000);
+    QQuickItem* const first = cell(0);
+    show(list({tab("A", false), tab("B", true, true, 0xFF00961C)}));
+    clock->advanceBy(32);
+    (void)scene.grab();
+    // The same cells, their springs on the way: neither label has reached its new look yet.
+    EXPECT_EQ(cell(0), first);
+    EXPECT_GT(weight(0), 400);
+    EXPECT_LT(weight(0), 600);
+    EXPECT_GT(weight(1), 400);
+    EXPECT_LT(weight(1), 600);
+    const auto colour = [&](int i) {
+        return cell(i)->findChild<QQuickItem*>("tabLabel")->property("color").value<QColor>();
+    };
+    EXPECT_NE(colour(1), green);
+    EXPECT_NE(colour(1), text2);
+    EXPECT_NE(colour(0), text2);
+    clock->advanceBy(1000);
+    EXPECT_EQ(weight(0), 400);
+    EXPECT_EQ(weight(1), 600);
+    EXPECT_EQ(colour(0), text2);
+    EXPECT_EQ(colour(1), green);
 }
 
 TEST_F(TabsTest, WithoutASelectedTabThereIsNoBar)

@@ -4,6 +4,7 @@
 #include "common/core/coroutines/Sync.h"
 #include "common/core/utils/json/JsonReader.h"
 #include "common/features/vpn/handlers/AccelState.h"
+#include "platform/tunnel/Ikev2Identity.h"
 
 namespace tanvex::common::vpn {
 
@@ -117,7 +118,9 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
             co_return VPNProtocolConfiguration{};
         }
         const std::optional<QString> remote = remoteIdentifier(server.config);
-        if (!remote) {
+        // The identity is the server's host name: one that names no server in particular would let
+        // any certificate of a trusted authority pass for this server.
+        if (!remote || !platform::tunnel::namesOneServer(*remote)) {
             co_return failure(VPNErrorType::IncompleteConfig);
         }
         VPNProtocolIKEv2 ikev2;

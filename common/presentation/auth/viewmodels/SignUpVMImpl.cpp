@@ -69,7 +69,14 @@ coroutines::Task<void> SignUpVMImpl::confirmSignUp()
             co_return co_await repository->signUp(s.login(), s.password(), s.method(), false);
         }(collaborators().account, stateValue()));
     if (!result) {
-        if (const account::ApiError* api = account::apiErrorOf(result.error())) {
+        if (const account::ApiError* api = account::apiErrorOf(result.error());
+            api && api->errorType == account::ApiErrorType::IdfaExists) {
+            // The confirmed registration still finds this device's account: asking again would
+            // only bring the same answer, so the user is told why instead.
+            collaborators().snackBar->showMessage(
+                presentation::SnackBarInfo::error(text::textResource(QStringLiteral("sign_up_device_has_account")),
+                                                  ErrorSnackBarDuration));
+        } else if (api) {
             handleApiError(*api);
         } else {
             handleFailure(result.error());

@@ -8,7 +8,8 @@ namespace tanvex::common::auth {
 // The sign-up form. Its request turns a stored sample-mail account into the user's (the login and
 // password change), and registers otherwise; when the device already has an account the
 // account-exists pop-up asks first, and confirming it sends the registration again at once,
-// without validating. Success replaces the screen stack with the main screen.
+// without validating (a second refusal is explained, not asked again). Success replaces the screen stack with the main
+// screen.
 class SignUpVMImpl : public AuthVMImpl {
     Q_OBJECT
 
@@ -24,7 +25,8 @@ public:
 
     // Sends the registration with the form's current texts under the loading indicator, without
     // validating the form or sending the button-click event. Ignored while a request of this
-    // form runs.
+    // form runs. When the device's account is still there (IdfaExists again) a snackbar says
+    // why no account was made; the account-exists pop-up does not come back.
     void confirmSignUpWithoutChecking();
 
     void changeAuthMode(account::AuthMode mode) override;

@@ -37,6 +37,13 @@ Item {
     }
     readonly property real rowHeight: flexibleHeight ? Math.max(56, contentHeight) : 56
     readonly property Item rowArea: card
+    // The card's corners on a wide window, [top left, top right, bottom right, bottom left]: what
+    // a press or hover tint over the row keeps to.
+    readonly property var cornerRadii: {
+        const top = wide && isFirst ? 20 : 0
+        const bottom = wide && isLast ? 20 : 0
+        return [top, top, bottom, bottom]
+    }
 
     implicitWidth: parent ? parent.width : 0
     implicitHeight: topMargin + rowHeight + bottomMargin

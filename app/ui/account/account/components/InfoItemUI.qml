@@ -29,6 +29,7 @@ AppItemOptionBackground {
         enabled: root.clickAction !== null && root.clickAction !== undefined
         showFeedback: enabled
         color: root.tint
+        cornerRadii: root.cornerRadii
         onClicked: root.clickAction()
     }
     Item {

@@ -57,6 +57,17 @@ private:
 
 class DefaultAccelEndToEnd : public ::testing::Test {
 protected:
+    explicit DefaultAccelEndToEnd(bool otherAuthority = false)
+        : bed{{.serverLetter = 'f',
+               .clientLetter = 'g',
+               .subnet = 241,
+               .user = kUser,
+               .password = kPassword,
+               .otherAuthority = otherAuthority,
+               .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}}
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(bed.start());
@@ -121,22 +132,26 @@ protected:
         return std::any_of(states.begin(), states.end(), [](const VPNState& s) { return s.isConnected(); });
     }
 
+    // Whether the client-side charon holds the authority of the helper's bundle.
+    bool charonHoldsOurAuthority()
+    {
+        const auto certs = bed.clientSwanctl({"--list-certs"});
+        EXPECT_EQ(certs.code, 0) << certs.output.toStdString();
+        return certs.output.contains(tanvex::testing::Ikev2Testbed::authoritySubject());
+    }
+
     // Nothing of the connection is left in charon, nor the secret in a file or a log.
     void expectNothingLeft()
     {
         EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
+        EXPECT_FALSE(charonHoldsOurAuthority()) << "the helper's authorities were unloaded with the connection";
         EXPECT_EQ(bed.clientFilesHolding(QByteArray(kPassword)), QStringList());
         EXPECT_EQ(bed.clientFilesHolding(credentials.password.toUtf8()), QStringList());
         EXPECT_FALSE(bed.hasVirtualAddress());
     }
 
     testing::IdentityInstalled identity;
-    tanvex::testing::Ikev2Testbed bed{{.serverLetter = 'f',
-                                       .clientLetter = 'g',
-                                       .subnet = 241,
-                                       .user = kUser,
-                                       .password = kPassword,
-                                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
+    tanvex::testing::Ikev2Testbed bed;
     coroutines::OwnedScope scope;
     std::shared_ptr<platform::InMemoryKeychain> keychain = std::make_shared<platform::InMemoryKeychain>();
     std::shared_ptr<accel::KeychainUtils> keychainUtils =
@@ -160,6 +175,7 @@ TEST_F(DefaultAccelEndToEnd, ConnectsPingsAcrossAndDisconnectsLeavingNothingInCh
         EXPECT_TRUE(bed.pingsAcross()) << "no ping across the tunnel\n" << bed.logs();
         EXPECT_TRUE(bed.clientLeftovers().contains(QStringLiteral("shared secret: tanvex-ikev2")))
             << "while connected charon holds the secret: " << bed.clientLeftovers().join('\n').toStdString();
+        EXPECT_TRUE(charonHoldsOurAuthority()) << "and the authority the connection is bound to";
 
         handler->disconnect();
         ASSERT_TRUE(becomesIdle()) << bed.logs();
@@ -201,6 +217,41 @@ TEST_F(DefaultAccelEndToEnd, AResponderWhoseCertificateDoesNotMatchTheServerName
     EXPECT_EQ(vpnErrorType(result->error()), VPNErrorType::FailedConnection);
     EXPECT_TRUE(bed.charonLogged("client", "no trusted ECDSA public key found for 'elsewhere.tanvex.test'"))
         << bed.logs();
+    ASSERT_TRUE(becomesIdle());
+    EXPECT_FALSE(everConnected());
+    expectNothingLeft();
+}
+
+TEST_F(DefaultAccelEndToEnd, AServerIdentityThatNamesNoServerIsRefusedBeforeCharonIsAsked)
+{
+    // The responder shows a certificate of the trusted CA and answers to any name: each of these
+    // identities would have let it pass.
+    for (const char* identity : {"", "%any", "*.tanvex.test"}) {
+        SCOPED_TRACE(identity);
+        const auto result = attempt(server(bed.responderAddress(), QString::fromLatin1(identity)));
+        ASSERT_TRUE(result.has_value()) << bed.logs();
+        ASSERT_FALSE(*result);
+        EXPECT_EQ(vpnErrorType(result->error()), VPNErrorType::IncompleteConfig);
+        EXPECT_FALSE(everConnected());
+        expectNothingLeft();
+        EXPECT_FALSE(bed.charonLogged("client", "initiating IKE_SA")) << bed.logs();
+    }
+}
+
+// The same bed, but the responder's certificate is from a CA that charon trusts for some other
+// connection and the helper's bundle does not hold.
+class DefaultAccelEndToEndOtherAuthority : public DefaultAccelEndToEnd {
+protected:
+    DefaultAccelEndToEndOtherAuthority() : DefaultAccelEndToEnd(true) {}
+};
+
+TEST_F(DefaultAccelEndToEndOtherAuthority, AResponderWhoseCertificateIsFromAnotherAuthorityIsRefused)
+{
+    const auto result = attempt(server(bed.responderAddress(), bed.serverName()));
+    ASSERT_TRUE(result.has_value()) << "the refusal must end the attempt before its limit\n" << bed.logs();
+    ASSERT_FALSE(*result) << "the certificate chains to a CA charon trusts, but not to one of ours\n" << bed.logs();
+    EXPECT_EQ(vpnErrorType(result->error()), VPNErrorType::FailedConnection);
+    EXPECT_TRUE(bed.charonLogged("client", "constraint check failed: peer not authenticated by CA")) << bed.logs();
     ASSERT_TRUE(becomesIdle());
     EXPECT_FALSE(everConnected());
     expectNothingLeft();

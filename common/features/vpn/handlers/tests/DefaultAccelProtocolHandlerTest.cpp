@@ -157,7 +157,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteIdentifierTest,
                                            RemoteCase{"Null", R"({"server":null})", QStringLiteral("null")},
                                            RemoteCase{"Object", R"({"server":{}})", std::nullopt},
                                            RemoteCase{"Missing", R"({"other":1})", std::nullopt},
-                                           RemoteCase{"NotJson", "remote host", std::nullopt}),
+                                           RemoteCase{"NotJson", "remote host", std::nullopt},
+                                           // Identities that name no server in particular.
+                                           RemoteCase{"Empty", R"({"server":""})", std::nullopt},
+                                           RemoteCase{"Blank", R"({"server":"  "})", std::nullopt},
+                                           RemoteCase{"Any", R"({"server":"%any"})", std::nullopt},
+                                           RemoteCase{"AnyIpv6", R"({"server":"%any6"})", std::nullopt},
+                                           RemoteCase{"Star", R"({"server":"*"})", std::nullopt},
+                                           RemoteCase{"Pattern", R"({"server":"*.tanvex.test"})", std::nullopt},
+                                           RemoteCase{"UnspecifiedAddress", R"({"server":"0.0.0.0"})", std::nullopt},
+                                           RemoteCase{"UnspecifiedIpv6", R"({"server":"::"})", std::nullopt},
+                                           RemoteCase{"Address", R"({"server":"192.0.2.7"})",
+                                                      QStringLiteral("192.0.2.7")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DefaultAccelTest, WithoutAnAccountAPlainProfileIsSaved)

@@ -128,7 +128,7 @@ TEST_F(SignInSignUpTest, AnExistingAccountShowsOnlyTheAccountExistsPopUp)
     EXPECT_EQ(log.events(), QStringList({"HideKeyboard"}));
 }
 
-TEST_F(SignInSignUpTest, ConfirmingSendsTheRegistrationAgainWithoutValidationAndAgainAsksOnIdfaExists)
+TEST_F(SignInSignUpTest, ConfirmingSendsTheRegistrationAgainWithoutValidationAndExplainsASecondIdfaExists)
 {
     account->current.setValue(accountWith("user@tanvex.test"));
     account->autoRegResult = {};
@@ -145,7 +145,10 @@ TEST_F(SignInSignUpTest, ConfirmingSendsTheRegistrationAgainWithoutValidationAnd
     settle();
     account->gate = nullptr;
     EXPECT_EQ(account->calls, QStringList({"getAutoRegUser()"}));
-    EXPECT_EQ(navigator.calls, QStringList({"showHasAccountPopUp"}));
+    // The device's account is still there: no pop-up again (that would go round for ever), but
+    // why no account was made.
+    EXPECT_TRUE(navigator.calls.isEmpty());
+    EXPECT_EQ(shownSnackBar(), "Error: sign_up_device_has_account 5000");
     EXPECT_TRUE(loading->activeLoadings().isEmpty());
     EXPECT_TRUE(events().isEmpty()); // no button click, no error event
     EXPECT_FALSE(testing::itemOf(vm->stateValue(), "Password").error);

@@ -189,9 +189,9 @@ TEST_F(OptionRowTest, AFlexibleRowGrowsWithItsContentAndAFixedOneDoesNot)
 
 class InfoItemTest : public OptionRowTest {
 protected:
-    void openRow(const QByteArray& properties)
+    void openRow(const QByteArray& properties, QSize window = {390, 200})
     {
-        scene = std::make_unique<QmlTestScene>(QSize(390, 200));
+        scene = std::make_unique<QmlTestScene>(window);
         auto* context = scene->engine().rootContext();
         context->setContextProperty("deviceTitle", QVariant::fromValue(common::text::TextData(
                                                        common::text::TextString{QStringLiteral("Device ID")})));
@@ -255,6 +255,24 @@ TEST_F(InfoItemTest, OnlyARowWithAClickActionTakesClicks)
     openRow("clickAction: () => parent.clicks += 1");
     // The paddings belong to the clickable area too.
     scene->click(scene->find("optionRow"), QPointF(4, 28));
+    EXPECT_EQ(scene->root()->property("clicks").toInt(), 1);
+}
+
+TEST_F(InfoItemTest, OnAWideWindowThePressTintKeepsToTheCardsRoundedCorners)
+{
+    openRow(R"(clickAction: () => parent.clicks += 1; tint: "#FA3B1E")", {1000, 800});
+    QQuickItem* row = scene->find("optionRow");
+    ASSERT_EQ(row->width(), 500);
+    scene->press(row, QPointF(250, 28));
+    const QImage pressed = scene->grab();
+    scene->save(pressed, "info_item_wide_pressed.png");
+    scene->release(row, QPointF(250, 28));
+    // The card spans x 250..750, y 40..96; its corners are rounded by 20.
+    const QColor middle = pressed.pixelColor(500, 68);
+    EXPECT_GT(middle.red(), Bg2.red() + 40) << "the press tint shows";
+    for (const QPoint corner : {QPoint(251, 41), QPoint(748, 41), QPoint(251, 94), QPoint(748, 94)}) {
+        EXPECT_TRUE(near(pressed.pixelColor(corner), Page)) << corner.x() << ", " << corner.y();
+    }
     EXPECT_EQ(scene->root()->property("clicks").toInt(), 1);
 }
 

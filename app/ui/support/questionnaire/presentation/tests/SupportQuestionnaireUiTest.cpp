@@ -1,5 +1,6 @@
 // The questionnaire's screens and its warning pop-up offscreen, with view models that record what
 // they are sent, in the English texts. Pictures go to the test's output folder: look at them.
+#include "app/ui/account/change_language/viewmodels/ChangeLanguageVM.h"
 #include "app/ui/servers/testing/ServersScene.h"
 #include "app/ui/servers/testing/ServersTesting.h"
 #include "app/ui/support/questionnaire/presentation/view_models/SupportQuestionnaireVM.h"
@@ -76,6 +77,22 @@ SupportQuestionRequest levelTwo()
     return connection;
 }
 
+// The language switcher with its list open; counts the requests to close it.
+class OpenLanguageVM final : public account::ChangeLanguageVM {
+public:
+    OpenLanguageVM()
+        : ChangeLanguageVM(common::component::contextStub(), [] {
+              return account::ChangeLanguageState(true, true, account::countriesFor(QStringLiteral("en")));
+          })
+    {
+    }
+    void sendAction(account::ChangeLanguageAction action) override
+    {
+        closes += std::holds_alternative<account::ChangeLanguageAction::CloseLanguage>(action.kind) ? 1 : 0;
+    }
+    int closes = 0;
+};
+
 // A level drawn from `request` whose actions are recorded.
 class RecordingVM final : public SupportQuestionnaireVM {
 public:
@@ -91,8 +108,10 @@ public:
     }
     [[nodiscard]] std::shared_ptr<account::ChangeLanguageVM> changeLanguageVM() const override
     {
-        return m_preview->changeLanguageVM();
+        return language ? language : m_preview->changeLanguageVM();
     }
+    // The switcher the screen gets instead of the preview's, when set before it is drawn.
+    std::shared_ptr<OpenLanguageVM> language;
     void sendAction(SupportQuestionnaireAction action) override
     {
         using A = SupportQuestionnaireAction;
@@ -120,10 +139,12 @@ protected:
         scene.reset();
         vm.reset();
     }
-    void open(const SupportQuestionRequest& request, bool showLanguage, const QString& selectedId = {})
+    void open(const SupportQuestionRequest& request, bool showLanguage, const QString& selectedId = {},
+              std::shared_ptr<OpenLanguageVM> language = nullptr)
     {
         scene.reset();
         vm = common::presentation::makeViewModel<RecordingVM>(request, showLanguage, selectedId);
+        vm->language = std::move(language);
         scene = std::make_unique<servers::testing::ServersScene>(*clock, QSize(400, 800));
         scene->expose(QStringLiteral("questionnaireVm"), vm.get());
         ASSERT_TRUE(scene->load(R"(import QtQuick
@@ -166,6 +187,27 @@ TEST_F(SupportQuestionnaireUiTest, TheFirstLevelNumbersItsQuestionAndOffersTheLa
 
     scene->scene().click(find("questionOption_connection"));
     EXPECT_EQ(vm->sent, QStringList{"SelectOption(connection)"});
+}
+
+TEST_F(SupportQuestionnaireUiTest, ATapOnTheBottomPanelBesideItsButtonClosesTheLanguageList)
+{
+    const auto language = common::presentation::makeViewModel<OpenLanguageVM>();
+    open(levelOne(), true, {}, language);
+    QQuickItem* bottom = find("layoutBottomBar");
+    QQuickItem* button = find("questionnaireButton")->findChild<QQuickItem*>(QStringLiteral("buttonBody"));
+    ASSERT_TRUE(bottom && button);
+    ASSERT_GT(bottom->height(), 0);
+    scene->save(scene->settledGrab(), QStringLiteral("questionnaire_language_open.png"));
+    // The panel's corner, in the button's padding: nothing there takes the tap.
+    const QPointF corner(4, 4);
+    ASSERT_FALSE(button->mapRectToItem(bottom, QRectF(0, 0, button->width(), button->height())).contains(corner));
+    scene->scene().click(bottom, corner);
+    EXPECT_EQ(language->closes, 1);
+    // The confirm button while it is off (nothing chosen yet) takes no tap either.
+    ASSERT_FALSE(find("questionnaireButton")->isEnabled());
+    scene->scene().click(button);
+    EXPECT_EQ(language->closes, 2);
+    EXPECT_TRUE(vm->sent.isEmpty());
 }
 
 TEST_F(SupportQuestionnaireUiTest, ADeeperLevelWithAChoiceHasNoLanguageButtonAndSendsContinue)
