@@ -104,10 +104,6 @@ function(tanvex_test name)
   # Every test has the coroutine kit's test drivers (virtual time, event-loop drivers).
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} tanvex_core_coroutines_testing GTest::gtest GTest::gmock)
   _tanvex_common(${name})
-  # A test executable links most of the program statically; as a position-dependent executable
-  # it has no relative relocations to write at the link or to apply at every start: it links a
-  # quarter faster.
-  target_link_options(${name} PRIVATE -no-pie)
   tanvex_use_precompiled(${name} tanvex_precompiled_test)
   # The test main sets the environment and the sanitizer options (tests/support/TestMain.cpp).
   # The tests are listed right after the link, in parallel with the rest of the build; a listing
