@@ -144,3 +144,19 @@ macro(tanvex_add_subdirectories)
     add_subdirectory(bench)
   endif()
 endmacro()
+
+# Compiles a resource collection that a build step writes (`qrc`, with the files it lists, all made
+# by that step) into a C++ source; the source's path goes into `out`. Unlike qt_add_resources,
+# which reads a collection it finds at configure time and leaves a copy beside it that the step's
+# next run removes, nothing here depends on when CMake last ran: an unchanged tree builds nothing.
+function(tanvex_compile_generated_resources out qrc)
+  get_filename_component(_name ${qrc} NAME_WE)
+  set(_cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${_name}.cpp)
+  add_custom_command(
+    OUTPUT ${_cpp}
+    COMMAND Qt6::rcc --name ${_name} --output ${_cpp} ${qrc}
+    DEPENDS ${qrc} Qt6::rcc
+    COMMENT "Compiling the resource collection ${_name}"
+    VERBATIM)
+  set(${out} ${_cpp} PARENT_SCOPE)
+endfunction()

@@ -27,6 +27,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzbar-dev
   python3 python3-cryptography
   xvfb xauth iproute2 iputils-ping
+  # a private session bus for the desktop-portal tests
+  dbus-daemon
   # looking at the window under Xvfb: screenshots (import -window root), clicks, its title
   imagemagick xdotool x11-utils
   # tunnel helper back ends

@@ -6,6 +6,7 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
 #include "common/core/utils/MainBundle.h"
+#include "common/di/ExtraTrust.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/tunnel/VPNManager.h"
@@ -71,10 +72,12 @@ ShellEnvironment makeProgramEnvironment(const QString& version)
             settingText(QString::fromLatin1(kAppCastPublicKeyKey), QStringLiteral(TANVEX_APPCAST_PUBLIC_KEY));
         options.downloadDir =
             QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("updates"));
-        // The update host is trusted through the bundled authorities only.
+        // The update host is trusted through the bundled authorities only (and a local test
+        // service's, TANVEX_EXTRA_CA_FILE, in development).
         options.tlsConfiguration = [mtls](const QString&) -> std::optional<QSslConfiguration> {
             const auto handler = mtls.lock();
-            const QList<QSslCertificate> anchors = handler ? handler->pinBundleAnchors() : QList<QSslCertificate>();
+            const QList<QSslCertificate> anchors =
+                (handler ? handler->pinBundleAnchors() : QList<QSslCertificate>()) + common::di::extraCaCertificates();
             if (anchors.isEmpty()) {
                 return std::nullopt;
             }

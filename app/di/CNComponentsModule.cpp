@@ -1,6 +1,7 @@
 #include "app/di/CNComponentsModule.h"
 
 #include "app/navigation/RemoteActionNavigator.h"
+#include "app/snackbar/OpenFailureSnackBar.h"
 #include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/popup/AppPopUpArgs.h"
@@ -85,6 +86,10 @@ const std::shared_ptr<const Module>& cnComponentsModule()
     static const auto module = Module::create([](Module& m) {
         using namespace common;
         namespace screens = ui::account;
+        // What could not be opened on the desktop is told in a snackbar.
+        m.single<OpenFailureSnackBar>([](Registry& r) {
+             return std::make_shared<OpenFailureSnackBar>(r.get<presentation::SnackBarManager>());
+         }).bind<presentation::OpenFailureNotice>();
         // The component context, the configuration (as VPNArgs), the root navigator, the menu
         // controller and the root's RemoteActionNavigator come with the request.
         m.factory<ui::vpn::VPNVMImpl>([](Registry& r) {

@@ -1,5 +1,6 @@
 #include "app/di/CNNavigationModule.h"
 
+#include "app/navigation/HelperActivation.h"
 #include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/providers/MainArgsProvider.h"
 #include "app/navigation/providers/ServerArgsProviders.h"
@@ -92,6 +93,16 @@ const std::shared_ptr<const Module>& cnNavigationModule()
             return std::make_shared<NoInternetTracker>(analytics, connectivity, vpnManager);
         });
         m.single<NoInternetLaunchCheck>([] { return std::make_shared<NoInternetLaunchCheck>(); });
+        // The extension pop-up's action on this desktop: the tunnel helper started.
+        m.single<navigation::HelperActivation>([](Registry& r) {
+            navigation::HelperActivation::Collaborators c;
+            c.starter = r.get<platform::sysext::HelperStarter>();
+            c.permissionManager = r.get<utils::PlatformPermissionManager>();
+            c.vpnManager = r.get<vpn::VPNManager>();
+            c.appUtils = r.get<utils::AppUtils>();
+            c.snackBars = r.get<presentation::SnackBarManager>();
+            return std::make_shared<navigation::HelperActivation>(std::move(c), common::app::applicationScope());
+        });
         // 8: SettingsReconnectReminder, factory: (VPNManager, TanvexNavigator from the request,
         //    SettingsStore)
         m.factory<utils::AppWebLauncher>([](Registry& r) {

@@ -60,6 +60,7 @@ const std::shared_ptr<const Module>& cnRootModule()
             c.snackBarManager = r.get<common::presentation::SnackBarManager>();
             c.appUtils = r.get<common::utils::AppUtils>();
             c.configStore = r.get<common::remote_config::ConfigStore>();
+            c.helperActivation = r.get<navigation::HelperActivation>();
             return std::make_shared<root::CNChildResolver>(std::move(c));
         });
         m.factory<root::CNChildUIProvider>(

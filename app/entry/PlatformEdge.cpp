@@ -9,12 +9,19 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/loginitem/LoginItems.h"
 #include "platform/savepanel/QuickSavePanel.h"
+#include "platform/sysext/HelperStarter.h"
 #include "platform/sysext/SystemExtensionManager.h"
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/tunnel/VPNManager.h"
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace tanvex::app::entry {
 
@@ -82,6 +89,26 @@ private:
     std::unique_ptr<platform::savepanel::QuickSavePanel> m_panel;
 };
 
+// The helper of this build: the one built beside the program (build/<kind>/extension/), else
+// where the development unit expects it.
+std::shared_ptr<platform::sysext::HelperStarter> helperStarter()
+{
+    const QString id = QString::fromLatin1(kBundleIdentifier) + QStringLiteral(".OpenVPN");
+    platform::sysext::SystemdHelperStarter::Options options;
+    options.unit = id + QStringLiteral(".service");
+    const QString beside =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../extension/") + id);
+    options.helper = QFileInfo(beside).isExecutable() ? beside : QStringLiteral("/usr/local/libexec/") + id;
+    // The user by name, as the README's command has it; by number when the system has no name.
+    const passwd* account = ::getpwuid(::getuid());
+    options.user = account && account->pw_name ? QString::fromLocal8Bit(account->pw_name) : QString::number(::getuid());
+    options.socket = [id] {
+        const QString bound = platform::tunnel::VPNManager::boundSocketPath();
+        return bound == platform::tunnel::VPNManager::defaultSocketPath(id) ? QString() : bound;
+    };
+    return std::make_shared<platform::sysext::SystemdHelperStarter>(std::move(options));
+}
+
 template <class T>
 void single(common::di::Module& m, std::shared_ptr<T> object)
 {
@@ -107,11 +134,12 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
     });
     const auto opener = std::make_shared<platform::browser::DesktopServicesOpener>();
     single<platform::browser::DesktopOpener>(m, opener);
-    // "Update now": the verified download's folder, else the offer's page.
+    // "Update now": the verified download's folder in the file manager, else the offer's page.
     single<DownloadedUpdateOpener>(m, std::make_shared<DesktopDownloadedUpdateOpener>(
                                           [ready = services.readyUpdatePath]() -> std::optional<QString> {
                                               return ready ? ready() : std::nullopt;
                                           },
+                                          [opener](const QString& folder) { return opener->openFolder(folder); },
                                           [opener](const QUrl& url) { return opener->open(url); }));
     single<platform::browser::SharePicker>(m, std::make_shared<platform::browser::NoSharePicker>());
     single<platform::browser::SavePanel>(m, std::make_shared<LazySavePanel>(services.engine, services.window));
@@ -122,6 +150,7 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
             return bound.isEmpty() ? platform::tunnel::VPNManager::defaultSocketPath(id) : bound;
         }));
     single<platform::sysext::NotificationCenter>(m, std::make_shared<platform::sysext::DesktopNotificationCenter>());
+    single<platform::sysext::HelperStarter>(m, helperStarter());
     single<platform::loginitem::LoginItems>(m, std::make_shared<platform::loginitem::XdgAutostartLoginItems>());
 }
 

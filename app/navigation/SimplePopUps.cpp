@@ -91,7 +91,12 @@ SupportQuestionnaireOtherOptionWarningPopUpVM SimplePopUps::supportQuestionnaire
 SystemExtensionNotGrantedVM SimplePopUps::systemExtensionNotGranted() const
 {
     Callback dismiss = dismissOf<SystemExtensionNotGrantedArgs>();
-    Callback onOpenSettings([browser = m_c.browser, dismiss] {
+    Callback onOpenSettings([browser = m_c.browser, activation = m_c.helperActivation, dismiss] {
+        if (activation) {
+            dismiss();
+            activation->activate();
+            return;
+        }
         browser->openSettings(ExtensionSettingsPage);
         dismiss();
     });

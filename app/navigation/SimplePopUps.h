@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/HelperActivation.h"
 #include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/popup/PopUpArgs.h"
 #include "app/navigation/popup/PopUpRecords.h"
@@ -42,6 +43,8 @@ public:
         std::shared_ptr<NavigationArgsProvider> mainArgsProvider;
         common::utils::Platform platform = common::utils::Platform::MacOS;
         common::coroutines::CoroutineScope scope = common::app::applicationScope();
+        // What enabling the extension means on this desktop (none: the settings page opens).
+        std::shared_ptr<HelperActivation> helperActivation;
     };
 
     explicit SimplePopUps(Collaborators collaborators);
@@ -56,7 +59,8 @@ public:
     [[nodiscard]] PermissionDeniedPopUpVM permissionDenied() const;
     [[nodiscard]] SupportQuestionnaireOtherOptionWarningPopUpVM supportQuestionnaireOtherOptionWarning(
         std::shared_ptr<ui::support::SupportQuestionnaireVM> vm) const;
-    // onOpenSettings opens the extensions' settings page, then closes the pop-up. onCopyEmail
+    // onOpenSettings opens the extensions' settings page, then closes the pop-up; on this desktop
+    // it closes the pop-up and starts the tunnel helper (HelperActivation). onCopyEmail
     // copies the support address of the remote configuration (the built-in one when it gives
     // none) and says so in a snackbar. The pop-up stays.
     [[nodiscard]] SystemExtensionNotGrantedVM systemExtensionNotGranted() const;

@@ -214,6 +214,12 @@ namespace tanvex::app {
     X(checking_for_update)                      \
     X(update_download_folder_opened)            \
     X(update_page_opened)                       \
+    X(update_open_failed)                       \
+    /* What this desktop could not do */        \
+    X(open_link_failed)                         \
+    X(open_mail_failed)                         \
+    X(helper_start_command)                     \
+    X(helper_start_failed)                      \
     /* Settings */                              \
     X(settings_split_tunneling_title)           \
     X(settings_split_tunneling_description)     \
@@ -374,7 +380,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 334);
+static_assert(kAppStringCount == 339);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

@@ -258,6 +258,7 @@ SimplePopUps::Collaborators simplePopUpsOf(const CNChildResolver::Collaborators&
     s.snackBar = c.snackBarManager;
     s.mainArgsProvider = c.mainArgsProvider;
     s.platform = common::utils::platform();
+    s.helperActivation = c.helperActivation;
     return s;
 }
 

@@ -41,6 +41,7 @@ public:
         std::shared_ptr<common::presentation::SnackBarManager> snackBarManager;
         std::shared_ptr<common::utils::AppUtils> appUtils;
         std::shared_ptr<common::remote_config::ConfigStore> configStore;
+        std::shared_ptr<navigation::HelperActivation> helperActivation;
     };
 
     explicit CNChildResolver(Collaborators collaborators);

@@ -18,7 +18,10 @@ const std::shared_ptr<const Module>& cnApplePlatformModule()
              return std::make_shared<presentation::MacOSPlatformUtils>(r.get<SavePanel>());
          }).bind<utils::DeviceUtils>();
         m.single<presentation::ExternalBrowserImpl>([](Registry& r) {
-             return std::make_shared<presentation::ExternalBrowserImpl>(r.get<DesktopOpener>(), r.get<SharePicker>());
+             // The app's way of telling the user what could not be opened, where it gives one.
+             const auto notices = r.getAll<presentation::OpenFailureNotice>();
+             return std::make_shared<presentation::ExternalBrowserImpl>(r.get<DesktopOpener>(), r.get<SharePicker>(),
+                                                                        notices.empty() ? nullptr : notices.front());
          }).bind<presentation::ExternalBrowser>();
         m.factory<support::SupportCoreImpl>([](Registry& r) {
              auto browser = r.get<presentation::ExternalBrowser>();

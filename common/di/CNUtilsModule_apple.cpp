@@ -8,6 +8,7 @@
 #include "common/core/tracking/conversions/FBCoreInitializer.h"
 #include "common/core/utils/AppInfoProviderImpl.h"
 #include "common/core/utils/AppUtilsImpl.h"
+#include "common/di/ExtraTrust.h"
 #include "common/di/SettingPropertyAdapter.h"
 #include "common/features/account/TokenDeeplinkHandlingUseCase.h"
 #include "common/presentation/images/ImageLoader.h"
@@ -41,8 +42,11 @@ const std::shared_ptr<const Module>& platformCNUtilsModule()
                                                                  r.get<utils::NativeAppleUtils>());
          }).bind<utils::AppInfoProvider>();
         m.single<settings::ObservableSettings>([] { return settings::ObservableSettings::standard(); });
-        m.single<images::ImageLoaderBuilder>(
-            [] { return std::make_shared<images::ImageLoaderBuilder>(images::ImageLoaderBuilder::forPlatform()); });
+        // The picture hosts of a local test service present its authority's certificates.
+        m.single<images::ImageLoaderBuilder>([] {
+            return std::make_shared<images::ImageLoaderBuilder>(
+                images::ImageLoaderBuilder::forPlatform().extraAuthorities(extraCaCertificates()));
+        });
     });
     return module;
 }

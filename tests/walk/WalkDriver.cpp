@@ -8,16 +8,22 @@
 //   TANVEX_WALK_CONTROL   the fake service's control URL
 //   TANVEX_WALK_EMAIL, TANVEX_WALK_PASSWORD   the account the user signs in to
 //   TANVEX_WALK_NETNS, TANVEX_WALK_PING       the tunnel's namespace and an address behind the tunnel
+//   TANVEX_WALK_HELPER_LINK   the link to the helper's socket that the program talks to (the walk
+//                             takes it away for a moment: no helper running)
+//   TANVEX_WALK_SERVER_CHECK  the VPN server's password check, which a step makes refuse everyone
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -34,8 +40,13 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
+
+const QString kBusyEmail = QStringLiteral("busy@tanvex.test");
+const QString kNoDevicesEmail = QStringLiteral("nodevices@tanvex.test");
+const QString kBusyPassword = QStringLiteral("busy-pass-4410");
 
 // The one bound of every step: far beyond what any step takes on a loaded machine.
 constexpr int kStepLimitMs = 30000;
@@ -52,6 +63,45 @@ struct StepFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What QML prints: its warnings and errors (a place in a .qml file, its own categories) and those
+// of the fonts it sets. The walk fails on any of them; the walk test looks for the same lines in
+// the program's whole output.
+bool isQmlWarning(QtMsgType type, const char* category, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        return false;
+    }
+    const QLatin1StringView c(category ? category : "");
+    return c == QLatin1StringView("qml") || c == QLatin1StringView("js") || text.contains(QLatin1String(".qml:")) ||
+           text.startsWith(QLatin1String("QFont::"));
+}
+
+// The QML warnings heard while the program runs, each with the step it came in.
+struct QmlWarnings {
+    QMutex mutex;
+    QString step = QStringLiteral("the start");
+    QStringList heard;
+    QtMessageHandler previous = nullptr;
+};
+
+QmlWarnings& qmlWarnings()
+{
+    static QmlWarnings warnings;
+    return warnings;
+}
+
+void hearMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    QmlWarnings& w = qmlWarnings();
+    if (isQmlWarning(type, context.category, text)) {
+        const QMutexLocker lock(&w.mutex);
+        w.heard.append(QStringLiteral("in step %1: %2").arg(w.step, text));
+    }
+    if (w.previous) {
+        w.previous(type, context, text);
+    }
+}
+
 QString env(const char* name)
 {
     return qEnvironmentVariable(name);
@@ -66,6 +116,37 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url.toString()); }
 };
 
+// While it lives, the VPN server's password check refuses every login (the test equipment's script
+// is put back afterwards, also when the step fails).
+class ServerRefusal {
+public:
+    explicit ServerRefusal(QString check) : m_check(std::move(check))
+    {
+        QFile script(m_check);
+        if (!script.open(QIODevice::ReadOnly)) {
+            throw StepFailed("cannot read the VPN server's password check");
+        }
+        m_original = script.readAll();
+        script.close();
+        write("#!/bin/sh\nexit 1\n");
+    }
+    ~ServerRefusal() { write(m_original); }
+    ServerRefusal(const ServerRefusal&) = delete;
+    ServerRefusal& operator=(const ServerRefusal&) = delete;
+
+private:
+    void write(const QByteArray& text) const
+    {
+        QFile script(m_check);
+        if (script.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            script.write(text);
+        }
+    }
+
+    QString m_check;
+    QByteArray m_original;
+};
+
 class Walk : public QObject {
 public:
     Walk() : m_out(env("TANVEX_WALK_OUT")) {}
@@ -76,11 +157,11 @@ public:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
         bool ok = true;
         try {
-            if (env("TANVEX_WALK_PHASE") == QStringLiteral("again")) {
-                walkAgain();
-            } else {
-                walkFirst();
-            }
+            walk(env("TANVEX_WALK_PHASE") == QStringLiteral("again") ? againPath() : firstPath());
+            step(QStringLiteral("nothing QML printed"));
+            const QMutexLocker lock(&qmlWarnings().mutex);
+            require(qmlWarnings().heard.isEmpty(),
+                    qPrintable(QStringLiteral("QML printed:\n") + qmlWarnings().heard.join(QLatin1Char('\n'))));
         } catch (const StepFailed& e) {
             ok = false;
             report(QStringLiteral("FAIL %1: %2").arg(m_step, QString::fromUtf8(e.what())));
@@ -101,15 +182,81 @@ public:
 
 private:
     // ----- the path ------------------------------------------------------------------------------
+    //
+    // Each step is one thing the user does and what the window shows for it: a method below and a
+    // row in its phase's table, in the order the user goes. A new step goes where it belongs in
+    // the path; what a later step needs from an earlier one goes through members or m_notes.
 
-    void walkFirst()
+    struct Step {
+        const char* name;
+        void (Walk::*run)();
+    };
+
+    // The first start: the whole path.
+    static const std::vector<Step>& firstPath()
     {
-        step(QStringLiteral("1 first start: the splash"));
+        static const std::vector<Step> path{
+            {"1 first start: the splash", &Walk::splash},
+            {"1 first start: the main screen, idle, on the optimal server, with the greeting",
+             &Walk::mainScreenWithGreeting},
+            {"2 the menu opens and closes", &Walk::menuOpensAndCloses},
+            {"2 a link no program on this desktop opens: the user is told", &Walk::aLinkNoProgramOpens},
+            {"2 sign in: a wrong password first", &Walk::signInWithAWrongPassword},
+            {"2 sign in while the service is down", &Walk::signInWhileTheServiceIsDown},
+            {"2 sign in with the right password", &Walk::signInWithTheRightPassword},
+            {"2 the account screen shows the account", &Walk::accountScreen},
+            {"3 the countries screen: both tabs", &Walk::countriesBothTabs},
+            {"3 a country, a city", &Walk::countryAndCity},
+            {"4 the settings screen: the recommended websites after connecting, on", &Walk::websitesAfterConnectingOn},
+            {"4 connect with no tunnel helper running: the extension pop-up and its action",
+             &Walk::connectWithoutTheHelper},
+            {"4 connect: Connecting, then Connected through the helper and openvpn", &Walk::connectThroughTheHelper},
+            {"4 a ping across the tunnel answers", &Walk::pingAcrossTheTunnel},
+            {"4 the websites screen opens 1.25 s after connecting", &Walk::websitesScreenAfterConnecting},
+            {"4 add a site and open it", &Walk::addASiteAndOpenIt},
+            {"5 disconnect: Idle", &Walk::disconnectToIdle},
+            {"5 connect while every server refuses the user: the error for its hold, then Idle",
+             &Walk::connectRefusedShowsTheErrorForItsHold},
+            {"5 Chinese from the account screen", &Walk::chineseFromTheAccountScreen},
+            {"5 sign out", &Walk::signOut},
+            {"5 sign in at the device limit: Manage devices lists the account's devices",
+             &Walk::manageDevicesAtTheLimit},
+            {"5 a device signed out from the list: the sign-in goes through", &Walk::signOutADeviceAtTheLimit},
+            {"5 sign out again", &Walk::signOut},
+            {"5 the device limit with no device to list: Manage devices opens the web sign-in",
+             &Walk::manageDevicesWithNoDeviceListed},
+        };
+        return path;
+    }
+
+    // The second start, in the profile the first one left.
+    static const std::vector<Step>& againPath()
+    {
+        static const std::vector<Step> path{
+            {"6 the second start: the main screen as it was left", &Walk::againMainScreenAsLeft},
+            {"6 signed out as it was left", &Walk::againSignedOutAsLeft},
+            {"6 signed in again, the countries screen shows the stored list", &Walk::againSignedInWithTheStoredList},
+        };
+        return path;
+    }
+
+    void walk(const std::vector<Step>& path)
+    {
+        for (const Step& s : path) {
+            step(QString::fromUtf8(s.name));
+            (this->*s.run)();
+        }
+    }
+
+    void splash()
+    {
         waitForWindow();
         require(until([&] { return find(QStringLiteral("splashImage")); }), "no splash");
         shoot(QStringLiteral("01_splash"));
+    }
 
-        step(QStringLiteral("1 first start: the main screen, idle, on the optimal server, with the greeting"));
+    void mainScreenWithGreeting()
+    {
         require(until([&] { return find(QStringLiteral("connectButton")) && find(QStringLiteral("chipLabel")); },
                       90000),
                 "no main screen");
@@ -122,13 +269,48 @@ private:
         dumpTexts();
         shoot(QStringLiteral("02_main_idle_greeting"));
         waitForMainScreen();
+    }
 
-        step(QStringLiteral("2 the menu opens and closes"));
+    void menuOpensAndCloses()
+    {
         openMenu();
         shoot(QStringLiteral("03_menu"));
         closeMenu();
+    }
 
-        step(QStringLiteral("2 sign in: a wrong password first"));
+    void aLinkNoProgramOpens()
+    {
+        // The walk's desktop opens web pages (m_links) and nothing else: no program writes mail.
+        openMenu();
+        QList<QQuickItem*> icons;
+        collect(root(), [](QQuickItem* i) { return i->objectName() == QStringLiteral("menuContactIcon"); }, icons);
+        QQuickItem* mail = nullptr;
+        for (QQuickItem* icon : icons) {
+            if (icon->property("type").toString().contains(QStringLiteral("mail"), Qt::CaseInsensitive)) {
+                mail = icon;
+            }
+        }
+        require(mail, "no e-mail contact in the menu");
+        click(mail);
+        require(until([&] { return find(QStringLiteral("emailSupportOpen")); }), "no e-mail support pop-up");
+        settle();
+        click(find(QStringLiteral("emailSupportOpen")));
+        require(until([&] { return !snackText().isEmpty(); }), "nothing tells the user that no mail program opens");
+        m_notes[QStringLiteral("noMailProgram")] = snackText();
+        report(QStringLiteral("  told: ") + snackText());
+        require(snackText().contains(QStringLiteral("mail")), "the message does not say what could not be done");
+        shoot(QStringLiteral("03a_no_mail_program"));
+        click(find(QStringLiteral("emailSupportClose")));
+        require(until([&] { return !find(QStringLiteral("emailSupportClose")); }), "the e-mail pop-up stays");
+        require(until([&] { return snackText().isEmpty(); }), "the message stays");
+        settle();
+        if (drawerOpen()) {
+            closeMenu();
+        }
+    }
+
+    void signInWithAWrongPassword()
+    {
         // Signed out on the first start: the menu offers the sign-in.
         openMenu();
         QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
@@ -151,8 +333,10 @@ private:
         settle();
         shoot(QStringLiteral("05_sign_in_wrong_password"));
         require(until([&] { return snackText().isEmpty(); }), "the error stays");
+    }
 
-        step(QStringLiteral("2 sign in while the service is down"));
+    void signInWhileTheServiceIsDown()
+    {
         clearField(QStringLiteral("authInput_Password"));
         typeInto(QStringLiteral("authInput_Password"), env("TANVEX_WALK_PASSWORD"));
         setApiDomains(QStringLiteral("refuse"));
@@ -169,15 +353,19 @@ private:
         require(until([&] { return snackText().isEmpty(); }), "the error stays");
         require(until([&] { return find(QStringLiteral("authPrimaryButton")); }),
                 "the sign-in form is gone after the failure");
+    }
 
-        step(QStringLiteral("2 sign in with the right password"));
+    void signInWithTheRightPassword()
+    {
         click(find(QStringLiteral("authPrimaryButton")));
         require(until([&] { return !find(QStringLiteral("authTabs")); }), "the sign-in form stays");
         dismissPopUp();
         settle();
         shoot(QStringLiteral("07_after_sign_in"));
+    }
 
-        step(QStringLiteral("2 the account screen shows the account"));
+    void accountScreen()
+    {
         if (!find(QStringLiteral("accountUI"))) {
             openAccount();
         }
@@ -189,8 +377,10 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("3 the countries screen: both tabs"));
+    void countriesBothTabs()
+    {
         click(find(QStringLiteral("serversButton")));
         require(until([&] { return find(QStringLiteral("serverTabs")) && countryRows().size() > 3; }),
                 "no countries screen with its list");
@@ -204,8 +394,10 @@ private:
         click(findIn(serverTabs, QStringLiteral("tab0")));
         require(until([&] { return countryRows().size() > 3; }), "the first tab's list is gone");
         settle();
+    }
 
-        step(QStringLiteral("3 a country, a city"));
+    void countryAndCity()
+    {
         QQuickItem* country = nullptr;
         require(until([&] {
                     QList<QQuickItem*> rows;
@@ -238,8 +430,10 @@ private:
         QQuickItem* flag = find(QStringLiteral("chipFlag"));
         require(flag && flag->width() > 0 && flag->property("hasFlag").toBool(), "the chip's flag is not drawn");
         shoot(QStringLiteral("13_main_chosen_server"));
+    }
 
-        step(QStringLiteral("4 the settings screen: the recommended websites after connecting, on"));
+    void websitesAfterConnectingOn()
+    {
         openMenu();
         click(find(QStringLiteral("menuSettings")));
         require(until([&] { return find(QStringLiteral("showWebsitesSwitch")) && !drawerOpen(); }),
@@ -260,19 +454,58 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("4 connect: Connecting, then Connected through the helper and openvpn"));
-        const QString idle = textOf(QStringLiteral("connectButtonLabel"));
+    // The helper's socket is gone for a moment (the link the program talks to is taken away).
+    void connectWithoutTheHelper()
+    {
+        const QString link = env("TANVEX_WALK_HELPER_LINK");
+        require(QFileInfo(link).isSymLink(), "no link to the helper's socket");
+        const QString socket = QFile::symLinkTarget(link);
+        require(QFile::remove(link), "the link to the helper's socket cannot be taken away");
+        const auto putBack = [&] { QFile::link(socket, link); };
+        try {
+            click(find(QStringLiteral("connectButton")));
+            require(until([&] { return find(QStringLiteral("openExtensionSettings")); }),
+                    "no extension pop-up while no helper runs");
+            m_notes[QStringLiteral("extensionTitle")] = textOf(QStringLiteral("popUpTitle"));
+            shoot(QStringLiteral("14a_extension_pop_up"));
+            click(find(QStringLiteral("openExtensionSettings")));
+            require(until([&] { return !snackText().isEmpty(); }), "the pop-up's action tells nothing");
+            const QString told = snackText();
+            report(QStringLiteral("  told: ") + told);
+            const QString command = QGuiApplication::clipboard()->text();
+            require(command.startsWith(QStringLiteral("sudo ")) && told.contains(command),
+                    qPrintable(QStringLiteral("the clipboard holds \"%1\", not the command shown").arg(command)));
+            require(command.contains(link), "the command does not start the helper on the program's socket");
+            require(until([&] { return !find(QStringLiteral("openExtensionSettings")); }),
+                    "the extension pop-up stays");
+            m_notes[QStringLiteral("helperCommand")] = command;
+            shoot(QStringLiteral("14b_helper_command"));
+        } catch (...) {
+            putBack();
+            throw;
+        }
+        putBack();
+        require(QFileInfo(link).isSymLink(), "the link to the helper's socket is not back");
+        require(until([&] { return snackText().isEmpty(); }), "the message stays");
+        require(textOf(QStringLiteral("connectButtonLabel")) == m_notes[QStringLiteral("idleLabel")],
+                "the connect button left Idle without a helper");
+        settle();
+    }
+
+    void connectThroughTheHelper()
+    {
+        m_idleLabel = textOf(QStringLiteral("connectButtonLabel"));
         click(find(QStringLiteral("connectButton")));
-        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != idle; }),
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != m_idleLabel; }),
                 "the connect button does not change");
         m_notes[QStringLiteral("connectingLabel")] = textOf(QStringLiteral("connectButtonLabel"));
         shoot(QStringLiteral("14_connecting"));
         require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == QStringLiteral("Disconnect"); },
                       kConnectLimitMs),
                 "not connected");
-        QElapsedTimer sinceConnected;
-        sinceConnected.start();
+        m_sinceConnected.start();
         // The tunnel is up on the server the user chose.
         require(textOf(QStringLiteral("chipLabel")) == m_notes[QStringLiteral("chosenChip")],
                 qPrintable(QStringLiteral("connected through \"%1\", not the chosen \"%2\"")
@@ -280,21 +513,27 @@ private:
         // The screen waits a moment after Connected: it is not up yet when the button says so.
         require(!find(QStringLiteral("websitesList")), "the websites screen opened at once");
         m_window->grabWindow().save(QDir(m_out).filePath(QStringLiteral("15_connected.png")));
+    }
 
-        step(QStringLiteral("4 a ping across the tunnel answers"));
+    void pingAcrossTheTunnel()
+    {
         require(until([&] { return pingAnswers(); }), "no answer across the tunnel");
+    }
 
-        step(QStringLiteral("4 the websites screen opens 1.25 s after connecting"));
+    void websitesScreenAfterConnecting()
+    {
         require(until([&] { return find(QStringLiteral("websitesList")); }),
                 "the websites screen does not open after connecting");
-        m_notes[QStringLiteral("websitesAfterMs")] = QString::number(sinceConnected.elapsed());
+        m_notes[QStringLiteral("websitesAfterMs")] = QString::number(m_sinceConnected.elapsed());
         report(QStringLiteral("  the websites screen came %1 ms after the button said Connected")
-                   .arg(sinceConnected.elapsed()));
+                   .arg(m_sinceConnected.elapsed()));
         settle();
         dumpTexts();
         shoot(QStringLiteral("16_websites"));
+    }
 
-        step(QStringLiteral("4 add a site and open it"));
+    void addASiteAndOpenIt()
+    {
         const int rowsBefore = websiteRows().size();
         click(find(QStringLiteral("addWebsiteClickable")));
         require(until([&] { return findIn(find(QStringLiteral("addWebsiteField")), QStringLiteral("fieldInput")); }),
@@ -325,14 +564,41 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("5 disconnect: Idle"));
+    void disconnectToIdle()
+    {
         click(find(QStringLiteral("connectButton")));
-        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == idle; }), "not idle again");
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == m_idleLabel; }), "not idle again");
         settle();
         shoot(QStringLiteral("19_idle_again"));
+    }
 
-        step(QStringLiteral("5 Chinese from the account screen"));
+    void connectRefusedShowsTheErrorForItsHold()
+    {
+        const ServerRefusal refusal(env("TANVEX_WALK_SERVER_CHECK"));
+        click(find(QStringLiteral("connectButton")));
+        require(
+            until([&] { return textOf(QStringLiteral("connectButtonLabel")) == QStringLiteral("Disconnecting..."); },
+                  kConnectLimitMs),
+            "no error after every server refused");
+        QElapsedTimer held;
+        held.start();
+        require(until([&] {
+                    return textOf(QStringLiteral("bubbleText")) ==
+                           QStringLiteral("Oops, something went wrong. You can try another server!");
+                }),
+                "no error bubble");
+        shoot(QStringLiteral("19a_connect_refused"));
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == m_idleLabel; }), "the error stays");
+        report(QStringLiteral("  the error showed for %1 ms").arg(held.elapsed()));
+        // The error hold is 3 s; finding the error's first frame may take a moment.
+        require(held.elapsed() >= 2500, "the error did not show for its hold time");
+        settle();
+    }
+
+    void chineseFromTheAccountScreen()
+    {
         openAccount();
         QQuickItem* language = find(QStringLiteral("languageButton"));
         require(language, "no language button on the account screen");
@@ -363,8 +629,10 @@ private:
         settle();
         dumpTexts();
         shoot(QStringLiteral("22_main_zh"));
+    }
 
-        step(QStringLiteral("5 sign out"));
+    void signOut()
+    {
         openAccount();
         require(until([&] { return textItem(QStringLiteral("退出登录")); }), "no sign-out row on the account screen");
         click(textItem(QStringLiteral("退出登录")));
@@ -384,26 +652,99 @@ private:
         m_notes[QStringLiteral("finalChip")] = textOf(QStringLiteral("chipLabel"));
         m_notes[QStringLiteral("finalLabel")] = textOf(QStringLiteral("connectButtonLabel"));
     }
-    void walkAgain()
+
+    // An account whose two other devices fill its limit of two.
+    void manageDevicesAtTheLimit()
     {
-        step(QStringLiteral("6 the second start: the main screen as it was left"));
+        control("POST", QStringLiteral("/accounts"),
+                QJsonDocument(
+                    QJsonObject{{QStringLiteral("email"), kBusyEmail},
+                                {QStringLiteral("password"), kBusyPassword},
+                                {QStringLiteral("devices"),
+                                 QJsonArray{QJsonObject{{QStringLiteral("aToken"), QStringLiteral("walk-phone")},
+                                                        {QStringLiteral("deviceType"), QStringLiteral("iPhone")},
+                                                        {QStringLiteral("deviceName"), QStringLiteral("iPhone 15")}},
+                                            QJsonObject{{QStringLiteral("aToken"), QStringLiteral("walk-pc")},
+                                                        {QStringLiteral("deviceType"), QStringLiteral("Windows")},
+                                                        {QStringLiteral("deviceName"), QStringLiteral("ThinkPad")}}}}})
+                    .toJson());
+        setting({{QStringLiteral("device_limit"), 2}});
+        signInThroughTheMenu(kBusyEmail, kBusyPassword);
+        require(until([&] { return find(QStringLiteral("devicesLimitReachedPopUp")); }), "no device-limit pop-up");
+        shoot(QStringLiteral("26_device_limit"));
+        click(findIn(find(QStringLiteral("devicesLimitReachedPopUp")), QStringLiteral("popUpPrimary")));
+        require(until([&] { return find(QStringLiteral("devicesList")) && deviceRows().size() == 2; }),
+                "Manage devices does not list the account's two devices");
+        require(until([&] { return !find(QStringLiteral("devicesLimitReachedPopUp")); }),
+                "the device-limit pop-up stays");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("27_devices_at_the_limit"));
+    }
+
+    void signOutADeviceAtTheLimit()
+    {
+        click(deviceRows().last());
+        require(until([&] { return find(QStringLiteral("deviceSignOutPopUp")); }), "no pop-up to sign the device out");
+        shoot(QStringLiteral("28_device_sign_out"));
+        click(findIn(find(QStringLiteral("deviceSignOutPopUp")), QStringLiteral("popUpPrimary")));
+        require(until([&] { return find(QStringLiteral("connectButton")) && accountButton(); }),
+                "signing a device out does not lead into the account");
+        dismissPopUp();
+        settle();
+        shoot(QStringLiteral("29_signed_in_past_the_limit"));
+    }
+
+    // A new account at a limit of none: the refusal lists no device, so Manage devices leads to
+    // the account's web sign-in.
+    void manageDevicesWithNoDeviceListed()
+    {
+        control("POST", QStringLiteral("/accounts"),
+                QJsonDocument(QJsonObject{{QStringLiteral("email"), kNoDevicesEmail},
+                                          {QStringLiteral("password"), kBusyPassword}})
+                    .toJson());
+        setting({{QStringLiteral("device_limit"), 0}});
+        const qsizetype linksBefore = m_links.opened.size();
+        try {
+            signInThroughTheMenu(kNoDevicesEmail, kBusyPassword);
+            require(until([&] { return find(QStringLiteral("devicesLimitReachedPopUp")); }), "no device-limit pop-up");
+            click(findIn(find(QStringLiteral("devicesLimitReachedPopUp")), QStringLiteral("popUpPrimary")));
+            require(until([&] { return m_links.opened.size() > linksBefore; }), "Manage devices opens no web sign-in");
+            require(until([&] { return !find(QStringLiteral("devicesLimitReachedPopUp")); }),
+                    "the device-limit pop-up stays");
+        } catch (...) {
+            setting({{QStringLiteral("device_limit"), 3}});
+            throw;
+        }
+        setting({{QStringLiteral("device_limit"), 3}});
+        settle();
+        shoot(QStringLiteral("29a_web_sign_in_opened"));
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+        require(!accountButton(), "signed in although the limit refused it");
+    }
+
+    void againMainScreenAsLeft()
+    {
         waitForWindow();
         waitForMainScreen();
         settle();
         dumpTexts();
         shoot(QStringLiteral("30_again_main"));
-        const QSettings notes(notesPath(), QSettings::IniFormat);
-        require(textOf(QStringLiteral("connectButtonLabel")) == notes.value(QStringLiteral("finalLabel")).toString(),
+        require(textOf(QStringLiteral("connectButtonLabel")) == note(QStringLiteral("finalLabel")),
                 "the main screen is not in the language it was left in");
-        const QString chip = notes.value(QStringLiteral("finalChip")).toString();
+        const QString chip = note(QStringLiteral("finalChip"));
         require(textOf(QStringLiteral("chipLabel")) == chip,
                 qPrintable(QStringLiteral("the chip shows \"%1\", not \"%2\"")
                                .arg(textOf(QStringLiteral("chipLabel")), chip)));
         // The service now sends a list that does not decipher: what shows is the stored one.
         require(until([&] { return serverListAnsweredSince(env("TANVEX_WALK_SINCE").toInt()); }),
                 "the second start did not fetch the list");
+    }
 
-        step(QStringLiteral("6 signed out as it was left"));
+    void againSignedOutAsLeft()
+    {
         requireSignedOut(QStringLiteral("31_again_menu"));
         // Without an account the server chip leads to the sign-up form, not to the countries.
         click(find(QStringLiteral("serversButton")));
@@ -414,8 +755,10 @@ private:
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
+    }
 
-        step(QStringLiteral("6 signed in again, the countries screen shows the stored list"));
+    void againSignedInWithTheStoredList()
+    {
         openMenu();
         click(menuRow(QStringLiteral("SignIn")));
         requireSignInForm();
@@ -441,15 +784,44 @@ private:
         shoot(QStringLiteral("34_again_countries"));
         // The list's order follows the servers' ranking, which is measured anew: the same countries.
         const QString countries = allCountries().join(QLatin1Char(','));
-        require(countries == notes.value(QStringLiteral("countries")).toString(),
+        require(countries == note(QStringLiteral("countries")),
                 qPrintable(QStringLiteral("the countries differ from the first start: %1 (then %2)")
-                               .arg(countries, notes.value(QStringLiteral("countries")).toString())));
+                               .arg(countries, note(QStringLiteral("countries")))));
         goBack();
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
     }
 
     // ----- steps of a user ---------------------------------------------------------------------------
+
+    // The sign-in form from the menu, its e-mail tab filled with `email` and `password`, sent.
+    void signInThroughTheMenu(const QString& email, const QString& password)
+    {
+        openMenu();
+        QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
+        require(signIn, "no sign-in row in the menu while signed out");
+        click(signIn);
+        requireSignInForm();
+        click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
+        require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field");
+        settle();
+        if (!fieldInput(QStringLiteral("authInput_Email"))->property("text").toString().isEmpty()) {
+            clearField(QStringLiteral("authInput_Email"));
+        }
+        typeInto(QStringLiteral("authInput_Email"), email);
+        if (!fieldInput(QStringLiteral("authInput_Password"))->property("text").toString().isEmpty()) {
+            clearField(QStringLiteral("authInput_Password"));
+        }
+        typeInto(QStringLiteral("authInput_Password"), password);
+        click(find(QStringLiteral("authPrimaryButton")));
+    }
+
+    QList<QQuickItem*> deviceRows() const
+    {
+        QList<QQuickItem*> rows;
+        collect(root(), [](QQuickItem* i) { return i->objectName() == QStringLiteral("deviceRow"); }, rows);
+        return rows;
+    }
 
     void waitForWindow()
     {
@@ -861,6 +1233,10 @@ private:
     void step(const QString& name)
     {
         m_step = name;
+        {
+            const QMutexLocker lock(&qmlWarnings().mutex);
+            qmlWarnings().step = name;
+        }
         report(QStringLiteral("step %1").arg(name));
     }
 
@@ -910,6 +1286,12 @@ private:
 
     QString notesPath() const { return QDir(m_out).filePath(QStringLiteral("notes.ini")); }
 
+    // What the first start wrote down for the second.
+    QString note(const QString& key) const
+    {
+        return QSettings(notesPath(), QSettings::IniFormat).value(key).toString();
+    }
+
     void saveNotes()
     {
         if (env("TANVEX_WALK_PHASE") == QStringLiteral("again")) {
@@ -924,6 +1306,9 @@ private:
 
     QString m_out;
     QString m_step;
+    // The connect button's label while idle, and the time since it said Connected.
+    QString m_idleLabel;
+    QElapsedTimer m_sinceConnected;
     QQuickWindow* m_window = nullptr;
     int m_frames = 0;
     int m_popUps = 0;
@@ -939,6 +1324,8 @@ void startWalk()
         !QCoreApplication::applicationFilePath().endsWith(QStringLiteral("/Tanvex"))) {
         return;
     }
+    // From before the program loads any QML.
+    qmlWarnings().previous = qInstallMessageHandler(&hearMessage);
     // After the program has set itself up and entered its main loop.
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         auto* walk = new Walk;

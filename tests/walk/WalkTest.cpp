@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -160,7 +162,14 @@ protected:
         // The server ends of the UDP and the TCP tunnel.
         env.insert(QStringLiteral("TANVEX_WALK_PING"),
                    QStringLiteral("10.%1.0.1 10.%2.0.1").arg(kSubnet + 1).arg(kSubnet + 2));
-        env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), bed.socketPath());
+        // The program talks to the helper through a link the walk can take away (no helper running).
+        const QString link = m_profile.filePath(QStringLiteral("helper.sock"));
+        if (!QFileInfo(link).isSymLink()) {
+            EXPECT_TRUE(QFile::link(bed.socketPath(), link));
+        }
+        env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), link);
+        env.insert(QStringLiteral("TANVEX_WALK_HELPER_LINK"), link);
+        env.insert(QStringLiteral("TANVEX_WALK_SERVER_CHECK"), bed.path("check.sh"));
         // The service's https domains present certificates of its test authority.
         env.insert(QStringLiteral("TANVEX_EXTRA_CA_FILE"), m_description.value(QStringLiteral("ca_file")).toString());
         QProcess program;
@@ -184,7 +193,30 @@ protected:
         EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("walk: WALK PASSED")) << output.toStdString();
         EXPECT_FALSE(output.contains("ERROR: AddressSanitizer")) << output.toStdString();
+        const QStringList qml = qmlWarnings(output);
+        EXPECT_TRUE(qml.isEmpty()) << "QML printed (" << phase.toStdString() << "):\n"
+                                   << qml.join(QLatin1Char('\n')).toStdString();
         return output;
+    }
+
+    // What QML printed over the whole run, the program's end included: its warnings and errors (a
+    // place in a .qml file, its own categories) and those of the fonts it sets. The walk's own lines
+    // are not the program's.
+    static QStringList qmlWarnings(const QByteArray& output)
+    {
+        static const QRegularExpression place(QStringLiteral(R"re((qrc|file):/\S*\.qml(:\d+)?)re"));
+        QStringList found;
+        for (const QByteArray& line : output.split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (text.startsWith(QLatin1String("walk: "))) {
+                continue;
+            }
+            if (place.match(text).hasMatch() || text.startsWith(QLatin1String("qml: ")) ||
+                text.startsWith(QLatin1String("js: ")) || text.startsWith(QLatin1String("QFont::"))) {
+                found.append(text);
+            }
+        }
+        return found;
     }
 
     // Every file the program wrote in the profile, but the keychain stand-in's own file.

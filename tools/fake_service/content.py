@@ -76,16 +76,17 @@ def config_document(*, api_domains, mtls_domains, tracking_domains, appcast_url,
 
 
 # The picture of the image banner, served by the update host at /web/banner.svg: 328 x 96, the
-# theme's dark panel with an accent stripe and a line of text.
+# theme's dark panel with an accent stripe and a line of text. Colours in SVG's own #RRGGBB form
+# (with fill-opacity): renderers that take no eight-digit form, Qt's among them, paint those black.
 BANNER_SVG = (
     '<svg xmlns="http://www.w3.org/2000/svg" width="656" height="192" viewBox="0 0 328 96">'
-    '<rect width="328" height="96" fill="#FF2E3038"/>'
-    '<rect width="8" height="96" fill="#FFFA3B1E"/>'
-    '<circle cx="280" cy="48" r="30" fill="#FFFA3B1E" fill-opacity="0.35"/>'
-    '<circle cx="280" cy="48" r="18" fill="#FFFA3B1E"/>'
-    '<text x="28" y="44" font-family="Inter, sans-serif" font-size="18" font-weight="600" fill="#FFFFFFFF">'
+    '<rect width="328" height="96" fill="#2E3038"/>'
+    '<rect width="8" height="96" fill="#FA3B1E"/>'
+    '<circle cx="280" cy="48" r="30" fill="#FA3B1E" fill-opacity="0.35"/>'
+    '<circle cx="280" cy="48" r="18" fill="#FA3B1E"/>'
+    '<text x="28" y="44" font-family="Inter, sans-serif" font-size="18" font-weight="600" fill="#FFFFFF">'
     'Protected</text>'
-    '<text x="28" y="68" font-family="Inter, sans-serif" font-size="13" fill="#A6FFFFFF">'
+    '<text x="28" y="68" font-family="Inter, sans-serif" font-size="13" fill="#FFFFFF" fill-opacity="0.65">'
     'Your connection is private</text>'
     '</svg>\n')
 

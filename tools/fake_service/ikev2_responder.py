@@ -12,7 +12,8 @@ tunnel and everything else the way it did before. When no charon runs on this ma
 helper's --vici. Each charon keeps its files (configuration, socket, log, pid file) in its own
 folder under DIR/ikev2; nothing of the system's strongSwan is touched. When everything listens,
 DIR/ikev2/responder.json is written (removed first at start). SIGTERM or SIGINT stops it and
-removes the namespace.
+removes the namespace. What a killed earlier run left (its charons, their sockets, its namespace)
+is removed at the start.
 """
 
 import argparse
@@ -25,6 +26,7 @@ import sys
 import threading
 import time
 
+import leftovers
 import make_pki
 
 CHARON = "/usr/lib/ipsec/charon"
@@ -106,6 +108,7 @@ class Responder:
                                    % needed)
         if os.path.exists(self.path("responder.json")):
             os.remove(self.path("responder.json"))
+        self._remove_leftovers()
         for sub in ("responder/run", "responder/swanctl/x509", "responder/swanctl/x509ca",
                     "responder/swanctl/private", "client/run"):
             os.makedirs(self.path(sub), exist_ok=True)
@@ -138,6 +141,18 @@ class Responder:
         }
         make_pki.write_file(self.path("responder.json"), (json.dumps(info, indent=2) + "\n").encode())
         return info
+
+    def _remove_leftovers(self):
+        """What an earlier run that was killed left: its charons (named by their pid files), their
+        sockets, and its namespace."""
+        for side in ("responder", "client"):
+            leftovers.stop_from_pid_file(self.path(side, "run", "charon.pid"), "charon")
+            self._remove_sockets(side)
+        leftovers.remove_stale_namespaces("tvxr")
+
+    def _remove_sockets(self, side):
+        for socket_path in (self.path(side, "charon.vici"), self.path(side, "run", "charon.ctl")):
+            leftovers.remove_stale_socket(socket_path)
 
     def _make_pki(self):
         if not os.path.exists(self.path("ca.crt")):
@@ -181,8 +196,10 @@ class Responder:
                                    stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(process)
         socket_path = os.path.join(folder, "charon.vici")
+        # The socket file appears when charon binds, before it listens: only a connection shows
+        # that swanctl can load the configuration now.
         deadline = time.monotonic() + 20
-        while not os.path.exists(socket_path):
+        while not leftovers.listening(socket_path):
             if process.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError("the %s charon did not start (see %s)" % (side, folder))
             time.sleep(0.05)
@@ -197,6 +214,8 @@ class Responder:
                     process.kill()
                     process.wait(3)
         self.processes = []
+        for side in ("responder", "client"):
+            self._remove_sockets(side)
         if self.namespace_made:
             _ip("link", "del", self.veth_outside, check=False)
             _ip("netns", "del", self.namespace, check=False)

@@ -10,9 +10,10 @@ shared client certificate) and accept the RADIUS login and password of an accoun
 service knows, asked from its control endpoint at every connect. They push an address and
 nothing else: no routes, no DNS, so a connected machine reaches everything the way it did before.
 
-Each process keeps its configuration and log in DIR/openvpn-server/<udp|tcp>/ (DIR: the folder
-of service.json). When both report "Initialization Sequence Completed",
-DIR/openvpn-server/server.json is written (removed first at start). SIGTERM or SIGINT stops them.
+Each process keeps its configuration, log and pid file in DIR/openvpn-server/<udp|tcp>/ (DIR: the
+folder of service.json); one that a killed earlier run left running is stopped first. When both
+report "Initialization Sequence Completed", DIR/openvpn-server/server.json is written (removed
+first at start). SIGTERM or SIGINT stops them.
 """
 
 import argparse
@@ -22,6 +23,8 @@ import signal
 import subprocess
 import sys
 import time
+
+import leftovers
 
 OPENVPN = "/usr/sbin/openvpn"
 ADDRESS = "127.0.0.1"
@@ -117,7 +120,11 @@ def main(argv):
         log = os.path.join(folder, "openvpn.log")
         if os.path.exists(log):
             os.remove(log)
-        processes.append(subprocess.Popen([OPENVPN, "--config", config, "--log", log], stdin=subprocess.DEVNULL))
+        # A server of a killed earlier run still holds the port.
+        pid_file = os.path.join(folder, "openvpn.pid")
+        leftovers.stop_from_pid_file(pid_file, "openvpn")
+        processes.append(subprocess.Popen([OPENVPN, "--config", config, "--log", log, "--writepid", pid_file],
+                                          stdin=subprocess.DEVNULL))
         logs.append(log)
 
     deadline = time.monotonic() + 30

@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import accounts  # noqa: E402
+import leftovers  # noqa: E402
 import make_pki  # noqa: E402
 import server_list  # noqa: E402
 import vici  # noqa: E402
@@ -578,6 +579,104 @@ class RunProfileServiceTest(unittest.TestCase):
             proc.send_signal(signal.SIGTERM)
             proc.wait(timeout=10)
             shutil.rmtree(tmp, ignore_errors=True)
+
+
+class RestartTest(unittest.TestCase):
+    """`make run` keeps the accounts in the profile: started again, even after a kill, the service
+    knows the device it registered before."""
+
+    @staticmethod
+    def start(profile, state_file):
+        service_json = os.path.join(profile, "service.json")
+        # A killed service leaves its description behind (run.sh removes it the same way).
+        if os.path.exists(service_json):
+            os.remove(service_json)
+        proc = subprocess.Popen([sys.executable, os.path.join(HERE, "fake_service.py"), "--profile", profile,
+                                 "--servers", "5", "--state-file", state_file],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        deadline = time.time() + START_TIMEOUT
+        while not os.path.exists(service_json):
+            if proc.poll() is not None or time.time() > deadline:
+                proc.kill()
+                proc.wait()
+                raise RuntimeError("the fake service did not start")
+            time.sleep(0.05)
+        with open(service_json, encoding="utf-8") as f:
+            return proc, Client(json.load(f))
+
+    def test_the_registered_device_is_known_after_a_kill_and_a_new_start(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            profile = os.path.join(tmp, "profile")
+            state_file = os.path.join(profile, "accounts.json")
+            proc, client = self.start(profile, state_file)
+            try:
+                base = client.info["api_domains"][0]
+                _, reply = client.json(auth_url(base, "autoreg", [("deviceId", "dev-a"), ("deviceType", "MacOS"),
+                                                                  ("deviceName", "Mac mini"), ("ts", "1")],
+                                                [("sync", "false")]))
+                self.assertEqual(reply["error_code"], 0)
+                token = reply["token"]
+            finally:
+                proc.kill()
+                proc.wait()
+            self.assertEqual(os.stat(state_file).st_mode & 0o777, 0o600)
+            proc, client = self.start(profile, state_file)
+            try:
+                base = client.info["api_domains"][0]
+                _, reply = client.json(auth_url(base, "getUser", [("token", token), ("aToken", "dev-a")],
+                                                [("sync", "true")]))
+                self.assertEqual((reply["error_code"], reply["token"]), (0, token))
+            finally:
+                proc.send_signal(signal.SIGTERM)
+                proc.wait(timeout=10)
+
+
+class LeftoversTest(unittest.TestCase):
+    """What a killed run left: its processes stop, sockets nobody listens on go, nothing else."""
+
+    def test_the_process_a_pid_file_names_is_stopped_and_no_other(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            sleeper = subprocess.Popen(["sleep", "60"])
+            try:
+                # The process takes its program's name a moment after it started.
+                deadline = time.time() + 10
+                while not leftovers.runs_as(sleeper.pid, "sleep") and time.time() < deadline:
+                    time.sleep(0.01)
+                pid_file = os.path.join(tmp, "sleep.pid")
+                with open(pid_file, "w", encoding="utf-8") as f:
+                    f.write("%d\n" % sleeper.pid)
+                self.assertFalse(leftovers.stop_from_pid_file(pid_file, "charon"), "another program's process")
+                self.assertIsNone(sleeper.poll())
+                self.assertFalse(os.path.exists(pid_file))
+                with open(pid_file, "w", encoding="utf-8") as f:
+                    f.write("%d\n" % sleeper.pid)
+                self.assertTrue(leftovers.stop_from_pid_file(pid_file, "sleep"))
+                self.assertEqual(sleeper.wait(timeout=10), -signal.SIGTERM)
+                self.assertFalse(leftovers.stop_from_pid_file(os.path.join(tmp, "none.pid"), "sleep"))
+            finally:
+                if sleeper.poll() is None:
+                    sleeper.kill()
+                    sleeper.wait()
+
+    def test_a_socket_nobody_listens_on_is_removed_and_a_live_one_kept(self):
+        import socket
+        with tempfile.TemporaryDirectory() as tmp:
+            live_path, stale_path = os.path.join(tmp, "live.sock"), os.path.join(tmp, "stale.sock")
+            live = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            live.bind(live_path)
+            live.listen(1)
+            stale = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            stale.bind(stale_path)  # bound, never listened on, closed: the file stays
+            stale.close()
+            try:
+                self.assertTrue(leftovers.listening(live_path))
+                self.assertFalse(leftovers.listening(stale_path))
+                leftovers.remove_stale_socket(live_path)
+                leftovers.remove_stale_socket(stale_path)
+                self.assertTrue(os.path.exists(live_path))
+                self.assertFalse(os.path.exists(stale_path))
+            finally:
+                live.close()
 
 
 class FakeVici:

@@ -10,6 +10,7 @@
 #include "common/core/tracking/install/InstallTracker.h"
 #include "common/core/utils/StartUpTaskManager.h"
 #include "common/features/account/AccountRepository.h"
+#include "common/presentation/images/ImageLoader.h"
 #include "tests/support/registry_testbed/RegistryTestbed.h"
 
 #include <QElapsedTimer>
@@ -185,6 +186,26 @@ TEST_F(WiringServiceTest, OnlyTheInstrumentedClientRecordsTheCall)
     const QJsonArray forms = s_service->analytics();
     EXPECT_EQ(apiEventsWith(forms, QStringLiteral("counted-call")), 1);
     EXPECT_EQ(apiEventsWith(forms, QStringLiteral("quiet-call")), 0);
+}
+
+// The banner's picture comes from the service's update host, which presents a certificate of its
+// test authority like every other of its https hosts.
+TEST_F(WiringServiceTest, TheImageLoaderFetchesPicturesThroughTheTestAuthorityToo)
+{
+    RegistryTestbed bed({.service = s_service});
+    const QUrl picture = QUrl(s_service->text("appcast_url")).resolved(QUrl(QStringLiteral("/web/banner.svg")));
+    ASSERT_EQ(picture.scheme(), QStringLiteral("https"));
+    const Result<QImage> image =
+        coroutines::drive(bed.get<images::ImageLoader>()->load(images::ImageFromWeb{picture.toString()},
+                                                               images::CachePolicy::Disabled,
+                                                               images::CachePolicy::Disabled),
+                          kStartUpLimitMs);
+    ASSERT_TRUE(image) << image.error().message.toStdString();
+    ASSERT_FALSE(image->isNull());
+    // Drawn in its colours: the accent stripe on the left, the dark panel beside it.
+    const QSize size = image->size();
+    EXPECT_EQ(image->pixelColor(size.width() / 200, size.height() / 2).name(), QStringLiteral("#fa3b1e"));
+    EXPECT_EQ(image->pixelColor(size.width() / 2, size.height() / 8).name(), QStringLiteral("#2e3038"));
 }
 
 } // namespace

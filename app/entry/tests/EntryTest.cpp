@@ -1,8 +1,10 @@
 // The desktop entry: the app's identity, the attach module's objects, the root view before and
 // after attach, and the shell's life cycle as the core follows it.
+#include "app/entry/PlatformEdge.h"
 #include "app/entry/TanvexCommonMacOSEntry.h"
 #include "app/entry/TanvexMacOSEntry.h"
 #include "app/entry/TanvexMacOSIdentity.h"
+#include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/di/Registry.h"
 #include "common/core/tracking/conversions/FakeFBCore.h"
@@ -10,6 +12,8 @@
 #include "common/presentation/component/Lifecycle.h"
 #include "shell/LifecycleSource.h"
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -144,6 +148,38 @@ TEST(AttachModuleTest, TheSixObjectsAreTheOnesHandedOverOnEveryLookUp)
     EXPECT_FALSE(window.isVisible());
 }
 
+// Where the desktop would have opened a folder.
+class FolderRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
+TEST(DesktopServicesTest, UpdateNowShowsTheVerifiedDownloadsFolderInTheFileManager)
+{
+    QTemporaryDir dir;
+    const QString download = dir.filePath(QStringLiteral("Tanvex-9.0.0.AppImage"));
+    {
+        QFile file(download);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("verified");
+    }
+    FolderRecorder fileManager;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &fileManager, "open");
+    DesktopServices services;
+    services.readyUpdatePath = [download]() -> std::optional<QString> { return download; };
+    auto registry = common::di::Registry::start(
+        {common::di::Module::create([&](common::di::Module& m) { registerDesktopServices(m, services); })});
+
+    EXPECT_EQ(registry->get<DownloadedUpdateOpener>()->open(std::nullopt),
+              DownloadedUpdateOpener::Opened::DownloadFolder);
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(fileManager.opened, QStringList{QUrl::fromLocalFile(dir.path()).toString()});
+}
+
 TEST(CommonEntryTest, TheViewBeforeAttachFailsAndChangesNothing)
 {
     TanvexCommonMacOSEntry entry;
@@ -168,3 +204,5 @@ TEST(CommonEntryTest, TheProcesssEntryIsTheRootViewProvider)
 
 } // namespace
 } // namespace tanvex::app::entry
+
+#include "EntryTest.moc"

@@ -313,12 +313,19 @@ class FakeAppUtils final : public common::utils::AppUtils {
 public:
     QMap<QString, QString> names;
     QStringList copied;
+    // Which of the copies were secrets.
+    QStringList secrets;
 
     [[nodiscard]] Result<QImage> bitmapFrom(const QByteArray&) override
     {
         return common::failure(common::ErrorKind::Unsupported, QStringLiteral("fake"));
     }
     void copyText(const QString& text) override { copied.append(text); }
+    void copySecret(const QString& text) override
+    {
+        copied.append(text);
+        secrets.append(text);
+    }
     [[nodiscard]] std::optional<QString> countryNameForLocale(const QString& locale, const QString& code) override
     {
         const auto it = names.constFind(locale + u':' + code);

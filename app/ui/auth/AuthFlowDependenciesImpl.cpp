@@ -109,20 +109,24 @@ public:
             std::make_shared<const navigation::DevicesLimitReachedArgs>(webSignInLink, deviceRows(devices), token));
     }
 
+    // Closing the pop-up ends its view model, which owns this navigator: everything the steps
+    // after it use is copied here first.
     void openDeviceLimitManage() override
     {
-        const auto& shown = m_navigator->popUp().current().child;
-        std::shared_ptr<const navigation::DevicesLimitReachedArgs> limit =
+        const std::shared_ptr<TanvexNavigator> navigator = m_navigator;
+        const std::shared_ptr<common::utils::AppWebLauncher> web = m_webLauncher;
+        const auto& shown = navigator->popUp().current().child;
+        const std::shared_ptr<const navigation::DevicesLimitReachedArgs> limit =
             shown ? std::dynamic_pointer_cast<const navigation::DevicesLimitReachedArgs>(shown->configuration)
                   : nullptr;
-        m_navigator->dismissPopUpWithType<navigation::DevicesLimitReachedArgs>();
+        navigator->dismissPopUpWithType<navigation::DevicesLimitReachedArgs>();
         if (limit && !limit->devices.isEmpty() && limit->token) {
-            m_navigator->push(std::make_shared<const navigation::DevicesArgs>(limit->devices,
-                                                                              account::DevicesState::Mode::SignInLimit,
-                                                                              limit->token));
+            navigator->push(std::make_shared<const navigation::DevicesArgs>(limit->devices,
+                                                                            account::DevicesState::Mode::SignInLimit,
+                                                                            limit->token));
             return;
         }
-        common::app::applicationScope().launch([web = m_webLauncher]() { return web->invoke(); });
+        common::app::applicationScope().launch([web]() { return web->invoke(); });
     }
 
     // Closes the device-limit pop-up, then has the sign-in form nearest the top send its

@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.Presentation.ViewModel
 import Tanvex.Ui.Settings
 import Tanvex.Ui.Settings.Platform
 
@@ -10,7 +11,11 @@ SettingsUI {
 
     required property SettingsVM vm
 
-    uiState: vm.state
-    platformItems: Component { PlatformSettingsItems { vm: root.vm.platformSettings } }
+    // The last state and rows stay while the screen leaves after its view model has ended.
+    readonly property ViewModelValue shown: ViewModelValue { vm: root.vm }
+    readonly property ViewModelValue shownPlatformSettings: ViewModelValue { vm: root.vm; name: "platformSettings" }
+
+    uiState: shown.value
+    platformItems: Component { PlatformSettingsItems { vm: root.shownPlatformSettings.value } }
     onSettingsAction: action => root.vm.send(action)
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.Presentation.ViewModel
 import Tanvex.Ui.Websites
 import Tanvex.Ui.Websites.Viewmodels
 
@@ -9,10 +10,12 @@ Item {
     id: root
 
     required property WebsitesVM vm
+    // The last state stays while the screen leaves after its view model has ended.
+    readonly property ViewModelValue shown: ViewModelValue { vm: root.vm }
 
     WebsitesUI {
         anchors.fill: parent
-        uiState: root.vm.state
+        uiState: root.shown.value
         vm: root.vm
     }
 }

@@ -122,7 +122,9 @@ Item {
                         color: contentColor.value
                         font.family: AppTypography.mainFamily
                         font.pixelSize: 14
-                        font.weight: Math.round(weight.value)
+                        // The spring moves between 400 and 600; before it has its first target it
+                        // reads 0, which is no weight.
+                        font.weight: Math.max(Font.Normal, Math.round(weight.value))
                     }
                     DataImage {
                         objectName: "tabImage"

@@ -20,6 +20,9 @@ public:
     // The decoded image (PNG, JPEG, ...); a decoding failure for bytes that are no image.
     [[nodiscard]] virtual Result<QImage> bitmapFrom(const QByteArray& bytesArray) = 0;
     virtual void copyText(const QString& text) = 0;
+    // A secret (a password) onto the clipboard: see DeviceUtils::copySecret. Where secrets cannot
+    // be marked, as copyText.
+    virtual void copySecret(const QString& text) { copyText(text); }
     // The name of the region `countryCode` in the language of `locale`; none when unknown.
     [[nodiscard]] virtual std::optional<QString> countryNameForLocale(const QString& locale,
                                                                       const QString& countryCode) = 0;

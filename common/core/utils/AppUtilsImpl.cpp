@@ -30,6 +30,11 @@ void AppUtilsImpl::copyText(const QString& text)
     m_apple->copyText(text);
 }
 
+void AppUtilsImpl::copySecret(const QString& text)
+{
+    m_apple->copySecret(text);
+}
+
 std::optional<QString> AppUtilsImpl::countryNameForLocale(const QString& locale, const QString& countryCode)
 {
     static const QRegularExpression region(QStringLiteral("^(?:[A-Za-z]{2}|[0-9]{3})$"));

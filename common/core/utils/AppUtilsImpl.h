@@ -20,6 +20,7 @@ public:
 
     [[nodiscard]] Result<QImage> bitmapFrom(const QByteArray& bytesArray) override;
     void copyText(const QString& text) override;
+    void copySecret(const QString& text) override;
     [[nodiscard]] std::optional<QString> countryNameForLocale(const QString& locale,
                                                               const QString& countryCode) override;
     coroutines::Task<std::optional<QByteArray>> qrCodeBytes(QString qr) override;

@@ -18,6 +18,10 @@ public:
     [[nodiscard]] virtual QString deviceOSVersion() const = 0;
     // Replaces the clipboard's contents with the text.
     virtual void copyText(const QString& text) = 0;
+    // The same for a secret (a password): marked so that the desktop's clipboard managers keep
+    // no copy, and taken off the clipboard again after a while. Where secrets cannot be marked,
+    // as copyText.
+    virtual void copySecret(const QString& text) { copyText(text); }
     // Lets the user save an encoded image as a PNG file; true once it was written.
     virtual coroutines::Task<bool> saveImage(QString name, QByteArray bitmap) = 0;
 };

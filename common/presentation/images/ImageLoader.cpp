@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 
 namespace tanvex::common::images {
@@ -19,8 +20,11 @@ qsizetype costOf(const QImage& image)
 } // namespace
 
 ImageLoader::ImageLoader(std::shared_ptr<ResourceImageLoader> resources, const QString& diskCacheDir,
-                         qint64 memoryBytes)
-    : m_resources(std::move(resources)), m_network(std::make_unique<QNetworkAccessManager>()), m_memory(memoryBytes)
+                         qint64 memoryBytes, QList<QSslCertificate> extraAuthorities)
+    : m_resources(std::move(resources)),
+      m_network(std::make_unique<QNetworkAccessManager>()),
+      m_extraAuthorities(std::move(extraAuthorities)),
+      m_memory(memoryBytes)
 {
     if (!diskCacheDir.isEmpty()) {
         auto* disk = new QNetworkDiskCache(m_network.get());
@@ -115,6 +119,11 @@ coroutines::Task<Result<FramedPicture>> ImageLoader::fetchWeb(QString url, Cache
                          readEnabled(disk) ? QNetworkRequest::PreferCache : QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, writeEnabled(disk));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!m_extraAuthorities.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_extraAuthorities);
+        request.setSslConfiguration(tls);
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(m_network->get(request),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     if (!reply->isFinished()) {
@@ -190,13 +199,19 @@ ImageLoaderBuilder& ImageLoaderBuilder::memoryCacheBytes(qint64 bytes)
     return *this;
 }
 
+ImageLoaderBuilder& ImageLoaderBuilder::extraAuthorities(QList<QSslCertificate> authorities)
+{
+    m_extraAuthorities = std::move(authorities);
+    return *this;
+}
+
 std::shared_ptr<ImageLoader> ImageLoaderBuilder::build() const
 {
     if (!m_resources) {
         throw ErrorException(
             Error(ErrorKind::InvalidArgument, QStringLiteral("The image loader needs a resource loader")));
     }
-    return std::make_shared<ImageLoader>(m_resources, m_diskCacheDir, m_memoryBytes);
+    return std::make_shared<ImageLoader>(m_resources, m_diskCacheDir, m_memoryBytes, m_extraAuthorities);
 }
 
 } // namespace tanvex::common::images

@@ -6,7 +6,9 @@
 
 #include <QCache>
 #include <QImage>
+#include <QList>
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
 
 #include <memory>
 #include <optional>
@@ -20,9 +22,10 @@ public:
     static constexpr qint64 DefaultMemoryBytes = 64LL * 1024 * 1024;
     static constexpr qint64 DefaultDiskBytes = 128LL * 1024 * 1024;
 
-    // `diskCacheDir` empty: web images are not kept on disk.
+    // `diskCacheDir` empty: web images are not kept on disk. `extraAuthorities`: certificate
+    // authorities https picture hosts are trusted through beside the system's.
     ImageLoader(std::shared_ptr<ResourceImageLoader> resources, const QString& diskCacheDir = {},
-                qint64 memoryBytes = DefaultMemoryBytes);
+                qint64 memoryBytes = DefaultMemoryBytes, QList<QSslCertificate> extraAuthorities = {});
     // Requests still running end with onCancel.
     ~ImageLoader();
     ImageLoader(const ImageLoader&) = delete;
@@ -53,6 +56,7 @@ private:
 
     std::shared_ptr<ResourceImageLoader> m_resources;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    QList<QSslCertificate> m_extraAuthorities;
     struct CachedPicture {
         QImage image;
         std::optional<QSize> drawingSize; // an SVG's own size
@@ -73,6 +77,8 @@ public:
     // Empty: no disk cache.
     ImageLoaderBuilder& diskCacheDirectory(QString directory);
     ImageLoaderBuilder& memoryCacheBytes(qint64 bytes);
+    // Authorities trusted beside the system's for https pictures (a local test service's).
+    ImageLoaderBuilder& extraAuthorities(QList<QSslCertificate> authorities);
 
     [[nodiscard]] const QString& diskCacheDirectory() const { return m_diskCacheDir; }
     // Throws ErrorException (InvalidArgument) while no resource loader was given.
@@ -82,6 +88,7 @@ private:
     std::shared_ptr<ResourceImageLoader> m_resources;
     QString m_diskCacheDir;
     qint64 m_memoryBytes = ImageLoader::DefaultMemoryBytes;
+    QList<QSslCertificate> m_extraAuthorities;
 };
 
 } // namespace tanvex::common::images

@@ -30,7 +30,11 @@ Item {
             for (const old of layers) {
                 old.leaving = true
             }
-            layers = layers.filter(l => !l.leaving || l.opacity > 0)
+            // A pane that never began to fade in has nothing to fade out: it goes now.
+            for (const unseen of layers.filter(l => l.opacity <= 0)) {
+                unseen.destroy()
+            }
+            layers = layers.filter(l => l.opacity > 0)
             if (popUpLayer.child !== null && popUpLayer.child !== undefined) {
                 const item = pane.createObject(popUpLayer, { child: popUpLayer.child })
                 layers = layers.concat([item])

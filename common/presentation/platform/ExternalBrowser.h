@@ -19,4 +19,13 @@ public:
     virtual bool openSharing(const QString& text) = 0;
 };
 
+// Tells the user that what they asked for could not be opened on this desktop: a link (no program
+// opens it, or it is refused), or a new mail message (no mail program writes it).
+class OpenFailureNotice {
+public:
+    virtual ~OpenFailureNotice() = default;
+    virtual void cannotOpenLink() = 0;
+    virtual void cannotOpenMail() = 0;
+};
+
 } // namespace tanvex::common::presentation

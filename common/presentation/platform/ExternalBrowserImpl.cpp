@@ -10,8 +10,9 @@ Q_LOGGING_CATEGORY(lcExternalBrowser, "tanvex.browser")
 namespace tanvex::common::presentation {
 
 ExternalBrowserImpl::ExternalBrowserImpl(std::shared_ptr<platform::browser::DesktopOpener> opener,
-                                         std::shared_ptr<platform::browser::SharePicker> sharePicker)
-    : m_opener(std::move(opener)), m_sharePicker(std::move(sharePicker))
+                                         std::shared_ptr<platform::browser::SharePicker> sharePicker,
+                                         std::shared_ptr<OpenFailureNotice> notice)
+    : m_opener(std::move(opener)), m_sharePicker(std::move(sharePicker)), m_notice(std::move(notice))
 {
 }
 
@@ -24,14 +25,35 @@ bool ExternalBrowserImpl::open(const QString& text)
     return m_opener->open(url);
 }
 
+bool ExternalBrowserImpl::openAndTell(const QString& text)
+{
+    if (open(text)) {
+        return true;
+    }
+    tellFailure(text.trimmed().startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive));
+    return false;
+}
+
+void ExternalBrowserImpl::tellFailure(bool mail) const
+{
+    if (!m_notice) {
+        return;
+    }
+    if (mail) {
+        m_notice->cannotOpenMail();
+    } else {
+        m_notice->cannotOpenLink();
+    }
+}
+
 bool ExternalBrowserImpl::openUrl(const QString& url)
 {
-    return open(utils::replaceWildcards(url));
+    return openAndTell(utils::replaceWildcards(url));
 }
 
 coroutines::Task<bool> ExternalBrowserImpl::openAndWaitUrl(QString url)
 {
-    co_return open(url);
+    co_return openAndTell(url);
 }
 
 QString ExternalBrowserImpl::encodeUriComponent(const QString& text)
@@ -52,14 +74,15 @@ bool ExternalBrowserImpl::openMail(const QString& mail, const QString& subject)
     auto link = mailLink(mail, subject);
     if (!link) {
         qCWarning(lcExternalBrowser) << "refused a mail address with query characters";
+        tellFailure(true);
         return false;
     }
-    return open(*link);
+    return openAndTell(*link);
 }
 
 void ExternalBrowserImpl::openSettings(const QString& settingsUri)
 {
-    (void)openUrl(SettingsScheme + settingsUri);
+    (void)open(utils::replaceWildcards(SettingsScheme + settingsUri));
 }
 
 bool ExternalBrowserImpl::openSharing(const QString& text)

@@ -10,13 +10,16 @@ namespace tanvex::common::presentation {
 // The desktop's external browser. Links go to the desktop opener, which takes http, https and
 // mailto links only; every open answers whether the link was taken (false for a text that is no
 // URL, a refused scheme, or a mail address with "?" or "&", which would add fields to the
-// message). System settings panes do not exist here: openSettings opens nothing.
+// message), and a link or a mail message that was not taken is told to the user through
+// `notice` (when there is one): a failure never looks like success. System settings panes do not
+// exist here: openSettings opens nothing and tells nothing.
 class ExternalBrowserImpl final : public ExternalBrowser {
 public:
     static inline const QString SettingsScheme = QStringLiteral("x-apple.systempreferences:");
 
     ExternalBrowserImpl(std::shared_ptr<platform::browser::DesktopOpener> opener,
-                        std::shared_ptr<platform::browser::SharePicker> sharePicker);
+                        std::shared_ptr<platform::browser::SharePicker> sharePicker,
+                        std::shared_ptr<OpenFailureNotice> notice = nullptr);
 
     void finish() override {}
     // The text with its "<*>" wildcards replaced, as a URL.
@@ -36,9 +39,13 @@ public:
 
 private:
     bool open(const QString& text);
+    // `open` of the text, the failure told.
+    bool openAndTell(const QString& text);
+    void tellFailure(bool mail) const;
 
     std::shared_ptr<platform::browser::DesktopOpener> m_opener;
     std::shared_ptr<platform::browser::SharePicker> m_sharePicker;
+    std::shared_ptr<OpenFailureNotice> m_notice;
 };
 
 } // namespace tanvex::common::presentation

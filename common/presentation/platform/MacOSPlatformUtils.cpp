@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QSaveFile>
 
 namespace tanvex::common::presentation {
@@ -20,11 +21,42 @@ QString MacOSPlatformUtils::deviceModel() const
     return utils::hostDeviceModel();
 }
 
+MacOSPlatformUtils::~MacOSPlatformUtils()
+{
+    if (m_secretTimer != 0) {
+        m_clock->cancelTimer(m_secretTimer);
+    }
+}
+
 void MacOSPlatformUtils::copyText(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
+}
+
+void MacOSPlatformUtils::copySecret(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(PasswordManagerHint, QByteArrayLiteral("secret"));
+    clipboard->setMimeData(data);
+    // Only the last secret's timer runs; it leaves the clipboard alone once someone copied
+    // something else.
+    if (m_secretTimer != 0) {
+        m_clock->cancelTimer(m_secretTimer);
+    }
+    m_clock = coroutines::clockPtr();
+    m_secretTimer = m_clock->startTimer(SecretClipboardMs, [this, text] {
+        m_secretTimer = 0;
+        QClipboard* now = QGuiApplication::clipboard();
+        const QMimeData* shown = now->mimeData();
+        if (shown && shown->data(PasswordManagerHint) == "secret" && shown->text() == text) {
+            now->clear();
+        }
+    });
 }
 
 coroutines::Task<bool> MacOSPlatformUtils::saveImage(QString /*name*/, QByteArray bitmap)

@@ -10,6 +10,12 @@ bool FakeDesktopOpener::open(const QUrl& url)
     return !fail && isAllowed(url);
 }
 
+bool FakeDesktopOpener::openFolder(const QString& path)
+{
+    folders.append(path);
+    return !fail;
+}
+
 bool FakeSharePicker::shareText(const QString& text)
 {
     shared.append(text);

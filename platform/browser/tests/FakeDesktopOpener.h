@@ -7,12 +7,14 @@
 
 namespace tanvex::platform::browser::testing {
 
-// Records the links; takes the allowed ones unless told to fail.
+// Records the links and folders; takes the allowed links and every folder unless told to fail.
 class FakeDesktopOpener final : public DesktopOpener {
 public:
     QList<QUrl> opened;
+    QStringList folders;
     bool fail = false;
     bool open(const QUrl& url) override;
+    bool openFolder(const QString& path) override;
 };
 
 class FakeSharePicker final : public SharePicker {

@@ -37,6 +37,7 @@ void PlatformEdge::registerIn(common::di::Module& m) const
     single(std::static_pointer_cast<platform::browser::SavePanel>(savePanel));
     single(std::static_pointer_cast<platform::browser::SharePicker>(sharePicker));
     single(std::static_pointer_cast<platform::sysext::SystemExtensionManager>(extensions));
+    single(std::static_pointer_cast<platform::sysext::HelperStarter>(helperStarter));
     single(std::static_pointer_cast<platform::sysext::NotificationCenter>(notifications));
     single(std::static_pointer_cast<platform::loginitem::LoginItems>(loginItems));
 }

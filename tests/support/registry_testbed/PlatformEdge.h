@@ -11,6 +11,8 @@
 #include "platform/browser/DesktopOpener.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/loginitem/LoginItems.h"
+#include "common/core/coroutines/Dispatch.h"
+#include "platform/sysext/HelperStarter.h"
 #include "platform/sysext/SystemExtensionManager.h"
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
@@ -84,15 +86,23 @@ private:
     common::coroutines::MutableStateFlow<bool> m_ready{false};
 };
 
-// Links the program would hand to the desktop, kept instead.
+// Links the program would hand to the desktop, kept instead; the desktop takes them unless
+// `answer` says otherwise (false: no program on it opens them).
 class RecordingOpener final : public platform::browser::DesktopOpener {
 public:
     bool open(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return answer;
+    }
+    bool openFolder(const QString& path) override
+    {
+        folders.append(path);
+        return answer;
     }
     QList<QUrl> opened;
+    QStringList folders;
+    bool answer = true;
 };
 
 class NoSavePanel final : public platform::browser::SavePanel {
@@ -103,12 +113,43 @@ public:
     }
 };
 
+// The helper's answer to an activation request: none by default (the request never hears back),
+// or whether it is reachable once `reachable` is set.
 class NoExtensions final : public platform::sysext::SystemExtensionManager {
 public:
     void submitActivationRequest(const QString&,
-                                 std::weak_ptr<platform::sysext::SystemExtensionRequestDelegate>) override
+                                 std::weak_ptr<platform::sysext::SystemExtensionRequestDelegate> delegate) override
     {
+        ++requests;
+        if (!reachable) {
+            return;
+        }
+        common::coroutines::postToMain([delegate, answer = *reachable]() {
+            if (auto d = delegate.lock()) {
+                if (answer) {
+                    d->requestDidFinishWithResult(platform::sysext::RequestResult::Completed);
+                } else {
+                    d->requestNeedsUserApproval();
+                }
+            }
+        });
     }
+    std::optional<bool> reachable;
+    int requests = 0;
+};
+
+// Starting the helper as the desktop would, kept instead: answers `outcome`.
+class RecordingHelperStarter final : public platform::sysext::HelperStarter {
+public:
+    void start(std::function<void(Outcome)> done) override
+    {
+        ++starts;
+        common::coroutines::postToMain([done = std::move(done), o = outcome]() { done(o); });
+    }
+    [[nodiscard]] QString manualCommand() const override { return command; }
+    Outcome outcome = Outcome::ByHand;
+    QString command = QStringLiteral("sudo /usr/local/libexec/com.corvane.pyrelle.OpenVPN --allow-user tester");
+    int starts = 0;
 };
 
 class DeniedNotifications final : public platform::sysext::NotificationCenter {
@@ -169,6 +210,7 @@ struct PlatformEdge {
     std::shared_ptr<platform::browser::NoSharePicker> sharePicker =
         std::make_shared<platform::browser::NoSharePicker>();
     std::shared_ptr<NoExtensions> extensions = std::make_shared<NoExtensions>();
+    std::shared_ptr<RecordingHelperStarter> helperStarter = std::make_shared<RecordingHelperStarter>();
     std::shared_ptr<DeniedNotifications> notifications = std::make_shared<DeniedNotifications>();
     std::shared_ptr<RecordingLoginItems> loginItems = std::make_shared<RecordingLoginItems>();
 };

@@ -11,7 +11,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace tanvex::testing {
@@ -21,35 +20,6 @@ const QString kIp = QStringLiteral("ip");
 const QString kCharon = QStringLiteral("/usr/lib/ipsec/charon");
 const QString kSwanctl = QStringLiteral("/usr/sbin/swanctl");
 const QString kMschapPlugin = QStringLiteral("/usr/lib/ipsec/plugins/libstrongswan-eap-mschapv2.so");
-
-void removeNamespace(const QString& ns)
-{
-    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), ns});
-    for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        ::kill(pid.trimmed().toInt(), SIGKILL);
-    }
-    run(kIp, {QStringLiteral("netns"), QStringLiteral("del"), ns});
-}
-
-// Namespaces of this kind that test processes left behind when they died.
-void removeStaleNamespaces()
-{
-    static const QRegularExpression ours(QStringLiteral("^tvx[a-z](\\d+)$"));
-    const auto list = run(kIp, {QStringLiteral("netns"), QStringLiteral("list")});
-    for (const auto& line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString name = line.section(QLatin1Char(' '), 0, 0);
-        const auto m = ours.match(name);
-        if (m.hasMatch() && !QFile::exists(QStringLiteral("/proc/%1").arg(m.captured(1)))) {
-            removeNamespace(name);
-        }
-    }
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -64,16 +34,9 @@ std::string tail(const QByteArray& text, qsizetype size = 3000)
 
 } // namespace
 
-Ikev2Testbed::Ikev2Testbed(Options options) : m_options(std::move(options))
+Ikev2Testbed::Ikev2Testbed(Options options)
+    : m_options(std::move(options)), m_namespaces(m_options.serverLetter, m_options.clientLetter, m_options.subnet)
 {
-    const auto pid = ::getpid();
-    const auto letter = [](char c) { return QLatin1Char(c); };
-    m_serverNs = QStringLiteral("tvx%1%2").arg(letter(m_options.serverLetter)).arg(pid);
-    m_clientNs = QStringLiteral("tvx%1%2").arg(letter(m_options.clientLetter)).arg(pid);
-    m_vethServer = QStringLiteral("tvx%1v%2").arg(letter(m_options.serverLetter)).arg(pid % 100000);
-    m_vethClient = QStringLiteral("tvx%1v%2").arg(letter(m_options.clientLetter)).arg(pid % 100000);
-    m_responderAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet);
-    m_clientAddress = QStringLiteral("10.%1.0.2").arg(m_options.subnet);
     m_unreachableAddress = QStringLiteral("10.%1.0.9").arg(m_options.subnet);
     m_behindAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 2);
     m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
@@ -108,14 +71,16 @@ void Ikev2Testbed::start()
     ASSERT_NO_FATAL_FAILURE(makePki());
     ASSERT_NO_FATAL_FAILURE(writeCharonConfig("responder"));
     ASSERT_NO_FATAL_FAILURE(writeCharonConfig("client"));
-    ASSERT_NO_FATAL_FAILURE(startCharon("responder", m_serverNs, m_responder));
+    ASSERT_NO_FATAL_FAILURE(startCharon("responder", m_namespaces.serverNamespace(), m_responder));
     ASSERT_NO_FATAL_FAILURE(loadResponder());
-    ASSERT_NO_FATAL_FAILURE(startCharon("client", m_clientNs, m_clientCharon));
+    ASSERT_NO_FATAL_FAILURE(startCharon("client", m_namespaces.clientNamespace(), m_clientCharon));
     if (m_options.otherAuthority) {
         ASSERT_NO_FATAL_FAILURE(trustOtherAuthority());
     }
     if (!m_options.helperPath.isEmpty()) {
-        ASSERT_NO_FATAL_FAILURE(startHelper());
+        ASSERT_NO_FATAL_FAILURE(
+            startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path(),
+                        {"--vici", m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")}, path("helper.log")));
     }
 }
 
@@ -124,47 +89,27 @@ void Ikev2Testbed::stop()
     stopProcess(m_helper);
     stopProcess(m_clientCharon);
     stopProcess(m_responder);
-    if (m_namespacesMade) {
-        removeNamespace(m_serverNs);
-        removeNamespace(m_clientNs);
-        m_namespacesMade = false;
-    }
+    m_namespaces.remove();
 }
 
 void Ikev2Testbed::makeNamespaces()
 {
-    removeStaleNamespaces();
-    if (run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_serverNs}).code != 0) {
-        GTEST_SKIP() << "cannot create network namespaces here (ip netns add failed)";
-    }
-    m_namespacesMade = true;
-    ASSERT_EQ(run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_clientNs}).code, 0);
-    const QList<QStringList> links{
-        {"link", "add", m_vethServer, "type", "veth", "peer", "name", m_vethClient},
-        {"link", "set", m_vethServer, "netns", m_serverNs},
-        {"link", "set", m_vethClient, "netns", m_clientNs},
-        {"-n", m_serverNs, "addr", "add", m_responderAddress + QStringLiteral("/24"), "dev", m_vethServer},
-        {"-n", m_clientNs, "addr", "add", m_clientAddress + QStringLiteral("/24"), "dev", m_vethClient},
-        {"-n", m_serverNs, "addr", "add", m_behindAddress + QStringLiteral("/32"), "dev", "lo"},
-        {"-n", m_serverNs, "link", "set", m_vethServer, "up"},
-        {"-n", m_clientNs, "link", "set", m_vethClient, "up"},
-        {"-n", m_serverNs, "link", "set", "lo", "up"},
-        {"-n", m_clientNs, "link", "set", "lo", "up"},
+    const QString& server = m_namespaces.serverNamespace();
+    const QString& client = m_namespaces.clientNamespace();
+    ASSERT_NO_FATAL_FAILURE(m_namespaces.make({
+        {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"), "dev", "lo"},
         // Answers to the pool's addresses leave towards the client, as on a server's default route.
-        {"-n", m_serverNs, "route", "add", "default", "via", m_clientAddress},
-    };
-    for (const auto& args : links) {
-        const auto r = run(kIp, args);
-        if (r.code != 0) {
-            GTEST_SKIP() << "cannot join the namespaces with a veth pair: " << r.output.toStdString();
-        }
+        {"-n", server, "route", "add", "default", "via", m_namespaces.clientAddress()},
+    }));
+    if (::testing::Test::IsSkipped()) {
+        return;
     }
     // Kernels without ESP (some virtual machines) get charon's user-space IPsec over a tun device.
-    m_kernelEsp = run(kIp, {"-n", m_clientNs, "xfrm", "state", "add", "src", m_clientAddress, "dst", m_responderAddress,
-                            "proto", "esp", "spi", "0x100", "mode", "tunnel", "aead", "rfc4106(gcm(aes))",
-                            "0x0102030405060708090a0b0c0d0e0f1011121314", "128"})
+    m_kernelEsp = run(kIp, {"-n", client, "xfrm", "state", "add", "src", m_namespaces.clientAddress(), "dst",
+                            responderAddress(), "proto", "esp", "spi", "0x100", "mode", "tunnel", "aead",
+                            "rfc4106(gcm(aes))", "0x0102030405060708090a0b0c0d0e0f1011121314", "128"})
                       .code == 0;
-    run(kIp, {"-n", m_clientNs, "xfrm", "state", "flush"});
+    run(kIp, {"-n", client, "xfrm", "state", "flush"});
 }
 
 void Ikev2Testbed::makePki()
@@ -264,7 +209,7 @@ void Ikev2Testbed::loadResponder()
                               "    responder {\n"
                               "        version = 2\n"
                               "        local_addrs = " +
-                              m_responderAddress.toLatin1() +
+                              responderAddress().toLatin1() +
                               "\n"
                               "        pools = pool4, pool6\n"
                               "        local {\n"
@@ -330,19 +275,6 @@ void Ikev2Testbed::trustOtherAuthority()
     ASSERT_TRUE(*loaded) << "the client-side charon refused the other CA: " << loaded->error().message.toStdString();
 }
 
-void Ikev2Testbed::startHelper()
-{
-    m_helper.setProcessChannelMode(QProcess::MergedChannels);
-    m_helper.setStandardOutputFile(path("helper.log"));
-    m_helper.start(kIp, {"netns", "exec", m_clientNs, m_options.helperPath, "--allow-user", "0", "--socket",
-                         m_socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run"), "--vici",
-                         m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")});
-    ASSERT_TRUE(m_helper.waitForStarted(kRealTimeLimitMs));
-    QString why;
-    ASSERT_TRUE(waitForHelper(m_helper, m_socketPath, why)) << why.toStdString() << "\n"
-                                                            << tail(readFile(path("helper.log")));
-}
-
 RunResult Ikev2Testbed::clientSwanctl(const QStringList& args) const
 {
     QProcess swanctl;
@@ -402,14 +334,14 @@ QStringList Ikev2Testbed::clientLeftovers() const
 
 bool Ikev2Testbed::hasVirtualAddress() const
 {
-    const auto r = run(kIp, {"-n", m_clientNs, "-o", "addr", "show"});
+    const auto r = run(kIp, {"-n", clientNamespace(), "-o", "addr", "show"});
     return r.code == 0 && r.output.contains(QStringLiteral(" 10.%1.0.").arg(m_options.subnet + 1));
 }
 
 bool Ikev2Testbed::pingsAcross() const
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (run(kIp, {"netns", "exec", m_clientNs, "ping", "-c", "1", "-W", "2", m_behindAddress}).code == 0) {
+        if (run(kIp, {"netns", "exec", clientNamespace(), "ping", "-c", "1", "-W", "2", m_behindAddress}).code == 0) {
             return true;
         }
     }

@@ -51,8 +51,8 @@ public:
 
     [[nodiscard]] QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
-    [[nodiscard]] const QString& clientNamespace() const { return m_clientNs; }
-    [[nodiscard]] const QString& responderAddress() const { return m_responderAddress; }
+    [[nodiscard]] const QString& clientNamespace() const { return m_namespaces.clientNamespace(); }
+    [[nodiscard]] const QString& responderAddress() const { return m_namespaces.serverAddress(); }
     // An address on the veth's subnet that nobody answers.
     [[nodiscard]] const QString& unreachableAddress() const { return m_unreachableAddress; }
     [[nodiscard]] const QString& addressBehindResponder() const { return m_behindAddress; }
@@ -86,16 +86,10 @@ private:
     void startCharon(const char* side, const QString& ns, QProcess& process);
     void loadResponder();
     void trustOtherAuthority();
-    void startHelper();
 
     Options m_options;
     QTemporaryDir m_dir;
-    QString m_serverNs;
-    QString m_clientNs;
-    QString m_vethServer;
-    QString m_vethClient;
-    QString m_responderAddress;
-    QString m_clientAddress;
+    NamespacePair m_namespaces;
     QString m_unreachableAddress;
     QString m_behindAddress;
     QString m_socketPath;
@@ -104,7 +98,6 @@ private:
     QProcess m_responder;
     QProcess m_clientCharon;
     QProcess m_helper;
-    bool m_namespacesMade = false;
 };
 
 } // namespace tanvex::testing

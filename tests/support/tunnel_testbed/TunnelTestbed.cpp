@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -44,13 +45,73 @@ void removeStaleNamespaces()
     }
 }
 
+std::string tail(const QByteArray& text, qsizetype size = 3000)
+{
+    return text.right(size).toStdString();
+}
+
+} // namespace
+
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
 }
 
-} // namespace
+NamespacePair::NamespacePair(char serverLetter, char clientLetter, int subnet)
+{
+    const auto pid = ::getpid();
+    m_serverNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(serverLetter)).arg(pid);
+    m_clientNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(clientLetter)).arg(pid);
+    // The veth ends are named in the machine's own namespace until they move: the whole process id
+    // keeps them apart from another bed's (interface names hold at most 15 characters).
+    m_serverVeth = QStringLiteral("tvx%1v%2").arg(QLatin1Char(serverLetter)).arg(pid);
+    m_clientVeth = QStringLiteral("tvx%1v%2").arg(QLatin1Char(clientLetter)).arg(pid);
+    m_serverAddress = QStringLiteral("10.%1.0.1").arg(subnet);
+    m_clientAddress = QStringLiteral("10.%1.0.2").arg(subnet);
+}
+
+NamespacePair::~NamespacePair()
+{
+    remove();
+}
+
+void NamespacePair::make(const QList<QStringList>& more)
+{
+    removeStaleNamespaces();
+    if (run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_serverNs}).code != 0) {
+        GTEST_SKIP() << "cannot create network namespaces here (ip netns add failed)";
+    }
+    m_made = true;
+    ASSERT_EQ(run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_clientNs}).code, 0);
+    QList<QStringList> links{
+        {"link", "add", m_serverVeth, "type", "veth", "peer", "name", m_clientVeth},
+        {"link", "set", m_serverVeth, "netns", m_serverNs},
+        {"link", "set", m_clientVeth, "netns", m_clientNs},
+        {"-n", m_serverNs, "addr", "add", m_serverAddress + QStringLiteral("/24"), "dev", m_serverVeth},
+        {"-n", m_clientNs, "addr", "add", m_clientAddress + QStringLiteral("/24"), "dev", m_clientVeth},
+        {"-n", m_serverNs, "link", "set", m_serverVeth, "up"},
+        {"-n", m_clientNs, "link", "set", m_clientVeth, "up"},
+        {"-n", m_serverNs, "link", "set", "lo", "up"},
+        {"-n", m_clientNs, "link", "set", "lo", "up"},
+    };
+    links += more;
+    for (const auto& args : links) {
+        const auto r = run(kIp, args);
+        if (r.code != 0) {
+            GTEST_SKIP() << "cannot join the namespaces with a veth pair: " << r.output.toStdString();
+        }
+    }
+}
+
+void NamespacePair::remove()
+{
+    if (m_made) {
+        removeNamespace(m_serverNs);
+        removeNamespace(m_clientNs);
+        m_made = false;
+    }
+}
 
 bool helperAnswersRegistration(const QString& socketPath, QString& why)
 {
@@ -179,15 +240,9 @@ void stopProcess(QProcess& p)
     }
 }
 
-TunnelTestbed::TunnelTestbed(Options options) : m_options(std::move(options))
+TunnelTestbed::TunnelTestbed(Options options)
+    : m_options(std::move(options)), m_namespaces(m_options.serverLetter, m_options.clientLetter, m_options.subnet)
 {
-    const auto pid = ::getpid();
-    m_serverNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(m_options.serverLetter)).arg(pid);
-    m_clientNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(m_options.clientLetter)).arg(pid);
-    m_vethServer = QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(pid % 100000);
-    m_vethClient = QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.clientLetter)).arg(pid % 100000);
-    m_serverAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet);
-    m_clientAddress = QStringLiteral("10.%1.0.2").arg(m_options.subnet);
     m_serverTunnelAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 1);
     m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
 }
@@ -206,7 +261,7 @@ void TunnelTestbed::start()
         GTEST_SKIP() << "needs /usr/sbin/openvpn and /dev/net/tun";
     }
     ASSERT_TRUE(m_dir.isValid());
-    ASSERT_NO_FATAL_FAILURE(makeNamespaces());
+    ASSERT_NO_FATAL_FAILURE(m_namespaces.make());
     if (::testing::Test::IsSkipped()) {
         return;
     }
@@ -218,7 +273,8 @@ void TunnelTestbed::start()
         m_caPem = QString::fromLatin1(ca.readAll());
     }
     ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(startHelper());
+    ASSERT_NO_FATAL_FAILURE(
+        startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path()));
 }
 
 void TunnelTestbed::stop()
@@ -226,38 +282,7 @@ void TunnelTestbed::stop()
     stopProcess(m_helper);
     stopProcess(m_server);
     stopProcess(m_tcpServer);
-    if (m_namespacesMade) {
-        removeNamespace(m_serverNs);
-        removeNamespace(m_clientNs);
-        m_namespacesMade = false;
-    }
-}
-
-void TunnelTestbed::makeNamespaces()
-{
-    removeStaleNamespaces();
-    if (run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_serverNs}).code != 0) {
-        GTEST_SKIP() << "cannot create network namespaces here (ip netns add failed)";
-    }
-    m_namespacesMade = true;
-    ASSERT_EQ(run(kIp, {QStringLiteral("netns"), QStringLiteral("add"), m_clientNs}).code, 0);
-    const QList<QStringList> links{
-        {"link", "add", m_vethServer, "type", "veth", "peer", "name", m_vethClient},
-        {"link", "set", m_vethServer, "netns", m_serverNs},
-        {"link", "set", m_vethClient, "netns", m_clientNs},
-        {"-n", m_serverNs, "addr", "add", m_serverAddress + QStringLiteral("/24"), "dev", m_vethServer},
-        {"-n", m_clientNs, "addr", "add", m_clientAddress + QStringLiteral("/24"), "dev", m_vethClient},
-        {"-n", m_serverNs, "link", "set", m_vethServer, "up"},
-        {"-n", m_clientNs, "link", "set", m_vethClient, "up"},
-        {"-n", m_serverNs, "link", "set", "lo", "up"},
-        {"-n", m_clientNs, "link", "set", "lo", "up"},
-    };
-    for (const auto& args : links) {
-        const auto r = run(kIp, args);
-        if (r.code != 0) {
-            GTEST_SKIP() << "cannot join the namespaces with a veth pair: " << r.output.toStdString();
-        }
-    }
+    m_namespaces.remove();
 }
 
 void TunnelTestbed::makePki()
@@ -297,7 +322,7 @@ void TunnelTestbed::startServer()
             return QStringLiteral("dev tun\nproto %1\nlocal %2\nport %3\ntopology subnet\n"
                                   "server 10.%4.0.0 255.255.255.0\nca %5\ncert %6\nkey %7\ntls-crypt %8\n"
                                   "dh none\nauth-user-pass-verify %9 via-file\nscript-security 2\n")
-                       .arg(QLatin1String(proto), m_serverAddress)
+                       .arg(QLatin1String(proto), serverAddress())
                        .arg(port)
                        .arg(pool)
                        .arg(m.ca, m.cert, m.key, m.tlsCrypt, check)
@@ -316,7 +341,7 @@ void TunnelTestbed::startServer()
                                          "verify-client-cert none\nusername-as-common-name\n"
                                          "auth-user-pass-verify %6 via-file\nscript-security 2\ntmp-dir %7\n"
                                          "keepalive 2 10\nverb 3\n")
-                              .arg(m_serverAddress)
+                              .arg(serverAddress())
                               .arg(m_options.subnet + 1)
                               .arg(path("ca.crt"), path("server.crt"), path("server.key"), check, m_dir.path())
                               .toUtf8()));
@@ -326,7 +351,7 @@ void TunnelTestbed::startServer()
 void TunnelTestbed::startServerProcess(QProcess& process, const QString& config)
 {
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(kIp, {"netns", "exec", m_serverNs, "/usr/sbin/openvpn", "--config", config});
+    process.start(kIp, {"netns", "exec", m_namespaces.serverNamespace(), "/usr/sbin/openvpn", "--config", config});
     ASSERT_TRUE(process.waitForStarted(kRealTimeLimitMs));
     QByteArray log;
     const bool ready = waitUntil([&] {
@@ -337,19 +362,34 @@ void TunnelTestbed::startServerProcess(QProcess& process, const QString& config)
                                                                             << log.toStdString();
 }
 
-void TunnelTestbed::startHelper()
+void startHelper(QProcess& helper, const QString& ns, const QString& helperPath, const QString& socketPath,
+                 const QString& folder, const QStringList& more, const QString& logFile)
 {
-    m_helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_helper.start(kIp, {"netns", "exec", m_clientNs, m_options.helperPath, "--allow-user", "0", "--socket",
-                         m_socketPath, "--state-dir", path("helper-state"), "--run-dir", path("helper-run")});
-    ASSERT_TRUE(m_helper.waitForStarted(kRealTimeLimitMs));
+    if (logFile.isEmpty()) {
+        helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.setStandardOutputFile(logFile);
+    }
+    const QDir dir(folder);
+    helper.start(kIp, QStringList{"netns", "exec", ns, helperPath, "--allow-user", "0", "--socket", socketPath,
+                                  "--state-dir", dir.filePath(QStringLiteral("helper-state")), "--run-dir",
+                                  dir.filePath(QStringLiteral("helper-run"))} +
+                          more);
+    ASSERT_TRUE(helper.waitForStarted(kRealTimeLimitMs));
     QString why;
-    ASSERT_TRUE(waitForHelper(m_helper, m_socketPath, why)) << why.toStdString();
+    QByteArray log;
+    const bool up = waitForHelper(helper, socketPath, why);
+    if (!up && !logFile.isEmpty()) {
+        QFile f(logFile);
+        log = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    ASSERT_TRUE(up) << why.toStdString() << "\n" << tail(log);
 }
 
 QByteArray TunnelTestbed::clientConfigBody(const QByteArray& extra) const
 {
-    return "client\ndev tun\nproto udp\nremote " + m_serverAddress.toLatin1() +
+    return "client\ndev tun\nproto udp\nremote " + serverAddress().toLatin1() +
            " 1194\nnobind\nremote-cert-tls server\nauth-user-pass\nverb 3\n" + extra;
 }
 
@@ -360,13 +400,13 @@ QByteArray TunnelTestbed::caBlock() const
 
 bool TunnelTestbed::tunnelExists() const
 {
-    const auto r = run(kIp, {"-n", m_clientNs, "-o", "link", "show", "type", "tun"});
+    const auto r = run(kIp, {"-n", clientNamespace(), "-o", "link", "show", "type", "tun"});
     return r.code == 0 && !r.output.trimmed().isEmpty();
 }
 
 int TunnelTestbed::openvpnProcessesInTheClientNamespace() const
 {
-    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), m_clientNs});
+    const auto pids = run(kIp, {QStringLiteral("netns"), QStringLiteral("pids"), clientNamespace()});
     int count = 0;
     for (const auto& pid : pids.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.trimmed()));

@@ -66,6 +66,48 @@ void stopProcess(QProcess& p);
 // Waits until the program run as `owner` accepts connections at `socketPath`.
 [[nodiscard]] bool waitForListener(const QProcess& owner, const QString& socketPath, QString& why);
 
+// Writes `content` to the file at `path`; false when it could not.
+[[nodiscard]] bool writeFile(const QString& path, const QByteArray& content);
+
+// Two network namespaces, "tvx<server letter><pid>" and "tvx<client letter><pid>", joined by a veth
+// pair: 10.<subnet>.0.1/24 on the server's side, 10.<subnet>.0.2/24 on the client's, loopbacks up.
+// Namespaces of this kind whose test process has ended are removed first. make() skips the test
+// (GTEST_SKIP) where namespaces cannot be made; remove() (also run by the destructor) deletes both
+// with whatever still runs in them.
+class NamespacePair {
+public:
+    NamespacePair(char serverLetter, char clientLetter, int subnet);
+    ~NamespacePair();
+    NamespacePair(const NamespacePair&) = delete;
+    NamespacePair& operator=(const NamespacePair&) = delete;
+
+    // Uses gtest assertions: call it as ASSERT_NO_FATAL_FAILURE(pair.make()) and return when the
+    // test IsSkipped(). `more`: further `ip` commands run once the pair is up.
+    void make(const QList<QStringList>& more = {});
+    void remove();
+
+    [[nodiscard]] const QString& serverNamespace() const { return m_serverNs; }
+    [[nodiscard]] const QString& clientNamespace() const { return m_clientNs; }
+    [[nodiscard]] const QString& serverAddress() const { return m_serverAddress; }
+    [[nodiscard]] const QString& clientAddress() const { return m_clientAddress; }
+
+private:
+    QString m_serverNs;
+    QString m_clientNs;
+    QString m_serverVeth;
+    QString m_clientVeth;
+    QString m_serverAddress;
+    QString m_clientAddress;
+    bool m_made = false;
+};
+
+// Starts the packet-tunnel helper at `helperPath` in the namespace `ns`, serving root at
+// `socketPath`, with its state and run folders "helper-state" and "helper-run" in `folder` and
+// `more` arguments; its output goes to `logFile` (none: to this process's). Returns once it has
+// answered a registration. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
+void startHelper(QProcess& helper, const QString& ns, const QString& helperPath, const QString& socketPath,
+                 const QString& folder, const QStringList& more = {}, const QString& logFile = {});
+
 // Two network namespaces joined by a veth pair: an openvpn server with a test PKI and user
 // name/password checking in one, the packet-tunnel helper in the other. Needs root, openvpn and
 // /dev/net/tun; start() skips the test (GTEST_SKIP) where they are missing. start() returns once
@@ -104,8 +146,8 @@ public:
 
     [[nodiscard]] QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
-    [[nodiscard]] const QString& clientNamespace() const { return m_clientNs; }
-    [[nodiscard]] const QString& serverAddress() const { return m_serverAddress; }
+    [[nodiscard]] const QString& clientNamespace() const { return m_namespaces.clientNamespace(); }
+    [[nodiscard]] const QString& serverAddress() const { return m_namespaces.serverAddress(); }
     [[nodiscard]] const QString& serverTunnelAddress() const { return m_serverTunnelAddress; }
     [[nodiscard]] const QString& caPem() const { return m_caPem; }
 
@@ -119,27 +161,19 @@ public:
     [[nodiscard]] int openvpnProcessesInTheClientNamespace() const;
 
 private:
-    void makeNamespaces();
     void makePki();
     void startServer();
     void startServerProcess(QProcess& process, const QString& config);
-    void startHelper();
 
     Options m_options;
     QTemporaryDir m_dir;
-    QString m_serverNs;
-    QString m_clientNs;
-    QString m_vethServer;
-    QString m_vethClient;
-    QString m_serverAddress;
-    QString m_clientAddress;
+    NamespacePair m_namespaces;
     QString m_serverTunnelAddress;
     QString m_socketPath;
     QString m_caPem;
     QProcess m_server;
     QProcess m_tcpServer;
     QProcess m_helper;
-    bool m_namespacesMade = false;
 };
 
 } // namespace tanvex::testing

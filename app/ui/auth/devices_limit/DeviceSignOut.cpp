@@ -55,7 +55,9 @@ DeviceSignOutVMImpl::DeviceSignOutVMImpl(const navigation::DeviceSignOutArgs& ar
 void DeviceSignOutVMImpl::sendAction(DeviceSignOutAction action)
 {
     if (action == DeviceSignOutAction::Cancel) {
-        m_navigator->dismissPopUp();
+        // Closing ends this view model: nothing of it is used after.
+        const std::shared_ptr<navigation::TanvexNavigator> navigator = m_navigator;
+        navigator->dismissPopUp();
         return;
     }
     // Closing the pop-up ends this view model: everything the steps after it need is in the

@@ -28,7 +28,12 @@ EmailSupportVMImpl::EmailSupportVMImpl(std::shared_ptr<common::component::Compon
 void EmailSupportVMImpl::sendAction(EmailSupportAction action)
 {
     switch (action) {
-    case EmailSupportAction::Close: m_navigator->dismissPopUpWithType<navigation::EmailSupportArgs>(); break;
+    case EmailSupportAction::Close: {
+        // Closing ends this view model: nothing of it is used after.
+        const std::shared_ptr<navigation::TanvexNavigator> navigator = m_navigator;
+        navigator->dismissPopUpWithType<navigation::EmailSupportArgs>();
+        break;
+    }
     case EmailSupportAction::Copy:
         m_appUtils->copyText(stateValue().emailLink);
         m_snackBars->showMessage(SnackBarInfo::success(textData(AppString::copied)));

@@ -1,4 +1,5 @@
 import QtQuick
+import Tanvex.Presentation.ViewModel
 import Tanvex.Ui.Menu.Social
 
 // The social-media pop-up of the pop-up slot, drawn from `vm`: its channel, its QR picture as it
@@ -9,8 +10,12 @@ AppSocialMediaUI {
 
     required property AppSocialMediaVM vm
 
-    type: vm.type
-    qrCode: vm.qrCode
+    // The channel and the picture stay while the pop-up fades out after its view model has ended.
+    readonly property ViewModelValue shownType: ViewModelValue { vm: root.vm; name: "type" }
+    readonly property ViewModelValue shownQrCode: ViewModelValue { vm: root.vm; name: "qrCode" }
+
+    type: shownType.value
+    qrCode: shownQrCode.value
     dismissAction: () => root.vm.onDismiss()
     openAction: () => root.vm.onOpenClick()
     copyAction: (text) => root.vm.onCopyClick(text)

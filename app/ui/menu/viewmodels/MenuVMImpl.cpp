@@ -384,7 +384,9 @@ void MenuVMImpl::Shared::update() const
         return;
     }
     switch (downloadedUpdateOpener->open(updateManager->inAppUpdate().value())) {
-    case DownloadedUpdateOpener::Opened::Nothing: break;
+    case DownloadedUpdateOpener::Opened::Nothing:
+        snackBars->showMessage(SnackBarInfo::error(textData(AppString::update_open_failed)));
+        break;
     case DownloadedUpdateOpener::Opened::DownloadFolder:
         snackBars->showMessage(SnackBarInfo::success(textData(AppString::update_download_folder_opened)));
         break;

@@ -2,6 +2,7 @@ import QtQuick
 import Tanvex.App.Texts
 import Tanvex.App.Theme
 import Tanvex.App.Widgets as Widgets
+import Tanvex.Presentation.ViewModel
 import Tanvex.Ui.Settings.Components
 import Tanvex.Ui.Settings.Platform
 
@@ -14,6 +15,8 @@ SettingsItem {
     id: root
 
     required property PlatformSettingsVM vm
+    // The last state stays while the screen leaves after its view model has ended.
+    readonly property ViewModelValue shown: ViewModelValue { vm: root.vm }
 
     objectName: "runOnStartUpRow"
     title: AppTexts.resource("settings_run_on_launch_title", [], AppTexts.revision)
@@ -26,7 +29,7 @@ SettingsItem {
     trailingContent: Component {
         Widgets.Switch {
             objectName: "runOnStartUpSwitch"
-            checked: root.vm.state.runOnStartUpEnabled
+            checked: root.shown.value ? root.shown.value.runOnStartUpEnabled : false
             onCheckedChange: root.vm.toggleRunOnMain()
         }
     }

@@ -55,13 +55,18 @@ ShareInstructionsVMImpl::ShareInstructionsVMImpl(std::shared_ptr<common::compone
 
 void ShareInstructionsVMImpl::sendAction(ShareInstructionsAction action)
 {
+    if (!std::holds_alternative<ShareInstructionsAction::CopyInvitationText>(action.value) &&
+        !std::holds_alternative<ShareInstructionsAction::ShareInvitation>(action.value)) {
+        // Closing ends this view model: nothing of it is used after.
+        const std::shared_ptr<navigation::TanvexNavigator> navigator = m_navigator;
+        navigator->dismissPopUp();
+        return;
+    }
     viewModelScope().launch([this, action]() -> Task<void> {
         if (std::holds_alternative<ShareInstructionsAction::CopyInvitationText>(action.value)) {
             co_await handleCopiedInvitationText();
-        } else if (std::holds_alternative<ShareInstructionsAction::ShareInvitation>(action.value)) {
-            co_await handleShareClick();
         } else {
-            m_navigator->dismissPopUp();
+            co_await handleShareClick();
         }
     });
 }

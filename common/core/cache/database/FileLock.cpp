@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tanvex::common::database {
@@ -26,10 +27,12 @@ namespace {
 FileLock::FileLock(const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
-    m_fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    m_fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (m_fd < 0) {
         fail(QStringLiteral("open"), path);
     }
+    // One made by an earlier version may still be open to others.
+    (void)::fchmod(m_fd, S_IRUSR | S_IWUSR);
     int rc;
     do {
         rc = ::flock(m_fd, LOCK_EX);

@@ -98,7 +98,13 @@ ObservableSettings::ObservableSettings(std::function<std::unique_ptr<QSettings>(
     if (auto ok = utils::makePrivateFile(path); !ok) {
         qCWarning(lcSettings).noquote() << ok.error().message;
     }
-    QLockFile lock(path + QStringLiteral(".lock"));
+    const QString lockPath = path + QStringLiteral(".lock");
+    // A lock left by a process killed while it wrote would hold up every write for 30 s.
+    if (utils::removeAbandonedLock(lockPath)) {
+        qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
+    }
+    utils::OwnerOnlyCreation ownerOnly; // the lock file
+    QLockFile lock(lockPath);
     if (lock.tryLock(kLockWaitMs)) {
         if (const int removed = utils::removeInterruptedWrites(path); removed > 0) {
             qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << path;
@@ -193,7 +199,10 @@ void ObservableSettings::mutate(const QStringList& touched, const std::function<
                                                                : std::nullopt);
         }
         change(*m_settings);
-        m_settings->sync();
+        {
+            utils::OwnerOnlyCreation ownerOnly; // the lock file QSettings writes under
+            m_settings->sync();
+        }
         if (m_settings->status() == QSettings::AccessError) {
             // Nothing of the change may reach the file later: put the values back.
             for (const auto& [key, value] : before) {

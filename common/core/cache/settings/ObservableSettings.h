@@ -17,8 +17,9 @@ namespace tanvex::common::settings {
 // file under the XDG config folder; on macOS the user defaults) with an in-process change
 // notifier, which QSettings lacks. Keys are used as given, without prefix or group.
 //
-// The file is readable by its owner only (mode 0600, in a folder of mode 0700); the temporary
-// files an interrupted write left next to it are removed when it is opened.
+// The file is readable by its owner only (mode 0600, in a folder of mode 0700), and so is the
+// lock file of each write; the temporary files an interrupted write left next to it, and a lock
+// file of a writer that was killed, are removed when it is opened.
 //
 // Typed reads give none when the key is absent or its stored value is not of the kind asked for.
 // Writes are flushed at once; a write that cannot be flushed throws ErrorException

@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,20 +50,76 @@ bool isUsersStandardFolder(const QString& canonical)
     return false;
 }
 
+// The shared folders under which each program keeps a folder of its own (XDG's data,
+// configuration and cache homes).
+bool isSharedAppFolder(const QString& canonical)
+{
+    for (const auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::GenericConfigLocation,
+                                QStandardPaths::GenericCacheLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).canonicalFilePath() == canonical) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Result<void> makePrivateFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder)) {
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The missing folders, outermost first; each is made with its mode at once.
+    QStringList made;
+    for (QString at = absolute; !QFileInfo::exists(at) && at != QDir::rootPath(); at = QFileInfo(at).path()) {
+        made.prepend(at);
+    }
+    for (const QString& at : made) {
+        if (::mkdir(QFile::encodeName(at).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            return failure(ErrorKind::Io, QStringLiteral("Cannot create the folder %1: %2").arg(at, systemError()));
+        }
+    }
+    if (!QFileInfo(absolute).isDir()) {
         return failure(ErrorKind::Io, QStringLiteral("Cannot create the folder %1").arg(folder));
     }
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString canonical = QFileInfo(absolute).canonicalFilePath();
     if (isUsersStandardFolder(canonical)) {
         return {};
     }
-    if (::chmod(QFile::encodeName(canonical).constData(), S_IRWXU) != 0) {
+    for (QString& at : made) {
+        at = QFileInfo(at).canonicalFilePath();
+    }
+    const auto tighten = [](const QString& at) { return ::chmod(QFile::encodeName(at).constData(), S_IRWXU) == 0; };
+    if (!tighten(canonical)) {
         return failure(ErrorKind::Io,
                        QStringLiteral("Cannot make the folder %1 private: %2").arg(folder, systemError()));
+    }
+    // The folders above: those made here, and the ones of ours between it and the shared
+    // data, configuration or cache folder that holds it (the organisation's folder above the
+    // application's). Folders above any other of the user's folders are the user's.
+    QStringList above;
+    bool inSharedFolder = false;
+    for (QString at = QFileInfo(canonical).path(); at != QDir::rootPath(); at = QFileInfo(at).path()) {
+        if (isUsersStandardFolder(at)) {
+            inSharedFolder = isSharedAppFolder(at);
+            break;
+        }
+        above.append(at);
+    }
+    for (const QString& at : above) {
+        const bool madeHere = made.contains(at);
+        if (!inSharedFolder && !madeHere) {
+            continue;
+        }
+        struct stat st{};
+        // Another user's folder on the way is left as it is.
+        if (::stat(QFile::encodeName(at).constData(), &st) != 0 || st.st_uid != ::geteuid()) {
+            continue;
+        }
+        if ((st.st_mode & 07777) != S_IRWXU && !tighten(at) && madeHere) {
+            return failure(ErrorKind::Io,
+                           QStringLiteral("Cannot make the folder %1 private: %2").arg(at, systemError()));
+        }
     }
     return {};
 }
@@ -102,6 +162,83 @@ int removeInterruptedWrites(const QString& path)
         }
     }
     return removed;
+}
+
+namespace {
+
+// Whether a process with this id runs on this machine now.
+bool isRunning(qint64 pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Whether the content of a QLockFile names a live owner (its pid, its application's name and
+// its machine's name, one a line): none for an empty or unreadable lock, or one whose process has
+// ended. A lock of another machine is taken to have one: its process cannot be looked at here.
+bool namesLiveOwner(const QByteArray& content)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    bool ok = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0) {
+        return false;
+    }
+    const QByteArray host = lines.value(2).trimmed();
+    if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8()) {
+        return true;
+    }
+    return isRunning(pid);
+}
+
+std::recursive_mutex& umaskMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+bool removeAbandonedLock(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return false; // no lock: the usual case
+    }
+    bool removed = false;
+    // A QLockFile holds an flock on its file for as long as it holds the lock; a killed process
+    // holds none. Taken here, it also keeps a live process from taking the lock over meanwhile.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        QByteArray content;
+        char buffer[512];
+        ssize_t n = 0;
+        while (content.size() < 4096 && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
+            content.append(buffer, n);
+        }
+        struct stat opened{};
+        struct stat named{};
+        // Only the file read here goes, not one a live process has put in its place since.
+        const bool same = ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0 &&
+                          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        if (n >= 0 && same && !namesLiveOwner(content)) {
+            removed = ::unlink(native.constData()) == 0;
+        }
+    }
+    ::close(fd);
+    return removed;
+}
+
+OwnerOnlyCreation::OwnerOnlyCreation()
+{
+    // The mask belongs to the whole process: one holder at a time, so each puts back what it found.
+    umaskMutex().lock();
+    m_previous = ::umask(S_IRWXG | S_IRWXO);
+}
+
+OwnerOnlyCreation::~OwnerOnlyCreation()
+{
+    ::umask(static_cast<mode_t>(m_previous));
+    umaskMutex().unlock();
 }
 
 } // namespace tanvex::common::utils

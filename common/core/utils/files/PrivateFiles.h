@@ -7,9 +7,12 @@
 namespace tanvex::common::utils {
 
 // Makes `folder` (with the folders above it that are missing) and gives it mode 0700, so only
-// its owner can list it or open what it holds. The user's own standard folders (home,
-// documents, desktop, the shared configuration and data folders, ...) are never changed: a
-// file of ours there is protected by its own mode.
+// its owner can list it or open what it holds. Every folder it makes is 0700 from the start;
+// the folders of ours above it (those between it and the user's standard folder that holds it,
+// for example the organisation's folder above the application's) are tightened too. The user's
+// own standard folders (home, documents, desktop, the shared configuration and data folders,
+// ...) and the folders above them are never changed: a file of ours there is protected by its
+// own mode.
 [[nodiscard]] Result<void> makePrivateFolder(const QString& folder);
 
 // Makes sure the file at `path` exists (empty when it was missing) with mode 0600, in a folder
@@ -24,5 +27,27 @@ namespace tanvex::common::utils {
 // temporary names QSaveFile writes to before it renames. The caller makes sure no such write
 // runs now. Gives how many were removed.
 int removeInterruptedWrites(const QString& path);
+
+// Removes the lock file at `path` that a QLockFile (so QSettings, around each write) left behind
+// when its process was killed: one that no process holds now and that names no live process of
+// this machine (empty, because the kill came between its creation and the writing of its owner,
+// unreadable, or naming a process that has ended). Qt takes an ownerless lock for stale only
+// after 30 s, and every write waits for it until then. A lock a live process holds or names is
+// left alone. Gives whether a lock was removed.
+bool removeAbandonedLock(const QString& path);
+
+// While it lives, files and folders this process creates get no permission for group or others
+// (umask 077), whatever mode their creator asks for: for files whose creation we do not control,
+// such as the lock file QSettings writes beside its file. Keep it to the call that creates them.
+class OwnerOnlyCreation {
+public:
+    OwnerOnlyCreation();
+    ~OwnerOnlyCreation();
+    OwnerOnlyCreation(const OwnerOnlyCreation&) = delete;
+    OwnerOnlyCreation& operator=(const OwnerOnlyCreation&) = delete;
+
+private:
+    unsigned m_previous;
+};
 
 } // namespace tanvex::common::utils

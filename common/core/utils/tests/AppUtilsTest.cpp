@@ -24,12 +24,14 @@ public:
     QString deviceModel() const override { return {}; }
     QString deviceOSVersion() const override { return {}; }
     void copyText(const QString& text) override { copied.push_back(text); }
+    void copySecret(const QString& text) override { secrets.push_back(text); }
     Task<bool> saveImage(QString name, QByteArray bitmap) override
     {
         saved.emplace_back(name, bitmap);
         co_return true;
     }
     std::vector<QString> copied;
+    std::vector<QString> secrets;
     std::vector<std::pair<QString, QByteArray>> saved;
 };
 
@@ -240,8 +242,10 @@ TEST_F(AppUtilsTest, BitmapsDecodeAndGarbageFails)
 TEST_F(AppUtilsTest, ClipboardAndSavingGoToTheDeviceUtilities)
 {
     utils.copyText(QStringLiteral("invite"));
+    utils.copySecret(QStringLiteral("pass-7261"));
     EXPECT_TRUE(runTest(*clock, utils.saveImage(QStringLiteral("qr"), QByteArray("png"))));
     EXPECT_EQ(device->copied, std::vector<QString>{"invite"});
+    EXPECT_EQ(device->secrets, std::vector<QString>{"pass-7261"});
     ASSERT_EQ(device->saved.size(), 1u);
     EXPECT_EQ(device->saved.front().second, QByteArray("png"));
 }

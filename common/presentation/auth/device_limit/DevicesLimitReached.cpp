@@ -48,17 +48,20 @@ DevicesLimitReachedVMImpl::DevicesLimitReachedVMImpl(std::shared_ptr<component::
 
 void DevicesLimitReachedVMImpl::sendAction(DevicesLimitReachedAction action)
 {
+    // Manage and Close end this view model on the way: the call holds its own reference to what
+    // it goes through.
+    const std::shared_ptr<AuthFlowDependencies> deps = m_deps;
     switch (action) {
     case DevicesLimitReachedAction::OpenWebSignIn:
         viewModelScope().launch([web = m_webSignIn]() { return web->invoke(); });
         return;
-    case DevicesLimitReachedAction::ManageDevices: m_deps->navigator().openDeviceLimitManage(); return;
+    case DevicesLimitReachedAction::ManageDevices: deps->navigator().openDeviceLimitManage(); return;
     case DevicesLimitReachedAction::Retry:
         // The navigator closes this pop-up (and so this view model) before it signs in again;
         // the coroutine holds its own reference to it.
-        viewModelScope().launch([deps = m_deps]() { return deps->navigator().retrySignIn(); });
+        viewModelScope().launch([deps]() { return deps->navigator().retrySignIn(); });
         return;
-    case DevicesLimitReachedAction::Close: m_deps->navigator().dismissDevicesLimitReachedPopUp(); return;
+    case DevicesLimitReachedAction::Close: deps->navigator().dismissDevicesLimitReachedPopUp(); return;
     }
 }
 

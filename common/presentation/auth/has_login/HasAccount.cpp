@@ -37,16 +37,19 @@ HasAccountVMImpl::HasAccountVMImpl(std::shared_ptr<component::ComponentContext> 
 
 void HasAccountVMImpl::sendAction(HasAccountAction action)
 {
+    // Every action closes the pop-up, which ends this view model: the call holds its own
+    // reference to what it goes through.
+    const std::shared_ptr<AuthFlowDependencies> deps = m_deps;
     switch (action) {
-    case HasAccountAction::Close: m_deps->navigator().dismissHasAccountPopUp(); return;
+    case HasAccountAction::Close: deps->navigator().dismissHasAccountPopUp(); return;
     case HasAccountAction::SignIn:
-        app::applicationScope().launch([deps = m_deps]() -> coroutines::Task<void> {
+        app::applicationScope().launch([deps]() -> coroutines::Task<void> {
             deps->navigator().dismissHasAccountPopUp();
             co_await deps->navigator().goToSignIn();
         });
         return;
     case HasAccountAction::SignUp:
-        app::applicationScope().launch([deps = m_deps]() -> coroutines::Task<void> {
+        app::applicationScope().launch([deps]() -> coroutines::Task<void> {
             deps->navigator().dismissHasAccountPopUp();
             co_await deps->navigator().confirmPendingSignUp();
         });

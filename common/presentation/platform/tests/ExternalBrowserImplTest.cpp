@@ -1,4 +1,5 @@
 #include "common/presentation/platform/ExternalBrowserImpl.h"
+#include "common/core/coroutines/TestDriver.h"
 #include "platform/browser/tests/FakeDesktopOpener.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,20 @@ using namespace tanvex::platform::browser::testing;
 
 namespace {
 
+// What the user was told.
+class RecordingNotice final : public OpenFailureNotice {
+public:
+    void cannotOpenLink() override { told.append(QStringLiteral("link")); }
+    void cannotOpenMail() override { told.append(QStringLiteral("mail")); }
+    QStringList told;
+};
+
 class ExternalBrowserImplTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeDesktopOpener> opener = std::make_shared<FakeDesktopOpener>();
     std::shared_ptr<FakeSharePicker> picker = std::make_shared<FakeSharePicker>();
-    ExternalBrowserImpl browser{opener, picker};
+    std::shared_ptr<RecordingNotice> notice = std::make_shared<RecordingNotice>();
+    ExternalBrowserImpl browser{opener, picker, notice};
 };
 
 TEST_F(ExternalBrowserImplTest, OpensPagesAndAnswersFalseForTextThatIsNoUrl)
@@ -46,6 +56,30 @@ TEST_F(ExternalBrowserImplTest, MailAddressesThatWouldAddFieldsAreRefused)
     EXPECT_FALSE(browser.openMail(QStringLiteral("a@b.c?cc=x@y.z"), QStringLiteral("s")));
     EXPECT_FALSE(browser.openMail(QStringLiteral("a@b.c&bcc=x@y.z"), QStringLiteral("s")));
     EXPECT_TRUE(opener->opened.isEmpty());
+}
+
+TEST_F(ExternalBrowserImplTest, WhatIsNotOpenedIsToldAndWhatIsOpenedIsNot)
+{
+    EXPECT_TRUE(browser.openUrl(QStringLiteral("https://help.example.com/a")));
+    EXPECT_TRUE(browser.openMail(QStringLiteral("support@example.com"), QStringLiteral("Hi")));
+    EXPECT_TRUE(notice->told.isEmpty());
+
+    EXPECT_FALSE(browser.openUrl(QStringLiteral("javascript:alert(1)"))); // refused
+    EXPECT_FALSE(browser.openUrl(QStringLiteral("not a url")));
+    EXPECT_FALSE(browser.openMail(QStringLiteral("a@b.c?cc=x@y.z"), QStringLiteral("s")));
+    opener->fail = true; // no program on the desktop takes it
+    EXPECT_FALSE(browser.openUrl(QStringLiteral("https://help.example.com/b")));
+    EXPECT_FALSE(
+        tanvex::common::coroutines::drive(browser.openAndWaitUrl(QStringLiteral("https://help.example.com/c"))));
+    EXPECT_FALSE(browser.openUrl(QStringLiteral("mailto:support@example.com")));
+    EXPECT_FALSE(browser.openMail(QStringLiteral("support@example.com"), QStringLiteral("Hi")));
+
+    EXPECT_EQ(notice->told, QStringList({QStringLiteral("link"), QStringLiteral("link"), QStringLiteral("mail"),
+                                         QStringLiteral("link"), QStringLiteral("link"), QStringLiteral("mail"),
+                                         QStringLiteral("mail")}));
+    // A settings pane never fails visibly.
+    browser.openSettings(QStringLiteral("com.apple.ExtensionsPreferences"));
+    EXPECT_EQ(notice->told.size(), 7);
 }
 
 TEST_F(ExternalBrowserImplTest, SettingsPanesNeverFailAndSharingGoesToThePicker)

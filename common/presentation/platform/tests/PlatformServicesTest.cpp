@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -50,6 +51,41 @@ TEST(MacOSPlatformUtilsTest, DeviceFactsAndClipboard)
     (void)utils.deviceModel();
     utils.copyText(QStringLiteral("invite code 42"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("invite code 42"));
+}
+
+TEST(MacOSPlatformUtilsTest, ASecretIsMarkedForTheClipboardManagersAndLeavesAfterAMinuteIfStillOurs)
+{
+    ScopedVirtualClock clock;
+    MacOSPlatformUtils utils(std::make_shared<FakeSavePanel>());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    utils.copySecret(QStringLiteral("pass-7261"));
+    ASSERT_NE(clipboard->mimeData(), nullptr);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("pass-7261"));
+    EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    clock->advanceBy(MacOSPlatformUtils::SecretClipboardMs - 1);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("pass-7261"));
+    clock->advanceBy(1);
+    EXPECT_TRUE(clipboard->text().isEmpty()) << "the password stays on the clipboard";
+
+    // Something else copied since: it stays.
+    utils.copySecret(QStringLiteral("pass-7261"));
+    clipboard->setText(QStringLiteral("the user's own text"));
+    clock->advanceBy(MacOSPlatformUtils::SecretClipboardMs);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own text"));
+
+    // A second secret restarts the minute; plain copies are never taken away.
+    utils.copySecret(QStringLiteral("first"));
+    clock->advanceBy(30'000);
+    utils.copySecret(QStringLiteral("second"));
+    clock->advanceBy(30'000);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("second"));
+    clock->advanceBy(30'000);
+    EXPECT_TRUE(clipboard->text().isEmpty());
+    utils.copyText(QStringLiteral("invite code 42"));
+    EXPECT_FALSE(clipboard->mimeData()->hasFormat(QStringLiteral("x-kde-passwordManagerHint")));
+    clock->advanceBy(MacOSPlatformUtils::SecretClipboardMs);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("invite code 42"));
 }
 
 TEST(MacOSPlatformUtilsTest, SavesAPngWhereTheUserChose)

@@ -161,6 +161,7 @@ TEST_F(AccountVMTest, CopiesReadTheStoredAccount)
     send(*vm, AccountAction::CopyPassword);
     send(*vm, AccountAction::CopyDeviceId);
     EXPECT_EQ(bed.appUtils->copied, QStringList({"8613800000000", "abcd", "this-mac"}));
+    EXPECT_EQ(bed.appUtils->secrets, QStringList({"abcd"})) << "only the password is copied as a secret";
     EXPECT_EQ(bed.snackbarsShown(), QStringList({"Success: Copied!", "Success: Copied!", "Success: Copied!"}));
 
     // The summary of the arguments plays no part: a changed account is copied.

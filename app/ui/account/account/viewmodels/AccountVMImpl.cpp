@@ -117,7 +117,12 @@ Task<void> AccountVMImpl::handle(AccountAction action)
         if (!account) {
             co_return;
         }
-        m_appUtils->copyText(action == AccountAction::CopyLogin ? account->login() : account->password());
+        if (action == AccountAction::CopyLogin) {
+            m_appUtils->copyText(account->login());
+        } else {
+            // Kept out of the clipboard managers' histories, and off the clipboard after a while.
+            m_appUtils->copySecret(account->password());
+        }
         showCopied();
         co_return;
     }

@@ -78,15 +78,15 @@ LogoutVMImpl::LogoutVMImpl(std::shared_ptr<common::component::ComponentContext> 
 
 void LogoutVMImpl::sendAction(LogoutAction action)
 {
-    viewModelScope().launch([this, action]() -> Task<void> {
-        if (action == LogoutAction::Cancel) {
-            m_navigator->dismissPopUpWithType<navigation::LogoutArgs>();
-        } else {
-            m_scope.launch(signOut(m_navigator, m_accountRepository, m_loadingIndicationManager, m_userActionAnalytics,
-                                   m_snackBarManager));
-        }
-        co_return;
-    });
+    // Both actions close the pop-up, which ends this view model: nothing of it is used after.
+    const std::shared_ptr<navigation::TanvexNavigator> navigator = m_navigator;
+    if (action == LogoutAction::Cancel) {
+        navigator->dismissPopUpWithType<navigation::LogoutArgs>();
+        return;
+    }
+    const common::coroutines::CoroutineScope scope = m_scope;
+    scope.launch(
+        signOut(navigator, m_accountRepository, m_loadingIndicationManager, m_userActionAnalytics, m_snackBarManager));
 }
 
 } // namespace tanvex::app::ui::account

@@ -5,8 +5,11 @@
 namespace tanvex::app {
 
 DesktopDownloadedUpdateOpener::DesktopDownloadedUpdateOpener(std::function<std::optional<QString>()> verifiedDownload,
+                                                             std::function<bool(const QString&)> openFolder,
                                                              std::function<bool(const QUrl&)> openUrl)
-    : m_verifiedDownload(std::move(verifiedDownload)), m_openUrl(std::move(openUrl))
+    : m_verifiedDownload(std::move(verifiedDownload)),
+      m_openFolder(std::move(openFolder)),
+      m_openUrl(std::move(openUrl))
 {
 }
 
@@ -15,7 +18,7 @@ DownloadedUpdateOpener::Opened DesktopDownloadedUpdateOpener::open(
 {
     if (const std::optional<QString> path = m_verifiedDownload ? m_verifiedDownload() : std::nullopt) {
         const QFileInfo file(*path);
-        if (file.isFile() && m_openUrl(QUrl::fromLocalFile(file.absolutePath()))) {
+        if (file.isFile() && m_openFolder(file.absolutePath())) {
             return Opened::DownloadFolder;
         }
     }

@@ -22,18 +22,21 @@ public:
     virtual Opened open(const std::optional<common::remote_config::InAppUpdateModel>& offer) = 0;
 };
 
-// Over two services of the desktop: where the verified download is (none: no verified download)
-// and the opener of local folders and web pages. Only an existing file gives a folder, and only an
-// http or https link a page.
+// Over three services of the desktop: where the verified download is (none: no verified
+// download), the file manager that shows a folder the program made (its path, never a link), and
+// the opener of web pages. Only an existing file gives a folder, and only an http or https link a
+// page.
 class DesktopDownloadedUpdateOpener final : public DownloadedUpdateOpener {
 public:
     DesktopDownloadedUpdateOpener(std::function<std::optional<QString>()> verifiedDownload,
+                                  std::function<bool(const QString&)> openFolder,
                                   std::function<bool(const QUrl&)> openUrl);
 
     Opened open(const std::optional<common::remote_config::InAppUpdateModel>& offer) override;
 
 private:
     std::function<std::optional<QString>()> m_verifiedDownload;
+    std::function<bool(const QString&)> m_openFolder;
     std::function<bool(const QUrl&)> m_openUrl;
 };
 

@@ -40,7 +40,10 @@ struct UpdateVMImpl::Collaborators {
             return;
         }
         switch (downloadedUpdateOpener->open(updateManager->inAppUpdate().value())) {
-        case DownloadedUpdateOpener::Opened::Nothing: return;
+        case DownloadedUpdateOpener::Opened::Nothing:
+            // Nothing could be opened: the prompt stays, and says so.
+            snackBars->showMessage(SnackBarInfo::error(textData(AppString::update_open_failed)));
+            return;
         case DownloadedUpdateOpener::Opened::DownloadFolder:
             snackBars->showMessage(SnackBarInfo::success(textData(AppString::update_download_folder_opened)));
             break;

@@ -530,5 +530,19 @@ TEST(MenuVMImplTest, UpdateInstallsAndHandsOverTheDownloadOnThisDesktop)
     EXPECT_TRUE(bed.vm->isDrawerOpen());
 }
 
+TEST(MenuVMImplTest, UpdateThatCanOpenNothingSaysSo)
+{
+    Bed bed;
+    bed.updates->offerUpdate(Method::Regular, QStringLiteral("9.0.0"));
+    bed.opener->opened = DownloadedUpdateOpener::Opened::Nothing;
+    bed.make();
+    bed.at(500);
+    bed.vm->openMenu();
+    bed.vm->versionRow();
+    bed.later(100);
+    EXPECT_EQ(bed.updates->updates, 1);
+    EXPECT_EQ(bed.snackbar(), QStringLiteral("update_open_failed"));
+}
+
 } // namespace
 } // namespace tanvex::app::ui::menu

@@ -101,7 +101,8 @@ TEST_F(MainDatabaseTest, TheFileAndItsJournalsAreReadableByTheOwnerOnlyInAPrivat
     await(
         own->write([](SqliteConnection& c) { c.execSQL(u"INSERT INTO metrics VALUES ('m1',830,'ApiEvents','{}')"); }));
     EXPECT_EQ(modeOf(folder), 0700U);
-    for (const QString& path : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+    for (const QString& path :
+         {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), file + QStringLiteral(".lck")}) {
         EXPECT_EQ(modeOf(path), 0600U) << path.toStdString();
     }
 }
@@ -113,8 +114,11 @@ TEST_F(MainDatabaseTest, AFileOthersCouldReadIsTightenedWhenOpened)
         makeFile(*c, 3);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    ASSERT_TRUE(QFile(path() + QStringLiteral(".lck")).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(path() + QStringLiteral(".lck")).constData(), 0644), 0);
     await(noRead(db));
     EXPECT_EQ(modeOf(path()), 0600U);
+    EXPECT_EQ(modeOf(path() + QStringLiteral(".lck")), 0600U);
 }
 
 class OtherVersionTest : public MainDatabaseTest, public ::testing::WithParamInterface<int> {};

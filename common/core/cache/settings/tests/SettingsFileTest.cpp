@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tanvex::common::settings {
 namespace {
@@ -68,6 +72,53 @@ TEST_F(SettingsFileTest, TemporariesOfAnInterruptedWriteAreRemovedAtTheNextStart
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"settings.ini", "settings.ini.bak"}));
     EXPECT_EQ(settings.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
 }
+
+// The id of a process that has ended.
+qint64 deadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+struct LeftLock {
+    const char* name;
+    bool namesEndedProcess; // else empty
+};
+
+class AbandonedLockTest : public SettingsFileTest, public ::testing::WithParamInterface<LeftLock> {};
+
+// A writer killed while it held the lock: right after the lock file was made (nothing in it
+// yet), or later (it names the process that has ended). The next start takes it away at once,
+// cleans up after the interrupted write, and its first write lands.
+TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.Xb3kQz"), "[General]\nsecret=half\n"));
+    const QString lock = path + QStringLiteral(".lock");
+    // What QLockFile writes: the owner's process id, application name and machine name.
+    ASSERT_TRUE(writeFile(lock, GetParam().namesEndedProcess ? QByteArray::number(deadPid()) + "\nTanvex\n" +
+                                                                   QSysInfo::machineHostName().toUtf8() + "\n"
+                                                             : QByteArray()));
+
+    ObservableSettings settings(path);
+    EXPECT_FALSE(QFile::exists(lock)) << "still there after the start";
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/settings.ini.Xb3kQz")));
+
+    settings.putString(QStringLiteral("written"), QStringLiteral("now"));
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("written")), QStringLiteral("now"));
+    EXPECT_EQ(settings.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, AbandonedLockTest,
+                         ::testing::Values(LeftLock{"Empty", false}, LeftLock{"OfAnEndedProcess", true}),
+                         [](const ::testing::TestParamInfo<LeftLock>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tanvex::common::settings

@@ -2,13 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tanvex::common::utils {
 namespace {
@@ -38,10 +43,23 @@ protected:
     QString at(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
 
+// Sets the process's umask for the life of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~Umask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
 TEST_F(PrivateFilesTest, AFolderIsMadeOrTightenedToItsOwnerOnly)
 {
+    const Umask usual(022);
     ASSERT_TRUE(makePrivateFolder(at("a/b/c")));
     EXPECT_EQ(modeOf(at("a/b/c")), 0700U);
+    EXPECT_EQ(modeOf(at("a/b")), 0700U) << "every folder made on the way";
+    EXPECT_EQ(modeOf(at("a")), 0700U);
 
     ASSERT_TRUE(QDir().mkpath(at("open")));
     setMode(at("open"), 0755);
@@ -93,6 +111,100 @@ TEST_F(PrivateFilesTest, TheUsersOwnFoldersAreNeverChanged)
     EXPECT_EQ(modeOf(at("home")), 0755U);
     EXPECT_EQ(modeOf(at("home/Documents")), 0755U);
     EXPECT_EQ(modeOf(at("home/Documents/drevo.db")), 0600U);
+}
+
+// The application's data folder sits in the organisation's folder under the shared data folder:
+// both are ours, also when an earlier version made the organisation's folder open to others;
+// the shared folder is the user's. Outside the user's folders, a folder that was there is left.
+TEST_F(PrivateFilesTest, TheOrganisationsFolderAboveIsOursTheSharedOneAndOthersAreNot)
+{
+    const Umask usual(022);
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(QDir().mkpath(at("share/Tanvex")));
+    setMode(at("share"), 0755);
+    setMode(at("share/Tanvex"), 0755);
+    // The shared data folder the variable names (the test mode's own would be under the home).
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(at("share")));
+    const bool made = bool(makePrivateFolder(at("share/Tanvex/Tanvex/Documents")));
+    data.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data);
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(modeOf(at("share")), 0755U);
+    for (const char* folder : {"share/Tanvex", "share/Tanvex/Tanvex", "share/Tanvex/Tanvex/Documents"}) {
+        EXPECT_EQ(modeOf(at(folder)), 0700U) << folder;
+    }
+
+    ASSERT_TRUE(QDir().mkpath(at("project")));
+    setMode(at("project"), 0755);
+    ASSERT_TRUE(makePrivateFolder(at("project/build/out")));
+    EXPECT_EQ(modeOf(at("project")), 0755U) << "not made here and not under a shared folder";
+    EXPECT_EQ(modeOf(at("project/build")), 0700U);
+}
+
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// What QLockFile writes into its file: the owner's process id, application name, machine name.
+QByteArray lockContent(qint64 pid, const QString& host = QSysInfo::machineHostName())
+{
+    return QByteArray::number(pid) + "\nTanvex\n" + host.toUtf8() + "\n";
+}
+
+TEST_F(PrivateFilesTest, ALockNoLiveProcessHoldsOrNamesIsRemovedAndNoOther)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"empty: killed before it wrote its owner", {}, true},
+        {"of a process that has ended", lockContent(endedProcess()), true},
+        {"unreadable", "not a lock\n", true},
+        {"naming this live process", lockContent(::getpid()), false},
+        {"of another machine", lockContent(endedProcess(), QStringLiteral("elsewhere.invalid")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(touch(at("s.conf.lock"), c.content));
+        EXPECT_EQ(removeAbandonedLock(at("s.conf.lock")), c.removed);
+        EXPECT_EQ(QFile::exists(at("s.conf.lock")), !c.removed);
+        QFile::remove(at("s.conf.lock"));
+    }
+    EXPECT_FALSE(removeAbandonedLock(at("s.conf.lock"))) << "no lock at all";
+
+    // Held by a live writer (this process, through Qt), whatever it holds.
+    QLockFile held(at("s.conf.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    EXPECT_FALSE(removeAbandonedLock(at("s.conf.lock")));
+    EXPECT_TRUE(QFile::exists(at("s.conf.lock")));
+    held.unlock();
+    EXPECT_FALSE(QFile::exists(at("s.conf.lock")));
+}
+
+TEST_F(PrivateFilesTest, FilesMadeWhileOwnerOnlyCreationLivesAreTheOwnersOnly)
+{
+    const Umask usual(022);
+    {
+        const OwnerOnlyCreation ownerOnly;
+        QLockFile lock(at("s.conf.lock"));
+        ASSERT_TRUE(lock.tryLock(0));
+        EXPECT_EQ(modeOf(at("s.conf.lock")), 0600U);
+        ASSERT_TRUE(QDir().mkdir(at("inner")));
+        EXPECT_EQ(modeOf(at("inner")), 0700U);
+    }
+    ASSERT_TRUE(touch(at("after")));
+    EXPECT_EQ(modeOf(at("after")), 0644U) << "the mask is put back";
 }
 
 TEST_F(PrivateFilesTest, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)

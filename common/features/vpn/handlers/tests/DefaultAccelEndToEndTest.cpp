@@ -13,6 +13,7 @@
 #include "tests/support/tunnel_testbed/Ikev2Testbed.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,9 +123,17 @@ protected:
         return ended ? **outcome : std::nullopt;
     }
 
+    // The handler shows Idle as soon as the helper starts taking the connection down (it reports
+    // "disconnecting"); charon has let go of everything only when the helper reports the profile
+    // disconnected, which can be much later when the responder answers slowly (a loaded machine).
     bool becomesIdle()
     {
-        return tanvex::testing::waitUntil([this] { return handler->state().value().isIdle(); });
+        using platform::tunnel::VPNStatus;
+        return tanvex::testing::waitUntil([this] {
+            const VPNStatus helper = profiles->status();
+            return handler->state().value().isIdle() &&
+                   (helper == VPNStatus::disconnected || helper == VPNStatus::invalid);
+        });
     }
 
     [[nodiscard]] bool everConnected() const
@@ -147,7 +156,26 @@ protected:
         EXPECT_FALSE(charonHoldsOurAuthority()) << "the helper's authorities were unloaded with the connection";
         EXPECT_EQ(bed.clientFilesHolding(QByteArray(kPassword)), QStringList());
         EXPECT_EQ(bed.clientFilesHolding(credentials.password.toUtf8()), QStringList());
-        EXPECT_FALSE(bed.hasVirtualAddress());
+        EXPECT_TRUE(virtualAddressGoes());
+    }
+
+    // charon takes the virtual address off the interface after it has let go of the connection
+    // (and the helper has reported it disconnected): only the interface tells when. Looked at a
+    // moment apart, under the one bound of the tunnel tests.
+    bool virtualAddressGoes()
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (bed.hasVirtualAddress()) {
+            if (elapsed.elapsed() > tanvex::testing::kRealTimeLimitMs) {
+                return false;
+            }
+            QTimer pause;
+            pause.setSingleShot(true);
+            pause.start(50);
+            tanvex::testing::waitUntil([&] { return !pause.isActive(); });
+        }
+        return true;
     }
 
     testing::IdentityInstalled identity;

@@ -33,8 +33,8 @@ TEST(DesktopDownloadedUpdateOpenerTest, OpensTheVerifiedDownloadsFolderElseTheOf
         Opened expected;
         QString opened; // "" when nothing
     } cases[] = {
-        {"a verified download", download, offer("https://example.test/download"), Opened::DownloadFolder,
-         QUrl::fromLocalFile(dir.path()).toString()},
+        {"a verified download: its folder", download, offer("https://example.test/download"), Opened::DownloadFolder,
+         QStringLiteral("folder ") + dir.path()},
         {"no download: the page", std::nullopt, offer("https://example.test/download"), Opened::OfferPage,
          QStringLiteral("https://example.test/download")},
         {"a download that is gone: the page", dir.filePath(QStringLiteral("gone.bin")),
@@ -47,6 +47,10 @@ TEST(DesktopDownloadedUpdateOpenerTest, OpensTheVerifiedDownloadsFolderElseTheOf
         SCOPED_TRACE(c.name);
         QStringList opened;
         DesktopDownloadedUpdateOpener opener([&] { return c.verified; },
+                                             [&](const QString& folder) {
+                                                 opened.append(QStringLiteral("folder ") + folder);
+                                                 return true;
+                                             },
                                              [&](const QUrl& url) {
                                                  opened.append(url.toString());
                                                  return true;

@@ -189,7 +189,11 @@ TEST(UpdateVMImplTest, UpdateInstallsAndHandsOverTheDownloadARegularPromptThenCl
          Opened::DownloadFolder,
          {QStringLiteral("update_download_folder_opened after copying ")},
          true},
-        {"regular, nothing to open", Method::Regular, Opened::Nothing, {}, true},
+        {"regular, nothing to open: says so",
+         Method::Regular,
+         Opened::Nothing,
+         {QStringLiteral("update_open_failed after copying ")},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,69 @@
+#include "app/navigation/HelperActivation.h"
+
+#include "app/texts/AppTexts.h"
+#include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/Sync.h"
+
+namespace tanvex::app::navigation {
+
+namespace {
+
+using common::coroutines::Task;
+using common::presentation::SnackBarInfo;
+using Outcome = platform::sysext::HelperStarter::Outcome;
+
+Task<Outcome> started(std::shared_ptr<platform::sysext::HelperStarter> starter)
+{
+    struct Answer {
+        Outcome outcome = Outcome::Failed;
+        common::coroutines::CompletableSignal done;
+    };
+    auto answer = std::make_shared<Answer>();
+    starter->start([answer](Outcome outcome) {
+        answer->outcome = outcome;
+        answer->done.complete();
+    });
+    co_await answer->done.wait();
+    co_return answer->outcome;
+}
+
+} // namespace
+
+HelperActivation::HelperActivation(Collaborators collaborators, common::coroutines::CoroutineScope scope)
+    : m_c(std::make_shared<const Collaborators>(std::move(collaborators))), m_scope(std::move(scope))
+{
+}
+
+void HelperActivation::activate()
+{
+    m_scope.launch(run(m_c));
+}
+
+Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
+{
+    switch (co_await started(c->starter)) {
+    case Outcome::ByHand: {
+        const QString command = c->starter->manualCommand();
+        c->appUtils->copyText(command);
+        c->snackBars->showMessage(SnackBarInfo::info(textDataWithArgs(AppString::helper_start_command, {command})));
+        co_return;
+    }
+    case Outcome::Failed:
+        c->snackBars->showMessage(SnackBarInfo::error(textData(AppString::helper_start_failed)));
+        co_return;
+    case Outcome::Started: break;
+    }
+    // The unit is started; the helper's socket comes up a moment later.
+    for (int check = 0; check < AnswerChecks; ++check) {
+        if (co_await c->permissionManager->requestSystemExtensionPermission()) {
+            if (c->vpnManager->state().value().isIdle()) {
+                c->vpnManager->connect();
+            }
+            co_return;
+        }
+        co_await common::coroutines::delay(AnswerSpacingMs);
+    }
+    c->snackBars->showMessage(SnackBarInfo::error(textData(AppString::helper_start_failed)));
+}
+
+} // namespace tanvex::app::navigation

@@ -1,0 +1,144 @@
+// The extension pop-up's action on this desktop: the tunnel helper is started, and once it
+// answers the connection goes on; started by hand, its command is copied and shown; a failed
+// start or a helper that never answers is told.
+#include "app/navigation/HelperActivation.h"
+#include "app/navigation/SimplePopUps.h"
+#include "app/navigation/screen/args/ScreenArgs.h"
+#include "app/navigation/testing/NavigationFakes.h"
+#include "app/navigation/testing/RouteHarness.h"
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/Dispatch.h"
+#include "common/core/coroutines/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace tanvex::app::navigation {
+namespace {
+
+using common::coroutines::OwnedScope;
+using common::coroutines::ScopedVirtualClock;
+using Outcome = platform::sysext::HelperStarter::Outcome;
+
+class StandInStarter final : public platform::sysext::HelperStarter {
+public:
+    Outcome outcome = Outcome::ByHand;
+    int starts = 0;
+    void start(std::function<void(Outcome)> done) override
+    {
+        ++starts;
+        common::coroutines::postToMain([done = std::move(done), o = outcome]() { done(o); });
+    }
+    [[nodiscard]] QString manualCommand() const override
+    {
+        return QStringLiteral("sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice");
+    }
+};
+
+struct ActivationCase {
+    const char* name;
+    Outcome outcome;
+    // The helper answers from this request on (0: never).
+    int answersFrom;
+    common::vpn::VPNState vpn;
+    int connects;
+    int requests;
+    const char* snack; // "": none
+    const char* copied; // "": nothing
+};
+
+void PrintTo(const ActivationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HelperActivationTest : public ::testing::TestWithParam<ActivationCase> {
+protected:
+    ScopedVirtualClock clock;
+    OwnedScope scope;
+    std::shared_ptr<StandInStarter> starter = std::make_shared<StandInStarter>();
+    std::shared_ptr<testing::FakePermissionManager> permission = std::make_shared<testing::FakePermissionManager>();
+    std::shared_ptr<testing::FakeVPNManager> vpn = std::make_shared<testing::FakeVPNManager>();
+    std::shared_ptr<testing::FakeAppUtils> appUtils = std::make_shared<testing::FakeAppUtils>();
+    std::shared_ptr<common::presentation::SnackBarManager> snackBars =
+        std::make_shared<common::presentation::SnackBarManager>(std::make_shared<testing::FakeLocaleManager>(),
+                                                                std::make_shared<testing::FakeTextReader>(), *scope);
+    HelperActivation activation{{starter, permission, vpn, appUtils, snackBars}, *scope};
+
+    [[nodiscard]] QString snack() const
+    {
+        const auto& m = snackBars->message().value();
+        return m ? common::text::toString(m->text) : QStringLiteral("-");
+    }
+};
+
+TEST_P(HelperActivationTest, StartsTheHelperThenConnectsOrSaysWhatToDo)
+{
+    const ActivationCase& c = GetParam();
+    starter->outcome = c.outcome;
+    vpn->vpnState.setValue(c.vpn);
+    permission->granted = false;
+    permission->whileAsking = [&] { permission->granted = c.answersFrom > 0 && permission->requests >= c.answersFrom; };
+
+    // Every message shown on the way.
+    QStringList snacks;
+    const auto look = [&] {
+        if (snack() != u"-" && (snacks.isEmpty() || snacks.last() != snack())) {
+            snacks.append(snack());
+        }
+    };
+    activation.activate();
+    common::coroutines::settle(*clock);
+    look();
+    for (int i = 0; i < HelperActivation::AnswerChecks + 2; ++i) {
+        clock->advanceBy(HelperActivation::AnswerSpacingMs);
+        common::coroutines::settle(*clock);
+        look();
+    }
+
+    EXPECT_EQ(starter->starts, 1);
+    EXPECT_EQ(vpn->connects, c.connects);
+    EXPECT_EQ(permission->requests, c.requests);
+    EXPECT_EQ(snacks, *c.snack ? QStringList{QString::fromUtf8(c.snack)} : QStringList());
+    EXPECT_EQ(appUtils->copied, *c.copied ? QStringList{QString::fromUtf8(c.copied)} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, HelperActivationTest,
+    ::testing::Values(
+        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, 1, 1, "", ""},
+        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, 1, 4, "", ""},
+        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, 0, 1, "",
+                       ""},
+        ActivationCase{"StartedButNeverAnswers", Outcome::Started, 0, common::vpn::VPNState::Idle, 0,
+                       HelperActivation::AnswerChecks, "helper_start_failed", ""},
+        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, 0, 0, "helper_start_failed",
+                       ""},
+        ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, 0, 0,
+                       "helper_start_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelperActivationTest, ThePopUpsActionClosesItAndStartsTheHelper)
+{
+    testing::RouteHarness routes{{CNSplashArgs::instance()}};
+    SimplePopUps::Collaborators collaborators;
+    collaborators.navigator = routes.navigator;
+    collaborators.browser = std::make_shared<testing::FakeExternalBrowser>();
+    collaborators.scope = *scope;
+    collaborators.helperActivation =
+        std::make_shared<HelperActivation>(HelperActivation::Collaborators{starter, permission, vpn, appUtils,
+                                                                           snackBars},
+                                           *scope);
+    routes.navigator->showPopUp(SystemExtensionNotGrantedArgs::instance());
+
+    SimplePopUps(collaborators).systemExtensionNotGranted().onOpenSettings();
+    common::coroutines::settle(*clock);
+
+    EXPECT_EQ(routes.shownPopUp(), "-");
+    EXPECT_EQ(starter->starts, 1);
+    EXPECT_TRUE(std::static_pointer_cast<testing::FakeExternalBrowser>(collaborators.browser)->settingsPages.isEmpty())
+        << "the other system's settings page was asked for";
+}
+
+} // namespace
+} // namespace tanvex::app::navigation

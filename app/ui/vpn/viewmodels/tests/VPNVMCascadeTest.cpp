@@ -1,0 +1,232 @@
+// The connect screen over the real VPN manager and connection manager, with a scripted protocol
+// handler, on the virtual clock: what the screen shows, and when, while a connect request whose
+// every server fails runs its cascade, holds the error and returns to Idle.
+
+#include "app/images/AppImageData.h"
+#include "app/resources/AppString.h"
+#include "app/texts/AppTexts.h"
+#include "app/ui/vpn/viewmodels/tests/VPNVMFixture.h"
+#include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
+#include "common/features/vpn/manager/VPNManagerImpl.h"
+
+namespace tanvex::app::ui::vpn {
+namespace {
+
+using common::vpn::VPNErrorType;
+using common::vpn::VPNState;
+using common::vpn::testing::ScriptedHandler;
+
+// One picture of the screen: its connection state, the connect button's text, the state art and
+// the bubble's text, with the virtual time it appeared at.
+struct Shown {
+    qint64 at = 0;
+    VPNState state;
+    common::text::TextData button;
+    common::images::ImageData art;
+    std::optional<common::text::TextData> bubble;
+};
+
+std::optional<common::text::TextData> bubbleText(const VPNUIState& s)
+{
+    if (!s.bubble) {
+        return std::nullopt;
+    }
+    if (const auto* message = s.bubble->as<VPNUIState::Bubble::Message>()) {
+        return message->text;
+    }
+    return std::nullopt;
+}
+
+class VPNVMCascadeTest : public testing::VPNVMTest {
+protected:
+    VPNVMCascadeTest()
+    {
+        using common::servers::ServerTypeGroup;
+        catalogue->catalogue = {common::vpn::testing::server(QStringLiteral("a"), QStringLiteral("X")),
+                                common::vpn::testing::server(QStringLiteral("b"), QStringLiteral("X")),
+                                common::vpn::testing::server(QStringLiteral("c"), QStringLiteral("X"))};
+        catalogue->current->value.setValue(catalogue->catalogue.first());
+        switchAllowed->value.setValue(false);
+        connection = std::make_shared<common::vpn::VPNConnectionManagerImpl>(
+            common::vpn::VPNConnectionManagerImpl::Providers{{ServerTypeGroup::OpenVpn, handler}}, *scope);
+        manager = std::make_shared<common::vpn::VPNManagerImpl>(nullptr, gate, accounts, catalogue, connection,
+                                                                cascadeTracker, store, logger, switchAllowed, nullptr,
+                                                                *scope);
+    }
+    ~VPNVMCascadeTest() override { vm.reset(); }
+
+    // The screen over the real manager, signed in, settled; every change it shows is recorded.
+    void open()
+    {
+        signIn();
+        identity = std::make_shared<testing::ScreenIdentity>(false);
+        VPNVMImpl::Collaborators c{config,       userActions, locale,   routes.navigator, accounts,    countries,
+                                   catalogue,    manager,     remote,   cascadeTracker,   appUtils,    signUp,
+                                   emailSupport, chatSupport, websites, appInfo,          appSettings, permission,
+                                   menu,         identity};
+        vm = std::make_unique<VPNVMImpl>(std::make_shared<const navigation::VPNArgs>(VPNState::Idle,
+                                                                                     servers::ServerOptionItem::optimal(
+                                                                                         false),
+                                                                                     std::nullopt, std::nullopt, true),
+                                         context, std::move(c));
+        QObject::connect(vm.get(), &VPNVM::stateChanged, [this] { record(); });
+        advance(1000); // the screen's observers start half a second after it opened
+        record();
+        shown.clear();
+        started = clock->monotonicMs();
+    }
+
+    void record()
+    {
+        const VPNUIState s = vm->stateValue();
+        Shown now{clock->monotonicMs() - started, s.state, s.buttonText(), s.stateImage(), bubbleText(s)};
+        if (!shown.empty()) {
+            const Shown& last = shown.back();
+            if (last.state == now.state && last.button == now.button && last.art == now.art &&
+                last.bubble == now.bubble) {
+                return;
+            }
+        }
+        shown.push_back(std::move(now));
+    }
+
+    // Lets `ms` of virtual time pass in steps of 100 ms, so what the screen shows carries the time
+    // (to the step) it appeared at.
+    void runFor(qint64 ms)
+    {
+        for (qint64 passed = 0; passed < ms; passed += 100) {
+            advance(100);
+        }
+    }
+
+    // The screen's connection states, each with the time it first appeared.
+    [[nodiscard]] std::vector<std::pair<qint64, VPNState>> states() const
+    {
+        std::vector<std::pair<qint64, VPNState>> out;
+        for (const Shown& s : shown) {
+            if (out.empty() || !(out.back().second == s.state)) {
+                out.emplace_back(s.at, s.state);
+            }
+        }
+        return out;
+    }
+
+    // Everything the screen showed while it showed `state`.
+    [[nodiscard]] std::vector<Shown> shownWhile(const VPNState& state) const
+    {
+        std::vector<Shown> out;
+        std::copy_if(shown.begin(), shown.end(), std::back_inserter(out),
+                     [&](const Shown& s) { return s.state == state; });
+        return out;
+    }
+
+    std::shared_ptr<ScriptedHandler> handler =
+        std::make_shared<ScriptedHandler>(common::servers::ServerTypeGroup::OpenVpn);
+    std::shared_ptr<common::vpn::testing::FakeServersRepository> catalogue =
+        std::make_shared<common::vpn::testing::FakeServersRepository>();
+    std::shared_ptr<common::vpn::testing::ValueProperty<bool>> switchAllowed =
+        std::make_shared<common::vpn::testing::ValueProperty<bool>>(false);
+    std::shared_ptr<common::vpn::testing::FakeNetworkGate> gate =
+        std::make_shared<common::vpn::testing::FakeNetworkGate>();
+    std::shared_ptr<common::vpn::VPNLogger> logger =
+        std::make_shared<common::vpn::VPNLogger>(store, userActions, analytics, *scope);
+    std::shared_ptr<common::vpn::VPNConnectionManagerImpl> connection;
+    std::shared_ptr<common::vpn::VPNManagerImpl> manager;
+    std::shared_ptr<common::vpn::VPNConnectionTracker::Lazy> cascadeTracker =
+        std::make_shared<common::vpn::VPNConnectionTracker::Lazy>([this] {
+            return std::make_shared<common::vpn::VPNConnectionTracker>(store, *manager, analytics, catalogue, *scope);
+        });
+    std::vector<Shown> shown;
+    qint64 started = 0;
+};
+
+struct FailingCascade {
+    const char* name;
+    ScriptedHandler::Behaviour attempt; // what every attempt does
+    VPNErrorType cause; // the error the screen shows
+    qint64 errorAt; // when the last server has failed
+    AppString bubble;
+};
+
+class FailingCascadeTest : public VPNVMCascadeTest, public ::testing::WithParamInterface<FailingCascade> {};
+
+// Every server of the session list fails: the screen shows Connecting until the last one has
+// failed, then the error (its picture, the button's text for an error, the error bubble) for
+// exactly the error hold, then Idle with the Connect button. Nothing else comes in between.
+TEST_P(FailingCascadeTest, ShowsConnectingThenTheErrorForItsHoldThenIdle)
+{
+    const FailingCascade& c = GetParam();
+    handler->script = {c.attempt};
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    runFor(c.errorAt + 10000);
+
+    const VPNState error = VPNState::Error(c.cause);
+    const qint64 hold = common::utils::identity().vpnErrorHold().count();
+    ASSERT_EQ(hold, 3000);
+    // An attempt refused at once leaves Connecting in the same instant: the screen goes to the
+    // error directly.
+    std::vector<std::pair<qint64, VPNState>> expected;
+    if (c.errorAt > 0) {
+        expected.emplace_back(0, VPNState::Connecting);
+    }
+    expected.emplace_back(c.errorAt, error);
+    expected.emplace_back(c.errorAt + hold, VPNState::Idle);
+    EXPECT_EQ(states(), expected);
+    EXPECT_EQ(handler->connects, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    for (const Shown& s : shownWhile(VPNState::Connecting)) {
+        EXPECT_EQ(s.button, textData(AppString::button_status_connecting));
+        EXPECT_EQ(s.art, common::images::ImageData(imageData(AppFiles::ic_status_idle)));
+    }
+    const std::vector<Shown> failed = shownWhile(error);
+    ASSERT_FALSE(failed.empty());
+    for (const Shown& s : failed) {
+        EXPECT_EQ(s.button, textData(AppString::button_status_invalid)) << "the button's text for an error";
+        EXPECT_EQ(s.art, common::images::ImageData(imageData(AppFiles::ic_status_error)));
+    }
+    // The error bubble comes with the error, 0.3 s later when another bubble was showing.
+    const auto bubbled =
+        std::find_if(failed.begin(), failed.end(), [&](const Shown& s) { return s.bubble == textData(c.bubble); });
+    ASSERT_NE(bubbled, failed.end()) << "no error bubble while the error showed";
+    EXPECT_LE(bubbled->at - c.errorAt, 300);
+    const Shown& after = shown.back();
+    EXPECT_EQ(after.state, VPNState::Idle);
+    EXPECT_EQ(after.button, textData(AppString::button_status_disconnected));
+    EXPECT_EQ(after.art, common::images::ImageData(imageData(AppFiles::ic_status_idle)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cascades, FailingCascadeTest,
+    ::testing::Values(
+        // No server answers: each attempt ends at its 13 s limit.
+        FailingCascade{"ByTimeOut", ScriptedHandler::hang(), VPNErrorType::ConnectionTimeout,
+                       3 * common::vpn::VPNManagerImpl::kAttemptMs, AppString::main_message_state_error},
+        // Each server refuses at once.
+        FailingCascade{"ByRefusal", ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure),
+                       VPNErrorType::OpenVPNConnectionFailure, 0, AppString::main_message_state_error},
+        FailingCascade{"ByPermissionDenial", ScriptedHandler::fail(VPNErrorType::PermissionDenied),
+                       VPNErrorType::PermissionDenied, 0, AppString::main_message_state_error_permission}),
+    [](const ::testing::TestParamInfo<FailingCascade>& info) { return std::string(info.param.name); });
+
+// Pressing the button while the error is held ends the hold at once (the button then reads
+// "Disconnecting..." and disconnects), and a new press connects again.
+TEST_F(VPNVMCascadeTest, APressDuringTheErrorHoldEndsItAndTheNextPressConnectsAgain)
+{
+    handler->script = {ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure)};
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    advance(1000);
+    ASSERT_TRUE(vm->stateValue().state.isError());
+    vm->sendAction(MainAction::MainClick{});
+    advance(0);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Idle);
+    advance(1000);
+    handler->script = {ScriptedHandler::connectsAtOnce()};
+    vm->sendAction(MainAction::MainClick{});
+    advance(1000);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+}
+
+} // namespace
+} // namespace tanvex::app::ui::vpn

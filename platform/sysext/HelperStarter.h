@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tanvex::platform::sysext {
+
+// What "enable the extension" means on Linux: start the packet-tunnel helper. Where the helper's
+// systemd unit is installed and polkit's pkexec is there, the unit is started through polkit
+// (`pkexec systemctl start <unit>`, the desktop asks for the password); otherwise the user starts
+// the helper by hand with the command manualCommand gives.
+class HelperStarter {
+public:
+    enum class Outcome {
+        // The unit was started; the helper answers a moment later.
+        Started,
+        // The start was refused or failed (the password dialog dismissed, no permission, the unit
+        // failing).
+        Failed,
+        // Nothing here starts it: the user runs manualCommand.
+        ByHand,
+    };
+
+    virtual ~HelperStarter() = default;
+    // `done` gets the outcome on the main thread, after this returns.
+    virtual void start(std::function<void(Outcome)> done) = 0;
+    // The command that starts the helper in a terminal.
+    [[nodiscard]] virtual QString manualCommand() const = 0;
+};
+
+// Over systemd and polkit. With its unit installed (a file of that name in one of `unitFolders`),
+// the command by hand is `sudo systemctl start <unit>`; without it, the helper itself as the
+// README gives it: `sudo <helper> --allow-user <user>` (with `--socket <path>` when the program
+// talks to a socket other than the helper's default).
+class SystemdHelperStarter final : public HelperStarter {
+public:
+    struct Options {
+        QString unit = QStringLiteral("com.corvane.pyrelle.OpenVPN.service");
+        QStringList unitFolders = {QStringLiteral("/etc/systemd/system"), QStringLiteral("/run/systemd/system"),
+                                   QStringLiteral("/usr/local/lib/systemd/system"),
+                                   QStringLiteral("/usr/lib/systemd/system"), QStringLiteral("/lib/systemd/system")};
+        // The pkexec program; empty: looked up on PATH.
+        QString pkexec;
+        // The helper executable, and the socket the program talks to when it is not the helper's
+        // default (read when the command is made; empty: the default).
+        QString helper;
+        std::function<QString()> socket;
+        // The user the helper serves.
+        QString user;
+    };
+
+    explicit SystemdHelperStarter(Options options);
+
+    void start(std::function<void(Outcome)> done) override;
+    [[nodiscard]] QString manualCommand() const override;
+
+    [[nodiscard]] bool unitInstalled() const;
+
+private:
+    [[nodiscard]] QString pkexec() const;
+
+    Options m_options;
+};
+
+// `text` as one word for a POSIX shell: as it is when it holds only safe characters, else in single
+// quotes.
+[[nodiscard]] QString shellWord(const QString& text);
+
+} // namespace tanvex::platform::sysext

@@ -1,0 +1,138 @@
+// Starting the tunnel helper: through polkit where its unit is installed and pkexec is there (a
+// stand-in pkexec here, which writes down what it was asked and answers as told), else the command
+// the user runs by hand.
+#include "platform/sysext/HelperStarter.h"
+
+#include "common/core/coroutines/TestDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tanvex::platform::sysext {
+namespace {
+
+using Outcome = HelperStarter::Outcome;
+
+class HelperStarterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("units"))));
+    }
+
+    void installUnit()
+    {
+        QFile unit(folder.filePath(QStringLiteral("units/com.corvane.pyrelle.OpenVPN.service")));
+        ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+        unit.write("[Service]\nExecStart=/bin/true\n");
+    }
+
+    // A pkexec that writes its arguments down and ends with `exitCode`.
+    QString standInPkexec(int exitCode)
+    {
+        const QString path = folder.filePath(QStringLiteral("pkexec"));
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit %2\n")
+                         .arg(asked(), QString::number(exitCode))
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    QString asked() const { return folder.filePath(QStringLiteral("asked.txt")); }
+    QStringList askedLines() const
+    {
+        QFile file(asked());
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    SystemdHelperStarter::Options options(const QString& pkexec)
+    {
+        SystemdHelperStarter::Options o;
+        o.unitFolders = {folder.filePath(QStringLiteral("missing")), folder.filePath(QStringLiteral("units"))};
+        o.pkexec = pkexec;
+        o.helper = QStringLiteral("/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN");
+        o.user = QStringLiteral("alice");
+        return o;
+    }
+
+    static Outcome startAndWait(SystemdHelperStarter& starter)
+    {
+        std::optional<Outcome> outcome;
+        starter.start([&](Outcome o) { outcome = o; });
+        EXPECT_FALSE(outcome.has_value()) << "the outcome came before start returned";
+        EXPECT_TRUE(common::coroutines::processEventsUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(Outcome::Failed);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(HelperStarterTest, AnInstalledUnitIsStartedThroughPolkit)
+{
+    installUnit();
+    SystemdHelperStarter starter(options(standInPkexec(0)));
+
+    EXPECT_EQ(startAndWait(starter), Outcome::Started);
+
+    EXPECT_EQ(askedLines(), QStringList{QStringLiteral("systemctl start com.corvane.pyrelle.OpenVPN.service")});
+    EXPECT_EQ(starter.manualCommand(), QStringLiteral("sudo systemctl start com.corvane.pyrelle.OpenVPN.service"));
+}
+
+TEST_F(HelperStarterTest, ARefusedOrFailedStartIsAFailure)
+{
+    installUnit();
+    for (const int exitCode : {126, 127, 1}) {
+        SCOPED_TRACE(exitCode);
+        SystemdHelperStarter starter(options(standInPkexec(exitCode)));
+        EXPECT_EQ(startAndWait(starter), Outcome::Failed);
+    }
+    EXPECT_EQ(askedLines().size(), 3);
+}
+
+TEST_F(HelperStarterTest, WithoutTheUnitTheHelpersOwnCommandIsRunByHand)
+{
+    SystemdHelperStarter::Options o = options(standInPkexec(0));
+    o.socket = [] { return QStringLiteral("/run/user/1000/tanvex helper.sock"); };
+    SystemdHelperStarter starter(o);
+
+    EXPECT_EQ(startAndWait(starter), Outcome::ByHand);
+
+    EXPECT_TRUE(askedLines().isEmpty()) << "pkexec was asked without a unit to start";
+    EXPECT_EQ(starter.manualCommand(),
+              QStringLiteral("sudo '/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN' --allow-user alice "
+                             "--socket '/run/user/1000/tanvex helper.sock'"));
+}
+
+TEST_F(HelperStarterTest, WithoutPkexecTheUnitIsStartedByHand)
+{
+    installUnit();
+    SystemdHelperStarter starter(options(folder.filePath(QStringLiteral("no-pkexec"))));
+
+    EXPECT_EQ(startAndWait(starter), Outcome::ByHand);
+
+    EXPECT_EQ(starter.manualCommand(), QStringLiteral("sudo systemctl start com.corvane.pyrelle.OpenVPN.service"));
+}
+
+TEST(ShellWordTest, QuotesWhatTheShellWouldReadOtherwise)
+{
+    EXPECT_EQ(shellWord(QStringLiteral("alice")), QStringLiteral("alice"));
+    EXPECT_EQ(shellWord(QStringLiteral("/usr/local/libexec/x.y")), QStringLiteral("/usr/local/libexec/x.y"));
+    EXPECT_EQ(shellWord(QStringLiteral("a b")), QStringLiteral("'a b'"));
+    EXPECT_EQ(shellWord(QStringLiteral("it's $(rm -rf ~)")), QStringLiteral("'it'\\''s $(rm -rf ~)'"));
+    EXPECT_EQ(shellWord(QString()), QStringLiteral("''"));
+}
+
+} // namespace
+} // namespace tanvex::platform::sysext
