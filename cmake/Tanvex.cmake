@@ -37,12 +37,54 @@ function(_tanvex_common target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
 endfunction()
 
+# Precompiled headers: the system headers of cmake/precompiled/ are compiled once per build, in a
+# carrier target of their own, and every library, test and QML module reads them from there
+# instead of parsing them again in each of its files (about half of a file's compile time).
+# A precompiled header only serves a compile with the same options, so the carriers take the
+# options every target here has (the sanitizers, the warnings, QT_NO_KEYWORDS, position-
+# independent code) but no QT_<MODULE>_LIB definition of a module a target may not link: only
+# those modules' include folders.
+option(TANVEX_PRECOMPILED_HEADERS "Compile the common system headers once per build" ON)
+function(_tanvex_precompiled_carrier name header)
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The carrier of the precompiled headers ${header}.\n")
+  add_library(${name} OBJECT ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE Qt6::Core ${ARGN})
+  foreach(module Network Gui Qml QmlIntegration QmlModels Quick)
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  _tanvex_common(${name})
+  # No time stamps in the precompiled header, so that the compiler cache can use it.
+  target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/${header})
+endfunction()
+if(TANVEX_PRECOMPILED_HEADERS)
+  # The compiler cache takes a precompiled header only when told that it may.
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+    find_program(TANVEX_ENV env REQUIRED)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${TANVEX_ENV} CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+  _tanvex_precompiled_carrier(tanvex_precompiled Library.h)
+  if(TANVEX_BUILD_TESTS)
+    _tanvex_precompiled_carrier(tanvex_precompiled_test Test.h GTest::gtest GTest::gmock)
+  endif()
+endif()
+# Makes `target` read the precompiled headers of `carrier` (tanvex_precompiled or
+# tanvex_precompiled_test).
+function(tanvex_use_precompiled target carrier)
+  if(TARGET ${carrier})
+    target_precompile_headers(${target} REUSE_FROM ${carrier})
+  endif()
+endfunction()
+
 function(tanvex_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   _tanvex_common(${name})
+  tanvex_use_precompiled(${name} tanvex_precompiled)
 endfunction()
 
 # Debian's Python, which has the packages the bootstrap installs (python3-cryptography).
@@ -62,9 +104,13 @@ function(tanvex_test name)
   # Every test has the coroutine kit's test drivers (virtual time, event-loop drivers).
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} tanvex_core_coroutines_testing GTest::gtest GTest::gmock)
   _tanvex_common(${name})
+  tanvex_use_precompiled(${name} tanvex_precompiled_test)
   # The test main sets the environment and the sanitizer options (tests/support/TestMain.cpp).
+  # The tests are listed right after the link, in parallel with the rest of the build; a listing
+  # that fails fails the build, where a listing at the start of ctest would run one executable
+  # after the other and, when one failed, leave an empty list behind that later runs trust.
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE POST_BUILD
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endfunction()
@@ -77,6 +123,7 @@ function(tanvex_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   _tanvex_common(${name})
+  tanvex_use_precompiled(${name} tanvex_precompiled)
   set_property(GLOBAL APPEND PROPERTY TANVEX_BENCHMARKS ${name})
 endfunction()
 

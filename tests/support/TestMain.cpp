@@ -10,10 +10,17 @@
 
 #include <openssl/crypto.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
+#include <filesystem>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 #ifdef TANVEX_TEST_GUI
 #include <QGuiApplication>
 #endif
@@ -44,6 +51,11 @@ void setDefault(const char* name, const char* value)
 // threads outlive OpenSSL's clean-up at exit, so that state would be reported as leaked. Hand it
 // back on every pool thread now: one task per possible thread, all held until each has started
 // (bounded, in case some threads are reserved and not every task can run at once).
+//
+// waitForDone() then stops the pool's threads, but each one still runs its thread-local clean-up
+// (Qt's data of the thread among it) after it has said it finished. A leak check at exit that
+// comes first no longer sees that thread and reports its data as leaked: wait until every one of
+// them has really ended (bounded as well).
 void releaseCryptoStateOfPoolThreads()
 {
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -51,16 +63,25 @@ void releaseCryptoStateOfPoolThreads()
     std::mutex mutex;
     std::condition_variable allStarted;
     int started = 0;
+    std::vector<pid_t> threads;
     for (int i = 0; i < tasks; ++i) {
         pool->start([&] {
             OPENSSL_thread_stop();
             std::unique_lock lock(mutex);
+            threads.push_back(gettid());
             ++started;
             allStarted.notify_all();
             allStarted.wait_for(lock, std::chrono::seconds(2), [&] { return started == tasks; });
         });
     }
     pool->waitForDone();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto running = [](pid_t thread) {
+        return std::filesystem::exists("/proc/self/task/" + std::to_string(thread));
+    };
+    while (std::any_of(threads.begin(), threads.end(), running) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 } // namespace
 

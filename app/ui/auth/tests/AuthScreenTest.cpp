@@ -1,30 +1,17 @@
 // The sign-in screens and pop-ups drawn offscreen: the form over real view models, typed into
 // and clicked, and the pictures of every form and pop-up written to the test's folder.
 
-#include "app/images/CommonXplImageBytesProvider.h"
 #include "app/navigation/popup/PopUpRecords.h"
-#include "app/resources/AppString.h"
-#include "app/resources/TestStrings.h"
-#include "app/texts/AppTextsQml.h"
 #include "app/ui/auth/devices_limit/DeviceSignOut.h"
-#include "common/core/coroutines/TestDriver.h"
+#include "app/ui/auth/tests/AuthScreenBed.h"
 #include "common/features/account/RestoreFlowManagerImpl.h"
 #include "common/presentation/auth/device_limit/DevicesLimitReached.h"
 #include "common/presentation/auth/has_login/HasAccount.h"
-#include "common/presentation/auth/testing/AuthVMTesting.h"
 #include "common/presentation/auth/viewmodels/ChangeVMs.h"
 #include "common/presentation/auth/viewmodels/RestoreVMs.h"
-#include "common/presentation/auth/viewmodels/SignInVMImpl.h"
 #include "common/presentation/auth/viewmodels/SignUpVMImpl.h"
-#include "common/presentation/images/ImageLoader.h"
-#include "common/presentation/images/ResourceImageLoader.h"
-#include "common/presentation/images/qml/DataImage.h"
-#include "common/presentation/testing/QmlTestScene.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -60,107 +47,11 @@ namespace tanvex::app::ui::auth {
 namespace {
 
 using common::account::AuthMethod;
-using common::presentation::testing::QmlTestScene;
 namespace cauth = common::auth;
 
-// The English texts: the shared library's under "common", the app's otherwise; "%s" and
-// "%1$s" take the arguments in turn.
-QString englishText(const QString& textKey, const QString& resolverId, const QStringList& args)
-{
-    static const QHash<QString, QString> shared = [] {
-        QHash<QString, QString> table;
-        QFile file(qEnvironmentVariable("TANVEX_SOURCE_DIR") +
-                   QStringLiteral("/common/presentation/text/bundle/common_texts.json"));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
-            for (auto it = all.begin(); it != all.end(); ++it) {
-                table.insert(it.key(), it.value().toObject().value(QStringLiteral("en")).toString());
-            }
-        }
-        return table;
-    }();
-    static const QHash<QString, QString> app = [] {
-        QHash<QString, QString> table;
-        for (const auto& [entry, text] : testStrings()) {
-            table.insert(QString(key(entry)), text);
-        }
-        return table;
-    }();
-    QString text = resolverId == u"common" && shared.contains(textKey) ? shared.value(textKey)
-                   : app.contains(textKey)                             ? app.value(textKey)
-                                                                       : shared.value(textKey, textKey);
-    for (const QString& arg : args) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"));
-        if (at >= 0) {
-            text.replace(at, 2, arg);
-        }
-    }
-    return text;
-}
-
-class AuthScreenTest : public ::testing::Test, protected cauth::testing::AuthTestBed {
+class AuthScreenTest : public ::testing::Test, protected testing::AuthScreenBed {
 protected:
-    AuthScreenTest() { account->smsCode = QStringLiteral("12345"); }
-    ~AuthScreenTest() override
-    {
-        holder.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    void open(QSize size)
-    {
-        holder = std::make_unique<QmlTestScene>(size);
-        AppTextsQml::provideFor(&holder->engine(), LocaleResTextResolver(&englishText));
-        auto resources = std::make_shared<common::images::ResourceImageLoader>(
-            common::images::ResourceImageLoader::IgnoredBytesCount,
-            std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
-                std::make_shared<CommonXplImageBytesProvider>()});
-        common::images::DataImageWithBrush::provideFor(
-            &holder->engine(),
-            common::images::DataImageServices{std::make_shared<common::images::ImageLoader>(resources), nullptr,
-                                              nullptr});
-    }
-    QmlTestScene& scene() { return *holder; }
-    // The screen of `vm` in a window of `size`.
-    void show(const std::shared_ptr<cauth::AuthVM>& vm, QSize size = {400, 800})
-    {
-        shown = vm;
-        open(size);
-        scene().engine().rootContext()->setContextProperty("screenVM", vm.get());
-        ASSERT_TRUE(scene().load(R"(import QtQuick
-            import Tanvex.Ui.Auth
-            Item { AuthScreen { anchors.fill: parent; vm: screenVM } })"))
-            << scene().errors().toStdString();
-        settleAll();
-    }
-    // Lets the pictures load (read off the main thread) and every animation end.
-    void settleAll()
-    {
-        for (int i = 0; i < 4; ++i) {
-            clock->advanceBy(1500);
-            (void)scene().grab();
-            common::coroutines::processEventsUntil(
-                [&] {
-                    const auto images = scene().root()->findChildren<common::images::DataImageWithBrush*>();
-                    return std::all_of(images.begin(), images.end(), [](auto* image) {
-                        return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                    });
-                },
-                5000);
-        }
-    }
-    void picture(const char* name) { scene().save(scene().grab(), QString::fromLatin1(name)); }
-
-    template <class VM, class... A>
-    std::shared_ptr<VM> make(A&&... args)
-    {
-        return common::presentation::makeViewModel<VM>(std::forward<A>(args)...);
-    }
-    std::shared_ptr<cauth::SignInVMImpl> signIn(AuthMethod method = AuthMethod::Phone)
-    {
-        return make<cauth::SignInVMImpl>(method, deps, context, checker, account, loading, tracking, configs, support,
-                                         snackBar);
-    }
+    AuthScreenTest() : AuthScreenBed(testing::DesktopLayout) { account->smsCode = QStringLiteral("12345"); }
 
     QQuickItem* field(const char* id) { return scene().find(QStringLiteral("authInput_") + QString::fromLatin1(id)); }
     QQuickItem* inputOf(const char* id) { return field(id)->findChild<QQuickItem*>(QStringLiteral("authTextInput")); }
@@ -178,9 +69,6 @@ protected:
         QMetaObject::invokeMethod(inputOf(id), "forceActiveFocus");
         scene().processEvents();
     }
-
-    std::shared_ptr<cauth::AuthVM> shown;
-    std::unique_ptr<QmlTestScene> holder;
 };
 
 TEST_F(AuthScreenTest, ThePhoneTabFiltersWhatIsTypedAndShowsTheRegionPrefix)

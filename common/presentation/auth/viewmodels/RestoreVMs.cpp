@@ -4,7 +4,7 @@ namespace tanvex::common::auth {
 
 namespace {
 
-using Group = tracking::UserActionAnalytics::Group;
+using account::RestoreFlowManager;
 
 AuthVMImpl::Collaborators collaboratorsOf(std::shared_ptr<account::AccountRepository> account,
                                           std::shared_ptr<support::SupportNavigator> support,
@@ -13,6 +13,27 @@ AuthVMImpl::Collaborators collaboratorsOf(std::shared_ptr<account::AccountReposi
                                           std::shared_ptr<utils::LoadingIndicationManager> loading)
 {
     return {std::move(account), std::move(support), std::move(configs), std::move(snackBar), std::move(loading)};
+}
+
+AuthVMImpl::MetricSender restoreMetrics(std::shared_ptr<const tracking::UserActionAnalytics> tracking)
+{
+    return groupedMetricSender(std::move(tracking), tracking::UserActionAnalytics::Group::Restore);
+}
+
+coroutines::Task<Result<void>> startRestoration(std::shared_ptr<RestoreFlowManager> manager, AuthState state)
+{
+    manager->init(state.login(), state.method());
+    co_return co_await manager->startFlow();
+}
+
+coroutines::Task<Result<void>> validateCode(std::shared_ptr<RestoreFlowManager> manager, AuthState state)
+{
+    co_return co_await manager->validateCode(state.confirmCode());
+}
+
+coroutines::Task<Result<void>> setNewPassword(std::shared_ptr<RestoreFlowManager> manager, AuthState state)
+{
+    co_return co_await manager->setNewPassword(state.password());
 }
 
 } // namespace
@@ -28,7 +49,7 @@ RestoreVMImpl::RestoreVMImpl(account::AuthMethod method, std::shared_ptr<AuthFlo
                              std::shared_ptr<const remote_config::ConfigStore> configs,
                              std::shared_ptr<support::SupportNavigator> support,
                              std::shared_ptr<presentation::SnackBarManager> snackBar)
-    : AuthVMImpl(
+    : RequestFormVMImpl(
           std::move(deps),
           [method](Action back, Action trailing, Checker checker) {
               return AuthStateVM::restore(method, std::move(back), std::move(trailing), std::move(checker));
@@ -36,18 +57,8 @@ RestoreVMImpl::RestoreVMImpl(account::AuthMethod method, std::shared_ptr<AuthFlo
           std::move(componentContext), std::move(validator),
           collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs), std::move(snackBar),
                           std::move(loadingIndicationManager)),
-          groupedMetricSender(std::move(tracking), Group::Restore)),
-      m_manager(std::move(manager))
+          restoreMetrics(std::move(tracking)), requestOn(std::move(manager), &startRestoration))
 {
-}
-
-coroutines::Task<AuthResult> RestoreVMImpl::authAction(std::shared_ptr<account::AccountRepository>, AuthState state)
-{
-    co_return co_await catchingAuthResult(
-        [](std::shared_ptr<account::RestoreFlowManager> manager, AuthState s) -> coroutines::Task<Result<void>> {
-            manager->init(s.login(), s.method());
-            co_return co_await manager->startFlow();
-        }(m_manager, std::move(state)));
 }
 
 void RestoreVMImpl::success(AuthValue)
@@ -66,7 +77,7 @@ RestoreCodeVMImpl::RestoreCodeVMImpl(std::shared_ptr<const tracking::UserActionA
                                      std::shared_ptr<const remote_config::ConfigStore> configs,
                                      std::shared_ptr<support::SupportNavigator> support,
                                      std::shared_ptr<presentation::SnackBarManager> snackBar)
-    : AuthVMImpl(
+    : RequestFormVMImpl(
           std::move(deps),
           // The login and the method of the restoration, read when the screen is made.
           [login = manager->currentLogin(), method = manager->currentMethod()](Action back, Action trailing,
@@ -76,17 +87,8 @@ RestoreCodeVMImpl::RestoreCodeVMImpl(std::shared_ptr<const tracking::UserActionA
           std::move(componentContext), std::move(validator),
           collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs), std::move(snackBar),
                           std::move(loadingIndicationManager)),
-          groupedMetricSender(std::move(tracking), Group::Restore)),
-      m_manager(std::move(manager))
+          restoreMetrics(std::move(tracking)), requestOn(manager, &validateCode))
 {
-}
-
-coroutines::Task<AuthResult> RestoreCodeVMImpl::authAction(std::shared_ptr<account::AccountRepository>, AuthState state)
-{
-    co_return co_await catchingAuthResult(
-        [](std::shared_ptr<account::RestoreFlowManager> manager, AuthState s) -> coroutines::Task<Result<void>> {
-            co_return co_await manager->validateCode(s.confirmCode());
-        }(m_manager, std::move(state)));
 }
 
 void RestoreCodeVMImpl::success(AuthValue)
@@ -104,7 +106,7 @@ RestoreNewPasswordVMImpl::RestoreNewPasswordVMImpl(
     std::shared_ptr<const tracking::UserActionAnalytics> tracking,
     std::shared_ptr<const remote_config::ConfigStore> configs, std::shared_ptr<support::SupportNavigator> support,
     std::shared_ptr<presentation::SnackBarManager> snackBar)
-    : AuthVMImpl(
+    : RequestFormVMImpl(
           std::move(deps),
           [method = manager->currentMethod()](Action back, Action trailing, Checker checker) {
               return AuthStateVM::restoreNewPassword(method, std::move(back), std::move(trailing), std::move(checker));
@@ -112,18 +114,9 @@ RestoreNewPasswordVMImpl::RestoreNewPasswordVMImpl(
           std::move(componentContext), std::move(validator),
           collaboratorsOf(std::move(authRepository), std::move(support), std::move(configs), std::move(snackBar),
                           std::move(loadingIndicationManager)),
-          groupedMetricSender(std::move(tracking), Group::Restore)),
+          restoreMetrics(std::move(tracking)), requestOn(manager, &setNewPassword)),
       m_manager(std::move(manager))
 {
-}
-
-coroutines::Task<AuthResult> RestoreNewPasswordVMImpl::authAction(std::shared_ptr<account::AccountRepository>,
-                                                                  AuthState state)
-{
-    co_return co_await catchingAuthResult(
-        [](std::shared_ptr<account::RestoreFlowManager> manager, AuthState s) -> coroutines::Task<Result<void>> {
-            co_return co_await manager->setNewPassword(s.password());
-        }(m_manager, std::move(state)));
 }
 
 void RestoreNewPasswordVMImpl::success(AuthValue)

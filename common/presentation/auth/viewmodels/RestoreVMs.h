@@ -1,16 +1,17 @@
 #pragma once
 
 #include "common/features/account/RestoreFlowManager.h"
-#include "common/presentation/auth/viewmodels/AuthVMImpl.h"
+#include "common/presentation/auth/viewmodels/RequestFormVMImpl.h"
 
 namespace tanvex::common::auth {
 
-// The three steps of a password restoration. They pass the login, the method and the back end's
-// intermediate results through the one RestoreFlowManager they share; their screens carry no
-// arguments. Their events go to the group Restore; they send no success event.
+// The three steps of a password restoration. Their requests are calls of the one
+// RestoreFlowManager they share, which passes the login, the method and the back end's
+// intermediate results on; their screens carry no arguments. Their events go to the group
+// Restore; they send no success event.
 
 // Step 1 of 3: the login. Its request starts a new restoration; success opens step 2.
-class RestoreVMImpl : public AuthVMImpl {
+class RestoreVMImpl : public RequestFormVMImpl {
     Q_OBJECT
 
 public:
@@ -25,16 +26,10 @@ public:
                   std::shared_ptr<presentation::SnackBarManager> snackBar);
 
     void success(AuthValue data) override;
-    coroutines::Task<AuthResult> authAction(std::shared_ptr<account::AccountRepository> account,
-                                            AuthState state) override;
-    using AuthVMImpl::authAction;
-
-private:
-    std::shared_ptr<account::RestoreFlowManager> m_manager;
 };
 
 // Step 2 of 3: the 5-character code, for the login that step 1 kept. Success opens step 3.
-class RestoreCodeVMImpl : public AuthVMImpl {
+class RestoreCodeVMImpl : public RequestFormVMImpl {
     Q_OBJECT
 
 public:
@@ -49,17 +44,11 @@ public:
                       std::shared_ptr<presentation::SnackBarManager> snackBar);
 
     void success(AuthValue data) override;
-    coroutines::Task<AuthResult> authAction(std::shared_ptr<account::AccountRepository> account,
-                                            AuthState state) override;
-    using AuthVMImpl::authAction;
-
-private:
-    std::shared_ptr<account::RestoreFlowManager> m_manager;
 };
 
 // Step 3 of 3: the new password and its confirmation. Success shows the restoration pop-up for
 // the method and returns to the main connect screen.
-class RestoreNewPasswordVMImpl : public AuthVMImpl {
+class RestoreNewPasswordVMImpl : public RequestFormVMImpl {
     Q_OBJECT
 
 public:
@@ -74,9 +63,6 @@ public:
                              std::shared_ptr<presentation::SnackBarManager> snackBar);
 
     void success(AuthValue data) override;
-    coroutines::Task<AuthResult> authAction(std::shared_ptr<account::AccountRepository> account,
-                                            AuthState state) override;
-    using AuthVMImpl::authAction;
 
 private:
     std::shared_ptr<account::RestoreFlowManager> m_manager;
