@@ -11,6 +11,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   find_program(TANVEX_LLD NAMES ld.lld-19 ld.lld)
   if(TANVEX_LLD)
     add_link_options("--ld-path=${TANVEX_LLD}")
+    # Relative relocations packed (glibc 2.36 reads them): the program's table of them is read
+    # whole at every start and stays resident. The start-up, hot and cold code each in a run of
+    # its own, so that the static initialisers of every file do not touch pages all over the code.
+    add_link_options("LINKER:-z,pack-relative-relocs" "LINKER:-z,keep-text-section-prefix")
   endif()
 endif()
 if(TANVEX_SANITIZE)
@@ -21,10 +25,10 @@ if(TANVEX_SANITIZE)
   # information makes every test executable of the tree hundreds of megabytes.
   string(REPLACE "-g" "-gline-tables-only" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
   # The sanitizers' globals give every test executable tens of megabytes of relative relocations
-  # and line tables: packed (glibc 2.36 reads them) and compressed they take a third less disk and
-  # link faster.
+  # and line tables: packed (for every build, above) and compressed they take a third less disk
+  # and link faster.
   if(TANVEX_LLD)
-    add_link_options("LINKER:-z,pack-relative-relocs" "LINKER:--compress-debug-sections=zlib")
+    add_link_options("LINKER:--compress-debug-sections=zlib")
   endif()
 endif()
 
