@@ -3,41 +3,14 @@
 // screen draws those texts literally, as plain text, and nothing is fetched from the beacon: the
 // main screen (its banner), the menu (its rows and the configuration's own rows), the FAQ and the
 // sign-in form. The pictures go to the test's output folder: look at them.
-#include "app/entry/TanvexMacOSEntry.h"
-#include "app/entry/TanvexMacOSIdentity.h"
-#include "app/root/CNRootVM.h"
+#include "app/entry/tests/ProgramWindowBed.h"
 #include "app/ui/menu/viewmodels/MenuVM.h"
-#include "common/core/cache/settings/ObservableSettings.h"
-#include "common/core/cache/settings/SettingsStoreImpl.h"
-#include "common/core/cache/settings/WWKeys.h"
-#include "common/core/coroutines/TestDriver.h"
-#include "common/core/network/mtls/MtlsChallengeHandler.h"
-#include "common/di/ExtraTrust.h"
-#include "common/di/keys/IpLookupKeys.h"
-#include "common/features/servers/repository/ServersKeys.h"
-#include "platform/analytics/AnalyticsClient.h"
-#include "platform/keychain/Keychain.h"
-#include "platform/tunnel/VPNManager.h"
-#include "shell/AppDelegate.h"
-#include "shell/ProgramEnvironment.h"
-#include "shell/SharedTunnelFramework.h"
-#include "tests/support/TestOutput.h"
-#include "tests/support/registry_testbed/FakeService.h"
-#include "tests/support/registry_testbed/PlatformEdge.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,31 +21,11 @@ namespace {
 
 using common::coroutines::processEventsUntil;
 
-constexpr int kLimitMs = 90'000;
+using testing::findItem;
+using testing::kLimitMs;
+
 // Text formats of a QML Text (Text.PlainText, Text.RichText).
 constexpr int kPlainText = 0;
-
-class NoUpdater final : public common::presentation::MacSparkleDelegate {
-public:
-    void installUpdate() override {}
-    void startDownloading() override {}
-};
-
-QQuickItem* findItem(QQuickItem* from, const QString& name)
-{
-    if (!from) {
-        return nullptr;
-    }
-    if (from->objectName() == name && from->isVisible()) {
-        return from;
-    }
-    for (QQuickItem* child : from->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // Every text item under `from` (QML's Text and what derives from it).
 void collectTexts(QQuickItem* from, QList<QQuickItem*>& out)
@@ -121,38 +74,8 @@ private:
     QTcpServer m_server;
 };
 
-class AppWindowMarkupTest : public ::testing::Test {
+class AppWindowMarkupTest : public testing::ProgramWindowBed {
 protected:
-    static void SetUpTestSuite()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
-        QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));
-    }
-    QQuickItem* find(const QString& name) const { return findItem(window()->contentItem(), name); }
-    QQuickView* window() const { return delegate->window(); }
-    bool waitFor(const QString& name, int limitMs = kLimitMs)
-    {
-        return processEventsUntil([&] { return find(name) != nullptr; }, limitMs);
-    }
-    void click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void pause(int ms)
-    {
-        processEventsUntil([] { return false; }, ms);
-    }
-    void shoot(const QString& name)
-    {
-        window()->grabWindow().save(tests::testOutputPath(name + QStringLiteral(".png")));
-    }
-    root::CNRootVM* rootVM() const
-    {
-        QQuickItem* ui = find(QStringLiteral("cnRootUI"));
-        return ui ? qobject_cast<root::CNRootVM*>(ui->property("vm").value<QObject*>()) : nullptr;
-    }
     // Whether a text item of the window holds `text`.
     bool shows(const QString& text) const
     {
@@ -182,7 +105,6 @@ protected:
         }
     }
 
-    std::unique_ptr<shell::AppDelegate> delegate;
     QSet<QString> literal;
 };
 
@@ -232,45 +154,7 @@ TEST_F(AppWindowMarkupTest, TextsOfTheConfigurationThatHoldMarkupAreShownLiteral
     config[QStringLiteral("menu_extra_options")] = rows;
     ASSERT_FALSE(service.control("POST", QStringLiteral("/config"), QJsonDocument(config).toJson()).isEmpty());
 
-    // The program's settings, as the run profile writes them, in this test's own home.
-    auto settings = common::settings::ObservableSettings::standard();
-    ASSERT_TRUE(settings->fileName().startsWith(QDir::homePath())) << settings->fileName().toStdString();
-    settings->clear();
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    const auto store = std::make_shared<common::settings::SettingsStoreImpl>(settings);
-    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomains(), service.list("api_domains")));
-    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomainsMtls(), service.list("mtls_domains")));
-    common::coroutines::drive(
-        store->set(common::settings::WWKeys::TrackingDomains(), service.list("tracking_domains")));
-    common::coroutines::drive(store->set(common::servers::ServerListKey(), service.text("server_list_key")));
-    common::coroutines::drive(store->set(common::di::IpLookupKeys::Scheme(), QStringLiteral("http")));
-    common::coroutines::drive(store->set(common::di::IpLookupKeys::Host(), service.text("ip_lookup_host")));
-    common::coroutines::drive(store->set(TanvexMacOSIdentity::ConfigAuthorizationKey(),
-                                         QString::fromLatin1(testbed::TestbedIdentity::kConfigKey)));
-    qputenv(common::di::kExtraCaFileVariable, service.text("ca_file").toUtf8());
-    shell::setUpProgramBundle(QStringLiteral("1.4.2"));
-
-    QTemporaryDir runtime;
-    shell::ShellEnvironment env;
-    env.keychain = std::make_shared<platform::InMemoryKeychain>();
-    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
-        common::network::MtlsBundle{QFileInfo(service.text("client_identity")).absolutePath(),
-                                    service.text("client_identity_passphrase")});
-    env.makeUpdateHelper = [](std::shared_ptr<shell::MacSparkleDelegate>) {
-        return std::make_shared<shell::MacAppUpdateHelperImpl>(std::make_shared<NoUpdater>());
-    };
-    const QString socket = runtime.filePath(QStringLiteral("tunnel.sock"));
-    env.setupVpnManager = [socket](const QString& extension, const QString& group) {
-        platform::tunnel::VPNManager::setup(extension, group, socket);
-    };
-    env.makeTunnel = [] { return std::make_shared<shell::SharedTunnelFramework>(); };
-    env.systemExtensions =
-        std::make_shared<shell::HelperServiceActivation>([socket](const QString&) { return socket; });
-    env.analytics = std::make_shared<platform::RecordingAnalyticsClient>();
-    env.entry = std::make_shared<TanvexMacOSEntry>();
-    delegate = std::make_unique<shell::AppDelegate>(std::move(env));
-    delegate->applicationWillFinishLaunching();
-    delegate->applicationDidFinishLaunching();
+    startProgram(service);
 
     // The main screen, its banner with the configuration's text.
     ASSERT_TRUE(waitFor(QStringLiteral("connectButton"))) << "no main screen";
@@ -321,9 +205,7 @@ TEST_F(AppWindowMarkupTest, TextsOfTheConfigurationThatHoldMarkupAreShownLiteral
     EXPECT_GE(literal.size(), 10);
     EXPECT_EQ(beacon.connections, 0);
 
-    delegate->applicationWillTerminate();
-    delegate.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endProgram();
 }
 
 } // namespace

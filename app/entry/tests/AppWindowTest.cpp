@@ -3,38 +3,11 @@
 // form, the main screen signed in and a pop-up with a snackbar. The pictures go to the test's
 // output folder: look at them.
 #include "app/entry/TanvexCommonMacOSEntry.h"
-#include "app/entry/TanvexMacOSEntry.h"
-#include "app/entry/TanvexMacOSIdentity.h"
-#include "app/root/CNRootVM.h"
+#include "app/entry/tests/ProgramWindowBed.h"
 #include "app/ui/menu/viewmodels/MenuVM.h"
-#include "common/core/cache/settings/ObservableSettings.h"
-#include "common/core/cache/settings/SettingsStoreImpl.h"
-#include "common/core/cache/settings/WWKeys.h"
-#include "common/core/coroutines/TestDriver.h"
-#include "common/core/network/mtls/MtlsChallengeHandler.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
-#include "common/di/ExtraTrust.h"
-#include "common/di/keys/IpLookupKeys.h"
-#include "common/features/servers/repository/ServersKeys.h"
-#include "platform/analytics/AnalyticsClient.h"
-#include "platform/keychain/Keychain.h"
-#include "platform/tunnel/VPNManager.h"
-#include "shell/AppDelegate.h"
-#include "shell/ProgramEnvironment.h"
-#include "shell/SharedTunnelFramework.h"
-#include "tests/support/TestOutput.h"
-#include "tests/support/registry_testbed/FakeService.h"
-#include "tests/support/registry_testbed/PlatformEdge.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,30 +21,8 @@ namespace {
 
 using common::coroutines::processEventsUntil;
 
-constexpr int kLimitMs = 90'000;
-
-// The updater, with nothing to install.
-class NoUpdater final : public common::presentation::MacSparkleDelegate {
-public:
-    void installUpdate() override {}
-    void startDownloading() override {}
-};
-
-QQuickItem* findItem(QQuickItem* from, const QString& name, bool visibleOnly = true)
-{
-    if (!from) {
-        return nullptr;
-    }
-    if (from->objectName() == name && (from->isVisible() || !visibleOnly)) {
-        return from;
-    }
-    for (QQuickItem* child : from->childItems()) {
-        if (QQuickItem* found = findItem(child, name, visibleOnly)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using testing::findItem;
+using testing::kLimitMs;
 
 // Every item named `name` under `from` (its visual tree).
 void collectItems(QQuickItem* from, const QString& name, QList<QQuickItem*>& out)
@@ -87,37 +38,8 @@ void collectItems(QQuickItem* from, const QString& name, QList<QQuickItem*>& out
     }
 }
 
-class AppWindowTest : public ::testing::Test {
+class AppWindowTest : public testing::ProgramWindowBed {
 protected:
-    static void SetUpTestSuite()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("Tanvex"));
-        QCoreApplication::setApplicationName(QStringLiteral("Tanvex"));
-    }
-
-    QQuickItem* find(const QString& name) const { return findItem(window()->contentItem(), name); }
-    QQuickView* window() const { return delegate->window(); }
-    bool waitFor(const QString& name, int limitMs = kLimitMs)
-    {
-        return processEventsUntil([&] { return find(name) != nullptr; }, limitMs);
-    }
-    void click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void pause(int ms)
-    {
-        processEventsUntil([] { return false; }, ms);
-    }
-    QString shoot(const QString& name)
-    {
-        const QImage picture = window()->grabWindow();
-        const QString path = tests::testOutputPath(name + QStringLiteral(".png"));
-        picture.save(path);
-        return path;
-    }
     // The menu row whose label is `label`, or null.
     QQuickItem* menuRow(const QString& label) const
     {
@@ -164,14 +86,6 @@ protected:
         QQuickItem* drawer = findItem(window()->contentItem(), QStringLiteral("menuDrawer"), false);
         return drawer && processEventsUntil([&] { return menu->isDrawerOpen() && drawer->x() == 0; }, 5000);
     }
-
-    root::CNRootVM* rootVM() const
-    {
-        QQuickItem* ui = find(QStringLiteral("cnRootUI"));
-        return ui ? qobject_cast<root::CNRootVM*>(ui->property("vm").value<QObject*>()) : nullptr;
-    }
-
-    std::unique_ptr<shell::AppDelegate> delegate;
 };
 
 TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
@@ -190,47 +104,8 @@ TEST_F(AppWindowTest, FromTheSplashToTheMainScreenTheMenuAndAPopUpWithASnackbar)
         ASSERT_TRUE(service.setDomainMode(domain, QStringLiteral("hang")));
     }
 
-    // The program's settings, as the run profile writes them, in this test's own home.
-    auto settings = common::settings::ObservableSettings::standard();
-    ASSERT_TRUE(settings->fileName().startsWith(QDir::homePath())) << settings->fileName().toStdString();
-    settings->clear();
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
-    const auto store = std::make_shared<common::settings::SettingsStoreImpl>(settings);
-    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomains(), service.list("api_domains")));
-    common::coroutines::drive(store->set(common::settings::WWKeys::ApiDomainsMtls(), service.list("mtls_domains")));
-    common::coroutines::drive(
-        store->set(common::settings::WWKeys::TrackingDomains(), service.list("tracking_domains")));
-    common::coroutines::drive(store->set(common::servers::ServerListKey(), service.text("server_list_key")));
-    common::coroutines::drive(store->set(common::di::IpLookupKeys::Scheme(), QStringLiteral("http")));
-    common::coroutines::drive(store->set(common::di::IpLookupKeys::Host(), service.text("ip_lookup_host")));
-    common::coroutines::drive(store->set(TanvexMacOSIdentity::ConfigAuthorizationKey(),
-                                         QString::fromLatin1(testbed::TestbedIdentity::kConfigKey)));
-    qputenv(common::di::kExtraCaFileVariable, service.text("ca_file").toUtf8());
-    shell::setUpProgramBundle(QStringLiteral("1.4.2"));
-
-    // The shell, as the program builds it, with a keychain in memory and no tunnel helper.
-    QTemporaryDir runtime;
-    shell::ShellEnvironment env;
-    env.keychain = std::make_shared<platform::InMemoryKeychain>();
-    env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
-        common::network::MtlsBundle{QFileInfo(service.text("client_identity")).absolutePath(),
-                                    service.text("client_identity_passphrase")});
-    env.makeUpdateHelper = [](std::shared_ptr<shell::MacSparkleDelegate>) {
-        return std::make_shared<shell::MacAppUpdateHelperImpl>(std::make_shared<NoUpdater>());
-    };
-    const QString socket = runtime.filePath(QStringLiteral("tunnel.sock"));
-    env.setupVpnManager = [socket](const QString& extension, const QString& group) {
-        platform::tunnel::VPNManager::setup(extension, group, socket);
-    };
-    env.makeTunnel = [] { return std::make_shared<shell::SharedTunnelFramework>(); };
-    env.systemExtensions =
-        std::make_shared<shell::HelperServiceActivation>([socket](const QString&) { return socket; });
-    env.analytics = std::make_shared<platform::RecordingAnalyticsClient>();
-    env.entry = std::make_shared<TanvexMacOSEntry>();
-    delegate = std::make_unique<shell::AppDelegate>(std::move(env));
-
-    delegate->applicationWillFinishLaunching();
-    delegate->applicationDidFinishLaunching();
+    // The program as it starts, with a keychain in memory and no tunnel helper.
+    startProgram(service);
 
     // 1. The splash, while the configuration does not come.
     ASSERT_TRUE(waitFor(QStringLiteral("splashImage"))) << "no splash";
