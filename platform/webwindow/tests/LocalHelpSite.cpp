@@ -21,11 +21,16 @@ QString pkiFolder()
         if (!dir.isValid()) {
             return {};
         }
-        const int made =
-            QProcess::execute(QStringLiteral(TANVEX_WEBWINDOW_TEST_PYTHON),
-                              {QStringLiteral(TANVEX_WEBWINDOW_TEST_SOURCE_DIR "/tools/fake_service/make_pki.py"),
-                               dir.path()});
-        return made == 0 ? dir.path() : QString();
+        // The maker describes what it made on its standard output: not on ours, where the test
+        // runner reads the names of the tests when they are listed.
+        QProcess maker;
+        maker.setStandardOutputFile(QProcess::nullDevice());
+        maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        maker.start(QStringLiteral(TANVEX_WEBWINDOW_TEST_PYTHON),
+                    {QStringLiteral(TANVEX_WEBWINDOW_TEST_SOURCE_DIR "/tools/fake_service/make_pki.py"), dir.path()});
+        const bool made =
+            maker.waitForFinished(120000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
+        return made ? dir.path() : QString();
     }();
     return folder;
 }
