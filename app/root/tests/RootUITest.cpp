@@ -8,6 +8,7 @@
 #include "app/root/CNRootUIProvider.h"
 #include "app/root/CNRootVM.h"
 #include "app/root/ChildUIProvider.h"
+#include "app/root/tests/RootScene.h"
 #include "app/ui/menu/viewmodels/MenuVM.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/presentation/accent/AccentManager.h"
@@ -66,46 +67,11 @@ private:
     QString m_source;
 };
 
-class RootUITest : public ::testing::Test {
+class RootUITest : public ::testing::Test, protected RootScene {
 protected:
-    RootUITest()
-    {
-        previousLoader = common::images::swapDefaultImageLoader(bed.get<common::images::ImageLoader>());
-        EXPECT_TRUE(scene.load("import QtQuick\nItem {}")) << scene.errors().toStdString();
-        auto& engine = scene.engine();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.addImageProvider(common::images::ImageProvider::Id,
-                                new common::images::ImageProvider(common::images::defaultImageLoader()));
-        engine.addImageProvider(common::icons::VectorIconProvider::Id, new common::icons::VectorIconProvider);
-        engine.addImageProvider(common::icons::FlagImageProvider::Id, new common::icons::FlagImageProvider);
-        content = bed.get<CNRootUIProvider>()->RootUI(engine, *scene.root(), context);
-        vm = qobject_cast<CNRootVM*>(scene.find(QStringLiteral("cnRootUI"))->property("vm").value<QObject*>());
-        settle(600); // the root's back guard lets go
-        // The main screen, as the splash leaves it.
-        vm->navigator()->replaceStackWith(common::coroutines::runTest(*clock, bed.get<MainArgsProvider>()->get()));
-        settle(1000);
-        menu = qobject_cast<ui::menu::MenuVM*>(vm->menuVMObject());
-    }
-    ~RootUITest() override
-    {
-        sheetHost.reset();
-        content.reset();
-        scene.processEvents();
-        lifecycle->onDestroy();
-        common::coroutines::settle(*clock);
-        (void)common::images::swapDefaultImageLoader(previousLoader);
-    }
+    RootUITest() { menu = qobject_cast<ui::menu::MenuVM*>(vm->menuVMObject()); }
+    ~RootUITest() override { sheetHost.reset(); }
 
-    // Lets `ms` pass on the virtual clock, drawing as it goes.
-    void settle(int ms)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            clock->advanceBy(50);
-            common::coroutines::settle(*clock);
-            scene.processEvents();
-        }
-        (void)scene.grab();
-    }
     // A second modal-sheet host over the root, for the root view model's slot, that draws its
     // modals with RedSheetProvider.
     QQuickItem* redSheetRoot()
@@ -138,17 +104,7 @@ protected:
     [[nodiscard]] std::size_t screens() const { return vm->stack().current().items.size(); }
     QQuickItem* drawer() const { return scene.find(QStringLiteral("menuDrawer")); }
 
-    ScopedVirtualClock clock;
-    testbed::RegistryTestbed bed;
-    common::presentation::testing::QmlTestScene scene{{400, 800}};
-    std::shared_ptr<common::component::LifecycleRegistry> lifecycle =
-        std::make_shared<common::component::LifecycleRegistry>(common::component::Lifecycle::State::Resumed);
-    std::shared_ptr<common::component::ComponentContext> context =
-        std::make_shared<common::component::DefaultComponentContext>(lifecycle);
-    std::unique_ptr<utils::SceneContent> content;
-    CNRootVM* vm = nullptr;
     ui::menu::MenuVM* menu = nullptr;
-    std::shared_ptr<common::images::ImageLoader> previousLoader;
     QTemporaryDir folder;
     std::unique_ptr<RedSheetProvider> sheetProvider;
     std::unique_ptr<QQuickItem> sheetHost;
