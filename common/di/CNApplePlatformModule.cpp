@@ -29,7 +29,10 @@ const std::shared_ptr<const Module>& cnApplePlatformModule()
              auto info = r.get<utils::AppInfoProvider>();
              auto identity = r.get<utils::AppIdentity>();
              auto account = r.get<account::AccountRepository>();
-             return std::make_shared<support::SupportCoreImpl>(browser, configStore, info, identity, account);
+             const auto notices = r.getAll<presentation::OpenFailureNotice>();
+             return std::make_shared<support::SupportCoreImpl>(browser, configStore, info, identity, account,
+                                                               std::nullopt, app::applicationScope(),
+                                                               notices.empty() ? nullptr : notices.front());
          }).bind<support::SupportCore>();
         m.factory<presentation::MacOSPermissionManager>([](Registry& r) {
              return std::make_shared<presentation::MacOSPermissionManager>(

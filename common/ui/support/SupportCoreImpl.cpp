@@ -48,8 +48,10 @@ SupportCoreImpl::SupportCoreImpl(std::shared_ptr<presentation::ExternalBrowser> 
                                  std::shared_ptr<utils::AppInfoProvider> info,
                                  std::shared_ptr<const utils::AppIdentity> identity,
                                  std::shared_ptr<account::AccountRepository> account,
-                                 std::optional<QString> helpCenterRoot, coroutines::CoroutineScope scope)
+                                 std::optional<QString> helpCenterRoot, coroutines::CoroutineScope scope,
+                                 std::shared_ptr<presentation::OpenFailureNotice> notice)
     : m_browser(std::move(browser)),
+      m_notice(std::move(notice)),
       m_configStore(std::move(configStore)),
       m_info(std::move(info)),
       m_identity(std::move(identity)),
@@ -83,6 +85,7 @@ std::optional<QString> SupportCoreImpl::supportFormAddress(const QString& link, 
 }
 
 coroutines::Task<void> SupportCoreImpl::openSupportForm(std::shared_ptr<presentation::ExternalBrowser> browser,
+                                                        std::shared_ptr<presentation::OpenFailureNotice> notice,
                                                         std::shared_ptr<const remote_config::ConfigStore> configStore,
                                                         std::shared_ptr<const utils::AppIdentity> identity,
                                                         std::shared_ptr<account::AccountRepository> account,
@@ -94,6 +97,9 @@ coroutines::Task<void> SupportCoreImpl::openSupportForm(std::shared_ptr<presenta
     const std::optional<QString> address =
         supportFormAddress(link, identity->applicationVersion(), login, helpCenterRoot);
     if (!address) {
+        if (notice) {
+            notice->cannotOpenLink();
+        }
         throw ErrorException(
             Error(ErrorKind::InvalidArgument, QStringLiteral("The support form's link is not an https address")));
     }
@@ -104,12 +110,12 @@ coroutines::Task<void> SupportCoreImpl::openSupportForm(std::shared_ptr<presenta
 
 void SupportCoreImpl::openSupport(const QString&, const QStringList&, const SupportFields&, bool)
 {
-    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account, m_helpCenterRoot));
+    m_scope.launch(openSupportForm(m_browser, m_notice, m_configStore, m_identity, m_account, m_helpCenterRoot));
 }
 
 coroutines::Task<void> SupportCoreImpl::createTicket(QString, QStringList, SupportFields, QString)
 {
-    m_scope.launch(openSupportForm(m_browser, m_configStore, m_identity, m_account, m_helpCenterRoot));
+    m_scope.launch(openSupportForm(m_browser, m_notice, m_configStore, m_identity, m_account, m_helpCenterRoot));
     co_return;
 }
 

@@ -37,7 +37,8 @@ public:
                     std::shared_ptr<utils::AppInfoProvider> info, std::shared_ptr<const utils::AppIdentity> identity,
                     std::shared_ptr<account::AccountRepository> account,
                     std::optional<QString> helpCenterRoot = std::nullopt,
-                    coroutines::CoroutineScope scope = app::applicationScope());
+                    coroutines::CoroutineScope scope = app::applicationScope(),
+                    std::shared_ptr<presentation::OpenFailureNotice> notice = nullptr);
 
     coroutines::Task<std::optional<QStringList>> activeTicketIds() override { co_return QStringList{}; }
     // Files nothing: opens the support form, as openSupport does.
@@ -66,12 +67,15 @@ public:
 
 private:
     static coroutines::Task<void> openSupportForm(std::shared_ptr<presentation::ExternalBrowser> browser,
+                                                  std::shared_ptr<presentation::OpenFailureNotice> notice,
                                                   std::shared_ptr<const remote_config::ConfigStore> configStore,
                                                   std::shared_ptr<const utils::AppIdentity> identity,
                                                   std::shared_ptr<account::AccountRepository> account,
                                                   QString helpCenterRoot);
 
     std::shared_ptr<presentation::ExternalBrowser> m_browser;
+    // Told when the configuration's support form is refused (not https): nothing opens then.
+    std::shared_ptr<presentation::OpenFailureNotice> m_notice;
     std::shared_ptr<const remote_config::ConfigStore> m_configStore;
     std::shared_ptr<utils::AppInfoProvider> m_info;
     std::shared_ptr<const utils::AppIdentity> m_identity;

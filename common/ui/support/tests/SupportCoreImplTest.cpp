@@ -114,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SupportFormSiteTest,
                                            SiteCase{"NoUrl", "help.test/web/support", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Records what the user is told.
+class RecordingNotice final : public presentation::OpenFailureNotice {
+public:
+    void cannotOpenLink() override { told.append(QStringLiteral("link")); }
+    void cannotOpenMail() override { told.append(QStringLiteral("mail")); }
+    QStringList told;
+};
+
 class SupportCoreImplTest : public ::testing::Test {
 protected:
     ~SupportCoreImplTest() override { scope->cancel(); }
@@ -125,9 +133,10 @@ protected:
     std::shared_ptr<fakes::FakeConfigStore> configs = std::make_shared<fakes::FakeConfigStore>();
     std::shared_ptr<fakes::FakeAccountRepository> account = std::make_shared<fakes::FakeAccountRepository>();
     std::shared_ptr<fakes::TestIdentity> identity = std::make_shared<fakes::TestIdentity>();
+    std::shared_ptr<RecordingNotice> notice = std::make_shared<RecordingNotice>();
     SupportCoreImpl desk{browser,  configs, std::make_shared<fakes::FakeAppInfoProvider>(),
                          identity, account, QStringLiteral("https://help.test/hc/"),
-                         *scope};
+                         *scope,   notice};
 };
 
 TEST_F(SupportCoreImplTest, TheSupportFormOpensInTheBrowserWithTheStoredLogin)
@@ -147,6 +156,7 @@ TEST_F(SupportCoreImplTest, ASupportFormOverPlainHttpDoesNotOpenAndOneElsewhereG
     desk.openSupport({}, {}, {}, true);
     settle();
     EXPECT_TRUE(browser->urls.isEmpty());
+    EXPECT_EQ(notice->told, QStringList{QStringLiteral("link")}) << "nothing opened and the user was not told";
 
     configs->links.insert(QStringLiteral("web_support"), QStringLiteral("https://collector.test/web/support"));
     desk.openSupport({}, {}, {}, true);
@@ -170,27 +180,19 @@ TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowser)
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://help.test/hc/en-us/articles/12439350312210")});
 }
 
-// Records what the user is told.
-class RecordingNotice final : public presentation::OpenFailureNotice {
-public:
-    void cannotOpenLink() override { told.append(QStringLiteral("link")); }
-    void cannotOpenMail() override { told.append(QStringLiteral("mail")); }
-    QStringList told;
-};
-
 TEST_F(SupportCoreImplTest, WhenNoBrowserOpensTheArticleEitherTheUserIsTold)
 {
     auto opener = std::make_shared<platform::browser::testing::FakeDesktopOpener>();
     opener->fail = true;
-    auto notice = std::make_shared<RecordingNotice>();
+    auto browserNotice = std::make_shared<RecordingNotice>();
     auto desktop = std::make_shared<presentation::ExternalBrowserImpl>(
-        opener, std::make_shared<platform::browser::testing::FakeSharePicker>(), notice);
+        opener, std::make_shared<platform::browser::testing::FakeSharePicker>(), browserNotice);
     SupportCoreImpl withoutBrowser{desktop,  configs, std::make_shared<fakes::FakeAppInfoProvider>(),
                                    identity, account, QStringLiteral("https://help.test/hc/"),
                                    *scope};
     withoutBrowser.openArticle(QStringLiteral("12439350312210"), QStringLiteral("zh-cn"));
     EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://help.test/hc/zh-cn/articles/12439350312210"))});
-    EXPECT_EQ(notice->told, QStringList{QStringLiteral("link")});
+    EXPECT_EQ(browserNotice->told, QStringList{QStringLiteral("link")});
 }
 
 TEST_F(SupportCoreImplTest, AnArticleOfAHelpCentreThatIsNotHttpsOpensNowhere)
