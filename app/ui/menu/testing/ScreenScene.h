@@ -13,6 +13,7 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
+#include "common/presentation/images/qml/testing/WaitForPictures.h"
 #include "common/presentation/testing/QmlTestScene.h"
 
 #include <QCoreApplication>
@@ -73,14 +74,7 @@ public:
         for (int i = 0; i < 4; ++i) {
             clock.advanceBy(1000);
             (void)m_scene->grab();
-            common::coroutines::processEventsUntil(
-                [&] {
-                    const auto images = m_scene->root()->findChildren<common::images::DataImageWithBrush*>();
-                    return std::all_of(images.begin(), images.end(), [](auto* image) {
-                        return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                    });
-                },
-                5000);
+            (void)common::images::testing::waitForPictures(m_scene->root());
         }
     }
 

@@ -7,6 +7,7 @@
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
+#include "common/presentation/images/qml/testing/WaitForPictures.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "common/presentation/theme/AppColors.h"
 
@@ -167,14 +168,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             clock->advanceBy(1000);
             (void)scene().grab();
-            common::coroutines::processEventsUntil(
-                [&] {
-                    const auto images = scene().root()->findChildren<common::images::DataImageWithBrush*>();
-                    return std::all_of(images.begin(), images.end(), [](auto* image) {
-                        return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                    });
-                },
-                5000);
+            (void)common::images::testing::waitForPictures(scene().root());
         }
     }
     // The visible items of this name in the visual tree, top first.

@@ -9,6 +9,7 @@
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/ResourceImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
+#include "common/presentation/images/qml/testing/WaitForPictures.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -70,14 +71,7 @@ void ServersScene::waitForPictures()
 {
     for (int i = 0; i < 3; ++i) {
         (void)m_scene->grab();
-        common::coroutines::processEventsUntil(
-            [&] {
-                const auto images = m_scene->root()->findChildren<common::images::DataImageWithBrush*>();
-                return std::all_of(images.begin(), images.end(), [](auto* image) {
-                    return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                });
-            },
-            5000);
+        (void)common::images::testing::waitForPictures(m_scene->root());
     }
 }
 

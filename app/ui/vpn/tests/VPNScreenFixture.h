@@ -15,6 +15,7 @@
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/ResourceImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
+#include "common/presentation/images/qml/testing/WaitForPictures.h"
 #include "common/presentation/testing/QmlTestScene.h"
 
 #include <QCoreApplication>
@@ -133,14 +134,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             clock->advanceBy(ms / 4);
             (void)scene().grab();
-            common::coroutines::processEventsUntil(
-                [&] {
-                    const auto images = scene().root()->findChildren<common::images::DataImageWithBrush*>();
-                    return std::all_of(images.begin(), images.end(), [](auto* image) {
-                        return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                    });
-                },
-                5000);
+            (void)common::images::testing::waitForPictures(scene().root());
         }
     }
     common::presentation::testing::QmlTestScene& scene() { return *holder; }

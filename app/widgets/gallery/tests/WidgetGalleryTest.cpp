@@ -12,6 +12,7 @@
 #include "common/presentation/icons/AppVectorIcons.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
+#include "common/presentation/images/qml/testing/WaitForPictures.h"
 #include "common/presentation/snackbar/SnackBarInfo.h"
 #include "common/presentation/tabs/TabInfo.h"
 #include "common/presentation/testing/QmlTestScene.h"
@@ -69,15 +70,15 @@ protected:
         const common::presentation::Callback nothing([] {});
         context->setContextProperty("cantGoToSupport", QVariant::fromValue(navigation::CantGoToSupportVM(nothing)));
         context->setContextProperty("reconnectReminder", QVariant::fromValue(navigation::ReconnectReminder(nothing)));
-        context->setContextProperty(
-            "success", QVariant::fromValue(navigation::Success(
-                           std::make_shared<const navigation::SuccessArgs>(
-                               common::text::TextString{"Sign in with the new password on your other devices."},
-                               common::text::TextString{"Password changed"}),
-                           nothing)));
-        noInternet = std::make_unique<NoInternetVM>(common::component::contextStub(), nullptr, nullptr,
-                                                    std::make_shared<common::utils::LoadingIndicationManager>(),
-                                                    nullptr);
+        context->setContextProperty("success", QVariant::fromValue(navigation::Success(
+                                                   std::make_shared<const navigation::SuccessArgs>(
+                                                       common::text::TextString{
+                                                           "Sign in with the new password on your other devices."},
+                                                       common::text::TextString{"Password changed"}),
+                                                   nothing)));
+        noInternet =
+            std::make_unique<NoInternetVM>(common::component::contextStub(), nullptr, nullptr,
+                                           std::make_shared<common::utils::LoadingIndicationManager>(), nullptr);
         context->setContextProperty("noInternet", noInternet.get());
     }
     ~WidgetGalleryTest() override
@@ -98,21 +99,16 @@ protected:
         for (int i = 0; i < 5; ++i) {
             clock->advanceBy(2000);
             (void)scene().grab();
-            common::coroutines::processEventsUntil(
-                [&] {
-                    const auto images = scene().root()->findChildren<common::images::DataImageWithBrush*>();
-                    return std::all_of(images.begin(), images.end(), [](auto* image) {
-                        return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                    });
-                },
-                5000);
+            (void)common::images::testing::waitForPictures(scene().root());
         }
     }
     void expectBaseline(const QImage& image, const char* name)
     {
         scene().save(image, QString::fromLatin1(name));
-        const int differing = pixelsDifferingFromBaseline(
-            image, QStringLiteral("app/widgets/gallery/tests/baselines/") + QString::fromLatin1(name), 48);
+        const int differing = pixelsDifferingFromBaseline(image,
+                                                          QStringLiteral("app/widgets/gallery/tests/baselines/") +
+                                                              QString::fromLatin1(name),
+                                                          48);
         EXPECT_LT(differing, image.width() * image.height() / 200) << name;
     }
 
@@ -208,13 +204,15 @@ TEST_F(WidgetGalleryTest, AScreenWithToolbarPanelAndCompletions)
                     Rectangle { width: 300; height: 200; radius: 12; color: AppColors.bg4 } }
             } })"));
     using namespace common;
-    const presentation::ToolbarAction back(presentation::AnyValue(images::ImageData(icons::imageData(icons::AppVectorIcons::Back))),
+    const presentation::ToolbarAction back(presentation::AnyValue(
+                                               images::ImageData(icons::imageData(icons::AppVectorIcons::Back))),
                                            presentation::Callback([] {}));
-    const presentation::ToolbarAction support(
-        presentation::AnyValue(images::ImageData(icons::imageData(icons::AppVectorIcons::Support))),
-        presentation::Callback([] {}));
-    scene().root()->setProperty("toolbar", QVariant::fromValue(presentation::ToolbarState(
-                                               text::TextString{QStringLiteral("Sign In")}, back, support, std::nullopt)));
+    const presentation::ToolbarAction support(presentation::AnyValue(
+                                                  images::ImageData(icons::imageData(icons::AppVectorIcons::Support))),
+                                              presentation::Callback([] {}));
+    scene().root()->setProperty("toolbar", QVariant::fromValue(
+                                               presentation::ToolbarState(text::TextString{QStringLiteral("Sign In")},
+                                                                          back, support, std::nullopt)));
     settleAll();
     expectBaseline(scene().grab(), "gallery_screen.png");
 }
@@ -235,9 +233,9 @@ TEST_F(WidgetGalleryTest, LoadingOverTheScreensWithASnackBar)
                 Column { width: parent.width; y: 200
                     PrimaryButton { width: parent.width; text: "Connect" } } }
             SnackBar { anchors.fill: parent; snackBarInfo: parent.message } })"));
-    scene().root()->setProperty(
-        "loading", QVariant::fromValue(common::text::LoadingInfo{
-                       common::text::TextData(TextString{QStringLiteral("Checking the connection")}), 1}));
+    scene().root()->setProperty("loading",
+                                QVariant::fromValue(common::text::LoadingInfo{
+                                    common::text::TextData(TextString{QStringLiteral("Checking the connection")}), 1}));
     scene().root()->setProperty("message", QVariant::fromValue(common::presentation::SnackBarInfo::error(
                                                TextString{QStringLiteral("Could not reach the server")})));
     settleAll();
@@ -248,4 +246,3 @@ TEST_F(WidgetGalleryTest, LoadingOverTheScreensWithASnackBar)
 
 } // namespace
 } // namespace tanvex::app
-

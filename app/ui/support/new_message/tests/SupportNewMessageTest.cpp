@@ -14,6 +14,7 @@
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/ResourceImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
+#include "common/presentation/images/qml/testing/WaitForPictures.h"
 #include "common/presentation/testing/QmlTestScene.h"
 
 #include <QQmlContext>
@@ -168,14 +169,7 @@ TEST_F(SupportNewMessagePopUpTest, ShowsTheMessageWithOneButtonAndSendsEachTap)
     for (int i = 0; i < 5; ++i) {
         clock->advanceBy(2000);
         (void)scene.grab();
-        common::coroutines::processEventsUntil(
-            [&] {
-                const auto images = scene.root()->findChildren<common::images::DataImageWithBrush*>();
-                return std::all_of(images.begin(), images.end(), [](auto* image) {
-                    return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                });
-            },
-            5000);
+        (void)common::images::testing::waitForPictures(scene.root());
     }
     EXPECT_EQ(scene.find("popUpTitle")->property("text").toString(), QStringLiteral("Check support messages"));
     EXPECT_EQ(scene.find("popUpDescription")->property("text").toString(),

@@ -7,6 +7,7 @@
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/qml/DataImage.h"
+#include "common/presentation/images/qml/testing/WaitForPictures.h"
 #include "common/presentation/testing/QmlTestScene.h"
 #include "common/presentation/theme/AppColors.h"
 
@@ -88,14 +89,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             clock->advanceBy(1000);
             (void)holder->grab();
-            common::coroutines::processEventsUntil(
-                [&] {
-                    const auto images = holder->root()->findChildren<common::images::DataImageWithBrush*>();
-                    return std::all_of(images.begin(), images.end(), [](auto* image) {
-                        return image->status() != common::images::DataImageWithBrush::Status::Loading;
-                    });
-                },
-                5000);
+            (void)common::images::testing::waitForPictures(holder->root());
         }
     }
     QString labelOf(const char* option)
