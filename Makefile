@@ -6,17 +6,25 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
+RELEASE_SETTINGS = $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVEX_BUILD_TESTS=OFF -DTANVEX_BUILD_BENCHMARKS=ON
+TEST_SETTINGS = $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DTANVEX_SANITIZE=ON -DTANVEX_BUILD_TESTS=ON
+
+# Configures build folder $(1) with settings $(2) only when it is new or was configured with other
+# settings; otherwise the build step itself configures again when a CMake file changed.
+configure = if [ -f $(1)/build.ninja ] && [ "$$(cat $(1)/configured-with 2>/dev/null)" = "$(strip $(2))" ]; then :; \
+	else cmake -S . -B $(1) $(2) && echo "$(strip $(2))" > $(1)/configured-with; fi
+
 .PHONY: bootstrap run test bench tidy build-release build-test clean
 
 bootstrap:
 	@scripts/bootstrap.sh
 
 build-release: bootstrap
-	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANVEX_BUILD_TESTS=OFF -DTANVEX_BUILD_BENCHMARKS=ON
+	@$(call configure,build/release,$(RELEASE_SETTINGS))
 	cmake --build build/release -j $(JOBS)
 
 build-test: bootstrap
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DTANVEX_SANITIZE=ON -DTANVEX_BUILD_TESTS=ON
+	@$(call configure,build/test,$(TEST_SETTINGS))
 	cmake --build build/test -j $(JOBS)
 
 run: build-release

@@ -40,8 +40,8 @@ mkdir -p "$profile/home" "$profile/tmp"
 # byte-code caches beside the service's sources.
 export HOME="$profile/home" TMPDIR="$profile/tmp" PYTHONDONTWRITEBYTECODE=1
 
-# As root, a local IKEv2 responder too (its own network namespace), so the list's one "ikev2"
-# server connects for real; the tunnel helper then trusts its test CA and uses its client-side
+# As root, a local IKEv2 responder too (its own network namespace), so the list's "ikev2"
+# servers connect for real; the tunnel helper then trusts its test CA and uses its client-side
 # charon when the system runs none.
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$pid_file"' EXIT

@@ -106,6 +106,7 @@ std::shared_ptr<platform::sysext::HelperStarter> helperStarter()
         const QString bound = platform::tunnel::VPNManager::boundSocketPath();
         return bound == platform::tunnel::VPNManager::defaultSocketPath(id) ? QString() : bound;
     };
+    options.defaultSocket = platform::tunnel::VPNManager::defaultSocketPath(id);
     return std::make_shared<platform::sysext::SystemdHelperStarter>(std::move(options));
 }
 

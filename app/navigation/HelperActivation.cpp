@@ -45,7 +45,8 @@ Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
     case Outcome::ByHand: {
         const QString command = c->starter->manualCommand();
         c->appUtils->copyText(command);
-        c->snackBars->showMessage(SnackBarInfo::info(textDataWithArgs(AppString::helper_start_command, {command})));
+        const AppString text = c->starter->listens() ? AppString::helper_restart_command : AppString::helper_start_command;
+        c->snackBars->showMessage(SnackBarInfo::info(textDataWithArgs(text, {command})));
         co_return;
     }
     case Outcome::Failed:

@@ -219,6 +219,7 @@ namespace tanvex::app {
     X(open_link_failed)                         \
     X(open_mail_failed)                         \
     X(helper_start_command)                     \
+    X(helper_restart_command)                   \
     X(helper_start_failed)                      \
     /* Settings */                              \
     X(settings_split_tunneling_title)           \
@@ -380,7 +381,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 339);
+static_assert(kAppStringCount == 340);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

@@ -3,11 +3,19 @@
 #include "common/core/coroutines/Dispatch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcHelperStarter, "tanvex.platform.sysext.starter")
 
@@ -46,15 +54,57 @@ QString SystemdHelperStarter::pkexec() const
     return QStandardPaths::findExecutable(QStringLiteral("pkexec"));
 }
 
+QString SystemdHelperStarter::socket() const
+{
+    const QString chosen = m_options.socket ? m_options.socket() : QString();
+    return chosen.isEmpty() ? m_options.defaultSocket : chosen;
+}
+
+bool SystemdHelperStarter::listens() const
+{
+    const QByteArray path = QFile::encodeName(socket());
+    sockaddr_un address{};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    // A stopped or hung helper's socket still takes connections (into its backlog; once that is
+    // full, EAGAIN); a missing one refuses or is not there.
+    const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const bool listening = connected == 0 || errno == EAGAIN || errno == EINPROGRESS;
+    ::close(fd);
+    return listening;
+}
+
 QString SystemdHelperStarter::manualCommand() const
 {
+    const bool hangs = listens();
     if (unitInstalled()) {
-        return QStringLiteral("sudo systemctl start ") + shellWord(m_options.unit);
+        return (hangs ? QStringLiteral("sudo systemctl restart ") : QStringLiteral("sudo systemctl start ")) +
+               shellWord(m_options.unit);
     }
     QString command = QStringLiteral("sudo ") + shellWord(m_options.helper) + QStringLiteral(" --allow-user ") +
                       shellWord(m_options.user);
-    if (const QString socket = m_options.socket ? m_options.socket() : QString(); !socket.isEmpty()) {
-        command += QStringLiteral(" --socket ") + shellWord(socket);
+    if (const QString chosen = m_options.socket ? m_options.socket() : QString(); !chosen.isEmpty()) {
+        command += QStringLiteral(" --socket ") + shellWord(chosen);
+    }
+    if (hangs) {
+        // Only the helper's own process: its command line starts with its path (sudo's and
+        // pkill's start with their names). KILL, because a stopped process ends only on it.
+        QString pattern = QStringLiteral("^");
+        for (const QChar c : m_options.helper) {
+            if (QStringView(u"[].*+?{}()|^$\\").contains(c)) {
+                pattern += QLatin1Char('\\');
+            }
+            pattern += c;
+        }
+        command = QStringLiteral("sudo pkill -KILL -f ") + shellWord(pattern + QStringLiteral("( |$)")) +
+                  QStringLiteral("; ") + command;
     }
     return command;
 }
@@ -70,7 +120,9 @@ void SystemdHelperStarter::start(std::function<void(Outcome)> done)
     }
     auto* process = new QProcess;
     process->setProgram(program);
-    process->setArguments({QStringLiteral("systemctl"), QStringLiteral("start"), m_options.unit});
+    // A unit whose helper listens without answering is running but hangs: started again.
+    process->setArguments({QStringLiteral("systemctl"), listens() ? QStringLiteral("restart") : QStringLiteral("start"),
+                           m_options.unit});
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     auto finish = std::make_shared<std::function<void(Outcome)>>(std::move(done));

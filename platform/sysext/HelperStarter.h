@@ -26,14 +26,19 @@ public:
     virtual ~HelperStarter() = default;
     // `done` gets the outcome on the main thread, after this returns.
     virtual void start(std::function<void(Outcome)> done) = 0;
-    // The command that starts the helper in a terminal.
+    // The command that starts the helper in a terminal (restarts it, when it listens).
     [[nodiscard]] virtual QString manualCommand() const = 0;
+    // Whether a helper listens at the program's socket. Asked once the helper did not answer: a
+    // helper that listens then is stopped or hung, not missing.
+    [[nodiscard]] virtual bool listens() const = 0;
 };
 
 // Over systemd and polkit. With its unit installed (a file of that name in one of `unitFolders`),
 // the command by hand is `sudo systemctl start <unit>`; without it, the helper itself as the
 // README gives it: `sudo <helper> --allow-user <user>` (with `--socket <path>` when the program
-// talks to a socket other than the helper's default).
+// talks to a socket other than the helper's default). A helper that listens but did not answer
+// is restarted: `systemctl restart`, or by hand, the one that hangs killed before the new one
+// starts.
 class SystemdHelperStarter final : public HelperStarter {
 public:
     struct Options {
@@ -47,6 +52,8 @@ public:
         // default (read when the command is made; empty: the default).
         QString helper;
         std::function<QString()> socket;
+        // The helper's default socket (empty: nothing is looked at there).
+        QString defaultSocket;
         // The user the helper serves.
         QString user;
     };
@@ -55,11 +62,13 @@ public:
 
     void start(std::function<void(Outcome)> done) override;
     [[nodiscard]] QString manualCommand() const override;
+    [[nodiscard]] bool listens() const override;
 
     [[nodiscard]] bool unitInstalled() const;
 
 private:
     [[nodiscard]] QString pkexec() const;
+    [[nodiscard]] QString socket() const;
 
     Options m_options;
 };

@@ -16,6 +16,9 @@ import string
 import threading
 import time
 
+# Digits of an e-mail or SMS reset code, as the real service sends them.
+CODE_DIGITS = 5
+
 # Codes of the service's refusals.
 DEVICE_LOGOUT = 11
 USER_NOT_FOUND = 13
@@ -151,7 +154,7 @@ class AccountStore:
         return "".join(self.rng.choice(alphabet) for _ in range(length))
 
     def _code(self):
-        return self.fixed_code or self._random(string.digits, 6)
+        return self.fixed_code or self._random(string.digits, CODE_DIGITS)
 
     @staticmethod
     def active_devices(value):

@@ -482,8 +482,9 @@ class FakeService:
 
     def _regenerate_servers(self):
         with self.settings_lock:
+            responder = (self.ikev2["server_address"], self.ikev2["server_name"]) if self.ikev2 else None
             self.servers = server_list.generate(self.total_servers, self.personal_servers, self.args.seed,
-                                                self.server_address)
+                                                self.server_address, responder)
             if self.ikev2:
                 self.servers.append(server_list.local_ikev2_server(self.ikev2["server_address"],
                                                                    self.ikev2["server_name"]))
@@ -885,8 +886,9 @@ def parse_args(argv):
     p.add_argument("--personal-servers", type=int, default=2, metavar="N")
     p.add_argument("--server-address", help="address every generated server points at")
     p.add_argument("--ikev2-responder", metavar="FILE",
-                   help="responder.json of tools/fake_service/ikev2_responder.py: one more server, of type "
-                        "ikev2, points at it, and it accepts every account's RADIUS login")
+                   help="responder.json of tools/fake_service/ikev2_responder.py: every server of type ikev2 "
+                        "points at it, and so does one more, under Germany as the city \"Local IKEv2\"; it "
+                        "accepts every account's RADIUS login")
     p.add_argument("--state-file", help="keep the accounts in this JSON file across runs")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--mtls-domains", type=int, default=3)

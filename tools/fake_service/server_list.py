@@ -130,8 +130,10 @@ def personal_purchases(count):
             for code in personal_countries(count)]
 
 
-def generate(total, personal, seed, server_address=None):
-    """`total` servers, the last `personal` of them personal ones; deterministic for a seed."""
+def generate(total, personal, seed, server_address=None, ikev2=None):
+    """`total` servers, the last `personal` of them personal ones; deterministic for a seed.
+    `server_address`: the address of every server; `ikev2`: (address, name) of a local IKEv2
+    responder that every "ikev2" server points at instead."""
     if total < 0 or personal < 0:
         raise ValueError("server counts must not be negative")
     personal = min(personal, total)
@@ -149,6 +151,9 @@ def generate(total, personal, seed, server_address=None):
             is_vip = rng.random() < 0.4
             subtype = "streaming" if rng.random() < 0.1 else None
         address = server_address or _address(i)
+        remote = address
+        if ikev2 and server_type == "ikev2":
+            address, remote = ikev2
         servers.append({
             "guid": str(uuid.UUID(int=rng.getrandbits(128), version=4)),
             "city": rng.choice(cities),
@@ -156,7 +161,7 @@ def generate(total, personal, seed, server_address=None):
             "country_name": name,
             "domain_name": address,
             "hoster": rng.choice(HOSTERS),
-            "config": _config(server_type, address),
+            "config": _config(server_type, remote),
             "is_vip": is_vip,
             "server_type": server_type,
             "personal": is_personal,
@@ -168,11 +173,15 @@ def generate(total, personal, seed, server_address=None):
     return servers
 
 
+# The city of the local IKEv2 responder's own row, under Germany, to pick it by name.
+LOCAL_IKEV2_CITY = "Local IKEv2"
+
+
 def local_ikev2_server(address, name):
-    """The one "ikev2" server of a local responder (make run as root)."""
+    """The row of a local IKEv2 responder (make run as root), found under Germany by its city."""
     return {
         "guid": str(uuid.UUID(int=0x7a9e1c2b, version=4)),
-        "city": "Frankfurt",
+        "city": LOCAL_IKEV2_CITY,
         "country": "DE",
         "country_name": "Germany",
         "domain_name": address,

@@ -408,6 +408,8 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(reply["error_code"], 0)
         _, state = self.client.control("/state")
         code = state["email_codes"]["lost@example.test"]["code"]
+        # The program's code field takes exactly this many digits, as the real service sends.
+        self.assertRegex(code, r"^[0-9]{5}$")
         wrong = "x" + code
         _, reply = self.client.json(auth_url(base, "verifyResetCode", [("email", "lost@example.test"),
                                                                        ("code", wrong)]))
@@ -423,7 +425,7 @@ class FakeServiceTest(unittest.TestCase):
         sms = base + "/rest/Sms/sendVerificationYunpianMessage?appTitle=default&phone=15550001111&api_v=2.2"
         _, reply = self.client.json(sms)
         self.assertEqual(reply["error_code"], 0)
-        self.assertTrue(reply["list"]["code"])
+        self.assertRegex(reply["list"]["code"], r"^[0-9]{5}$")
         _, reply = self.client.json(auth_url(base, "changePwdWithoutToken", [
             ("phone", "15550001111"), ("newPwd", "smspass1"), ("deviceType", "MacOS"), ("deviceName", "Mac")]))
         self.assertEqual(reply["error_code"], 0)
@@ -748,7 +750,7 @@ class ViciTest(unittest.TestCase):
 
 
 class Ikev2ResponderListingTest(unittest.TestCase):
-    def test_the_list_points_one_ikev2_server_at_the_responder_which_learns_every_account(self):
+    def test_the_lists_ikev2_servers_point_at_the_responder_which_learns_every_account(self):
         with tempfile.TemporaryDirectory() as tmp:
             fake = FakeVici(os.path.join(tmp, "charon.vici"))
             responder = os.path.join(tmp, "responder.json")
@@ -757,7 +759,7 @@ class Ikev2ResponderListingTest(unittest.TestCase):
                            "vici": os.path.join(tmp, "charon.vici")}, f)
             profile = os.path.join(tmp, "profile")
             proc = subprocess.Popen([sys.executable, os.path.join(HERE, "fake_service.py"), "--profile", profile,
-                                     "--servers", "5", "--ikev2-responder", responder,
+                                     "--servers", "200", "--ikev2-responder", responder,
                                      "--account", "known@example.test:secret123"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
@@ -770,10 +772,14 @@ class Ikev2ResponderListingTest(unittest.TestCase):
                     info = json.load(f)
                 client = Client(info)
                 servers = json.loads(client.request(info["control_url"] + "/servers")[1])["list"]
-                local = [s for s in servers if s["domain_name"] == "10.213.0.1"]
-                self.assertEqual(len(local), 1)
-                self.assertEqual(local[0]["server_type"], "ikev2")
-                self.assertEqual(json.loads(local[0]["config"]), {"server": "vpn.tanvex.test"})
+                ikev2 = [s for s in servers if s["server_type"] == "ikev2"]
+                self.assertGreater(len(ikev2), 1)
+                for server in ikev2:
+                    self.assertEqual(server["domain_name"], "10.213.0.1")
+                    self.assertEqual(json.loads(server["config"]), {"server": "vpn.tanvex.test"})
+                self.assertNotIn("10.213.0.1", [s["domain_name"] for s in servers if s["server_type"] != "ikev2"])
+                named = [s for s in servers if s["city"] == "Local IKEv2"]
+                self.assertEqual([(s["country"], s["server_type"]) for s in named], [("DE", "ikev2")])
                 state = json.loads(client.request(info["control_url"] + "/state")[1])
                 account = state["accounts"][0]
                 self.assertIn(("load-shared", {"id": ("account-" + account["radius_login"]).encode(),

@@ -22,6 +22,7 @@ using Outcome = platform::sysext::HelperStarter::Outcome;
 class StandInStarter final : public platform::sysext::HelperStarter {
 public:
     Outcome outcome = Outcome::ByHand;
+    bool hangs = false;
     int starts = 0;
     void start(std::function<void(Outcome)> done) override
     {
@@ -32,6 +33,7 @@ public:
     {
         return QStringLiteral("sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice");
     }
+    [[nodiscard]] bool listens() const override { return hangs; }
 };
 
 struct ActivationCase {
@@ -40,6 +42,7 @@ struct ActivationCase {
     // The helper answers from this request on (0: never).
     int answersFrom;
     common::vpn::VPNState vpn;
+    bool hangs;
     int connects;
     int requests;
     const char* snack; // "": none
@@ -75,6 +78,7 @@ TEST_P(HelperActivationTest, StartsTheHelperThenConnectsOrSaysWhatToDo)
 {
     const ActivationCase& c = GetParam();
     starter->outcome = c.outcome;
+    starter->hangs = c.hangs;
     vpn->vpnState.setValue(c.vpn);
     permission->granted = false;
     permission->whileAsking = [&] { permission->granted = c.answersFrom > 0 && permission->requests >= c.answersFrom; };
@@ -105,16 +109,19 @@ TEST_P(HelperActivationTest, StartsTheHelperThenConnectsOrSaysWhatToDo)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, HelperActivationTest,
     ::testing::Values(
-        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, 1, 1, "", ""},
-        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, 1, 4, "", ""},
-        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, 0, 1, "",
+        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, false, 1, 1, "", ""},
+        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, false, 1, 4, "", ""},
+        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, false, 0, 1, "",
                        ""},
-        ActivationCase{"StartedButNeverAnswers", Outcome::Started, 0, common::vpn::VPNState::Idle, 0,
+        ActivationCase{"StartedButNeverAnswers", Outcome::Started, 0, common::vpn::VPNState::Idle, false, 0,
                        HelperActivation::AnswerChecks, "helper_start_failed", ""},
-        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, 0, 0, "helper_start_failed",
+        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0, "helper_start_failed",
                        ""},
-        ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, 0, 0,
+        ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, false, 0, 0,
                        "helper_start_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
+        ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true,
+                       0, 0, "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,7 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +84,30 @@ protected:
         return outcome.value_or(Outcome::Failed);
     }
 
+    // A socket that takes connections into its backlog and never accepts them: a helper that was
+    // stopped or hangs. Closed with the test.
+    QString hungHelperSocket()
+    {
+        const QString path = folder.filePath(QStringLiteral("hung.sock"));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        EXPECT_LT(std::size_t(name.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(listening, 1), 0);
+        return path;
+    }
+    void TearDown() override
+    {
+        if (listening >= 0) {
+            ::close(listening);
+        }
+    }
+
     QTemporaryDir folder;
+    int listening = -1;
 };
 
 TEST_F(HelperStarterTest, AnInstalledUnitIsStartedThroughPolkit)
@@ -123,6 +154,40 @@ TEST_F(HelperStarterTest, WithoutPkexecTheUnitIsStartedByHand)
     EXPECT_EQ(startAndWait(starter), Outcome::ByHand);
 
     EXPECT_EQ(starter.manualCommand(), QStringLiteral("sudo systemctl start com.corvane.pyrelle.OpenVPN.service"));
+}
+
+TEST_F(HelperStarterTest, AHelperThatListensWithoutAnsweringIsRestarted)
+{
+    const QString hung = hungHelperSocket();
+    SystemdHelperStarter::Options o = options(standInPkexec(0));
+    o.defaultSocket = hung;
+    {
+        SystemdHelperStarter byHand(o);
+        EXPECT_TRUE(byHand.listens());
+        // Also once its backlog is full.
+        EXPECT_TRUE(byHand.listens());
+        EXPECT_TRUE(byHand.listens());
+        EXPECT_EQ(byHand.manualCommand(),
+                  QStringLiteral("sudo pkill -KILL -f '^/opt/tanvex build/extension/com\\.corvane\\.pyrelle\\.OpenVPN( |$)'; "
+                                 "sudo '/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN' --allow-user alice"));
+    }
+    installUnit();
+    SystemdHelperStarter unit(o);
+    EXPECT_EQ(startAndWait(unit), Outcome::Started);
+    EXPECT_EQ(askedLines(), QStringList{QStringLiteral("systemctl restart com.corvane.pyrelle.OpenVPN.service")});
+    EXPECT_EQ(unit.manualCommand(), QStringLiteral("sudo systemctl restart com.corvane.pyrelle.OpenVPN.service"));
+}
+
+TEST_F(HelperStarterTest, NoSocketOrAClosedOneIsAHelperThatDoesNotRun)
+{
+    SystemdHelperStarter::Options o = options(standInPkexec(0));
+    EXPECT_FALSE(SystemdHelperStarter(o).listens()) << "no socket given";
+    o.defaultSocket = folder.filePath(QStringLiteral("missing.sock"));
+    EXPECT_FALSE(SystemdHelperStarter(o).listens());
+    o.defaultSocket = hungHelperSocket();
+    ::close(std::exchange(listening, -1)); // the file stays, nothing listens
+    EXPECT_TRUE(QFileInfo::exists(o.defaultSocket));
+    EXPECT_FALSE(SystemdHelperStarter(o).listens());
 }
 
 TEST(ShellWordTest, QuotesWhatTheShellWouldReadOtherwise)

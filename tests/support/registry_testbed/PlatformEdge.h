@@ -147,6 +147,7 @@ public:
         common::coroutines::postToMain([done = std::move(done), o = outcome]() { done(o); });
     }
     [[nodiscard]] QString manualCommand() const override { return command; }
+    [[nodiscard]] bool listens() const override { return false; }
     Outcome outcome = Outcome::ByHand;
     QString command = QStringLiteral("sudo /usr/local/libexec/com.corvane.pyrelle.OpenVPN --allow-user tester");
     int starts = 0;
