@@ -2,6 +2,7 @@
 
 #include "platform/tunnel/Ikev2Identity.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -40,10 +41,43 @@ const QByteArray kName = Ikev2ProfileService::kConnectionName;
 const QString kNoServerIdentity = QStringLiteral("the profile's remote identity names no particular server (it is "
                                                  "empty or a wildcard): it must be the server's host name");
 
+// The EAP identity of our connection, which is also the one owner of its secret. charon hands an
+// EAP secret to any connection whose local EAP identity, or whose server's identity, matches one
+// of the secret's owners. The login as it is would match every connection that logs in with the
+// same name the ordinary way, and a login such as "*@example.com" or "%any" would be a wildcard
+// matching other logins too. As a key identifier of the login's bytes it matches only an identity
+// given as that same key identifier, which nothing writes by chance; the server still receives the
+// login's bytes, in the EAP identity and in the MSCHAPv2 name.
+QByteArray eapIdentity(const QString& login)
+{
+    return "keyid:#" + login.toUtf8().toHex();
+}
+
+// Whether a name in charon is one of ours: the connection, its IKE SA and its secret, or one of
+// its authorities.
+bool isOurs(const QByteArray& name)
+{
+    return name == kName || name.startsWith(kName + '-');
+}
+
+// The names of ours in the list `key` of a charon answer; none when charon did not answer.
+QList<QByteArray> oursIn(const common::Result<Section>& answer, const QByteArray& key)
+{
+    QList<QByteArray> out;
+    if (const auto* names = answer ? answer->items(key) : nullptr) {
+        for (const QByteArray& name : *names) {
+            if (isOurs(name)) {
+                out << name;
+            }
+        }
+    }
+    return out;
+}
+
 Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vector<TrustedAuthority>& authorities)
 {
     Section local;
-    local.set("auth", "eap").set("eap_id", p.username.toUtf8());
+    local.set("auth", "eap").set("eap_id", eapIdentity(p.username));
     Section remote;
     remote.set("auth", "pubkey").set("id", p.remoteIdentifier.toUtf8());
     // Only a chain that ends at one of our authorities passes, whatever else charon trusts; a
@@ -112,6 +146,17 @@ std::vector<TrustedAuthority> authoritiesOf(const QByteArray& bundle)
     return out;
 }
 
+// Lets go of a connection, also from inside one of its own callbacks: none of them is called any
+// more, and it is destroyed once the callback under way has returned.
+void dropLater(std::shared_ptr<vici::ViciConnection> connection)
+{
+    if (connection) {
+        connection->forget();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [keep = std::move(connection)]() {}, Qt::QueuedConnection);
+    }
+}
+
 // The name of one of our authorities in charon.
 QByteArray authorityName(std::size_t index)
 {
@@ -137,10 +182,16 @@ std::int64_t Ikev2ProfileService::status() const
 
 void Ikev2ProfileService::setStatus(std::int64_t status)
 {
-    const std::int64_t before = this->status();
-    m_activeStatus = status;
-    if (this->status() != before && m_observer.status) {
-        m_observer.status(this->status());
+    changeStatus(m_active, status);
+}
+
+void Ikev2ProfileService::changeStatus(bool active, std::int64_t activeStatus)
+{
+    const std::int64_t before = status();
+    m_active = active;
+    m_activeStatus = activeStatus;
+    if (status() != before && m_observer.status) {
+        m_observer.status(status());
     }
 }
 
@@ -234,28 +285,22 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         done(failed(ipc::ProfileErrorCode::ConnectionFailed, noAuthorities));
         return;
     }
-    m_active = true;
-    m_activeStatus = 1;
-    setStatus(2);
+    changeStatus(true, 2);
     watchEvents();
-    m_commands = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
-    auto commands = m_commands;
-    loadAuthorities(commands, authorities);
+    const std::uint64_t attempt = ++m_attempt;
+    auto* control = controlConnection();
+    loadAuthorities(*control, authorities);
     const auto& ik = *profile.ikev2;
     Section shared;
-    shared.set("id", kName).set("type", "EAP").set("data", secret).list("owners", {ik.username.toUtf8()});
-    auto finish = std::make_shared<std::function<void(ipc::Reply)>>(std::move(done));
+    shared.set("id", kName).set("type", "EAP").set("data", secret).list("owners", {eapIdentity(ik.username)});
+    m_startReply = std::move(done);
     // Whatever charon already took is taken back before the refusal is answered.
-    auto abandon = [this, commands, finish](const QString& why) {
-        if (commands != m_commands) {
+    auto abandon = [this, attempt](const QString& why) {
+        if (attempt != m_attempt) {
             return; // abandoned or stopped already
         }
         qCWarning(lcIkev2).noquote() << why;
-        release([finish, why]() {
-            if (*finish) {
-                std::exchange(*finish, {})(failed(ipc::ProfileErrorCode::ConnectionFailed, why));
-            }
-        });
+        release({}, why);
     };
     // A transport failure means charon is not there; anything else is charon refusing.
     auto why = [this](const common::Error& e, const char* refused) {
@@ -263,28 +308,29 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
                    ? QStringLiteral("strongSwan (charon) is not available at %1: %2").arg(m_viciSocketPath, e.message)
                    : QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message);
     };
-    commands->request("load-shared", shared, [abandon, why](common::Result<Section> r) {
+    control->request("load-shared", shared, [abandon, why](common::Result<Section> r) {
         if (!r) {
             abandon(why(r.error(), "charon refused the EAP secret"));
         }
     });
-    commands
+    control
         ->request("load-conn", connectionDefinition(ik, authorities),
-                  [this, commands, abandon, finish, why](common::Result<Section> r) {
+                  [this, attempt, abandon, why](common::Result<Section> r) {
                       if (!r) {
                           abandon(why(r.error(), "charon refused the IKEv2 connection"));
                           return;
                       }
-                      if (commands != m_commands) {
+                      if (attempt != m_attempt) {
                           return; // abandoned or stopped meanwhile
                       }
-                      if (*finish) {
-                          std::exchange(*finish, {})(ipc::Reply{true, std::nullopt});
+                      if (m_startReply) {
+                          std::exchange(m_startReply, {})(ipc::Reply{true, std::nullopt});
                       }
                       Section initiate;
                       initiate.set("child", kName).set("ike", kName).set("timeout", "30000").set("init-limits", "no");
-                      commands->request("initiate", initiate, [this, commands](common::Result<Section> r) {
-                          if (commands != m_commands) {
+                      m_initiation = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+                      m_initiation->request("initiate", initiate, [this, attempt](common::Result<Section> r) {
+                          if (attempt != m_attempt) {
                               return; // stopped meanwhile
                           }
                           if (r) {
@@ -318,18 +364,17 @@ std::vector<TrustedAuthority> Ikev2ProfileService::readAuthorities(QString& why)
     return authorities;
 }
 
-void Ikev2ProfileService::loadAuthorities(const std::shared_ptr<vici::ViciConnection>& connection,
+void Ikev2ProfileService::loadAuthorities(vici::ViciConnection& connection,
                                           const std::vector<TrustedAuthority>& authorities)
 {
-    // Loaded as named authorities, so that release() can take every one of them out again.
+    // Loaded as named authorities of ours, so that a release finds every one of them again.
     for (std::size_t i = 0; i < authorities.size(); ++i) {
         const QByteArray name = authorityName(i);
         Section authority;
         authority.set("cacert", authorities[i].pem);
         Section message;
         message.section(name, authority);
-        m_loadedAuthorities.push_back(name);
-        connection->request("load-authority", message, [name](common::Result<Section> r) {
+        connection.request("load-authority", message, [name](common::Result<Section> r) {
             if (!r && r.error().kind != common::ErrorKind::Io) {
                 qCWarning(lcIkev2).noquote() << "charon refused the authority" << name << "-" << r.error().message;
             }
@@ -355,7 +400,16 @@ void Ikev2ProfileService::watchEvents()
             release({});
         }
     });
-    m_events->setClosedHandler([this](const QString&) { m_events.reset(); });
+    // charon gone (stopped, or restarted) holds no connection of ours any more.
+    m_events->setClosedHandler([this](const QString& why) {
+        dropLater(std::move(m_events));
+        if (m_active && !m_releasing) {
+            const QString lost =
+                QStringLiteral("strongSwan (charon) is not available at %1: %2").arg(m_viciSocketPath, why);
+            qCWarning(lcIkev2).noquote() << lost;
+            release({}, lost);
+        }
+    });
     m_events->registerEvent("ike-updown", [](common::Result<void>) {});
     m_events->registerEvent("child-updown", [](common::Result<void>) {});
 }
@@ -366,40 +420,49 @@ void Ikev2ProfileService::stop(std::function<void(ipc::Reply)> done)
         m_afterRelease.push_back([done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); });
         return;
     }
-    if (!m_active) {
-        done(ipc::Reply{true, std::nullopt});
-        return;
+    if (m_active) {
+        setStatus(5);
     }
-    setStatus(5);
     release([done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); });
 }
 
-void Ikev2ProfileService::release(std::function<void()> then)
+void Ikev2ProfileService::clearLeftovers()
+{
+    if (!m_releasing && !m_active) {
+        release({});
+    }
+}
+
+vici::ViciConnection* Ikev2ProfileService::controlConnection()
+{
+    if (!m_control || m_control->isClosed()) {
+        dropLater(std::move(m_control));
+        m_control = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    }
+    return m_control.get();
+}
+
+void Ikev2ProfileService::release(std::function<void()> then, QString why)
 {
     m_releasing = true;
-    m_commands.reset();
-    // A new connection: the one that asked for the start may still wait for its initiation.
-    auto connection = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
-    std::vector<std::pair<QByteArray, Section>> steps;
-    Section terminate;
-    terminate.set("ike", kName).set("timeout", "5000");
-    steps.emplace_back("terminate", terminate);
-    Section unloadShared;
-    unloadShared.set("id", kName);
-    steps.emplace_back("unload-shared", unloadShared);
-    Section unloadConn;
-    unloadConn.set("name", kName);
-    steps.emplace_back("unload-conn", unloadConn);
-    for (const QByteArray& name : std::exchange(m_loadedAuthorities, {})) {
-        Section unloadAuthority;
-        unloadAuthority.set("name", name);
-        steps.emplace_back("unload-authority", unloadAuthority);
-    }
-    // Charon answers in order: after the last answer nothing of the connection is left in it.
-    auto finished = [this, connection, then = std::move(then)](common::Result<Section>) mutable {
+    ++m_attempt; // what the connection being released still waits for is no longer acted on
+    dropLater(std::move(m_initiation));
+    // Behind the loads of a start that is still under way, so that nothing it loads comes after.
+    auto* control = controlConnection();
+    struct Found {
+        QList<QByteArray> connections;
+        QList<QByteArray> secrets;
+    };
+    auto found = std::make_shared<Found>();
+    auto finished = [this, then = std::move(then), why = std::move(why)](common::Result<Section>) mutable {
         m_releasing = false;
-        m_active = false;
-        notifyStatus();
+        changeStatus(false, m_activeStatus);
+        if (m_startReply) {
+            std::exchange(m_startReply, {})(failed(ipc::ProfileErrorCode::ConnectionFailed,
+                                                   why.isEmpty() ? QStringLiteral("the IKEv2 connection was stopped "
+                                                                                  "before charon took it")
+                                                                 : why));
+        }
         if (then) {
             then();
         }
@@ -407,19 +470,49 @@ void Ikev2ProfileService::release(std::function<void()> then)
             next();
         }
     };
-    auto last = std::move(steps.back());
-    steps.pop_back();
-    for (auto& [command, message] : steps) {
-        connection->request(command, message, [](common::Result<Section>) {});
-    }
-    connection->request(last.first, last.second, std::move(finished));
-}
-
-void Ikev2ProfileService::notifyStatus()
-{
-    if (m_observer.status) {
-        m_observer.status(status());
-    }
+    control->request("get-conns", {}, [this, found](common::Result<Section> r) {
+        found->connections = oursIn(r, "conns");
+        if (!found->connections.isEmpty() && !m_active) {
+            qCInfo(lcIkev2) << "charon holds an IKEv2 connection of an earlier run: taking it out";
+            changeStatus(true, 5);
+        }
+    });
+    // Every IKE SA of ours, up or on its way: after the timeout without an answer from the
+    // server, charon drops it all the same.
+    Section terminate;
+    terminate.set("ike", kName).set("force", "yes").set("timeout", "5000");
+    control->request("terminate", terminate, [](common::Result<Section>) {});
+    control->request("get-shared", {}, [found](common::Result<Section> r) { found->secrets = oursIn(r, "keys"); });
+    // Called by the control connection, which lives as long as this service does.
+    control->request("get-authorities", {}, [control, found, finished](common::Result<Section> r) mutable {
+        std::vector<std::pair<QByteArray, Section>> steps;
+        for (const QByteArray& id : found->secrets) {
+            Section unload;
+            unload.set("id", id);
+            steps.emplace_back("unload-shared", unload);
+        }
+        for (const QByteArray& name : found->connections) {
+            Section unload;
+            unload.set("name", name);
+            steps.emplace_back("unload-conn", unload);
+        }
+        for (const QByteArray& name : oursIn(r, "authorities")) {
+            Section unload;
+            unload.set("name", name);
+            steps.emplace_back("unload-authority", unload);
+        }
+        if (steps.empty()) {
+            finished(std::move(r));
+            return;
+        }
+        // Charon answers in order: after the last answer nothing of ours is left in it.
+        auto last = std::move(steps.back());
+        steps.pop_back();
+        for (auto& [command, message] : steps) {
+            control->request(command, message, [](common::Result<Section>) {});
+        }
+        control->request(last.first, last.second, std::move(finished));
+    });
 }
 
 } // namespace tanvex::extension

@@ -22,8 +22,11 @@ struct TrustedAuthority {
 // secret goes to charon over VICI at every start (and is unloaded at stop); it is never
 // written to a file. The server must show a certificate for the profile's remote identity (a
 // host name, never a wildcard) from one of the authorities of the CA bundle: they are loaded into
-// charon with the connection, bound to it, and unloaded with it. Status numbers use the
-// NEVPNStatus numbering.
+// charon with the connection, bound to it, and unloaded with it. What the service puts into charon
+// is named "tanvex-ikev2" (the connection, its IKE SA and its secret) or "tanvex-ikev2-…" (its
+// authorities); every release takes out whatever charon holds under those names, not only what
+// this run remembers loading, so that nothing a killed earlier run left stays behind. Status
+// numbers use the NEVPNStatus numbering.
 class Ikev2ProfileService final {
 public:
     struct Observer {
@@ -47,34 +50,50 @@ public:
     // Answers once charon took the connection and its secret (or why it could not); the
     // connection's progress follows as status changes.
     void start(const QByteArray& secret, std::function<void(platform::tunnel::ipc::Reply)> done);
+    // Takes out of charon whatever of ours it holds (also when this run loaded nothing), then
+    // answers.
     void stop(std::function<void(platform::tunnel::ipc::Reply)> done);
+    // Takes out of charon what an earlier run left there (one that was killed before it could
+    // release it): call once when the helper starts. While charon still holds a connection of
+    // ours, the status is "disconnecting"; a start asked for meanwhile waits.
+    void clearLeftovers();
 
     [[nodiscard]] std::int64_t status() const;
 
 private:
     void setStatus(std::int64_t status);
-    void notifyStatus();
+    // Sets whether a connection of ours is in charon, and its status then; observers hear of a change.
+    void changeStatus(bool active, std::int64_t activeStatus);
     void watchEvents();
-    // Takes the connection, its secret and its authorities out of charon (also after a failure or a drop, so
-    // nothing stays loaded), then reports the new status and runs `then`. A start asked for
-    // meanwhile waits for it.
-    void release(std::function<void()> then);
+    // Takes every connection, IKE SA, secret and authority of ours out of charon, found by name
+    // (also after a failure or a drop, so nothing stays loaded), then reports the new status and
+    // runs `then`. A start still waiting for charon to take its connection is refused, with `why`
+    // when given. A start asked for meanwhile waits for it.
+    void release(std::function<void()> then, QString why = {});
     // The authorities of the CA bundle; none, and `why`, when it has none.
     [[nodiscard]] std::vector<TrustedAuthority> readAuthorities(QString& why) const;
-    void loadAuthorities(const std::shared_ptr<vici::ViciConnection>& connection,
-                         const std::vector<TrustedAuthority>& authorities);
+    void loadAuthorities(vici::ViciConnection& connection, const std::vector<TrustedAuthority>& authorities);
+    // The connection for loads and releases, opened anew when charon closed the last one.
+    vici::ViciConnection* controlConnection();
 
     const TunnelProfileStore& m_store;
     QString m_viciSocketPath;
     QString m_caBundlePath;
     Observer m_observer;
-    std::int64_t m_activeStatus = 1; // while a connection is configured in charon
+    std::int64_t m_activeStatus = 1; // while a connection of ours is in charon
     bool m_active = false;
-    std::vector<QByteArray> m_loadedAuthorities; // their names in charon, until released
     bool m_releasing = false;
     std::vector<std::function<void()>> m_afterRelease;
+    // The answer to a start, until charon has taken its connection or refused it.
+    std::function<void(platform::tunnel::ipc::Reply)> m_startReply;
+    // Counts starts and releases: an answer that comes for an earlier one is not acted on.
+    std::uint64_t m_attempt = 0;
     std::shared_ptr<vici::ViciConnection> m_events;
-    std::shared_ptr<vici::ViciConnection> m_commands;
+    // Loads, and a release that follows them: charon handles one connection's commands in order,
+    // so a release asked for while loads are under way comes after them.
+    std::shared_ptr<vici::ViciConnection> m_control;
+    // The initiation, which charon answers only once the connection is up or has failed.
+    std::shared_ptr<vici::ViciConnection> m_initiation;
 };
 
 } // namespace tanvex::extension

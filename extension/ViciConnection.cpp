@@ -27,6 +27,14 @@ ViciConnection::~ViciConnection()
     }
 }
 
+void ViciConnection::forget()
+{
+    ++m_forgotten;
+    m_pending.clear();
+    m_onEvent = {};
+    m_onClosed = {};
+}
+
 void ViciConnection::ensureConnected()
 {
     if (m_socket || m_failed) {
@@ -181,8 +189,9 @@ void ViciConnection::fail(const QString& why)
         m_socket = nullptr;
     }
     auto pending = std::exchange(m_pending, {});
+    const std::uint64_t forgotten = m_forgotten;
     for (auto& p : pending) {
-        if (!self) {
+        if (!self || m_forgotten != forgotten) {
             return;
         }
         p.done(common::failure(ErrorKind::Io, why));

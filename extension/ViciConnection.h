@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 
@@ -34,6 +35,11 @@ public:
     }
     // Called once when the connection ends (also when it could not be made).
     void setClosedHandler(std::function<void(const QString&)> handler) { m_onClosed = std::move(handler); }
+    // Whether the connection has ended: what is sent now fails at once.
+    [[nodiscard]] bool isClosed() const { return m_failed; }
+    // Forgets every handler and every answer still awaited: none of them is called any more
+    // (also from inside one of them).
+    void forget();
 
 private:
     struct Pending {
@@ -50,6 +56,7 @@ private:
     QLocalSocket* m_socket = nullptr;
     bool m_failed = false;
     bool m_connected = false;
+    std::uint64_t m_forgotten = 0; // how often forget() was called
     QByteArray m_outbox;
     QByteArray m_buffer;
     std::deque<Pending> m_pending;

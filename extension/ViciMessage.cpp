@@ -190,6 +190,18 @@ const Section* Section::sub(const QByteArray& key) const
     return nullptr;
 }
 
+const QList<QByteArray>* Section::items(const QByteArray& key) const
+{
+    for (const auto& [k, v] : entries) {
+        if (k == key) {
+            if (const auto* list = std::get_if<QList<QByteArray>>(&v)) {
+                return list;
+            }
+        }
+    }
+    return nullptr;
+}
+
 common::Result<QByteArray> encodePacket(const Packet& packet)
 {
     Writer w;

@@ -39,6 +39,8 @@ struct Section {
     Section& section(QByteArray key, Section sub);
     [[nodiscard]] std::optional<QByteArray> value(const QByteArray& key) const;
     [[nodiscard]] const Section* sub(const QByteArray& key) const;
+    // The list under `key`; none when there is none or the entry is no list.
+    [[nodiscard]] const QList<QByteArray>* items(const QByteArray& key) const;
 };
 
 struct Packet {

@@ -53,6 +53,8 @@ int main(int argc, char** argv)
     settings.runFolder = options->runFolder;
     PacketTunnelProvider provider(store, settings);
     Ikev2ProfileService ikev2(store, options->viciSocket, options->caBundle);
+    // A run that was killed may have left its connection, with its secret and authorities, in charon.
+    ikev2.clearLeftovers();
     IPCListener listener({options->socketPath, options->policy, options->socketOwner, options->socketGroup}, provider,
                          store, &ikev2);
     if (auto ok = listener.startListener(); !ok) {

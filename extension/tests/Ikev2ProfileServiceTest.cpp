@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <set>
+
 namespace tanvex::extension {
 namespace {
 
@@ -57,8 +59,9 @@ TEST(ViciMessage, MalformedInputIsRefused)
     EXPECT_FALSE(vici::encodePacket(Packet{PacketType::CmdResponse, {}, tooLong}));
 }
 
-// Plays charon on a VICI socket: answers every command with success (or the scripted
-// failure) and records what it was asked.
+// Plays charon on a VICI socket: keeps the connections, IKE SAs, shared secrets and authorities
+// it is given, answers every command as charon does (or with the scripted failure) and records
+// what it was asked.
 class FakeCharon : public QObject {
 public:
     explicit FakeCharon(const QString& path)
@@ -78,11 +81,64 @@ public:
             s->write(*vici::encodePacket(Packet{PacketType::Event, name, message}));
         }
     }
+    // Everything it holds, one "kind name" each, sorted.
+    [[nodiscard]] std::vector<std::string> holds() const
+    {
+        std::vector<std::string> out;
+        for (const auto& [kind, names] : {std::pair{"conn", &conns}, std::pair{"sa", &sas},
+                                          std::pair{"shared", &shared}, std::pair{"authority", &authorities}}) {
+            for (const auto& name : *names) {
+                out.push_back(std::string(kind) + " " + name.toStdString());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     std::vector<Packet> commands;
     QByteArray failCommand; // answered with success = no
     std::vector<QLocalSocket*> eventSockets;
+    std::set<QByteArray> conns;
+    std::set<QByteArray> sas;
+    std::set<QByteArray> shared;
+    std::set<QByteArray> authorities;
 
 private:
+    static QList<QByteArray> listOf(const std::set<QByteArray>& names) { return {names.begin(), names.end()}; }
+    static QByteArray firstName(const Section& message)
+    {
+        return message.entries.empty() ? QByteArray() : message.entries.front().first;
+    }
+    // What charon does for `p`; false when it refuses.
+    bool handle(const Packet& p, Section& answer)
+    {
+        const auto take = [](std::set<QByteArray>& from, const std::optional<QByteArray>& name) {
+            return name && from.erase(*name) > 0;
+        };
+        if (p.name == "load-conn") {
+            conns.insert(firstName(p.message));
+        } else if (p.name == "load-shared") {
+            shared.insert(p.message.value("id").value_or(QByteArray()));
+        } else if (p.name == "load-authority") {
+            authorities.insert(firstName(p.message));
+        } else if (p.name == "initiate") {
+            sas.insert(p.message.value("ike").value_or(QByteArray()));
+        } else if (p.name == "terminate") {
+            return take(sas, p.message.value("ike"));
+        } else if (p.name == "unload-conn") {
+            return take(conns, p.message.value("name"));
+        } else if (p.name == "unload-shared") {
+            take(shared, p.message.value("id")); // charon answers yes also for an unknown id
+        } else if (p.name == "unload-authority") {
+            return take(authorities, p.message.value("name"));
+        } else if (p.name == "get-conns") {
+            answer.list("conns", listOf(conns));
+        } else if (p.name == "get-shared") {
+            answer.list("keys", listOf(shared));
+        } else if (p.name == "get-authorities") {
+            answer.list("authorities", listOf(authorities));
+        }
+        return true;
+    }
     void onData(QLocalSocket* s)
     {
         auto& buffer = buffers[s];
@@ -107,7 +163,7 @@ private:
             }
             commands.push_back(*p);
             Section answer;
-            if (p->name == failCommand) {
+            if (p->name == failCommand || !handle(*p, answer)) {
                 answer.set("success", "no").set("errmsg", "peer not responding");
             } else {
                 answer.set("success", "yes");
@@ -249,6 +305,17 @@ TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
     EXPECT_EQ(start("s").error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationDisabled));
 }
 
+// The commands of a release that finds the connection, its secret and its authority in charon.
+const std::vector<QByteArray> kRelease{"get-conns",     "terminate",   "get-shared",      "get-authorities",
+                                       "unload-shared", "unload-conn", "unload-authority"};
+const std::vector<QByteArray> kStart{"load-authority", "load-shared", "load-conn", "initiate"};
+
+std::vector<QByteArray> operator+(std::vector<QByteArray> a, const std::vector<QByteArray>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnloadsThem)
 {
     FakeCharon charon(viciPath);
@@ -257,30 +324,32 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(start("eap secret").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3}));
-    ASSERT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate"}));
+    ASSERT_EQ(commandNames(charon), kStart);
     const auto* authority = charon.commands[0].message.sub("tanvex-ikev2-ca-0");
     ASSERT_NE(authority, nullptr) << "one authority: the certificate that is none is left out";
     EXPECT_EQ(authority->value("cacert"), kAuthority);
     const auto& shared = charon.commands[1].message;
     EXPECT_EQ(shared.value("type"), QByteArray("EAP"));
     EXPECT_EQ(shared.value("data"), QByteArray("eap secret"));
+    // The login "alice" as a key identifier: no connection that logs in as "alice" the ordinary
+    // way is an owner of the secret.
+    const QByteArray eapIdentity = "keyid:#616c696365";
+    ASSERT_NE(shared.items("owners"), nullptr);
+    EXPECT_EQ(*shared.items("owners"), QList<QByteArray>{eapIdentity});
     const auto* conn = charon.commands[2].message.sub(Ikev2ProfileService::kConnectionName);
     ASSERT_NE(conn, nullptr);
     ASSERT_NE(conn->sub("remote"), nullptr);
     EXPECT_EQ(conn->sub("remote")->value("id"), QByteArray("vpn.example"));
     EXPECT_EQ(conn->sub("remote")->value("ca_id"), "keyid:#" + kAuthorityKeyId) << "bound to our authority";
-    EXPECT_EQ(conn->sub("local")->value("eap_id"), QByteArray("alice"));
+    EXPECT_EQ(conn->sub("local")->value("eap_id"), eapIdentity) << "the secret's one owner";
 
     std::optional<ipc::Reply> stopped;
     service->stop([&](ipc::Reply r) { stopped = r; });
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
     EXPECT_EQ(service->status(), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
-    EXPECT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
-                                       "unload-shared", "unload-conn", "unload-authority"}));
-    EXPECT_EQ(charon.commands.back().message.value("name"), QByteArray("tanvex-ikev2-ca-0"));
+    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
 TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNothingInCharon)
@@ -291,9 +360,8 @@ TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNo
     ASSERT_TRUE(start("s").ok) << "charon took the connection";
     ASSERT_TRUE(waitUntil([&] { return !logs.empty() && service->status() == 1; }));
     EXPECT_TRUE(logs[0].contains(QLatin1String("peer not responding")));
-    EXPECT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
-                                       "unload-shared", "unload-conn", "unload-authority"}));
+    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
 TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheStartIsAnswered)
@@ -305,8 +373,25 @@ TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheSta
     ASSERT_FALSE(r.ok);
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("charon refused the IKEv2 connection")))
         << r.error->localizedDescription.toStdString();
-    EXPECT_EQ(commandNames(charon), (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "terminate",
-                                                             "unload-shared", "unload-conn", "unload-authority"}));
+    EXPECT_EQ(commandNames(charon),
+              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "get-conns", "terminate",
+                                       "get-shared", "get-authorities", "unload-shared", "unload-authority"}));
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+    EXPECT_EQ(service->status(), 1);
+}
+
+TEST_F(Ikev2ProfileServiceTest, AStopWhileCharonIsStillLoadingAnswersTheStartAndLeavesNothing)
+{
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(goodProfile()).ok);
+    std::optional<ipc::Reply> started;
+    std::optional<ipc::Reply> stopped;
+    service->start("s", [&](ipc::Reply r) { started = r; });
+    service->stop([&](ipc::Reply r) { stopped = r; }); // before charon has seen any of the loads
+    ASSERT_TRUE(waitUntil([&] { return started.has_value() && stopped.has_value(); }));
+    EXPECT_FALSE(started->ok) << "the start was stopped before charon took the connection";
+    EXPECT_TRUE(stopped->ok);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{}) << "the release came after the loads";
     EXPECT_EQ(service->status(), 1);
 }
 
@@ -316,15 +401,25 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAnd
     ASSERT_TRUE(service->save(goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.eventSockets.size() == 1; }));
+    charon.sas.clear(); // the server ended it
     Section sa;
     sa.set("state", "DELETING");
     Section down;
     down.section(Ikev2ProfileService::kConnectionName, sa);
     charon.emitEvent("ike-updown", down);
     ASSERT_TRUE(waitUntil([&] { return service->status() == 1; }));
-    EXPECT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
-                                       "unload-shared", "unload-conn", "unload-authority"}));
+    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+}
+
+TEST_F(Ikev2ProfileServiceTest, ACharonThatGoesAwayTakesTheConnectionWithIt)
+{
+    auto charon = std::make_unique<FakeCharon>(viciPath);
+    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon->eventSockets.size() == 1; }));
+    charon.reset();
+    EXPECT_TRUE(waitUntil([&] { return service->status() == 1; })) << "not connected through a charon that is gone";
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsForIt)
@@ -338,12 +433,45 @@ TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsFo
     const auto again = start("second");
     ASSERT_TRUE(again.ok);
     ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.commands.size() == 12; }));
-    EXPECT_EQ(commandNames(charon),
-              (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "initiate", "terminate",
-                                       "unload-shared", "unload-conn", "unload-authority", "load-authority",
-                                       "load-shared", "load-conn", "initiate"}));
-    EXPECT_EQ(charon.commands[9].message.value("data"), QByteArray("second"));
+    const auto expected = kStart + kRelease + kStart;
+    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.commands.size() == expected.size(); }));
+    EXPECT_EQ(commandNames(charon), expected);
+    EXPECT_EQ(charon.commands[kStart.size() + kRelease.size() + 1].message.value("data"), QByteArray("second"));
+    EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
+                                                        "sa tanvex-ikev2", "shared tanvex-ikev2"}));
+}
+
+// A helper that was killed with the tunnel up left all of it in charon, beside another program's
+// connection. A new one takes out what is named as ours and nothing else, at its start and at a
+// stop alike, though it loaded none of it; meanwhile it reports the tunnel going down.
+TEST_F(Ikev2ProfileServiceTest, WhatAnEarlierRunLeftInCharonIsTakenOutByName)
+{
+    ASSERT_TRUE(service->save(goodProfile()).ok);
+    const std::pair<const char*, std::function<void(Ikev2ProfileService&)>> entries[] = {
+        {"at the start", [](Ikev2ProfileService& s) { s.clearLeftovers(); }},
+        {"at a stop", [](Ikev2ProfileService&) {}},
+    };
+    for (const auto& [name, entry] : entries) {
+        SCOPED_TRACE(name);
+        FakeCharon charon(viciPath);
+        charon.conns = {"tanvex-ikev2", "office"};
+        charon.sas = {"tanvex-ikev2", "office"};
+        charon.shared = {"tanvex-ikev2", "office", "tanvex-ikev2x"};
+        charon.authorities = {"tanvex-ikev2-ca-0", "tanvex-ikev2-ca-144", "office-ca"};
+        service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+        statuses.clear();
+        service->setObserver({[this](std::int64_t s) { statuses.push_back(s); }, {}});
+        entry(*service);
+        // A stop asked for during the clean-up at the start is answered once it is over.
+        std::optional<ipc::Reply> stopped;
+        service->stop([&](ipc::Reply r) { stopped = r; });
+        ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+        EXPECT_TRUE(stopped->ok);
+        EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority office-ca", "conn office", "sa office",
+                                                            "shared office", "shared tanvex-ikev2x"}));
+        EXPECT_EQ(statuses, (std::vector<std::int64_t>{5, 1})) << "disconnecting while charon held the tunnel";
+        EXPECT_EQ(service->status(), 1);
+    }
 }
 
 TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtStart)

@@ -11,6 +11,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <tuple>
+
 #include <unistd.h>
 
 namespace tanvex::testing {
@@ -78,10 +80,25 @@ void Ikev2Testbed::start()
         ASSERT_NO_FATAL_FAILURE(trustOtherAuthority());
     }
     if (!m_options.helperPath.isEmpty()) {
-        ASSERT_NO_FATAL_FAILURE(
-            startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path(),
-                        {"--vici", m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")}, path("helper.log")));
+        ASSERT_NO_FATAL_FAILURE(restartHelper());
     }
+}
+
+void Ikev2Testbed::killHelper()
+{
+    if (m_helper.state() != QProcess::NotRunning) {
+        m_helper.kill();
+        m_helper.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+void Ikev2Testbed::restartHelper()
+{
+    ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
+    // Appended to: the log of an earlier run stays for failure messages.
+    ASSERT_NO_FATAL_FAILURE(
+        startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path(),
+                    {"--vici", m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")}, path("helper.log")));
 }
 
 void Ikev2Testbed::stop()
@@ -268,11 +285,8 @@ void Ikev2Testbed::trustOtherAuthority()
 {
     extension::vici::Section cert;
     cert.set("type", "X509").set("flag", "CA").set("data", readFile(path("pki/other-ca.crt")));
-    extension::vici::ViciConnection vici(m_clientVici);
-    std::optional<common::Result<extension::vici::Section>> loaded;
-    vici.request("load-cert", cert, [&](common::Result<extension::vici::Section> r) { loaded = std::move(r); });
-    ASSERT_TRUE(waitUntil([&] { return loaded.has_value(); }));
-    ASSERT_TRUE(*loaded) << "the client-side charon refused the other CA: " << loaded->error().message.toStdString();
+    const auto loaded = clientCommand("load-cert", cert);
+    ASSERT_TRUE(loaded) << "the client-side charon refused the other CA: " << loaded.error().message.toStdString();
 }
 
 RunResult Ikev2Testbed::clientSwanctl(const QStringList& args) const
@@ -312,24 +326,34 @@ QStringList Ikev2Testbed::clientLeftovers() const
             }
         }
     }
-    // Shared secrets loaded over VICI (swanctl has no listing of its own for them).
-    extension::vici::ViciConnection vici(m_clientVici);
-    std::optional<common::Result<extension::vici::Section>> shared;
-    vici.request("get-shared", {}, [&](common::Result<extension::vici::Section> r) { shared = std::move(r); });
-    if (!waitUntil([&] { return shared.has_value(); })) {
-        out << QStringLiteral("get-shared: no answer");
-    } else if (!*shared) {
-        out << QStringLiteral("get-shared failed: %1").arg(shared->error().message);
-    } else {
-        for (const auto& [key, value] : (*shared)->entries) {
-            if (const auto* keys = std::get_if<QList<QByteArray>>(&value)) {
-                for (const auto& id : *keys) {
-                    out << QStringLiteral("shared secret: %1").arg(QString::fromUtf8(id));
-                }
+    // Shared secrets and authorities loaded over VICI (swanctl has no listing of its own for the
+    // secrets; the bed loads no authority of its own).
+    for (const auto& [command, key, what] : {std::tuple{"get-shared", "keys", "shared secret"},
+                                             std::tuple{"get-authorities", "authorities", "authority"}}) {
+        const auto answer = clientCommand(command, {});
+        if (!answer) {
+            out << QStringLiteral("%1 failed: %2").arg(QLatin1String(command), answer.error().message);
+            continue;
+        }
+        if (const auto* names = answer->items(key)) {
+            for (const auto& name : *names) {
+                out << QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(name));
             }
         }
     }
     return out;
+}
+
+common::Result<extension::vici::Section> Ikev2Testbed::clientCommand(const QByteArray& command,
+                                                                     const extension::vici::Section& message) const
+{
+    extension::vici::ViciConnection vici(m_clientVici);
+    std::optional<common::Result<extension::vici::Section>> answer;
+    vici.request(command, message, [&](common::Result<extension::vici::Section> r) { answer = std::move(r); });
+    if (!waitUntil([&] { return answer.has_value(); })) {
+        return common::failure(common::ErrorKind::Io, QStringLiteral("no answer"));
+    }
+    return std::move(*answer);
 }
 
 bool Ikev2Testbed::hasVirtualAddress() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extension/ViciMessage.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <QByteArray>
@@ -48,6 +49,10 @@ public:
     // when the test IsSkipped().
     void start();
     void stop();
+    // Kills the helper at once (SIGKILL), as a crash would: it cleans nothing up.
+    void killHelper();
+    // Starts the helper again as start() did, on the same folders; returns once it answers.
+    void restartHelper();
 
     [[nodiscard]] QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
@@ -64,8 +69,11 @@ public:
 
     // swanctl against the client-side charon (for example "--list-sas").
     [[nodiscard]] RunResult clientSwanctl(const QStringList& args) const;
+    // A VICI command to the client-side charon, and its answer.
+    [[nodiscard]] common::Result<extension::vici::Section> clientCommand(const QByteArray& command,
+                                                                         const extension::vici::Section& message) const;
     // What the client-side charon still holds besides its certificates: one line per IKE SA,
-    // loaded connection and shared secret. Empty when nothing is left.
+    // loaded connection, shared secret and authority. Empty when nothing is left.
     [[nodiscard]] QStringList clientLeftovers() const;
     // Whether the client namespace has an address of the responder's pool.
     [[nodiscard]] bool hasVirtualAddress() const;

@@ -61,10 +61,12 @@ void removeNamespace(const QString& ns)
     run(kIp, {QStringLiteral("netns"), QStringLiteral("del"), ns});
 }
 
-// Namespaces that test processes left behind when they died.
+// Namespaces that test processes left behind when they died. "tvxr…" is not a bed's: it is the
+// namespace of the IKEv2 responder of `make run`, which may run beside the tests and removes what
+// an earlier run of it left by itself.
 void removeStaleNamespaces()
 {
-    static const QRegularExpression ours(QStringLiteral("^tvx[a-z](\\d+)$"));
+    static const QRegularExpression ours(QStringLiteral("^tvx[a-qs-z](\\d+)$"));
     const auto list = run(kIp, {QStringLiteral("netns"), QStringLiteral("list")});
     for (const auto& line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString name = line.section(QLatin1Char(' '), 0, 0);
@@ -399,12 +401,14 @@ void startHelper(QProcess& helper, const QString& ns, const QString& helperPath,
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
     } else {
         helper.setProcessChannelMode(QProcess::MergedChannels);
-        helper.setStandardOutputFile(logFile);
+        helper.setStandardOutputFile(logFile, QIODevice::Append);
     }
     const QDir dir(folder);
+    // Never the machine's charon: unless `more` names the bed's own, a socket where none listens.
     helper.start(kIp, QStringList{"netns", "exec", ns, helperPath, "--allow-user", "0", "--socket", socketPath,
                                   "--state-dir", dir.filePath(QStringLiteral("helper-state")), "--run-dir",
-                                  dir.filePath(QStringLiteral("helper-run"))} +
+                                  dir.filePath(QStringLiteral("helper-run")), "--vici",
+                                  dir.filePath(QStringLiteral("no-charon.vici"))} +
                           more);
     ASSERT_TRUE(helper.waitForStarted(kRealTimeLimitMs));
     QString why;

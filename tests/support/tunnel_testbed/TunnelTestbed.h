@@ -74,7 +74,8 @@ void stopProcess(QProcess& p);
 
 // Two network namespaces, "tvx<server letter><pid>" and "tvx<client letter><pid>", joined by a veth
 // pair: 10.<subnet>.0.1/24 on the server's side, 10.<subnet>.0.2/24 on the client's, loopbacks up.
-// Namespaces of this kind whose test process has ended are removed first. make() skips the test
+// Namespaces of this kind whose test process has ended are removed first. The letter 'r' is not
+// for beds: "tvxr<pid>" is the namespace of `make run`'s IKEv2 responder. make() skips the test
 // (GTEST_SKIP) where namespaces cannot be made; remove() (also run by the destructor) deletes both
 // with whatever still runs in them.
 class NamespacePair {
@@ -105,9 +106,10 @@ private:
 };
 
 // Starts the packet-tunnel helper at `helperPath` in the namespace `ns`, serving root at
-// `socketPath`, with its state and run folders "helper-state" and "helper-run" in `folder` and
-// `more` arguments; its output goes to `logFile` (none: to this process's). Returns once it has
-// answered a registration. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
+// `socketPath`, with its state and run folders "helper-state" and "helper-run" in `folder`, a VICI
+// socket there that nothing serves (never the machine's charon) and `more` arguments (a --vici of
+// its own among them); its output goes to the end of `logFile` (none: to this process's). Returns
+// once it has answered a registration. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
 void startHelper(QProcess& helper, const QString& ns, const QString& helperPath, const QString& socketPath,
                  const QString& folder, const QStringList& more = {}, const QString& logFile = {});
 

@@ -1,0 +1,195 @@
+// The helper's IKEv2 profile on real programs, in the IKEv2 bed: a strongSwan responder in one
+// network namespace; in the other the client-side charon and the helper, driven over its socket
+// through the system VPN profile store. Needs root; skips otherwise. Every wait is bounded.
+
+#include "extension/ViciMessage.h"
+#include "platform/vpnprofile/VPNProfileManagerImpl.h"
+#include "tests/support/tunnel_testbed/Ikev2Testbed.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace tanvex::extension {
+namespace {
+
+using platform::tunnel::VPNStatus;
+using platform::vpnprofile::VPNProfileError;
+using tanvex::testing::waitUntil;
+
+constexpr const char* kUser = "alice";
+constexpr const char* kPassword = "ike s3cret \"pass\\word";
+
+class FixedPassword final : public platform::vpnprofile::KeychainPasswordSource {
+public:
+    void readPassword(const QByteArray&, std::function<void(common::Result<QByteArray>)> done) override
+    {
+        done(QByteArray(kPassword));
+    }
+};
+
+class Ikev2HelperEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        profiles = newProfiles();
+    }
+
+    void TearDown() override
+    {
+        profiles.reset();
+        bed.stop();
+    }
+
+    [[nodiscard]] std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> newProfiles() const
+    {
+        return std::make_unique<platform::vpnprofile::VPNProfileManagerImpl>(bed.socketPath(),
+                                                                             std::make_shared<FixedPassword>());
+    }
+
+    // Saves the profile for the bed's responder and starts it; true once it is connected.
+    bool connects()
+    {
+        auto& profile = profiles->profile();
+        profile.enabled = true;
+        profile.localizedDescription = QStringLiteral("Tanvex");
+        profile.protocolConfiguration = platform::vpnprofile::VPNProtocolConfiguration{
+            platform::vpnprofile::VPNProtocolIKEv2{bed.responderAddress(), bed.serverName(), QLatin1String(kUser),
+                                                   QByteArray("reference")}};
+        std::optional<std::optional<VPNProfileError>> saved;
+        profiles->saveToPreferences([&](std::optional<VPNProfileError> e) { saved = e; });
+        if (!waitUntil([&] { return saved.has_value(); }) || saved->has_value()) {
+            ADD_FAILURE() << "the profile was not saved: "
+                          << (saved && *saved ? (*saved)->localizedDescription.toStdString() : "no answer");
+            return false;
+        }
+        std::optional<std::optional<VPNProfileError>> started;
+        profiles->startVPNTunnel([&](std::optional<VPNProfileError> e) { started = e; });
+        if (!waitUntil([&] { return started.has_value(); }) || started->has_value()) {
+            ADD_FAILURE() << "the start was refused: "
+                          << (started && *started ? (*started)->localizedDescription.toStdString() : "no answer");
+            return false;
+        }
+        return waitUntil([&] {
+                   const VPNStatus s = profiles->status();
+                   return s == VPNStatus::connected || s == VPNStatus::disconnected || s == VPNStatus::invalid;
+               }) &&
+               profiles->status() == VPNStatus::connected;
+    }
+
+    // What the client-side charon holds of ours: IKE SAs, connections, secrets, authorities.
+    [[nodiscard]] QStringList ours() const
+    {
+        QStringList out = bed.clientLeftovers();
+        out.removeIf([](const QString& line) { return !line.contains(QLatin1String("tanvex-ikev2")); });
+        return out;
+    }
+
+    // Looks at charon a moment apart until `done` holds, under the one bound of the tunnel tests:
+    // only charon tells when the helper has taken something out.
+    template <class P>
+    bool charonSoonShows(P done) const
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done()) {
+            if (elapsed.elapsed() > tanvex::testing::kRealTimeLimitMs) {
+                return false;
+            }
+            QTimer pause;
+            pause.setSingleShot(true);
+            pause.start(50);
+            waitUntil([&] { return !pause.isActive(); });
+        }
+        return true;
+    }
+
+    tanvex::testing::Ikev2Testbed bed{{.serverLetter = 't',
+                                       .clientLetter = 'u',
+                                       .subnet = 247,
+                                       .user = kUser,
+                                       .password = kPassword,
+                                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
+    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
+};
+
+TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCharonOnceStartedAgain)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
+    const QStringList held = ours();
+    ASSERT_TRUE(held.contains(QStringLiteral("shared secret: tanvex-ikev2")) &&
+                held.contains(QStringLiteral("authority: tanvex-ikev2-ca-0")) &&
+                held.filter(QStringLiteral("--list-sas")).size() == 1)
+        << held.join('\n').toStdString();
+
+    profiles.reset();
+    bed.killHelper();
+    const QStringList afterKill = ours();
+    EXPECT_TRUE(afterKill.contains(QStringLiteral("shared secret: tanvex-ikev2")) &&
+                afterKill.filter(QStringLiteral("--list-sas")).size() == 1)
+        << "a killed helper takes nothing out:\n"
+        << afterKill.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+    EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << "left in charon:\n"
+                                                                   << ours().join('\n').toStdString() << "\n"
+                                                                   << bed.logs();
+    EXPECT_EQ(bed.clientLeftovers(), QStringList()) << "nor anything else";
+    EXPECT_FALSE(bed.pingsAcross()) << "the tunnel is down";
+
+    profiles = newProfiles();
+    std::optional<std::optional<VPNProfileError>> loaded;
+    profiles->loadFromPreferences([&](std::optional<VPNProfileError> e) { loaded = e; });
+    ASSERT_TRUE(waitUntil([&] { return loaded.has_value(); }));
+    EXPECT_EQ(profiles->status(), VPNStatus::disconnected) << "the helper says what charon has";
+
+    // The profile the killed helper kept connects again, and its stop leaves nothing either.
+    ASSERT_TRUE(connects()) << bed.logs();
+    EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
+}
+
+// Another connection on the same charon, to the same server, logging in with the same name and
+// holding no secret of its own, is refused our EAP secret: the responder never sees it succeed.
+TEST_F(Ikev2HelperEndToEnd, AnotherConnectionOnTheSameCharonCannotLogInWithOurSecret)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    using vici::Section;
+    Section local;
+    local.set("auth", "eap").set("eap_id", kUser);
+    Section remote;
+    remote.set("auth", "pubkey").set("id", bed.serverName().toUtf8());
+    Section child;
+    // Traffic of no concern to ours: the test leaves our tunnel as it is.
+    child.list("remote_ts", {"192.0.2.1/32"}).set("start_action", "none");
+    Section children;
+    children.section("unrelated", child);
+    Section conn;
+    conn.set("version", "2")
+        .list("remote_addrs", {bed.responderAddress().toUtf8()})
+        .section("local", local)
+        .section("remote", remote)
+        .section("children", children);
+    Section load;
+    load.section("unrelated", conn);
+    const auto loaded = bed.clientCommand("load-conn", load);
+    ASSERT_TRUE(loaded) << loaded.error().message.toStdString();
+
+    Section initiate;
+    initiate.set("child", "unrelated").set("ike", "unrelated").set("timeout", "30000");
+    const auto initiated = bed.clientCommand("initiate", initiate);
+    EXPECT_FALSE(initiated) << "the other connection logged in with our secret\n" << bed.logs();
+    EXPECT_TRUE(bed.charonLogged("client", "no EAP key found")) << bed.logs();
+    EXPECT_FALSE(bed.clientSwanctl({"--list-sas", "--ike", "unrelated"}).output.contains(QLatin1String("ESTABLISHED")));
+    EXPECT_TRUE(bed.pingsAcross()) << "ours is still up\n" << bed.logs();
+}
+
+} // namespace
+} // namespace tanvex::extension
