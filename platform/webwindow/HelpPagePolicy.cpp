@@ -1,14 +1,12 @@
 #include "platform/webwindow/HelpPagePolicy.h"
 
+#include "common/core/utils/UrlUtils.h"
+
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcWebWindow)
 
 namespace tanvex::platform::webwindow {
-
-namespace {
-constexpr int HttpsPort = 443;
-} // namespace
 
 HelpPagePolicy::HelpPagePolicy(QUrl home, OpenOutside openOutside, QObject* parent)
     : QObject(parent), m_home(std::move(home)), m_openOutside(std::move(openOutside))
@@ -17,14 +15,12 @@ HelpPagePolicy::HelpPagePolicy(QUrl home, OpenOutside openOutside, QObject* pare
 
 bool HelpPagePolicy::isHelpAddress(const QUrl& address)
 {
-    return address.isValid() && address.scheme() == QStringLiteral("https") && !address.host().isEmpty();
+    return common::utils::isHttpsAddress(address);
 }
 
 bool HelpPagePolicy::isInside(const QUrl& home, const QUrl& url)
 {
-    // QUrl keeps schemes and host names in lower case.
-    return isHelpAddress(home) && isHelpAddress(url) && url.host() == home.host() &&
-           url.port(HttpsPort) == home.port(HttpsPort);
+    return common::utils::isOnSite(home, url);
 }
 
 bool HelpPagePolicy::admit(const QUrl& url, bool mainFrame, bool linkFollowed)
