@@ -25,10 +25,14 @@ Window {
         visible: false
         settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
 
+        // How many navigations were refused (for tests).
+        property int refusedNavigations: 0
+
         onNavigationRequested: (request) => {
             const linkFollowed = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
             if (!window.policy || !window.policy.admit(request.url, request.isMainFrame, linkFollowed)) {
                 request.reject()
+                view.refusedNavigations++
             }
         }
     }

@@ -67,6 +67,8 @@ void WebWindowController::show(const QString& url, std::function<void()> onLoade
     }
     // The window's JavaScript reads the policy as long as the window lives.
     policy->setParent(window);
+    // The policy sees the user's input before the page does.
+    window->installEventFilter(policy);
     m_window = window;
     m_webView = window->findChild<QObject*>(QStringLiteral("webView"));
     // Closing a window hides it: that is the moment it goes.

@@ -21,10 +21,10 @@ namespace tanvex::platform::webwindow {
 // the window is open, show() brings it to the front (the page is not loaded again); once the
 // user closed it, the controller forgets it (and stops its load watch), and the next show()
 // makes a new window.
-// A window stays on the site of its page (HelpPagePolicy): https on that page's host. A link the
-// user clicks to anywhere else goes to `openOutside` (the desktop's opener), every other way out
-// is refused, and links of schemes the engine does not know are refused before they reach the
-// desktop.
+// A window stays on the site of its page (HelpPagePolicy): https on that page's host and port.
+// A link the user clicks to anywhere else goes to `openOutside` (the desktop's opener), one per
+// press of the user's, every other way out is refused, and links of schemes the engine does not
+// know are refused before they reach the desktop.
 // The program calls prepareWebEngine() before it makes its QGuiApplication.
 class WebWindowController final : public QObject {
     Q_OBJECT
