@@ -36,7 +36,8 @@ public:
 
     // Whether a window may open `address` at all: a valid https URL with a host.
     [[nodiscard]] static bool isHelpAddress(const QUrl& address);
-    // Whether `url` is on the site of `home` (https, same host and port).
+    // Whether `url` is on the site of `home` (https, same host and port). A page's requests (its
+    // frames, pictures, scripts, fetches, sockets) go only there.
     [[nodiscard]] static bool isInside(const QUrl& home, const QUrl& url);
 
     // Whether the engine may go to `url` in this window (`mainFrame`: the page itself, not a
