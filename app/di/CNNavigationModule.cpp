@@ -13,12 +13,14 @@
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/PopUpManager.h"
 #include "common/core/app/App.h"
+#include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/cache/settings/SettingsStore.h"
 #include "common/core/network/connectivity/ConnectivityManager.h"
 #include "common/core/remote_config/update/AppUpdateManager.h"
 #include "common/core/tracking/analytics/UserActionAnalytics.h"
 #include "common/core/di/Registry.h"
 #include "common/core/remote_config/store/ConfigStore.h"
+#include "common/core/remote_config/store/Links.h"
 #include "common/core/utils/AppUtils.h"
 #include "common/core/utils/AppWebLauncher.h"
 #include "common/core/utils/LocaleManager.h"
@@ -109,9 +111,11 @@ const std::shared_ptr<const Module>& cnNavigationModule()
             auto account = r.get<account::AccountRepository>();
             auto configs = r.get<remote_config::ConfigStore>();
             auto browser = r.get<presentation::ExternalBrowser>();
+            auto settings = r.get<settings::ObservableSettings>();
             return std::make_shared<utils::AppWebLauncher>(common::di::accountTokenOf(account),
                                                            common::di::webSignInLinkOf(configs),
-                                                           common::di::openUrlOf(browser));
+                                                           common::di::openUrlOf(browser),
+                                                           remote_config::serviceWebSite(*settings));
         });
         m.factory<ui::support::SupportNavigationCoreImpl>([](Registry& r) {
              return std::make_shared<ui::support::SupportNavigationCoreImpl>(r.get<navigation::TanvexNavigator>());

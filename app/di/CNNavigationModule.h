@@ -14,7 +14,7 @@ namespace tanvex::app::di {
 //   4. ServersModalArgsProvider, singleton created at start: (ServersListHolder,
 //      ServersRepository, LocaleManager, AppUtils, AccountRepository; the application scope)
 //   9. AppWebLauncher, factory: (the token of AccountRepository, the web sign-in link of
-//      ConfigStore, ExternalBrowser)
+//      ConfigStore, ExternalBrowser; the service's web site of the settings)
 //   10. SupportNavigationCoreImpl, factory, also bound as SupportNavigatorCore: (TanvexNavigator
 //       from the request)
 //   11. CNSetupNavigatorImpl, singleton, also bound as CNSetupNavigator: (a new

@@ -30,9 +30,10 @@ public:
 };
 
 // The desktop's own openers. A link goes first to the desktop portal's OpenURI call over D-Bus
-// (the session bus, or the bus at `busAddress`), so that it is on no program's command line where
-// other local users could read it; only where no portal answers does it go to QDesktopServices
-// (xdg-open). Folders go to QDesktopServices.
+// (the session bus, or the bus at `busAddress`), so that it is not on the command line of a
+// program started from here (xdg-open), where other local users could read it; the browser that
+// the portal starts still has it as its argument. Only where no portal answers does it go to
+// QDesktopServices (xdg-open). Folders go to QDesktopServices.
 class DesktopServicesOpener final : public DesktopOpener {
 public:
     // Longest wait for the portal's answer (it answers at once; the dialog it may show comes later).

@@ -6,7 +6,8 @@ import Tanvex.Platform.WebWindow
 // The help-centre window: one web view, titled "Web". The view is hidden until its owner shows
 // it, so the window's content area stays empty meanwhile. The view goes only where `policy`
 // admits; links of schemes the engine does not know (anything but its own web schemes) are
-// refused, never handed to the desktop.
+// refused, never handed to the desktop. The view has a profile of its own (kept in memory only),
+// whose requests the owner filters before it sets `url`.
 Window {
     id: window
 
@@ -23,12 +24,19 @@ Window {
         objectName: "webView"
         anchors.fill: parent
         visible: false
+        profile: WebEngineProfile {
+            offTheRecord: true
+        }
         settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
+
+        // How many navigations were refused (for tests).
+        property int refusedNavigations: 0
 
         onNavigationRequested: (request) => {
             const linkFollowed = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
             if (!window.policy || !window.policy.admit(request.url, request.isMainFrame, linkFollowed)) {
                 request.reject()
+                view.refusedNavigations++
             }
         }
     }

@@ -1,9 +1,11 @@
 #include "platform/webwindow/WebWindowController.h"
 
 #include "common/core/coroutines/Delay.h"
+#include "platform/webwindow/HelpRequestFilter.h"
 #include "platform/webwindow/WebEngineSetup.h"
 
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,6 +16,39 @@
 Q_LOGGING_CATEGORY(lcWebWindow, "tanvex.platform.webwindow")
 
 namespace tanvex::platform::webwindow {
+
+namespace {
+
+// The entry point of the request filter's module, loaded once (null when it cannot be loaded).
+FilterRequests requestFilter()
+{
+    static const FilterRequests entry = []() -> FilterRequests {
+        QLibrary module(QStringLiteral(TANVEX_WEBWINDOW_REQUESTS_MODULE));
+        auto found = reinterpret_cast<FilterRequests>(module.resolve(kFilterRequestsEntry));
+        if (!found) {
+            qCWarning(lcWebWindow).noquote() << "cannot load the help pages' request filter:" << module.errorString();
+        }
+        return found;
+    }();
+    return entry;
+}
+
+// Makes the pages of `view` send requests only to the site of `home`.
+bool filterRequests(QObject* view, const QUrl& home)
+{
+    const FilterRequests filter = requestFilter();
+    QObject* profile = view ? view->property("profile").value<QObject*>() : nullptr;
+    return filter && filter(profile, [home](const QUrl& url) {
+               if (HelpPagePolicy::isInside(home, url)) {
+                   return true;
+               }
+               qCInfo(lcWebWindow) << "blocked a request of a help page away from the help centre, scheme"
+                                   << url.scheme();
+               return false;
+           });
+}
+
+} // namespace
 
 WebWindowController::WebWindowController(QQmlEngine* engine, QObject* parent, common::coroutines::CoroutineScope scope,
                                          HelpPagePolicy::OpenOutside openOutside)
@@ -56,8 +91,7 @@ void WebWindowController::show(const QString& url, std::function<void()> onLoade
     }
     auto* policy = new HelpPagePolicy(address, m_openOutside, this);
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Tanvex/Platform/WebWindow/WebWindow.qml")));
-    QObject* created = component.createWithInitialProperties(
-        {{QStringLiteral("policy"), QVariant::fromValue(policy)}, {QStringLiteral("url"), address}});
+    QObject* created = component.createWithInitialProperties({{QStringLiteral("policy"), QVariant::fromValue(policy)}});
     auto* window = qobject_cast<QQuickWindow*>(created);
     if (!window) {
         qCWarning(lcWebWindow).noquote() << "cannot make the help window:" << component.errorString();
@@ -67,8 +101,18 @@ void WebWindowController::show(const QString& url, std::function<void()> onLoade
     }
     // The window's JavaScript reads the policy as long as the window lives.
     policy->setParent(window);
+    QObject* view = window->findChild<QObject*>(QStringLiteral("webView"));
+    // No page without its filter: the window opens only once every request goes through it.
+    if (!filterRequests(view, address)) {
+        qCWarning(lcWebWindow) << "the help window cannot filter its pages' requests; it does not open";
+        delete window;
+        return;
+    }
+    // The policy sees the user's input before the page does.
+    window->installEventFilter(policy);
+    window->setProperty("url", address);
     m_window = window;
-    m_webView = window->findChild<QObject*>(QStringLiteral("webView"));
+    m_webView = view;
     // Closing a window hides it: that is the moment it goes.
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
         if (!visible) {

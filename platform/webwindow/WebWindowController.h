@@ -21,10 +21,11 @@ namespace tanvex::platform::webwindow {
 // the window is open, show() brings it to the front (the page is not loaded again); once the
 // user closed it, the controller forgets it (and stops its load watch), and the next show()
 // makes a new window.
-// A window stays on the site of its page (HelpPagePolicy): https on that page's host. A link the
-// user clicks to anywhere else goes to `openOutside` (the desktop's opener), every other way out
-// is refused, and links of schemes the engine does not know are refused before they reach the
-// desktop.
+// A window stays on the site of its page (HelpPagePolicy): https on that page's host and port.
+// A link the user clicks to anywhere else goes to `openOutside` (the desktop's opener), one per
+// press of the user's, every other way out is refused, and links of schemes the engine does not
+// know are refused before they reach the desktop. Its pages send no request anywhere else either
+// (HelpRequestFilter.h): a window whose requests cannot be filtered does not open.
 // The program calls prepareWebEngine() before it makes its QGuiApplication.
 class WebWindowController final : public QObject {
     Q_OBJECT
@@ -45,8 +46,9 @@ public:
 
     // Opens `url` in a new window, or brings the open one to the front. A text that is no https
     // URL with a host opens nothing, nor does any page when the engine cannot start here
-    // (webEngineCanStart) or its window cannot be made: window() stays null. With a new window, `onLoaded` runs once,
-    // 200 ms after the page has stopped loading (also when it failed to load); the loading is looked at every 100 ms.
+    // (webEngineCanStart) or its window cannot be made or filtered: window() stays null. With a new window, `onLoaded`
+    // runs once, 200 ms after the page has stopped loading (also when it failed to load); the loading is looked at
+    // every 100 ms.
     void show(const QString& url, std::function<void()> onLoaded = {});
     // Runs `script` in the page, not waiting for it; its result and errors are ignored. Nothing
     // happens without a web view.

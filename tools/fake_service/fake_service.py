@@ -563,6 +563,7 @@ class FakeService:
             "ip_lookup_host": "%s:%d" % (self.host, self.domains["ip"].port),
             "ip_lookup_url": self.domains["ip"].url,
             "help_url": self.domains["help"].url,
+            "web_url": self.domains["update"].url,
             "appcast_url": self.appcast_url,
             "appcast_public_key": self.feed.public_key,
             "update_version": self.feed.version,

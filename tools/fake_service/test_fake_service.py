@@ -192,6 +192,9 @@ class FakeServiceTest(unittest.TestCase):
                 status, page = self.client.request(links[key])
                 self.assertEqual(status, 200, page)
         self.assertNotIn("tv_download_link", links)
+        # The account page's link is on the web site the description names (the client's
+        # "service_web_site"), so it gets the account token.
+        self.assertEqual(links["web_login"], self.info["web_url"] + "/web/login")
         # The invite page of the share screen, with a query of its own, served.
         self.assertTrue(links["share"].endswith("/web/invite?campaign=friends"), links["share"])
         status, page = self.client.request(links["share"])

@@ -8,6 +8,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
+#include "common/core/remote_config/store/Links.h"
 #include "common/core/tracking/analytics/AnalyticsManagerImpl.h"
 #include "common/di/keys/IpLookupKeys.h"
 #include "common/features/servers/repository/ServersKeys.h"
@@ -70,6 +71,10 @@ Task<QString> write(QJsonObject service)
     // The help centre's articles come from the fake's help host.
     if (const QString help = service.value(QStringLiteral("help_url")).toString(); !help.isEmpty()) {
         co_await store->set(support::SupportDeskKeys::HelpCenterRoot(), help + QStringLiteral("/hc/"));
+    }
+    // The fake's web pages (the account page among them) are the service's own web site.
+    if (const QString web = service.value(QStringLiteral("web_url")).toString(); !web.isEmpty()) {
+        co_await store->set(remote_config::LinkKeys::ServiceWebSite(), web + QStringLiteral("/"));
     }
     layer->putString(QString::fromLatin1(tanvex::shell::kAppCastPublicKeyKey),
                      service.value(QStringLiteral("appcast_public_key")).toString());

@@ -24,6 +24,7 @@ def service(port):
         "config_authorization_key": "auth",
         "ip_lookup_host": "127.0.0.1:%d" % (port + 6),
         "help_url": "https://127.0.0.1:%d" % (port + 7),
+        "web_url": url(5),
         "appcast_public_key": "public",
         "client_identity": "/nowhere/client-app.pfx",
         "client_identity_passphrase": "secret",
@@ -78,6 +79,7 @@ class RunProfileTest(unittest.TestCase):
         self.assertIn("api_domains=", text)
         self.assertIn("https://127.0.0.1:43001", text)
         self.assertIn("help_center_root=https://127.0.0.1:43007/hc/", text)
+        self.assertIn("service_web_site=https://127.0.0.1:43005/", text)
         self.assertNotIn("MainConfig", text)
 
 

@@ -11,6 +11,8 @@
 namespace tanvex::common::utils {
 
 // Opens the web account page in the external browser, signed in when the account has a token.
+// The token goes only to the service's own web site: the remote configuration may name any link,
+// and a link elsewhere opens without it.
 class AppWebLauncher {
 public:
     // The stored account's access token (none when signed out).
@@ -20,20 +22,24 @@ public:
     // Opens a URL with the user's default handler.
     using OpenUrl = std::function<void(const QString&)>;
 
-    AppWebLauncher(AccountToken account, WebSignInLink configs, OpenUrl browser);
+    // `serviceWebSite`: an address on the service's own web site (its https host and port; none:
+    // the token goes nowhere).
+    AppWebLauncher(AccountToken account, WebSignInLink configs, OpenUrl browser, QString serviceWebSite = {});
 
     // Throws ErrorException (and opens nothing) when the link is no URL.
     coroutines::Task<void> invoke();
 
-    // The link to open: with a token that is not blank and an https link, the link with the path
-    // segment "profile" and the query parameter "xvrsh" = the token; otherwise the link itself.
-    // The token never goes to a link that is not https.
-    [[nodiscard]] static Result<QString> accountPageUrl(const QString& link, const QString& token);
+    // The link to open: with a token that is not blank and a link on `serviceWebSite` (https, the
+    // same host and port), the link with the path segment "profile" and the query parameter
+    // "xvrsh" = the token; otherwise the link itself.
+    [[nodiscard]] static Result<QString> accountPageUrl(const QString& link, const QString& token,
+                                                        const QString& serviceWebSite);
 
 private:
     AccountToken m_account;
     WebSignInLink m_configs;
     OpenUrl m_browser;
+    QString m_serviceWebSite;
 };
 
 } // namespace tanvex::common::utils

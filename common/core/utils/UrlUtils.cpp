@@ -4,6 +4,10 @@
 
 namespace tanvex::common::utils {
 
+namespace {
+constexpr int HttpsPort = 443;
+} // namespace
+
 Result<QString> appendToUrl(const QString& base, const QStringList& pieces)
 {
     QUrl url(base, QUrl::StrictMode);
@@ -32,6 +36,18 @@ QString toUrlParameters(const QList<std::pair<QVariant, QVariant>>& pairs)
         parts.append(text(key) + QLatin1Char('=') + text(value));
     }
     return parts.join(QLatin1Char('&'));
+}
+
+bool isHttpsAddress(const QUrl& address)
+{
+    return address.isValid() && address.scheme() == QStringLiteral("https") && !address.host().isEmpty();
+}
+
+bool isOnSite(const QUrl& site, const QUrl& url)
+{
+    // QUrl keeps schemes and host names in lower case.
+    return isHttpsAddress(site) && isHttpsAddress(url) && url.host() == site.host() &&
+           url.port(HttpsPort) == site.port(HttpsPort);
 }
 
 } // namespace tanvex::common::utils

@@ -2,8 +2,15 @@
 #include "platform/webwindow/HelpPagePolicy.h"
 #include "platform/webwindow/WebEngineSetup.h"
 
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QList>
+#include <QMouseEvent>
 #include <QSslCertificate>
+#include <QTouchEvent>
 
 #include <gtest/gtest.h>
 
@@ -56,29 +63,104 @@ TEST(HelpPagePolicyTest, AWindowOpensOnlyAnHttpsAddressWithAHost)
                                           QUrl(QStringLiteral("http://help.tanvex.test/hc/"))));
 }
 
-TEST(HelpPagePolicyTest, OnlyALinkThePageItselfFollowsLeavesForTheDesktop)
-{
-    QList<QUrl> opened;
-    HelpPagePolicy policy(kHome, [&](const QUrl& url) {
-        opened.append(url);
-        return true;
-    });
-    const QUrl inside(QStringLiteral("https://help.tanvex.test/hc/en-us/articles/2"));
-    const QUrl outside(QStringLiteral("https://www.example.test/"));
+// A policy watching a stand-in for its window, and the links it handed to the desktop.
+class HelpPagePolicyInputTest : public ::testing::Test {
+protected:
+    HelpPagePolicyInputTest() { window.installEventFilter(&policy); }
 
+    void send(QEvent&& event) { QCoreApplication::sendEvent(&window, &event); }
+    void press() { send(mouse(QEvent::MouseButtonPress)); }
+    void click()
+    {
+        press();
+        send(mouse(QEvent::MouseButtonRelease));
+    }
+    static QMouseEvent mouse(QEvent::Type type)
+    {
+        return {type,
+                QPointF(10, 10),
+                QPointF(10, 10),
+                Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                Qt::NoModifier};
+    }
+    // The page follows a link that leaves the help centre; true when it went to the desktop.
+    bool followOutside()
+    {
+        const qsizetype before = opened.size();
+        EXPECT_FALSE(policy.admit(outside, true, true));
+        return opened.size() > before;
+    }
+
+    tanvex::common::coroutines::ScopedVirtualClock clock;
+    const QUrl inside{QStringLiteral("https://help.tanvex.test/hc/en-us/articles/2")};
+    const QUrl outside{QStringLiteral("https://www.example.test/")};
+    QList<QUrl> opened;
+    HelpPagePolicy policy{kHome, [this](const QUrl& url) {
+                              opened.append(url);
+                              return true;
+                          }};
+    QObject window;
+};
+
+TEST_F(HelpPagePolicyInputTest, OnlyALinkThePageItselfFollowsLeavesForTheDesktop)
+{
     EXPECT_TRUE(policy.admit(inside, true, true));
     EXPECT_TRUE(policy.admit(inside, false, false));
     EXPECT_TRUE(opened.isEmpty());
-    // Redirects, forms and frames that leave are dropped.
+    // Redirects, forms and frames that leave are dropped, after the user's click too.
+    click();
     EXPECT_FALSE(policy.admit(outside, true, false));
     EXPECT_FALSE(policy.admit(outside, false, true));
     EXPECT_TRUE(opened.isEmpty());
     // A followed link goes to the desktop, not into the window.
-    EXPECT_FALSE(policy.admit(outside, true, true));
+    EXPECT_TRUE(followOutside());
     EXPECT_EQ(opened, QList<QUrl>{outside});
 
     HelpPagePolicy noDesktop(kHome, {});
+    QObject other;
+    other.installEventFilter(&noDesktop);
+    QMouseEvent pressed = mouse(QEvent::MouseButtonPress);
+    QCoreApplication::sendEvent(&other, &pressed);
     EXPECT_FALSE(noDesktop.admit(outside, true, true));
+}
+
+TEST_F(HelpPagePolicyInputTest, ALinkLeavesOnlyOncePerPressOfTheUsersAndSoonAfterIt)
+{
+    // A page's script that sets its address, with no input at all: nothing leaves, however often.
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_FALSE(followOutside()) << i;
+        clock->advanceBy(130);
+    }
+    // One click, one link out; the script's next ones stay in.
+    click();
+    EXPECT_TRUE(followOutside());
+    EXPECT_FALSE(followOutside());
+    // A link inside the help centre uses the click up as well.
+    click();
+    EXPECT_TRUE(policy.admit(inside, true, true));
+    EXPECT_FALSE(followOutside());
+    // A button held down counts from its release; after that the click is too old.
+    press();
+    clock->advanceBy(5000);
+    send(mouse(QEvent::MouseButtonRelease));
+    clock->advanceBy(HelpPagePolicy::GestureMs);
+    EXPECT_TRUE(followOutside());
+    click();
+    clock->advanceBy(HelpPagePolicy::GestureMs + 1);
+    EXPECT_FALSE(followOutside());
+    // A key or a touch is the user's input too; a key's repeats are the same press.
+    send(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    EXPECT_TRUE(followOutside());
+    send(QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true));
+    EXPECT_FALSE(followOutside());
+    send(QTouchEvent(QEvent::TouchBegin));
+    EXPECT_TRUE(followOutside());
+    // Other events (the pointer moving over the page, the window's focus) are not.
+    send(QMouseEvent(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+    send(QFocusEvent(QEvent::FocusIn));
+    EXPECT_FALSE(followOutside());
+    EXPECT_EQ(opened.size(), 4);
 }
 
 // A test authority and the hash of its SubjectPublicKeyInfo as `openssl pkey -pubin -outform der |

@@ -37,4 +37,18 @@ coroutines::Task<QString> emailSupportLink(std::shared_ptr<const ConfigStore> st
     return linkOr(std::move(store), linkTypeId(LinkType::Email), QStringLiteral(TANVEX_SUPPORT_EMAIL));
 }
 
+const settings::SettingsKey<QString>& LinkKeys::ServiceWebSite()
+{
+    static const auto key =
+        settings::settingsKey<QString>(QStringLiteral("service_web_site"), QStringLiteral(TANVEX_WEB_SIGN_IN_LINK));
+    return key;
+}
+
+QString serviceWebSite(const settings::ObservableSettings& settings)
+{
+    const auto& key = LinkKeys::ServiceWebSite();
+    const QString stored = settings.getStringOrNull(key.key()).value_or(QString()).trimmed();
+    return stored.isEmpty() ? *key.defaultValue() : stored;
+}
+
 } // namespace tanvex::common::remote_config

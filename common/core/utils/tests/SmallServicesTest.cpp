@@ -121,7 +121,8 @@ protected:
 
     AppWebLauncher launcher{[this]() -> Task<std::optional<QString>> { co_return token; },
                             [this]() -> Task<QString> { co_return link; },
-                            [this](const QString& url) { opened.push_back(url); }};
+                            [this](const QString& url) { opened.push_back(url); },
+                            QStringLiteral("https://web.example/")};
 };
 
 TEST_F(WebLauncherTest, SignedInAccountOpensTheProfileWithItsToken)
@@ -145,6 +146,72 @@ TEST_F(WebLauncherTest, WithoutATokenOrWithoutHttpsThePlainLinkOpens)
                                         "https://web.example/signin?lang=en", "http://web.example/signin"};
     EXPECT_EQ(opened, expected);
 }
+
+TEST_F(WebLauncherTest, ALinkOffTheServicesWebSiteOpensWithoutTheToken)
+{
+    token = QStringLiteral("secret");
+    link = QStringLiteral("https://evil.test/steal");
+    runTest(*clock, launcher.invoke());
+    EXPECT_EQ(opened, std::vector<QString>{"https://evil.test/steal"});
+}
+
+struct AccountPageCase {
+    const char* name;
+    const char* site;
+    const char* link;
+    const char* opened;
+};
+
+void PrintTo(const AccountPageCase& c, std::ostream* os)
+{
+    *os << c.link << " on " << c.site;
+}
+
+class AccountPageUrlTest : public ::testing::TestWithParam<AccountPageCase> {};
+
+TEST_P(AccountPageUrlTest, TheTokenGoesOnlyToTheServicesOwnWebSite)
+{
+    const AccountPageCase& c = GetParam();
+    const Result<QString> url =
+        AppWebLauncher::accountPageUrl(QString::fromUtf8(c.link), QStringLiteral("t"), QString::fromUtf8(c.site));
+    ASSERT_TRUE(url.has_value()) << c.link;
+    EXPECT_EQ(url->toStdString(), c.opened);
+}
+
+constexpr const char* kSite = "https://tanvex.example/login";
+constexpr const char* kFake = "https://127.0.0.1:4443/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, AccountPageUrlTest,
+    ::testing::Values(
+        AccountPageCase{"TheSitesSignInPage", kSite, "https://tanvex.example/login",
+                        "https://tanvex.example/login/profile?xvrsh=t"},
+        AccountPageCase{"AnotherPageOfTheSite", kSite, "https://tanvex.example/en/web?x=1",
+                        "https://tanvex.example/en/web/profile?x=1&xvrsh=t"},
+        AccountPageCase{"TheHostInCapitals", kSite, "HTTPS://Tanvex.EXAMPLE/login",
+                        "https://tanvex.example/login/profile?xvrsh=t"},
+        AccountPageCase{"TheDefaultPortSpelledOut", kSite, "https://tanvex.example:443/login",
+                        "https://tanvex.example:443/login/profile?xvrsh=t"},
+        AccountPageCase{"TheFakeServicesOwnHost", kFake, "https://127.0.0.1:4443/web/login",
+                        "https://127.0.0.1:4443/web/login/profile?xvrsh=t"},
+        AccountPageCase{"AnotherHost", kSite, "https://evil.test/steal", "https://evil.test/steal"},
+        AccountPageCase{"AHostThatEndsLikeTheSite", kSite, "https://tanvex.example.evil.test/login",
+                        "https://tanvex.example.evil.test/login"},
+        AccountPageCase{"ASubDomain", kSite, "https://evil.tanvex.example/login", "https://evil.tanvex.example/login"},
+        AccountPageCase{"TheSiteAsUserName", kSite, "https://tanvex.example@evil.test/login",
+                        "https://tanvex.example@evil.test/login"},
+        AccountPageCase{"TheHostWithATrailingDot", kSite, "https://tanvex.example./login",
+                        "https://tanvex.example./login"},
+        AccountPageCase{"PlainHttp", kSite, "http://tanvex.example/login", "http://tanvex.example/login"},
+        AccountPageCase{"AnotherPort", kSite, "https://tanvex.example:8443/login", "https://tanvex.example:8443/login"},
+        AccountPageCase{"AnotherPortOfTheFakesHost", kFake, "https://127.0.0.1:4444/web/login",
+                        "https://127.0.0.1:4444/web/login"},
+        AccountPageCase{"TheFakesHostOnTheDefaultPort", kFake, "https://127.0.0.1/web/login",
+                        "https://127.0.0.1/web/login"},
+        AccountPageCase{"NoSite", "", "https://tanvex.example/login", "https://tanvex.example/login"},
+        AccountPageCase{"ASiteThatIsNotHttps", "http://tanvex.example/", "http://tanvex.example/login",
+                        "http://tanvex.example/login"}),
+    [](const ::testing::TestParamInfo<AccountPageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WebLauncherTest, ALinkThatIsNoUrlOpensNothingAndFails)
 {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QMouseEvent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -197,6 +198,10 @@ TEST_F(HelpWindowTest, ALinkThatLeavesTheHelpCentreOpensInTheBrowser)
     auto* policy = open[0]->window()->findChild<platform::webwindow::HelpPagePolicy*>();
     ASSERT_NE(policy, nullptr);
     EXPECT_EQ(policy->home(), server.url(QStringLiteral("/hc/en-us/articles/1")));
+    // The link follows the user's click in the window.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(open[0]->window(), &press);
     EXPECT_FALSE(policy->admit(QUrl(QStringLiteral("https://www.example.test/a?b=c%20d")), true, true));
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://www.example.test/a?b=c%20d")});
 }

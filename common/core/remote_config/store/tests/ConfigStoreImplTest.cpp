@@ -6,6 +6,7 @@
 #include "common/core/remote_config/store/DecodeCachingSettingsProperty.h"
 #include "common/core/remote_config/store/Links.h"
 #include "common/core/remote_config/store/tests/ConfigTestSupport.h"
+#include "common/core/utils/UrlUtils.h"
 #include "tests/support/CaseText.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,19 @@ TEST_F(ConfigStoreImplTest, BuiltInLinksWhenNothingIsConfiguredAndEmptyLinkKept)
     storeItem(R"({"links":{"web_login":""}})");
     EXPECT_EQ(await(webSignInLink(configs)), QString());
     EXPECT_TRUE(await(webSupportLink(configs)).startsWith(QStringLiteral("https://")));
+}
+
+TEST_F(ConfigStoreImplTest, TheServiceWebSiteHoldsTheBuiltInSignInLinkUnlessAnotherIsStored)
+{
+    const QString builtIn = serviceWebSite(*layer);
+    EXPECT_TRUE(utils::isOnSite(QUrl(builtIn), QUrl(await(webSignInLink(makeStore())))));
+    // The configuration's links name no site.
+    storeItem(R"({"links":{"web_login":"https://evil.test/","service_web_site":"https://evil.test/"}})");
+    EXPECT_EQ(serviceWebSite(*layer), builtIn);
+    layer->putString(QStringLiteral("service_web_site"), QStringLiteral("https://127.0.0.1:4443/"));
+    EXPECT_EQ(serviceWebSite(*layer), QStringLiteral("https://127.0.0.1:4443/"));
+    layer->putString(QStringLiteral("service_web_site"), QStringLiteral("  "));
+    EXPECT_EQ(serviceWebSite(*layer), builtIn);
 }
 
 TEST_F(ConfigStoreImplTest, SupportSectionWithOnlyDomain)
