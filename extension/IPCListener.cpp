@@ -4,10 +4,11 @@
 #include "extension/Ikev2ProfileService.h"
 #include "extension/ManagementLine.h"
 #include "extension/OpenVPNPacketTunnelProvider.h"
+#include "extension/SocketFolder.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -39,45 +40,6 @@ ipc::Reply refusedReply(ipc::TunnelErrorCode code, const QString& why)
     return ipc::Reply{false, e};
 }
 
-// The socket's folder, open: created when missing (reachable by everyone, writable by the
-// helper's user only). An existing folder must belong to the helper's user (root when it runs as
-// a service) and be writable by nobody else: whoever may write in it could swap the socket for
-// a link to another file before its owner is set.
-common::Result<int> openSocketFolder(const QString& folder)
-{
-    const QByteArray native = QFile::encodeName(folder);
-    if (!QDir().mkpath(QFileInfo(folder).absolutePath())) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot create %1").arg(folder));
-    }
-    const bool created = ::mkdir(native.constData(), 0755) == 0;
-    if (!created && errno != EEXIST) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot create %1").arg(folder));
-    }
-    // Not through a link: a link's target could be any folder.
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return common::failure(ErrorKind::Io,
-                               QStringLiteral("cannot open the socket's folder %1 (it must be a folder, not a link)")
-                                   .arg(folder));
-    }
-    if (created && ::fchmod(fd, 0755) != 0) { // the umask took the others' access away
-        ::close(fd);
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot set the mode of %1").arg(folder));
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        ::close(fd);
-        return common::failure(ErrorKind::InvalidArgument,
-                               QStringLiteral("refusing the socket's folder %1: it must belong to uid %2 (the "
-                                              "helper's user) and be writable by nobody else, but it belongs to uid "
-                                              "%3 and has mode %4")
-                                   .arg(folder)
-                                   .arg(::geteuid())
-                                   .arg(st.st_uid)
-                                   .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
-    }
-    return fd;
-}
 } // namespace
 
 IPCListener::IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
@@ -119,19 +81,15 @@ IPCListener::~IPCListener()
 common::Result<void> IPCListener::startListener()
 {
     const QString path = m_settings.socketPath;
-    const QByteArray native = QFile::encodeName(path);
     const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
-    sockaddr_un address{};
-    if (native.size() >= qsizetype(sizeof(address.sun_path)) || name.isEmpty()) {
+    // Clients connect by the path: it must fit in a socket address.
+    if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path)) || name.isEmpty()) {
         return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
     }
-    auto folder = openSocketFolder(QFileInfo(path).absolutePath());
+    auto folder = SocketFolder::open(QFileInfo(path).absolutePath());
     if (!folder) {
         return common::failure(folder.error());
     }
-    const int folderFd = *folder;
-    const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
-    QLocalServer::removeServer(path);
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -140,32 +98,31 @@ common::Result<void> IPCListener::startListener()
     auto closeSocket = qScopeGuard([fd] { ::close(fd); });
     // The node that bind creates takes the descriptor's mode, less the umask: it is 0660 from its
     // first moment, never open to others while its mode is being set.
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    if (::fchmod(fd, 0660) != 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot set the mode of the socket for %1").arg(path));
+    }
     const mode_t previousUmask = ::umask(0117);
-    const bool bound =
-        ::fchmod(fd, 0660) == 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    auto bound = folder->bind(fd, name);
     ::umask(previousUmask);
     if (!bound) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot listen at %1: %2")
-                                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return common::failure(bound.error());
     }
+    auto removeNode = qScopeGuard([&] { folder->remove(name); });
     // The owner goes on the node, named in the folder checked above and never through a link. (The
     // descriptor's own owner is not the node's: fchown on it would change nothing here.)
     if (m_settings.socketOwner || m_settings.socketGroup) {
         const uid_t owner = m_settings.socketOwner.value_or(static_cast<uid_t>(-1));
         const gid_t group = m_settings.socketGroup.value_or(static_cast<gid_t>(-1));
-        if (::fchownat(folderFd, name.constData(), owner, group, AT_SYMLINK_NOFOLLOW) != 0) {
-            ::unlink(native.constData());
+        if (::fchownat(folder->descriptor(), name.constData(), owner, group, AT_SYMLINK_NOFOLLOW) != 0) {
             return common::failure(ErrorKind::Io,
                                    QStringLiteral("cannot hand %1 to the allowed user and group").arg(path));
         }
     }
     if (::listen(fd, SOMAXCONN) != 0 || !m_server.listen(qintptr(fd))) {
-        ::unlink(native.constData());
         return common::failure(ErrorKind::Io,
                                QStringLiteral("cannot listen at %1: %2").arg(path, m_server.errorString()));
     }
+    removeNode.dismiss();
     closeSocket.dismiss(); // the server owns it now
     qCInfo(lcListener).noquote() << "listening at" << path;
     return {};
