@@ -47,10 +47,21 @@ const QSet<QString>& inlineOnlyDirectives()
 {
     // clang-format off
     static const QSet<QString> set{"ca", "cert", "key", "tls-auth", "tls-crypt", "tls-crypt-v2", "extra-certs",
-                                   "pkcs12", "crl-verify", "secret"};
+                                   "pkcs12", "crl-verify"};
     // clang-format on
     return set;
 }
+
+// Directives that switch off what protects the tunnel: static-key mode has no TLS, no server
+// certificate and no forward secrecy.
+const QSet<QString>& weakensDirectives()
+{
+    static const QSet<QString> set{"secret"};
+    return set;
+}
+
+const QString kWeakensReason = QStringLiteral("static-key mode has no TLS, no server certificate and no forward "
+                                              "secrecy; only TLS client profiles are run");
 
 // Directives known to run commands, load code, or read or write local files.
 const QSet<QString>& runsOrTouchesDirectives()
@@ -101,7 +112,6 @@ std::optional<BlockFormat> formatOf(const QString& tag)
         {QStringLiteral("crl-verify"), BlockFormat::Crl},
         {QStringLiteral("tls-auth"), BlockFormat::StaticKey},
         {QStringLiteral("tls-crypt"), BlockFormat::StaticKey},
-        {QStringLiteral("secret"), BlockFormat::StaticKey},
         {QStringLiteral("tls-crypt-v2"), BlockFormat::TlsCryptV2Key},
         {QStringLiteral("pkcs12"), BlockFormat::Base64},
     };
@@ -285,6 +295,8 @@ common::Result<void> checkDirective(int lineNo, const QStringList& w)
         return refuse(lineNo, QStringLiteral("directive \"%1\" is not allowed: it makes openvpn accept what it does "
                                              "not check")
                                   .arg(name));
+    case ClientDirectiveAllowList::Verdict::Weakens:
+        return refuse(lineNo, QStringLiteral("directive \"%1\" is not allowed: %2").arg(name, kWeakensReason));
     case ClientDirectiveAllowList::Verdict::Unknown: break;
     }
     return refuse(lineNo, QStringLiteral("directive %1 is not an allowed client directive").arg(quotedName(name)));
@@ -293,16 +305,64 @@ common::Result<void> checkDirective(int lineNo, const QStringList& w)
 // The highest log level openvpn is given: above it, openvpn logs key material and packets.
 constexpr int kMaxVerb = 4;
 
+// Whether a cipher list names none (no encryption), also as an optional entry ("?none").
 bool containsNone(const QStringList& args)
 {
     for (const QString& arg : args) {
-        for (const auto& cipher : QStringView(arg).split(u':')) {
-            if (cipher.trimmed().compare(u"none", Qt::CaseInsensitive) == 0) {
+        for (auto cipher : QStringView(arg).split(u':')) {
+            cipher = cipher.trimmed();
+            if (cipher.startsWith(u'?')) {
+                cipher = cipher.mid(1).trimmed();
+            }
+            if (cipher.compare(u"none", Qt::CaseInsensitive) == 0) {
                 return true;
             }
         }
     }
     return false;
+}
+
+// Digests of SHA-256 strength or more, under the names OpenSSL knows them by (in capitals).
+bool isStrongDigest(const QString& name)
+{
+    // clang-format off
+    static const QSet<QString> strong{
+        "SHA256", "SHA2-256", "SHA-256", "SHA384", "SHA2-384", "SHA-384", "SHA512", "SHA2-512", "SHA-512",
+        "SHA512-256", "SHA2-512/256", "SHA-512/256", "SHA3-256", "SHA3-384", "SHA3-512", "BLAKE2B512", "BLAKE2S256"};
+    // clang-format on
+    return strong.contains(name.toUpper());
+}
+
+// Whether an OpenSSL cipher list takes in suites without authentication or encryption, export or
+// low-grade suites, or suites with MD5. Entries that take suites out ("!aNULL", "-LOW") are fine.
+bool addsWeakTlsCipher(const QStringList& args)
+{
+    // clang-format off
+    static const QSet<QString> weak{"ANULL", "ENULL", "NULL", "EXPORT", "EXP", "EXP1024", "LOW", "MD5", "ADH", "AECDH",
+                                    "ANON", "COMPLEMENTOFDEFAULT", "COMPLEMENTOFALL"};
+    // clang-format on
+    static const QRegularExpression entrySeparator(QStringLiteral("[:, ;]"));
+    static const QRegularExpression partSeparator(QStringLiteral("[-_+]"));
+    for (const QString& arg : args) {
+        for (const QString& entry : arg.split(entrySeparator, Qt::SkipEmptyParts)) {
+            if (entry.startsWith(u'!') || entry.startsWith(u'-')) {
+                continue;
+            }
+            // "+X" moves suites, "A+B" takes those in both: every name counts.
+            for (const QString& part : entry.split(partSeparator, Qt::SkipEmptyParts)) {
+                if (weak.contains(part.toUpper())) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool isZero(const QString& number)
+{
+    static const QRegularExpression zero(QStringLiteral("^0+$"));
+    return zero.match(number).hasMatch();
 }
 
 // Settings that weaken the tunnel. Those it works as well without are lowered or left out of the
@@ -313,10 +373,22 @@ common::Result<std::optional<Directive>> tightened(Directive d)
 {
     const QString name = d.words.front();
     const QStringList args = d.words.mid(1);
-    if (name == QLatin1String("push-peer-info")) {
+    const auto is = [&name](const char* n) { return name == QLatin1String(n); };
+    const auto argIs = [&args](qsizetype i, const char* value) {
+        return args.size() > i && args[i].compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
+    };
+    if (is("push-peer-info")) {
         return std::nullopt; // it would send the gateway's hardware address to the server
     }
-    if (name == QLatin1String("verb")) {
+    // openvpn runs as root for the helper: it keeps its user, group and priority, and binds no
+    // local port of the profile's choosing (without them a client takes a free port).
+    if (is("user") || is("group") || is("nice") || is("lport") || is("bind")) {
+        return std::nullopt;
+    }
+    if (is("reneg-sec") && !args.isEmpty() && isZero(args[0])) {
+        return std::nullopt; // 0 would keep one data-channel key for the whole session
+    }
+    if (is("verb")) {
         static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
         if (args.size() != 1 || !number.match(args[0]).hasMatch()) {
             return refuse(d.lineNo, QStringLiteral("directive \"verb\" takes one number"));
@@ -327,29 +399,98 @@ common::Result<std::optional<Directive>> tightened(Directive d)
         }
         return d;
     }
-    if (name == QLatin1String("allow-compression")) {
+    if (is("allow-compression")) {
         // Compressed packets from the server are still read; nothing sent is compressed.
-        if (args.isEmpty() || args[0].compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
+        if (args.isEmpty() || (args.size() == 1 && (argIs(0, "yes") || argIs(0, "asym")))) {
             d.words = QStringList{name, QStringLiteral("asym")};
+            return d;
         }
-        return d;
+        if (args.size() == 1 && argIs(0, "no")) {
+            d.words = QStringList{name, QStringLiteral("no")};
+            return d;
+        }
+        return refuse(d.lineNo, QStringLiteral("directive \"allow-compression\" takes yes, asym, no or nothing"));
     }
-    if ((name == QLatin1String("data-ciphers") || name == QLatin1String("ncp-ciphers") ||
-         name == QLatin1String("data-ciphers-fallback") || name == QLatin1String("cipher")) &&
+    // Compression lets whoever sees the packets' sizes learn what they hold: only the framing is
+    // kept (the stub of the same framing), so that the server still understands the packets.
+    if (is("compress")) {
+        if (args.isEmpty() ||
+            (args.size() == 1 && (args[0] == QLatin1String("stub") || args[0] == QLatin1String("stub-v2")))) {
+            return d;
+        }
+        if (args.size() == 1 && args[0] == QLatin1String("lz4")) {
+            d.words = QStringList{name, QStringLiteral("stub")};
+            return d;
+        }
+        if (args.size() == 1 && args[0] == QLatin1String("lz4-v2")) {
+            d.words = QStringList{name, QStringLiteral("stub-v2")};
+            return d;
+        }
+        if (args.size() == 1 && args[0] == QLatin1String("lzo")) {
+            d.words = QStringList{QStringLiteral("comp-lzo"), QStringLiteral("no")};
+            return d;
+        }
+        return refuse(d.lineNo, QStringLiteral("directive \"compress\" takes stub, stub-v2, lz4, lz4-v2, lzo or "
+                                               "nothing (compression is sent as its stub)"));
+    }
+    if (is("comp-lzo")) {
+        if (args.isEmpty() || (args.size() == 1 && (argIs(0, "yes") || argIs(0, "adaptive") || argIs(0, "no")))) {
+            d.words = QStringList{name, QStringLiteral("no")};
+            return d;
+        }
+        return refuse(d.lineNo, QStringLiteral("directive \"comp-lzo\" takes yes, no, adaptive or nothing "
+                                               "(compression is sent as its stub)"));
+    }
+    if ((is("data-ciphers") || is("ncp-ciphers") || is("data-ciphers-fallback") || is("cipher")) &&
         containsNone(args)) {
         return refuse(d.lineNo,
                       QStringLiteral("directive \"%1\" may not turn the tunnel's encryption off (none)").arg(name));
     }
-    if (name == QLatin1String("tls-cipher") && std::any_of(args.begin(), args.end(), [](const QString& a) {
-            return a.contains(QLatin1String("@SECLEVEL=0"), Qt::CaseInsensitive);
-        })) {
-        return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not lower OpenSSL's security level "
-                                               "to 0 (@SECLEVEL=0)"));
+    if (is("auth")) {
+        if (args.size() != 1 || !isStrongDigest(args[0])) {
+            return refuse(d.lineNo, QStringLiteral("directive \"auth\" may only name a digest of SHA-256 or stronger "
+                                                   "(SHA256, SHA384, SHA512): with none or a weaker one, packets are "
+                                                   "not authenticated soundly"));
+        }
+        return d;
     }
-    if (name == QLatin1String("tls-cert-profile") && !args.isEmpty() &&
-        args[0].compare(QLatin1String("insecure"), Qt::CaseInsensitive) == 0) {
-        return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may not be insecure (it lowers "
-                                               "OpenSSL's security level to 0)"));
+    if (is("tls-version-min")) {
+        const bool orHighest = args.size() == 2 && args[1] == QLatin1String("or-highest");
+        const bool known = !args.isEmpty() && (args[0] == QLatin1String("1.0") || args[0] == QLatin1String("1.1") ||
+                                               args[0] == QLatin1String("1.2") || args[0] == QLatin1String("1.3"));
+        if (!known || (args.size() != 1 && !orHighest)) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-version-min\" takes a TLS version (1.2 or 1.3), "
+                                                   "optionally followed by or-highest"));
+        }
+        if (args[0] == QLatin1String("1.0") || args[0] == QLatin1String("1.1")) {
+            d.words[1] = QStringLiteral("1.2"); // TLS 1.0 and 1.1 are not offered
+        }
+        return d;
+    }
+    if (is("tls-cipher")) {
+        if (std::any_of(args.begin(), args.end(), [](const QString& a) {
+                return a.contains(QLatin1String("@SECLEVEL=0"), Qt::CaseInsensitive);
+            })) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not lower OpenSSL's security level "
+                                                   "to 0 (@SECLEVEL=0)"));
+        }
+        if (addsWeakTlsCipher(args)) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not take in suites without "
+                                                   "authentication or encryption, export, low-grade or MD5 suites "
+                                                   "(aNULL, eNULL, EXPORT, LOW, MD5)"));
+        }
+        return d;
+    }
+    if (is("tls-cert-profile")) {
+        if (argIs(0, "insecure")) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may not be insecure (it lowers "
+                                                   "OpenSSL's security level to 0)"));
+        }
+        if (args.size() != 1 || (args[0] != QLatin1String("preferred") && args[0] != QLatin1String("suiteb"))) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may only be preferred or suiteb "
+                                                   "(legacy accepts SHA-1 signatures and 1024-bit RSA keys)"));
+        }
+        return d;
     }
     return d;
 }
@@ -592,6 +733,9 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
                 return refuse(lineNo, QStringLiteral("a malformed block tag"));
             }
             const QString tag = trimmed.mid(1, close - 1);
+            if (weakensDirectives().contains(tag)) {
+                return refuse(lineNo, QStringLiteral("inline block <%1> is not allowed: %2").arg(tag, kWeakensReason));
+            }
             if (tag != kConnection && !formatOf(tag)) {
                 return refuse(lineNo, QStringLiteral("inline block <%1> is not allowed").arg(safeName(tag)));
             }
@@ -665,6 +809,33 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
     return items;
 }
 
+// Only TLS client profiles run: TLS with the server's certificate checked against the profile's
+// authority. Without "client" or "tls-client" openvpn would run without TLS.
+common::Result<void> checkTlsClient(const std::vector<Item>& items)
+{
+    const auto fail = [](const QString& why) {
+        return common::failure(ErrorKind::InvalidArgument,
+                               QStringLiteral("The OpenVPN configuration was refused: %1").arg(why));
+    };
+    const bool tlsClient = std::any_of(items.begin(), items.end(), [](const Item& item) {
+        const auto* d = std::get_if<Directive>(&item);
+        return d && (d->words.front() == QLatin1String("client") || d->words.front() == QLatin1String("tls-client"));
+    });
+    if (!tlsClient) {
+        return fail(QStringLiteral("it has no \"client\" or \"tls-client\" directive: only TLS client profiles "
+                                   "are run"));
+    }
+    const bool authority = std::any_of(items.begin(), items.end(), [](const Item& item) {
+        const auto* b = std::get_if<InlineBlock>(&item);
+        return b && (b->tag == QLatin1String("ca") || b->tag == QLatin1String("pkcs12"));
+    });
+    if (!authority) {
+        return fail(QStringLiteral("it has no <ca> (or <pkcs12>) block: the server's certificate could not be "
+                                   "checked"));
+    }
+    return {};
+}
+
 common::Result<void> appendDirective(QByteArray& out, const Directive& d)
 {
     QStringList composed;
@@ -720,6 +891,9 @@ ClientDirectiveAllowList::Verdict ClientDirectiveAllowList::verdictFor(const QSt
     if (loosensDirectives().contains(directive)) {
         return Verdict::Loosens;
     }
+    if (weakensDirectives().contains(directive)) {
+        return Verdict::Weakens;
+    }
     if (inlineOnlyDirectives().contains(directive)) {
         return Verdict::InlineOnly;
     }
@@ -739,7 +913,14 @@ common::Result<QByteArray> ClientDirectiveAllowList::check(const QByteArray& con
     if (lines.refusal) {
         return common::failure(*lines.refusal);
     }
-    return compose(*items);
+    auto composed = compose(*items);
+    if (!composed) {
+        return composed;
+    }
+    if (auto ok = checkTlsClient(*items); !ok) {
+        return common::failure(ok.error());
+    }
+    return composed;
 }
 
 } // namespace tanvex::extension

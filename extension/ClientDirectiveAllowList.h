@@ -17,12 +17,19 @@ namespace tanvex::extension {
 // openvpn would read a file named "[inline]"); auth-user-pass only without a file (the
 // credentials are answered on the management socket).
 //
+// Only TLS client profiles are composed: "client" or "tls-client", with the authority that checks
+// the server's certificate inline (<ca>, or a <pkcs12> bundle); static-key mode ("secret",
+// <secret>), which has no TLS and no server certificate, is refused.
+//
 // Settings that weaken the tunnel: what the tunnel works as well without is lowered or left out
 // of the profile, so that the profiles services hand out keep working (verb above 4, which logs
 // key material, becomes 4; push-peer-info, which sends the gateway's hardware address, is left
-// out; allow-compression yes becomes asym: compressed packets are still read, none is sent).
-// What a server would need to be reached at all is refused with the reason: a cipher list with
-// none, tls-cipher with @SECLEVEL=0 and tls-cert-profile insecure.
+// out; allow-compression yes becomes asym: compressed packets are still read, none is sent;
+// compress and comp-lzo become the stub of their framing; tls-version-min below 1.2 becomes 1.2;
+// reneg-sec 0, user, group, nice, lport and bind are left out). What a server would need to be
+// reached at all is refused with the reason: a cipher list with none (also "?none"), auth with
+// a digest weaker than SHA-256 or none, tls-cipher with @SECLEVEL=0 or with anonymous, null,
+// export, low-grade or MD5 suites, and tls-cert-profile other than preferred or suiteb.
 //
 // openvpn reads its configuration in pieces of at most 255 bytes, so a longer line is read as
 // several: every line, with its line break, must fit in one piece. A carriage return that does
@@ -44,6 +51,7 @@ public:
         InlineOnly, // allowed only as an inline block, or with the argument "[inline]" beside it
         RunsOrTouches, // runs a command, loads code or reads/writes a file: never allowed
         Loosens, // makes openvpn accept directives or settings it does not check: never allowed
+        Weakens, // switches off what protects the tunnel (static-key mode): never allowed
         Unknown, // not a client directive we accept
     };
     // The verdict for one directive name (without arguments).

@@ -7,7 +7,7 @@
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -39,44 +39,26 @@ ipc::Reply refusedReply(ipc::TunnelErrorCode code, const QString& why)
     return ipc::Reply{false, e};
 }
 
-// The socket's folder, open: created when missing (reachable by everyone, writable by the
-// helper's user only). An existing folder must belong to the helper's user (root when it runs as
-// a service) and be writable by nobody else: whoever may write in it could swap the socket for
-// a link to another file before its owner is set.
-common::Result<int> openSocketFolder(const QString& folder)
+QByteArray refusalFrame(const QString& why)
 {
-    const QByteArray native = QFile::encodeName(folder);
-    if (!QDir().mkpath(QFileInfo(folder).absolutePath())) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot create %1").arg(folder));
-    }
-    const bool created = ::mkdir(native.constData(), 0755) == 0;
-    if (!created && errno != EEXIST) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot create %1").arg(folder));
-    }
-    // Not through a link: a link's target could be any folder.
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return common::failure(ErrorKind::Io,
-                               QStringLiteral("cannot open the socket's folder %1 (it must be a folder, not a link)")
-                                   .arg(folder));
-    }
-    if (created && ::fchmod(fd, 0755) != 0) { // the umask took the others' access away
-        ::close(fd);
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot set the mode of %1").arg(folder));
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        ::close(fd);
-        return common::failure(ErrorKind::InvalidArgument,
-                               QStringLiteral("refusing the socket's folder %1: it must belong to uid %2 (the "
-                                              "helper's user) and be writable by nobody else, but it belongs to uid "
-                                              "%3 and has mode %4")
-                                   .arg(folder)
-                                   .arg(::geteuid())
-                                   .arg(st.st_uid)
-                                   .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
-    }
-    return fd;
+    return ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{0, ipc::RefusedReply{why}}));
+}
+
+// Tells the peer why (as far as its socket takes it now) and closes the connection.
+void refuseAndClose(int fd, const QByteArray& frame)
+{
+    [[maybe_unused]] const auto sent =
+        ::send(fd, frame.constData(), std::size_t(frame.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+    // What the peer sent is read away first: left unread, it would make the close a reset that
+    // could reach the peer before the refusal.
+    char discard[4096];
+    [[maybe_unused]] const auto read = ::recv(fd, discard, sizeof(discard), MSG_DONTWAIT);
+    ::close(fd);
+}
+
+bool isOutOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 } // namespace
 
@@ -89,7 +71,6 @@ IPCListener::IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provide
       m_ikev2(ikev2),
       m_clock(common::coroutines::clockPtr())
 {
-    connect(&m_server, &QLocalServer::newConnection, this, &IPCListener::onNewConnection);
     OpenVPNPacketTunnelProvider::Observer observer;
     observer.status = [this](std::int64_t s) { broadcast(ipc::StatusEvent{s}); };
     observer.log = [this](const QString& line) { broadcast(ipc::LogEvent{line}); };
@@ -108,104 +89,259 @@ IPCListener::~IPCListener()
         m_ikev2->setObserver({});
     }
     for (auto& [socket, client] : m_clients) {
-        if (client.stallTimer) {
-            m_clock->cancelTimer(*client.stallTimer);
+        for (const auto& timer : {client.stallTimer, client.registerTimer}) {
+            if (timer) {
+                m_clock->cancelTimer(*timer);
+            }
         }
         socket->disconnect(this);
     }
-    m_server.close();
+    closeListener();
+}
+
+void IPCListener::closeListener()
+{
+    m_acceptNotifier.reset();
+    if (m_acceptRetry) {
+        m_clock->cancelTimer(*m_acceptRetry);
+        m_acceptRetry.reset();
+    }
+    for (int* fd : {&m_listenFd, &m_spareFd}) {
+        if (*fd >= 0) {
+            ::close(std::exchange(*fd, -1));
+        }
+    }
+    if (m_folder) {
+        m_folder->remove(m_socketName);
+        m_folder.reset();
+    }
 }
 
 common::Result<void> IPCListener::startListener()
 {
+    closeListener(); // an earlier start
     const QString path = m_settings.socketPath;
-    const QByteArray native = QFile::encodeName(path);
     const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
-    sockaddr_un address{};
-    if (native.size() >= qsizetype(sizeof(address.sun_path)) || name.isEmpty()) {
+    // Clients connect by the path: it must fit in a socket address.
+    if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path)) || name.isEmpty()) {
         return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
     }
-    auto folder = openSocketFolder(QFileInfo(path).absolutePath());
+    auto folder = SocketFolder::open(QFileInfo(path).absolutePath());
     if (!folder) {
         return common::failure(folder.error());
     }
-    const int folderFd = *folder;
-    const auto closeFolder = qScopeGuard([folderFd] { ::close(folderFd); });
-    QLocalServer::removeServer(path);
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return common::failure(ErrorKind::Io, QStringLiteral("cannot create a socket"));
     }
     auto closeSocket = qScopeGuard([fd] { ::close(fd); });
     // The node that bind creates takes the descriptor's mode, less the umask: it is 0660 from its
     // first moment, never open to others while its mode is being set.
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    if (::fchmod(fd, 0660) != 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot set the mode of the socket for %1").arg(path));
+    }
     const mode_t previousUmask = ::umask(0117);
-    const bool bound =
-        ::fchmod(fd, 0660) == 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    auto bound = folder->bind(fd, name);
     ::umask(previousUmask);
     if (!bound) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot listen at %1: %2")
-                                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return common::failure(bound.error());
     }
+    auto removeNode = qScopeGuard([&] { folder->remove(name); });
     // The owner goes on the node, named in the folder checked above and never through a link. (The
     // descriptor's own owner is not the node's: fchown on it would change nothing here.)
     if (m_settings.socketOwner || m_settings.socketGroup) {
         const uid_t owner = m_settings.socketOwner.value_or(static_cast<uid_t>(-1));
         const gid_t group = m_settings.socketGroup.value_or(static_cast<gid_t>(-1));
-        if (::fchownat(folderFd, name.constData(), owner, group, AT_SYMLINK_NOFOLLOW) != 0) {
-            ::unlink(native.constData());
+        if (::fchownat(folder->descriptor(), name.constData(), owner, group, AT_SYMLINK_NOFOLLOW) != 0) {
             return common::failure(ErrorKind::Io,
                                    QStringLiteral("cannot hand %1 to the allowed user and group").arg(path));
         }
     }
-    if (::listen(fd, SOMAXCONN) != 0 || !m_server.listen(qintptr(fd))) {
-        ::unlink(native.constData());
-        return common::failure(ErrorKind::Io,
-                               QStringLiteral("cannot listen at %1: %2").arg(path, m_server.errorString()));
+    if (::listen(fd, SOMAXCONN) != 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot listen at %1: %2")
+                                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    closeSocket.dismiss(); // the server owns it now
+    m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // Made once: connections are turned away when descriptors and memory may be short.
+    m_refusals.notAllowed = refusalFrame(QStringLiteral("this user may not use the packet-tunnel helper"));
+    m_refusals.perUser = refusalFrame(QStringLiteral("this user has %1 connections to the packet-tunnel helper already")
+                                          .arg(m_settings.maxConnectionsPerUser));
+    m_refusals.inAll = refusalFrame(
+        QStringLiteral("the packet-tunnel helper serves %1 connections already").arg(m_settings.maxConnections));
+    m_refusals.noDescriptor =
+        refusalFrame(QStringLiteral("the packet-tunnel helper has no descriptor free for another connection"));
+    removeNode.dismiss();
+    closeSocket.dismiss(); // the listener owns it now
+    m_listenFd = fd;
+    m_folder = std::move(*folder);
+    m_socketName = name;
+    m_acceptNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_acceptNotifier.get(), &QSocketNotifier::activated, this, &IPCListener::acceptPending);
     qCInfo(lcListener).noquote() << "listening at" << path;
     return {};
 }
 
-void IPCListener::onNewConnection()
+void IPCListener::acceptPending()
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        const auto peer = peerCredentials(static_cast<int>(socket->socketDescriptor()));
-        if (!peer || !m_settings.policy.allows(*peer)) {
-            qCWarning(lcListener).noquote() << "refused a connection from uid" << (peer ? int(peer->uid) : -1) << "pid"
-                                            << (peer ? int(peer->pid) : -1);
-            socket->write(ipc::frameMessage(
-                ipc::encodeMessage(ipc::HelperEnvelope{0, ipc::RefusedReply{QStringLiteral(
-                                                              "this user may not use the packet-tunnel helper")}})));
-            socket->disconnectFromServer();
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (socket->state() == QLocalSocket::UnconnectedState) {
-                socket->deleteLater();
-            }
+    while (m_listenFd >= 0) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            admit(fd);
             continue;
         }
-        auto& client = m_clients[socket];
-        client.socket = socket;
-        client.uid = peer->uid;
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket]() { drop(socket); });
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK) {
+            return;
+        }
+        if (error == EINTR || error == ECONNABORTED || error == EPROTO) {
+            continue; // that connection is gone already
+        }
+        if (!m_acceptFailing) {
+            m_acceptFailing = true;
+            qCWarning(lcListener).noquote()
+                << "cannot accept a connection:" << QString::fromLocal8Bit(std::strerror(error))
+                << "- turning connections away until it can again; the socket keeps listening";
+        }
+        if (!isOutOfDescriptors(error)) {
+            pauseAccepting();
+            return;
+        }
+        switch (turnOneAwayWithTheSpare()) {
+        case SpareResult::TurnedAway: break;
+        case SpareResult::NoneWaiting: return;
+        case SpareResult::Failed: pauseAccepting(); return;
+        }
     }
+}
+
+// With no descriptor free, the one held back takes the connection at the head of the queue, so
+// that it is closed instead of waking the listener again and again. (accept fails for want of a
+// descriptor before it looks at the queue: the queue may be empty by now.)
+IPCListener::SpareResult IPCListener::turnOneAwayWithTheSpare()
+{
+    if (m_spareFd < 0) {
+        return SpareResult::Failed;
+    }
+    ::close(std::exchange(m_spareFd, -1));
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int error = errno;
+    if (fd >= 0) {
+        turnAway(fd, m_refusals.noDescriptor, "no descriptor is free");
+    }
+    m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+        return SpareResult::NoneWaiting;
+    }
+    return fd >= 0 && m_spareFd >= 0 ? SpareResult::TurnedAway : SpareResult::Failed;
+}
+
+void IPCListener::pauseAccepting()
+{
+    if (!m_acceptNotifier || m_acceptRetry) {
+        return;
+    }
+    m_acceptNotifier->setEnabled(false);
+    qCWarning(lcListener) << "accepting again in" << m_settings.acceptRetryMs << "ms";
+    QPointer<IPCListener> self = this;
+    m_acceptRetry = m_clock->startTimer(m_settings.acceptRetryMs, [self]() {
+        if (!self) {
+            return;
+        }
+        self->m_acceptRetry.reset();
+        if (self->m_spareFd < 0) {
+            self->m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        }
+        if (self->m_acceptNotifier) {
+            self->m_acceptNotifier->setEnabled(true);
+            self->acceptPending();
+        }
+    });
+}
+
+void IPCListener::turnAway(int fd, const QByteArray& refusal, const char* why)
+{
+    ++m_turnedAwayTotal;
+    if (m_turnedAwayInARow++ == 0) {
+        qCWarning(lcListener) << "turning connections away:" << why;
+    }
+    refuseAndClose(fd, refusal);
+}
+
+void IPCListener::admit(int fd)
+{
+    const auto peer = peerCredentials(fd);
+    if (!peer || !m_settings.policy.allows(*peer)) {
+        qCWarning(lcListener).noquote() << "refused a connection from uid" << (peer ? int(peer->uid) : -1) << "pid"
+                                        << (peer ? int(peer->pid) : -1);
+        ++m_turnedAwayTotal;
+        refuseAndClose(fd, m_refusals.notAllowed);
+        return;
+    }
+    const auto fromThisUser = std::count_if(m_clients.begin(), m_clients.end(),
+                                            [&](const auto& entry) { return entry.second.uid == peer->uid; });
+    if (fromThisUser >= m_settings.maxConnectionsPerUser) {
+        turnAway(fd, m_refusals.perUser, "a user has as many connections as it may have");
+        return;
+    }
+    if (std::ssize(m_clients) >= m_settings.maxConnections) {
+        turnAway(fd, m_refusals.inAll, "as many connections are served as may be");
+        return;
+    }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+        delete socket;
+        turnAway(fd, m_refusals.noDescriptor, "a connection could not be taken");
+        return;
+    }
+    if (m_turnedAwayInARow > 0) {
+        qCInfo(lcListener) << "serving connections again;" << m_turnedAwayInARow << "were turned away";
+        m_turnedAwayInARow = 0;
+    }
+    m_acceptFailing = false;
+    auto& client = m_clients[socket];
+    client.socket = socket;
+    client.uid = peer->uid;
+    QPointer<IPCListener> self = this;
+    client.registerTimer = m_clock->startTimer(m_settings.registerLimitMs, [self, socket]() {
+        if (!self) {
+            return;
+        }
+        auto it = self->m_clients.find(socket);
+        if (it == self->m_clients.end()) {
+            return;
+        }
+        it->second.registerTimer.reset();
+        qCWarning(lcListener) << "dropping a client: it did not register within" << self->m_settings.registerLimitMs
+                              << "ms";
+        self->drop(socket);
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket]() { drop(socket); });
 }
 
 void IPCListener::drop(QLocalSocket* socket)
 {
-    if (auto it = m_clients.find(socket); it != m_clients.end() && it->second.stallTimer) {
-        m_clock->cancelTimer(*it->second.stallTimer);
+    if (auto it = m_clients.find(socket); it != m_clients.end()) {
+        for (const auto& timer : {it->second.stallTimer, it->second.registerTimer}) {
+            if (timer) {
+                m_clock->cancelTimer(*timer);
+            }
+        }
     }
     if (m_clients.erase(socket) > 0) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
     }
+}
+
+void IPCListener::refuseAndDrop(QLocalSocket* socket, const QString& why)
+{
+    qCWarning(lcListener).noquote() << "dropping a client:" << why;
+    socket->write(refusalFrame(why));
+    socket->flush();
+    drop(socket);
 }
 
 void IPCListener::onReadyRead(QLocalSocket* socket)
@@ -236,6 +372,12 @@ void IPCListener::onReadyRead(QLocalSocket* socket)
         if (!envelope) {
             qCWarning(lcListener).noquote() << "dropping a client:" << envelope.error().message;
             drop(socket);
+            return;
+        }
+        // 0 is what pushed messages carry; requests are numbered from 1.
+        if (envelope->id < 1) {
+            refuseAndDrop(socket,
+                          QStringLiteral("message id %1 is outside the protocol's range (1 and up)").arg(envelope->id));
             return;
         }
         handle(socket, std::move(*envelope));
@@ -269,19 +411,40 @@ void IPCListener::watchForStall(QLocalSocket* socket, Client& client, bool compl
     });
 }
 
+// Writes a frame to a client. What the socket holds beyond what the kernel took is what the
+// client leaves unread (and what was written in this turn of the event loop): a client that
+// leaves more than the bound is dropped (false).
+bool IPCListener::send(QLocalSocket* socket, const QByteArray& frame)
+{
+    socket->write(frame);
+    if (socket->bytesToWrite() <= m_settings.maxUnreadBytes) {
+        return true;
+    }
+    qCWarning(lcListener) << "dropping a client: it leaves more than" << m_settings.maxUnreadBytes
+                          << "bytes of its messages unread";
+    drop(socket);
+    return false;
+}
+
 void IPCListener::reply(QLocalSocket* socket, std::int64_t re, const ipc::HelperMessage& message)
 {
     if (m_clients.contains(socket)) {
-        socket->write(ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{re, message})));
+        send(socket, ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{re, message})));
     }
 }
 
 void IPCListener::broadcast(const ipc::HelperMessage& message)
 {
     const QByteArray frame = ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{0, message}));
-    for (auto& [socket, client] : m_clients) {
+    std::vector<QLocalSocket*> registered;
+    for (const auto& [socket, client] : m_clients) {
         if (client.registered) {
-            socket->write(frame);
+            registered.push_back(socket);
+        }
+    }
+    for (QLocalSocket* socket : registered) {
+        if (m_clients.contains(socket)) {
+            send(socket, frame);
         }
     }
 }
@@ -304,6 +467,10 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
             return;
         }
         client.registered = true;
+        if (client.registerTimer) {
+            m_clock->cancelTimer(*client.registerTimer);
+            client.registerTimer.reset();
+        }
         reply(socket, envelope.id,
               ipc::RegisteredReply{ipc::kProtocolVersion, m_provider.status(), m_ikev2 ? m_ikev2->status() : 0});
         return;

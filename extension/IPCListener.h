@@ -3,11 +3,12 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
 #include "extension/PeerPolicy.h"
+#include "extension/SocketFolder.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessages.h"
 
-#include <QLocalServer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <map>
@@ -23,10 +24,14 @@ class OpenVPNPacketTunnelProvider;
 class TunnelProfileStore;
 
 // The helper's end of the IPC connection: a Unix socket (mode 0660, owned by the allowed user
-// and group) on which every peer is checked with SO_PEERCRED against the policy before a
-// single byte is read. The first message must be the register handshake with our protocol
-// version; anything else closes the connection, and so does a message that starts and is not
-// complete within the stall limit.
+// and group, in a folder checked all the way from "/") on which every peer is checked with
+// SO_PEERCRED against the policy before a single byte is read. The first message must be the
+// register handshake with our protocol version, within the register limit; anything else closes
+// the connection, and so does a message that starts and is not complete within the stall limit,
+// a message id outside the protocol's range (1 and up), and a client that leaves more output
+// unread than the bound. Connections are capped per user and in all; the ones over a cap are
+// told so and closed. When no descriptor is left to accept with, connections are turned away
+// (and that is logged) until there is one again: the socket keeps listening whatever happens.
 class IPCListener final : public QObject {
     Q_OBJECT
 
@@ -38,6 +43,15 @@ public:
         std::optional<gid_t> socketGroup;
         // Time a started message may take to arrive whole (on the kit's clock).
         qint64 frameStallLimitMs = 10000;
+        // Time a new connection has to register (on the kit's clock).
+        qint64 registerLimitMs = 5000;
+        // Connections served at once: from one user, and in all.
+        int maxConnectionsPerUser = 16;
+        int maxConnections = 64;
+        // Output a client may leave unread before it is dropped: one message of the largest size.
+        qint64 maxUnreadBytes = platform::tunnel::ipc::kMaxMessageBytes;
+        // Wait before accepting again when not even a connection can be turned away.
+        qint64 acceptRetryMs = 1000;
     };
 
     IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
@@ -49,6 +63,9 @@ public:
     [[nodiscard]] common::Result<void> startListener();
 
     [[nodiscard]] int clientCount() const { return static_cast<int>(m_clients.size()); }
+    // Connections closed at once since the start: over a cap, not allowed, or without a
+    // descriptor to serve them.
+    [[nodiscard]] qint64 turnedAwayCount() const { return m_turnedAwayTotal; }
 
 private:
     struct Client {
@@ -57,22 +74,42 @@ private:
         bool registered = false;
         uid_t uid = 0;
         std::optional<common::coroutines::Clock::TimerId> stallTimer; // runs while a message is incomplete
+        std::optional<common::coroutines::Clock::TimerId> registerTimer; // runs until the client registers
     };
 
-    void onNewConnection();
+    void acceptPending();
+    enum class SpareResult { TurnedAway, NoneWaiting, Failed };
+    SpareResult turnOneAwayWithTheSpare();
+    void pauseAccepting();
+    void admit(int fd);
+    void turnAway(int fd, const QByteArray& refusal, const char* why);
     void onReadyRead(QLocalSocket* socket);
     void handle(QLocalSocket* socket, platform::tunnel::ipc::ClientEnvelope envelope);
     void handleConfigure(QLocalSocket* socket, std::int64_t id, const platform::tunnel::ipc::ConfigureRequest& request);
     void reply(QLocalSocket* socket, std::int64_t re, const platform::tunnel::ipc::HelperMessage& message);
     void broadcast(const platform::tunnel::ipc::HelperMessage& message);
+    bool send(QLocalSocket* socket, const QByteArray& frame);
+    void refuseAndDrop(QLocalSocket* socket, const QString& why);
     void drop(QLocalSocket* socket);
     void watchForStall(QLocalSocket* socket, Client& client, bool completedOne);
+    void closeListener();
 
     Settings m_settings;
     OpenVPNPacketTunnelProvider& m_provider;
     const TunnelProfileStore& m_store;
     Ikev2ProfileService* m_ikev2;
-    QLocalServer m_server;
+    std::optional<SocketFolder> m_folder; // the socket's folder, while listening
+    QByteArray m_socketName;
+    int m_listenFd = -1;
+    int m_spareFd = -1; // held back, to turn a connection away when no other descriptor is free
+    std::unique_ptr<QSocketNotifier> m_acceptNotifier;
+    std::optional<common::coroutines::Clock::TimerId> m_acceptRetry;
+    struct {
+        QByteArray notAllowed, perUser, inAll, noDescriptor;
+    } m_refusals; // the frames that tell a peer why it is turned away
+    bool m_acceptFailing = false; // since a connection was last served
+    qint64 m_turnedAwayInARow = 0; // since a connection was last served
+    qint64 m_turnedAwayTotal = 0;
     std::map<QLocalSocket*, Client> m_clients;
     std::shared_ptr<common::coroutines::Clock> m_clock;
 };

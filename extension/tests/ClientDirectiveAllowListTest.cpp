@@ -27,6 +27,13 @@ std::string block(const std::string& tag, const std::string& content)
     return "<" + tag + ">\n" + content + "</" + tag + ">\n";
 }
 
+// What makes a profile a TLS client profile, after the lines a case is about (so that their
+// numbers stay as they are).
+std::string tls(const std::string& lines)
+{
+    return lines + "client\n" + block("ca", kCertificate);
+}
+
 std::string crlf(std::string text)
 {
     std::string out;
@@ -93,7 +100,7 @@ TEST_P(ClientDirectiveAllowListTest, Decides)
     }
     ASSERT_FALSE(result) << "composed:\n" << result->toStdString();
     EXPECT_EQ(result.error().kind, common::ErrorKind::InvalidArgument);
-    EXPECT_TRUE(result.error().message.startsWith(QLatin1String("The OpenVPN configuration was refused: line ")))
+    EXPECT_TRUE(result.error().message.startsWith(QLatin1String("The OpenVPN configuration was refused: ")))
         << result.error().message.toStdString();
     EXPECT_TRUE(result.error().message.contains(QString::fromStdString(c.mentions)))
         << result.error().message.toStdString();
@@ -120,9 +127,9 @@ std::vector<Case> smugglingCases()
         {"LongDirectiveLine", "client\nverb 3" + std::string(260, ' ') + "\n", false,
          "line 2: the line is longer than the 255 bytes"},
         {"LongCommentLine", "# " + padded(300) + "\nclient\n", false, "line 1: the line is longer"},
-        {"LineOf255BytesWithItsBreak", "# " + padded(252) + "\nclient\n", true, ""},
+        {"LineOf255BytesWithItsBreak", "# " + padded(252) + "\nclient\n" + block("ca", kCertificate), true, ""},
         {"LineOf256BytesWithItsBreak", "# " + padded(253) + "\nclient\n", false, "line 1: the line is longer"},
-        {"LastLineOf255BytesWithoutBreak", "client\n# " + padded(253), true, ""},
+        {"LastLineOf255BytesWithoutBreak", block("ca", kCertificate) + "client\n# " + padded(253), true, ""},
         {"CrlfLineOf256Bytes", "# " + padded(252) + "\r\nclient\r\n", false, "line 1: the line is longer"},
         {"CarriageReturnLineBreaks", "client\rplugin /x.so\rverb 3\r", false,
          "line 1: a carriage return that does not end the line"},
@@ -191,10 +198,13 @@ std::vector<Case> smugglingCases()
                                   "crl-verify", "pkcs12"}) {
         std::string name = "LongLineIn_" + tag;
         std::erase(name, '-');
+        // <secret> itself is refused before the long line is reached.
         cases.push_back({name,
                          "client\n<" + tag + ">\n" + padded(256 + tag.size(), "</" + tag + ">") + "\nplugin /x.so\n</" +
                              tag + ">\n",
-                         false, "line 3: the line is longer than the 255 bytes openvpn reads at once"});
+                         false,
+                         tag == "secret" ? "line 2: inline block <secret> is not allowed"
+                                         : "line 3: the line is longer than the 255 bytes openvpn reads at once"});
     }
     return cases;
 }
@@ -206,21 +216,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ClientDirectiveAllowListTest,
     ::testing::Values(
         Case{"ServiceProfile", serviceProfile(), true, ""},
-        Case{"ServiceProfileCrlf", crlf(serviceProfile()), true, ""}, Case{"Empty", "", true, ""},
+        Case{"ServiceProfileCrlf", crlf(serviceProfile()), true, ""},
+        Case{"Empty", "", false, "refused: it has no \"client\" or \"tls-client\" directive"},
         Case{"ByteOrderMark",
              "\xef\xbb\xbf"
-             "client\nverb 3\n",
+             "verb 3\n" +
+                 tls(""),
              true, ""},
         Case{"ConnectionBlock",
-             "client\n<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp\n</connection>\n",
+             tls("<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp\n</connection>\n"),
              true, ""},
         Case{"InlineMarker", "client\nca [inline]\n" + block("ca", kCertificate), true, ""},
         Case{"EveryBlockKind",
-             block("ca", kCertificate + kCertificate) + block("cert", kCertificate) +
+             "client\n" + block("ca", kCertificate + kCertificate) + block("cert", kCertificate) +
                  block("extra-certs", kCertificate) +
                  block("key", "-----BEGIN EC PARAMETERS-----\nBggqhkjOPQMBBw==\n-----END EC PARAMETERS-----\n"
                               "-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIA==\n-----END EC PRIVATE KEY-----\n") +
-                 block("tls-auth", kStaticKey) + block("secret", kStaticKey) +
+                 block("tls-auth", kStaticKey) +
                  block("tls-crypt-v2", "-----BEGIN OpenVPN tls-crypt-v2 client key-----\nAAAA\n"
                                        "-----END OpenVPN tls-crypt-v2 client key-----\n") +
                  block("crl-verify", "-----BEGIN X509 CRL-----\nMIIB\n-----END X509 CRL-----\n") +
@@ -272,24 +284,31 @@ INSTANTIATE_TEST_SUITE_P(
              "line 3: directive \"key [inline]\" has no <key> block"},
         Case{"InlineMarkerIsLeftOut", "client\nca [inline]\n" + block("ca", kCertificate), true, "",
              "client\n" + block("ca", kCertificate)},
-        Case{"InlineMarkerAfterItsBlock", block("ca", kCertificate) + "ca [inline]\nverb 3\n", true, "",
-             block("ca", kCertificate) + "verb 3\n"},
-        Case{"Verb4", "verb 4\n", true, "", "verb 4\n"}, Case{"Verb0", "verb 0\n", true, "", "verb 0\n"},
-        Case{"Verb5IsLowered", "client\nverb 5\n", true, "", "client\nverb 4\n"},
-        Case{"Verb11IsLowered", "verb 11\n", true, "", "verb 4\n"},
-        Case{"VerbTooLongANumberIsLowered", "verb 99999999999999999999\n", true, "", "verb 4\n"},
-        Case{"VerbWithLeadingZeros", "verb 0009\n", true, "", "verb 4\n"},
+        Case{"InlineMarkerAfterItsBlock", block("ca", kCertificate) + "ca [inline]\nverb 3\nclient\n", true, "",
+             block("ca", kCertificate) + "verb 3\nclient\n"},
+        Case{"Verb4", tls("verb 4\n"), true, "", tls("verb 4\n")},
+        Case{"Verb0", tls("verb 0\n"), true, "", tls("verb 0\n")},
+        Case{"Verb5IsLowered", tls("verb 5\n"), true, "", tls("verb 4\n")},
+        Case{"Verb11IsLowered", tls("verb 11\n"), true, "", tls("verb 4\n")},
+        Case{"VerbTooLongANumberIsLowered", tls("verb 99999999999999999999\n"), true, "", tls("verb 4\n")},
+        Case{"VerbWithLeadingZeros", tls("verb 0009\n"), true, "", tls("verb 4\n")},
         Case{"VerbNotANumber", "verb 9x\n", false, "line 1: directive \"verb\" takes one number"},
         Case{"VerbNegative", "verb -1\n", false, "directive \"verb\" takes one number"},
         Case{"VerbWithoutLevel", "client\nverb\n", false, "line 2: directive \"verb\" takes one number"},
         Case{"VerbTwice", "verb 3 4\n", false, "directive \"verb\" takes one number"},
-        Case{"PushPeerInfoIsLeftOut", "client\npush-peer-info\nnobind\n", true, "", "client\nnobind\n"},
-        Case{"AllowCompressionYesBecomesAsym", "allow-compression yes\ncompress lz4-v2\n", true, "",
-             "allow-compression asym\ncompress lz4-v2\n"},
-        Case{"AllowCompressionWithoutModeBecomesAsym", "allow-compression\n", true, "", "allow-compression asym\n"},
-        Case{"AllowCompressionYesInCapitals", "allow-compression YES\n", true, "", "allow-compression asym\n"},
-        Case{"AllowCompressionAsym", "allow-compression asym\n", true, "", "allow-compression asym\n"},
-        Case{"AllowCompressionNo", "allow-compression no\n", true, "", "allow-compression no\n"},
+        Case{"PushPeerInfoIsLeftOut", tls("push-peer-info\nnobind\n"), true, "", tls("nobind\n")},
+        Case{"AllowCompressionYesBecomesAsym", tls("allow-compression yes\ncompress lz4-v2\n"), true, "",
+             tls("allow-compression asym\ncompress stub-v2\n")},
+        Case{"AllowCompressionWithoutModeBecomesAsym", tls("allow-compression\n"), true, "",
+             tls("allow-compression asym\n")},
+        Case{"AllowCompressionYesInCapitals", tls("allow-compression YES\n"), true, "",
+             tls("allow-compression asym\n")},
+        Case{"AllowCompressionAsym", tls("allow-compression asym\n"), true, "", tls("allow-compression asym\n")},
+        Case{"AllowCompressionNo", tls("allow-compression no\n"), true, "", tls("allow-compression no\n")},
+        Case{"AllowCompressionUnknownMode", "allow-compression lz4\n", false,
+             "line 1: directive \"allow-compression\" takes yes, asym, no or nothing"},
+        Case{"AllowCompressionWithTwoModes", "allow-compression asym yes\n", false,
+             "directive \"allow-compression\" takes yes, asym, no or nothing"},
         Case{"DataCiphersNone", "client\ndata-ciphers none\n", false,
              "line 2: directive \"data-ciphers\" may not turn the tunnel's encryption off (none)"},
         Case{"DataCiphersListWithNone", "data-ciphers AES-256-GCM:none:CHACHA20-POLY1305\n", false,
@@ -301,25 +320,124 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DataCiphersFallbackNone", "data-ciphers-fallback none\n", false,
              "directive \"data-ciphers-fallback\" may not turn"},
         Case{"CipherNone", "cipher none\n", false, "directive \"cipher\" may not turn the tunnel's encryption off"},
-        Case{"OrdinaryDataCiphers", "data-ciphers AES-256-GCM:AES-128-GCM:CHACHA20-POLY1305\n", true, "",
-             "data-ciphers AES-256-GCM:AES-128-GCM:CHACHA20-POLY1305\n"},
-        Case{"ACipherWhoseNameHoldsNone", "data-ciphers nonexistent-cipher\n", true, ""},
+        Case{"OrdinaryDataCiphers", tls("data-ciphers AES-256-GCM:AES-128-GCM:CHACHA20-POLY1305\n"), true, "",
+             tls("data-ciphers AES-256-GCM:AES-128-GCM:CHACHA20-POLY1305\n")},
+        Case{"ACipherWhoseNameHoldsNone", tls("data-ciphers nonexistent-cipher\n"), true, ""},
         Case{"TlsCipherSecurityLevel0", "tls-cipher DEFAULT:@SECLEVEL=0\n", false,
              "line 1: directive \"tls-cipher\" may not lower OpenSSL's security level to 0 (@SECLEVEL=0)"},
         Case{"QuotedTlsCipherSecurityLevel0", "tls-cipher \"TLS-ECDHE-RSA-WITH-AES-128-GCM-SHA256:@seclevel=0\"\n",
              false, "directive \"tls-cipher\" may not lower OpenSSL's security level to 0"},
-        Case{"TlsCipherSecurityLevel1", "tls-cipher DEFAULT:@SECLEVEL=1\n", true, ""},
-        Case{"OrdinaryTlsCipher", "tls-cipher TLS-ECDHE-ECDSA-WITH-AES-256-GCM-SHA384\n", true, ""},
+        Case{"TlsCipherSecurityLevel1", tls("tls-cipher DEFAULT:@SECLEVEL=1\n"), true, ""},
+        Case{"OrdinaryTlsCipher", tls("tls-cipher TLS-ECDHE-ECDSA-WITH-AES-256-GCM-SHA384\n"), true, ""},
         Case{"TlsCertProfileInsecure", "tls-cert-profile insecure\n", false,
              "directive \"tls-cert-profile\" may not be insecure (it lowers OpenSSL's security level to 0)"},
-        Case{"TlsCertProfilePreferred", "tls-cert-profile preferred\n", true, ""},
+        Case{"TlsCertProfilePreferred", tls("tls-cert-profile preferred\n"), true, ""},
         Case{"DownloadedProfileWithDebugSettings",
              "client\nremote 198.18.0.1 1194\nverb 6\npush-peer-info\nallow-compression yes\ncompress lz4-v2\n"
              "ca [inline]\n" +
                  block("ca", kCertificate),
              true, "",
-             "client\nremote 198.18.0.1 1194\nverb 4\nallow-compression asym\ncompress lz4-v2\n" +
+             "client\nremote 198.18.0.1 1194\nverb 4\nallow-compression asym\ncompress stub-v2\n" +
                  block("ca", kCertificate)}),
+    [](const auto& info) { return info.param.name; });
+
+// A profile that would run openvpn without TLS, without the server's certificate checked, or with
+// the packets' encryption or authentication weakened: refused with the reason, or lowered to the
+// safe form where the server still understands it. The forms services hand out still pass.
+INSTANTIATE_TEST_SUITE_P(
+    TlsClientOnly, ClientDirectiveAllowListTest,
+    ::testing::Values(
+        // What the review composed and started: no TLS, no server certificate, no integrity.
+        Case{"StaticKeyProfileOfTheReview",
+             "dev tun\nremote 192.0.2.1 1194\n" + block("secret", kStaticKey) + "cipher AES-256-CBC\nauth none\n",
+             false, "line 3: inline block <secret> is not allowed: static-key mode has no TLS, no server certificate"},
+        Case{"SecretBlockBesideClient", tls(block("secret", kStaticKey)), false,
+             "line 1: inline block <secret> is not allowed: static-key mode"},
+        Case{"SecretInlineMarker", tls("secret [inline]\n"), false,
+             "line 1: directive \"secret\" is not allowed: static-key mode has no TLS"},
+        Case{"SecretFile", "client\nsecret /etc/openvpn/static.key 1\n", false,
+             "line 2: directive \"secret\" is not allowed: static-key mode"},
+        Case{"NoClientDirective", "dev tun\nremote 192.0.2.1 1194\n" + block("ca", kCertificate), false,
+             "The OpenVPN configuration was refused: it has no \"client\" or \"tls-client\" directive: only TLS "
+             "client profiles are run"},
+        Case{"ClientOnlyInsideConnection",
+             "<connection>\nremote a\nclient\n</connection>\n" + block("ca", kCertificate), false,
+             "it has no \"client\" or \"tls-client\" directive"},
+        Case{"NoAuthority", "client\nremote 192.0.2.1 1194\n" + block("tls-crypt", kStaticKey), false,
+             "The OpenVPN configuration was refused: it has no <ca> (or <pkcs12>) block: the server's certificate "
+             "could not be checked"},
+        Case{"TlsClientWithPull", "tls-client\npull\n" + block("ca", kCertificate), true, ""},
+        Case{"AuthorityFromPkcs12", "client\n" + block("pkcs12", "MIIKAAAA\nBBBB==\n"), true, ""},
+        Case{"AuthNone", "client\nauth none\n", false,
+             "line 2: directive \"auth\" may only name a digest of SHA-256 or stronger"},
+        Case{"AuthNoneInCapitals", "auth NONE\n", false, "line 1: directive \"auth\" may only name a digest"},
+        Case{"AuthMd5", "auth MD5\n", false, "directive \"auth\" may only name a digest of SHA-256 or stronger"},
+        Case{"AuthSha1", "auth SHA1\n", false, "directive \"auth\" may only name a digest"},
+        Case{"AuthSha224", "auth SHA224\n", false, "directive \"auth\" may only name a digest"},
+        Case{"AuthWithoutDigest", "auth\n", false, "directive \"auth\" may only name a digest"},
+        Case{"AuthSha256", tls("auth SHA256\n"), true, "", tls("auth SHA256\n")},
+        Case{"AuthSha512", tls("auth SHA512\n"), true, "", tls("auth SHA512\n")},
+        Case{"AuthSha384InSmallLetters", tls("auth sha384\n"), true, ""},
+        Case{"DataCiphersOptionalNone", "data-ciphers AES-256-GCM:?none\n", false,
+             "line 1: directive \"data-ciphers\" may not turn the tunnel's encryption off (none)"},
+        Case{"DataCiphersOnlyOptionalNone", "data-ciphers ?NONE\n", false, "directive \"data-ciphers\" may not turn"},
+        Case{"DataCiphersFallbackOptionalNone", "data-ciphers-fallback ?none\n", false,
+             "directive \"data-ciphers-fallback\" may not turn"},
+        Case{"CipherOptionalNone", "cipher ?none\n", false, "directive \"cipher\" may not turn"},
+        Case{"DataCiphersOptionalCipher", tls("data-ciphers AES-256-GCM:?CHACHA20-POLY1305\n"), true, ""},
+        Case{"TlsVersionMin10IsRaised", tls("tls-version-min 1.0\n"), true, "", tls("tls-version-min 1.2\n")},
+        Case{"TlsVersionMin11OrHighestIsRaised", tls("tls-version-min 1.1 or-highest\n"), true, "",
+             tls("tls-version-min 1.2 or-highest\n")},
+        Case{"TlsVersionMin12", tls("tls-version-min 1.2\n"), true, "", tls("tls-version-min 1.2\n")},
+        Case{"TlsVersionMin13", tls("tls-version-min 1.3\n"), true, "", tls("tls-version-min 1.3\n")},
+        Case{"TlsVersionMinUnknown", "tls-version-min 0.9\n", false,
+             "line 1: directive \"tls-version-min\" takes a TLS version (1.2 or 1.3)"},
+        Case{"TlsVersionMinWithOtherWord", "tls-version-min 1.0 sometimes\n", false,
+             "directive \"tls-version-min\" takes a TLS version"},
+        Case{"TlsCertProfileLegacy", "client\ntls-cert-profile legacy\n", false,
+             "line 2: directive \"tls-cert-profile\" may only be preferred or suiteb (legacy accepts SHA-1"},
+        Case{"TlsCertProfileSuiteB", tls("tls-cert-profile suiteb\n"), true, ""},
+        Case{"TlsCipherWithoutAuthenticationOrEncryption", "tls-cipher aNULL:eNULL\n", false,
+             "line 1: directive \"tls-cipher\" may not take in suites without authentication or encryption"},
+        Case{"TlsCipherAddingAnonymousLast", "tls-cipher DEFAULT:+aNULL\n", false,
+             "directive \"tls-cipher\" may not take in"},
+        Case{"TlsCipherExport", "tls-cipher EXPORT\n", false, "directive \"tls-cipher\" may not take in"},
+        Case{"TlsCipherLow", "tls-cipher HIGH:LOW\n", false, "directive \"tls-cipher\" may not take in"},
+        Case{"TlsCipherMd5", "tls-cipher HIGH:MD5\n", false, "directive \"tls-cipher\" may not take in"},
+        Case{"TlsCipherAnonymousSuite", "tls-cipher ADH-AES256-GCM-SHA384\n", false,
+             "directive \"tls-cipher\" may not take in"},
+        Case{"TlsCipherNullSuite", "tls-cipher ECDHE-RSA-AES256-GCM-SHA384,NULL-SHA256\n", false,
+             "directive \"tls-cipher\" may not take in"},
+        Case{"TlsCipherIntersectionWithANull", "tls-cipher AES+aNULL\n", false,
+             "directive \"tls-cipher\" may not take in"},
+        Case{"TlsCipherThatTakesTheWeakOnesOut", tls("tls-cipher DEFAULT:!aNULL:!eNULL:!EXPORT:!LOW:!MD5:-ADH\n"), true,
+             ""},
+        Case{"RenegSec0IsLeftOut", tls("reneg-sec 0\n"), true, "", tls("")},
+        Case{"RenegSec00WithMinimumIsLeftOut", tls("reneg-sec 00 0\n"), true, "", tls("")},
+        Case{"RenegSec3600", tls("reneg-sec 3600\n"), true, "", tls("reneg-sec 3600\n")},
+        Case{"CompLzoYesIsLowered", tls("comp-lzo yes\n"), true, "", tls("comp-lzo no\n")},
+        Case{"CompLzoAdaptiveIsLowered", tls("comp-lzo adaptive\n"), true, "", tls("comp-lzo no\n")},
+        Case{"CompLzoWithoutModeIsLowered", tls("comp-lzo\n"), true, "", tls("comp-lzo no\n")},
+        Case{"CompLzoNo", tls("comp-lzo no\n"), true, "", tls("comp-lzo no\n")},
+        Case{"CompLzoUnknown", "comp-lzo sometimes\n", false, "line 1: directive \"comp-lzo\" takes yes, no"},
+        Case{"CompressLz4IsLowered", tls("compress lz4\n"), true, "", tls("compress stub\n")},
+        Case{"CompressLz4V2IsLowered", tls("compress lz4-v2\n"), true, "", tls("compress stub-v2\n")},
+        Case{"CompressLzoIsLowered", tls("compress lzo\n"), true, "", tls("comp-lzo no\n")},
+        Case{"CompressStub", tls("compress stub\n"), true, "", tls("compress stub\n")},
+        Case{"CompressStubV2", tls("compress stub-v2\n"), true, "", tls("compress stub-v2\n")},
+        Case{"CompressWithoutAlgorithm", tls("compress\n"), true, "", tls("compress\n")},
+        Case{"CompressMigrate", "compress migrate\n", false, "line 1: directive \"compress\" takes stub, stub-v2"},
+        Case{"LocalPortAndBindAreLeftOut", tls("lport 22\nbind\nnobind\n"), true, "", tls("nobind\n")},
+        Case{"LocalPortInsideConnectionIsLeftOut", tls("<connection>\nremote a 1194\nlport 22\nbind\n</connection>\n"),
+             true, "", tls("<connection>\nremote a 1194\n</connection>\n")},
+        Case{"UserGroupAndNiceAreLeftOut", tls("user root\ngroup root\nnice -20\nverb 3\n"), true, "", tls("verb 3\n")},
+        // What services hand out, with tls-auth instead of tls-crypt.
+        Case{"ServiceProfileWithTlsAuth",
+             "client\ndev tun\nproto udp\nremote 198.18.0.1 1194\nnobind\nremote-cert-tls server\nauth-user-pass\n"
+             "cipher AES-256-GCM\nauth SHA512\nkey-direction 1\ntls-version-min 1.2\ncompress stub-v2\n"
+             "comp-lzo no\nreneg-sec 3600\n" +
+                 block("ca", kCertificate) + block("tls-auth", kStaticKey),
+             true, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ClientDirectiveAllowList, NulInTheMiddleIsSeen)
@@ -345,7 +463,7 @@ TEST(ClientDirectiveAllowList, TheProfileIsComposedFromWhatWasChecked)
                                     "remote b 443 tcp\n"
                                     "</connection>\n"
                                     "<tls-crypt>\n") +
-                               crlf(kStaticKey) + "</tls-crypt>   \r\n";
+                               crlf(kStaticKey) + "</tls-crypt>   \r\n" + block("ca", kCertificate);
     const auto result = check(config);
     ASSERT_TRUE(result) << result.error().message.toStdString();
     EXPECT_EQ(result->toStdString(), "client\n"
@@ -362,7 +480,8 @@ TEST(ClientDirectiveAllowList, TheProfileIsComposedFromWhatWasChecked)
                                      "0f1e2d3c4b5a69788796a5b4c3d2e1f0\n"
                                      "00112233445566778899aabbccddeeff\n"
                                      "-----END OpenVPN Static key V1-----\n"
-                                     "</tls-crypt>\n");
+                                     "</tls-crypt>\n" +
+                                         block("ca", kCertificate));
 }
 
 TEST(ClientDirectiveAllowList, AComposedLineMustStillFitOpenvpnsRead)
@@ -381,6 +500,8 @@ TEST(ClientDirectiveAllowList, VerdictsOfTheDirectivesThatLoosenOpenvpnsChecks)
         EXPECT_EQ(ClientDirectiveAllowList::verdictFor(QLatin1String(name)), ClientDirectiveAllowList::Verdict::Loosens)
             << name;
     }
+    EXPECT_EQ(ClientDirectiveAllowList::verdictFor(QStringLiteral("secret")),
+              ClientDirectiveAllowList::Verdict::Weakens);
 }
 
 } // namespace

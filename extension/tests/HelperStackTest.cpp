@@ -154,7 +154,11 @@ protected:
         ASSERT_TRUE(*registered);
     }
 
-    static constexpr const char* kConfig = "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n";
+    // The authority's block holds a certificate in form only: the stand-in openvpn checks nothing.
+    static constexpr const char* kCaBlock = "<ca>\n-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n"
+                                            "-----END CERTIFICATE-----\n</ca>\n";
+    static inline const QByteArray kConfig =
+        QByteArray("client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n") + kCaBlock;
 
     // Stores `config` with the credentials; the stand-in openvpn plays `mode` and expects the
     // profile's user and password.
@@ -263,10 +267,11 @@ TEST_F(HelperStackTest, FailureTextsHoldOnlyStateNamesAndTheHelpersOwnWords)
 
 TEST_F(HelperStackTest, OpenvpnGetsTheProfileTheHelperComposedNotTheTextItReceived)
 {
-    const QByteArray received = "# from the server list\r\nclient\r\n  dev   tun\r\n; note\r\n"
-                                "remote 192.0.2.1 1194 # the server\r\nauth-user-pass\r\n";
+    const QByteArray received = QByteArray("# from the server list\r\nclient\r\n  dev   tun\r\n; note\r\n"
+                                           "remote 192.0.2.1 1194 # the server\r\nauth-user-pass\r\n") +
+                                kCaBlock;
     ASSERT_EQ(configure("alice", "pw", "pw", "ok", received), true);
-    const QByteArray composed = "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n";
+    const QByteArray composed = QByteArray("client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n") + kCaBlock;
     EXPECT_EQ(readFile(store.openVpnProfilePath()), composed);
     EXPECT_FALSE(connect().has_value());
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
@@ -279,7 +284,8 @@ TEST_F(HelperStackTest, AStoredProfileInAnotherFormIsRewrittenBeforeOpenvpnRuns)
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
     // As an older helper stored it: the received text itself.
     ASSERT_TRUE(writeFile(store.openVpnProfilePath(), "# old\r\nclient\r\ndev tun\r\nremote 192.0.2.1 1194\r\n"
-                                                      "auth-user-pass\r\n"));
+                                                      "auth-user-pass\r\n" +
+                                                          QByteArray(kCaBlock)));
     EXPECT_FALSE(connect().has_value());
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
     EXPECT_EQ(readFile(profileSeen), kConfig);

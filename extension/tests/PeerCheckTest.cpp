@@ -1,6 +1,7 @@
 #include "extension/IPCListener.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/PeerPolicy.h"
+#include "extension/SocketFolder.h"
 #include "extension/TunnelProfileStore.h"
 
 #include "platform/tunnel/MessageFraming.h"
@@ -268,6 +269,105 @@ TEST_F(SocketFolder, ALinkIsNoFolder)
     EXPECT_TRUE(r.error().message.contains(QLatin1String("it must be a folder, not a link")))
         << r.error().message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("/tunnel.sock")));
+}
+
+// Every folder on the way counts too: whoever may write in one could move the socket's folder
+// away and put another in its place. Sticky ones (as /tmp) are fine: there nobody else may move
+// or remove what is ours.
+TEST_F(SocketFolder, TheFoldersOnTheWayMustBeTrustedToo)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool anotherOwner; // the folder on the way belongs to nobody (65534): needs root
+        bool used;
+    };
+    const Case cases[] = {
+        {"ReadableByAll", 0755, false, true},     {"Private", 0700, false, true},
+        {"StickyLikeTmp", 01777, false, true},    {"GroupWritable", 0775, false, false},
+        {"WritableByOthers", 0757, false, false}, {"WorldWritable", 0777, false, false},
+        {"AnotherUsers", 0755, true, false},      {"AnotherUsersSticky", 01777, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherOwner && ::geteuid() != 0) {
+            continue; // only root can give a folder away
+        }
+        const QString onTheWay = dir.filePath(QLatin1String(c.name));
+        const QString folder = onTheWay + QStringLiteral("/run");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray native = QFile::encodeName(onTheWay);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        if (c.anotherOwner) {
+            ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+        }
+        const auto r = listenIn(folder);
+        if (c.used) {
+            ASSERT_TRUE(r) << r.error().message.toStdString();
+            EXPECT_EQ(modeOf(folder + QStringLiteral("/tunnel.sock")), 0660U);
+            continue;
+        }
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind, common::ErrorKind::InvalidArgument);
+        EXPECT_TRUE(r.error().message.contains(
+            QStringLiteral("refusing the socket's folder %1: %2 on the way to it must belong to root or uid %3 (the "
+                           "helper's user) and be writable by nobody else unless it is sticky")
+                .arg(folder, onTheWay)
+                .arg(::geteuid())))
+            << r.error().message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tunnel.sock"))) << "no socket was made there";
+    }
+}
+
+// A link on the way is followed where nobody else could change it, and its target is checked the
+// same way.
+TEST_F(SocketFolder, ALinkOnTheWayIsFollowedOnlyWhereNobodyElseCanChangeIt)
+{
+    const QString real = dir.filePath(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real"), dir.filePath(QStringLiteral("relative"))));
+    ASSERT_TRUE(QFile::link(real, dir.filePath(QStringLiteral("absolute"))));
+    for (const char* link : {"relative", "absolute"}) {
+        SCOPED_TRACE(link);
+        const auto r = listenIn(dir.filePath(QLatin1String(link)) + QStringLiteral("/run"));
+        ASSERT_TRUE(r) << r.error().message.toStdString();
+        EXPECT_EQ(modeOf(real + QStringLiteral("/run/tunnel.sock")) & 0777, 0660U);
+        listener.reset();
+    }
+
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real"), open + QStringLiteral("/link")));
+    const auto r = listenIn(open + QStringLiteral("/link/elsewhere"));
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().message.contains(QStringLiteral(": %1 on the way to it must belong").arg(open)))
+        << r.error().message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("/elsewhere")));
+}
+
+// The socket is bound in the folder that was checked, through its descriptor: a folder on the way
+// that is moved away after the check, with another put in its place, does not redirect it.
+TEST_F(SocketFolder, AFolderOnTheWaySwappedAfterTheCheckDoesNotRedirectTheSocket)
+{
+    const QString a = dir.filePath(QStringLiteral("a"));
+    ASSERT_TRUE(QDir().mkpath(a + QStringLiteral("/b")));
+    auto folder = ::tanvex::extension::SocketFolder::open(a + QStringLiteral("/b"));
+    ASSERT_TRUE(folder) << folder.error().message.toStdString();
+
+    const QString moved = dir.filePath(QStringLiteral("moved"));
+    ASSERT_EQ(::rename(QFile::encodeName(a).constData(), QFile::encodeName(moved).constData()), 0);
+    ASSERT_TRUE(QDir().mkpath(a + QStringLiteral("/b")));
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    const auto bound = folder->bind(fd, "tunnel.sock");
+    ::close(fd);
+    ASSERT_TRUE(bound) << bound.error().message.toStdString();
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(moved + QStringLiteral("/b/tunnel.sock")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/b/tunnel.sock"))) << "the folder now at the path has none";
 }
 
 TEST_F(SocketFolder, TheSocketIsHandedToTheAllowedUserAndGroupWithItsMode)

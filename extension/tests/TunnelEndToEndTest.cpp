@@ -213,5 +213,49 @@ TEST_F(TunnelEndToEnd, ConfigurationsThatSmuggleDirectivesPastTheBlockEndAreRefu
     }
 }
 
+// Static-key mode: no TLS, no server certificate, and with "auth none" no integrity either. Such a
+// profile is refused when it is configured, and one that reached the helper's store some other
+// way never starts openvpn. So is a TLS profile that turns packet authentication off.
+TEST_F(TunnelEndToEnd, AStaticKeyProfileNeverStartsOpenvpn)
+{
+    QByteArray key = "-----BEGIN OpenVPN Static key V1-----\n";
+    for (int i = 0; i < 16; ++i) {
+        key +=
+            QByteArray::number(0x0123456789abcdefULL + std::uint64_t(i), 16).rightJustified(16, '0').repeated(2) + "\n";
+    }
+    key += "-----END OpenVPN Static key V1-----\n";
+    const QByteArray staticKey = "dev tun\nremote " + bed.serverAddress().toLatin1() + " 1194\n<secret>\n" + key +
+                                 "</secret>\ncipher AES-256-CBC\nauth none\n";
+    const std::vector<std::pair<const char*, QByteArray>> configurations{
+        {"static key", staticKey},
+        {"no packet authentication", clientConfig("cipher AES-256-CBC\nauth none\n")},
+    };
+    VPNManager manager(socketPath);
+    Recorder rec;
+    manager.setDelegate(&rec);
+    manager.setCredentials(VPNCredentials{kUser, kPassword});
+    const QString stored = bed.path("helper-state") + QStringLiteral("/openvpn.conf");
+    for (const auto& [name, config] : configurations) {
+        SCOPED_TRACE(name);
+        rec.frameworkLogs.clear();
+        ASSERT_EQ(configure(manager, config), false);
+        ASSERT_FALSE(rec.frameworkLogs.empty());
+        EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("The OpenVPN configuration was refused: line ")))
+            << rec.frameworkLogs.back().toStdString();
+        EXPECT_FALSE(QFile::exists(stored));
+
+        // As if an older helper had stored it.
+        ASSERT_TRUE(testing::writeFile(stored, config));
+        std::optional<std::optional<QString>> startError;
+        manager.connectVPN([&](std::optional<QString> e) { startError = e; });
+        ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
+        EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("The OpenVPN configuration was refused")))
+            << startError->value_or(QStringLiteral("(started)")).toStdString();
+        EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0) << "openvpn never runs for it";
+        EXPECT_FALSE(tunnelExists());
+        ASSERT_TRUE(QFile::remove(stored));
+    }
+}
+
 } // namespace
 } // namespace tanvex::extension

@@ -1,0 +1,229 @@
+#include "extension/SocketFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <deque>
+#include <utility>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tanvex::extension {
+
+using common::ErrorKind;
+
+namespace {
+
+// Links followed on the way before the path counts as a loop (as the kernel counts them).
+constexpr int kMaxLinks = 40;
+
+QString ownerAndMode(const struct stat& st)
+{
+    return QStringLiteral("it belongs to uid %1 and has mode %2")
+        .arg(st.st_uid)
+        .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+// A folder on the way: root's or the helper's user's, and nobody else may write in it unless it
+// is sticky (then nobody else may move or remove what is ours in it).
+bool trustedOnTheWay(const struct stat& st)
+{
+    const bool owner = st.st_uid == 0 || st.st_uid == ::geteuid();
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return S_ISDIR(st.st_mode) && owner && (!othersWrite || (st.st_mode & S_ISVTX) != 0);
+}
+
+// The socket's folder itself: the helper's user's, and nobody else may write in it.
+bool trustedAsTheFolder(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::deque<QByteArray> partsOf(const QByteArray& path)
+{
+    std::deque<QByteArray> parts;
+    for (const QByteArray& part : path.split('/')) {
+        if (!part.isEmpty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+common::Result<SocketFolder> SocketFolder::open(const QString& folder)
+{
+    const QString requested = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const auto failIo = [&](const QString& why) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot use %1 for the socket: %2").arg(requested, why));
+    };
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return failIo(QStringLiteral("/ cannot be opened"));
+    }
+    SocketFolder current(fd, QStringLiteral("/")); // closes what it holds on every way out
+    const auto checkOnTheWay = [&]() -> common::Result<void> {
+        struct stat st{};
+        if (::fstat(current.m_fd, &st) != 0 || !trustedOnTheWay(st)) {
+            return common::failure(ErrorKind::InvalidArgument,
+                                   QStringLiteral("refusing the socket's folder %1: %2 on the way to it must belong to "
+                                                  "root or uid %3 (the helper's user) and be writable by nobody else "
+                                                  "unless it is sticky, but %4")
+                                       .arg(requested, current.m_path)
+                                       .arg(::geteuid())
+                                       .arg(ownerAndMode(st)));
+        }
+        return {};
+    };
+    if (auto ok = checkOnTheWay(); !ok) {
+        return common::failure(ok.error());
+    }
+
+    std::deque<QByteArray> rest = partsOf(QFile::encodeName(requested));
+    if (rest.empty()) {
+        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("/ cannot hold the socket"));
+    }
+    int links = 0;
+    while (!rest.empty()) {
+        const QByteArray part = rest.front();
+        rest.pop_front();
+        const bool last = rest.empty();
+        const QString partPath = QDir::cleanPath(current.m_path + u'/' + QFile::decodeName(part));
+        bool created = false;
+        struct stat st{};
+        if (::fstatat(current.m_fd, part.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                return failIo(QStringLiteral("%1 cannot be reached").arg(partPath));
+            }
+            // Reachable by everyone, writable by the helper's user only (whatever the umask).
+            created = ::mkdirat(current.m_fd, part.constData(), 0755) == 0;
+            if (!created && errno != EEXIST) {
+                return failIo(QStringLiteral("%1 cannot be created").arg(partPath));
+            }
+        } else if (S_ISLNK(st.st_mode)) {
+            if (last) {
+                break; // refused below: the folder itself may not be a link
+            }
+            // A link in a folder that nobody else may change: its target is walked the same way.
+            char target[PATH_MAX];
+            const ssize_t n = ::readlinkat(current.m_fd, part.constData(), target, sizeof(target) - 1);
+            if (n <= 0 || ++links > kMaxLinks) {
+                return failIo(QStringLiteral("the link %1 cannot be followed").arg(partPath));
+            }
+            const QByteArray to(target, n);
+            std::deque<QByteArray> more = partsOf(to);
+            rest.insert(rest.begin(), more.begin(), more.end());
+            if (to.startsWith('/')) {
+                const int root = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (root < 0) {
+                    return failIo(QStringLiteral("/ cannot be opened"));
+                }
+                current = SocketFolder(root, QStringLiteral("/"));
+            }
+            if (rest.empty()) {
+                return failIo(QStringLiteral("the link %1 leads nowhere").arg(partPath));
+            }
+            continue;
+        }
+        // Not through a link: a link's target could be any folder.
+        const int next = ::openat(current.m_fd, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            if (last) {
+                break;
+            }
+            return failIo(QStringLiteral("%1 on the way is no folder").arg(partPath));
+        }
+        current = SocketFolder(next, partPath);
+        if (created && ::fchmod(next, 0755) != 0) { // the umask took the others' access away
+            return failIo(QStringLiteral("the mode of %1 cannot be set").arg(partPath));
+        }
+        if (last) {
+            if (::fstat(next, &st) != 0 || !trustedAsTheFolder(st)) {
+                return common::failure(ErrorKind::InvalidArgument,
+                                       QStringLiteral("refusing the socket's folder %1: it must belong to uid %2 (the "
+                                                      "helper's user) and be writable by nobody else, but %3")
+                                           .arg(requested)
+                                           .arg(::geteuid())
+                                           .arg(ownerAndMode(st)));
+            }
+            current.m_path = requested;
+            return current;
+        }
+        if (auto ok = checkOnTheWay(); !ok) {
+            return common::failure(ok.error());
+        }
+    }
+    return common::failure(ErrorKind::Io,
+                           QStringLiteral("cannot open the socket's folder %1 (it must be a folder, not a link)")
+                               .arg(requested));
+}
+
+SocketFolder::SocketFolder(SocketFolder&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+{
+}
+
+SocketFolder& SocketFolder::operator=(SocketFolder&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+SocketFolder::~SocketFolder()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+common::Result<void> SocketFolder::bind(int socketFd, const QByteArray& name) const
+{
+    const QString path = QDir::cleanPath(m_path + u'/' + QFile::decodeName(name));
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..") {
+        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
+    }
+    remove(name);
+    // Through the folder's descriptor, the kernel finds the folder that was opened and checked,
+    // whatever has become of its path since. Without /proc, by the path, checked folder by folder.
+    const QByteArray descriptorPath = "/proc/self/fd/" + QByteArray::number(m_fd);
+    struct stat viaDescriptor{};
+    struct stat opened{};
+    const bool throughDescriptor = ::stat(descriptorPath.constData(), &viaDescriptor) == 0 &&
+                                   ::fstat(m_fd, &opened) == 0 && viaDescriptor.st_dev == opened.st_dev &&
+                                   viaDescriptor.st_ino == opened.st_ino;
+    const QByteArray target = (throughDescriptor ? descriptorPath : QFile::encodeName(m_path)) + '/' + name;
+    sockaddr_un address{};
+    if (target.size() >= qsizetype(sizeof(address.sun_path))) {
+        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, target.constData(), std::size_t(target.size()));
+    if (::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot listen at %1: %2")
+                                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return {};
+}
+
+void SocketFolder::remove(const QByteArray& name) const
+{
+    if (m_fd >= 0 && !name.isEmpty()) {
+        ::unlinkat(m_fd, name.constData(), 0);
+    }
+}
+
+} // namespace tanvex::extension

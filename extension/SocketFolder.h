@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/core/result/Error.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tanvex::extension {
+
+// The folder the helper's socket is made in, open, and checked on the whole way from "/": each
+// folder on the way belongs to root or the helper's user and nobody else may write in it, unless
+// it is sticky (as /tmp: others may add entries there, but not move or remove ours); a link on
+// the way is followed only where it lies in such a folder. The folder itself (created when
+// missing, as are those on the way: reachable by everyone, writable by the helper's user only)
+// must belong to the helper's user and be writable by nobody else, and may not be a link:
+// whoever may write in it could swap the socket for a link before its owner is set.
+//
+// The socket is bound in the folder that was opened, through its descriptor, so a folder on the
+// way that is moved or swapped after the check cannot redirect it.
+class SocketFolder final {
+public:
+    [[nodiscard]] static common::Result<SocketFolder> open(const QString& folder);
+
+    SocketFolder(SocketFolder&& other) noexcept;
+    SocketFolder& operator=(SocketFolder&& other) noexcept;
+    SocketFolder(const SocketFolder&) = delete;
+    SocketFolder& operator=(const SocketFolder&) = delete;
+    ~SocketFolder();
+
+    // Binds the Unix socket `socketFd` to `name` in this folder (an entry of that name is
+    // removed first: a socket an earlier run left, or a link put there).
+    [[nodiscard]] common::Result<void> bind(int socketFd, const QByteArray& name) const;
+    // Removes the entry `name` of this folder, if there is one.
+    void remove(const QByteArray& name) const;
+
+    [[nodiscard]] int descriptor() const { return m_fd; }
+    [[nodiscard]] const QString& path() const { return m_path; }
+
+private:
+    SocketFolder(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+
+    int m_fd = -1;
+    QString m_path;
+};
+
+} // namespace tanvex::extension

@@ -1,0 +1,92 @@
+// A short, fixed run of the allow-list's fuzzer: the same inputs every time, so a fault it finds
+// is found again. The fuzzer itself (ClientDirectiveAllowListFuzzer.cpp) searches further.
+
+#include "extension/ClientDirectiveAllowList.h"
+#include "extension/fuzz/ProfileFuzzing.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace tanvex::extension::fuzzing {
+namespace {
+
+TEST(ProfileFuzz, NoComposedProfileOfAFixedRunIsWeakened)
+{
+    constexpr int kInputs = 4000;
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> length(1, 160);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int accepted = 0;
+    int faults = 0;
+    for (int i = 0; i < kInputs; ++i) {
+        std::vector<std::uint8_t> input(static_cast<std::size_t>(length(random)));
+        for (auto& b : input) {
+            b = static_cast<std::uint8_t>(byte(random));
+        }
+        if (const auto fault = checkOneInput(input.data(), input.size())) {
+            if (++faults <= 3) {
+                ADD_FAILURE() << "input " << i << ": " << fault->toStdString();
+            }
+            continue;
+        }
+        accepted += ClientDirectiveAllowList::check(profileFromBytes(input.data(), input.size())).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(faults, 0);
+    // The run reaches the composing side often enough to mean something.
+    EXPECT_GT(accepted, kInputs / 10) << "only " << accepted << " of " << kInputs << " profiles were accepted";
+}
+
+// The fuzzer's judge sees every form that weakens the tunnel, wherever it stands.
+TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
+{
+    const QByteArray ca = "<ca>\n-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n</ca>\n";
+    const QByteArray sound = "client\ndev tun\nremote 192.0.2.1 1194\nauth SHA256\ncompress stub-v2\ncomp-lzo no\n"
+                             "data-ciphers AES-256-GCM:?CHACHA20-POLY1305\ntls-version-min 1.2\n"
+                             "tls-cipher DEFAULT:!aNULL\nreneg-sec 3600\nverb 4\n" +
+                             ca;
+    EXPECT_EQ(weakeningIn(sound), std::nullopt);
+    EXPECT_TRUE(weakeningIn("dev tun\n" + ca).has_value()) << "no client";
+    EXPECT_TRUE(weakeningIn("client\ndev tun\n").has_value()) << "no authority";
+    EXPECT_TRUE(weakeningIn("<connection>\nclient\n</connection>\n" + ca).has_value()) << "client only in a connection";
+    for (const char* line : {"auth none",
+                             "auth MD5",
+                             "auth SHA1",
+                             "auth",
+                             "cipher none",
+                             "data-ciphers AES-256-GCM:?none",
+                             "data-ciphers-fallback ?NONE",
+                             "ncp-ciphers none",
+                             "tls-version-min 1.0",
+                             "tls-version-min 1.1 or-highest",
+                             "tls-cert-profile legacy",
+                             "tls-cert-profile insecure",
+                             "tls-cipher aNULL:eNULL",
+                             "tls-cipher DEFAULT:+aNULL",
+                             "tls-cipher DEFAULT:@SECLEVEL=0",
+                             "tls-cipher HIGH:MD5",
+                             "comp-lzo yes",
+                             "comp-lzo",
+                             "compress lz4-v2",
+                             "compress lzo",
+                             "allow-compression yes",
+                             "reneg-sec 0",
+                             "user root",
+                             "group root",
+                             "nice -20",
+                             "lport 22",
+                             "bind",
+                             "verb 5",
+                             "push-peer-info",
+                             "secret [inline]",
+                             "up /bin/sh",
+                             "<secret>\n</secret>"}) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(weakeningIn(sound + line + "\n").has_value());
+        EXPECT_TRUE(weakeningIn("<connection>\n" + QByteArray(line) + "\n</connection>\n" + sound).has_value());
+    }
+}
+
+} // namespace
+} // namespace tanvex::extension::fuzzing

@@ -1,0 +1,409 @@
+// What the listener gives one client at most: time to register, connections, unread output, the
+// message ids of the protocol, and a socket that keeps listening when descriptors run out. On
+// the virtual clock; needs no root.
+
+#include "extension/IPCListener.h"
+#include "extension/PacketTunnelProvider.h"
+#include "extension/TunnelProfileStore.h"
+
+#include "common/core/coroutines/Clock.h"
+#include "platform/tunnel/MessageFraming.h"
+#include "platform/tunnel/TunnelMessageCodec.h"
+#include "platform/tunnel/VPNManager.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <limits>
+
+namespace tanvex::extension {
+namespace {
+
+namespace ipc = platform::tunnel::ipc;
+using tanvex::testing::waitUntil;
+
+// The listener's warnings, as its log category gives them.
+std::vector<QString>& listenerWarnings()
+{
+    static std::vector<QString> lines;
+    return lines;
+}
+
+QtMessageHandler g_previous = nullptr;
+
+void captureListenerLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && context.category &&
+        QLatin1String(context.category) == QLatin1String("tanvex.extension.ipc")) {
+        listenerWarnings().push_back(message);
+    }
+    if (g_previous) {
+        g_previous(type, context, message);
+    }
+}
+
+bool warned(const char* needle)
+{
+    return std::any_of(listenerWarnings().begin(), listenerWarnings().end(),
+                       [&](const QString& line) { return line.contains(QLatin1String(needle)); });
+}
+
+// A client that writes raw frames and collects what comes back.
+struct RawClient {
+    QLocalSocket socket;
+    ipc::FrameReader reader;
+    std::vector<ipc::HelperEnvelope> received;
+    bool disconnected = false;
+
+    explicit RawClient(const QString& path)
+    {
+        QObject::connect(&socket, &QLocalSocket::readyRead, [this] {
+            reader.append(socket.readAll());
+            while (auto body = reader.next()) {
+                if (*body) {
+                    if (auto envelope = ipc::decodeHelperMessage(**body)) {
+                        received.push_back(std::move(*envelope));
+                    }
+                }
+            }
+        });
+        QObject::connect(&socket, &QLocalSocket::disconnected, [this] { disconnected = true; });
+        socket.connectToServer(path);
+    }
+
+    void send(std::int64_t id, const ipc::ClientMessage& message)
+    {
+        socket.write(ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{id, message})));
+    }
+
+    [[nodiscard]] std::optional<QString> refusal() const
+    {
+        for (const auto& e : received) {
+            if (const auto* r = std::get_if<ipc::RefusedReply>(&e.message)) {
+                return r->reason;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+class ListenerLimits : public ::testing::Test {
+protected:
+    common::coroutines::ScopedVirtualClock clock;
+    QTemporaryDir dir;
+    QString socketPath = dir.filePath(QStringLiteral("helper.sock"));
+    TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
+    std::unique_ptr<PacketTunnelProvider> provider;
+    std::unique_ptr<IPCListener> listener;
+
+    void SetUp() override
+    {
+        listenerWarnings().clear();
+        g_previous = qInstallMessageHandler(captureListenerLog);
+        ASSERT_TRUE(store.prepare());
+        provider = std::make_unique<PacketTunnelProvider>(store, OpenVpnSettings{});
+    }
+
+    void TearDown() override
+    {
+        listener.reset();
+        provider.reset();
+        qInstallMessageHandler(g_previous);
+    }
+
+    void listen(const std::function<void(IPCListener::Settings&)>& adjust = {})
+    {
+        IPCListener::Settings settings;
+        settings.socketPath = socketPath;
+        settings.policy.uids.insert(::geteuid());
+        if (adjust) {
+            adjust(settings);
+        }
+        listener = std::make_unique<IPCListener>(settings, *provider, store, nullptr);
+        ASSERT_TRUE(listener->startListener());
+    }
+
+    // Registers through the application side and asks one question; true when it was answered.
+    bool servedFromHere()
+    {
+        platform::tunnel::VPNManager manager(socketPath);
+        std::optional<common::Result<ipc::LastDisconnectErrorReply>> r;
+        manager.fetchLastDisconnectError([&](auto reply) { r = reply; });
+        EXPECT_TRUE(waitUntil([&] { return r.has_value(); }));
+        if (r && !*r) {
+            ADD_FAILURE() << r->error().message.toStdString();
+        }
+        return r && *r;
+    }
+};
+
+TEST_F(ListenerLimits, AConnectionThatDoesNotRegisterInTimeIsClosed)
+{
+    listen();
+    const qint64 limit = IPCListener::Settings{}.registerLimitMs;
+    RawClient silent(socketPath);
+    RawClient late(socketPath);
+    ASSERT_TRUE(waitUntil([&] { return listener->clientCount() == 2; }));
+    clock->advanceBy(limit - 1);
+    EXPECT_EQ(listener->clientCount(), 2);
+    late.send(1, ipc::RegisterRequest{});
+    ASSERT_TRUE(waitUntil([&] { return !late.received.empty(); }));
+    clock->advanceBy(1);
+    EXPECT_EQ(listener->clientCount(), 1) << "the silent connection is closed, the registered one kept";
+    EXPECT_TRUE(waitUntil([&] { return silent.disconnected; }));
+    EXPECT_TRUE(warned("it did not register within"));
+    clock->advanceBy(100 * limit);
+    EXPECT_EQ(listener->clientCount(), 1) << "a registered connection may stay idle";
+    EXPECT_FALSE(late.disconnected);
+}
+
+TEST_F(ListenerLimits, ConnectionsAreCappedPerUserAndInAll)
+{
+    struct Case {
+        const char* name;
+        int perUser;
+        int inAll;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"PerUser", 3, 10, "this user has 3 connections to the packet-tunnel helper already"},
+        {"InAll", 10, 2, "the packet-tunnel helper serves 2 connections already"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        listen([&](IPCListener::Settings& s) {
+            s.maxConnectionsPerUser = c.perUser;
+            s.maxConnections = c.inAll;
+        });
+        const int served = std::min(c.perUser, c.inAll);
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < served + 2; ++i) {
+            clients.push_back(std::make_unique<RawClient>(socketPath));
+        }
+        ASSERT_TRUE(waitUntil([&] { return listener->clientCount() + listener->turnedAwayCount() == served + 2; }));
+        EXPECT_EQ(listener->clientCount(), served);
+        ASSERT_TRUE(waitUntil([&] {
+            return std::count_if(clients.begin(), clients.end(), [](const auto& cl) { return cl->disconnected; }) == 2;
+        }));
+        for (const auto& client : clients) {
+            if (client->disconnected) {
+                EXPECT_EQ(client->refusal(), QLatin1String(c.refusal)) << "the peer is told why";
+            }
+        }
+        // A place that comes free is served again.
+        clients.front()->socket.abort();
+        ASSERT_TRUE(waitUntil([&] { return listener->clientCount() == served - 1; }));
+        clients.erase(clients.begin());
+        EXPECT_TRUE(servedFromHere());
+        clients.clear();
+        listener.reset();
+    }
+}
+
+TEST_F(ListenerLimits, MessageIdsOutsideTheProtocolsRangeAreRefused)
+{
+    listen();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    for (const bool registerFirst : {false, true}) {
+        for (const std::int64_t id : {std::int64_t(0), std::int64_t(-1), kMin}) {
+            SCOPED_TRACE(::testing::Message() << "id " << id << (registerFirst ? " after registering" : ""));
+            RawClient client(socketPath);
+            if (registerFirst) {
+                client.send(1, ipc::RegisterRequest{});
+                client.send(id, ipc::LastDisconnectErrorRequest{});
+            } else {
+                client.send(id, ipc::RegisterRequest{});
+            }
+            ASSERT_TRUE(waitUntil([&] { return client.disconnected; }));
+            EXPECT_EQ(client.refusal(),
+                      QStringLiteral("message id %1 is outside the protocol's range (1 and up)").arg(id));
+            EXPECT_FALSE(std::any_of(client.received.begin(), client.received.end(), [](const auto& e) {
+                return std::holds_alternative<ipc::LastDisconnectErrorReply>(e.message);
+            })) << "the request is not answered";
+            EXPECT_TRUE(waitUntil([&] { return listener->clientCount() == 0; }));
+        }
+    }
+    // The ends of the range are served.
+    RawClient client(socketPath);
+    client.send(kMax, ipc::RegisterRequest{});
+    client.send(1, ipc::LastDisconnectErrorRequest{});
+    ASSERT_TRUE(waitUntil([&] { return client.received.size() == 2 || client.disconnected; }));
+    ASSERT_EQ(client.received.size(), 2U);
+    EXPECT_EQ(client.received[0].re, kMax);
+    EXPECT_EQ(client.received[1].re, 1);
+}
+
+// A client that registers and asks, but reads nothing: what waits for it is bounded, and then it
+// is dropped. A client that reads its answers is kept under the same load.
+TEST_F(ListenerLimits, AClientThatLeavesItsOutputUnreadIsDroppedAtTheBound)
+{
+    constexpr qint64 kBound = 16 * 1024;
+    listen([](IPCListener::Settings& s) { s.maxUnreadBytes = kBound; });
+    RawClient reading(socketPath);
+    reading.send(1, ipc::RegisterRequest{});
+    ASSERT_TRUE(waitUntil([&] { return reading.received.size() == 1; }));
+
+    RawClient deaf(socketPath);
+    deaf.socket.setReadBufferSize(1); // the client takes nothing in
+    QByteArray requests = ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}}));
+    constexpr int kRequests = 5000;
+    for (int i = 0; i < kRequests; ++i) {
+        requests +=
+            ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{i + 2, ipc::LastDisconnectErrorRequest{}}));
+    }
+    ASSERT_TRUE(waitUntil([&] { return listener->clientCount() == 2; }));
+    deaf.socket.write(requests);
+    ASSERT_TRUE(waitUntil([&] { return listener->clientCount() == 1; })) << "the deaf client is dropped";
+    EXPECT_TRUE(warned("bytes of its messages unread"));
+
+    // The same questions, asked as an application asks them: each batch read before the next.
+    constexpr int kBatch = 100;
+    for (int batch = 0; batch < kRequests / kBatch; ++batch) {
+        const std::size_t before = reading.received.size();
+        for (int i = 0; i < kBatch; ++i) {
+            reading.send(batch * kBatch + i + 2, ipc::LastDisconnectErrorRequest{});
+        }
+        ASSERT_TRUE(waitUntil([&] { return reading.received.size() == before + kBatch || reading.disconnected; }));
+    }
+    EXPECT_FALSE(reading.disconnected);
+    EXPECT_EQ(listener->clientCount(), 1);
+}
+
+// Lowers the soft limit of descriptors of this process for a while.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_previous);
+        rlimit lowered = m_previous;
+        lowered.rlim_cur = soft;
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_previous); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    [[nodiscard]] bool set() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    bool m_set = false;
+};
+
+int openDescriptors()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+int maxPendingConnections()
+{
+    QFile f(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+}
+
+// 1,100 connections that send nothing, from another process, while the helper has fewer
+// descriptors left than it would serve: accepting fails, and the socket keeps listening, turns
+// away what it cannot take, closes the silent ones at the register limit, and then serves a
+// client that registers.
+TEST_F(ListenerLimits, ElevenHundredSilentConnectionsThenAClientThatRegistersIsServed)
+{
+    constexpr int kSilent = 1100;
+    rlimit limits{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limits), 0);
+    if (limits.rlim_max != RLIM_INFINITY && limits.rlim_max < rlim_t(kSilent + 64)) {
+        GTEST_SKIP() << "the hard limit of descriptors is below " << kSilent + 64;
+    }
+    if (maxPendingConnections() < kSilent + 16) {
+        GTEST_SKIP() << "the kernel queues fewer than " << kSilent + 16 << " connections to a socket";
+    }
+    listen();
+    // While no descriptor is free, the sanitizers cannot check the type of an object they have not
+    // seen before (they need a pipe for that): what runs in that time runs once before.
+    ASSERT_FALSE(waitUntil([] { return false; }, 0));
+    ASSERT_EQ(listener->clientCount() + listener->turnedAwayCount(), 0);
+
+    const QByteArray path = QFile::encodeName(socketPath);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only async-signal-safe calls: connect them all (they wait in the socket's queue), say
+        // how many, hold them until released.
+        ::close(ready[0]);
+        ::close(release[1]);
+        rlimit mine = limits;
+        mine.rlim_cur = limits.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &mine);
+        int made = 0;
+        for (int i = 0; i < kSilent; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0) {
+                break;
+            }
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+                ++made;
+            } else {
+                ::close(fd);
+            }
+        }
+        [[maybe_unused]] auto w = ::write(ready[1], &made, sizeof(made));
+        char c;
+        [[maybe_unused]] auto r = ::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    const auto reap = qScopeGuard([&] {
+        ::close(release[1]);
+        ::close(ready[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    });
+    int made = -1;
+    pollfd reported{ready[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&reported, 1, tanvex::testing::kRealTimeLimitMs), 1) << "the other process did not report";
+    ASSERT_EQ(::read(ready[0], &made, sizeof(made)), ssize_t(sizeof(made)));
+    ASSERT_EQ(made, kSilent);
+
+    bool allTaken = false;
+    {
+        // A few descriptors more than are open now: fewer than the listener would serve.
+        DescriptorLimit limit(rlim_t(openDescriptors() + 8));
+        ASSERT_TRUE(limit.set());
+        allTaken = waitUntil([&] { return listener->clientCount() + listener->turnedAwayCount() == kSilent; });
+    }
+    ASSERT_TRUE(allTaken) << listener->clientCount() << " served, " << listener->turnedAwayCount() << " turned away of "
+                          << kSilent;
+    EXPECT_GT(listener->turnedAwayCount(), 0);
+    EXPECT_LT(listener->clientCount(), IPCListener::Settings{}.maxConnectionsPerUser)
+        << "the descriptors ran out before the cap was reached";
+    EXPECT_TRUE(warned("cannot accept a connection: Too many open files"));
+    EXPECT_TRUE(QFileInfo(socketPath).exists()) << "the socket is still there";
+
+    clock->advanceBy(IPCListener::Settings{}.registerLimitMs);
+    EXPECT_EQ(listener->clientCount(), 0) << "the silent connections are closed";
+    EXPECT_TRUE(servedFromHere()) << "a client that registers is served";
+}
+
+} // namespace
+} // namespace tanvex::extension
