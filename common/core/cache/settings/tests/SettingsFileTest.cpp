@@ -1,13 +1,21 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 
+#include "common/core/result/Error.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +35,39 @@ bool writeFile(const QString& path, const QByteArray& content)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
 }
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// While it lives, no file of this process grows past `bytes`: the write that would cross the
+// limit stops there and the next one fails (EFBIG), as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        ::sigaction(SIGXFSZ, nullptr, &m_previousAction);
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        ::sigaction(SIGXFSZ, &m_previousAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    struct sigaction m_previousAction{};
+};
 
 // The settings hold the service's shared OpenVPN material, private key included.
 class SettingsFileTest : public ::testing::Test {
@@ -71,6 +112,55 @@ TEST_F(SettingsFileTest, TemporariesOfAnInterruptedWriteAreRemovedAtTheNextStart
     ObservableSettings settings(path);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"settings.ini", "settings.ini.bak"}));
     EXPECT_EQ(settings.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
+}
+
+// A disk that fills up while the settings are saved: Qt's own save writes most of a 20 KB file
+// on the way and the rest when it closes it, and took a short last write for a whole file.
+TEST_F(SettingsFileTest, AWriteThatCannotBeStoredWholeFailsAndLeavesTheFileAsItWas)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray text = "[General]\n";
+    for (int i = 0; i < 200; ++i) {
+        text += "key" + QByteArray::number(1000 + i) + '=' + QByteArray(90, 'x') + '\n';
+    }
+    ASSERT_TRUE(writeFile(path, text));
+    ObservableSettings settings(path);
+    const QByteArray before = contentOf(path);
+    ASSERT_EQ(before, text);
+
+    {
+        const FileSizeLimit full(rlim_t(before.size() - 100));
+        try {
+            settings.putLong(QStringLiteral("count"), 5);
+            ADD_FAILURE() << "the write reported success";
+        } catch (const ErrorException& e) {
+            EXPECT_EQ(e.error().kind, ErrorKind::Io);
+        }
+    }
+    EXPECT_EQ(contentOf(path), before) << "the file is as it was";
+    EXPECT_EQ(settings.getLongOrNull(QStringLiteral("count")), std::nullopt) << "the value is put back";
+    EXPECT_EQ(settings.keys().size(), 200);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"settings.ini"}) << "no temporary file is left";
+
+    // With room again the write lands, and nothing else is lost.
+    settings.putLong(QStringLiteral("count"), 6);
+    EXPECT_EQ(contentOf(path), "[General]\ncount=6\n" + before.sliced(std::strlen("[General]\n")));
+}
+
+// The program's own settings file is the one the native format names (existing users' files).
+TEST_F(SettingsFileTest, TheProgramsFileIsTheNativeFormatsFile)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    const QString native = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                     QCoreApplication::organizationName(), QCoreApplication::applicationName())
+                               .fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(native).absolutePath()));
+    ASSERT_TRUE(writeFile(native, "[General]\nkept=yes\n"));
+    const auto settings = ObservableSettings::standard();
+    qputenv("HOME", home);
+    EXPECT_EQ(settings->fileName(), native);
+    EXPECT_EQ(settings->getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
 }
 
 // The id of a process that has ended.
