@@ -8,7 +8,6 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -166,28 +165,22 @@ int removeInterruptedWrites(const QString& path)
 
 namespace {
 
-// Whether a process with this id runs on this machine now.
-bool isRunning(qint64 pid)
-{
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
-// Whether the content of a QLockFile names a live owner (its pid, its application's name and
-// its machine's name, one a line): none for an empty or unreadable lock, or one whose process has
-// ended. A lock of another machine is taken to have one: its process cannot be looked at here.
-bool namesLiveOwner(const QByteArray& content)
+// Whether a lock file that no process of this machine holds may still have a live owner: only
+// one written on another machine (the folder shared over the network), whose owner's lock need
+// not reach this one. On this machine a QLockFile holds its flock for as long as it holds the
+// lock, so whoever the file names (a process that was killed, one that has taken its id since,
+// this very process when a pid namespace hands each start the same id) holds nothing. The
+// content is the owner's pid, application name and machine name, one a line.
+bool ofAnotherMachine(const QByteArray& content)
 {
     const QList<QByteArray> lines = content.split('\n');
     bool ok = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
     if (!ok || pid <= 0) {
-        return false;
+        return false; // empty or not a lock Qt wrote
     }
     const QByteArray host = lines.value(2).trimmed();
-    if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8()) {
-        return true;
-    }
-    return isRunning(pid);
+    return !host.isEmpty() && host != QSysInfo::machineHostName().toUtf8();
 }
 
 std::recursive_mutex& umaskMutex()
@@ -220,7 +213,7 @@ bool removeAbandonedLock(const QString& path)
         // Only the file read here goes, not one a live process has put in its place since.
         const bool same = ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0 &&
                           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-        if (n >= 0 && same && !namesLiveOwner(content)) {
+        if (n >= 0 && same && !ofAnotherMachine(content)) {
             removed = ::unlink(native.constData()) == 0;
         }
     }

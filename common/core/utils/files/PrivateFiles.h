@@ -29,10 +29,12 @@ namespace tanvex::common::utils {
 int removeInterruptedWrites(const QString& path);
 
 // Removes the lock file at `path` that a QLockFile (so QSettings, around each write) left behind
-// when its process was killed: one that no process holds now and that names no live process of
-// this machine (empty, because the kill came between its creation and the writing of its owner,
-// unreadable, or naming a process that has ended). Qt takes an ownerless lock for stale only
-// after 30 s, and every write waits for it until then. A lock a live process holds or names is
+// when its process was killed: one that no process of this machine holds now (a QLockFile holds
+// an flock on its file while it holds the lock), whatever it names: nothing (the kill came
+// between its creation and the writing of its owner), a process that has ended, or a live one
+// that has the dead owner's id now (this very process, when a pid namespace gives each start the
+// same id). Qt takes a lock that names a live process for stale only after 30 s, and every write
+// waits for it until then. A lock a live process holds, or one written on another machine, is
 // left alone. Gives whether a lock was removed.
 bool removeAbandonedLock(const QString& path);
 

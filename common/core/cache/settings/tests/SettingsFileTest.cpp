@@ -175,26 +175,50 @@ qint64 deadPid()
     return child;
 }
 
+QByteArray emptyLock()
+{
+    return {};
+}
+
+// What QLockFile writes into its file: the owner's process id, application name and machine name.
+QByteArray lockOfEndedProcess()
+{
+    return QByteArray::number(deadPid()) + "\nTanvex\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// The lock this very process writes: what a killed start left when a pid namespace gives the
+// next start the same id (Qt itself takes it for the live lock of this process).
+QByteArray lockOfThisProcess()
+{
+    QTemporaryDir dir;
+    QLockFile lock(dir.filePath(QStringLiteral("probe.lock")));
+    EXPECT_TRUE(lock.tryLock(0));
+    return contentOf(dir.filePath(QStringLiteral("probe.lock")));
+}
+
 struct LeftLock {
     const char* name;
-    bool namesEndedProcess; // else empty
+    QByteArray (*content)();
 };
+
+void PrintTo(const LeftLock& lock, std::ostream* os)
+{
+    *os << lock.name;
+}
 
 class AbandonedLockTest : public SettingsFileTest, public ::testing::WithParamInterface<LeftLock> {};
 
 // A writer killed while it held the lock: right after the lock file was made (nothing in it
-// yet), or later (it names the process that has ended). The next start takes it away at once,
-// cleans up after the interrupted write, and its first write lands.
+// yet), or later (it names the process that has ended, or, in a pid namespace that gives each
+// start the same id, the new start itself). The next start takes it away at once, cleans up
+// after the interrupted write, and its first write lands without waiting.
 TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.Xb3kQz"), "[General]\nsecret=half\n"));
     const QString lock = path + QStringLiteral(".lock");
-    // What QLockFile writes: the owner's process id, application name and machine name.
-    ASSERT_TRUE(writeFile(lock, GetParam().namesEndedProcess ? QByteArray::number(deadPid()) + "\nTanvex\n" +
-                                                                   QSysInfo::machineHostName().toUtf8() + "\n"
-                                                             : QByteArray()));
+    ASSERT_TRUE(writeFile(lock, GetParam().content()));
 
     ObservableSettings settings(path);
     EXPECT_FALSE(QFile::exists(lock)) << "still there after the start";
@@ -207,7 +231,9 @@ TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftovers, AbandonedLockTest,
-                         ::testing::Values(LeftLock{"Empty", false}, LeftLock{"OfAnEndedProcess", true}),
+                         ::testing::Values(LeftLock{"Empty", &emptyLock},
+                                           LeftLock{"OfAnEndedProcess", &lockOfEndedProcess},
+                                           LeftLock{"OfThisProcess", &lockOfThisProcess}),
                          [](const ::testing::TestParamInfo<LeftLock>& info) { return std::string(info.param.name); });
 
 } // namespace

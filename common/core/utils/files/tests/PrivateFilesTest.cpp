@@ -160,7 +160,9 @@ QByteArray lockContent(qint64 pid, const QString& host = QSysInfo::machineHostNa
     return QByteArray::number(pid) + "\nTanvex\n" + host.toUtf8() + "\n";
 }
 
-TEST_F(PrivateFilesTest, ALockNoLiveProcessHoldsOrNamesIsRemovedAndNoOther)
+// Whatever a lock names, one that nobody holds goes at once (no wait for Qt's 30 s); one held
+// by a live writer, or written on another machine, stays.
+TEST_F(PrivateFilesTest, ALockNoProcessHoldsIsRemovedWhateverItNamesAndNoOther)
 {
     struct Case {
         const char* what;
@@ -171,7 +173,9 @@ TEST_F(PrivateFilesTest, ALockNoLiveProcessHoldsOrNamesIsRemovedAndNoOther)
         {"empty: killed before it wrote its owner", {}, true},
         {"of a process that has ended", lockContent(endedProcess()), true},
         {"unreadable", "not a lock\n", true},
-        {"naming this live process", lockContent(::getpid()), false},
+        // A killed start's lock, read by the next start in a pid namespace that gave it the same id.
+        {"naming this process", lockContent(::getpid()), true},
+        {"naming a live process that took the dead owner's id", lockContent(::getppid()), true},
         {"of another machine", lockContent(endedProcess(), QStringLiteral("elsewhere.invalid")), false},
     };
     for (const Case& c : cases) {
