@@ -126,7 +126,17 @@ Result<void> makePrivateFolder(const QString& folder)
 Result<void> restrictToOwner(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0 && errno != ENOENT) {
+    struct stat st{};
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        return failure(ErrorKind::Io, QStringLiteral("Cannot make the file %1 private: %2").arg(path, systemError()));
+    }
+    // Permissions are only taken away: a file its owner made read-only stays so.
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t owners = mode & (S_IRUSR | S_IWUSR);
+    if (mode != owners && ::chmod(native.constData(), owners) != 0) {
         return failure(ErrorKind::Io, QStringLiteral("Cannot make the file %1 private: %2").arg(path, systemError()));
     }
     return {};
@@ -137,10 +147,15 @@ Result<void> makePrivateFile(const QString& path)
     if (auto folder = makePrivateFolder(QFileInfo(path).absolutePath()); !folder) {
         return folder;
     }
-    // Created with its mode at once, so no moment exists in which others could open it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // Created with its mode at once, so no moment exists in which others could open it. Opened
+    // for reading only: making it needs no more, and a file that is read-only stays usable.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        return failure(ErrorKind::Io, QStringLiteral("Cannot create the file %1: %2").arg(path, systemError()));
+        const bool exists = ::access(native.constData(), F_OK) == 0;
+        return failure(ErrorKind::Io,
+                       QStringLiteral("Cannot %1 the file %2: %3")
+                           .arg(exists ? QStringLiteral("open") : QStringLiteral("create"), path, systemError()));
     }
     ::close(fd);
     return restrictToOwner(path);

@@ -17,10 +17,12 @@ namespace tanvex::common::utils {
 
 // Makes sure the file at `path` exists (empty when it was missing) with mode 0600, in a folder
 // made private with makePrivateFolder. Files written over it later in place or by atomic
-// replacement (QSaveFile, QSettings) keep that mode.
+// replacement (QSaveFile, QSettings) keep that mode. A file its owner made read-only (0400) is
+// only read: it stays read-only.
 [[nodiscard]] Result<void> makePrivateFile(const QString& path);
 
-// Gives the file at `path` mode 0600 when it exists.
+// Takes every permission but the owner's reading and writing from the file at `path` when it
+// exists: mode 0600, or 0400 for a read-only file.
 [[nodiscard]] Result<void> restrictToOwner(const QString& path);
 
 // Removes the files an interrupted atomic write of `path` left next to it: "<name>.XXXXXX", the

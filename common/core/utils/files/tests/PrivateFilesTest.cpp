@@ -86,6 +86,15 @@ TEST_F(PrivateFilesTest, AFileIsMadeEmptyOrTightenedAndKeepsItsContent)
     EXPECT_FALSE(QFile::exists(at("missing")));
 }
 
+// Others lose their permissions; the owner keeps a file read-only that was made so.
+TEST_F(PrivateFilesTest, AReadOnlyFileStaysReadOnly)
+{
+    ASSERT_TRUE(touch(at("drevo.db"), "data"));
+    setMode(at("drevo.db"), 0444);
+    ASSERT_TRUE(makePrivateFile(at("drevo.db")));
+    EXPECT_EQ(modeOf(at("drevo.db")), 0400U);
+}
+
 TEST_F(PrivateFilesTest, AnAtomicReplacementKeepsTheMode)
 {
     ASSERT_TRUE(makePrivateFile(at("keys.ini")));
