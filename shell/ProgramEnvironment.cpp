@@ -6,6 +6,7 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
 #include "common/core/utils/MainBundle.h"
+#include "common/core/utils/files/PrivateFiles.h"
 #include "common/di/ExtraTrust.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/keychain/Keychain.h"
@@ -51,6 +52,19 @@ void setUpProgramBundle(const QString& version, const QString& environment)
         entries.insert(QStringLiteral("AppEnv"), environment);
     }
     common::utils::setMainBundle({QString::fromLatin1(kBundleIdentifier), std::move(entries)});
+}
+
+void makeProgramFoldersPrivate()
+{
+    for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::CacheLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (folder.isEmpty()) {
+            continue;
+        }
+        if (auto made = common::utils::makePrivateFolder(folder); !made) {
+            qCWarning(lcProgram).noquote() << made.error().message;
+        }
+    }
 }
 
 ShellEnvironment makeProgramEnvironment(const QString& version)

@@ -29,6 +29,10 @@ inline constexpr const char* kHelperSocketVariable = "TANVEX_HELPER_SOCKET";
 // Sets the main bundle's identifier and information entries: the version and, when the build
 // names one, the environment ("AppEnv").
 void setUpProgramBundle(const QString& version, const QString& environment = {});
+// Makes the program's data and cache folders (with the organisation's folders above them)
+// private, 0700, before anything is stored under them: what Qt's own caches write there (the
+// compiled QML, the image cache's files) is then its user's alone too.
+void makeProgramFoldersPrivate();
 // The real environment: the system keychain, the tunnel library and its helper service, the
 // mutual-TLS decisions of the network layer, the event log and the updater.
 [[nodiscard]] ShellEnvironment makeProgramEnvironment(const QString& version);

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     const QString version = QStringLiteral(TANVEX_VERSION);
     QCoreApplication::setApplicationVersion(version);
     tanvex::shell::setUpProgramBundle(version, QStringLiteral(TANVEX_APP_ENV));
+    tanvex::shell::makeProgramFoldersPrivate();
     tanvex::shell::ShellEnvironment environment = tanvex::shell::makeProgramEnvironment(version);
     environment.entry = std::make_shared<tanvex::app::entry::TanvexMacOSEntry>();
     tanvex::shell::AppDelegate delegate(std::move(environment));

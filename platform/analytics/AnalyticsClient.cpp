@@ -1,9 +1,10 @@
 #include "platform/analytics/AnalyticsClient.h"
 
+#include "common/core/utils/files/PrivateFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -27,9 +28,17 @@ QString EventLogAnalyticsClient::defaultPath()
 
 void EventLogAnalyticsClient::logEvent(const QString& name, const QVariantMap& parameters)
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // The log is its user's alone: a private file in a private folder, made so with the first
+    // event, and made anew with that mode should it go meanwhile.
+    if (!m_private) {
+        if (auto made = common::utils::makePrivateFile(m_path); !made) {
+            qCWarning(lcAnalytics).noquote() << "Cannot write the event log:" << made.error().message;
+            return;
+        }
+        m_private = true;
+    }
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qCWarning(lcAnalytics) << "Cannot write the event log" << m_path << file.errorString();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <vector>
 
 namespace tanvex::platform {
@@ -14,7 +15,8 @@ public:
     virtual void logEvent(const QString& name, const QVariantMap& parameters) = 0;
 };
 
-// Appends each event as one JSON line {"time", "name", "params"} to a local file.
+// Appends each event as one JSON line {"time", "name", "params"} to a local file, readable by
+// its user only.
 class EventLogAnalyticsClient final : public AnalyticsClient {
 public:
     explicit EventLogAnalyticsClient(QString path);
@@ -25,6 +27,7 @@ public:
 
 private:
     QString m_path;
+    std::atomic<bool> m_private = false;
 };
 
 // Keeps the events in memory (tests).

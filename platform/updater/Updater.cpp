@@ -4,6 +4,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/QtAwait.h"
+#include "common/core/utils/files/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -201,10 +202,12 @@ Task<void> Updater::runCheck()
                        .arg(item->version)
                        .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     }
-    QDir().mkpath(m_options.downloadDir);
     const QString path = QDir(m_options.downloadDir).filePath(fileName);
+    // The download is its user's alone, in a folder of the user's alone.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*download) != download->size() || !file.commit()) {
+    if (!common::utils::makePrivateFolder(m_options.downloadDir) || !file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(*download) != download->size() || !file.commit()) {
         m_delegate->didAbortWithError(Error(ErrorKind::Io, QStringLiteral("Cannot store the update at %1").arg(path)));
         co_return;
     }

@@ -9,10 +9,19 @@
 #include <QFileInfo>
 #include <QSslConfiguration>
 
+#include <sys/stat.h>
+
 using namespace tanvex::shell;
 using tanvex::common::coroutines::processEventsUntil;
 
 namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st{};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
 
 class SparkleUpdateManagerTest : public ::testing::Test {
 protected:
@@ -73,6 +82,9 @@ TEST_F(SparkleUpdateManagerTest, ANewerSignedUpdateFromTheStoredFeedBecomesReady
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(QFileInfo(m_cache.filePath(QStringLiteral("updates/") + files.front())).size(),
               s_service->service().value(QStringLiteral("update_download_size")).toInteger());
+    // The download is its user's alone, in a folder of the user's alone.
+    EXPECT_EQ(modeOf(m_cache.filePath(QStringLiteral("updates"))), 0700U);
+    EXPECT_EQ(modeOf(m_cache.filePath(QStringLiteral("updates/") + files.front())), 0600U);
     const QJsonArray fetched =
         QJsonDocument::fromJson(
             s_service->control("GET", QStringLiteral("/requests?domain=update&path=/macos/appcast.xml")))

@@ -2,8 +2,8 @@
 
 #include "common/core/coroutines/Background.h"
 #include "common/core/utils/AppPaths.h"
+#include "common/core/utils/files/PrivateFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,9 +18,13 @@ QString loggedOutMarkerPath()
 coroutines::Task<void> writeLoggedOutMarker()
 {
     co_await coroutines::onBackground([path = loggedOutMarkerPath()]() {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!makePrivateFolder(QFileInfo(path).absolutePath())) {
+            return;
+        }
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
+            // The file put in place is the one written here: its user's only.
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             file.write(QByteArrayLiteral("1"));
             file.commit();
         }

@@ -1,8 +1,10 @@
 #include "common/presentation/images/ImageLoader.h"
 
 #include "common/core/coroutines/QtAwait.h"
+#include "common/core/utils/files/PrivateFiles.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -11,6 +13,8 @@
 namespace tanvex::common::images {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcImages, "tanvex.images")
 
 qsizetype costOf(const QImage& image)
 {
@@ -27,8 +31,16 @@ ImageLoader::ImageLoader(std::shared_ptr<ResourceImageLoader> resources, const Q
       m_memory(memoryBytes)
 {
     if (!diskCacheDir.isEmpty()) {
+        // What the cache keeps is its user's alone: its folder is private, and so are the
+        // folders Qt's disk cache makes in it when it is given the folder.
+        if (auto made = utils::makePrivateFolder(diskCacheDir); !made) {
+            qCWarning(lcImages).noquote() << made.error().message;
+        }
         auto* disk = new QNetworkDiskCache(m_network.get());
-        disk->setCacheDirectory(diskCacheDir);
+        {
+            const utils::OwnerOnlyCreation ownerOnly;
+            disk->setCacheDirectory(diskCacheDir);
+        }
         disk->setMaximumCacheSize(DefaultDiskBytes);
         m_network->setCache(disk);
     }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 namespace tanvex::common::database {
@@ -18,6 +19,8 @@ using coroutines::Context;
 using coroutines::Task;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "tanvex.database")
 
 // The most page cache of one connection, in KiB: room for a table of 10,000 servers.
 constexpr int kCacheKiB = 16 * 1024;
@@ -147,6 +150,13 @@ std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
     std::lock_guard processLock(openMutex());
     FileLock fileLock(path + QStringLiteral(".lck"));
     auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite);
+    // A file its owner made read-only (or one on a read-only disk) is read; every change fails
+    // with SQLite's "attempt to write a readonly database".
+    const bool readOnly = c->isReadOnly();
+    if (readOnly) {
+        qCWarning(lcDatabase).noquote() << "The database" << path
+                                        << "is read-only: it is read, and no change is stored";
+    }
     c->execSQL(u"PRAGMA busy_timeout = 3000");
     // Nothing is written before the version and the identity are known to be ours; the journal
     // mode changes the file header, so it is set last.
@@ -155,7 +165,9 @@ std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
         migrate(*c, version);
     }
     checkIdentity(*c);
-    c->execSQL(u"PRAGMA journal_mode = WAL");
+    if (!readOnly) {
+        c->execSQL(u"PRAGMA journal_mode = WAL");
+    }
     c->execSQL(u"PRAGMA synchronous = NORMAL");
     // A whole server list is replaced in one transaction: its pages stay in the cache instead of
     // being spilled into the log before the commit, and the savepoints' copies of the pages they

@@ -1,5 +1,6 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 
+#include "common/core/cache/settings/SettingsFileFormat.h"
 #include "common/core/coroutines/Dispatch.h"
 #include "common/core/result/Error.h"
 
@@ -84,7 +85,7 @@ std::optional<double> toDouble(const QVariant& v)
 } // namespace
 
 ObservableSettings::ObservableSettings(const QString& path)
-    : ObservableSettings([path]() { return std::make_unique<QSettings>(path, QSettings::IniFormat); })
+    : ObservableSettings([path]() { return std::make_unique<QSettings>(path, settingsFileFormat()); })
 {
 }
 
@@ -119,7 +120,8 @@ std::shared_ptr<ObservableSettings> ObservableSettings::standard()
     const QString organization = QCoreApplication::organizationName();
     const QString application = QCoreApplication::applicationName();
     return std::shared_ptr<ObservableSettings>(new ObservableSettings([organization, application]() {
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organization, application);
+        // The native format's file (an INI file under the configuration folder), in our format.
+        return std::make_unique<QSettings>(settingsFileFormat(), QSettings::UserScope, organization, application);
     }));
 }
 
@@ -203,6 +205,7 @@ void ObservableSettings::mutate(const QStringList& touched, const std::function<
             utils::OwnerOnlyCreation ownerOnly; // the lock file QSettings writes under
             m_settings->sync();
         }
+        // Also a save that could not be written whole: the file is left as it was.
         if (m_settings->status() == QSettings::AccessError) {
             // Nothing of the change may reach the file later: put the values back.
             for (const auto& [key, value] : before) {

@@ -13,18 +13,19 @@ class QSettings;
 
 namespace tanvex::common::settings {
 
-// The key-value layer under the settings store: QSettings in native format (on Linux an INI
-// file under the XDG config folder; on macOS the user defaults) with an in-process change
-// notifier, which QSettings lacks. Keys are used as given, without prefix or group.
+// The key-value layer under the settings store: QSettings over the native format's file (on
+// Linux an INI file under the XDG config folder), written in that INI text by our own
+// SettingsFileFormat, with an in-process change notifier, which QSettings lacks. Keys are used
+// as given, without prefix or group.
 //
 // The file is readable by its owner only (mode 0600, in a folder of mode 0700), and so is the
 // lock file of each write; the temporary files an interrupted write left next to it, and a lock
 // file of a writer that was killed, are removed when it is opened.
 //
 // Typed reads give none when the key is absent or its stored value is not of the kind asked for.
-// Writes are flushed at once; a write that cannot be flushed throws ErrorException
-// (ErrorKind::Io) and leaves the stored values as they were. Every member may be called from any
-// thread.
+// Writes are flushed at once; a write that cannot be stored whole (a full disk, say) throws
+// ErrorException (ErrorKind::Io), leaves the file as it was and the stored values as they were.
+// Every member may be called from any thread.
 class ObservableSettings {
 public:
     // The INI file at `path` (tests point this at a temporary folder).

@@ -1,8 +1,8 @@
 #include "common/core/tracking/crash/CrashHandler.h"
 
 #include "common/core/utils/AppPaths.h"
+#include "common/core/utils/files/PrivateFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <atomic>
@@ -202,7 +202,8 @@ void installCrashHandler()
 void installCrashHandler(const QString& path)
 {
     std::call_once(g_installed, [&path] {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        // The trace is the user's alone (the file is made 0600 by the handler), and so is its folder.
+        (void)utils::makePrivateFolder(QFileInfo(path).absolutePath());
         const QByteArray target = QFile::encodeName(path);
         copyPath(g_target, target);
         copyPath(g_temporary, target + ".tmp");

@@ -8,7 +8,6 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -127,7 +126,17 @@ Result<void> makePrivateFolder(const QString& folder)
 Result<void> restrictToOwner(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0 && errno != ENOENT) {
+    struct stat st{};
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        return failure(ErrorKind::Io, QStringLiteral("Cannot make the file %1 private: %2").arg(path, systemError()));
+    }
+    // Permissions are only taken away: a file its owner made read-only stays so.
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t owners = mode & (S_IRUSR | S_IWUSR);
+    if (mode != owners && ::chmod(native.constData(), owners) != 0) {
         return failure(ErrorKind::Io, QStringLiteral("Cannot make the file %1 private: %2").arg(path, systemError()));
     }
     return {};
@@ -138,10 +147,15 @@ Result<void> makePrivateFile(const QString& path)
     if (auto folder = makePrivateFolder(QFileInfo(path).absolutePath()); !folder) {
         return folder;
     }
-    // Created with its mode at once, so no moment exists in which others could open it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // Created with its mode at once, so no moment exists in which others could open it. Opened
+    // for reading only: making it needs no more, and a file that is read-only stays usable.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        return failure(ErrorKind::Io, QStringLiteral("Cannot create the file %1: %2").arg(path, systemError()));
+        const bool exists = ::access(native.constData(), F_OK) == 0;
+        return failure(ErrorKind::Io,
+                       QStringLiteral("Cannot %1 the file %2: %3")
+                           .arg(exists ? QStringLiteral("open") : QStringLiteral("create"), path, systemError()));
     }
     ::close(fd);
     return restrictToOwner(path);
@@ -166,28 +180,22 @@ int removeInterruptedWrites(const QString& path)
 
 namespace {
 
-// Whether a process with this id runs on this machine now.
-bool isRunning(qint64 pid)
-{
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
-// Whether the content of a QLockFile names a live owner (its pid, its application's name and
-// its machine's name, one a line): none for an empty or unreadable lock, or one whose process has
-// ended. A lock of another machine is taken to have one: its process cannot be looked at here.
-bool namesLiveOwner(const QByteArray& content)
+// Whether a lock file that no process of this machine holds may still have a live owner: only
+// one written on another machine (the folder shared over the network), whose owner's lock need
+// not reach this one. On this machine a QLockFile holds its flock for as long as it holds the
+// lock, so whoever the file names (a process that was killed, one that has taken its id since,
+// this very process when a pid namespace hands each start the same id) holds nothing. The
+// content is the owner's pid, application name and machine name, one a line.
+bool ofAnotherMachine(const QByteArray& content)
 {
     const QList<QByteArray> lines = content.split('\n');
     bool ok = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
     if (!ok || pid <= 0) {
-        return false;
+        return false; // empty or not a lock Qt wrote
     }
     const QByteArray host = lines.value(2).trimmed();
-    if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8()) {
-        return true;
-    }
-    return isRunning(pid);
+    return !host.isEmpty() && host != QSysInfo::machineHostName().toUtf8();
 }
 
 std::recursive_mutex& umaskMutex()
@@ -220,7 +228,7 @@ bool removeAbandonedLock(const QString& path)
         // Only the file read here goes, not one a live process has put in its place since.
         const bool same = ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0 &&
                           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-        if (n >= 0 && same && !namesLiveOwner(content)) {
+        if (n >= 0 && same && !ofAnotherMachine(content)) {
             removed = ::unlink(native.constData()) == 0;
         }
     }

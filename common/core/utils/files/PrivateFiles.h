@@ -17,10 +17,12 @@ namespace tanvex::common::utils {
 
 // Makes sure the file at `path` exists (empty when it was missing) with mode 0600, in a folder
 // made private with makePrivateFolder. Files written over it later in place or by atomic
-// replacement (QSaveFile, QSettings) keep that mode.
+// replacement (QSaveFile, QSettings) keep that mode. A file its owner made read-only (0400) is
+// only read: it stays read-only.
 [[nodiscard]] Result<void> makePrivateFile(const QString& path);
 
-// Gives the file at `path` mode 0600 when it exists.
+// Takes every permission but the owner's reading and writing from the file at `path` when it
+// exists: mode 0600, or 0400 for a read-only file.
 [[nodiscard]] Result<void> restrictToOwner(const QString& path);
 
 // Removes the files an interrupted atomic write of `path` left next to it: "<name>.XXXXXX", the
@@ -29,10 +31,12 @@ namespace tanvex::common::utils {
 int removeInterruptedWrites(const QString& path);
 
 // Removes the lock file at `path` that a QLockFile (so QSettings, around each write) left behind
-// when its process was killed: one that no process holds now and that names no live process of
-// this machine (empty, because the kill came between its creation and the writing of its owner,
-// unreadable, or naming a process that has ended). Qt takes an ownerless lock for stale only
-// after 30 s, and every write waits for it until then. A lock a live process holds or names is
+// when its process was killed: one that no process of this machine holds now (a QLockFile holds
+// an flock on its file while it holds the lock), whatever it names: nothing (the kill came
+// between its creation and the writing of its owner), a process that has ended, or a live one
+// that has the dead owner's id now (this very process, when a pid namespace gives each start the
+// same id). Qt takes a lock that names a live process for stale only after 30 s, and every write
+// waits for it until then. A lock a live process holds, or one written on another machine, is
 // left alone. Gives whether a lock was removed.
 bool removeAbandonedLock(const QString& path);
 

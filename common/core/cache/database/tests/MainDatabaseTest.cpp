@@ -3,6 +3,7 @@
 #include "common/core/cache/database/tests/TempDatabase.h"
 #include "common/core/utils/AppPaths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -14,6 +15,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tanvex::common::database {
 namespace {
@@ -122,6 +124,66 @@ TEST_F(MainDatabaseTest, AFileOthersCouldReadIsTightenedWhenOpened)
     await(noRead(db));
     EXPECT_EQ(modeOf(path()), 0600U);
     EXPECT_EQ(modeOf(path() + QStringLiteral(".lck")), 0600U);
+}
+
+// While it lives, the process works as an ordinary user when it runs as root, whom permission
+// bits do not stop: `folder` and what it holds are given to that user first.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const QString& folder)
+    {
+        if (::geteuid() != 0) {
+            return;
+        }
+        constexpr uid_t kNobody = 65534;
+        const auto give = [](const QString& path) {
+            EXPECT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0) << path.toStdString();
+        };
+        give(folder);
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            give(QDir(folder).filePath(name));
+        }
+        m_switched = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        EXPECT_TRUE(m_switched);
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_switched) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    bool m_switched = false;
+};
+
+// A file its owner made read-only is read as it is, and a change says why it fails.
+TEST_F(MainDatabaseTest, AReadOnlyFileIsReadAndAChangeFailsSayingItIsReadOnly)
+{
+    {
+        auto c = raw();
+        makeFile(*c, 3);
+        c->execSQL(u"PRAGMA journal_mode = WAL");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0400), 0);
+    const QByteArray before = fileBytes();
+    {
+        const AsOrdinaryUser ordinary(m_dir.path());
+        auto readOnly = MainDatabase::create(path());
+        QStringList found;
+        await(readOnly->read(
+            [&found](SqliteConnection& c) { found = rows(c, QStringLiteral("SELECT id FROM metrics")); }));
+        EXPECT_THAT(found, ElementsAre(QStringLiteral("m1")));
+        const Error error = failureOf(readOnly->write(
+            [](SqliteConnection& c) { c.execSQL(u"INSERT INTO metrics VALUES ('m2',830,'ApiEvents','{}')"); }));
+        EXPECT_EQ(error.kind, ErrorKind::Database);
+        EXPECT_THAT(error.message.toStdString(), HasSubstr("readonly database"));
+    }
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(modeOf(path()), 0400U) << "still read-only";
 }
 
 class OtherVersionTest : public MainDatabaseTest, public ::testing::WithParamInterface<int> {};

@@ -1,13 +1,21 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 
+#include "common/core/result/Error.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +35,39 @@ bool writeFile(const QString& path, const QByteArray& content)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
 }
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// While it lives, no file of this process grows past `bytes`: the write that would cross the
+// limit stops there and the next one fails (EFBIG), as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        ::sigaction(SIGXFSZ, nullptr, &m_previousAction);
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        ::sigaction(SIGXFSZ, &m_previousAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    struct sigaction m_previousAction{};
+};
 
 // The settings hold the service's shared OpenVPN material, private key included.
 class SettingsFileTest : public ::testing::Test {
@@ -73,6 +114,55 @@ TEST_F(SettingsFileTest, TemporariesOfAnInterruptedWriteAreRemovedAtTheNextStart
     EXPECT_EQ(settings.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
 }
 
+// A disk that fills up while the settings are saved: Qt's own save writes most of a 20 KB file
+// on the way and the rest when it closes it, and took a short last write for a whole file.
+TEST_F(SettingsFileTest, AWriteThatCannotBeStoredWholeFailsAndLeavesTheFileAsItWas)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray text = "[General]\n";
+    for (int i = 0; i < 200; ++i) {
+        text += "key" + QByteArray::number(1000 + i) + '=' + QByteArray(90, 'x') + '\n';
+    }
+    ASSERT_TRUE(writeFile(path, text));
+    ObservableSettings settings(path);
+    const QByteArray before = contentOf(path);
+    ASSERT_EQ(before, text);
+
+    {
+        const FileSizeLimit full(rlim_t(before.size() - 100));
+        try {
+            settings.putLong(QStringLiteral("count"), 5);
+            ADD_FAILURE() << "the write reported success";
+        } catch (const ErrorException& e) {
+            EXPECT_EQ(e.error().kind, ErrorKind::Io);
+        }
+    }
+    EXPECT_EQ(contentOf(path), before) << "the file is as it was";
+    EXPECT_EQ(settings.getLongOrNull(QStringLiteral("count")), std::nullopt) << "the value is put back";
+    EXPECT_EQ(settings.keys().size(), 200);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"settings.ini"}) << "no temporary file is left";
+
+    // With room again the write lands, and nothing else is lost.
+    settings.putLong(QStringLiteral("count"), 6);
+    EXPECT_EQ(contentOf(path), "[General]\ncount=6\n" + before.sliced(std::strlen("[General]\n")));
+}
+
+// The program's own settings file is the one the native format names (existing users' files).
+TEST_F(SettingsFileTest, TheProgramsFileIsTheNativeFormatsFile)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    const QString native = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                     QCoreApplication::organizationName(), QCoreApplication::applicationName())
+                               .fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(native).absolutePath()));
+    ASSERT_TRUE(writeFile(native, "[General]\nkept=yes\n"));
+    const auto settings = ObservableSettings::standard();
+    qputenv("HOME", home);
+    EXPECT_EQ(settings->fileName(), native);
+    EXPECT_EQ(settings->getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
+}
+
 // The id of a process that has ended.
 qint64 deadPid()
 {
@@ -85,26 +175,50 @@ qint64 deadPid()
     return child;
 }
 
+QByteArray emptyLock()
+{
+    return {};
+}
+
+// What QLockFile writes into its file: the owner's process id, application name and machine name.
+QByteArray lockOfEndedProcess()
+{
+    return QByteArray::number(deadPid()) + "\nTanvex\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// The lock this very process writes: what a killed start left when a pid namespace gives the
+// next start the same id (Qt itself takes it for the live lock of this process).
+QByteArray lockOfThisProcess()
+{
+    QTemporaryDir dir;
+    QLockFile lock(dir.filePath(QStringLiteral("probe.lock")));
+    EXPECT_TRUE(lock.tryLock(0));
+    return contentOf(dir.filePath(QStringLiteral("probe.lock")));
+}
+
 struct LeftLock {
     const char* name;
-    bool namesEndedProcess; // else empty
+    QByteArray (*content)();
 };
+
+void PrintTo(const LeftLock& lock, std::ostream* os)
+{
+    *os << lock.name;
+}
 
 class AbandonedLockTest : public SettingsFileTest, public ::testing::WithParamInterface<LeftLock> {};
 
 // A writer killed while it held the lock: right after the lock file was made (nothing in it
-// yet), or later (it names the process that has ended). The next start takes it away at once,
-// cleans up after the interrupted write, and its first write lands.
+// yet), or later (it names the process that has ended, or, in a pid namespace that gives each
+// start the same id, the new start itself). The next start takes it away at once, cleans up
+// after the interrupted write, and its first write lands without waiting.
 TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.Xb3kQz"), "[General]\nsecret=half\n"));
     const QString lock = path + QStringLiteral(".lock");
-    // What QLockFile writes: the owner's process id, application name and machine name.
-    ASSERT_TRUE(writeFile(lock, GetParam().namesEndedProcess ? QByteArray::number(deadPid()) + "\nTanvex\n" +
-                                                                   QSysInfo::machineHostName().toUtf8() + "\n"
-                                                             : QByteArray()));
+    ASSERT_TRUE(writeFile(lock, GetParam().content()));
 
     ObservableSettings settings(path);
     EXPECT_FALSE(QFile::exists(lock)) << "still there after the start";
@@ -117,7 +231,9 @@ TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftovers, AbandonedLockTest,
-                         ::testing::Values(LeftLock{"Empty", false}, LeftLock{"OfAnEndedProcess", true}),
+                         ::testing::Values(LeftLock{"Empty", &emptyLock},
+                                           LeftLock{"OfAnEndedProcess", &lockOfEndedProcess},
+                                           LeftLock{"OfThisProcess", &lockOfThisProcess}),
                          [](const ::testing::TestParamInfo<LeftLock>& info) { return std::string(info.param.name); });
 
 } // namespace

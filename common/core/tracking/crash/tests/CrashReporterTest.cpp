@@ -15,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,6 +234,35 @@ TEST_P(CrashCapture, LeavesAReadableTraceReplacingAnOlderOne)
     EXPECT_GT(text.count(u'\n'), 2) << "frames expected";
     EXPECT_FALSE(text.contains(QStringLiteral("an older trace")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st{};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+// The trace is its user's alone, and so is the folder the handler makes for it.
+TEST(CrashTraceFile, IsTheUsersOnlyInAFolderOfTheUsersOnly)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Library/pending_crash.log"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDERR_FILENO);
+        ::umask(022); // the usual mask
+        installCrashHandler(target);
+        ::raise(SIGSEGV);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("Library"))), 0700U);
+    EXPECT_EQ(modeOf(target), 0600U);
 }
 
 INSTANTIATE_TEST_SUITE_P(

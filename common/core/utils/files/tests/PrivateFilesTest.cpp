@@ -86,6 +86,15 @@ TEST_F(PrivateFilesTest, AFileIsMadeEmptyOrTightenedAndKeepsItsContent)
     EXPECT_FALSE(QFile::exists(at("missing")));
 }
 
+// Others lose their permissions; the owner keeps a file read-only that was made so.
+TEST_F(PrivateFilesTest, AReadOnlyFileStaysReadOnly)
+{
+    ASSERT_TRUE(touch(at("drevo.db"), "data"));
+    setMode(at("drevo.db"), 0444);
+    ASSERT_TRUE(makePrivateFile(at("drevo.db")));
+    EXPECT_EQ(modeOf(at("drevo.db")), 0400U);
+}
+
 TEST_F(PrivateFilesTest, AnAtomicReplacementKeepsTheMode)
 {
     ASSERT_TRUE(makePrivateFile(at("keys.ini")));
@@ -160,7 +169,9 @@ QByteArray lockContent(qint64 pid, const QString& host = QSysInfo::machineHostNa
     return QByteArray::number(pid) + "\nTanvex\n" + host.toUtf8() + "\n";
 }
 
-TEST_F(PrivateFilesTest, ALockNoLiveProcessHoldsOrNamesIsRemovedAndNoOther)
+// Whatever a lock names, one that nobody holds goes at once (no wait for Qt's 30 s); one held
+// by a live writer, or written on another machine, stays.
+TEST_F(PrivateFilesTest, ALockNoProcessHoldsIsRemovedWhateverItNamesAndNoOther)
 {
     struct Case {
         const char* what;
@@ -171,7 +182,9 @@ TEST_F(PrivateFilesTest, ALockNoLiveProcessHoldsOrNamesIsRemovedAndNoOther)
         {"empty: killed before it wrote its owner", {}, true},
         {"of a process that has ended", lockContent(endedProcess()), true},
         {"unreadable", "not a lock\n", true},
-        {"naming this live process", lockContent(::getpid()), false},
+        // A killed start's lock, read by the next start in a pid namespace that gave it the same id.
+        {"naming this process", lockContent(::getpid()), true},
+        {"naming a live process that took the dead owner's id", lockContent(::getppid()), true},
         {"of another machine", lockContent(endedProcess(), QStringLiteral("elsewhere.invalid")), false},
     };
     for (const Case& c : cases) {
