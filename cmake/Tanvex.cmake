@@ -119,6 +119,22 @@ function(tanvex_test name)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
+# For tests that do not start in the test main (a script, a tool): the environment the test main
+# gives each test process (tests/support/TestMain.cpp), in one folder of the build for them all.
+# The user's folders there, no runtime folder, a tunnel helper's socket where nothing listens, and
+# neither a session nor a system bus.
+#   tanvex_isolate_tests(<test>...)
+function(tanvex_isolate_tests)
+  set(home ${PROJECT_BINARY_DIR}/test-output/scripts/home)
+  file(MAKE_DIRECTORY ${home})
+  set(nothing ${PROJECT_BINARY_DIR}/test-output/scripts/nothing-here)
+  set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT_MODIFICATION
+    "HOME=set:${home};XDG_CONFIG_HOME=set:${home}/.config;XDG_DATA_HOME=set:${home}/.local/share;\
+XDG_CACHE_HOME=set:${home}/.cache;XDG_STATE_HOME=set:${home}/.local/state;XDG_RUNTIME_DIR=unset:;\
+TANVEX_HELPER_SOCKET=set:${nothing}/tunnel.sock;DBUS_SESSION_BUS_ADDRESS=set:unix:path=${nothing}/session-bus;\
+DBUS_SYSTEM_BUS_ADDRESS=set:unix:path=${nothing}/system-bus")
+endfunction()
+
 function(tanvex_benchmark name)
   if(NOT TANVEX_BUILD_BENCHMARKS)
     return()

@@ -28,11 +28,13 @@ namespace {
 TEST(ProgramEnvironmentTest, TheHelperSocketIsTheDefaultUnlessTheVariableNamesOne)
 {
     const QString id = QStringLiteral("com.corvane.pyrelle.OpenVPN");
+    // The test main's socket (where nothing listens) again afterwards, for the tests after this one.
+    const QByteArray before = qgetenv(kHelperSocketVariable);
     qunsetenv(kHelperSocketVariable);
     EXPECT_EQ(helperSocketPath(id), QStringLiteral("/run/com.corvane.pyrelle.OpenVPN/tunnel.sock"));
-    qputenv(kHelperSocketVariable, "/tmp/walk/helper.sock");
-    EXPECT_EQ(helperSocketPath(id), QStringLiteral("/tmp/walk/helper.sock"));
-    qunsetenv(kHelperSocketVariable);
+    qputenv(kHelperSocketVariable, "/nonexistent/walk/helper.sock");
+    EXPECT_EQ(helperSocketPath(id), QStringLiteral("/nonexistent/walk/helper.sock"));
+    qputenv(kHelperSocketVariable, before);
 }
 
 mode_t modeOf(const QString& path)

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "common/core/coroutines/TestDriver.h"
+#include "tests/support/RefusedPort.h"
 
 namespace {
 
 // One generous bound for what the program prints: a loaded machine starts it slowly.
 constexpr int kOutputLimitMs = 120000;
 
-// The real program in a throw-away profile, its output collected; ended when the test ends.
+// The real program in a throw-away profile, its output collected; ended when the test ends. It
+// has a tunnel helper's socket of its own where nothing listens, and no service to reach.
 class ProgramTest : public ::testing::Test {
 protected:
     void start(const QProcessEnvironment& extra = {})
@@ -24,13 +30,51 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_profile.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_profile.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        // Its own helper socket, where nothing listens: never a helper that runs on this machine.
+        env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), m_profile.filePath(QStringLiteral("tunnel.sock")));
         env.insert(extra);
+        ASSERT_NO_FATAL_FAILURE(writeNoService(env));
         m_program.setProcessEnvironment(env);
         m_program.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_program, &QProcess::readyRead, [this] { m_output += m_program.readAll(); });
         m_sinceStart.start();
         m_program.start(qEnvironmentVariable("TANVEX_BINARY_DIR") + QStringLiteral("/shell/Tanvex"));
         ASSERT_TRUE(m_program.waitForStarted(10000));
+    }
+
+    // The profile's settings as the run profile writes them for a local service, for a service
+    // that is not there: each of its addresses is a port where nothing listens. The program then
+    // reaches no host of the real service, and reads no bundle installed on this machine.
+    void writeNoService(const QProcessEnvironment& env)
+    {
+        ASSERT_NE(m_noService.port(), 0);
+        const QString host = QStringLiteral("127.0.0.1:%1").arg(m_noService.port());
+        const QString at = QStringLiteral("https://") + host;
+        const QJsonObject service{
+            {QStringLiteral("api_domains"), QJsonArray{at}},
+            {QStringLiteral("mtls_domains"), QJsonArray{at}},
+            {QStringLiteral("tracking_domains"), QJsonArray{at}},
+            {QStringLiteral("server_list_key"), QStringLiteral("key")},
+            {QStringLiteral("appcast_url"), at + QStringLiteral("/macos/appcast.xml")},
+            {QStringLiteral("config_authorization_key"), QStringLiteral("auth")},
+            {QStringLiteral("ip_lookup_host"), host},
+            {QStringLiteral("help_url"), at},
+            {QStringLiteral("appcast_public_key"), QStringLiteral("none")},
+            {QStringLiteral("client_identity"), m_profile.filePath(QStringLiteral("bundle/client-app.pfx"))},
+            {QStringLiteral("client_identity_passphrase"), QStringLiteral("none")},
+        };
+        QFile file(m_profile.filePath(QStringLiteral("service.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(service).toJson());
+        file.close();
+        QProcess writer;
+        writer.setProcessEnvironment(env);
+        writer.setProcessChannelMode(QProcess::MergedChannels);
+        writer.start(qEnvironmentVariable("TANVEX_BINARY_DIR") +
+                         QStringLiteral("/tools/run_profile/tanvex_run_profile"),
+                     {file.fileName()});
+        ASSERT_TRUE(writer.waitForFinished(60000));
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
     }
 
     // Waits (real time, generous) until the output holds `text` or the program has ended.
@@ -56,6 +100,7 @@ protected:
     }
 
     QTemporaryDir m_profile;
+    tanvex::tests::RefusedPort m_noService;
     QProcess m_program;
     QByteArray m_output;
     QElapsedTimer m_sinceStart;

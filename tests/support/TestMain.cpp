@@ -1,11 +1,18 @@
 // One main for every test executable: the test environment, a Qt application object on the
 // main thread, then GoogleTest.
+#include "tests/support/RefusedPort.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <openssl/crypto.h>
@@ -20,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #ifdef TANVEX_TEST_GUI
 #include <QGuiApplication>
@@ -47,6 +55,68 @@ void setDefault(const char* name, const char* value)
         qputenv(name, value);
     }
 }
+
+void set(const char* name, const QString& value)
+{
+    qputenv(name, QFile::encodeName(value));
+}
+
+// Nothing a test does reads or changes the machine's or the user's state, and no two test
+// processes share a file: each process has folders of its own for the user's folders (HOME and
+// the XDG folders; the programs a test starts inherit them), a tunnel helper's socket where
+// nothing listens, and neither a session nor a system bus. A test that needs one of these sets up
+// its own (a helper socket in its own folder, a private dbus-daemon) and hands it on itself.
+// `home` is under the output folder (what the test mode's standard folders hold stays under the
+// build folder); `runtime` is a short path for sockets.
+bool isolateFromTheMachine(const QString& home, const QString& runtime)
+{
+    const QDir root(home);
+    for (const auto& [name, folder] :
+         {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_DATA_HOME", ".local/share"},
+          std::pair{"XDG_CACHE_HOME", ".cache"}, std::pair{"XDG_STATE_HOME", ".local/state"}}) {
+        const QString path = root.filePath(QLatin1String(folder));
+        if (!QDir().mkpath(path)) {
+            return false;
+        }
+        set(name, path);
+    }
+    set("HOME", home);
+    if (!QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        return false;
+    }
+    set("XDG_RUNTIME_DIR", runtime);
+    set("TANVEX_HELPER_SOCKET", QDir(runtime).filePath(QStringLiteral("no-helper/tunnel.sock")));
+    set("DBUS_SESSION_BUS_ADDRESS",
+        QStringLiteral("unix:path=") + QDir(runtime).filePath(QStringLiteral("no-session-bus")));
+    set("DBUS_SYSTEM_BUS_ADDRESS",
+        QStringLiteral("unix:path=") + QDir(runtime).filePath(QStringLiteral("no-system-bus")));
+    return true;
+}
+
+// No test reaches a host by its name: that would ask the machine's resolvers and go out to the
+// network (a test's own servers and the tunnel test beds are reached by their addresses). Every
+// connection Qt makes in this process to a named host other than localhost goes to a "proxy" on a
+// port where nothing listens (RefusedPort): it is refused at once, before anything leaves the
+// process.
+class NoNamedHosts final : public QNetworkProxyFactory {
+public:
+    explicit NoNamedHosts(quint16 refusingPort)
+        : m_refuse(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), refusingPort)
+    {
+    }
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        const QString host = query.peerHostName();
+        if (host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress().setAddress(host)) {
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        }
+        return {m_refuse};
+    }
+
+private:
+    QNetworkProxy m_refuse;
+};
+
 // OpenSSL frees a thread's own state (its error queue) when the thread stops, but the pool's
 // threads outlive OpenSSL's clean-up at exit, so that state would be reported as leaked. Hand it
 // back on every pool thread now: one task per possible thread, all held until each has started
@@ -102,10 +172,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "test main: cannot use the output folder %s\n", qPrintable(outputDir));
         return 1;
     }
-    // Tests never touch the user's real settings or data folders: the test mode's folders
-    // (under the home folder) are under the output folder too.
-    qputenv("HOME", QDir(outputDir).filePath(QStringLiteral("home")).toLocal8Bit());
+    // Removed when the process ends (after everything that writes there at exit).
+    static QTemporaryDir home(QDir(outputDir).filePath(QStringLiteral("home-XXXXXX")));
+    static QTemporaryDir runtime;
+    if (!home.isValid() || !runtime.isValid() || !isolateFromTheMachine(home.path(), runtime.path())) {
+        std::fprintf(stderr, "test main: cannot make the folders of the test process\n");
+        return 1;
+    }
     QStandardPaths::setTestModeEnabled(true);
+    static const tanvex::tests::RefusedPort refused;
+    if (refused.port() == 0) {
+        std::fprintf(stderr, "test main: cannot hold a port of the loopback interface\n");
+        return 1;
+    }
+    QNetworkProxyFactory::setApplicationProxyFactory(new NoNamedHosts(refused.port()));
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef TANVEX_TEST_GUI
     QGuiApplication app(argc, argv);

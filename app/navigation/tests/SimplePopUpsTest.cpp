@@ -106,7 +106,10 @@ TEST_F(SimplePopUpsTest, RecordsCompareTheirFunctionsByIdentity)
         popUps().restorationSuccessful(SuccessfulRestorationArgs(AuthMethod::Email));
     EXPECT_EQ(restored.method(), AuthMethod::Email);
     EXPECT_EQ(restored.methodName(), "Email");
-    EXPECT_EQ(restored, restored);
+    const RestorationSuccessfulVM sameCallbacks(AuthMethod::Email, restored.onDismissCallback(),
+                                                restored.onSignInCallback());
+    EXPECT_EQ(restored, sameCallbacks);
+    EXPECT_EQ(restored.hashCode(), sameCallbacks.hashCode());
     EXPECT_NE(restored,
               RestorationSuccessfulVM(AuthMethod::Phone, restored.onDismissCallback(), restored.onSignInCallback()));
     EXPECT_TRUE(restored.toString().startsWith("RestorationSuccessfulVM(method=Email, onDismiss=Callback@"));

@@ -104,19 +104,16 @@ TEST(AppStringTest, FamiliesFormFortyFourKeys)
     EXPECT_EQ(formedKeys().size(), 44u);
 }
 
-TEST(TestStringsTest, EveryEntryHasItsEnglishTextFromTheBundleFile)
+// No entry is left without an English text; what the texts say is checked against their
+// literal wording below.
+TEST(TestStringsTest, EveryEntryHasAnEnglishText)
 {
     const auto& table = testStrings();
     ASSERT_EQ(table.size(), kAppStringCount);
-    const test_support::TextFile english = test_support::readTextFile(QStringLiteral("en"));
-    ASSERT_TRUE(english.problems.isEmpty()) << english.problems.join(u'\n').toStdString();
     for (AppString entry : kAllAppStrings) {
         const auto found = table.find(entry);
         ASSERT_NE(found, table.end()) << key(entry).data();
         EXPECT_FALSE(found->second.isEmpty()) << key(entry).data();
-        const QString* text = english.find(QString(key(entry)));
-        ASSERT_NE(text, nullptr) << key(entry).data();
-        EXPECT_EQ(found->second, *text) << key(entry).data();
     }
 }
 

@@ -79,29 +79,6 @@ ColorScheme fromTokens(std::size_t offset, bool dark)
 
 } // namespace
 
-std::array<QColor, 19> ColorScheme::colors() const
-{
-    return {accent,
-            label,
-            secondaryLabel,
-            tertiaryLabel,
-            quaternaryLabel,
-            systemFill,
-            secondarySystemFill,
-            tertiarySystemFill,
-            quaternarySystemFill,
-            placeholderText,
-            separator,
-            opaqueSeparator,
-            link,
-            systemGroupedBackground,
-            secondarySystemGroupedBackground,
-            tertiarySystemGroupedBackground,
-            systemBackground,
-            secondarySystemBackground,
-            tertiarySystemBackground};
-}
-
 ColorScheme lightColorScheme()
 {
     return fromTokens(0, false);

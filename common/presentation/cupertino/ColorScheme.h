@@ -54,9 +54,6 @@ public:
     QColor secondarySystemBackground;
     QColor tertiarySystemBackground;
     bool isDark = false;
-
-    // The nineteen colours in field order.
-    [[nodiscard]] std::array<QColor, 19> colors() const;
 };
 
 // The one source of the scheme's defaults: the nineteen light colours, then the nineteen dark

@@ -28,6 +28,9 @@ void PlatformEdge::registerIn(common::di::Module& m) const
     single(std::static_pointer_cast<utils::AppIdentity>(identity));
     m.single<QQuickWindow>([] { return std::make_shared<QQuickWindow>(); });
     single(std::static_pointer_cast<remote_config::MacAppUpdateHelper>(updates));
+    // Made at the start, as the platform's own is.
+    m.single<network::Connectivity>([c = connectivity] { return std::static_pointer_cast<network::Connectivity>(c); },
+                                    {.createdAtStart = true});
     single(mtls);
     single(std::static_pointer_cast<platform::Keychain>(keychain));
     single(keychainUtils);

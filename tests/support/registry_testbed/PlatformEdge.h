@@ -3,6 +3,7 @@
 #include "common/core/accel/IOSAccelManager.h"
 #include "common/core/accel/KeychainUtils.h"
 #include "common/core/di/Module.h"
+#include "common/core/network/connectivity/tests/ConnectivityFakes.h"
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
 #include "common/core/remote_config/update/MacAppUpdateHelper.h"
 #include "common/core/tracking/conversions/FakeFBCore.h"
@@ -183,7 +184,8 @@ public:
 
 // What the native shell and the operating system hand the core, as the testbed's module
 // registers it: the shell's objects (tunnel adapter, analytics adapter, native utilities, app
-// identity, the window, updater) and the platform's (mutual-TLS answers, keychain, tunnel
+// identity, the window, updater) and the platform's (the network path: connected, no tunnel,
+// whatever this machine's routes and network manager say; mutual-TLS answers, keychain, tunnel
 // profiles, VPN profile, desktop links, save panel, system extensions, notifications, login
 // items). The window is made when it is first asked for (it needs a QGuiApplication) and never
 // shown. Tests reach the fakes
@@ -200,6 +202,8 @@ struct PlatformEdge {
     std::shared_ptr<common::tracking::FakeFBCore> fbCore = std::make_shared<common::tracking::FakeFBCore>();
     std::shared_ptr<FixedNativeUtils> nativeUtils;
     std::shared_ptr<NoUpdates> updates = std::make_shared<NoUpdates>();
+    std::shared_ptr<common::network::testing::FakeConnectivity> connectivity =
+        std::make_shared<common::network::testing::FakeConnectivity>();
     std::shared_ptr<common::network::MtlsChallengeHandler> mtls;
     std::shared_ptr<platform::InMemoryKeychain> keychain = std::make_shared<platform::InMemoryKeychain>();
     std::shared_ptr<common::accel::KeychainUtils> keychainUtils;

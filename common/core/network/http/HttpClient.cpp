@@ -1,6 +1,7 @@
 #include "common/core/network/http/HttpClient.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/Dispatch.h"
 #include "common/core/coroutines/QtAwait.h"
 
 #include <QNetworkAccessManager>
@@ -28,113 +29,34 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-enum class Timeout { None, Request, Connect, Socket };
+enum class Ending { None, RequestTimeout, ConnectTimeout, SocketTimeout, TooLarge, ClientClosed };
 
-// The live state of one exchange, shared with its timers and signal handlers.
-struct Exchange {
-    QPointer<QNetworkReply> reply;
-    HttpTimeouts limits;
-    std::optional<qint64> maxBytes;
-    Timeout timedOut = Timeout::None;
-    bool tooLarge = false;
-    bool connected = false;
-    std::optional<Clock::TimerId> requestTimer;
-    std::optional<Clock::TimerId> connectTimer;
-    std::optional<Clock::TimerId> socketTimer;
-    std::vector<QMetaObject::Connection> connections;
-
-    static void stop(std::optional<Clock::TimerId>& timer)
-    {
-        if (timer) {
-            clock().cancelTimer(*timer);
-            timer.reset();
-        }
-    }
-    void stopTimers()
-    {
-        stop(requestTimer);
-        stop(connectTimer);
-        stop(socketTimer);
-    }
-    void abortFor(Timeout why)
-    {
-        if (timedOut != Timeout::None || tooLarge) {
-            return;
-        }
-        timedOut = why;
-        stopTimers();
-        if (reply) {
-            reply->abort();
-        }
-    }
-};
-
-std::optional<Clock::TimerId> startLimit(qint64 ms, const std::shared_ptr<Exchange>& ex, Timeout why)
-{
-    if (ms <= 0) {
-        return std::nullopt;
-    }
-    std::weak_ptr<Exchange> weak = ex;
-    return clock().startTimer(ms, [weak, why]() {
-        if (auto e = weak.lock()) {
-            // the timer has fired: forget its id so it is not cancelled later
-            switch (why) {
-            case Timeout::Request: e->requestTimer.reset(); break;
-            case Timeout::Connect: e->connectTimer.reset(); break;
-            case Timeout::Socket: e->socketTimer.reset(); break;
-            case Timeout::None: break;
-            }
-            e->abortFor(why);
-        }
-    });
-}
-
-// Any sign of life after the connection is up restarts the socket limit.
-void onActivity(const std::shared_ptr<Exchange>& ex)
-{
-    if (ex->timedOut != Timeout::None || ex->tooLarge) {
-        return;
-    }
-    if (!ex->connected) {
-        ex->connected = true;
-        Exchange::stop(ex->connectTimer);
-    }
-    Exchange::stop(ex->socketTimer);
-    ex->socketTimer = startLimit(ex->limits.socketMs, ex, Timeout::Socket);
-}
-
-// Releases the reply when the exchange ends for any reason, a cancellation included.
-struct ReplyGuard {
-    std::shared_ptr<Exchange> ex;
-    ~ReplyGuard()
-    {
-        ex->stopTimers();
-        for (auto& c : ex->connections) {
-            QObject::disconnect(c);
-        }
-        if (ex->reply) {
-            if (!ex->reply->isFinished()) {
-                ex->reply->abort();
-            }
-            ex->reply->deleteLater();
-        }
-    }
-};
-
-Error timeoutError(Timeout why, const HttpTimeouts& limits)
+Error timeoutError(Ending why, const HttpTimeouts& limits)
 {
     switch (why) {
-    case Timeout::Request:
+    case Ending::RequestTimeout:
         return Error(ErrorKind::Timeout,
                      QStringLiteral("Request timeout has expired [request_timeout=%1 ms]").arg(limits.requestMs));
-    case Timeout::Connect:
+    case Ending::ConnectTimeout:
         return Error(ErrorKind::Timeout,
                      QStringLiteral("Connect timeout has expired [connect_timeout=%1 ms]").arg(limits.connectMs));
-    case Timeout::Socket:
-    case Timeout::None: break;
+    case Ending::SocketTimeout:
+    case Ending::None:
+    case Ending::TooLarge:
+    case Ending::ClientClosed: break;
     }
     return Error(ErrorKind::Timeout,
                  QStringLiteral("Socket timeout has expired [socket_timeout=%1 ms]").arg(limits.socketMs));
+}
+
+Error closedError()
+{
+    return Error(ErrorKind::Network, QStringLiteral("The HTTP client was closed"));
+}
+
+Error tooLargeError(qint64 maxBytes)
+{
+    return Error(ErrorKind::Network, QStringLiteral("Response body is larger than %1 bytes").arg(maxBytes));
 }
 
 // Qt's error texts may quote the address; only the redacted form may appear.
@@ -161,6 +83,149 @@ bool isResponse(const QNetworkReply& reply)
 }
 
 } // namespace
+
+// One exchange on the wire: the reply, its time limits and its signal handlers. A local of the
+// request's coroutine, and nothing else holds it: the handlers and timers refer to it only while
+// it lives, and its destructor stops the timers (on the clock that started them: a test may have
+// put another one in place meanwhile), drops the handlers and aborts and releases the reply.
+class HttpClient::Exchange final {
+public:
+    Exchange(HttpClient& client, QNetworkReply* reply, const HttpTimeouts& limits, std::optional<qint64> maxBytes,
+             const QUrl& url)
+        : m_client(&client), m_reply(reply), m_limits(limits), m_maxBytes(maxBytes), m_clock(coroutines::clockPtr())
+    {
+        client.m_exchanges.push_back(this);
+        const auto activity = [this] { onActivity(); };
+        auto& c = m_connections;
+        c.push_back(QObject::connect(reply, &QNetworkReply::requestSent, reply, activity));
+        c.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, activity));
+        c.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply, activity));
+        c.push_back(QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity));
+        c.push_back(
+            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received, qint64 total) {
+                onActivity();
+                if (m_maxBytes && (received > *m_maxBytes || total > *m_maxBytes)) {
+                    end(Ending::TooLarge);
+                }
+            }));
+        c.push_back(QObject::connect(reply, &QNetworkReply::encrypted, reply,
+                                     [this, url, onVerified = client.m_config.tls.onVerified] {
+                                         onActivity();
+                                         if (onVerified) {
+                                             onVerified(url);
+                                         }
+                                     }));
+        c.push_back(QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                                     [url, onRefused = client.m_config.tls.onRefused](const QList<QSslError>& errors) {
+                                         if (onRefused) {
+                                             onRefused(url, errors);
+                                         }
+                                     }));
+        m_requestTimer = startLimit(m_limits.requestMs, Ending::RequestTimeout);
+        m_connectTimer = startLimit(m_limits.connectMs, Ending::ConnectTimeout);
+    }
+    ~Exchange()
+    {
+        if (m_client) {
+            std::erase(m_client->m_exchanges, this);
+        }
+        stopTimers();
+        for (const auto& c : m_connections) {
+            QObject::disconnect(c);
+        }
+        if (m_reply) {
+            if (!m_reply->isFinished()) {
+                m_reply->abort();
+            }
+            m_reply->deleteLater();
+        }
+    }
+    Q_DISABLE_COPY_MOVE(Exchange)
+
+    // Why the exchange ended before its reply did, if it did.
+    [[nodiscard]] Ending ending() const { return m_ending; }
+    // The reply is in: no limit applies any more.
+    void stopTimers()
+    {
+        stop(m_requestTimer);
+        stop(m_connectTimer);
+        stop(m_socketTimer);
+    }
+    // The client is going: the exchange ends now (its request fails) and forgets the client.
+    void close()
+    {
+        m_client = nullptr;
+        end(Ending::ClientClosed);
+    }
+
+private:
+    std::optional<Clock::TimerId> startLimit(qint64 ms, Ending why)
+    {
+        const auto clock = m_clock.lock();
+        if (ms <= 0 || !clock) {
+            return std::nullopt;
+        }
+        return clock->startTimer(ms, [this, why] {
+            // the timer has fired: forget its id so that it is not cancelled later
+            switch (why) {
+            case Ending::RequestTimeout: m_requestTimer.reset(); break;
+            case Ending::ConnectTimeout: m_connectTimer.reset(); break;
+            case Ending::SocketTimeout: m_socketTimer.reset(); break;
+            case Ending::None:
+            case Ending::TooLarge:
+            case Ending::ClientClosed: break;
+            }
+            end(why);
+        });
+    }
+    void stop(std::optional<Clock::TimerId>& timer)
+    {
+        if (!timer) {
+            return;
+        }
+        if (const auto clock = m_clock.lock()) {
+            clock->cancelTimer(*timer);
+        }
+        timer.reset();
+    }
+    // Any sign of life after the connection is up restarts the socket limit.
+    void onActivity()
+    {
+        if (m_ending != Ending::None) {
+            return;
+        }
+        if (!m_connected) {
+            m_connected = true;
+            stop(m_connectTimer);
+        }
+        stop(m_socketTimer);
+        m_socketTimer = startLimit(m_limits.socketMs, Ending::SocketTimeout);
+    }
+    // The first reason to end early wins; the reply's finished signal wakes the request.
+    void end(Ending why)
+    {
+        if (m_ending != Ending::None) {
+            return;
+        }
+        m_ending = why;
+        stopTimers();
+        if (m_reply) {
+            m_reply->abort();
+        }
+    }
+
+    HttpClient* m_client;
+    QPointer<QNetworkReply> m_reply;
+    HttpTimeouts m_limits;
+    std::optional<qint64> m_maxBytes;
+    std::weak_ptr<Clock> m_clock;
+    Ending m_ending = Ending::None;
+    bool m_connected = false;
+    std::optional<Clock::TimerId> m_requestTimer;
+    std::optional<Clock::TimerId> m_connectTimer;
+    std::optional<Clock::TimerId> m_socketTimer;
+    std::vector<QMetaObject::Connection> m_connections;
+};
 
 QString redactedUrl(const QUrl& url)
 {
@@ -196,7 +261,16 @@ HttpClient::HttpClient(HttpClientConfig config)
     m_manager->setAutoDeleteReplies(false);
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    m_closed = true;
+    // The requests still in flight fail now, while the client is whole: their coroutines go on
+    // right here, not once the step that destroys the client (if it is one) has suspended.
+    coroutines::IsolatedDispatchRegion region;
+    for (Exchange* exchange : std::exchange(m_exchanges, {})) {
+        exchange->close();
+    }
+}
 
 void HttpClient::addSendInterceptor(std::shared_ptr<HttpSendInterceptor> interceptor)
 {
@@ -217,6 +291,9 @@ Task<HttpResponse> HttpClient::send(HttpRequest request)
 
 Task<HttpResponse> HttpClient::execute(HttpRequest request)
 {
+    if (m_closed) {
+        throw ErrorException(closedError());
+    }
     QNetworkRequest qrequest(request.url);
     for (const auto& [name, value] : request.headers) {
         qrequest.setRawHeader(name, value);
@@ -235,60 +312,30 @@ Task<HttpResponse> HttpClient::execute(HttpRequest request)
         qrequest.setSslConfiguration(*tls);
     }
 
-    auto ex = std::make_shared<Exchange>();
-    ex->limits = request.timeouts.value_or(m_config.timeouts);
-    ex->maxBytes = request.maxResponseBytes;
+    const HttpTimeouts limits = request.timeouts.value_or(m_config.timeouts);
     const qint64 requestTime = clock().wallMs();
     QNetworkReply* reply = request.body ? m_manager->sendCustomRequest(qrequest, request.method, request.body->data)
                                         : m_manager->sendCustomRequest(qrequest, request.method);
-    ex->reply = reply;
-    ReplyGuard guard{ex};
-
     const QUrl url = request.url;
-    auto& c = ex->connections;
-    c.push_back(QObject::connect(reply, &QNetworkReply::requestSent, reply, [ex]() { onActivity(ex); }));
-    c.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [ex]() { onActivity(ex); }));
-    c.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply, [ex]() { onActivity(ex); }));
-    c.push_back(
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [ex](qint64, qint64) { onActivity(ex); }));
-    c.push_back(QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [ex](qint64 received, qint64 total) {
-        onActivity(ex);
-        if (ex->maxBytes && (received > *ex->maxBytes || total > *ex->maxBytes) && !ex->tooLarge &&
-            ex->timedOut == Timeout::None) {
-            ex->tooLarge = true;
-            ex->stopTimers();
-            if (ex->reply) {
-                ex->reply->abort();
-            }
-        }
-    }));
-    c.push_back(
-        QObject::connect(reply, &QNetworkReply::encrypted, reply, [ex, url, onVerified = m_config.tls.onVerified]() {
-            onActivity(ex);
-            if (onVerified) {
-                onVerified(url);
-            }
-        }));
-    c.push_back(QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                                 [url, onRefused = m_config.tls.onRefused](const QList<QSslError>& errors) {
-                                     if (onRefused) {
-                                         onRefused(url, errors);
-                                     }
-                                 }));
-    ex->requestTimer = startLimit(ex->limits.requestMs, ex, Timeout::Request);
-    ex->connectTimer = startLimit(ex->limits.connectMs, ex, Timeout::Connect);
+    Exchange exchange(*this, reply, limits, request.maxResponseBytes, url);
 
     if (!reply->isFinished()) {
-        co_await coroutines::awaitSignal(reply, &QNetworkReply::finished);
+        try {
+            co_await coroutines::awaitSignal(reply, &QNetworkReply::finished);
+        } catch (const coroutines::SenderDestroyedError&) {
+            // only the client's manager deletes a reply in flight, once the client has closed it
+            throw ErrorException(closedError());
+        }
     }
-    ex->stopTimers();
+    exchange.stopTimers();
 
-    if (ex->timedOut != Timeout::None) {
-        throw ErrorException(timeoutError(ex->timedOut, ex->limits));
-    }
-    if (ex->tooLarge) {
-        throw ErrorException(
-            Error(ErrorKind::Network, QStringLiteral("Response body is larger than %1 bytes").arg(*ex->maxBytes)));
+    switch (exchange.ending()) {
+    case Ending::None: break;
+    case Ending::ClientClosed: throw ErrorException(closedError());
+    case Ending::TooLarge: throw ErrorException(tooLargeError(*request.maxResponseBytes));
+    case Ending::RequestTimeout:
+    case Ending::ConnectTimeout:
+    case Ending::SocketTimeout: throw ErrorException(timeoutError(exchange.ending(), limits));
     }
     if (!isResponse(*reply)) {
         throw ErrorException(Error(ErrorKind::Network, sanitizedMessage(reply->errorString(), url), reply->error()));
@@ -304,9 +351,8 @@ Task<HttpResponse> HttpClient::execute(HttpRequest request)
     response.body = reply->readAll();
     response.requestTimeMs = requestTime;
     response.responseTimeMs = clock().wallMs();
-    if (ex->maxBytes && response.body.size() > *ex->maxBytes) {
-        throw ErrorException(
-            Error(ErrorKind::Network, QStringLiteral("Response body is larger than %1 bytes").arg(*ex->maxBytes)));
+    if (request.maxResponseBytes && response.body.size() > *request.maxResponseBytes) {
+        throw ErrorException(tooLargeError(*request.maxResponseBytes));
     }
     for (const auto& hook : m_config.responseHooks) {
         if (hook.onResponse) {

@@ -66,6 +66,12 @@ public:
 // client. Main thread only. A request that gets a status line is a response whatever the
 // status; transport failures and time-outs throw ErrorException (ErrorKind::Network, Timeout,
 // Crypto), and a cancelled caller aborts the exchange. Nothing is logged. Keeps no cookies.
+//
+// Each exchange on the wire belongs to the request's coroutine alone: however the request ends
+// (an answer, a failure, a time-out, a cancelled caller, its frame destroyed while it waits),
+// its timers stop and its reply is aborted and released right then. Destroying the client ends
+// the exchanges still in flight the same way; their requests fail (ErrorKind::Network) before the
+// destructor returns, and a request sent meanwhile fails at once.
 class HttpClient final {
 public:
     explicit HttpClient(HttpClientConfig config);
@@ -73,8 +79,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Sends through the interceptors (in the order they were added), then the engine. The
-    // client must outlive the returned task.
+    // Sends through the interceptors (in the order they were added), then the engine.
     coroutines::Task<HttpResponse> send(HttpRequest request);
 
     // Appends an interceptor to the send stage.
@@ -90,11 +95,15 @@ public:
 
 private:
     class ChainSender;
+    class Exchange;
     coroutines::Task<HttpResponse> execute(HttpRequest request);
 
     HttpClientConfig m_config;
     std::vector<std::shared_ptr<HttpSendInterceptor>> m_interceptors;
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    // The exchanges in flight (each one a local of its request's coroutine).
+    std::vector<Exchange*> m_exchanges;
+    bool m_closed = false;
 };
 
 // The address without user information, query or fragment: what may appear in messages.

@@ -37,28 +37,37 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{"accent", &ColorScheme::accent, 0xFF007AFF, 0xFF0A84FF},
         SchemeCase{"label", &ColorScheme::label, 0xFF000000, 0xFFFFFFFF},
         SchemeCase{"secondaryLabel", &ColorScheme::secondaryLabel, 0x993C3C43, 0x99EBEBF5},
+        SchemeCase{"tertiaryLabel", &ColorScheme::tertiaryLabel, 0x4C3C3C43, 0x4CEBEBF5},
         SchemeCase{"quaternaryLabel", &ColorScheme::quaternaryLabel, 0x2D3C3C43, 0x28EBEBF5},
+        SchemeCase{"systemFill", &ColorScheme::systemFill, 0x5B787880, 0x5B787880},
+        SchemeCase{"secondarySystemFill", &ColorScheme::secondarySystemFill, 0x51787880, 0x51787880},
+        SchemeCase{"tertiarySystemFill", &ColorScheme::tertiarySystemFill, 0x3D767680, 0x3D767680},
+        SchemeCase{"quaternarySystemFill", &ColorScheme::quaternarySystemFill, 0x2D767680, 0x2D767680},
+        SchemeCase{"placeholderText", &ColorScheme::placeholderText, 0x4C3C3C43, 0x4CEBEBF5},
         SchemeCase{"separator", &ColorScheme::separator, 0x493C3C43, 0x99545458},
         SchemeCase{"opaqueSeparator", &ColorScheme::opaqueSeparator, 0xFFC6C6C8, 0xFF38383A},
         SchemeCase{"link", &ColorScheme::link, 0xFF007AFF, 0xFF0984FF},
         SchemeCase{"systemGroupedBackground", &ColorScheme::systemGroupedBackground, 0xFFF2F2F7, 0xFF000000},
+        SchemeCase{"secondarySystemGroupedBackground", &ColorScheme::secondarySystemGroupedBackground, 0xFFFFFFFF,
+                   0xFF1C1C1E},
+        SchemeCase{"tertiarySystemGroupedBackground", &ColorScheme::tertiarySystemGroupedBackground, 0xFFF2F2F7,
+                   0xFF2C2C2E},
+        SchemeCase{"systemBackground", &ColorScheme::systemBackground, 0xFFFFFFFF, 0xFF000000},
+        SchemeCase{"secondarySystemBackground", &ColorScheme::secondarySystemBackground, 0xFFF2F2F7, 0xFF1C1C1E},
         SchemeCase{"tertiarySystemBackground", &ColorScheme::tertiarySystemBackground, 0xFFFFFFFF, 0xFF2C2C2E}),
     [](const auto& info) { return std::string(info.param.field); });
 
-TEST(ColorSchemeTokensTest, SchemesComeFromTheTokensInFieldOrder)
+// The token table as its readers index it: the light colours in field order, then the dark ones.
+TEST(ColorSchemeTokensTest, TheLightColoursComeFirstThenTheDarkOnesInFieldOrder)
 {
-    const auto light = lightColorScheme().colors();
-    const auto dark = darkColorScheme().colors();
-    for (std::size_t i = 0; i < 19; ++i) {
-        EXPECT_EQ(light[i].rgba(), ColorSchemeTokens::Values[i]) << i;
-        EXPECT_EQ(dark[i].rgba(), ColorSchemeTokens::Values[19 + i]) << i;
-    }
-    for (std::size_t i = 5; i <= 8; ++i) {
-        EXPECT_EQ(light[i], dark[i]) << "fill " << i;
-    }
+    ASSERT_EQ(ColorSchemeTokens::Values.size(), 38u);
+    EXPECT_EQ(ColorSchemeTokens::Values[0], 0xFF007AFFu); // light accent
+    EXPECT_EQ(ColorSchemeTokens::Values[18], 0xFFFFFFFFu); // light tertiarySystemBackground
+    EXPECT_EQ(ColorSchemeTokens::Values[19], 0xFF0A84FFu); // dark accent
+    EXPECT_EQ(ColorSchemeTokens::Values[31], 0xFF0984FFu); // dark link
+    EXPECT_EQ(ColorSchemeTokens::Values[37], 0xFF2C2C2Eu); // dark tertiarySystemBackground
     EXPECT_FALSE(lightColorScheme().isDark);
     EXPECT_TRUE(darkColorScheme().isDark);
-    EXPECT_NE(darkColorScheme().link, darkColorScheme().accent);
     EXPECT_EQ(&defaultColorScheme(), &defaultColorScheme());
     EXPECT_FALSE(defaultColorScheme().isDark);
 }

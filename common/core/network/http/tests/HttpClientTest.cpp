@@ -211,6 +211,80 @@ TEST_F(HttpClientTest, CancellingTheCallerAbortsTheExchange)
     EXPECT_EQ(vclock->pendingTimers(), 0u);
 }
 
+// How a request still in flight ends before its reply.
+enum class EndedBy { CancellingTheCaller, AbandoningTheCaller, DestroyingTheClient };
+
+struct InFlightCase {
+    const char* name;
+    EndedBy by;
+};
+
+void PrintTo(const InFlightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HttpClientInFlight : public HttpClientTest, public ::testing::WithParamInterface<InFlightCase> {};
+
+// An upload whose body is out (its socket limit running) ends right then, however its request
+// ends: no timer of it is left, the caller hears of it at once, and nothing of the exchange stays
+// alive (the leak checker looks at the end of the process).
+TEST_P(HttpClientInFlight, EndsAtOnceAndLeavesNothingBehind)
+{
+    const EndedBy by = GetParam().by;
+    server->script(QStringLiteral("plain"), {Reply::hang()});
+    auto client = std::make_unique<HttpClient>(jsonConfig());
+    auto scope = CoroutineScope::create(false);
+    auto result = scope.async(
+        client->send(HttpRequest::post(at(QStringLiteral("plain"), QStringLiteral("/upload")),
+                                       HttpBody::bytes(QByteArray(64 * 1024, 'x'), "application/octet-stream"))));
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return server->requests(QStringLiteral("plain")).size() == 1; }));
+    // let the client see its body written: the socket limit is running
+    coroutines::processEventsUntil([] { return false; }, 200);
+    ASSERT_GT(vclock->pendingTimers(), 0u);
+
+    switch (by) {
+    case EndedBy::CancellingTheCaller: result.cancel(); break;
+    case EndedBy::AbandoningTheCaller: scope.abandon(); break;
+    case EndedBy::DestroyingTheClient: client.reset(); break;
+    }
+
+    EXPECT_EQ(vclock->pendingTimers(), 0u);
+    ASSERT_TRUE(result.isCompleted());
+    if (by == EndedBy::DestroyingTheClient) {
+        const Error e = driveError(result.await());
+        EXPECT_EQ(e.kind, ErrorKind::Network);
+        EXPECT_EQ(e.message, QStringLiteral("The HTTP client was closed"));
+    } else {
+        EXPECT_THROW(drive(result.await()), CancelledError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, HttpClientInFlight,
+                         ::testing::Values(InFlightCase{"CancellingTheCaller", EndedBy::CancellingTheCaller},
+                                           InFlightCase{"AbandoningTheCaller", EndedBy::AbandoningTheCaller},
+                                           InFlightCase{"DestroyingTheClient", EndedBy::DestroyingTheClient}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A test may put another clock in place while an exchange runs: the exchange's limits stay on the
+// clock that started them, and it never touches the timers of the new one.
+TEST_F(HttpClientTest, AnExchangesTimersStayOnTheClockThatStartedThem)
+{
+    server->script(QStringLiteral("plain"), {Reply{}});
+    HttpClient client(jsonConfig());
+    auto scope = CoroutineScope::create(false);
+    auto result = scope.async(client.send(HttpRequest::get(at(QStringLiteral("plain"), QStringLiteral("/x")))));
+    ASSERT_EQ(vclock->pendingTimers(), 2u); // the request and connect limits
+    auto later = std::make_shared<coroutines::VirtualClock>();
+    coroutines::setClock(later);
+    later->startTimer(60000, [] {}); // its first id, as the exchange's first on the other clock
+
+    ASSERT_TRUE(coroutines::processEventsUntil([&] { return result.isCompleted(); }));
+    EXPECT_EQ(drive(result.await()).status, 200);
+    EXPECT_EQ(vclock->pendingTimers(), 0u);
+    EXPECT_EQ(later->pendingTimers(), 1u);
+}
+
 TEST_F(HttpClientTest, OversizedBodyFails)
 {
     server->script(QStringLiteral("tls"), {Reply{.body = QByteArray(4096, 'x')}});
