@@ -72,7 +72,7 @@ TEST(WebEngineOnFirstUseTest, TheFirstWebWindowLoadsTheEngineAndDrawsItsPage)
 {
     ASSERT_TRUE(webEngineReady);
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        GTEST_SKIP() << "needs an X display (runs under xvfb-run)";
+        GTEST_SKIP() << "needs an X display (runs in an X server of its own)";
     }
     EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
     EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);

@@ -94,7 +94,7 @@ protected:
     {
         ASSERT_TRUE(webEngineReady);
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-            GTEST_SKIP() << "needs an X display (runs under xvfb-run)";
+            GTEST_SKIP() << "needs an X display (runs in an X server of its own)";
         }
     }
     void TearDown() override
