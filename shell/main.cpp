@@ -1,4 +1,5 @@
 #include "app/entry/TanvexMacOSEntry.h"
+#include "app/root/startup/Init.h"
 #include "platform/webwindow/WebEngineSetup.h"
 #include "shell/AppDelegate.h"
 #include "shell/Application.h"
@@ -24,6 +25,12 @@ int main(int argc, char** argv)
     tanvex::shell::makeProgramFoldersPrivate();
     tanvex::shell::ShellEnvironment environment = tanvex::shell::makeProgramEnvironment(version);
     environment.entry = std::make_shared<tanvex::app::entry::TanvexMacOSEntry>();
-    tanvex::shell::AppDelegate delegate(std::move(environment));
-    return tanvex::shell::Application::run(delegate);
+    int code = 0;
+    {
+        tanvex::shell::AppDelegate delegate(std::move(environment));
+        code = tanvex::shell::Application::run(delegate);
+    }
+    // What the start-up made ends before the application it was made in.
+    tanvex::app::root::release();
+    return code;
 }

@@ -16,6 +16,9 @@ namespace tanvex::platform::webwindow {
 
 namespace {
 
+// Reading certificates loads Qt's TLS back end, which ties itself to the application object:
+// this runs once that exists (from its constructor), long before the first web view starts the
+// engine, which reads the switch then.
 void trustDevelopmentAuthorities()
 {
     const QString file = qEnvironmentVariable(kExtraCaFileVariable);
@@ -29,6 +32,9 @@ void trustDevelopmentAuthorities()
         return;
     }
     const QByteArray flags = qgetenv(kChromiumFlagsVariable);
+    if (flags.split(' ').contains(trust)) {
+        return; // an application made again, or a second set-up
+    }
     qputenv(kChromiumFlagsVariable, flags.isEmpty() ? trust : flags + ' ' + trust);
 }
 
@@ -47,7 +53,12 @@ void prepareWebEngine()
     if (geteuid() == 0) {
         qputenv(kDisableSandboxVariable, "1");
     }
-    trustDevelopmentAuthorities();
+    // The engine describes its graphics set-up and switches (some twenty lines) at info level when
+    // it starts: Qt's own report, no warning of anything to mend here. QT_LOGGING_RULES still
+    // shows it (it takes precedence over these rules).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // When the application is made (at once if it exists already).
+    qAddPreRoutine(&trustDevelopmentAuthorities);
 }
 
 bool webEngineCanStart()

@@ -22,7 +22,9 @@ inline constexpr const char* kExtraCaFileVariable = "TANVEX_EXTRA_CA_FILE";
 // - as root (CI, `make run` as root) Chromium refuses to start its sandbox and ends the whole
 //   process: the sandbox is turned off then, and only then;
 // - the web views trust the authorities of TANVEX_EXTRA_CA_FILE, as the program's other https
-//   clients do (development only; see developmentTrustSwitch).
+//   clients do (development only; see developmentTrustSwitch), once the application is made;
+// - the engine's informational report of its set-up (category qt.webenginecontext) is not
+//   printed (the process's logging rules: set in no other place).
 void prepareWebEngine();
 
 // Whether a web view can be made in this process now. The engine needs the global share context

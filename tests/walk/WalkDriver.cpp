@@ -11,6 +11,8 @@
 //   TANVEX_WALK_HELPER_LINK   the link to the helper's socket that the program talks to (the walk
 //                             takes it away for a moment: no helper running)
 //   TANVEX_WALK_SERVER_CHECK  the VPN server's password check, which a step makes refuse everyone
+#include "tests/walk/KnownWarnings.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -36,6 +38,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -47,6 +50,8 @@ namespace {
 const QString kBusyEmail = QStringLiteral("busy@tanvex.test");
 const QString kNoDevicesEmail = QStringLiteral("nodevices@tanvex.test");
 const QString kBusyPassword = QStringLiteral("busy-pass-4410");
+const QString kLostEmail = QStringLiteral("lost@tanvex.test");
+const QString kRestoredPassword = QStringLiteral("found-pass-5318");
 
 // The one bound of every step: far beyond what any step takes on a loaded machine.
 constexpr int kStepLimitMs = 30000;
@@ -63,39 +68,38 @@ struct StepFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What QML prints: its warnings and errors (a place in a .qml file, its own categories) and those
-// of the fonts it sets. The walk fails on any of them; the walk test looks for the same lines in
-// the program's whole output.
-bool isQmlWarning(QtMsgType type, const char* category, const QString& text)
+// Every warning, critical message and fatal error the program prints, in any category, its own
+// and Qt's, but the known outside ones (KnownWarnings.h). The walk fails on any of them; the
+// walk test looks for the same in the program's whole output.
+bool isWarning(QtMsgType type, const char* category, const QString& text)
 {
     if (type == QtDebugMsg || type == QtInfoMsg) {
         return false;
     }
-    const QLatin1StringView c(category ? category : "");
-    return c == QLatin1StringView("qml") || c == QLatin1StringView("js") || text.contains(QLatin1String(".qml:")) ||
-           text.startsWith(QLatin1String("QFont::"));
+    return !tanvex::walk::isKnownOutsideWarning(QString::fromLatin1(category ? category : "default"), text);
 }
 
-// The QML warnings heard while the program runs, each with the step it came in.
-struct QmlWarnings {
+// The warnings heard while the program runs, each with the step it came in.
+struct Warnings {
     QMutex mutex;
     QString step = QStringLiteral("the start");
     QStringList heard;
     QtMessageHandler previous = nullptr;
 };
 
-QmlWarnings& qmlWarnings()
+Warnings& warnings()
 {
-    static QmlWarnings warnings;
-    return warnings;
+    static Warnings heard;
+    return heard;
 }
 
 void hearMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    QmlWarnings& w = qmlWarnings();
-    if (isQmlWarning(type, context.category, text)) {
+    Warnings& w = warnings();
+    if (isWarning(type, context.category, text)) {
         const QMutexLocker lock(&w.mutex);
-        w.heard.append(QStringLiteral("in step %1: %2").arg(w.step, text));
+        w.heard.append(QStringLiteral("in step %1: %2: %3")
+                           .arg(w.step, QLatin1StringView(context.category ? context.category : "default"), text));
     }
     if (w.previous) {
         w.previous(type, context, text);
@@ -150,6 +154,14 @@ private:
 class Walk : public QObject {
 public:
     Walk() : m_out(env("TANVEX_WALK_OUT")) {}
+    ~Walk() override
+    {
+        // The links' recorder goes with the walk: the desktop is told first.
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
     void run()
     {
@@ -158,10 +170,10 @@ public:
         bool ok = true;
         try {
             walk(env("TANVEX_WALK_PHASE") == QStringLiteral("again") ? againPath() : firstPath());
-            step(QStringLiteral("nothing QML printed"));
-            const QMutexLocker lock(&qmlWarnings().mutex);
-            require(qmlWarnings().heard.isEmpty(),
-                    qPrintable(QStringLiteral("QML printed:\n") + qmlWarnings().heard.join(QLatin1Char('\n'))));
+            step(QStringLiteral("the program printed no warning"));
+            const QMutexLocker lock(&warnings().mutex);
+            require(warnings().heard.isEmpty(),
+                    qPrintable(QStringLiteral("the program warned:\n") + warnings().heard.join(QLatin1Char('\n'))));
         } catch (const StepFailed& e) {
             ok = false;
             report(QStringLiteral("FAIL %1: %2").arg(m_step, QString::fromUtf8(e.what())));
@@ -200,6 +212,8 @@ private:
             {"1 first start: the main screen, idle, on the optimal server, with the greeting",
              &Walk::mainScreenWithGreeting},
             {"2 the menu opens and closes", &Walk::menuOpensAndCloses},
+            {"2 the support sheet left open: the main screen comes back with it open and working",
+             &Walk::supportSheetAfterLeavingTheMainScreen},
             {"2 a link no program on this desktop opens: the user is told", &Walk::aLinkNoProgramOpens},
             {"2 sign in: a wrong password first", &Walk::signInWithAWrongPassword},
             {"2 sign in while the service is down", &Walk::signInWhileTheServiceIsDown},
@@ -226,6 +240,9 @@ private:
             {"5 sign out again", &Walk::signOut},
             {"5 the device limit with no device to list: Manage devices opens the web sign-in",
              &Walk::manageDevicesWithNoDeviceListed},
+            {"5 a password restored with the code the service sent, and a sign-in with it",
+             &Walk::restoreAPasswordByEmail},
+            {"5 sign out after the restored sign-in", &Walk::signOut},
         };
         return path;
     }
@@ -277,6 +294,65 @@ private:
         openMenu();
         shoot(QStringLiteral("03_menu"));
         closeMenu();
+    }
+
+    // The user opens the support sheet, leaves the main screen while it is open and comes back:
+    // the main screen is made anew and its sheet is there as it was, and goes on working.
+    void supportSheetAfterLeavingTheMainScreen()
+    {
+        const QRectF closed = sheetHeader();
+        require(!closed.isEmpty() && closed.bottom() == m_window->height(),
+                "the closed support sheet does not show its header at the bottom");
+        openTheSheet(QStringLiteral("02a_support_sheet_open"));
+        const QRectF open = sheetHeader();
+
+        openMenu();
+        QQuickItem* faq = menuRow(QStringLiteral("Faq"));
+        require(faq, "no FAQ row in the menu");
+        click(faq);
+        require(until([&] { return find(QStringLiteral("faqList")) && !find(QStringLiteral("connectButton")); }),
+                "no FAQ screen");
+        settle();
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+        require(until([&] { return std::abs(sheetHeader().top() - open.top()) < 1; }),
+                qPrintable(QStringLiteral("back on the main screen, the sheet's header is at %1, not at %2 where it "
+                                          "was left open")
+                               .arg(sheetHeader().top())
+                               .arg(open.top())));
+        require(inWindow(find(QStringLiteral("supportStartChat"))), "the open sheet's chat button is not in the window");
+        shoot(QStringLiteral("02b_support_sheet_open_on_return"));
+        closeTheSheet();
+        require(sheetHeader() == closed, "the closed sheet's header is not where it was");
+        shoot(QStringLiteral("02c_support_sheet_closed_again"));
+    }
+
+    // The support sheet's header on the main screen as drawn, or an empty rectangle.
+    QRectF sheetHeader() const
+    {
+        QQuickItem* header = find(QStringLiteral("supportHeader"));
+        return header ? header->mapRectToScene(QRectF(0, 0, header->width(), header->height())) : QRectF();
+    }
+
+    void openTheSheet(const QString& picture)
+    {
+        click(find(QStringLiteral("supportHeaderClick")));
+        require(until([&] {
+                    QQuickItem* chat = find(QStringLiteral("supportStartChat"));
+                    return chat && inWindow(chat);
+                }),
+                "a tap on the support sheet's header does not open it");
+        settle();
+        shoot(picture);
+    }
+
+    void closeTheSheet()
+    {
+        click(find(QStringLiteral("supportHeaderClick")));
+        require(until([&] { return sheetHeader().bottom() == m_window->height(); }),
+                "a tap on the open sheet's header does not close it");
+        settle();
     }
 
     void aLinkNoProgramOpens()
@@ -678,6 +754,9 @@ private:
         settle();
         dumpTexts();
         shoot(QStringLiteral("22_main_zh"));
+        openTheSheet(QStringLiteral("22a_support_sheet_zh"));
+        dumpTexts();
+        closeTheSheet();
     }
 
     void signOut()
@@ -772,6 +851,81 @@ private:
         require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
         settle();
         require(!accountButton(), "signed in although the limit refused it");
+    }
+
+    // A new account's password, restored by e-mail (in Chinese: the language the path is in by
+    // now): the service's code, read from its state as the user would from the mail, five digits;
+    // then the restored password signs in.
+    void restoreAPasswordByEmail()
+    {
+        control("POST", QStringLiteral("/accounts"),
+                QJsonDocument(QJsonObject{{QStringLiteral("email"), kLostEmail},
+                                          {QStringLiteral("password"), kBusyPassword}})
+                    .toJson());
+        openMenu();
+        QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
+        require(signIn, "no sign-in row in the menu while signed out");
+        click(signIn);
+        requireSignInForm();
+        click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
+        require(until([&] { return find(QStringLiteral("authInput_Password")); }), "no e-mail sign-in form");
+        settle();
+        // The sign-in form's one mode link: "I forgot my password".
+        click(find(QStringLiteral("authModeOption0")));
+        require(until([&] { return find(QStringLiteral("authInput_Email")) && !find(QStringLiteral("authInput_Password")); }),
+                "\"I forgot my password\" opens no restore form");
+        settle();
+        click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
+        require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field on the restore form");
+        settle();
+        if (!fieldInput(QStringLiteral("authInput_Email"))->property("text").toString().isEmpty()) {
+            clearField(QStringLiteral("authInput_Email"));
+        }
+        typeInto(QStringLiteral("authInput_Email"), kLostEmail);
+        shoot(QStringLiteral("29b_restore_email"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return find(QStringLiteral("authInput_Code")); }), "no code form after the e-mail");
+        settle();
+        const QString code = QJsonDocument::fromJson(control("GET", QStringLiteral("/state")))
+                                 .object()
+                                 .value(QStringLiteral("email_codes"))
+                                 .toObject()
+                                 .value(kLostEmail)
+                                 .toObject()
+                                 .value(QStringLiteral("code"))
+                                 .toString();
+        require(code.size() == 5, qPrintable(QStringLiteral("the service's code \"%1\" has not five digits").arg(code)));
+        typeInto(QStringLiteral("authInput_Code"), code);
+        shoot(QStringLiteral("29c_restore_code"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return find(QStringLiteral("authInput_ConfirmPassword")); }),
+                "the service's code does not lead to the new password's form");
+        settle();
+        typeInto(QStringLiteral("authInput_Password"), kRestoredPassword);
+        typeInto(QStringLiteral("authInput_ConfirmPassword"), kRestoredPassword);
+        shoot(QStringLiteral("29d_restore_new_password"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return find(QStringLiteral("restorationSuccessfulPopUp")); }),
+                "no pop-up tells that the password was changed");
+        settle();
+        dumpTexts();
+        shoot(QStringLiteral("29e_restored"));
+        // Its "Sign in": the e-mail sign-in form, where the restored password signs in.
+        click(findIn(find(QStringLiteral("restorationSuccessfulPopUp")), QStringLiteral("popUpPrimary")));
+        requireSignInForm();
+        require(until([&] { return find(QStringLiteral("authInput_Password")); }), "no e-mail sign-in form");
+        settle();
+        if (!fieldInput(QStringLiteral("authInput_Email"))->property("text").toString().isEmpty()) {
+            clearField(QStringLiteral("authInput_Email"));
+        }
+        typeInto(QStringLiteral("authInput_Email"), kLostEmail);
+        typeInto(QStringLiteral("authInput_Password"), kRestoredPassword);
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return find(QStringLiteral("connectButton")) && accountButton(); }),
+                "the restored password does not sign in");
+        dismissPopUp();
+        settle();
+        shoot(QStringLiteral("29f_signed_in_with_the_restored_password"));
     }
 
     void againMainScreenAsLeft()
@@ -1283,8 +1437,8 @@ private:
     {
         m_step = name;
         {
-            const QMutexLocker lock(&qmlWarnings().mutex);
-            qmlWarnings().step = name;
+            const QMutexLocker lock(&warnings().mutex);
+            warnings().step = name;
         }
         report(QStringLiteral("step %1").arg(name));
     }
@@ -1374,7 +1528,7 @@ void startWalk()
         return;
     }
     // From before the program loads any QML.
-    qmlWarnings().previous = qInstallMessageHandler(&hearMessage);
+    warnings().previous = qInstallMessageHandler(&hearMessage);
     // After the program has set itself up and entered its main loop.
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         auto* walk = new Walk;

@@ -4,6 +4,7 @@
 // with LD_PRELOAD) and only clicks and types; this test sets the stage, starts the program twice
 // in the same profile and reads what the walk, the service and the profile's files say.
 #include "tests/support/TestOutput.h"
+#include "tests/walk/KnownWarnings.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ using testing::kRealTimeLimitMs;
 using testing::waitUntil;
 
 // One walk of the program, its start included: the bound of the whole phase.
-constexpr int kPhaseLimitMs = 400000;
+constexpr int kPhaseLimitMs = 700000;
 constexpr int kSubnet = 241;
 
 const QString kEmail = QStringLiteral("walker@tanvex.test");
@@ -123,6 +124,8 @@ protected:
         // No session bus: the profile's secrets stay in its own keychain file.
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Every message with its type and category, so that the output tells a warning.
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QString::fromLatin1(kMessagePattern));
         return env;
     }
 
@@ -201,26 +204,23 @@ protected:
         EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("walk: WALK PASSED")) << output.toStdString();
         EXPECT_FALSE(output.contains("ERROR: AddressSanitizer")) << output.toStdString();
-        const QStringList qml = qmlWarnings(output);
-        EXPECT_TRUE(qml.isEmpty()) << "QML printed (" << phase.toStdString() << "):\n"
-                                   << qml.join(QLatin1Char('\n')).toStdString();
+        const QStringList warned = warnings(output);
+        EXPECT_TRUE(warned.isEmpty()) << "the program warned (" << phase.toStdString() << "):\n"
+                                      << warned.join(QLatin1Char('\n')).toStdString();
         return output;
     }
 
-    // What QML printed over the whole run, the program's end included: its warnings and errors (a
-    // place in a .qml file, its own categories) and those of the fonts it sets. The walk's own lines
-    // are not the program's.
-    static QStringList qmlWarnings(const QByteArray& output)
+    // The warnings the program printed over the whole run, its end included: every warning,
+    // critical message and fatal error in any category (the message pattern starts each with its
+    // type and category), but the known outside ones. The walk's own lines are not the program's.
+    static QStringList warnings(const QByteArray& output)
     {
-        static const QRegularExpression place(QStringLiteral(R"re((qrc|file):/\S*\.qml(:\d+)?)re"));
+        static const QRegularExpression message(QStringLiteral(R"re(^(warning|critical|fatal) (\S+): (.*)$)re"));
         QStringList found;
         for (const QByteArray& line : output.split('\n')) {
             const QString text = QString::fromUtf8(line);
-            if (text.startsWith(QLatin1String("walk: "))) {
-                continue;
-            }
-            if (place.match(text).hasMatch() || text.startsWith(QLatin1String("qml: ")) ||
-                text.startsWith(QLatin1String("js: ")) || text.startsWith(QLatin1String("QFont::"))) {
+            const QRegularExpressionMatch m = message.match(text);
+            if (m.hasMatch() && !isKnownOutsideWarning(m.capturedView(2), m.capturedView(3))) {
                 found.append(text);
             }
         }

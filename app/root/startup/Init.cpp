@@ -93,6 +93,12 @@ void initWith(std::shared_ptr<const common::di::Module> rootModule, const Module
     common::app::applicationScope().launch([]() { return startUp(); });
 }
 
+void release()
+{
+    (void)common::images::swapDefaultImageLoader(nullptr);
+    common::app::setKoinApp(nullptr);
+}
+
 void init(const Modules& modules)
 {
     initWith(di::cnRootModule(), modules);

@@ -267,5 +267,69 @@ TEST_F(RootUITest, AnAccentMessageDrawsItsTargetAgainAboveTheBackdrop)
     EXPECT_NE(scene.grab().pixelColor(5, 5), QColor(0x10, 0x10, 0x10));
 }
 
+// The main screen is made again when it comes back to the top (only the top screen exists at
+// rest): its support sheet shows as its view model holds it, and goes on working.
+class SupportSheetOnReturn : public RootUITest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The sheet's header as drawn, in the window, or an empty rectangle when there is none.
+    [[nodiscard]] QRectF header() const
+    {
+        QQuickItem* item = scene.find(QStringLiteral("supportHeader"));
+        if (item == nullptr || !item->isVisible()) {
+            return {};
+        }
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    void tapTheHeader()
+    {
+        scene.click(scene.find(QStringLiteral("supportHeaderClick")));
+        settle(1500);
+    }
+};
+
+TEST_P(SupportSheetOnReturn, ShowsItAsItsViewModelHoldsItAndItStillOpensAndCloses)
+{
+    const bool open = GetParam();
+    const QRectF closed = header();
+    ASSERT_EQ(closed.bottom(), 800) << "the closed sheet shows its header at the bottom";
+    if (open) {
+        tapTheHeader();
+    }
+    const QRectF before = header();
+    ASSERT_EQ(before.top() < closed.top() - 100, open);
+
+    vm->navigator()->push(std::make_shared<const FaqArgs>(QStringLiteral("support@tanvex.test")));
+    settle(1000);
+    ASSERT_EQ(screens(), 2u);
+    vm->onBack(); // the other screen's back button
+    settle(1000);
+    ASSERT_EQ(screens(), 1u);
+    const QImage image = scene.grab();
+    scene.save(image, QString::fromLatin1(open ? "root_support_sheet_open_on_return.png"
+                                               : "root_support_sheet_closed_on_return.png"));
+    EXPECT_EQ(header(), before) << "the sheet is not where it was left";
+    // Its header bar is drawn there (bg2, not the screen behind it).
+    QQuickItem* bar = scene.find(QStringLiteral("supportHeaderBar"));
+    ASSERT_NE(bar, nullptr);
+    const QPointF inBar = bar->mapToScene(QPointF(bar->width() / 2 + 40, bar->height() / 2 + 10));
+    EXPECT_EQ(image.pixelColor(inBar.toPoint()), bar->property("color").value<QColor>());
+
+    // A tap on the header moves it; back closes an open one; the header stays on screen.
+    tapTheHeader();
+    EXPECT_EQ(header().bottom() == 800, open) << "a tap on the header does nothing";
+    if (!open) {
+        scene.key(Qt::Key_Back); // the sheet's back callback takes it
+        settle(1500);
+        EXPECT_EQ(screens(), 1u);
+    }
+    EXPECT_EQ(header(), closed);
+    tapTheHeader();
+    EXPECT_LT(header().top(), closed.top() - 100);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, SupportSheetOnReturn, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Open" : "Closed"; });
+
 } // namespace
 } // namespace tanvex::app::root

@@ -38,6 +38,49 @@ void BottomSheetState::setHeightLimit(double limit)
     if (!(old == limit)) { // NaN to NaN counts as a change, as the flow sees it
         Q_EMIT heightLimitChanged();
         notifyPercent(before);
+        keepAtItsEnd(old);
+    }
+}
+
+void BottomSheetState::keepAtItsEnd(double oldLimit)
+{
+    if (m_state != State::Expanded || std::isnan(heightLimit()) || m_scrollInProgress || m_mutation.isActive()) {
+        return; // the closed end does not move; nothing to measure by; a drag's place; a mutation's
+    }
+    // Open and at the old open end (or never placed, before the first measure): at the new one.
+    if (std::isnan(oldLimit) || m_offset == std::max(0.0, oldLimit)) {
+        setOffset(endOf(m_state), 0.0);
+    }
+}
+
+double BottomSheetState::endOf(State state) const
+{
+    return state == State::Expanded ? std::max(0.0, heightLimit()) : 0.0;
+}
+
+void BottomSheetState::setWantedState(State state)
+{
+    if (state == m_wanted) {
+        return;
+    }
+    m_wanted = state;
+    Q_EMIT wantedStateChanged();
+    follow();
+}
+
+void BottomSheetState::follow()
+{
+    if (m_scrollInProgress || m_wanted == State::Scrolling) {
+        return; // the drag's result wins; Scrolling is no place to go to
+    }
+    if (std::isnan(heightLimit())) {
+        // Not measured, so not seen yet: it takes its place at once, when it is measured.
+        m_mutation.cancel();
+        setState(m_wanted);
+        return;
+    }
+    if (m_wanted != m_state) {
+        requestMoveTo(m_wanted);
     }
 }
 
@@ -102,52 +145,43 @@ Task<void> BottomSheetState::onMoveUp(double velocity)
         co_return;
     }
     const double initial = std::clamp(velocity, -MaxFlingVelocity, MaxFlingVelocity);
-    if (velocity > 0) {
-        setState(State::Expanded);
-        const double limit = co_await numericLimit();
-        co_await animateOffset(limit, initial);
-    } else {
-        setState(State::Closed);
-        co_await animateOffset(0.0, initial);
-    }
+    const State end = velocity > 0 ? State::Expanded : State::Closed;
+    setState(end);
+    co_await animateOffset(end, initial);
 }
 
 Task<void> BottomSheetState::settle(double velocity)
 {
-    const double limit = co_await numericLimit();
-    if (pullingPercent() > SettleThreshold) {
-        setState(State::Expanded);
-        co_await animateOffset(limit, velocity);
-    } else {
-        setState(State::Closed);
-        co_await animateOffset(0.0, velocity);
-    }
+    co_await mutate([this, velocity]() -> Task<void> {
+        co_await numericLimit();
+        const State end = pullingPercent() > SettleThreshold ? State::Expanded : State::Closed;
+        setState(end);
+        co_await spring(end, velocity);
+    });
 }
 
 Task<void> BottomSheetState::pullUp()
 {
     setState(State::Expanded);
-    const double limit = co_await numericLimit();
-    co_await animateOffset(limit, m_velocity);
+    co_await animateOffset(State::Expanded, m_velocity);
 }
 
 Task<void> BottomSheetState::pullDown()
 {
     setState(State::Closed);
-    co_await animateOffset(0.0, m_velocity);
+    co_await animateOffset(State::Closed, m_velocity);
 }
 
 Task<void> BottomSheetState::snapTo(State state)
 {
-    switch (state) {
-    case State::Scrolling: co_return;
-    case State::Expanded: {
-        const double limit = co_await numericLimit();
-        co_await snapOffset(limit);
-        break;
+    if (state == State::Scrolling) {
+        co_return;
     }
-    case State::Closed: co_await snapOffset(0.0); break;
-    }
+    co_await mutate([this, state]() -> Task<void> {
+        co_await numericLimit();
+        setOffset(endOf(state), 0.0);
+        co_return;
+    });
     setState(state);
 }
 
@@ -190,23 +224,40 @@ Task<void> BottomSheetState::snapOffset(double value)
     });
 }
 
-Task<void> BottomSheetState::animateOffset(double target, double initialVelocity)
+Task<void> BottomSheetState::animateOffset(State end, double initialVelocity)
 {
-    co_await mutate([this, target, initialVelocity]() -> Task<void> {
-        using common::animation::FrameTimer;
-        const double from = m_offset;
-        const qint64 start = FrameTimer::now();
-        while (true) {
-            const double seconds = static_cast<double>(FrameTimer::now() - start) / 1000.0;
-            const auto s = common::animation::springStateAt(OffsetSpring, from, initialVelocity, target, seconds);
-            if (common::animation::springIsAtRest(OffsetSpring, s, target) || std::isnan(s.value)) {
-                setOffset(target, 0.0);
-                co_return;
-            }
-            setOffset(s.value, s.velocity);
-            co_await common::coroutines::delay(FrameTimer::FrameMs);
+    co_await mutate([this, end, initialVelocity]() -> Task<void> {
+        if (end == State::Expanded) {
+            co_await numericLimit();
         }
+        co_await spring(end, initialVelocity);
     });
+}
+
+Task<void> BottomSheetState::spring(State end, double initialVelocity)
+{
+    using common::animation::FrameTimer;
+    double from = m_offset;
+    double velocity = initialVelocity;
+    double target = endOf(end);
+    qint64 start = FrameTimer::now();
+    while (true) {
+        if (const double now = endOf(end); !std::isnan(heightLimit()) && now != target) {
+            // The limit moved: the spring goes on towards the new end from where it is.
+            from = m_offset;
+            velocity = m_velocity;
+            target = now;
+            start = FrameTimer::now();
+        }
+        const double seconds = static_cast<double>(FrameTimer::now() - start) / 1000.0;
+        const auto s = common::animation::springStateAt(OffsetSpring, from, velocity, target, seconds);
+        if (common::animation::springIsAtRest(OffsetSpring, s, target) || std::isnan(s.value)) {
+            setOffset(target, 0.0);
+            co_return;
+        }
+        setOffset(s.value, s.velocity);
+        co_await common::coroutines::delay(FrameTimer::FrameMs);
+    }
 }
 
 void BottomSheetState::setOffset(double value, double velocity)
@@ -226,6 +277,9 @@ void BottomSheetState::setState(State state)
     if (state != m_state) {
         m_state = state;
         Q_EMIT stateChanged();
+        if (state != State::Scrolling && state != m_wanted) {
+            Q_EMIT moved(state);
+        }
     }
 }
 

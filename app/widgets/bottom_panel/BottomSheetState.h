@@ -32,11 +32,24 @@ using AnchorNs::Anchor;
 // The offset has one mutation at a time: a snap or a spring (damping 0.78, stiffness 250) that
 // starts while another runs cancels it, and the operation that was waiting for the cancelled
 // one ends with CancelledError; `state` keeps the value written last. Operations that need the
-// limit (settle, pullUp, snapTo(Expanded), a fling open) wait until it is a number; a movement
-// while the limit is NaN or negative changes nothing.
+// limit (settle, pullUp, snapTo(Expanded), a fling open) wait for it as part of their mutation,
+// so a later operation takes over from one still waiting; a movement while the limit is NaN or
+// negative changes nothing. A negative limit leaves no room: the open end is then 0.
+//
+// An open sheet at rest stays at its end: when the limit changes while no drag and no mutation
+// runs, an Expanded sheet whose offset was at the old open end (or that was never measured)
+// takes the new one at once, and a spring towards the open end follows the limit as it changes.
+// (A panel measures itself after it is made and may measure again as its content lays out.)
+//
+// An owner that keeps the position elsewhere (a view model) writes it to `wantedState` and
+// hears `moved` for every state the sheet comes to that differs from it (never Scrolling).
+// The sheet follows a new wanted state unless a drag is under way (its result wins): before
+// the panel has measured itself at once, since nothing of it was seen yet, afterwards by a
+// spring, as moveTo does.
 //
 // QML keeps one as its panel's model and uses the request forms, which run in the state's own
-// scope: `BottomSheetState { id: sheet }`, `sheet.requestPullUp()`.
+// scope: `BottomSheetState { id: sheet; wantedState: vm.sheet; onMoved: (s) => vm.moved(s) }`,
+// `sheet.requestPullUp()`.
 class BottomSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,6 +59,7 @@ class BottomSheetState : public QObject {
     Q_PROPERTY(bool isScrollInProgress READ isScrollInProgress NOTIFY isScrollInProgressChanged)
     Q_PROPERTY(double pullingPercent READ pullingPercent NOTIFY pullingPercentChanged)
     Q_PROPERTY(double pullingValue READ pullingValue NOTIFY offsetChanged)
+    Q_PROPERTY(State wantedState READ wantedState WRITE setWantedState NOTIFY wantedStateChanged)
 
 public:
     enum class State { Closed, Expanded, Scrolling };
@@ -72,6 +86,9 @@ public:
     [[nodiscard]] double pullingPercent() const;
     // The offset, 0 or above, in dp (the panel's units are dp).
     [[nodiscard]] double pullingValue() const;
+    [[nodiscard]] State wantedState() const { return m_wanted; }
+    // The owner's position; the sheet follows it (see above). Scrolling is kept but not followed.
+    void setWantedState(State state);
 
     // A press on the panel: Scrolling, a drag under way.
     Q_INVOKABLE void onMoveDown();
@@ -107,14 +124,26 @@ Q_SIGNALS:
     void stateChanged();
     void isScrollInProgressChanged();
     void pullingPercentChanged();
+    void wantedStateChanged();
+    // The sheet came to `state`, which is not the wanted one.
+    void moved(tanvex::app::BottomSheetState::State state);
 
 private:
     // The limit once it is a number.
     common::coroutines::Task<double> numericLimit();
+    // The offset of the end that `state` names: 0 closed, the limit (at least 0) open.
+    [[nodiscard]] double endOf(State state) const;
     // Runs `body` as the offset's one mutation, cancelling the running one.
     common::coroutines::Task<void> mutate(std::function<common::coroutines::Task<void>()> body);
     common::coroutines::Task<void> snapOffset(double value);
-    common::coroutines::Task<void> animateOffset(double target, double initialVelocity);
+    // Springs to the end of `end` (the limit is awaited first) as the offset's one mutation.
+    common::coroutines::Task<void> animateOffset(State end, double initialVelocity);
+    // The spring itself, inside a mutation: towards the end of `end` as it is at each frame.
+    common::coroutines::Task<void> spring(State end, double initialVelocity);
+    // Keeps an open sheet that rests at its end there after the limit changed from `oldLimit`.
+    void keepAtItsEnd(double oldLimit);
+    // Moves towards the wanted state (see setWantedState).
+    void follow();
     void setOffset(double value, double velocity);
     void setState(State state);
     void notifyPercent(double before);
@@ -125,6 +154,7 @@ private:
     double m_offset = 0.0;
     double m_velocity = 0.0;
     State m_state = State::Closed;
+    State m_wanted = State::Closed;
     bool m_scrollInProgress = false;
 };
 

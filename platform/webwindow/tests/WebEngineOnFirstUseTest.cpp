@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -29,12 +30,27 @@ using tanvex::platform::webwindow::WebWindowController;
 
 namespace {
 
+// The warnings the set-up printed (it runs before the application exists, as in the program).
+QStringList& setUpWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
 // Set up as the program does, before the test main makes its application: nothing else (CI runs
 // as root, where Chromium's sandbox would end the process unless the setup turns it off).
 const bool webEngineReady = []() {
     qunsetenv(tanvex::platform::webwindow::kDisableSandboxVariable);
     const bool trusted = !tanvex::platform::webwindow::testing::useTestAuthority().isEmpty();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg) {
+                setUpWarnings().append(QLatin1String(context.category ? context.category : "default") +
+                                       QLatin1String(": ") + text);
+            }
+        });
     tanvex::platform::webwindow::prepareWebEngine();
+    qInstallMessageHandler(previous);
     return trusted;
 }();
 
@@ -66,6 +82,16 @@ bool waitFor(P done, int ms = 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return done();
+}
+
+// Before the application exists nothing may reach for it (the TLS back end, loaded to read the
+// test authority, ties itself to the application); the web views trust the authority all the same.
+TEST(WebEngineOnFirstUseTest, TheSetUpBeforeTheApplicationWarnsOfNothingAndStillTrustsTheTestAuthority)
+{
+    ASSERT_TRUE(webEngineReady);
+    EXPECT_TRUE(setUpWarnings().isEmpty()) << setUpWarnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(qgetenv(tanvex::platform::webwindow::kChromiumFlagsVariable)
+                    .contains("--ignore-certificate-errors-spki-list="));
 }
 
 TEST(WebEngineOnFirstUseTest, TheFirstWebWindowLoadsTheEngineAndDrawsItsPage)

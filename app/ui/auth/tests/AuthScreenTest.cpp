@@ -407,14 +407,50 @@ TEST_F(AuthPopUpsTest, TheRestorationPopUpHasTheTextOfItsMethod)
     EXPECT_EQ(signIns, 0);
 }
 
-TEST_F(AuthPopUpsTest, ThePopUpsOnAShortWindow)
+// On a window 700 high each pop-up fits as placed: the whole card in the window, no text cut
+// short, and every button it shows inside the window, where a click reaches its view model.
+TEST_F(AuthPopUpsTest, OnAShortWindowThePopUpsShowEverythingAndEveryButtonIsReachable)
 {
-    const auto vm = make<cauth::HasAccountVMImpl>(context, deps);
-    showPopUp("HasAccountPopUp", vm.get(), {400, 700});
-    picture("popup_has_account_400x700.png");
-    const auto limit = make<cauth::DevicesLimitReachedVMImpl>(context, nullptr, deps);
-    showPopUp("DevicesLimitReachedPopUp", limit.get(), {400, 700});
-    picture("popup_devices_limit_400x700.png");
+    auto web = std::make_shared<common::utils::AppWebLauncher>(
+        []() -> common::coroutines::Task<std::optional<QString>> { co_return std::nullopt; },
+        []() -> common::coroutines::Task<QString> { co_return QString(); }, [](const QString&) {});
+    const auto hasAccount = make<cauth::HasAccountVMImpl>(context, deps);
+    const auto limit = make<cauth::DevicesLimitReachedVMImpl>(context, web, deps);
+    const struct {
+        const char* element;
+        QObject* vm;
+        const char* picture;
+    } popUps[] = {{"HasAccountPopUp", hasAccount.get(), "popup_has_account_400x700.png"},
+                  {"DevicesLimitReachedPopUp", limit.get(), "popup_devices_limit_400x700.png"}};
+    const QRectF window(0, 0, 400, 700);
+    const auto inScene = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    for (const auto& p : popUps) {
+        SCOPED_TRACE(p.element);
+        showPopUp(p.element, p.vm, {400, 700});
+        picture(p.picture);
+        QQuickItem* card = scene().find("popUpUnderTest");
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(window.contains(inScene(card))) << "the card is cut off at " << inScene(card).bottom();
+        for (auto* item : card->findChildren<QQuickItem*>()) {
+            if (item->isVisible() && item->property("truncated").toBool()) {
+                ADD_FAILURE() << "cut short: " << item->property("text").toString().toStdString();
+            }
+        }
+        int buttons = 0;
+        for (const char* name : {"popUpPrimary", "popUpSecondary", "popUpTertiary", "popUpClose"}) {
+            QQuickItem* button = scene().find(QString::fromLatin1(name));
+            if (button == nullptr || !button->isVisible()) {
+                continue;
+            }
+            ++buttons;
+            EXPECT_TRUE(window.contains(inScene(button))) << name << " is outside the window";
+            const qsizetype before = navigator.calls.size();
+            scene().click(button);
+            settleAll();
+            EXPECT_GT(navigator.calls.size(), before) << "a click on " << name << " does nothing";
+        }
+        EXPECT_GE(buttons, 2); // its action and its close control at least
+    }
 }
 
 } // namespace

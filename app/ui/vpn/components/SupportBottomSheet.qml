@@ -33,28 +33,12 @@ Item {
         return fixed < 0 ? width : fixed
     }
 
-    BottomSheetState { id: sheet }
-
-    // The widget's position to the view model: only where it comes to rest, and only when the
-    // view model wants another one.
-    function report() {
-        if (sheet.state !== BottomSheetState.Scrolling && sheet.state !== root.wantedState)
-            root.moved(sheet.state)
-    }
-    // The view model's position to the widget, unless a drag is under way: its result wins.
-    function follow() {
-        if (root.wantedState === sheet.state || sheet.isScrollInProgress)
-            return
-        sheet.requestMoveTo(root.wantedState)
-    }
-    Connections {
-        target: sheet
-        function onStateChanged() { root.report() }
-    }
-    onWantedStateChanged: follow()
-    Component.onCompleted: {
-        report()
-        follow()
+    // The view model keeps the position: the sheet follows it and reports where the user leaves
+    // it (BottomSheetState), also when this screen is made again with the sheet open.
+    BottomSheetState {
+        id: sheet
+        wantedState: root.wantedState
+        onMoved: (state) => root.moved(state)
     }
 
     BottomPanel {

@@ -323,6 +323,25 @@ TEST_F(ScreenTest, TheSheetOpensByItsHeaderReportsOnceAndFollowsTheViewModel)
     EXPECT_EQ(rectOf("supportHeader").bottom(), 800);
 }
 
+// A screen made while its view model holds the sheet open (the main screen made again when it
+// comes back to the top) shows it open, in place, and reports nothing.
+TEST_F(ScreenTest, AScreenMadeWithTheSheetOpenShowsItOpen)
+{
+    VPNUIState state = sampleState();
+    state.supportState = BottomSheetState::State::Expanded;
+    openScreen({400, 800}, state);
+    shot("vpn_sheet_made_open_400x800.png");
+    EXPECT_TRUE(vm->actions.isEmpty());
+    const QRectF header = rectOf("supportHeader");
+    EXPECT_LT(header.bottom(), 800 - 200) << "the sheet is not open";
+    EXPECT_GT(header.top(), 0);
+    EXPECT_NEAR(item("supportHeaderArrow")->rotation(), -180, 0.5);
+    const QRectF chat = rectOf("supportStartChat");
+    EXPECT_LT(chat.bottom(), 800);
+    scene().click(item("supportStartChat"));
+    EXPECT_EQ(vm->actions, QList<MainAction>{MainAction::SupportAction{SupportActionType::StartChat{}}});
+}
+
 TEST_F(ScreenTest, HalfOpenTheContentLiesOnItsOwnBg1AndTheMessageJoinsItsTail)
 {
     using common::presentation::AppColors;

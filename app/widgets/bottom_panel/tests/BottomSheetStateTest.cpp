@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tanvex::app {
 namespace {
@@ -262,6 +263,156 @@ TEST_F(BottomSheetStateTest, TheGestureEndOnlyClearsTheDragAndAnOvershootKeepsTh
         EXPECT_GE(sheet.pullingPercent(), 0);
     }
     EXPECT_LT(lowest, 0);
+}
+
+// --- the ends as the limit changes (a panel measures itself after it is made, maybe more than once) ---
+
+struct RemeasureCase {
+    const char* name;
+    std::vector<double> limits; // measured one after the other, the sheet at rest between them
+    State state;
+    double offset;
+};
+
+void PrintTo(const RemeasureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Remeasures : public BottomSheetStateTest, public ::testing::WithParamInterface<RemeasureCase> {};
+
+TEST_P(Remeasures, KeepARestingSheetAtTheEndItsStateNames)
+{
+    const RemeasureCase& c = GetParam();
+    sheet.setHeight(c.limits.front());
+    run([this, &c] { return c.state == State::Expanded ? sheet.pullUp() : sheet.pullDown(); });
+    finish();
+    for (std::size_t i = 1; i < c.limits.size(); ++i) {
+        sheet.setHeight(c.limits[i]);
+        settle();
+    }
+    EXPECT_EQ(sheet.state(), c.state);
+    EXPECT_EQ(sheet.offset(), c.offset);
+    finish();
+    EXPECT_EQ(sheet.offset(), c.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Remeasures,
+                         ::testing::Values(RemeasureCase{"openGrows", {300, 500}, State::Expanded, 500},
+                                           RemeasureCase{"openShrinks", {300, 120}, State::Expanded, 120},
+                                           RemeasureCase{"openFromNoRoom", {-120, 400}, State::Expanded, 400},
+                                           RemeasureCase{"openNoRoomIsShut", {300, -10}, State::Expanded, 0},
+                                           RemeasureCase{"openUnmeasuredBetween", {300, NaN, 260}, State::Expanded,
+                                                         260},
+                                           RemeasureCase{"closedStaysShut", {300, 500, -10, 80}, State::Closed, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BottomSheetStateTest, ASpringOpeningFollowsTheLimitAsItChanges)
+{
+    sheet.setHeight(300);
+    start([this] { return sheet.pullUp(); });
+    clock->advanceBy(5 * common::animation::FrameTimer::FrameMs);
+    ASSERT_GT(sheet.offset(), 0);
+    ASSERT_LT(sheet.offset(), 300);
+    const double before = sheet.offset();
+    sheet.setHeight(500);
+    EXPECT_EQ(sheet.offset(), before); // no jump: it goes on from where it is
+    finish();
+    EXPECT_EQ(sheet.offset(), 500);
+    EXPECT_EQ(sheet.state(), State::Expanded);
+}
+
+TEST_F(BottomSheetStateTest, ALaterMoveTakesOverFromOneStillWaitingForTheLimit)
+{
+    bool upCancelled = false;
+    start([this, &upCancelled]() -> Task<void> {
+        try {
+            co_await sheet.pullUp();
+        } catch (const common::coroutines::CancelledError&) {
+            upCancelled = true;
+            throw;
+        }
+    });
+    run([this] { return sheet.pullDown(); });
+    EXPECT_TRUE(upCancelled);
+    sheet.setHeight(300);
+    finish();
+    EXPECT_EQ(sheet.state(), State::Closed);
+    EXPECT_EQ(sheet.offset(), 0);
+}
+
+// --- following the owner's position ---
+
+class Following : public BottomSheetStateTest {
+protected:
+    Following()
+    {
+        QObject::connect(&sheet, &BottomSheetState::moved, [this](State s) { reported.push_back(s); });
+    }
+    std::vector<State> reported;
+};
+
+TEST_F(Following, AWantedStateBeforeTheFirstMeasureIsTakenAtOnceWhateverComesFirst)
+{
+    // Wanted, then measured (a screen made again while its view model holds the sheet open).
+    sheet.setWantedState(State::Expanded);
+    EXPECT_EQ(sheet.state(), State::Expanded);
+    sheet.setHeight(-120); // laid out before its content
+    sheet.setHeight(400);
+    settle();
+    EXPECT_EQ(sheet.offset(), 400); // in place, no spring: nothing of it was seen before
+    EXPECT_TRUE(reported.empty());
+
+    // Measured, then wanted: a spring, as for a change the user sees.
+    BottomSheetState other;
+    other.setHeight(400);
+    other.setWantedState(State::Expanded);
+    clock->advanceBy(common::animation::FrameTimer::FrameMs);
+    EXPECT_GT(other.offset(), 0);
+    EXPECT_LT(other.offset(), 400);
+    finish();
+    EXPECT_EQ(other.offset(), 400);
+    EXPECT_EQ(other.state(), State::Expanded);
+}
+
+TEST_F(Following, AWantedStateTakenBackBeforeTheMeasureLeavesNoMoveBehind)
+{
+    sheet.setWantedState(State::Expanded);
+    sheet.setWantedState(State::Closed);
+    sheet.setHeight(400);
+    finish();
+    EXPECT_EQ(sheet.state(), State::Closed);
+    EXPECT_EQ(sheet.offset(), 0);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(Following, TheUsersMovesAreReportedOnceAndTheOwnersAreNot)
+{
+    sheet.setHeight(400);
+    run([this] { return sheet.pullUp(); }); // the header's tap
+    EXPECT_EQ(reported, std::vector<State>{State::Expanded});
+    sheet.setWantedState(State::Expanded); // the view model stores it
+    finish();
+    sheet.setWantedState(State::Closed); // back, through the view model
+    finish();
+    EXPECT_EQ(sheet.state(), State::Closed);
+    EXPECT_EQ(sheet.offset(), 0);
+    EXPECT_EQ(reported, std::vector<State>{State::Expanded});
+}
+
+TEST_F(Following, ADragsResultWinsOverAWantedStateThatCameDuringIt)
+{
+    placeAt(400, 0);
+    sheet.onMoveDown();
+    run([this] { return sheet.onMove(300); });
+    sheet.setWantedState(State::Expanded); // ignored while the drag is under way
+    sheet.setWantedState(State::Closed);
+    sheet.onMoveUp();
+    run([this] { return sheet.onMoveUp(0); }); // three quarters open: settles open
+    finish();
+    EXPECT_EQ(sheet.state(), State::Expanded);
+    EXPECT_EQ(sheet.offset(), 400);
+    EXPECT_EQ(reported, std::vector<State>{State::Expanded});
 }
 
 TEST(BottomSheetAnchor, CarriesItsId)
