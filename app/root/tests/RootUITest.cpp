@@ -301,7 +301,8 @@ TEST_P(SupportSheetOnReturn, ShowsItAsItsViewModelHoldsItAndItStillOpensAndClose
     vm->navigator()->push(std::make_shared<const FaqArgs>(QStringLiteral("support@tanvex.test")));
     settle(1000);
     ASSERT_EQ(screens(), 2u);
-    vm->onBack(); // the other screen's back button
+    // Back leaves the other screen: the hidden main screen's sheet takes none, open or not.
+    scene.key(Qt::Key_Back);
     settle(1000);
     ASSERT_EQ(screens(), 1u);
     const QImage image = scene.grab();

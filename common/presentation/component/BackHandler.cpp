@@ -111,10 +111,16 @@ void ChildBackHandler::detach()
     }
 }
 
+void ChildBackHandler::setStarted(bool started)
+{
+    m_started = started;
+    sync();
+}
+
 void ChildBackHandler::sync()
 {
     m_proxy->setPriority(topPriority());
-    m_proxy->setEnabled(isEnabled());
+    m_proxy->setEnabled(m_started && isEnabled());
 }
 
 } // namespace tanvex::common::component

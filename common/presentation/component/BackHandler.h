@@ -64,7 +64,8 @@ private:
 };
 
 // A component's own back handler inside its parent's: registered in the parent as one callback
-// that is enabled while this handler is, with this handler's top priority.
+// that is enabled while this handler is and the component is started (a screen under another
+// takes no back), with this handler's top priority.
 class ChildBackHandler : public BackHandler {
 public:
     explicit ChildBackHandler(std::shared_ptr<BackHandler> parent);
@@ -72,6 +73,8 @@ public:
     ChildBackHandler(const ChildBackHandler&) = delete;
     ChildBackHandler& operator=(const ChildBackHandler&) = delete;
 
+    // Whether the component is started; a new handler counts as started.
+    void setStarted(bool started);
     // Leaves the parent (the component is destroyed).
     void detach();
 
@@ -80,6 +83,7 @@ private:
 
     std::shared_ptr<BackHandler> m_parent;
     std::shared_ptr<BackCallback> m_proxy;
+    bool m_started = true;
 };
 
 } // namespace tanvex::common::component

@@ -165,6 +165,20 @@ std::shared_ptr<ComponentContext> childContext(const ComponentContext& parent, c
             b->detach();
         }
     });
+    // Back goes only to a started child: a screen under another in a stack is only created.
+    auto started = std::make_shared<LambdaLifecycleCallbacks>();
+    started->start = [weakBack]() {
+        if (auto b = weakBack.lock()) {
+            b->setStarted(true);
+        }
+    };
+    started->stop = [weakBack]() {
+        if (auto b = weakBack.lock()) {
+            b->setStarted(false);
+        }
+    };
+    lifecycle->subscribe(started);
+    back->setStarted(lifecycle->state() >= Lifecycle::State::Started);
     lifecycle->follow();
     return context;
 }

@@ -138,6 +138,30 @@ TEST(ComponentContextTest, DestroyedChildLeavesItsParentsKeepersAndBackHandler)
     EXPECT_EQ(again->lifecycle()->state(), State::Resumed);
 }
 
+TEST(ComponentContextTest, AChildTakesBackOnlyWhileItIsStarted)
+{
+    auto parentLifecycle = std::make_shared<LifecycleRegistry>();
+    DefaultComponentContext parent(parentLifecycle);
+    parentLifecycle->onResume();
+    auto own = std::make_shared<LifecycleRegistry>();
+    own->onCreate(); // a screen under another one
+    auto child = childContext(parent, QStringLiteral("below"), own);
+    int backs = 0;
+    child->backHandler()->registerCallback(std::make_shared<BackCallback>([&]() { ++backs; }));
+
+    EXPECT_FALSE(parent.backHandler()->back());
+    own->onResume(); // on top again
+    EXPECT_TRUE(parent.backHandler()->back());
+    own->onStop();
+    EXPECT_FALSE(parent.backHandler()->isEnabled());
+    own->onStart();
+    EXPECT_TRUE(parent.backHandler()->back());
+    EXPECT_EQ(backs, 2);
+    // The parent stopped stops its children too.
+    parentLifecycle->onStop();
+    EXPECT_FALSE(parent.backHandler()->isEnabled());
+}
+
 TEST(ComponentContextTest, ChildIsDestroyedWithItsParent)
 {
     auto parentLifecycle = std::make_shared<LifecycleRegistry>();
