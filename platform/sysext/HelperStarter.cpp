@@ -94,17 +94,10 @@ QString SystemdHelperStarter::manualCommand() const
         command += QStringLiteral(" --socket ") + shellWord(chosen);
     }
     if (hangs) {
-        // Only the helper's own process: its command line starts with its path (sudo's and
-        // pkill's start with their names). KILL, because a stopped process ends only on it.
-        QString pattern = QStringLiteral("^");
-        for (const QChar c : m_options.helper) {
-            if (QStringView(u"[].*+?{}()|^$\\").contains(c)) {
-                pattern += QLatin1Char('\\');
-            }
-            pattern += c;
-        }
-        command = QStringLiteral("sudo pkill -KILL -f ") + shellWord(pattern + QStringLiteral("( |$)")) +
-                  QStringLiteral("; ") + command;
+        // The helper's processes by their name, whatever path started them; the kernel keeps the
+        // first 15 bytes of it. KILL, because a stopped process ends only on it.
+        const QString name = QFileInfo(m_options.helper).fileName().left(15);
+        command = QStringLiteral("sudo pkill -KILL -x ") + shellWord(name) + QStringLiteral("; ") + command;
     }
     return command;
 }

@@ -168,7 +168,7 @@ TEST_F(HelperStarterTest, AHelperThatListensWithoutAnsweringIsRestarted)
         EXPECT_TRUE(byHand.listens());
         EXPECT_TRUE(byHand.listens());
         EXPECT_EQ(byHand.manualCommand(),
-                  QStringLiteral("sudo pkill -KILL -f '^/opt/tanvex build/extension/com\\.corvane\\.pyrelle\\.OpenVPN( |$)'; "
+                  QStringLiteral("sudo pkill -KILL -x com.corvane.pyr; "
                                  "sudo '/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN' --allow-user alice"));
     }
     installUnit();
