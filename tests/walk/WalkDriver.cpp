@@ -862,14 +862,7 @@ private:
                 QJsonDocument(QJsonObject{{QStringLiteral("email"), kLostEmail},
                                           {QStringLiteral("password"), kBusyPassword}})
                     .toJson());
-        openMenu();
-        QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
-        require(signIn, "no sign-in row in the menu while signed out");
-        click(signIn);
-        requireSignInForm();
-        click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
-        require(until([&] { return find(QStringLiteral("authInput_Password")); }), "no e-mail sign-in form");
-        settle();
+        openTheEmailSignInForm();
         // The sign-in form's one mode link: "I forgot my password".
         click(find(QStringLiteral("authModeOption0")));
         require(until([&] { return find(QStringLiteral("authInput_Email")) && !find(QStringLiteral("authInput_Password")); }),
@@ -962,18 +955,7 @@ private:
 
     void againSignedInWithTheStoredList()
     {
-        openMenu();
-        click(menuRow(QStringLiteral("SignIn")));
-        requireSignInForm();
-        click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
-        require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field");
-        settle();
-        if (!fieldInput(QStringLiteral("authInput_Email"))->property("text").toString().isEmpty()) {
-            clearField(QStringLiteral("authInput_Email"));
-        }
-        typeInto(QStringLiteral("authInput_Email"), env("TANVEX_WALK_EMAIL"));
-        typeInto(QStringLiteral("authInput_Password"), env("TANVEX_WALK_PASSWORD"));
-        click(find(QStringLiteral("authPrimaryButton")));
+        signInThroughTheMenu(env("TANVEX_WALK_EMAIL"), env("TANVEX_WALK_PASSWORD"));
         require(until([&] { return !find(QStringLiteral("authTabs")); }), "the sign-in form stays");
         dismissPopUp();
         require(until([&] { return find(QStringLiteral("connectButton")) && accountButton(); }),
@@ -997,8 +979,8 @@ private:
 
     // ----- steps of a user ---------------------------------------------------------------------------
 
-    // The sign-in form from the menu, its e-mail tab filled with `email` and `password`, sent.
-    void signInThroughTheMenu(const QString& email, const QString& password)
+    // The sign-in form from the menu, on its e-mail tab.
+    void openTheEmailSignInForm()
     {
         openMenu();
         QQuickItem* signIn = menuRow(QStringLiteral("SignIn"));
@@ -1008,6 +990,12 @@ private:
         click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
         require(until([&] { return find(QStringLiteral("authInput_Email")); }), "no e-mail field");
         settle();
+    }
+
+    // The sign-in form from the menu, its e-mail tab filled with `email` and `password`, sent.
+    void signInThroughTheMenu(const QString& email, const QString& password)
+    {
+        openTheEmailSignInForm();
         if (!fieldInput(QStringLiteral("authInput_Email"))->property("text").toString().isEmpty()) {
             clearField(QStringLiteral("authInput_Email"));
         }
