@@ -57,6 +57,15 @@ const QString kRestoredPassword = QStringLiteral("found-pass-5318");
 constexpr int kStepLimitMs = 30000;
 // A connect goes through the helper and openvpn, possibly over more than one server.
 constexpr int kConnectLimitMs = 90000;
+// A window that has drawn no frame for this long is still (a transition draws every frame).
+constexpr qint64 kQuietMs = 400;
+
+QElapsedTimer startedTimer()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+}
 
 // Children of the program (the web engine's processes, an opener) must not load the walk.
 __attribute__((constructor)) void forgetThePreload()
@@ -1025,7 +1034,10 @@ private:
                     return m_window != nullptr;
                 }),
                 "the program shows no window");
-        connect(m_window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; });
+        connect(m_window, &QQuickWindow::frameSwapped, this, [this] {
+            ++m_frames;
+            m_sinceFrame.restart();
+        });
     }
 
     void waitForMainScreen()
@@ -1406,12 +1418,18 @@ private:
         return QTest::qWaitFor([&] { return static_cast<bool>(done()); }, limitMs);
     }
 
-    // Lets a transition finish: it ends within twenty frames; a still window draws none, so the
-    // bound ends the wait then.
+    // Lets a transition finish: it ends within twenty frames. A still window draws none: once no
+    // frame has come for kQuietMs, and the wait has lasted as long, nothing moves any more.
     void settle()
     {
         const int mark = m_frames;
-        until([&] { return m_frames >= mark + 20; }, 1500);
+        QElapsedTimer waited;
+        waited.start();
+        until(
+            [&] {
+                return m_frames >= mark + 20 || (waited.elapsed() >= kQuietMs && m_sinceFrame.elapsed() >= kQuietMs);
+            },
+            1500);
     }
 
     void require(bool ok, const char* why)
@@ -1502,6 +1520,8 @@ private:
     QElapsedTimer m_sinceConnected;
     QQuickWindow* m_window = nullptr;
     int m_frames = 0;
+    // Since the window's last frame (or since the driver began, before the first).
+    QElapsedTimer m_sinceFrame = startedTimer();
     int m_popUps = 0;
     quint64 m_inputTime = 1000;
     QMap<QString, QString> m_notes;
