@@ -95,6 +95,8 @@ void initWith(std::shared_ptr<const common::di::Module> rootModule, const Module
 
 void release()
 {
+    // The program's work ends while what it works on is still there.
+    common::app::endApplicationScope();
     (void)common::images::swapDefaultImageLoader(nullptr);
     common::app::setKoinApp(nullptr);
 }

@@ -27,7 +27,8 @@ using Modules = std::vector<std::shared_ptr<const common::di::Module>>;
 void init(const Modules& modules);
 // The same with another first module (tests start the start-up over a smaller tree).
 void initWith(std::shared_ptr<const common::di::Module> rootModule, const Modules& modules);
-// Lets go of what init made the process's own (the registry, the shared image loader), so that
+// Ends the work of the application scope, then lets go of what init made the process's own (the
+// registry, the shared image loader), so that
 // it ends now rather than after the program's last line: the program calls it after its main
 // loop, while its application object is still there (their network clients' threads close
 // their kept connections as they end, which needs Qt's TLS back end of that application).

@@ -52,12 +52,14 @@ class CNRootVMTest : public ::testing::Test {
 protected:
     CNRootVMTest()
     {
-        bed = std::make_unique<testbed::RegistryTestbed>(
-            testbed::RegistryTestbed::Options{.attach = [this](common::di::Module& m) {
-                m.single<common::account::AccountRepository>([a = accounts] { return a; });
-                m.single<common::remote_config::ConfigStore>([c = configs] { return c; });
-                m.single<common::support::SupportRepository>([s = support] { return s; });
-            }});
+        bed = std::make_unique<testbed::RegistryTestbed>(testbed::RegistryTestbed::Options{
+            .attach =
+                [this](common::di::Module& m) {
+                    m.single<common::account::AccountRepository>([a = accounts] { return a; });
+                    m.single<common::remote_config::ConfigStore>([c = configs] { return c; });
+                    m.single<common::support::SupportRepository>([s = support] { return s; });
+                },
+            .offline = true});
     }
     ~CNRootVMTest() override
     {

@@ -59,34 +59,37 @@ class ChildResolverTest : public ::testing::Test {
 protected:
     ChildResolverTest()
     {
-        bed = std::make_unique<testbed::RegistryTestbed>(
-            testbed::RegistryTestbed::Options{.attach = [this](common::di::Module& m) {
-                // The splash definition, recording its requests (its set-up never ends here).
-                m.factory<ui::splash::SplashVM>([seen = seen](common::di::Registry& r, const Parameters& p) {
-                    seen->requests.push_back(p);
-                    return common::presentation::makeViewModel<ui::splash::SplashVM>(
-                        p.find<SplashArgs>(), p.find<common::component::ComponentContext>(),
-                        r.get<common::presentation::InitialSetup>(), p.find<TanvexNavigator>(),
-                        p.find<RemoteActionNavigator>(), r.get<MainArgsProvider>());
-                });
-                // The app's sign-in and device-limit definitions, recording their requests.
-                m.factory<common::auth::SignInVMImpl>([seen = seen](common::di::Registry& r, const Parameters& p) {
-                    seen->signIns.push_back(p);
-                    return common::presentation::makeViewModel<common::auth::SignInVMImpl>(
-                        *p.find<common::account::AuthMethod>(), r.get<common::auth::AuthFlowDependencies>(),
-                        p.find<common::component::ComponentContext>(), r.get<common::utils::AuthFormsChecker>(),
-                        r.get<common::account::AccountRepository>(), r.get<common::utils::LoadingIndicationManager>(),
-                        r.get<common::tracking::UserActionAnalytics>(), r.get<common::remote_config::ConfigStore>(),
-                        r.get<common::support::SupportNavigator>(), r.get<common::presentation::SnackBarManager>());
-                });
-                m.factory<common::auth::DevicesLimitReachedVMImpl>([seen = seen](common::di::Registry& r,
-                                                                                 const Parameters& p) {
-                     seen->devicesLimits.push_back(p);
-                     return common::presentation::makeViewModel<common::auth::DevicesLimitReachedVMImpl>(
-                         p.find<common::component::ComponentContext>(), r.get<common::utils::AppWebLauncher>(),
-                         r.get<common::auth::AuthFlowDependencies>());
-                 }).bind<common::auth::DevicesLimitReachedVM>();
-            }});
+        bed = std::make_unique<testbed::RegistryTestbed>(testbed::RegistryTestbed::Options{
+            .attach =
+                [this](common::di::Module& m) {
+                    // The splash definition, recording its requests (its set-up never ends here).
+                    m.factory<ui::splash::SplashVM>([seen = seen](common::di::Registry& r, const Parameters& p) {
+                        seen->requests.push_back(p);
+                        return common::presentation::makeViewModel<ui::splash::SplashVM>(
+                            p.find<SplashArgs>(), p.find<common::component::ComponentContext>(),
+                            r.get<common::presentation::InitialSetup>(), p.find<TanvexNavigator>(),
+                            p.find<RemoteActionNavigator>(), r.get<MainArgsProvider>());
+                    });
+                    // The app's sign-in and device-limit definitions, recording their requests.
+                    m.factory<common::auth::SignInVMImpl>([seen = seen](common::di::Registry& r, const Parameters& p) {
+                        seen->signIns.push_back(p);
+                        return common::presentation::makeViewModel<common::auth::SignInVMImpl>(
+                            *p.find<common::account::AuthMethod>(), r.get<common::auth::AuthFlowDependencies>(),
+                            p.find<common::component::ComponentContext>(), r.get<common::utils::AuthFormsChecker>(),
+                            r.get<common::account::AccountRepository>(),
+                            r.get<common::utils::LoadingIndicationManager>(),
+                            r.get<common::tracking::UserActionAnalytics>(), r.get<common::remote_config::ConfigStore>(),
+                            r.get<common::support::SupportNavigator>(), r.get<common::presentation::SnackBarManager>());
+                    });
+                    m.factory<common::auth::DevicesLimitReachedVMImpl>([seen = seen](common::di::Registry& r,
+                                                                                     const Parameters& p) {
+                         seen->devicesLimits.push_back(p);
+                         return common::presentation::makeViewModel<common::auth::DevicesLimitReachedVMImpl>(
+                             p.find<common::component::ComponentContext>(), r.get<common::utils::AppWebLauncher>(),
+                             r.get<common::auth::AuthFlowDependencies>());
+                     }).bind<common::auth::DevicesLimitReachedVM>();
+                },
+            .offline = true});
         vm = bed->get<CNRootVM>({}, Parameters::of<common::component::ComponentContext>(context));
         common::coroutines::settle(*clock);
     }

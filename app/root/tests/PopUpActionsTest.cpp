@@ -343,17 +343,26 @@ TEST_F(ExtensionPopUpTest, WithoutPkexecTheUnitsCommandIsShown)
               QStringLiteral("sudo systemctl start com.corvane.pyrelle.OpenVPN.service"));
 }
 
-// The share screen and its instructions as a user opens them: nothing QML prints.
-TEST(ShareScreenTest, TheScreenAndItsInstructionsDrawWithoutQmlWarnings)
+// The share screen and its instructions as a user opens them: each appears, the instructions
+// with the user's code, and QML prints nothing.
+TEST(ShareScreenTest, TheScreenAndItsInstructionsAppearWithTheCodeAndWithoutQmlWarnings)
 {
     RootScene root;
     root.vm->navigator()->push(std::make_shared<const ShareArgs>(QStringLiteral("123456"), true));
     root.settle(1500);
+    QQuickItem* screen = root.scene.find(QStringLiteral("shareScreen"));
+    ASSERT_NE(screen, nullptr) << "the share screen does not appear";
+    EXPECT_TRUE(screen->isVisible());
+
     root.vm->navigator()->showPopUp(
         std::make_shared<const ShareInstructionsArgs>(QStringLiteral("123456"),
                                                       QStringLiteral("https://tanvex.test/i")));
     root.settle(1500);
     root.scene.save(root.scene.grab(), QStringLiteral("share_instructions.png"));
+    QQuickItem* body = root.scene.find(QStringLiteral("shareInstructionsBody"));
+    ASSERT_NE(body, nullptr) << "the instructions do not appear";
+    EXPECT_TRUE(body->isVisible());
+    EXPECT_TRUE(body->property("text").toString().contains(QStringLiteral("123456")));
     EXPECT_TRUE(root.warnings.isEmpty()) << root.warnings.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -154,7 +154,7 @@ protected:
     }
 
     ScopedVirtualClock clock;
-    testbed::RegistryTestbed bed;
+    testbed::RegistryTestbed bed{{.offline = true}};
     common::presentation::testing::QmlTestScene scene{{400, 800}};
     std::shared_ptr<common::component::LifecycleRegistry> lifecycle =
         std::make_shared<common::component::LifecycleRegistry>(common::component::Lifecycle::State::Resumed);

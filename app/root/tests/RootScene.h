@@ -26,13 +26,13 @@
 
 namespace tanvex::app::root {
 
-// Far beyond what an offline request takes to fail on a loaded machine.
+// Far beyond what the work after an offline request takes on a loaded machine.
 inline constexpr qint64 kReplyLimitMs = 60000;
 
 // The root UI offscreen on the main screen, over the registry the program starts.
 class RootScene {
 public:
-    explicit RootScene(testbed::RegistryTestbed::Options options = {}) : bed(std::move(options))
+    explicit RootScene(testbed::RegistryTestbed::Options options = {}) : bed(offline(std::move(options)))
     {
         s_warnings = &warnings;
         m_previousHandler = qInstallMessageHandler(&RootScene::heard);
@@ -109,6 +109,11 @@ public:
     QStringList warnings;
 
 private:
+    static testbed::RegistryTestbed::Options offline(testbed::RegistryTestbed::Options options)
+    {
+        options.offline = true;
+        return options;
+    }
     static void heard(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
         const QLatin1StringView category(context.category ? context.category : "");

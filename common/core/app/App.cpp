@@ -2,9 +2,11 @@
 
 #include "common/core/app/UninitializedPropertyError.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <mutex>
+#include <utility>
 
 namespace tanvex::common::app {
 
@@ -91,11 +93,52 @@ coroutines::CoroutineScope tanvexScope()
     return coroutines::CoroutineScope::create(true, [](std::exception_ptr e) { reportNonFatal(std::move(e)); });
 }
 
-const coroutines::CoroutineScope& applicationScope()
+namespace {
+struct ApplicationScope {
+    std::mutex lock;
+    coroutines::CoroutineScope scope;
+};
+
+ApplicationScope& applicationScopeHolder()
 {
-    // Never destroyed: the scope and everything running in it live until the process ends.
-    static const auto* scope = new coroutines::CoroutineScope(tanvexScope());
-    return *scope;
+    // Never destroyed: what runs at exit may still ask for it.
+    static auto* holder = new ApplicationScope;
+    return *holder;
+}
+} // namespace
+
+coroutines::CoroutineScope applicationScope()
+{
+    auto& holder = applicationScopeHolder();
+    std::lock_guard guard(holder.lock);
+    if (!holder.scope) {
+        holder.scope = tanvexScope();
+        // The work of the application scope ends with the application object at the latest.
+        static const bool registered = [] {
+            qAddPostRoutine(&endApplicationScope);
+            return true;
+        }();
+        (void)registered;
+    }
+    return holder.scope;
+}
+
+void endApplicationScope()
+{
+    coroutines::CoroutineScope ended;
+    {
+        auto& holder = applicationScopeHolder();
+        std::lock_guard guard(holder.lock);
+        ended = std::exchange(holder.scope, {});
+    }
+    if (!ended) {
+        return;
+    }
+    {
+        coroutines::IsolatedDispatchRegion now; // the clean-up runs here
+        ended.cancel();
+    }
+    ended.abandon();
 }
 
 } // namespace tanvex::common::app

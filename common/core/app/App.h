@@ -38,8 +38,15 @@ void reportNonFatal(std::exception_ptr error);
 // it with reportNonFatal. The owner cancels it when it ends.
 [[nodiscard]] coroutines::CoroutineScope tanvexScope();
 
-// The one scope that lives as long as the process (made by tanvexScope on first use, never
-// cancelled). Start-up work, shared state streams and other process-wide work run in it.
-[[nodiscard]] const coroutines::CoroutineScope& applicationScope();
+// The scope of the running program (made by tanvexScope on first use). Start-up work, shared
+// state streams and other process-wide work run in it, until endApplicationScope.
+[[nodiscard]] coroutines::CoroutineScope applicationScope();
+
+// Ends the work of the application scope, for the end of the program (or of a test's registry):
+// it is cancelled, so every step that waits ends now and its clean-up runs while the objects it
+// works on still exist, then abandoned, so nothing of it is resumed again. The next
+// applicationScope() is a new scope. Also runs when the application object is destroyed, so no
+// work of the application scope outlives it. Main thread.
+void endApplicationScope();
 
 } // namespace tanvex::common::app

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace tanvex::common::coroutines {
 
@@ -48,11 +50,25 @@ RealClock::RealClock() : d(std::make_unique<Impl>())
     d->elapsed.start();
 }
 
+namespace {
+// A cancelled timer goes at once, with what its function holds (the wait it would end): left to
+// the event loop, it would outlive an application that is ending. A timer of another thread
+// goes on its own thread.
+void discard(QTimer* timer)
+{
+    if (timer->thread() == QThread::currentThread()) {
+        delete timer;
+        return;
+    }
+    QMetaObject::invokeMethod(timer, &QTimer::stop);
+    timer->deleteLater();
+}
+} // namespace
+
 RealClock::~RealClock()
 {
-    for (auto& [id, timer] : d->timers) {
-        timer->stop();
-        timer->deleteLater();
+    for (auto& [id, timer] : std::exchange(d->timers, {})) {
+        discard(timer);
     }
 }
 
@@ -75,10 +91,11 @@ Clock::TimerId RealClock::startTimer(qint64 ms, std::function<void()> fn)
     if (auto* app = QCoreApplication::instance(); app && timer->thread() != app->thread()) {
         timer->moveToThread(app->thread());
     }
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fn = std::move(fn)]() {
+    QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fn = std::move(fn)]() mutable {
         d->timers.erase(id);
         timer->deleteLater();
-        fn();
+        // what the function holds goes once it has run, not with the timer
+        std::exchange(fn, nullptr)();
     });
     d->timers.emplace(id, timer);
     timer->start(static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
@@ -91,9 +108,9 @@ void RealClock::cancelTimer(TimerId id)
     if (it == d->timers.end()) {
         return;
     }
-    it->second->stop();
-    it->second->deleteLater();
+    QTimer* timer = it->second;
     d->timers.erase(it);
+    discard(timer);
 }
 
 VirtualClock::VirtualClock(qint64 wallStartMs) : m_wallStart(wallStartMs)

@@ -182,7 +182,23 @@ JobState::JobState(Kind kind, bool supervisor, ExceptionHandler handler)
 {
 }
 
-JobState::~JobState() = default;
+JobState::~JobState()
+{
+    // A scope that nobody holds any more ends what still runs in it: nothing could cancel or join
+    // that work again, and a frame that waits would be kept only by its own wait. Its owner is
+    // gone, so none of its code runs: frames that wait are destroyed now, the others when their
+    // wait ends.
+    if (m_kind != Kind::Scope || m_children.empty()) {
+        return;
+    }
+    IsolatedDispatchRegion now;
+    for (const auto& child : m_children) {
+        child->abandon();
+    }
+    for (const auto& child : std::exchange(m_children, {})) {
+        child->cancel();
+    }
+}
 
 std::shared_ptr<JobState> JobState::create(Kind kind, const std::shared_ptr<JobState>& parent, bool supervisor,
                                            ExceptionHandler handler)

@@ -5,6 +5,8 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/cache/settings/WWKeys.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/network/NetworkClients.h"
+#include "common/core/network/http/HttpClient.h"
 #include "common/core/remote_config/store/ConfigKeys.h"
 #include "common/core/utils/Platform.h"
 #include "common/di/ExtraTrust.h"
@@ -22,6 +24,19 @@
 namespace tanvex::testbed {
 
 using namespace common;
+
+namespace {
+// Fails every request at once, as a refused connection does.
+class RefusedRequests final : public network::HttpSendInterceptor {
+public:
+    coroutines::Task<network::HttpResponse> intercept(network::HttpSender&, network::HttpRequest,
+                                                      network::HttpClient&) override
+    {
+        throw ErrorException(Error(ErrorKind::Network, QStringLiteral("Connection refused")));
+        co_return network::HttpResponse{};
+    }
+};
+} // namespace
 
 // HOME and the XDG folders point at the profile while the testbed lives.
 struct RegistryTestbed::Environment {
@@ -85,10 +100,19 @@ RegistryTestbed::RegistryTestbed(Options options)
         di::Registry::start({tanvex::app::di::cnRootModule(), m_attach}, true,
                             [this](const di::Definition& d, di::Registry::CreationStep step) { heard(d, step); });
     common::app::setKoinApp(m_registry);
+    if (options.offline) {
+        const auto refuse = std::make_shared<RefusedRequests>();
+        for (const char* qualifier :
+             {"", network::kNoAnalyticsClient, network::kMtlsClient, network::kNoAnalyticsMtlsClient}) {
+            const di::Qualifier q = *qualifier ? di::named(QString::fromLatin1(qualifier)) : di::Qualifier{};
+            m_registry->get<network::HttpClient>(q)->addSendInterceptor(refuse);
+        }
+    }
 }
 
 namespace {
-// The profiles of ended testbeds: what still runs in the application scope works on them.
+// The profiles of ended testbeds: a function still running on the thread pool for work that ended
+// with its bed may still write there.
 std::vector<std::unique_ptr<QTemporaryDir>>& endedProfiles()
 {
     static std::vector<std::unique_ptr<QTemporaryDir>> profiles;
@@ -98,6 +122,9 @@ std::vector<std::unique_ptr<QTemporaryDir>>& endedProfiles()
 
 RegistryTestbed::~RegistryTestbed()
 {
+    // The work the bed's objects started in the application scope ends with the bed, while
+    // those objects are still there.
+    common::app::endApplicationScope();
     common::app::setKoinApp(nullptr);
     m_registry.reset();
     endedProfiles().push_back(std::move(m_profile));

@@ -39,8 +39,9 @@ namespace tanvex::testbed {
 // A screen or service extends it by adding its rows to the app's modules (they are loaded here
 // as in the program) and its platform objects to PlatformEdge.
 //
-// Objects that keep work running in the application scope for the life of the process go on
-// after the testbed ends; its profile folder therefore stays until the process ends.
+// When the testbed ends, so does the work its objects started in the application scope (it is
+// cancelled while they are still there). Its profile folder stays until the process ends, for
+// background functions of that work that may still be running.
 class RegistryTestbed {
 public:
     struct Options {
@@ -53,6 +54,10 @@ public:
         const FakeService* service = nullptr;
         // The device id the shell reports (a fresh one by default).
         QString deviceId;
+        // Every request of the registry's HTTP clients fails at once, as a refused connection
+        // does, without opening a socket (for screens and view models offline: nothing of theirs
+        // waits on the network, and the builds of the clients come first).
+        bool offline = false;
     };
 
     // One object a definition built (or tried to), in the order the builds started.

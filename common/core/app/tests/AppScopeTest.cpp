@@ -95,14 +95,58 @@ TEST_F(AppScopeTest, CancelledChildIsNotReported)
 
 TEST_F(AppScopeTest, ConcurrentFirstReadersGetTheSameScope)
 {
-    const CoroutineScope* a = nullptr;
-    const CoroutineScope* b = nullptr;
-    std::thread t1([&] { a = &app::applicationScope(); });
-    std::thread t2([&] { b = &app::applicationScope(); });
+    app::endApplicationScope();
+    CoroutineScope a;
+    CoroutineScope b;
+    std::thread t1([&] { a = app::applicationScope(); });
+    std::thread t2([&] { b = app::applicationScope(); });
     t1.join();
     t2.join();
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a, &app::applicationScope());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.job(), b.job());
+    EXPECT_EQ(a.job(), app::applicationScope().job());
+}
+
+// The end of the program: what waits in the application scope ends at once, its clean-up running
+// while the program's objects are still there, and nothing of it is resumed afterwards.
+TEST_F(AppScopeTest, EndingTheApplicationScopeEndsItsWorkAndTheNextOneIsNew)
+{
+    const auto ended = app::applicationScope();
+    std::vector<std::string> log;
+    auto waiting = ended.launch([&]() -> Task<void> {
+        try {
+            co_await delay(60000);
+            log.emplace_back("woke");
+        } catch (const CancelledError&) {
+            log.emplace_back("clean-up");
+            throw;
+        }
+    });
+    auto cleaning = ended.launch([&]() -> Task<void> {
+        bool cancelled = false;
+        try {
+            co_await delay(60000);
+        } catch (const CancelledError&) {
+            cancelled = true;
+        }
+        if (cancelled) {
+            co_await withNonCancellable([]() -> Task<void> { co_await delay(100); }());
+            log.emplace_back("after the end"); // its owner is gone by now
+        }
+    });
+
+    app::endApplicationScope();
+
+    EXPECT_TRUE(waiting.isCompleted());
+    EXPECT_FALSE(ended.isActive());
+    EXPECT_EQ(log, std::vector<std::string>{"clean-up"});
+    clock->advanceBy(60000);
+    EXPECT_EQ(log, std::vector<std::string>{"clean-up"});
+    EXPECT_TRUE(cleaning.isCompleted());
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+    const auto next = app::applicationScope();
+    EXPECT_TRUE(next.isActive());
+    EXPECT_NE(next.job(), ended.job());
 }
 
 TEST(KoinAppTest, ReadingTheRegistryBeforeItIsSetNamesTheProperty)

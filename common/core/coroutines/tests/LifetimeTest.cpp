@@ -3,8 +3,11 @@
 #include "common/core/coroutines/Background.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/QtAwait.h"
+#include "common/core/coroutines/Sync.h"
 #include "common/core/coroutines/TestDriver.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -235,6 +238,50 @@ TEST_F(LifetimeTest, AtExitRunsHoweverTheCoroutineEndsButNotIntoAGoneOwner)
     gone.reset();
     clock->advanceBy(200);
     EXPECT_EQ(*log, (std::vector<std::string>{"cancelled cleaned up", "finished cleaned up", "failed cleaned up"}));
+}
+
+// A scope that nobody holds any more (its owner dropped it without cancelling): nothing could end
+// or join its work again, so the work ends with it, whatever it waits on, and none of its code
+// runs. A frame that waits must not be left alive by its own wait (the leak checker looks at the
+// end of the process).
+TEST_F(LifetimeTest, AScopeThatNobodyHoldsAnyMoreEndsItsWorkWhateverItWaitsOn)
+{
+    CompletableSignal never;
+    QObject sender;
+    const auto waiter = [this](std::string name, std::function<Task<void>()> wait) {
+        return [this, name, wait]() -> Task<void> {
+            OnExit frameGone{[this, name] { log->push_back(name + " destroyed"); }};
+            try {
+                co_await wait();
+            } catch (const CancelledError&) {
+                log->push_back(name + " ran its catch");
+                throw;
+            }
+            log->push_back(name + " resumed");
+        };
+    };
+    std::vector<Job> jobs;
+    {
+        auto scope = CoroutineScope::create();
+        auto inner = CoroutineScope::childOf(scope);
+        jobs.push_back(scope.launch(waiter("delay", [] { return delay100(); })));
+        jobs.push_back(scope.launch(waiter("signal", [&never]() -> Task<void> { co_await never.wait(); })));
+        jobs.push_back(scope.launch(waiter("qt signal", [&sender]() -> Task<void> {
+            co_await awaitSignal(&sender, &QObject::objectNameChanged);
+        })));
+        jobs.push_back(inner.launch(waiter("child scope", [] { return delay100(); })));
+    }
+
+    EXPECT_THAT(*log, ::testing::UnorderedElementsAre("delay destroyed", "signal destroyed", "qt signal destroyed",
+                                                      "child scope destroyed"));
+    for (const Job& job : jobs) {
+        EXPECT_TRUE(job.isCompleted());
+    }
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+    never.complete();
+    sender.setObjectName(QStringLiteral("late"));
+    clock->advanceBy(100);
+    EXPECT_EQ(log->size(), 4u);
 }
 
 // A frame of a gone owner whose wait can never end any more (its clock went away) is destroyed

@@ -234,28 +234,43 @@ QString redactedUrl(const QUrl& url)
 
 class HttpClient::ChainSender final : public HttpSender {
 public:
-    ChainSender(HttpClient& client, const std::vector<std::shared_ptr<HttpSendInterceptor>>& interceptors,
-                std::size_t index, ChainSender* next)
-        : m_client(client), m_interceptors(interceptors), m_index(index), m_next(next)
+    ChainSender(std::shared_ptr<HttpClient* const> client,
+                const std::vector<std::shared_ptr<HttpSendInterceptor>>& interceptors, std::size_t index,
+                ChainSender* next)
+        : m_client(std::move(client)), m_interceptors(interceptors), m_index(index), m_next(next)
     {
     }
     Task<HttpResponse> execute(HttpRequest request) override
     {
-        if (m_index == m_interceptors.size()) {
-            return m_client.execute(std::move(request));
+        // An interceptor may go on after the client is gone (it waited): its request fails then,
+        // and nothing of the client is touched.
+        HttpClient* client = *m_client;
+        if (!client) {
+            return closed();
         }
-        return m_interceptors[m_index]->intercept(*m_next, std::move(request), m_client);
+        if (m_index == m_interceptors.size()) {
+            return client->execute(std::move(request));
+        }
+        return m_interceptors[m_index]->intercept(*m_next, std::move(request), *client);
     }
 
 private:
-    HttpClient& m_client;
+    static Task<HttpResponse> closed()
+    {
+        throw ErrorException(closedError());
+        co_return HttpResponse{};
+    }
+
+    std::shared_ptr<HttpClient* const> m_client;
     const std::vector<std::shared_ptr<HttpSendInterceptor>>& m_interceptors;
     std::size_t m_index;
     ChainSender* m_next;
 };
 
 HttpClient::HttpClient(HttpClientConfig config)
-    : m_config(std::move(config)), m_manager(std::make_unique<QNetworkAccessManager>())
+    : m_config(std::move(config)),
+      m_manager(std::make_unique<QNetworkAccessManager>()),
+      m_self(std::make_shared<HttpClient*>(this))
 {
     m_manager->setCookieJar(new NoCookieJar(m_manager.get()));
     m_manager->setAutoDeleteReplies(false);
@@ -263,7 +278,7 @@ HttpClient::HttpClient(HttpClientConfig config)
 
 HttpClient::~HttpClient()
 {
-    m_closed = true;
+    *m_self = nullptr;
     // The requests still in flight fail now, while the client is whole: their coroutines go on
     // right here, not once the step that destroys the client (if it is one) has suspended.
     coroutines::IsolatedDispatchRegion region;
@@ -279,21 +294,25 @@ void HttpClient::addSendInterceptor(std::shared_ptr<HttpSendInterceptor> interce
 
 Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
-    // The chain works on a snapshot, so interceptors added meanwhile do not disturb it.
-    const auto interceptors = m_interceptors;
+    // The chain works on a snapshot taken now, so interceptors added meanwhile do not disturb it,
+    // and it reaches the client only while the client lives.
+    return sendThrough(m_self, m_interceptors, std::move(request));
+}
+
+Task<HttpResponse> HttpClient::sendThrough(std::shared_ptr<HttpClient* const> client,
+                                           std::vector<std::shared_ptr<HttpSendInterceptor>> interceptors,
+                                           HttpRequest request)
+{
     std::vector<std::unique_ptr<ChainSender>> chain(interceptors.size() + 1);
     for (std::size_t i = chain.size(); i-- > 0;) {
         chain[i] =
-            std::make_unique<ChainSender>(*this, interceptors, i, i + 1 < chain.size() ? chain[i + 1].get() : nullptr);
+            std::make_unique<ChainSender>(client, interceptors, i, i + 1 < chain.size() ? chain[i + 1].get() : nullptr);
     }
     co_return co_await chain.front()->execute(std::move(request));
 }
 
 Task<HttpResponse> HttpClient::execute(HttpRequest request)
 {
-    if (m_closed) {
-        throw ErrorException(closedError());
-    }
     QNetworkRequest qrequest(request.url);
     for (const auto& [name, value] : request.headers) {
         qrequest.setRawHeader(name, value);

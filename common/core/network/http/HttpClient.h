@@ -56,6 +56,8 @@ public:
 };
 
 // A hook on the send stage: sees every request and the response (or failure) it produced.
+// `sender` stays usable for the whole interception (once the client is gone its requests fail
+// with ErrorKind::Network); `client` only until the interceptor first suspends.
 class HttpSendInterceptor {
 public:
     virtual ~HttpSendInterceptor() = default;
@@ -96,6 +98,9 @@ public:
 private:
     class ChainSender;
     class Exchange;
+    static coroutines::Task<HttpResponse> sendThrough(std::shared_ptr<HttpClient* const> client,
+                                                      std::vector<std::shared_ptr<HttpSendInterceptor>> interceptors,
+                                                      HttpRequest request);
     coroutines::Task<HttpResponse> execute(HttpRequest request);
 
     HttpClientConfig m_config;
@@ -103,7 +108,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
     // The exchanges in flight (each one a local of its request's coroutine).
     std::vector<Exchange*> m_exchanges;
-    bool m_closed = false;
+    // This client while it lives, null once it is destroyed: what the requests' chains reach it by.
+    std::shared_ptr<HttpClient*> m_self;
 };
 
 // The address without user information, query or fragment: what may appear in messages.

@@ -1,6 +1,7 @@
 #include "common/core/network/http/HttpClient.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/Delay.h"
 #include "common/core/network/http/tests/NetworkTestSupport.h"
 #include "tests/support/https_test_server/TrustedHttpsTestServer.h"
 #include "tests/support/CaseText.h"
@@ -212,7 +213,7 @@ TEST_F(HttpClientTest, CancellingTheCallerAbortsTheExchange)
 }
 
 // How a request still in flight ends before its reply.
-enum class EndedBy { CancellingTheCaller, AbandoningTheCaller, DestroyingTheClient };
+enum class EndedBy { CancellingTheCaller, AbandoningTheCaller, DroppingTheScope, DestroyingTheClient };
 
 struct InFlightCase {
     const char* name;
@@ -246,6 +247,7 @@ TEST_P(HttpClientInFlight, EndsAtOnceAndLeavesNothingBehind)
     switch (by) {
     case EndedBy::CancellingTheCaller: result.cancel(); break;
     case EndedBy::AbandoningTheCaller: scope.abandon(); break;
+    case EndedBy::DroppingTheScope: scope = {}; break; // nobody holds the scope any more
     case EndedBy::DestroyingTheClient: client.reset(); break;
     }
 
@@ -263,6 +265,7 @@ TEST_P(HttpClientInFlight, EndsAtOnceAndLeavesNothingBehind)
 INSTANTIATE_TEST_SUITE_P(Endings, HttpClientInFlight,
                          ::testing::Values(InFlightCase{"CancellingTheCaller", EndedBy::CancellingTheCaller},
                                            InFlightCase{"AbandoningTheCaller", EndedBy::AbandoningTheCaller},
+                                           InFlightCase{"DroppingTheScope", EndedBy::DroppingTheScope},
                                            InFlightCase{"DestroyingTheClient", EndedBy::DestroyingTheClient}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -333,6 +336,41 @@ TEST_F(HttpClientTest, InterceptorsWrapTheEngineInOrderAndHooksSeeEveryResponse)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("x-a")].toString(), QStringLiteral("1"));
     EXPECT_EQ(seen[0][QStringLiteral("headers")][QStringLiteral("x-b")].toString(), QStringLiteral("1"));
+}
+
+// Waits before it passes the request on.
+class Dawdler final : public HttpSendInterceptor {
+public:
+    Task<HttpResponse> intercept(HttpSender& sender, HttpRequest request, HttpClient&) override
+    {
+        co_await coroutines::delay(100);
+        co_return co_await sender.execute(std::move(request));
+    }
+};
+
+// A request that reaches the client only after the client is gone (an interceptor waited, or the
+// request was awaited late) fails as closed and touches nothing of the client (the sanitizers
+// watch).
+TEST_F(HttpClientTest, ARequestThatComesAfterTheClientIsGoneFailsAsClosed)
+{
+    auto client = std::make_unique<HttpClient>(jsonConfig());
+    client->addSendInterceptor(std::make_shared<Dawdler>());
+    auto scope = CoroutineScope::create(); // a supervisor: one failure leaves the other request be
+    auto waited = scope.async(client->send(HttpRequest::get(at(QStringLiteral("plain"), QStringLiteral("/a")))));
+    auto late = client->send(HttpRequest::get(at(QStringLiteral("plain"), QStringLiteral("/b"))));
+
+    client.reset();
+    vclock->advanceBy(200);
+    auto awaitedLate = scope.async(std::move(late));
+    vclock->advanceBy(200);
+
+    for (const auto* result : {&waited, &awaitedLate}) {
+        ASSERT_TRUE(result->isCompleted());
+        const Error e = driveError(result->await());
+        EXPECT_EQ(e.kind, ErrorKind::Network);
+        EXPECT_EQ(e.message, QStringLiteral("The HTTP client was closed"));
+    }
+    EXPECT_EQ(server->requests(QStringLiteral("plain")).size(), 0);
 }
 
 TEST_F(HttpClientTest, JsonBodyOnlyForNegotiatedContentTypes)
