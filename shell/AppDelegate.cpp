@@ -86,7 +86,12 @@ void AppDelegate::applicationDidFinishLaunching()
     if (m_environment.makeUpdateHelper) {
         auto helper = m_environment.makeUpdateHelper(m_sparkleManager);
         if (m_sparkleManager) {
-            m_sparkleManager->setOnUpdateReady([helper](bool ready) { helper->setUpdateReady(ready); });
+            // The helper holds the manager: the manager's callback must not hold the helper.
+            m_sparkleManager->setOnUpdateReady([weak = std::weak_ptr(helper)](bool ready) {
+                if (const auto helper = weak.lock()) {
+                    helper->setUpdateReady(ready);
+                }
+            });
         }
         m_macUpdateHelper = std::move(helper);
     }

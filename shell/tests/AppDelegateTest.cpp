@@ -2,6 +2,7 @@
 #include "shell/Application.h"
 #include "MissingTunnelFramework.h"
 #include "shell/QVTunnel.h"
+#include "shell/SparkleUpdateManager.h"
 
 #include "ShellLogCapture.h"
 
@@ -151,6 +152,28 @@ TEST_F(AppDelegateTest, LaunchBuildsTheWindowBindsTheTunnelAndAttachesTheCore)
     delegate.applicationWillTerminate();
     EXPECT_EQ(delegate.lifecycle().state(), LifecycleState::Destroyed);
     EXPECT_EQ(entry->observer->log, (QStringList{"onResume", "onPause", "onResume", "onStop", "onDestroy"}));
+}
+
+// The core's update helper holds the update manager, which tells it of updates: the two must not
+// hold each other, or neither ends with the program.
+TEST_F(AppDelegateTest, TheUpdateManagerEndsWithTheDelegate)
+{
+    std::weak_ptr<SparkleUpdateManager> manager;
+    env.makeUpdateManager = [&manager] {
+        auto made = std::make_shared<SparkleUpdateManager>(tanvex::platform::updater::UpdaterOptions{}, QString(),
+                                                           [] { return std::optional<QString>(); });
+        manager = made;
+        return made;
+    };
+    {
+        AppDelegate delegate(env);
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationDidFinishLaunching();
+        ASSERT_FALSE(manager.expired());
+        delegate.applicationWillTerminate();
+    }
+    entry->attached = {}; // the core lets go of what it was handed
+    EXPECT_TRUE(manager.expired()) << "the update manager outlives the program's delegate and core";
 }
 
 TEST_F(AppDelegateTest, TheWindowDrawsItsEmptySceneAtFullSize)
