@@ -31,13 +31,17 @@ QString ownerAndMode(const struct stat& st)
         .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
 }
 
+bool trustedOwner(const struct stat& st)
+{
+    return st.st_uid == 0 || st.st_uid == ::geteuid();
+}
+
 // A folder on the way: root's or the helper's user's, and nobody else may write in it unless it
 // is sticky (then nobody else may move or remove what is ours in it).
 bool trustedOnTheWay(const struct stat& st)
 {
-    const bool owner = st.st_uid == 0 || st.st_uid == ::geteuid();
     const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return S_ISDIR(st.st_mode) && owner && (!othersWrite || (st.st_mode & S_ISVTX) != 0);
+    return S_ISDIR(st.st_mode) && trustedOwner(st) && (!othersWrite || (st.st_mode & S_ISVTX) != 0);
 }
 
 // The socket's folder itself: the helper's user's, and nobody else may write in it.
@@ -112,7 +116,18 @@ common::Result<SocketFolder> SocketFolder::open(const QString& folder)
             if (last) {
                 break; // refused below: the folder itself may not be a link
             }
-            // A link in a folder that nobody else may change: its target is walked the same way.
+            // A link in a folder that nobody else may change, and itself root's or the helper's
+            // user's: whoever owns a link in a sticky folder may put another in its place.
+            if (!trustedOwner(st)) {
+                return common::failure(ErrorKind::InvalidArgument,
+                                       QStringLiteral("refusing the socket's folder %1: the link %2 on the way to it "
+                                                      "must belong to root or uid %3 (the helper's user), but it "
+                                                      "belongs to uid %4")
+                                           .arg(requested, partPath)
+                                           .arg(::geteuid())
+                                           .arg(st.st_uid));
+            }
+            // Its target is walked the same way.
             char target[PATH_MAX];
             const ssize_t n = ::readlinkat(current.m_fd, part.constData(), target, sizeof(target) - 1);
             if (n <= 0 || ++links > kMaxLinks) {

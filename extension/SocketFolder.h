@@ -10,13 +10,14 @@ namespace tanvex::extension {
 // The folder the helper's socket is made in, open, and checked on the whole way from "/": each
 // folder on the way belongs to root or the helper's user and nobody else may write in it, unless
 // it is sticky (as /tmp: others may add entries there, but not move or remove ours); a link on
-// the way is followed only where it lies in such a folder. The folder itself (created when
+// the way is followed only where it lies in such a folder and belongs to root or the helper's
+// user (in a sticky folder, a link's owner may replace it at will). The folder itself (created when
 // missing, as are those on the way: reachable by everyone, writable by the helper's user only)
 // must belong to the helper's user and be writable by nobody else, and may not be a link:
 // whoever may write in it could swap the socket for a link before its owner is set.
 //
-// The socket is bound in the folder that was opened, through its descriptor, so a folder on the
-// way that is moved or swapped after the check cannot redirect it.
+// The socket is bound in, and removed from, the folder that was opened, through its descriptor,
+// so a folder or link on the way that is moved or swapped after the check cannot redirect either.
 class SocketFolder final {
 public:
     [[nodiscard]] static common::Result<SocketFolder> open(const QString& folder);

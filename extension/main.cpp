@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         }
         ikev2.stop([oneDone](auto) { oneDone(); });
     });
-    const int rc = QCoreApplication::exec();
-    QFile::remove(options->socketPath);
-    return rc;
+    // The listener removes its socket as it goes, from the folder it checked (never by the path,
+    // which may lead elsewhere by now).
+    return QCoreApplication::exec();
 }

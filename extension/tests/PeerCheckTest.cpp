@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -344,6 +345,89 @@ TEST_F(SocketFolder, ALinkOnTheWayIsFollowedOnlyWhereNobodyElseCanChangeIt)
     EXPECT_TRUE(r.error().message.contains(QStringLiteral(": %1 on the way to it must belong").arg(open)))
         << r.error().message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("/elsewhere")));
+}
+
+// In a sticky folder (as /tmp) whoever owns a link may put another in its place: a link on the way
+// is followed only when it belongs to root or the helper's user, wherever it lies.
+TEST_F(SocketFolder, ALinkOnTheWayThatAnotherUserOwnsIsNotFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link away";
+    }
+    const QString real = dir.filePath(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    struct Case {
+        const char* name;
+        mode_t folderMode; // of the folder that holds the link
+        uid_t linkOwner;
+        bool used;
+    };
+    const Case cases[] = {
+        {"StickyRootsLink", 01777, 0, true},
+        {"StickyAnotherUsersLink", 01777, 65534, false},
+        {"PrivateAnotherUsersLink", 0755, 65534, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString holder = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(holder));
+        ASSERT_EQ(::chmod(QFile::encodeName(holder).constData(), c.folderMode), 0);
+        const QString link = holder + QStringLiteral("/tvx");
+        ASSERT_TRUE(QFile::link(QStringLiteral("../real"), link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, c.linkOwner), 0);
+        const QString behind = real + u'/' + QLatin1String(c.name);
+        const auto r = listenIn(link + u'/' + QLatin1String(c.name));
+        if (c.used) {
+            ASSERT_TRUE(r) << r.error().message.toStdString();
+            EXPECT_EQ(modeOf(behind + QStringLiteral("/tunnel.sock")), 0660U);
+            listener.reset();
+            continue;
+        }
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind, common::ErrorKind::InvalidArgument);
+        EXPECT_TRUE(r.error().message.contains(
+            QStringLiteral("refusing the socket's folder %1/%2: the link %1 on the way to it must belong to root or "
+                           "uid 0 (the helper's user), but it belongs to uid 65534")
+                .arg(link, QLatin1String(c.name))))
+            << r.error().message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(behind)) << "nothing was made behind the link";
+    }
+}
+
+// The helper removes its socket at its end from the folder it checked, not by the path: a link on
+// the way that leads elsewhere by then does not make it remove what is there.
+TEST_F(SocketFolder, AtItsEndTheHelperRemovesItsSocketFromTheFolderItChecked)
+{
+    const QString real = dir.filePath(QStringLiteral("real/run"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/run"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString bystander = elsewhere + QStringLiteral("/tunnel.sock");
+    ASSERT_TRUE(tanvex::testing::writeFile(bystander, "not the helper's"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), link));
+    const QString socketPath = link + QStringLiteral("/run/tunnel.sock");
+
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(QStringLiteral(TANVEX_HELPER_PATH),
+                 {QStringLiteral("--allow-user"), QString::number(::geteuid()), QStringLiteral("--socket"), socketPath,
+                  QStringLiteral("--state-dir"), dir.filePath(QStringLiteral("helper-state")),
+                  QStringLiteral("--run-dir"), dir.filePath(QStringLiteral("helper-run")), QStringLiteral("--vici"),
+                  dir.filePath(QStringLiteral("no-charon.vici"))});
+    ASSERT_TRUE(helper.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+    QString why;
+    ASSERT_TRUE(tanvex::testing::waitForHelper(helper, socketPath, why)) << why.toStdString();
+    ASSERT_EQ(modeOf(real + QStringLiteral("/tunnel.sock")), 0660U);
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), link));
+    helper.terminate();
+    ASSERT_TRUE(tanvex::testing::waitUntil([&] { return helper.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("/tunnel.sock"))) << "the helper's socket is gone";
+    EXPECT_TRUE(QFileInfo::exists(bystander)) << "what the link leads to now is left alone";
 }
 
 // The socket is bound in the folder that was checked, through its descriptor: a folder on the way
