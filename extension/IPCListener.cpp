@@ -60,6 +60,11 @@ bool isOutOfDescriptors(int error)
 {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
+
+// Connections taken from the queue in one turn of the event loop. The clients already served are
+// read and answered between turns, however fast others connect; the listener's notifier fires
+// again for those still waiting.
+constexpr int kAcceptsPerTurn = 8;
 } // namespace
 
 IPCListener::IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
@@ -184,7 +189,7 @@ common::Result<void> IPCListener::startListener()
 
 void IPCListener::acceptPending()
 {
-    while (m_listenFd >= 0) {
+    for (int taken = 0; taken < kAcceptsPerTurn && m_listenFd >= 0; ++taken) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd >= 0) {
             admit(fd);

@@ -30,8 +30,10 @@ class TunnelProfileStore;
 // the connection, and so does a message that starts and is not complete within the stall limit,
 // a message id outside the protocol's range (1 and up), and a client that leaves more output
 // unread than the bound. Connections are capped per user and in all; the ones over a cap are
-// told so and closed. When no descriptor is left to accept with, connections are turned away
-// (and that is logged) until there is one again: the socket keeps listening whatever happens.
+// told so and closed. A few connections are taken per turn of the event loop, so the clients
+// served are answered however fast others connect. When no descriptor is left to accept with,
+// connections are turned away (and that is logged) until there is one again: the socket keeps
+// listening whatever happens.
 class IPCListener final : public QObject {
     Q_OBJECT
 

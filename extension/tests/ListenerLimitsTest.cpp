@@ -15,18 +15,23 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <limits>
 
 namespace tanvex::extension {
@@ -281,6 +286,109 @@ TEST_F(ListenerLimits, AClientThatLeavesItsOutputUnreadIsDroppedAtTheBound)
     }
     EXPECT_FALSE(reading.disconnected);
     EXPECT_EQ(listener->clientCount(), 1);
+}
+
+// Processes of one user connect and close as fast as they can, with that user at its cap: every
+// request of another user's client is still answered in the time it takes without the flood.
+TEST_F(ListenerLimits, AConnectionFloodFromOneUserLeavesAnotherUsersClientServed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the flood comes from another user: needs root";
+    }
+    static constexpr uid_t kFlooder = 65534;
+    static constexpr int kCap = 4;
+    constexpr int kFlooders = 3;
+    constexpr int kRequests = 20;
+    // Generous: without the flood, an answer takes well under a millisecond here.
+    constexpr qint64 kUsualMs = 5000;
+    // The flood ends by itself after this, so that a listener deaf for its length still comes back.
+    constexpr int kFloodSeconds = 60;
+    listen([](IPCListener::Settings& s) {
+        s.policy.uids.insert(kFlooder);
+        s.maxConnectionsPerUser = kCap;
+    });
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(socketPath).constData(), 0666);
+
+    RawClient client(socketPath);
+    client.send(1, ipc::RegisterRequest{});
+    ASSERT_TRUE(waitUntil([&] { return client.received.size() == 1; }));
+
+    const QByteArray path = QFile::encodeName(socketPath);
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+    std::vector<pid_t> flooders;
+    const auto reap = qScopeGuard([&] {
+        ::close(ready[0]);
+        ::close(go[1]);
+        for (const pid_t pid : flooders) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    });
+    for (int i = 0; i < kFlooders; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Only async-signal-safe calls: as the other user, take the user's connections up to
+            // its cap and keep them, say so, and once all are there connect and close until
+            // killed (or the flood's time is over).
+            ::close(ready[0]);
+            ::close(go[1]);
+            if (::setgid(kFlooder) != 0 || ::setuid(kFlooder) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+                ::_exit(10);
+            }
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+            for (int held = 0; held < kCap; ++held) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+                    ::_exit(11);
+                }
+            }
+            [[maybe_unused]] auto w = ::write(ready[1], "1", 1);
+            char c;
+            [[maybe_unused]] auto r = ::read(go[0], &c, 1); // ends when the test closes its end
+            timespec start{};
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &start);
+            while (::clock_gettime(CLOCK_MONOTONIC, &now) == 0 && now.tv_sec - start.tv_sec < kFloodSeconds) {
+                for (int n = 0; n < 64; ++n) {
+                    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                    [[maybe_unused]] auto connected =
+                        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+                    ::close(fd);
+                }
+            }
+            ::_exit(0);
+        }
+        flooders.push_back(pid);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    for (int i = 0; i < kFlooders; ++i) {
+        char c = 0;
+        pollfd reported{ready[0], POLLIN, 0};
+        ASSERT_EQ(::poll(&reported, 1, tanvex::testing::kRealTimeLimitMs), 1) << "a flooder did not start";
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "a flooder could not connect as the other user";
+    }
+    ::close(std::exchange(go[1], -1)); // the flood starts
+
+    const qint64 turnedAwayBefore = listener->turnedAwayCount();
+    for (int i = 0; i < kRequests; ++i) {
+        SCOPED_TRACE(i);
+        QElapsedTimer answered;
+        answered.start();
+        client.send(i + 2, ipc::LastDisconnectErrorRequest{});
+        ASSERT_TRUE(waitUntil([&] { return client.received.size() == std::size_t(i) + 2 || client.disconnected; }));
+        ASSERT_FALSE(client.disconnected);
+        EXPECT_LT(answered.elapsed(), kUsualMs) << "the answer took " << answered.elapsed() << " ms";
+    }
+    EXPECT_GT(listener->turnedAwayCount(), turnedAwayBefore) << "the flood went on while the client was answered";
+    EXPECT_EQ(listener->clientCount(), 1 + kCap);
 }
 
 // Lowers the soft limit of descriptors of this process for a while.
