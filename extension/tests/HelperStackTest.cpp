@@ -7,6 +7,7 @@
 #include "extension/TunnelProfileStore.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
@@ -144,6 +145,7 @@ protected:
         listener = std::make_unique<IPCListener>(IPCListener::Settings{socketPath, policy, std::nullopt, std::nullopt},
                                                  *provider, store, nullptr);
         ASSERT_TRUE(listener->startListener());
+        tunnel::HelperClient::setHelperUid(::geteuid()); // the helper runs in this process, root or not
         manager = std::make_unique<tunnel::VPNManager>(socketPath);
         manager->setDelegate(&rec);
         manager->setOnVPNStatusChange([this](tunnel::VPNStatus s) { statuses.push_back(s); });

@@ -7,6 +7,7 @@
 #include "extension/TunnelProfileStore.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/VPNManager.h"
@@ -144,6 +145,7 @@ protected:
     // Registers through the application side and asks one question; true when it was answered.
     bool servedFromHere()
     {
+        platform::tunnel::HelperClient::setHelperUid(::geteuid()); // the helper runs in this process
         platform::tunnel::VPNManager manager(socketPath);
         std::optional<common::Result<ipc::LastDisconnectErrorReply>> r;
         manager.fetchLastDisconnectError([&](auto reply) { r = reply; });

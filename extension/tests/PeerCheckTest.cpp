@@ -4,6 +4,7 @@
 #include "extension/SocketFolder.h"
 #include "extension/TunnelProfileStore.h"
 
+#include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/VPNManager.h"
@@ -83,6 +84,7 @@ protected:
     // Registers through the application side; the error text, or none when accepted.
     std::optional<QString> registerFromHere()
     {
+        platform::tunnel::HelperClient::setHelperUid(::geteuid()); // the helper runs in this process
         platform::tunnel::VPNManager manager(socketPath);
         std::optional<common::Result<ipc::LastDisconnectErrorReply>> r;
         manager.fetchLastDisconnectError([&](auto reply) { r = reply; });

@@ -5,6 +5,9 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <atomic>
+#include <sys/socket.h>
+
 namespace tanvex::platform::tunnel {
 
 using common::Error;
@@ -16,7 +19,14 @@ Error unavailable(const QString& why)
 {
     return Error(ErrorKind::Io, why, static_cast<int>(ipc::TunnelErrorCode::Unavailable));
 }
+
+std::atomic<uid_t> g_helperUid{0};
 } // namespace
+
+void HelperClient::setHelperUid(uid_t uid)
+{
+    g_helperUid = uid;
+}
 
 HelperClient::HelperClient(QString socketPath, QObject* parent) : QObject(parent), m_socketPath(std::move(socketPath))
 {
@@ -116,6 +126,20 @@ void HelperClient::startConnecting()
 
 void HelperClient::onConnected()
 {
+    ucred peer{};
+    socklen_t length = sizeof(peer);
+    if (::getsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+        length != sizeof(peer)) {
+        onSocketGone(QStringLiteral("cannot tell who listens at %1, so nothing is sent there").arg(m_socketPath));
+        return;
+    }
+    if (peer.uid != g_helperUid) {
+        onSocketGone(QStringLiteral("what listens at %1 is not the packet-tunnel helper: it runs as uid %2, not as "
+                                    "root, so nothing is sent to it")
+                         .arg(m_socketPath)
+                         .arg(peer.uid));
+        return;
+    }
     m_state = State::Registering;
     m_registerId = m_nextId++;
     send(m_registerId, ipc::RegisterRequest{});

@@ -10,14 +10,16 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <sys/types.h>
 
 class QLocalSocket;
 
 namespace tanvex::platform::tunnel {
 
 // One connection to the packet-tunnel helper, on the thread that created it. It connects on
-// demand, registers first (the version handshake), then sends requests and matches replies by
-// id. Every handler is called on that thread, never from inside the call that registered it.
+// demand, checks that the peer runs as the helper's user (root) before a single byte goes out,
+// registers first (the version handshake), then sends requests and matches replies by id. Every
+// handler is called on that thread, never from inside the call that registered it.
 class HelperClient final : public QObject {
     Q_OBJECT
 
@@ -42,6 +44,11 @@ public:
     void request(ipc::ClientMessage message, ReplyHandler done);
     // Closes the connection; pending handlers get an error.
     void close();
+
+    // The user the helper runs as: root. Nothing goes to a peer of another user, not even the
+    // handshake: whoever could listen at the socket's path would get the account's credentials.
+    // Stand-ins for the helper in tests that run without root name the test's own user here.
+    static void setHelperUid(uid_t uid);
 
     // Called after every successful handshake (also one started by `request`).
     void setRegisteredHandler(std::function<void(const ipc::RegisteredReply&)> handler)

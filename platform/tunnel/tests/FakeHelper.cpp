@@ -1,13 +1,17 @@
 #include "platform/tunnel/tests/FakeHelper.h"
 
+#include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 
 #include <QLocalSocket>
+
+#include <unistd.h>
 
 namespace tanvex::platform::tunnel::testing {
 
 FakeHelper::FakeHelper(QString socketPath) : m_socketPath(std::move(socketPath))
 {
+    HelperClient::setHelperUid(::geteuid()); // the stand-in runs as the test's user, root or not
     QLocalServer::removeServer(m_socketPath);
     connect(&m_server, &QLocalServer::newConnection, this, &FakeHelper::onNewConnection);
     m_server.listen(m_socketPath);

@@ -7,8 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tunnel/HelperClient.h"
+#include "platform/tunnel/MessageFraming.h"
+#include "platform/tunnel/TunnelMessageCodec.h"
+
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tanvex::platform::tunnel {
 namespace {
@@ -160,6 +175,103 @@ TEST_F(VPNManagerTest, ALostHelperMakesTheStatusInvalid)
     // The next call connects again.
     EXPECT_TRUE(configure("client\n"));
     EXPECT_EQ(helper->handshakes(), 2);
+}
+
+// Whatever listens at the helper's path but does not run as root gets nothing from the program:
+// not a byte, so never the account's credentials. The listener is a child that becomes nobody; it
+// answers the handshake as the helper would and looks for the password in what it is sent.
+TEST(HelperPeerCheck, AListenerOfAnotherUserGetsNoCredentials)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("helper.sock"));
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray password = "the-account's-password";
+    const QByteArray answer = ipc::frameMessage(
+        ipc::encodeMessage(ipc::HelperEnvelope{1, ipc::RegisteredReply{ipc::kProtocolVersion, 1, 0}}));
+    int ready[2];
+    int report[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only async-signal-safe calls. The node is made as root, in the test's folder; the
+        // socket listens as nobody, which is whom its peers see.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::setgid(65534) != 0 ||
+            ::setuid(65534) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::listen(fd, 1) != 0) {
+            ::_exit(10);
+        }
+        [[maybe_unused]] auto w = ::write(ready[1], "1", 1);
+        const int peer = ::accept(fd, nullptr, nullptr);
+        char got[65536];
+        std::size_t total = 0;
+        bool answered = false;
+        int sawPassword = 0;
+        while (peer >= 0 && total < sizeof(got)) {
+            const auto n = ::read(peer, got + total, sizeof(got) - total);
+            if (n <= 0) {
+                break;
+            }
+            total += std::size_t(n);
+            if (!answered) {
+                answered = true;
+                [[maybe_unused]] auto a = ::send(peer, answer.constData(), std::size_t(answer.size()), MSG_NOSIGNAL);
+            }
+            if (::memmem(got, total, password.constData(), std::size_t(password.size())) != nullptr) {
+                sawPassword = 1;
+                break;
+            }
+        }
+        const int result[2] = {int(total), sawPassword};
+        [[maybe_unused]] auto r = ::write(report[1], result, sizeof(result));
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(report[1]);
+    bool reaped = false;
+    const auto reap = qScopeGuard([&] {
+        ::close(ready[0]);
+        ::close(report[0]);
+        if (!reaped) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    });
+    char c = 0;
+    pollfd listening{ready[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&listening, 1, tanvex::testing::kRealTimeLimitMs), 1);
+    ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the child could not listen as nobody";
+
+    VPNManager manager(path);
+    RecordingDelegate delegate;
+    manager.setDelegate(&delegate);
+    manager.setCredentials(VPNCredentials{"alice", password});
+    std::optional<bool> stored;
+    manager.configureVPN(QByteArray("client\n"), QStringLiteral("device"), QString(), [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(eventually([&] { return stored.has_value(); }));
+    EXPECT_FALSE(*stored);
+    ASSERT_FALSE(delegate.logs.empty());
+    EXPECT_TRUE(delegate.logs.back().contains(
+        QStringLiteral("what listens at %1 is not the packet-tunnel helper: it runs as uid 65534, not as root")
+            .arg(path)))
+        << delegate.logs.back().toStdString();
+
+    int result[2] = {-1, -1};
+    pollfd reported{report[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&reported, 1, tanvex::testing::kRealTimeLimitMs), 1) << "the child did not report";
+    ASSERT_EQ(::read(report[0], result, sizeof(result)), ssize_t(sizeof(result)));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    reaped = true;
+    EXPECT_EQ(result[1], 0) << "the password reached the listener";
+    EXPECT_EQ(result[0], 0) << "the listener was sent " << result[0] << " bytes";
 }
 
 struct NoHelperCase {
