@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <sys/socket.h>
 
@@ -28,7 +29,8 @@ void HelperClient::setHelperUid(uid_t uid)
     g_helperUid = uid;
 }
 
-HelperClient::HelperClient(QString socketPath, QObject* parent) : QObject(parent), m_socketPath(std::move(socketPath))
+HelperClient::HelperClient(QString socketPath, QObject* parent)
+    : QObject(parent), m_socketPath(std::move(socketPath)), m_clock(common::coroutines::clockPtr())
 {
 }
 
@@ -39,6 +41,9 @@ HelperClient::~HelperClient()
     m_queue.clear();
     m_pending.clear();
     m_onLost = {};
+    if (m_retry) {
+        m_clock->cancelTimer(*m_retry);
+    }
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -75,8 +80,20 @@ void HelperClient::request(ipc::ClientMessage message, ReplyHandler done)
     }
 }
 
+void HelperClient::keepConnected()
+{
+    m_keepConnected = true;
+    if (m_state == State::Idle && !m_retry) {
+        startConnecting();
+    }
+}
+
 void HelperClient::close()
 {
+    m_keepConnected = false;
+    if (m_retry) {
+        m_clock->cancelTimer(*std::exchange(m_retry, std::nullopt));
+    }
     if (m_socket) {
         onSocketGone(QStringLiteral("the connection to the packet-tunnel helper was closed"));
     }
@@ -195,6 +212,7 @@ void HelperClient::handleMessage(ipc::HelperEnvelope envelope)
         const auto reply = *registered;
         m_registered = reply;
         m_state = State::Registered;
+        m_retryMs = kFirstRetryMs;
         QPointer<HelperClient> self = this;
         if (m_onRegistered) {
             m_onRegistered(reply);
@@ -245,7 +263,29 @@ void HelperClient::onSocketGone(const QString& why)
     socket->abort();
     socket->deleteLater();
     m_state = State::Idle;
+    QPointer<HelperClient> self = this;
     failAll(unavailable(why), wasRegistered);
+    if (self) {
+        reconnectLater();
+    }
+}
+
+void HelperClient::reconnectLater()
+{
+    if (!m_keepConnected || m_retry || m_state != State::Idle || m_socketPath.isEmpty()) {
+        return;
+    }
+    QPointer<HelperClient> self = this;
+    m_retry = m_clock->startTimer(m_retryMs, [self]() {
+        if (!self) {
+            return;
+        }
+        self->m_retry.reset();
+        if (self->m_state == State::Idle) {
+            self->startConnecting();
+        }
+    });
+    m_retryMs = std::min(m_retryMs * 2, kLastRetryMs);
 }
 
 void HelperClient::failAll(const Error& error, bool wasRegistered)

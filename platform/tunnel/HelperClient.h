@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessages.h"
@@ -10,6 +11,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sys/types.h>
 
 class QLocalSocket;
@@ -42,8 +45,15 @@ public:
     // Sends `message` once registered (registering first when needed); `done` gets the
     // helper's answer, or the error that prevented one. A null `done` sends without waiting.
     void request(ipc::ClientMessage message, ReplyHandler done);
-    // Closes the connection; pending handlers get an error.
+    // From now on, a connection that ends or cannot be made is made again by itself, after a wait
+    // that doubles from kFirstRetryMs to kLastRetryMs (on the coroutine kit's clock) and starts
+    // over once registered; the registered handler hears the helper's state each time.
+    void keepConnected();
+    // Closes the connection (and stops keeping it); pending handlers get an error.
     void close();
+
+    static constexpr qint64 kFirstRetryMs = 250;
+    static constexpr qint64 kLastRetryMs = 5000;
 
     // The user the helper runs as: root. Nothing goes to a peer of another user, not even the
     // handshake: whoever could listen at the socket's path would get the account's credentials.
@@ -75,6 +85,7 @@ private:
     void send(std::int64_t id, const ipc::ClientMessage& message);
     void failAll(const common::Error& error, bool wasRegistered);
     void flushQueue();
+    void reconnectLater();
 
     QString m_socketPath;
     QLocalSocket* m_socket = nullptr;
@@ -89,6 +100,10 @@ private:
     std::function<void(const ipc::RegisteredReply&)> m_onRegistered;
     PushHandler m_onPush;
     LostHandler m_onLost;
+    bool m_keepConnected = false;
+    qint64 m_retryMs = kFirstRetryMs;
+    std::optional<common::coroutines::Clock::TimerId> m_retry;
+    std::shared_ptr<common::coroutines::Clock> m_clock;
 };
 
 } // namespace tanvex::platform::tunnel

@@ -89,6 +89,7 @@ QString VPNManager::boundSocketPath()
 
 void VPNManager::connectToHelper()
 {
+    m_client->keepConnected();
     m_client->ensureRegistered([this](common::Result<ipc::RegisteredReply> r) {
         if (!r) {
             log(r.error().message);

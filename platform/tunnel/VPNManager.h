@@ -61,7 +61,9 @@ public:
 
     // The saved profile's last disconnect error, as the helper keeps it.
     void fetchLastDisconnectError(std::function<void(common::Result<ipc::LastDisconnectErrorReply>)> done);
-    // Connects and registers now (status updates start flowing); failures only go to the log.
+    // Connects and registers now (status updates start flowing), and from then on connects again
+    // by itself whenever the helper drops the connection or was not there (with a growing wait),
+    // so the status follows the helper; failures only go to the log.
     void connectToHelper();
 
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }

@@ -80,7 +80,7 @@ VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr
         }
     });
     m_client->setLostHandler([this](const common::Error&) { setStatus(VPNStatus::invalid); });
-    m_client->ensureRegistered([](common::Result<ipc::RegisteredReply>) {});
+    m_client->keepConnected(); // the status follows the helper, also one that comes back
 }
 
 VPNProfileManagerImpl::~VPNProfileManagerImpl()

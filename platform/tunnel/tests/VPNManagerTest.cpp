@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
 #include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
@@ -175,6 +177,60 @@ TEST_F(VPNManagerTest, ALostHelperMakesTheStatusInvalid)
     // The next call connects again.
     EXPECT_TRUE(configure("client\n"));
     EXPECT_EQ(helper->handshakes(), 2);
+}
+
+// The helper goes away under a connected program and comes back, at once or a minute later: the
+// program connects again by itself, within the wait it has reached by then, and shows the state
+// of the helper that is back (here: a tunnel it holds).
+TEST(VPNManagerReconnect, AHelperThatComesBackIsFollowedAgain)
+{
+    struct Case {
+        const char* name;
+        qint64 awayMs;
+        qint64 backWithinMs;
+    };
+    const Case cases[] = {
+        {"RestartsAtOnce", 0, HelperClient::kFirstRetryMs},
+        {"BackAfterAMinute", 60000, HelperClient::kLastRetryMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::coroutines::ScopedVirtualClock clock;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("helper.sock"));
+        auto helper = std::make_unique<FakeHelper>(path);
+        VPNManager manager(path);
+        RecordingDelegate delegate;
+        manager.setDelegate(&delegate);
+        manager.connectToHelper();
+        ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::disconnected; }));
+
+        helper.reset();
+        ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::invalid; }));
+        // Time goes on in steps; each attempt to connect (with no helper: it fails at once) runs
+        // between them.
+        for (qint64 t = 0; t < c.awayMs; t += 100) {
+            clock->advanceBy(100);
+            common::coroutines::settle(*clock);
+        }
+        EXPECT_EQ(manager.vpnStatus(), VPNStatus::invalid);
+
+        helper = std::make_unique<FakeHelper>(path);
+        helper->setStatus(3); // connected
+        constexpr qint64 kStepMs = 10;
+        qint64 waited = 0;
+        while (manager.vpnStatus() != VPNStatus::connected && waited <= c.backWithinMs) {
+            clock->advanceBy(kStepMs);
+            waited += kStepMs;
+            common::coroutines::settle(*clock);
+            // Once the helper has the handshake, its answer is on its way.
+            ASSERT_TRUE(
+                eventually([&] { return helper->handshakes() == 0 || manager.vpnStatus() == VPNStatus::connected; }));
+        }
+        EXPECT_EQ(manager.vpnStatus(), VPNStatus::connected) << "not connected again " << waited << " ms after";
+        EXPECT_EQ(helper->handshakes(), 1);
+        EXPECT_EQ(delegate.connected, 1) << "the tunnel the helper holds is shown";
+    }
 }
 
 // Whatever listens at the helper's path but does not run as root gets nothing from the program:

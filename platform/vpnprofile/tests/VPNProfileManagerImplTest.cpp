@@ -1,6 +1,8 @@
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
+#include "common/core/coroutines/Clock.h"
+#include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/tests/FakeHelper.h"
 
@@ -178,6 +180,26 @@ TEST_F(VPNProfileManagerImplTest, StatusFollowsTheHelperAndTellsTheObservers)
     EXPECT_EQ(calls, 3);
     helper->dropClients();
     ASSERT_TRUE(eventually([&] { return manager->status() == VPNStatus::invalid; }));
+}
+
+// The helper restarts under the program: the profile's status is read again from the one that is
+// back, without a call to make it so.
+TEST(VPNProfileManagerImplReconnect, TheStatusFollowsAHelperThatRestarts)
+{
+    common::coroutines::ScopedVirtualClock clock;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("helper.sock"));
+    auto helper = std::make_unique<FakeHelper>(path);
+    helper->setProfileStatus(1);
+    VPNProfileManagerImpl manager(path, std::make_shared<testing::FakeKeychainPasswordSource>());
+    ASSERT_TRUE(eventually([&] { return manager.status() == VPNStatus::disconnected; }));
+
+    helper.reset();
+    ASSERT_TRUE(eventually([&] { return manager.status() == VPNStatus::invalid; }));
+    helper = std::make_unique<FakeHelper>(path);
+    helper->setProfileStatus(3);
+    clock->advanceBy(tunnel::HelperClient::kFirstRetryMs);
+    EXPECT_TRUE(eventually([&] { return manager.status() == VPNStatus::connected; }));
 }
 
 TEST_F(VPNProfileManagerImplTest, AMissingHelperIsAReadWriteFailure)
