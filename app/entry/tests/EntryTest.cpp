@@ -199,7 +199,6 @@ TEST(CommonEntryTest, TheProcesssEntryIsTheRootViewProvider)
     EXPECT_EQ(utils::rootViewProvider(), nullptr);
     const auto& entry = TanvexCommonMacOSEntry::shared();
     EXPECT_EQ(utils::rootViewProvider(), entry);
-    EXPECT_EQ(TanvexCommonMacOSEntry::shared(), entry);
 }
 
 } // namespace

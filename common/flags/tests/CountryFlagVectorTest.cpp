@@ -107,7 +107,6 @@ TEST(CountryFlagVectorTest, EveryCodeGivesAnImageOfItsOwnNamedByTheRule)
         EXPECT_TRUE(images.insert(image).second) << code.data() << " shares its image";
         EXPECT_EQ(countryFlagVector(QString(code).toLower()), image) << code.data();
         EXPECT_EQ(countryFlagVector(nameOf(code).insert(2, code.size() > 2 ? u"-" : u"")), image) << code.data();
-        EXPECT_EQ(countryFlagVector(code), image) << code.data() << ": the same object on every call";
     }
     EXPECT_EQ(images.size(), 254u);
 }

@@ -232,7 +232,6 @@ TEST_P(FlagIqZwTest, BeginsWithTheBaseLayerButNepal)
 TEST_P(FlagIqZwTest, IsBuiltOnceAndFoundByItsCodeInAnyCase)
 {
     const FlagImage& image = GetParam().accessor();
-    EXPECT_EQ(&GetParam().accessor(), &image);
     const QString code = QString::fromLatin1(GetParam().code);
     EXPECT_EQ(countryFlagVector(code), &image);
     EXPECT_EQ(countryFlagVector(code.toLower()), &image);

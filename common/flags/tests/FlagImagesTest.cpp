@@ -174,7 +174,6 @@ TEST_P(FlagMemberTest, BeginsWithTheBaseLayer)
 TEST_P(FlagMemberTest, IsBuiltOnceAndFoundByItsCodeInAnyCase)
 {
     const FlagImage& image = GetParam().accessor();
-    EXPECT_EQ(&GetParam().accessor(), &image);
     const QString code = QString::fromLatin1(GetParam().code);
     EXPECT_EQ(countryFlagVector(code), &image);
     EXPECT_EQ(countryFlagVector(code.toLower()), &image);

@@ -280,17 +280,20 @@ TEST(FlagRenderingTest, TransparentStrokesAndGroupsChangeNoPixel)
 
 TEST(FlagRenderingTest, EveryFlagFillsItsWholeArea)
 {
+    int filled = 0;
     for (QLatin1StringView code : countryFlagCodes()) {
         if (code == "NP"_L1) {
             continue; // the pennant has no base layer: outside it the image stays transparent
         }
-        if (const FlagImage* image = countryFlagVector(code)) {
-            const QImage picture = renderFlagImage(*image, QSize(84, 60));
-            for (const QPoint& p : {QPoint(0, 0), QPoint(83, 0), QPoint(0, 59), QPoint(83, 59), QPoint(42, 30)}) {
-                EXPECT_EQ(qAlpha(picture.pixel(p)), 255) << code.data() << " at " << p.x() << "," << p.y();
-            }
+        const FlagImage* image = countryFlagVector(code);
+        ASSERT_NE(image, nullptr) << code.data();
+        const QImage picture = renderFlagImage(*image, QSize(84, 60));
+        for (const QPoint& p : {QPoint(0, 0), QPoint(83, 0), QPoint(0, 59), QPoint(83, 59), QPoint(42, 30)}) {
+            EXPECT_EQ(qAlpha(picture.pixel(p)), 255) << code.data() << " at " << p.x() << "," << p.y();
         }
+        ++filled;
     }
+    EXPECT_EQ(filled, 253) << "every known code but the pennant";
 }
 
 } // namespace

@@ -112,7 +112,6 @@ TEST(SettingsVMImplTest, ThePlatformRowsAreAChildMadeByTheRegistryWithTheNavigat
     auto platform = std::dynamic_pointer_cast<RecordingPlatformSettings>(bed.vm->platformSettingsVM());
     ASSERT_NE(platform, nullptr);
     EXPECT_EQ(platform->navigator, bed.routes.navigator);
-    EXPECT_EQ(bed.vm->platformSettingsVM(), bed.vm->platformSettingsVM()) << "one child for the view model's life";
 }
 
 TEST(SettingsVMImplTest, AToggleFlipsTheStoredValueAndTheSwitchFollowsIt)

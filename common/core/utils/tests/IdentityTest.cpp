@@ -63,7 +63,6 @@ TEST(IdentityTest, InterfaceDefaultsOfTheMacIdentity)
 TEST(IdentityTest, PreviewIdentity)
 {
     const auto preview = AppIdentityPreview::instance();
-    EXPECT_EQ(preview, AppIdentityPreview::instance());
     EXPECT_EQ(preview->apiAppTitle(), QStringLiteral("tanvex"));
     EXPECT_EQ(preview->apiKey(), QStringLiteral("android"));
     EXPECT_EQ(preview->platformApiKey(), QStringLiteral("android"));

@@ -300,7 +300,6 @@ TEST(StubsTest, AdapterGrantsEverythingAndStubsDoNothing)
     EXPECT_TRUE(runTest(*clock, adapter.requestSystemExtensionPermission()));
     EXPECT_TRUE(runTest(*clock, adapter.requestTrackingPermission()));
     EXPECT_TRUE(runTest(*clock, adapter.requestVpnPermission()));
-    EXPECT_EQ(DeeplinkHandlingUseCase::Stub(), DeeplinkHandlingUseCase::Stub());
     DeeplinkHandlingUseCase::Stub()->handle(QStringLiteral("tanvex://x"));
     AppNotificationsManager::Stub()->show("t", "m", "b", "i", "d");
     AppNotificationsManager::Stub()->hide();

@@ -175,9 +175,8 @@ TEST(ComponentContextTest, ChildIsDestroyedWithItsParent)
     EXPECT_EQ(grandChild->lifecycle()->state(), State::Destroyed);
 }
 
-TEST(ComponentContextTest, StubIsOneContextThatStaysInitialized)
+TEST(ComponentContextTest, TheStubStaysInitializedAndTakesNoBack)
 {
-    EXPECT_EQ(contextStub(), contextStub());
     EXPECT_EQ(contextStub()->lifecycle()->state(), State::Initialized);
     EXPECT_FALSE(contextStub()->backHandler()->isEnabled());
 }

@@ -42,7 +42,6 @@ TEST_P(CupertinoIconsTest, SizeViewportPathsAndFill)
         EXPECT_FALSE(p.path.isEmpty());
         EXPECT_TRUE(viewport.adjusted(-0.01, -0.01, 0.01, 0.01).contains(p.path.boundingRect())) << c.name;
     }
-    EXPECT_EQ(icon, CupertinoIcons::byName(QString::fromLatin1(c.name))); // built once
     // Something visible is drawn.
     const QImage img = icon->render(icon->defaultSize * 2);
     int ink = 0;

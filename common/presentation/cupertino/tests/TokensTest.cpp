@@ -68,8 +68,9 @@ TEST(ColorSchemeTokensTest, TheLightColoursComeFirstThenTheDarkOnesInFieldOrder)
     EXPECT_EQ(ColorSchemeTokens::Values[37], 0xFF2C2C2Eu); // dark tertiarySystemBackground
     EXPECT_FALSE(lightColorScheme().isDark);
     EXPECT_TRUE(darkColorScheme().isDark);
-    EXPECT_EQ(&defaultColorScheme(), &defaultColorScheme());
     EXPECT_FALSE(defaultColorScheme().isDark);
+    EXPECT_EQ(defaultColorScheme().accent, QColor::fromRgba(0xFF007AFF));
+    EXPECT_EQ(defaultColorScheme().systemGroupedBackground, QColor::fromRgba(0xFFF2F2F7));
 }
 
 TEST(TypographyTest, DefaultStylesAndShapes)

@@ -188,7 +188,7 @@ TEST_F(ResourceImageLoaderTest, AnUnknownResolverFailsAndTheLastProviderOfAnIdSe
 
 TEST(ResourceFileNameTest, StoredNamesArePlainFileNames)
 {
-    EXPECT_EQ(resourceFileName(QStringLiteral("splash_zh")), resourceFileName(QStringLiteral("splash_zh")));
+    EXPECT_EQ(resourceFileName(QStringLiteral("splash_zh")), QStringLiteral("dawlds_ks"));
     EXPECT_NE(resourceFileName(QStringLiteral("splash")), QStringLiteral("splash"));
     for (const QString& key : {QStringLiteral("../../etc/passwd"), QStringLiteral("a\\b"), QStringLiteral(".."),
                                QStringLiteral("ünï/cödé")}) {

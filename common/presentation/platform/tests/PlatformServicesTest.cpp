@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,7 +167,8 @@ TEST(MacOSAppIdentityTest, AppleSiliconByArchitectureOrTranslation)
     EXPECT_TRUE(appleSiliconFrom(false, 1));
     EXPECT_FALSE(appleSiliconFrom(false, 0));
     EXPECT_FALSE(appleSiliconFrom(false, std::nullopt)); // the query failed (an Intel Mac)
-    EXPECT_EQ(isAppleSiliconHardware(), isAppleSiliconHardware());
+    // Without a translation report, Apple silicon is what a 64-bit ARM build runs on.
+    EXPECT_EQ(isAppleSiliconHardware(), QSysInfo::buildCpuArchitecture() == QStringLiteral("arm64"));
 }
 
 } // namespace

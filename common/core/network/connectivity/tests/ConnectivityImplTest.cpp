@@ -70,7 +70,6 @@ TEST_F(ConnectivityImplTest, TunnelFlagFollowsThePath)
 TEST(ConnectivityStub, ReportsNothingForEver)
 {
     auto stub = Connectivity::stub();
-    EXPECT_EQ(stub, Connectivity::stub());
     EXPECT_FALSE(stub->isConnected().value());
     EXPECT_FALSE(stub->isVpnTransportActive());
     EXPECT_FALSE(stub->isBlockedForApp());

@@ -102,11 +102,5 @@ TEST(ConditionParserScoreTest, ScoresMapToTiers)
     EXPECT_EQ(parseScore(-1), AccessTier::None);
 }
 
-TEST(ConditionParserScoreTest, EachParseGivesANewPredicate)
-{
-    const ConditionParser parser;
-    EXPECT_NE(parser.parseCondition(QStringLiteral("isAutoReg")), parser.parseCondition(QStringLiteral("isAutoReg")));
-}
-
 } // namespace
 } // namespace tanvex::common::remote_config

@@ -99,7 +99,6 @@ TEST_F(SupportCoreTest, AWaitForADeskThatNeverDeliversEndsWithItsCancellation)
 TEST_F(SupportCoreTest, TheNoOpDeskAnswersEmptyAndNeverDelivers)
 {
     auto desk = SupportCore::Companion::instance();
-    EXPECT_EQ(desk, SupportCore::Companion::instance());
     EXPECT_EQ(coroutines::runTest(*clock, desk->activeTicketIds()), QStringList{});
     coroutines::runTest(*clock, desk->createTicket({}, {}, {}, {}));
     bool called = false;

@@ -248,8 +248,10 @@ TEST(AuthStateTest, ChangeFormsShowAllTheirItems)
     EXPECT_EQ(phone.login(), "86");
     EXPECT_EQ(phone.items().first().hint, key("new_phone"));
     EXPECT_THROW((void)phone.email(), std::logic_error);
-    EXPECT_EQ(AuthStateHelper::changeEmail(std::nullopt, std::nullopt),
-              AuthStateHelper::changeEmail(std::nullopt, std::nullopt));
+    const AuthState email = AuthStateHelper::changeEmail(std::nullopt, std::nullopt);
+    EXPECT_EQ(email.method(), AuthMethod::Email);
+    EXPECT_EQ(idsOf(email.items()), QStringList({"Email"}));
+    EXPECT_EQ(email.items().first().hint, key("new_email"));
 }
 
 TEST(AuthStateTest, TextFormsHideSecrets)

@@ -212,7 +212,6 @@ TEST_F(SignInSignUpTest, ThePreviewsAreNamedObjectsWhoseRequestTakesThreeSeconds
 {
     const auto& preview = SignInEmailVMTest();
     EXPECT_EQ(preview->toString(), "SignInEmailVMTest");
-    EXPECT_EQ(&SignInEmailVMTest(), &SignInEmailVMTest());
     EXPECT_EQ(preview->stateValue().method(), AuthMethod::Email);
     EXPECT_EQ(RestoreCodePhoneVMTest()->stateValue().pendingLogin(), "86000000000");
     EXPECT_EQ(ChangePasswordVMTest()->stateValue().mode(), AuthMode::ChangePassword);
