@@ -39,6 +39,13 @@ mkdir -p "$profile/home" "$profile/tmp"
 # Nothing is written outside the profile: not the home folder, the temporary folder, nor Python's
 # byte-code caches beside the service's sources.
 export HOME="$profile/home" TMPDIR="$profile/tmp" PYTHONDONTWRITEBYTECODE=1
+# A desktop session has a runtime folder (its display's socket may be there, so it is kept); a
+# plain shell has none, and Qt then warns at every use: the profile's own, private as Qt wants it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  mkdir -p "$profile/runtime"
+  chmod 0700 "$profile/runtime"
+  export XDG_RUNTIME_DIR="$profile/runtime"
+fi
 
 # As root, a local IKEv2 responder too (its own network namespace), so the list's "ikev2"
 # servers connect for real; the tunnel helper then trusts its test CA and uses its client-side
