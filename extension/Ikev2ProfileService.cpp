@@ -248,41 +248,45 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         m_afterRelease.push_back([this, secret, done = std::move(done)]() mutable { start(secret, std::move(done)); });
         return;
     }
+    // A start that cannot begin says why in its answer and in the helper's log.
+    auto refuse = [&done](ipc::ProfileErrorCode code, const QString& why) {
+        qCWarning(lcIkev2).noquote() << "IKEv2 not started:" << why;
+        done(failed(code, why));
+    };
     auto stored = m_store.loadIkev2Profile();
     if (!stored) {
-        done(failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message));
+        refuse(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message);
         return;
     }
     if (!stored->has_value() || !(*stored)->ikev2) {
-        done(failed(ipc::ProfileErrorCode::ConfigurationInvalid, QStringLiteral("no IKEv2 profile is stored")));
+        refuse(ipc::ProfileErrorCode::ConfigurationInvalid, QStringLiteral("no IKEv2 profile is stored"));
         return;
     }
     const auto profile = **stored;
     if (!profile.enabled) {
-        done(failed(ipc::ProfileErrorCode::ConfigurationDisabled, QStringLiteral("the IKEv2 profile is disabled")));
+        refuse(ipc::ProfileErrorCode::ConfigurationDisabled, QStringLiteral("the IKEv2 profile is disabled"));
         return;
     }
     if (!platform::tunnel::namesOneServer(profile.ikev2->remoteIdentifier)) {
-        done(failed(ipc::ProfileErrorCode::ConfigurationInvalid, kNoServerIdentity));
+        refuse(ipc::ProfileErrorCode::ConfigurationInvalid, kNoServerIdentity);
         return;
     }
     if (m_active) {
-        done(
-            failed(ipc::ProfileErrorCode::ConnectionFailed, QStringLiteral("the IKEv2 connection is already running")));
+        refuse(ipc::ProfileErrorCode::ConnectionFailed, QStringLiteral("the IKEv2 connection is already running"));
         return;
     }
     if (!QFileInfo::exists(m_viciSocketPath)) {
-        done(failed(ipc::ProfileErrorCode::ConnectionFailed,
-                    QStringLiteral("strongSwan (charon) is not available: there is no VICI socket at %1; install "
-                                   "strongswan-charon, strongswan-swanctl and libcharon-extauth-plugins and start "
-                                   "charon")
-                        .arg(m_viciSocketPath)));
+        refuse(ipc::ProfileErrorCode::ConnectionFailed,
+               QStringLiteral("strongSwan (charon) is not available: there is no VICI socket at %1; install "
+                              "strongswan-charon, strongswan-swanctl and libcharon-extauth-plugins and start "
+                              "charon")
+                   .arg(m_viciSocketPath));
         return;
     }
     QString noAuthorities;
     const std::vector<TrustedAuthority> authorities = readAuthorities(noAuthorities);
     if (authorities.empty()) {
-        done(failed(ipc::ProfileErrorCode::ConnectionFailed, noAuthorities));
+        refuse(ipc::ProfileErrorCode::ConnectionFailed, noAuthorities);
         return;
     }
     changeStatus(true, 2);

@@ -1,6 +1,7 @@
 #include "extension/Ikev2ProfileService.h"
 #include "extension/ViciMessage.h"
 
+#include "tests/support/LoggedMessages.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -271,11 +272,15 @@ TEST_F(Ikev2ProfileServiceTest, SaveChecksTheProfile)
 TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
 {
     ASSERT_TRUE(service->save(goodProfile()).ok);
+    const tests::LoggedMessages log;
     const auto r = start("secret");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan")))
         << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(log.containing(QStringLiteral("there is no VICI socket at ") + viciPath).size(), 1)
+        << "the helper's log says why too:\n"
+        << log.all().join(u'\n').toStdString();
     EXPECT_EQ(service->status(), 1);
 }
 
@@ -520,11 +525,14 @@ TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingRea
         if (c.bundle) {
             writeBundle(*c.bundle);
         }
+        const tests::LoggedMessages log;
         const auto r = start("s");
         ASSERT_FALSE(r.ok);
         EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
         EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String(c.says)))
             << r.error->localizedDescription.toStdString();
+        EXPECT_EQ(log.containing(QLatin1String(c.says)).size(), 1) << "the helper's log says why too:\n"
+                                                                   << log.all().join(u'\n').toStdString();
         EXPECT_EQ(service->status(), 1);
     }
     EXPECT_TRUE(charon.commands.empty());

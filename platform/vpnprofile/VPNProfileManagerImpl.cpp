@@ -2,7 +2,11 @@
 
 #include "platform/tunnel/HelperClient.h"
 
+#include <QLoggingCategory>
+
 namespace tanvex::platform::vpnprofile {
+
+Q_LOGGING_CATEGORY(lcProfiles, "tanvex.platform.vpnprofile")
 
 namespace ipc = tunnel::ipc;
 
@@ -173,6 +177,14 @@ void VPNProfileManagerImpl::removeFromPreferences(Completion completion)
 
 void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
 {
+    // Why a start was refused goes to the log as well: the connect goes on to the next server, and
+    // the error's text reaches no one there.
+    completion = [told = std::move(completion)](std::optional<VPNProfileError> error) {
+        if (error) {
+            qCWarning(lcProfiles).noquote() << "the IKEv2 connection was not started:" << error->localizedDescription;
+        }
+        told(std::move(error));
+    };
     const auto& config = m_profile.protocolConfiguration;
     if (!config || !config->ikev2) {
         // Ask the helper anyway so the answer comes from the stored profile, not a guess here.

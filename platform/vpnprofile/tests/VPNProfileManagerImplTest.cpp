@@ -6,6 +6,7 @@
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/tests/FakeHelper.h"
 
+#include "tests/support/LoggedMessages.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,23 @@ TEST_F(VPNProfileManagerImplTest, TheHelpersErrorCodesReachTheCaller)
         ASSERT_TRUE(error.has_value()) << c.op;
         EXPECT_EQ(error->code, static_cast<std::int64_t>(c.code)) << c.op;
     }
+}
+
+TEST_F(VPNProfileManagerImplTest, WhyTheHelperRefusedAStartIsInTheProgramsLog)
+{
+    keychain->secrets["ref-1"] = "eap-secret";
+    manager->profile() = ikev2Profile();
+    helper->setAnswer(QStringLiteral("profileStart"), [](const ipc::ClientMessage&) -> ipc::HelperMessage {
+        return ipc::Reply{false, helperError(VPNProfileErrorCode::connectionFailed,
+                                             "strongSwan (charon) is not available: there is no VICI socket at /x")};
+    });
+    const tests::LoggedMessages log;
+
+    const auto error = await(&VPNProfileManager::startVPNTunnel);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(log.containing(QStringLiteral("there is no VICI socket at /x")).size(), 1)
+        << log.all().join(u'\n').toStdString();
 }
 
 TEST_F(VPNProfileManagerImplTest, LoadReplacesTheInMemoryProfile)
