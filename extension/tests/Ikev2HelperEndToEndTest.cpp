@@ -3,13 +3,18 @@
 // through the system VPN profile store. Needs root; skips otherwise. Every wait is bounded.
 
 #include "extension/ViciMessage.h"
+#include "platform/sysext/HelperStarter.h"
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
 #include "tests/support/tunnel_testbed/Ikev2Testbed.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace tanvex::extension {
 namespace {
@@ -189,6 +194,76 @@ TEST_F(Ikev2HelperEndToEnd, AnotherConnectionOnTheSameCharonCannotLogInWithOurSe
     EXPECT_TRUE(bed.charonLogged("client", "no EAP key found")) << bed.logs();
     EXPECT_FALSE(bed.clientSwanctl({"--list-sas", "--ike", "unrelated"}).output.contains(QLatin1String("ESTABLISHED")));
     EXPECT_TRUE(bed.pingsAcross()) << "ours is still up\n" << bed.logs();
+}
+
+// The command the program offers for a helper that listens without answering, run by root: it ends
+// the helper that serves the program's socket and no other, and starts it again with the options
+// it ran with (its charon and its authorities), so that its IKEv2 profile connects as before.
+TEST_F(Ikev2HelperEndToEnd, TheRestartCommandEndsOnlyTheStoppedHelperAndStartsItAgainAsItRan)
+{
+    // Another helper, on a socket of its own.
+    QTemporaryDir otherFolder;
+    ASSERT_TRUE(otherFolder.isValid());
+    const QString otherSocket = otherFolder.filePath(QStringLiteral("helper.sock"));
+    QProcess other;
+    auto stopOther = qScopeGuard([&] { tanvex::testing::stopProcess(other); });
+    ASSERT_NO_FATAL_FAILURE(tanvex::testing::startHelper(other, bed.clientNamespace(),
+                                                         QStringLiteral(TANVEX_HELPER_PATH), otherSocket,
+                                                         otherFolder.path()));
+    profiles.reset();
+    const auto stopped = pid_t(bed.helperProcessId());
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+    auto resume = qScopeGuard([&] {
+        if (bed.helperProcessId() == stopped) {
+            ::kill(stopped, SIGCONT);
+        }
+    });
+
+    platform::sysext::SystemdHelperStarter::Options options;
+    options.unitFolders = {};
+    options.helper = QStringLiteral(TANVEX_HELPER_PATH);
+    options.user = QStringLiteral("0");
+    options.defaultSocket = bed.socketPath();
+    options.root = true;
+    const platform::sysext::SystemdHelperStarter starter(options);
+    ASSERT_TRUE(starter.listens());
+    const QString command = starter.manualCommand();
+    // Looked at before it runs: a command that ends other processes is not run here.
+    ASSERT_TRUE(command.contains(QStringLiteral(" kill -KILL %1 && ").arg(stopped)) &&
+                !command.contains(QLatin1String("pkill")) && !command.contains(QLatin1String("sudo")))
+        << command.toStdString();
+
+    // In the helper's network namespace, as a terminal there would; in a process group of its own,
+    // so that whatever the shell starts ends with the test.
+    QProcess terminal;
+    terminal.setProcessChannelMode(QProcess::MergedChannels);
+    terminal.setStandardOutputFile(bed.path("helper.log"), QIODevice::Append);
+    terminal.setChildProcessModifier([] { ::setpgid(0, 0); });
+    terminal.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), bed.clientNamespace(),
+                                          QStringLiteral("/bin/sh"), QStringLiteral("-c"), command});
+    ASSERT_TRUE(terminal.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+    const auto group = pid_t(terminal.processId());
+    auto stopTerminal = qScopeGuard([&] {
+        if (terminal.state() == QProcess::NotRunning) {
+            return; // what it started ends with the namespace
+        }
+        ::kill(-group, SIGTERM);
+        if (!terminal.waitForFinished(8000)) {
+            ::kill(-group, SIGKILL);
+            terminal.waitForFinished(3000);
+        }
+    });
+    QString why;
+    ASSERT_TRUE(tanvex::testing::waitForHelper(terminal, bed.socketPath(), why)) << why.toStdString() << bed.logs();
+
+    EXPECT_TRUE(waitUntil([&] { return bed.helperProcessId() == 0; })) << "the stopped helper still runs";
+    EXPECT_EQ(other.state(), QProcess::Running) << "the other helper was ended";
+    EXPECT_TRUE(tanvex::testing::helperAnswersRegistration(otherSocket, why)) << why.toStdString();
+    profiles = newProfiles();
+    ASSERT_TRUE(connects()) << bed.logs();
+    EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+    profiles->stopVPNTunnel();
+    EXPECT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
 }
 
 } // namespace

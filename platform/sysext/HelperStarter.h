@@ -3,9 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <functional>
+#include <optional>
 
 namespace tanvex::platform::sysext {
+
+// Whether this process runs as root.
+[[nodiscard]] bool runsAsRoot();
 
 // What "enable the extension" means on Linux: start the packet-tunnel helper. Where the helper's
 // systemd unit is installed and polkit's pkexec is there, the unit is started through polkit
@@ -37,8 +43,10 @@ public:
 // the command by hand is `sudo systemctl start <unit>`; without it, the helper itself as the
 // README gives it: `sudo <helper> --allow-user <user>` (with `--socket <path>` when the program
 // talks to a socket other than the helper's default). A helper that listens but did not answer
-// is restarted: `systemctl restart`, or by hand, the one that hangs killed before the new one
-// starts.
+// is restarted: `systemctl restart`, or by hand, the process that serves the program's socket
+// killed and started again with the arguments it ran with. Nothing else is stopped: a listener
+// that is not our helper run by root is left alone, and the command only starts the helper. A
+// user who is root gets the commands without sudo.
 class SystemdHelperStarter final : public HelperStarter {
 public:
     struct Options {
@@ -56,6 +64,8 @@ public:
         QString defaultSocket;
         // The user the helper serves.
         QString user;
+        // Whether the user is root already: the commands then have no sudo.
+        bool root = runsAsRoot();
     };
 
     explicit SystemdHelperStarter(Options options);
@@ -69,6 +79,7 @@ public:
 private:
     [[nodiscard]] QString pkexec() const;
     [[nodiscard]] QString socket() const;
+    [[nodiscard]] QString startCommand() const;
 
     Options m_options;
 };
@@ -76,5 +87,20 @@ private:
 // `text` as one word for a POSIX shell: as it is when it holds only safe characters, else in single
 // quotes.
 [[nodiscard]] QString shellWord(const QString& text);
+
+// A helper process, as the command that restarts it needs it.
+struct RunningHelper {
+    pid_t pid = 0;
+    // Its command line, the program (by an absolute path) first.
+    QStringList commandLine;
+};
+
+// `commandLine` as a terminal command: each word quoted for the shell, through sudo unless `root`.
+[[nodiscard]] QString commandFor(const QStringList& commandLine, bool root);
+
+// The command that kills `helper` and starts it again with its command line. The kill happens only
+// while that process still bears the helper's name (a command run late finds its number taken by
+// another process, or by none), and the start only after the kill.
+[[nodiscard]] QString restartCommand(const RunningHelper& helper, bool root);
 
 } // namespace tanvex::platform::sysext

@@ -38,6 +38,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -609,7 +611,8 @@ private:
             const QString told = snackText();
             report(QStringLiteral("  told: ") + told);
             const QString command = QGuiApplication::clipboard()->text();
-            require(command.startsWith(QStringLiteral("sudo ")) && told.contains(command),
+            // Through sudo, unless the walk runs as root.
+            require(command.startsWith(QStringLiteral("sudo ")) == (::geteuid() != 0) && told.contains(command),
                     qPrintable(QStringLiteral("the clipboard holds \"%1\", not the command shown").arg(command)));
             require(command.contains(link), "the command does not start the helper on the program's socket");
             require(until([&] { return !find(QStringLiteral("openExtensionSettings")); }),

@@ -276,6 +276,7 @@ protected:
                 o.pkexec = pkexec;
                 o.helper = QStringLiteral("/opt/tanvex/extension/com.corvane.pyrelle.OpenVPN");
                 o.user = QStringLiteral("alice");
+                o.root = false;
                 return std::make_shared<platform::sysext::SystemdHelperStarter>(o);
             });
         }};

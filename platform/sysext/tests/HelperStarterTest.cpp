@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/socket.h>
@@ -72,6 +73,7 @@ protected:
         o.pkexec = pkexec;
         o.helper = QStringLiteral("/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN");
         o.user = QStringLiteral("alice");
+        o.root = false;
         return o;
     }
 
@@ -158,24 +160,33 @@ TEST_F(HelperStarterTest, WithoutPkexecTheUnitIsStartedByHand)
 
 TEST_F(HelperStarterTest, AHelperThatListensWithoutAnsweringIsRestarted)
 {
-    const QString hung = hungHelperSocket();
     SystemdHelperStarter::Options o = options(standInPkexec(0));
-    o.defaultSocket = hung;
+    o.defaultSocket = hungHelperSocket();
     {
         SystemdHelperStarter byHand(o);
         EXPECT_TRUE(byHand.listens());
         // Also once its backlog is full.
         EXPECT_TRUE(byHand.listens());
         EXPECT_TRUE(byHand.listens());
-        EXPECT_EQ(byHand.manualCommand(),
-                  QStringLiteral("sudo pkill -KILL -x com.corvane.pyr; "
-                                 "sudo '/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN' --allow-user alice"));
     }
     installUnit();
     SystemdHelperStarter unit(o);
     EXPECT_EQ(startAndWait(unit), Outcome::Started);
     EXPECT_EQ(askedLines(), QStringList{QStringLiteral("systemctl restart com.corvane.pyrelle.OpenVPN.service")});
     EXPECT_EQ(unit.manualCommand(), QStringLiteral("sudo systemctl restart com.corvane.pyrelle.OpenVPN.service"));
+}
+
+// This test's own process listens, as root where the tests run as root: no helper of ours. The
+// command stops nothing; the helper it starts takes the socket over.
+TEST_F(HelperStarterTest, AListenerThatIsNotOurHelperIsNotStopped)
+{
+    SystemdHelperStarter::Options o = options(standInPkexec(0));
+    o.defaultSocket = hungHelperSocket();
+    SystemdHelperStarter byHand(o);
+    ASSERT_TRUE(byHand.listens());
+
+    EXPECT_EQ(byHand.manualCommand(),
+              QStringLiteral("sudo '/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN' --allow-user alice"));
 }
 
 TEST_F(HelperStarterTest, NoSocketOrAClosedOneIsAHelperThatDoesNotRun)
@@ -197,6 +208,92 @@ TEST(ShellWordTest, QuotesWhatTheShellWouldReadOtherwise)
     EXPECT_EQ(shellWord(QStringLiteral("a b")), QStringLiteral("'a b'"));
     EXPECT_EQ(shellWord(QStringLiteral("it's $(rm -rf ~)")), QStringLiteral("'it'\\''s $(rm -rf ~)'"));
     EXPECT_EQ(shellWord(QString()), QStringLiteral("''"));
+}
+
+TEST(HelperCommandTest, SudoOnlyForAUserWhoIsNotRootAndTheRestartStopsThatProcessAlone)
+{
+    const QStringList unit{QStringLiteral("systemctl"), QStringLiteral("start"), QStringLiteral("x.service")};
+    EXPECT_EQ(commandFor(unit, false), QStringLiteral("sudo systemctl start x.service"));
+    EXPECT_EQ(commandFor(unit, true), QStringLiteral("systemctl start x.service"));
+
+    const RunningHelper helper{4242,
+                               {QStringLiteral("/opt/tanvex build/com.corvane.pyrelle.OpenVPN"),
+                                QStringLiteral("--allow-user"), QStringLiteral("alice"), QStringLiteral("--vici"),
+                                QStringLiteral("/run/bob's charon.vici")}};
+    const QString start = QStringLiteral("'/opt/tanvex build/com.corvane.pyrelle.OpenVPN' --allow-user alice "
+                                         "--vici '/run/bob'\\''s charon.vici'");
+    EXPECT_EQ(restartCommand(helper, false),
+              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && sudo kill -KILL 4242 && sudo ") + start);
+    EXPECT_EQ(restartCommand(helper, true),
+              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && kill -KILL 4242 && ") + start);
+}
+
+// The restart kills the process by its number only while it bears the helper's name, and starts
+// the helper only once it killed it: a command run late, when the number belongs to another
+// process, kills nothing and starts no helper beside the one that may run by now. The "helper"
+// here is /bin/sh, so the process to kill must be named "sh".
+TEST(HelperCommandTest, TheRestartKillsOnlyAProcessThatBearsTheHelpersName)
+{
+    struct Case {
+        const char* name;
+        QStringList process;
+        bool killed;
+    };
+    const Case cases[] = {
+        {"TheHelper", {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("sleep 60; :")}, true},
+        {"AnotherProcess", {QStringLiteral("sleep"), QStringLiteral("60")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QProcess running;
+        running.start(c.process.first(), c.process.mid(1));
+        ASSERT_TRUE(running.waitForStarted());
+        const QString started = folder.filePath(QStringLiteral("started"));
+        const RunningHelper helper{pid_t(running.processId()),
+                                   {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                    QStringLiteral("touch ") + shellWord(started)}};
+
+        QProcess terminal;
+        terminal.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restartCommand(helper, true)});
+        ASSERT_TRUE(terminal.waitForFinished());
+
+        EXPECT_EQ(terminal.exitCode() == 0, c.killed);
+        EXPECT_EQ(running.waitForFinished(c.killed ? 30000 : 0), c.killed);
+        EXPECT_EQ(QFileInfo::exists(started), c.killed);
+        running.kill();
+        running.waitForFinished();
+    }
+}
+
+TEST(HelperCommandTest, EveryArgumentReachesTheProgramAsItWas)
+{
+    const QStringList arguments{QStringLiteral("plain"),
+                                QString(),
+                                QStringLiteral("two words"),
+                                QStringLiteral("it's"),
+                                QStringLiteral("$(touch x) `touch y` $HOME ~ *"),
+                                QStringLiteral("a;b|c&d>e<f"),
+                                QStringLiteral("back\\slash \"quoted\""),
+                                QStringLiteral("line\nbreak"),
+                                QStringLiteral("-n"),
+                                QStringLiteral("x=y")};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcess shell;
+    shell.setWorkingDirectory(folder.path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 commandFor(QStringList{QStringLiteral("printf"), QStringLiteral("[%s]")} + arguments, true)});
+    ASSERT_TRUE(shell.waitForFinished());
+    QString expected;
+    for (const QString& argument : arguments) {
+        expected += u'[' + argument + u']';
+    }
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), expected);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList())
+        << "the shell ran something of the arguments";
 }
 
 } // namespace

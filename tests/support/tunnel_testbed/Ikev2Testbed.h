@@ -53,6 +53,8 @@ public:
     void killHelper();
     // Starts the helper again as start() did, on the same folders; returns once it answers.
     void restartHelper();
+    // The helper's process id; 0 once it has ended.
+    [[nodiscard]] qint64 helperProcessId() const { return m_helper.processId(); }
 
     [[nodiscard]] QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
