@@ -91,6 +91,26 @@ function(tanvex_library name)
   tanvex_use_precompiled(${name} tanvex_precompiled)
 endfunction()
 
+# The help windows' request filter is a module that the program loads from the folder of its
+# executable (platform/webwindow/HelpRequestFilter.h): an executable that opens help windows gets a
+# copy beside it (one per folder), made again whenever the module changes.
+#   tanvex_help_window_files(<executable>)
+function(tanvex_help_window_files target)
+  set(module tanvex_platform_webwindow_requests)
+  file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  string(MAKE_C_IDENTIFIER "tanvex_help_window_files_${folder}" files)
+  if(NOT TARGET ${files})
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${CMAKE_SHARED_MODULE_PREFIX}${module}${CMAKE_SHARED_MODULE_SUFFIX})
+    add_custom_command(
+      OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${module}> ${copy}
+      DEPENDS ${module}
+      VERBATIM)
+    add_custom_target(${files} DEPENDS ${copy})
+  endif()
+  add_dependencies(${target} ${files})
+endfunction()
+
 # Debian's Python, which has the packages the bootstrap installs (python3-cryptography).
 find_program(TANVEX_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 

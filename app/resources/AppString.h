@@ -218,6 +218,7 @@ namespace tanvex::app {
     /* What this desktop could not do */        \
     X(open_link_failed)                         \
     X(open_mail_failed)                         \
+    X(help_window_failed)                       \
     X(helper_start_command)                     \
     X(helper_restart_command)                   \
     X(helper_start_failed)                      \
@@ -381,7 +382,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 340);
+static_assert(kAppStringCount == 341);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

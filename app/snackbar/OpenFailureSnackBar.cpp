@@ -21,4 +21,9 @@ void OpenFailureSnackBar::cannotOpenMail()
     m_snackBars->showMessage(SnackBarInfo::error(textData(AppString::open_mail_failed)));
 }
 
+void OpenFailureSnackBar::cannotOpenHelpWindow()
+{
+    m_snackBars->showMessage(SnackBarInfo::error(textData(AppString::help_window_failed)));
+}
+
 } // namespace tanvex::app

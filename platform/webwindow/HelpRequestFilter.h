@@ -11,7 +11,9 @@ namespace tanvex::platform::webwindow {
 // The requests of a help window's pages (the page itself, its frames, pictures, styles, scripts,
 // fetches and sockets) pass a filter in the engine before they leave the process. The filter's
 // code needs the engine's own library, which the program does not link (WebEngineSetup.h): it
-// is a module of its own, loaded with the first help window.
+// is a module of its own, which the first help window loads from the folder of the program's
+// executable (the build puts a copy beside every executable that opens help windows:
+// tanvex_help_window_files). Without it no help window opens.
 
 // Whether a page may send a request to `url`.
 using AdmitRequest = std::function<bool(const QUrl&)>;

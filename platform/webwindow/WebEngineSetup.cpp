@@ -16,6 +16,16 @@ namespace tanvex::platform::webwindow {
 
 namespace {
 
+// Adds `flag` to the engine's switches, unless they hold it already (an application made again, a
+// second set-up). The engine takes a switch's last value.
+void addEngineSwitch(const QByteArray& flag)
+{
+    const QByteArray flags = qgetenv(kChromiumFlagsVariable);
+    if (!flags.split(' ').contains(flag)) {
+        qputenv(kChromiumFlagsVariable, flags.isEmpty() ? flag : flags + ' ' + flag);
+    }
+}
+
 // Reading certificates loads Qt's TLS back end, which ties itself to the application object:
 // this runs once that exists (from its constructor), long before the first web view starts the
 // engine, which reads the switch then.
@@ -31,11 +41,7 @@ void trustDevelopmentAuthorities()
         qCWarning(lcWebWindow) << "the extra authorities' file holds no certificate; the help windows trust none of it";
         return;
     }
-    const QByteArray flags = qgetenv(kChromiumFlagsVariable);
-    if (flags.split(' ').contains(trust)) {
-        return; // an application made again, or a second set-up
-    }
-    qputenv(kChromiumFlagsVariable, flags.isEmpty() ? trust : flags + ' ' + trust);
+    addEngineSwitch(trust);
 }
 
 } // namespace
@@ -53,6 +59,13 @@ void prepareWebEngine()
     if (geteuid() == 0) {
         qputenv(kDisableSandboxVariable, "1");
     }
+    // Whatever a page's scripts do, a peer connection sends nothing over UDP (no STUN, no TURN over
+    // UDP, no name looked up for them): the engine lets WebRTC use TCP through a proxy only. The
+    // help windows take the peer connection from their pages as well (WebWindow.qml).
+    addEngineSwitch("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+    // WebTransport opens HTTP/3 sessions over UDP to any host, in windows and workers, and the
+    // engine's request filters never see them: the pages have none.
+    addEngineSwitch("--disable-blink-features=WebTransport");
     // The engine describes its graphics set-up and switches (some twenty lines) at info level when
     // it starts: Qt's own report, no warning of anything to mend here. QT_LOGGING_RULES still
     // shows it (it takes precedence over these rules).

@@ -7,7 +7,9 @@ import Tanvex.Platform.WebWindow
 // it, so the window's content area stays empty meanwhile. The view goes only where `policy`
 // admits; links of schemes the engine does not know (anything but its own web schemes) are
 // refused, never handed to the desktop. The view has a profile of its own (kept in memory only),
-// whose requests the owner filters before it sets `url`.
+// whose requests the owner filters before it sets `url`. Its pages have no peer connection
+// (WebRTC, which reaches hosts past any request filter): every document, in every frame, starts
+// without one, before the page's own scripts run.
 Window {
     id: window
 
@@ -26,6 +28,16 @@ Window {
         visible: false
         profile: WebEngineProfile {
             offTheRecord: true
+
+            Component.onCompleted: {
+                const script = WebEngine.script()
+                script.name = "no-peer-connections"
+                script.sourceCode = "delete window.RTCPeerConnection; delete window.webkitRTCPeerConnection;"
+                script.injectionPoint = WebEngineScript.DocumentCreation
+                script.worldId = WebEngineScript.MainWorld
+                script.runsOnSubFrames = true
+                userScripts.insert(script)
+            }
         }
         settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
 

@@ -4,6 +4,7 @@
 #include "platform/webwindow/HelpRequestFilter.h"
 #include "platform/webwindow/WebEngineSetup.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QLoggingCategory>
@@ -19,11 +20,13 @@ namespace tanvex::platform::webwindow {
 
 namespace {
 
-// The entry point of the request filter's module, loaded once (null when it cannot be loaded).
+// The entry point of the request filter's module, loaded once from the program's own folder (null
+// when it cannot be loaded).
 FilterRequests requestFilter()
 {
     static const FilterRequests entry = []() -> FilterRequests {
-        QLibrary module(QStringLiteral(TANVEX_WEBWINDOW_REQUESTS_MODULE));
+        QLibrary module(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TANVEX_WEBWINDOW_REQUESTS_MODULE)));
         auto found = reinterpret_cast<FilterRequests>(module.resolve(kFilterRequestsEntry));
         if (!found) {
             qCWarning(lcWebWindow).noquote() << "cannot load the help pages' request filter:" << module.errorString();

@@ -20,12 +20,14 @@ public:
 };
 
 // Tells the user that what they asked for could not be opened on this desktop: a link (no program
-// opens it, or it is refused), or a new mail message (no mail program writes it).
+// opens it, or it is refused), a new mail message (no mail program writes it), or a help-centre
+// window (its article went to the browser instead).
 class OpenFailureNotice {
 public:
     virtual ~OpenFailureNotice() = default;
     virtual void cannotOpenLink() = 0;
     virtual void cannotOpenMail() = 0;
+    virtual void cannotOpenHelpWindow() = 0;
 };
 
 } // namespace tanvex::common::presentation

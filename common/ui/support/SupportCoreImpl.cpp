@@ -131,11 +131,13 @@ void SupportCoreImpl::openArticle(const QString& articleId, const QString& local
         address, [controller, scope = m_scope]() { scope.launch(revealCleanedArticle(*controller)); }, m_scope,
         [browser = m_browser](const QUrl& link) { return browser->openUrl(link.toString(QUrl::FullyEncoded)); });
     if (!*controller) {
-        // No window: the desktop's browser shows the article instead (and tells the user when
-        // no program opens it).
+        // No window: the desktop's browser shows the article instead, and the user is told why
+        // (the browser tells them itself when no program opens it).
         qCWarning(lcSupportDesk) << "no help window could be made; the article opens in the browser";
         if (!m_browser->openUrl(address)) {
             qCWarning(lcSupportDesk) << "the browser did not open the article either";
+        } else if (m_notice) {
+            m_notice->cannotOpenHelpWindow();
         }
     }
 }

@@ -18,8 +18,9 @@ namespace tanvex::common::support {
 // comments; configuring and identifying change nothing.
 // The help centre is reached over https only: an article of a root that is not https opens
 // nowhere, and the user's login goes to the support form only when the form is on the help
-// centre's own site. When the article window cannot be made (the web engine cannot start here),
-// the article opens in the desktop's browser; links that leave an article go there too.
+// centre's own site. When the article window cannot be made (the web engine cannot start here,
+// or the window's request filter is missing), the article opens in the desktop's browser and
+// `notice` tells the user so; links that leave an article go there too.
 class SupportCoreImpl final : public SupportCore {
 public:
     // Removes the help centre's navigation around the article before the page is shown.

@@ -10,12 +10,17 @@
 #include "tests/support/TestOutput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -135,6 +140,59 @@ TEST(WebEngineOnFirstUseTest, TheFirstWebWindowLoadsTheEngineAndDrawsItsPage)
         return !picture.isNull() && picture.pixelColor(inside) == QColor(0x1e, 0x90, 0xff);
     }));
     EXPECT_TRUE(picture.save(tanvex::tests::testOutputPath(QStringLiteral("web_window_first_use.png"))));
+}
+
+// What `program`, a copy of this test executable in a folder of its own, prints when it runs the
+// test above (writing under that folder); its exit status in `status`.
+QString runTheFirstWindowIn(const QString& program, int& status)
+{
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TANVEX_TEST_OUTPUT_DIR"),
+                       QFileInfo(program).dir().filePath(QStringLiteral("output")));
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(program, {QStringLiteral(
+                            "--gtest_filter=WebEngineOnFirstUseTest.TheFirstWebWindowLoadsTheEngineAndDrawsItsPage")});
+    if (!copy.waitForFinished(120000)) {
+        copy.kill();
+        copy.waitForFinished();
+    }
+    status = copy.exitStatus() == QProcess::NormalExit ? copy.exitCode() : -1;
+    return QString::fromLocal8Bit(copy.readAll());
+}
+
+// The program finds its files beside its executable, wherever that is: copied to another folder
+// with the request filter's module, it opens a help page there; copied without it, it opens none
+// (and says why), whatever the build folder holds.
+TEST(WebEngineOnFirstUseTest, ACopyInAnotherFolderOpensAHelpPageWithTheModuleBesideItOnly)
+{
+    ASSERT_TRUE(webEngineReady);
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs an X display (runs in an X server of its own)";
+    }
+    const QString module = QStringLiteral(TANVEX_WEBWINDOW_TEST_REQUESTS_MODULE);
+    const QDir built(QCoreApplication::applicationDirPath());
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    for (const bool withModule : {true, false}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(built.filePath(program), folder.filePath(program)));
+        if (withModule) {
+            ASSERT_TRUE(QFile::copy(built.filePath(module), folder.filePath(module)));
+        }
+        int status = 0;
+        const QString output = runTheFirstWindowIn(folder.filePath(program), status);
+        if (withModule) {
+            EXPECT_EQ(status, 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        } else {
+            EXPECT_NE(status, 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("cannot load the help pages' request filter")))
+                << output.toStdString();
+            EXPECT_TRUE(output.contains(folder.filePath(module))) << output.toStdString();
+        }
+    }
 }
 
 } // namespace

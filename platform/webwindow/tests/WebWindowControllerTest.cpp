@@ -8,12 +8,14 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUdpSocket>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -135,6 +137,120 @@ QByteArray linksPage(quint16 port, quint16 framePort)
            QByteArray::number(framePort) + "/frame\"></iframe></body></html>";
 }
 
+// Where a page's traffic past the request filter would arrive: UDP sockets and a TCP listener on
+// 127.0.0.1, which count what arrives (STUN binding requests, TURN allocations, QUIC packets).
+// The pages reach `named` only through a name (under .localhost, which the engine finds on this
+// host without asking any resolver).
+class Listeners : public QObject {
+public:
+    Listeners()
+    {
+        for (QUdpSocket* socket : {&udp, &named}) {
+            socket->bind(QHostAddress::LocalHost, 0);
+        }
+        m_tcp.listen(QHostAddress::LocalHost);
+        connect(&m_tcp, &QTcpServer::pendingConnectionAvailable, this, [this]() {
+            while (QTcpSocket* socket = m_tcp.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+    }
+    [[nodiscard]] bool ready() const
+    {
+        return udp.state() == QAbstractSocket::BoundState && named.state() == QAbstractSocket::BoundState &&
+               m_tcp.isListening();
+    }
+    [[nodiscard]] QByteArray tcpPort() const { return QByteArray::number(m_tcp.serverPort()); }
+    // The datagrams that have arrived at `socket` by now.
+    static int datagrams(QUdpSocket& socket)
+    {
+        int count = 0;
+        while (socket.hasPendingDatagrams()) {
+            socket.receiveDatagram();
+            ++count;
+        }
+        return count;
+    }
+
+    QUdpSocket udp;
+    QUdpSocket named;
+    int connections = 0;
+
+private:
+    QTcpServer m_tcp;
+};
+
+QByteArray portOf(const QUdpSocket& socket)
+{
+    return QByteArray::number(socket.localPort());
+}
+
+// A script that makes a peer connection with `construct` (a peer connection's constructor), with
+// STUN and TURN servers over UDP at `to.udp` by address, at `to.named` by name and, with
+// `overTcp`, TURN over TCP; the TURN user name carries the page's data. It gathers candidates and,
+// once that has ended (or after 5 s), fetches "/hc/webrtc?candidates=<how many>".
+QByteArray peerConnectionScript(const Listeners& to, const QByteArray& construct, bool overTcp)
+{
+    const QByteArray udp = portOf(to.udp);
+    const QByteArray named = portOf(to.named);
+    const QByteArray tcp = overTcp ? ", 'turn:127.0.0.1:" + to.tcpPort() + "?transport=tcp'" : QByteArray();
+    return "{ const pc = new (" + construct + ")({iceServers: [{urls: ['stun:127.0.0.1:" + udp +
+           "', 'stun:stun.help.localhost:" + named + "']}, {urls: ['turn:127.0.0.1:" + udp +
+           "', 'turn:turn.help.localhost:" + named + "'" + tcp +
+           "], username: 'page-' + location.pathname, credential: 'x'}]});"
+           "let candidates = 0; let reported = false;"
+           "const report = () => { if (!reported) { reported = true;"
+           "  fetch('/hc/webrtc?candidates=' + candidates); } };"
+           "pc.onicecandidate = (e) => { if (e.candidate) { ++candidates; } else { report(); } };"
+           "pc.createDataChannel('data');"
+           "pc.createOffer().then((offer) => pc.setLocalDescription(offer));"
+           "setTimeout(report, 5000); }";
+}
+
+// A page that makes a peer connection (peerConnectionScript, TURN over TCP too) with the
+// constructor of its window or of its frame, looked for once the frame's own script has run.
+// Without one it fetches "/hc/webrtc?none".
+QByteArray peerConnectionPage(const Listeners& to)
+{
+    return "<html><body><script>"
+           "const constructorOf = (w) => [w.RTCPeerConnection, w.webkitRTCPeerConnection].find("
+           "  (c) => typeof c === 'function');"
+           "window.onmessage = () => {"
+           "  const found = constructorOf(window) || constructorOf(frames[0]);"
+           "  if (!found) { fetch('/hc/webrtc?none'); } else " +
+           peerConnectionScript(to, "found", true) +
+           "};</script>"
+           "<iframe srcdoc=\"<script>parent.postMessage('started', '*')</script>\"></iframe></body></html>";
+}
+
+// A page that takes a peer connection's constructor from the first, empty document of a frame it
+// has just made, before anything ran in that frame (peerConnectionScript, UDP only). Without one
+// it fetches "/hc/webrtc?none".
+QByteArray framePeerConnectionPage(const Listeners& to)
+{
+    return "<html><body><script>"
+           "const frame = document.createElement('iframe'); document.body.appendChild(frame);"
+           "const found = frame.contentWindow.RTCPeerConnection;"
+           "if (!found) { fetch('/hc/webrtc?none'); } else " +
+           peerConnectionScript(to, "found", false) + "</script></body></html>";
+}
+
+// A page that opens WebTransport sessions (HTTP/3, over UDP) to `to.udp` from its window and from
+// a worker, then fetches "/hc/transport?<what the window>&<what the worker did>".
+QByteArray webTransportPage(const Listeners& to)
+{
+    const QByteArray open = "const open = () => { try { new WebTransport('https://127.0.0.1:" + portOf(to.udp) +
+                            "/session'); return 'opened'; } catch (e) { return 'none'; } };";
+    return "<html><body><script>" + open +
+           "const inWindow = open();"
+           "const worker = new Worker(URL.createObjectURL(new Blob([\"" +
+           open +
+           "postMessage(open());\"])));"
+           "worker.onmessage = (e) => fetch('/hc/transport?' + inWindow + '&' + e.data);"
+           "</script></body></html>";
+}
+
 // The centre of the n-th band (0 on top).
 QPoint band(int n)
 {
@@ -178,6 +294,7 @@ protected:
     tanvex::common::coroutines::ScopedVirtualClock clock;
     tanvex::common::coroutines::OwnedScope scope;
     PlainServer plain;
+    Listeners listeners;
     // Another site on the same host: another port.
     LocalHelpSite elsewhere{[](const QByteArray&) -> QByteArray { return "<html><body>elsewhere</body></html>"; }};
     LocalHelpSite site{[this](const QByteArray& path) -> QByteArray {
@@ -189,6 +306,15 @@ protected:
         }
         if (path == "/hc/en-us/articles/requests") {
             return requestsPage(elsewhere.port(), plain.port());
+        }
+        if (path == "/hc/en-us/articles/webrtc") {
+            return peerConnectionPage(listeners);
+        }
+        if (path == "/hc/en-us/articles/webrtc-frame") {
+            return framePeerConnectionPage(listeners);
+        }
+        if (path == "/hc/en-us/articles/transport") {
+            return webTransportPage(listeners);
         }
         return path.startsWith("/hc/") ? QByteArray("<html><body style='background:#fff'><h1>Help</h1></body></html>")
                                        : QByteArray();
@@ -366,6 +492,51 @@ TEST_F(WebWindowControllerTest, APageSendsNoRequestAwayFromTheHelpCentre)
     // Another site on the same host (by its address or by name), plain http: nothing reached them.
     EXPECT_TRUE(elsewhere.paths.isEmpty()) << elsewhere.paths.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(plain.requests, 0);
+}
+
+// The path of the page's report that starts with `start`, empty before it came.
+QString reported(const LocalHelpSite& site, const QString& start)
+{
+    for (const QString& path : site.paths) {
+        if (path.startsWith(start)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+TEST_F(WebWindowControllerTest, APageHasNoPeerConnectionInAnyFrameAndReachesNoStunOrTurnServer)
+{
+    ASSERT_TRUE(listeners.ready());
+    controller.show(site.url(QStringLiteral("/hc/en-us/articles/webrtc")).toString());
+    const QString start = QStringLiteral("/hc/webrtc?");
+    ASSERT_TRUE(waitFor([&]() { return !reported(site, start).isEmpty(); }, 30000));
+    EXPECT_EQ(reported(site, start).toStdString(), "/hc/webrtc?none");
+    EXPECT_EQ(Listeners::datagrams(listeners.udp), 0);
+    EXPECT_EQ(Listeners::datagrams(listeners.named), 0);
+    EXPECT_EQ(listeners.connections, 0);
+}
+
+// Whatever the page's scripts do, the engine sends a peer connection's traffic over no UDP: one
+// made with a constructor taken from a frame before anything ran there reaches no STUN or TURN
+// server over UDP, by address or by name.
+TEST_F(WebWindowControllerTest, APeerConnectionTakenFromANewFrameSendsNothingOverUdp)
+{
+    ASSERT_TRUE(listeners.ready());
+    controller.show(site.url(QStringLiteral("/hc/en-us/articles/webrtc-frame")).toString());
+    ASSERT_TRUE(waitFor([&]() { return !reported(site, QStringLiteral("/hc/webrtc?")).isEmpty(); }, 30000));
+    EXPECT_EQ(Listeners::datagrams(listeners.udp), 0);
+    EXPECT_EQ(Listeners::datagrams(listeners.named), 0);
+}
+
+TEST_F(WebWindowControllerTest, APageOpensNoWebTransportSessionFromItsWindowOrAWorker)
+{
+    ASSERT_TRUE(listeners.ready());
+    controller.show(site.url(QStringLiteral("/hc/en-us/articles/transport")).toString());
+    const QString start = QStringLiteral("/hc/transport?");
+    ASSERT_TRUE(waitFor([&]() { return !reported(site, start).isEmpty(); }, 30000));
+    EXPECT_EQ(reported(site, start).toStdString(), "/hc/transport?none&none");
+    EXPECT_EQ(Listeners::datagrams(listeners.udp), 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ class RecordingNotice final : public OpenFailureNotice {
 public:
     void cannotOpenLink() override { told.append(QStringLiteral("link")); }
     void cannotOpenMail() override { told.append(QStringLiteral("mail")); }
+    void cannotOpenHelpWindow() override { told.append(QStringLiteral("help window")); }
     QStringList told;
 };
 

@@ -119,6 +119,7 @@ class RecordingNotice final : public presentation::OpenFailureNotice {
 public:
     void cannotOpenLink() override { told.append(QStringLiteral("link")); }
     void cannotOpenMail() override { told.append(QStringLiteral("mail")); }
+    void cannotOpenHelpWindow() override { told.append(QStringLiteral("help window")); }
     QStringList told;
 };
 
@@ -172,27 +173,29 @@ TEST_F(SupportCoreImplTest, WithoutAConfiguredLinkTheBuiltInFormOpens)
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://tanvex.example/support?version=2.4.0")});
 }
 
-TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowser)
+TEST_F(SupportCoreImplTest, WithoutAWebEngineAnArticleOpensInTheBrowserAndTheUserIsToldWhy)
 {
     // This test process has no web engine: no window can be made.
     desk.openArticle(QStringLiteral("12439350312210"), QStringLiteral("en-us"));
     EXPECT_TRUE(HelpWindows::shared().controllers().isEmpty());
     EXPECT_EQ(browser->urls, QStringList{QStringLiteral("https://help.test/hc/en-us/articles/12439350312210")});
+    EXPECT_EQ(notice->told, QStringList{QStringLiteral("help window")});
 }
 
-TEST_F(SupportCoreImplTest, WhenNoBrowserOpensTheArticleEitherTheUserIsTold)
+// The user is told once, by the browser: the article went nowhere.
+TEST_F(SupportCoreImplTest, WhenNoBrowserOpensTheArticleEitherTheUserIsToldOnce)
 {
     auto opener = std::make_shared<platform::browser::testing::FakeDesktopOpener>();
     opener->fail = true;
-    auto browserNotice = std::make_shared<RecordingNotice>();
+    auto appNotice = std::make_shared<RecordingNotice>();
     auto desktop = std::make_shared<presentation::ExternalBrowserImpl>(
-        opener, std::make_shared<platform::browser::testing::FakeSharePicker>(), browserNotice);
-    SupportCoreImpl withoutBrowser{desktop,  configs, std::make_shared<fakes::FakeAppInfoProvider>(),
-                                   identity, account, QStringLiteral("https://help.test/hc/"),
-                                   *scope};
+        opener, std::make_shared<platform::browser::testing::FakeSharePicker>(), appNotice);
+    SupportCoreImpl withoutBrowser{desktop,  configs,  std::make_shared<fakes::FakeAppInfoProvider>(),
+                                   identity, account,  QStringLiteral("https://help.test/hc/"),
+                                   *scope,   appNotice};
     withoutBrowser.openArticle(QStringLiteral("12439350312210"), QStringLiteral("zh-cn"));
     EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(QStringLiteral("https://help.test/hc/zh-cn/articles/12439350312210"))});
-    EXPECT_EQ(browserNotice->told, QStringList{QStringLiteral("link")});
+    EXPECT_EQ(appNotice->told, QStringList{QStringLiteral("link")});
 }
 
 TEST_F(SupportCoreImplTest, AnArticleOfAHelpCentreThatIsNotHttpsOpensNowhere)
