@@ -281,6 +281,57 @@ TEST_F(HelperStackTest, OpenvpnGetsTheProfileTheHelperComposedNotTheTextItReceiv
     disconnect();
 }
 
+// Through the helper's socket: a profile that spells out openvpn's own defaults is stored and
+// run as it is; a weaker setting is refused with its reason and leaves the stored profile as it
+// was, or is composed away before openvpn sees the profile.
+TEST_F(HelperStackTest, OpenvpnsDefaultsPassAndWeakerSettingsNeverReachOpenvpn)
+{
+    const QByteArray head = "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n";
+    struct Row {
+        QByteArray lines;
+        std::optional<QByteArray> composed; // none: refused
+        const char* reason = "";
+    };
+    const std::vector<Row> rows{
+        {"auth SHA1\ntls-cert-profile legacy\n", "auth SHA1\ntls-cert-profile legacy\n"},
+        {"data-ciphers DES-EDE3-CBC\n", std::nullopt, "directive \"data-ciphers\" takes only AEAD ciphers or AES-CBC"},
+        {"data-ciphers-fallback bf-cbc\n", std::nullopt, "directive \"data-ciphers-fallback\" takes only AEAD"},
+        {"tls-version-max 1.1\n", std::nullopt, "directive \"tls-version-max\" may not be below 1.2"},
+        {"tls-cipher kRSA\n", std::nullopt, "directive \"tls-cipher\" may not take in suites without forward secrecy"},
+        {"tls-cipher AES256-SHA\n", std::nullopt, "without forward secrecy"},
+        {"reneg-bytes 0\nreneg-sec -1\n", ""},
+        {"reneg-sec 4294967296\nreneg-sec 0.9\nreneg-sec 2147483647\n", ""},
+        {"port 22\n", "rport 22\n"},
+        {"tls-cipher DEFAULT\n", "tls-cipher \"DEFAULT:!aNULL:!eNULL:!kRSA:!kPSK:!kRSAPSK:!kSRP\"\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines.toStdString());
+        const QByteArray stored = readFile(store.openVpnProfilePath());
+        rec.frameworkLogs.clear();
+        const auto configured = configure("alice", "pw", "pw", "ok", head + row.lines + kCaBlock);
+        if (!row.composed) {
+            EXPECT_EQ(configured, false);
+            ASSERT_FALSE(rec.frameworkLogs.empty());
+            EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String(row.reason)))
+                << rec.frameworkLogs.back().toStdString();
+            EXPECT_EQ(readFile(store.openVpnProfilePath()), stored) << "a refused profile changes nothing stored";
+            continue;
+        }
+        ASSERT_EQ(configured, true);
+        const QByteArray composed = head + *row.composed + kCaBlock;
+        EXPECT_EQ(readFile(store.openVpnProfilePath()), composed);
+        const auto before = statuses.size();
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(eventually([&] {
+            return statuses.size() > before && (statuses.back() == tunnel::VPNStatus::connected ||
+                                                statuses.back() == tunnel::VPNStatus::disconnected);
+        }));
+        ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+        EXPECT_EQ(readFile(profileSeen), composed);
+        disconnect();
+    }
+}
+
 TEST_F(HelperStackTest, AStoredProfileInAnotherFormIsRewrittenBeforeOpenvpnRuns)
 {
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
