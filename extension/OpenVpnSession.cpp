@@ -73,13 +73,15 @@ OpenVpnSession::~OpenVpnSession()
 
 QStringList OpenVpnSession::arguments() const
 {
-    // Our options come after --config, so they win over anything the file could say.
+    // Our options come after --config, so they win over anything the file could say. openvpn
+    // keeps no password: it asks again on the management socket at each renegotiation.
     return {QStringLiteral("--config"),
             m_profilePath,
             QStringLiteral("--script-security"),
             QStringLiteral("1"),
             QStringLiteral("--auth-retry"),
             QStringLiteral("none"),
+            QStringLiteral("--auth-nocache"),
             QStringLiteral("--management"),
             m_managementPath,
             QStringLiteral("unix"),
