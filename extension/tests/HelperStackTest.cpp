@@ -67,6 +67,13 @@ std::vector<QString>& providerLines()
     return lines;
 }
 
+// Every line logged in this process, of the helper's code and the application's alike.
+std::vector<QString>& everyLogLine()
+{
+    static std::vector<QString> lines;
+    return lines;
+}
+
 QtMessageHandler g_previous = nullptr;
 
 void captureProviderLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -74,6 +81,7 @@ void captureProviderLog(QtMsgType type, const QMessageLogContext& context, const
     if (context.category && QLatin1String(context.category) == QLatin1String("com.corvane.pyrelle.OpenVPN")) {
         providerLines().push_back(message);
     }
+    everyLogLine().push_back(message);
     if (g_previous) {
         g_previous(type, context, message);
     }
@@ -112,6 +120,7 @@ protected:
     void SetUp() override
     {
         providerLines().clear();
+        everyLogLine().clear();
         g_previous = qInstallMessageHandler(captureProviderLog);
         ASSERT_TRUE(store.prepare());
         const QString wrapper = dir.filePath(QStringLiteral("openvpn"));
@@ -211,6 +220,39 @@ TEST_F(HelperStackTest, AnswersThePasswordQueryAndFollowsTheTunnel)
     EXPECT_EQ(statuses[statuses.size() - 2], tunnel::VPNStatus::disconnecting);
     EXPECT_TRUE(rec.failures.empty());
     EXPECT_EQ(providerLines(), (std::vector<QString>{"Tunnel started", "Tunnel stoped: userInitiated"}));
+}
+
+// openvpn echoes the user name it is given (from verb 4 on), and a server may quote it: each line
+// of openvpn's reaches the application as one line, and no line of the helper's log or the
+// application's holds the user name or the password.
+TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCredentials)
+{
+    const QByteArray user = "alice.o'neil@example.net";
+    const QByteArray password = "pa\"ss w'ord\\1";
+    ASSERT_EQ(configure(user, password, password, "ok", kConfig), true);
+    const QByteArray quoting = "AUTH: the server says: hello " + user + " (" + password + ")";
+    ASSERT_TRUE(writeFile(fakeScript, "fake-mode: ok\nfake-user: " + user + "\nfake-password-hex: " + password.toHex() +
+                                          "\nfake-echo: yes\nfake-log-hex: " + quoting.toHex() + "\n"));
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    ASSERT_TRUE(eventually([&] { return rec.saw(QStringLiteral("AUTH: the server says")); }));
+    disconnect();
+
+    EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'username [...]'")));
+    EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'password [...]'")));
+    EXPECT_TRUE(rec.saw(QStringLiteral("AUTH: the server says: hello [...] ([...])")));
+    std::vector<QString> everything = rec.lines;
+    everything.insert(everything.end(), rec.frameworkLogs.begin(), rec.frameworkLogs.end());
+    everything.insert(everything.end(), everyLogLine().begin(), everyLogLine().end());
+    for (const QString& line : everything) {
+        EXPECT_FALSE(line.contains(QString::fromUtf8(user)) || line.contains(QLatin1String("alice")) ||
+                     line.contains(QString::fromUtf8(password)) || line.contains(QLatin1String("w'ord")))
+            << line.toStdString();
+    }
+    for (const QString& line : rec.lines) {
+        EXPECT_FALSE(line.trimmed().isEmpty() || line.contains(u'\n'))
+            << "one line per line: [" << line.toStdString() << "]";
+    }
 }
 
 TEST_F(HelperStackTest, AWrongPasswordIsAnAuthFailedLineAndAFailure)

@@ -260,7 +260,8 @@ TEST_F(TunnelEndToEnd, AStaticKeyProfileNeverStartsOpenvpn)
 // The server renews the session's keys every 10 s. Profiles' "reneg-sec 0" is left out, so every
 // tunnel renegotiates now (hourly by openvpn's default): after three renegotiations the tunnel
 // still carries packets, and the helper has answered openvpn's credential request each time
-// (openvpn keeps no password; at verb 4 it logs each answer).
+// (openvpn keeps no password). At verb 4 openvpn logs each answer; none of its lines holds the
+// credentials.
 class TunnelRenegotiationEndToEnd : public ::testing::Test {
 protected:
     testing::TunnelTestbed bed{{.serverLetter = 'k',
@@ -318,6 +319,11 @@ TEST_F(TunnelRenegotiationEndToEnd, TheTunnelStillPingsAfterThreeRenegotiations)
     bool down = false;
     manager.disconnectVPN([&] { down = true; });
     ASSERT_TRUE(waitUntil([&] { return down; }));
+    EXPECT_TRUE(rec.sawLine(QStringLiteral("MANAGEMENT: CMD 'username [...]'")));
+    for (const QString& line : rec.lines) {
+        EXPECT_FALSE(line.contains(QLatin1String(kUser)) || line.contains(QLatin1String("s3cret")))
+            << line.toStdString();
+    }
 }
 
 } // namespace
