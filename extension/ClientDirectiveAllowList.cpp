@@ -322,48 +322,164 @@ bool containsNone(const QStringList& args)
     return false;
 }
 
-// Digests of SHA-256 strength or more, under the names OpenSSL knows them by (in capitals).
-bool isStrongDigest(const QString& name)
+// Digests of SHA-1 strength or more (SHA-1 is openvpn's own default), under the names OpenSSL
+// knows them by (in capitals).
+bool isDigestOfSha1OrStronger(const QString& name)
 {
     // clang-format off
     static const QSet<QString> strong{
-        "SHA256", "SHA2-256", "SHA-256", "SHA384", "SHA2-384", "SHA-384", "SHA512", "SHA2-512", "SHA-512",
-        "SHA512-256", "SHA2-512/256", "SHA-512/256", "SHA3-256", "SHA3-384", "SHA3-512", "BLAKE2B512", "BLAKE2S256"};
+        "SHA1", "SHA-1", "SHA224", "SHA2-224", "SHA-224", "SHA256", "SHA2-256", "SHA-256", "SHA384", "SHA2-384",
+        "SHA-384", "SHA512", "SHA2-512", "SHA-512", "SHA512-224", "SHA2-512/224", "SHA-512/224", "SHA512-256",
+        "SHA2-512/256", "SHA-512/256", "SHA3-224", "SHA3-256", "SHA3-384", "SHA3-512", "BLAKE2B512", "BLAKE2S256",
+        "RIPEMD160", "RIPEMD-160", "RIPEMD", "RMD160", "SM3"};
     // clang-format on
     return strong.contains(name.toUpper());
 }
 
+// Whether every entry of a data-cipher list is an AEAD cipher or AES-CBC. openvpn reads the
+// names in any case, takes "?" before an optional entry and skips empty entries.
+bool onlyAeadOrAesCbc(const QStringList& args)
+{
+    static const QSet<QString> allowed{"AES-128-GCM", "AES-192-GCM", "AES-256-GCM", "CHACHA20-POLY1305",
+                                       "AES-128-CBC", "AES-192-CBC", "AES-256-CBC"};
+    if (args.size() != 1) {
+        return false;
+    }
+    for (auto cipher : QStringView(args[0]).split(u':', Qt::SkipEmptyParts)) {
+        if (cipher.startsWith(u'?')) {
+            cipher = cipher.mid(1);
+        }
+        if (!allowed.contains(cipher.toString().toUpper())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entries of an OpenSSL cipher list that add suites ("+X" moves suites; it counts too);
+// those that take suites out ("!X", "-X") and settings ("@SECLEVEL=1") are left out.
+QStringList addingEntries(const QStringList& args)
+{
+    static const QRegularExpression entrySeparator(QStringLiteral("[:, ;]"));
+    QStringList out;
+    for (const QString& arg : args) {
+        for (const QString& entry : arg.split(entrySeparator, Qt::SkipEmptyParts)) {
+            if (!entry.startsWith(u'!') && !entry.startsWith(u'-') && !entry.startsWith(u'@')) {
+                out << entry;
+            }
+        }
+    }
+    return out;
+}
+
 // Whether an OpenSSL cipher list takes in suites without authentication or encryption, export or
-// low-grade suites, or suites with MD5. Entries that take suites out ("!aNULL", "-LOW") are fine.
+// low-grade suites, or suites with MD5.
 bool addsWeakTlsCipher(const QStringList& args)
 {
     // clang-format off
     static const QSet<QString> weak{"ANULL", "ENULL", "NULL", "EXPORT", "EXP", "EXP1024", "LOW", "MD5", "ADH", "AECDH",
                                     "ANON", "COMPLEMENTOFDEFAULT", "COMPLEMENTOFALL"};
     // clang-format on
-    static const QRegularExpression entrySeparator(QStringLiteral("[:, ;]"));
     static const QRegularExpression partSeparator(QStringLiteral("[-_+]"));
-    for (const QString& arg : args) {
-        for (const QString& entry : arg.split(entrySeparator, Qt::SkipEmptyParts)) {
-            if (entry.startsWith(u'!') || entry.startsWith(u'-')) {
-                continue;
-            }
-            // "+X" moves suites, "A+B" takes those in both: every name counts.
-            for (const QString& part : entry.split(partSeparator, Qt::SkipEmptyParts)) {
-                if (weak.contains(part.toUpper())) {
-                    return true;
-                }
+    for (const QString& entry : addingEntries(args)) {
+        // "+X" moves suites, "A+B" takes those in both: every name counts.
+        for (const QString& part : entry.split(partSeparator, Qt::SkipEmptyParts)) {
+            if (weak.contains(part.toUpper())) {
+                return true;
             }
         }
     }
     return false;
 }
 
-bool isZero(const QString& number)
+// A single suite, by its OpenSSL name ("ECDHE-RSA-AES256-GCM-SHA384") or the IANA name openvpn
+// translates ("TLS-ECDHE-RSA-WITH-AES-256-GCM-SHA384"), rather than a group keyword ("HIGH").
+bool isSuiteName(const QString& entry)
 {
-    static const QRegularExpression zero(QStringLiteral("^0+$"));
-    return zero.match(number).hasMatch();
+    return entry.contains(u'-') || entry.contains(u'_');
 }
+
+bool suiteHasForwardSecrecy(const QString& suite)
+{
+    static const QRegularExpression ephemeral(QStringLiteral("^(TLS-)?(ECDHE|DHE|EDH)-|^TLS-(AES|CHACHA20)-"));
+    return ephemeral.match(suite.toUpper().replace(u'_', u'-')).hasMatch();
+}
+
+// Whether an OpenSSL cipher list names suites or key exchanges without forward secrecy: plain
+// RSA, PSK, SRP or static (EC)DH key exchange.
+bool namesTlsCipherWithoutForwardSecrecy(const QStringList& args)
+{
+    // OpenSSL's keywords are case-sensitive ("kECDHE" is ephemeral, "kECDHe" static).
+    // clang-format off
+    static const QSet<QString> keyExchanges{"kRSA", "RSA", "PSK", "kPSK", "aPSK", "RSAPSK", "kRSAPSK", "SRP", "kSRP",
+                                            "aSRP", "kDH", "kDHr", "kDHd", "kECDH", "kECDHr", "kECDHe"};
+    // clang-format on
+    for (QString entry : addingEntries(args)) {
+        while (entry.startsWith(u'+')) {
+            entry.remove(0, 1);
+        }
+        if (isSuiteName(entry)) {
+            if (!suiteHasForwardSecrecy(entry)) {
+                return true;
+            }
+            continue;
+        }
+        const QStringList parts = entry.split(u'+', Qt::SkipEmptyParts);
+        if (std::any_of(parts.begin(), parts.end(), [](const QString& p) { return keyExchanges.contains(p); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A group keyword ("DEFAULT", "HIGH", "AES256") takes in suites without forward secrecy or
+// authentication along with the others: a list with one is narrowed by taking those out for
+// good ("!" entries cannot be added back), wherever they stand.
+QString withoutSuitesLackingForwardSecrecy(const QString& list)
+{
+    static const QStringList removals{"!aNULL", "!eNULL", "!kRSA", "!kPSK", "!kRSAPSK", "!kSRP"};
+    const QStringList entries = addingEntries({list});
+    if (std::all_of(entries.begin(), entries.end(), isSuiteName)) {
+        return list;
+    }
+    static const QRegularExpression entrySeparator(QStringLiteral("[:, ;]"));
+    const QStringList present = list.split(entrySeparator, Qt::SkipEmptyParts);
+    QStringList missing;
+    for (const QString& removal : removals) {
+        if (!present.contains(removal)) {
+            missing << removal;
+        }
+    }
+    return missing.isEmpty() ? list : list + u':' + missing.join(u':');
+}
+
+// A number as openvpn reads it: as C's atoi does (blanks, a sign, then digits, whatever follows
+// ignored; a 64-bit value that stops at its bounds, then cut to a 32-bit int), and a negative
+// one as 0. So "-1", "+0", "0x", "0.9" and "4294967296" are all 0.
+int openvpnNumber(const QString& word)
+{
+    const auto space = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype i = 0;
+    while (i < word.size() && space(word[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < word.size() && (word[i] == u'+' || word[i] == u'-')) {
+        negative = word[i] == u'-';
+        ++i;
+    }
+    constexpr quint64 kLimit = quint64(1) << 63; // the magnitude of the lowest 64-bit value
+    quint64 magnitude = 0;
+    for (; i < word.size() && word[i] >= u'0' && word[i] <= u'9'; ++i) {
+        const quint64 digit = word[i].unicode() - u'0';
+        magnitude = magnitude > (kLimit - digit) / 10 ? kLimit : magnitude * 10 + digit;
+    }
+    const quint64 bits = negative ? quint64(0) - magnitude : std::min(magnitude, kLimit - 1);
+    return std::max(static_cast<qint32>(static_cast<quint32>(bits)), 0);
+}
+
+// The longest reneg-sec kept: a data-channel key is used a day at most.
+constexpr int kMaxRenegotiateSeconds = 24 * 60 * 60;
 
 // Settings that weaken the tunnel. Those it works as well without are lowered or left out of the
 // composed profile, so that the profiles services hand out keep working; those a server needs
@@ -381,12 +497,45 @@ common::Result<std::optional<Directive>> tightened(Directive d)
         return std::nullopt; // it would send the gateway's hardware address to the server
     }
     // openvpn runs as root for the helper: it keeps its user, group and priority, and binds no
-    // local port of the profile's choosing (without them a client takes a free port).
+    // local port of the profile's choosing. Without lport and bind it binds a "client" profile
+    // to no port and a "tls-client" one to its default port; "port" names the local port too,
+    // so only its remote half is kept.
     if (is("user") || is("group") || is("nice") || is("lport") || is("bind")) {
         return std::nullopt;
     }
-    if (is("reneg-sec") && !args.isEmpty() && isZero(args[0])) {
-        return std::nullopt; // 0 would keep one data-channel key for the whole session
+    if (is("port")) {
+        d.words[0] = QStringLiteral("rport");
+        return d;
+    }
+    // A data-channel key is renewed at least once a day: a reneg-sec that openvpn reads as 0 or
+    // as more than a day is left out (openvpn's hour applies), and so is the second number when
+    // it is not a shorter time. The numbers are written as openvpn reads them.
+    if (is("reneg-sec")) {
+        if (args.isEmpty() || args.size() > 2) {
+            return refuse(d.lineNo, QStringLiteral("directive \"reneg-sec\" takes one or two numbers"));
+        }
+        const int seconds = openvpnNumber(args[0]);
+        if (seconds == 0 || seconds > kMaxRenegotiateSeconds) {
+            return std::nullopt;
+        }
+        d.words = QStringList{name, QString::number(seconds)};
+        if (args.size() == 2) {
+            if (const int least = openvpnNumber(args[1]); least > 0 && least <= seconds) {
+                d.words << QString::number(least);
+            }
+        }
+        return d;
+    }
+    if (is("reneg-bytes")) {
+        if (args.size() != 1) {
+            return refuse(d.lineNo, QStringLiteral("directive \"reneg-bytes\" takes one number"));
+        }
+        const int bytes = openvpnNumber(args[0]);
+        if (bytes == 0) {
+            return std::nullopt; // 0 would never renew the key, whatever the cipher
+        }
+        d.words[1] = QString::number(bytes);
+        return d;
     }
     if (is("verb")) {
         static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
@@ -441,16 +590,32 @@ common::Result<std::optional<Directive>> tightened(Directive d)
         return refuse(d.lineNo, QStringLiteral("directive \"comp-lzo\" takes yes, no, adaptive or nothing "
                                                "(compression is sent as its stub)"));
     }
-    if ((is("data-ciphers") || is("ncp-ciphers") || is("data-ciphers-fallback") || is("cipher")) &&
-        containsNone(args)) {
-        return refuse(d.lineNo,
-                      QStringLiteral("directive \"%1\" may not turn the tunnel's encryption off (none)").arg(name));
+    if (is("data-ciphers") || is("ncp-ciphers") || is("data-ciphers-fallback") || is("cipher")) {
+        if (containsNone(args)) {
+            return refuse(d.lineNo,
+                          QStringLiteral("directive \"%1\" may not turn the tunnel's encryption off (none)").arg(name));
+        }
+        if (!onlyAeadOrAesCbc(args)) {
+            return refuse(d.lineNo, QStringLiteral("directive \"%1\" takes only AEAD ciphers or AES-CBC "
+                                                   "(AES-256-GCM, AES-128-GCM, AES-192-GCM, CHACHA20-POLY1305, "
+                                                   "AES-256-CBC, AES-128-CBC, AES-192-CBC): 64-bit block ciphers "
+                                                   "such as BF-CBC or DES-EDE3-CBC give way after some gigabytes")
+                                        .arg(name));
+        }
+        return d;
     }
     if (is("auth")) {
-        if (args.size() != 1 || !isStrongDigest(args[0])) {
-            return refuse(d.lineNo, QStringLiteral("directive \"auth\" may only name a digest of SHA-256 or stronger "
-                                                   "(SHA256, SHA384, SHA512): with none or a weaker one, packets are "
-                                                   "not authenticated soundly"));
+        if (args.size() != 1 || !isDigestOfSha1OrStronger(args[0])) {
+            return refuse(d.lineNo, QStringLiteral("directive \"auth\" may only name a digest of SHA-1 (openvpn's "
+                                                   "default) or stronger (SHA1, SHA256, SHA384, SHA512): with none or "
+                                                   "a weaker one, packets are not authenticated soundly"));
+        }
+        return d;
+    }
+    if (is("tls-version-max")) {
+        if (args.size() != 1 || (args[0] != QLatin1String("1.2") && args[0] != QLatin1String("1.3"))) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-version-max\" may not be below 1.2 (it takes 1.2 "
+                                                   "or 1.3)"));
         }
         return d;
     }
@@ -479,6 +644,14 @@ common::Result<std::optional<Directive>> tightened(Directive d)
                                                    "authentication or encryption, export, low-grade or MD5 suites "
                                                    "(aNULL, eNULL, EXPORT, LOW, MD5)"));
         }
+        if (namesTlsCipherWithoutForwardSecrecy(args)) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not take in suites without forward "
+                                                   "secrecy (kRSA and plain RSA suites, PSK, SRP, static DH)"));
+        }
+        if (args.size() != 1) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" takes one cipher list"));
+        }
+        d.words[1] = withoutSuitesLackingForwardSecrecy(args[0]);
         return d;
     }
     if (is("tls-cert-profile")) {
@@ -486,9 +659,10 @@ common::Result<std::optional<Directive>> tightened(Directive d)
             return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may not be insecure (it lowers "
                                                    "OpenSSL's security level to 0)"));
         }
-        if (args.size() != 1 || (args[0] != QLatin1String("preferred") && args[0] != QLatin1String("suiteb"))) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may only be preferred or suiteb "
-                                                   "(legacy accepts SHA-1 signatures and 1024-bit RSA keys)"));
+        if (args.size() != 1 || (args[0] != QLatin1String("legacy") && args[0] != QLatin1String("preferred") &&
+                                 args[0] != QLatin1String("suiteb"))) {
+            return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may only be legacy (openvpn's "
+                                                   "default), preferred or suiteb"));
         }
         return d;
     }

@@ -26,10 +26,16 @@ namespace tanvex::extension {
 // key material, becomes 4; push-peer-info, which sends the gateway's hardware address, is left
 // out; allow-compression yes becomes asym: compressed packets are still read, none is sent;
 // compress and comp-lzo become the stub of their framing; tls-version-min below 1.2 becomes 1.2;
-// reneg-sec 0, user, group, nice, lport and bind are left out). What a server would need to be
-// reached at all is refused with the reason: a cipher list with none (also "?none"), auth with
-// a digest weaker than SHA-256 or none, tls-cipher with @SECLEVEL=0 or with anonymous, null,
-// export, low-grade or MD5 suites, and tls-cert-profile other than preferred or suiteb.
+// user, group, nice, lport and bind are left out, and port becomes rport, so that no local port
+// of the profile's choosing is bound; reneg-sec that openvpn reads as 0 or as more than a day and
+// reneg-bytes that it reads as 0 are left out; a tls-cipher list with a group keyword such as
+// DEFAULT loses the suites without forward secrecy or authentication). What a server would need
+// to be reached at all is refused with the reason: a data-cipher list (cipher, data-ciphers,
+// data-ciphers-fallback, ncp-ciphers) with none (also "?none") or with anything but AEAD ciphers
+// and AES-CBC, auth with none or a digest weaker than SHA-1 (openvpn's default), tls-cipher with
+// @SECLEVEL=0, with anonymous, null, export, low-grade or MD5 suites or with suites or key
+// exchanges without forward secrecy, tls-version-max below 1.2, and tls-cert-profile insecure
+// (legacy, openvpn's default, preferred and suiteb pass).
 //
 // openvpn reads its configuration in pieces of at most 255 bytes, so a longer line is read as
 // several: every line, with its line break, must fit in one piece. A carriage return that does

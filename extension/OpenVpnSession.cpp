@@ -73,13 +73,15 @@ OpenVpnSession::~OpenVpnSession()
 
 QStringList OpenVpnSession::arguments() const
 {
-    // Our options come after --config, so they win over anything the file could say.
+    // Our options come after --config, so they win over anything the file could say. openvpn
+    // keeps no password: it asks again on the management socket at each renegotiation.
     return {QStringLiteral("--config"),
             m_profilePath,
             QStringLiteral("--script-security"),
             QStringLiteral("1"),
             QStringLiteral("--auth-retry"),
             QStringLiteral("none"),
+            QStringLiteral("--auth-nocache"),
             QStringLiteral("--management"),
             m_managementPath,
             QStringLiteral("unix"),
@@ -272,7 +274,7 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                     m_authFailedLogged = true;
                 }
                 if (m_callbacks.log) {
-                    m_callbacks.log(m.text);
+                    m_callbacks.log(withoutCredentials(m.text));
                 }
             } else if constexpr (std::is_same_v<M, management::PasswordNeeded>) {
                 if (m.kind != QLatin1String("Auth")) {
@@ -303,11 +305,24 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                     m_callbacks.log(QString::fromLatin1(kAuthFailedLine));
                 }
             } else if constexpr (std::is_same_v<M, management::Fatal>) {
-                qCWarning(lcSession).noquote() << "openvpn stopped on a fatal error:" << m.text;
+                qCWarning(lcSession).noquote() << "openvpn stopped on a fatal error:" << withoutCredentials(m.text);
                 m_fatal = QStringLiteral("fatal error; its text is in the helper's log");
             }
         },
         parsed);
+}
+
+QString OpenVpnSession::withoutCredentials(QString text) const
+{
+    // openvpn's echo of the commands that answer its password request (from verb 4 on).
+    static const QRegularExpression answer(QStringLiteral("(MANAGEMENT: CMD '(?:username|password)) .*"));
+    text.replace(answer, QStringLiteral("\\1 [...]'"));
+    for (const QByteArray& credential : {m_credentials.username, m_credentials.password}) {
+        if (!credential.isEmpty()) {
+            text.replace(QString::fromUtf8(credential), QStringLiteral("[...]"));
+        }
+    }
+    return text;
 }
 
 void OpenVpnSession::onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus)
@@ -370,7 +385,7 @@ void OpenVpnSession::finish()
     if (!m_management && !m_earlyOutput.isEmpty()) {
         // Kept for the helper's own log only: openvpn's messages may quote the files it read.
         qCWarning(lcSession).noquote() << "openvpn ended before its management interface was up; its last lines:"
-                                       << m_earlyOutput.join(QStringLiteral(" | "));
+                                       << withoutCredentials(m_earlyOutput.join(QStringLiteral(" | ")));
         ended.reason += QStringLiteral(" before its management interface was up (its output is in the helper's log)");
     }
     qCDebug(lcSession) << "openvpn ended:" << ended.reason;

@@ -34,8 +34,9 @@ struct TunnelCredentials {
 
 // One run of openvpn with the stored profile, driven through its management interface on a
 // private Unix socket (openvpn connects to us; only the child we started is accepted). The
-// credentials are answered on ">PASSWORD:" requests only; they never reach the command line,
-// the environment or a file.
+// credentials are answered on ">PASSWORD:" requests only (openvpn keeps none of them and asks again
+// at each renegotiation); they never reach the command line, the environment, a file or a line
+// of the log.
 //
 // Status numbers (NEVPNStatus numbering): 2 from the start and for the connecting states, 3
 // when connected, 4 when reconnecting, 5 when exiting, then 1 when the process has ended.
@@ -77,6 +78,8 @@ private:
     void onManagementConnection();
     void onManagementData();
     void handleLine(const QByteArray& line);
+    // A line of openvpn's as it may leave the helper: without the user name or password.
+    [[nodiscard]] QString withoutCredentials(QString text) const;
     void sendCommand(const QByteArray& command);
     void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void maybeFinish();

@@ -169,8 +169,8 @@ void QVTunnel::vpnManagerConnectionFailed(const QString& localizedDescription)
 
 void QVTunnel::promptUserWithAboutFlow(const QString& text)
 {
-    shellLog(text + QStringLiteral(" \n"));
     for (const QString& line : splitLines(text)) {
+        shellLog(line);
         if (m_logger) {
             m_logger(line);
         }

@@ -7,7 +7,14 @@
 #include <QSet>
 #include <QStringList>
 
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+#include <openssl/ssl.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace tanvex::extension::fuzzing {
@@ -57,7 +64,7 @@ private:
 constexpr std::array kNames{
     "auth", "cipher", "data-ciphers", "data-ciphers-fallback", "ncp-ciphers", "tls-version-min", "tls-version-max",
     "tls-cert-profile", "tls-cipher", "tls-ciphersuites", "comp-lzo", "compress", "allow-compression", "reneg-sec",
-    "user", "group", "nice", "lport", "bind", "port", "verb", "push-peer-info", "secret", "remote-cert-tls", "client",
+    "reneg-bytes", "user", "group", "nice", "lport", "bind", "port", "rport", "verb", "push-peer-info", "secret", "remote-cert-tls", "client",
     "tls-client", "pull", "nobind", "up", "script-security", "setenv", "ignore-unknown-option", "auth-user-pass",
     "key-direction", "remote", "tls-server", "mode", "ifconfig"};
 
@@ -70,7 +77,11 @@ constexpr std::array kArguments{
     "NULL-SHA256", "DEFAULT:!aNULL:!eNULL", "HIGH:-LOW", "DEFAULT:@SECLEVEL=0", "DEFAULT:@SECLEVEL=1", "@seclevel=0",
     "TLS-ECDHE-ECDSA-WITH-AES-256-GCM-SHA384", "COMPLEMENTOFDEFAULT", "0", "00", "3600", "yes", "YES", "no",
     "adaptive", "lz4", "lz4-v2", "lzo", "stub", "stub-v2", "migrate", "asym", "root", "nobody", "-20", "22", "1194",
-    "[inline]", "4", "5", "11", "server", "/etc/passwd", "192.0.2.1", "1"};
+    "[inline]", "4", "5", "11", "server", "/etc/passwd", "192.0.2.1", "1", "DES-EDE3-CBC", "DES-EDE-CBC", "bf-cbc",
+    "des3", "aes256", "AES-128-CBC", "CAMELLIA-256-CBC", "AES-256-GCM:?BF-CBC", "MD4", "sha1", "kRSA", "RSA",
+    "kRSA+AES256", "PSK", "AES256-SHA", "AES128-GCM-SHA256", "ECDHE-RSA-AES256-GCM-SHA384", "DEFAULT", "HIGH",
+    "aRSA", "TLS-RSA-WITH-AES-256-GCM-SHA384", "TLS-DHE-RSA-WITH-AES-256-GCM-SHA384", "-1", "+0", "0x", "0.9",
+    "4294967296", "4294967297", "2147483647", "-99999999999999999999", "86400", "86401"};
 
 constexpr std::array kOrdinaryLines{
     "dev tun", "proto udp", "proto tcp-client", "remote 192.0.2.1 1194", "resolv-retry infinite", "nobind",
@@ -88,7 +99,14 @@ constexpr std::array kWeakLines{
     "tls-cipher DEFAULT:@SECLEVEL=0", "tls-cipher DEFAULT:!aNULL:!eNULL", "comp-lzo yes", "comp-lzo",
     "comp-lzo adaptive", "compress lz4", "compress lz4-v2", "compress lzo", "compress", "allow-compression yes",
     "allow-compression", "reneg-sec 0", "reneg-sec 00 0", "user root", "group root", "nice -20", "lport 22", "bind",
-    "bind ipv6only", "verb 11", "push-peer-info", "secret [inline]", "secret /etc/key 1", "auth SHA512"};
+    "bind ipv6only", "verb 11", "push-peer-info", "secret [inline]", "secret /etc/key 1", "auth SHA512", "auth MD4",
+    "data-ciphers DES-EDE3-CBC", "data-ciphers DES-EDE-CBC", "data-ciphers AES-256-GCM:?bf-cbc", "cipher BF-CBC",
+    "data-ciphers-fallback DES-EDE3-CBC", "ncp-ciphers AES-256-GCM:des3", "data-ciphers aes256:aes-128-gcm",
+    "reneg-bytes 0", "reneg-bytes -1", "reneg-sec -1", "reneg-sec +0", "reneg-sec 0x", "reneg-sec 0.9",
+    "reneg-sec 4294967296", "reneg-sec 2147483647", "reneg-sec 86401", "reneg-sec 3600 90000", "tls-cipher kRSA",
+    "tls-cipher AES256-SHA", "tls-cipher TLS-RSA-WITH-AES-256-GCM-SHA384", "tls-cipher DEFAULT",
+    "tls-cipher HIGH:-LOW", "tls-cipher DEFAULT:+kRSA", "tls-version-max 1.1", "tls-version-max 1.0",
+    "tls-version-max 1.2", "port 22", "rport 22"};
 // clang-format on
 
 const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n-----END CERTIFICATE-----\n";
@@ -227,61 +245,113 @@ QStringList composedWords(const QString& line)
     return out;
 }
 
-bool isStrongDigest(const QString& name)
+// The judge reads what the composed profile names as openvpn does, through OpenSSL, and keeps
+// its own account of what is weak; it shares no table with the allow-list.
+
+bool isNone(const QString& name)
 {
-    static const QSet<QString> strong{"SHA256",   "SHA2-256", "SHA-256",  "SHA384",     "SHA2-384",     "SHA-384",
-                                      "SHA512",   "SHA2-512", "SHA-512",  "SHA512-256", "SHA2-512/256", "SHA-512/256",
-                                      "SHA3-256", "SHA3-384", "SHA3-512", "BLAKE2B512", "BLAKE2S256"};
-    return strong.contains(name.toUpper());
+    return name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
 }
 
-bool namesNone(const QStringList& args)
+// A digest that OpenSSL knows by this name and that is shorter than SHA-1's, or none.
+bool digestWeakerThanSha1(const QString& name)
 {
-    for (const QString& arg : args) {
-        for (QString entry : arg.split(u':')) {
-            entry = entry.trimmed();
-            if (entry.startsWith(u'?')) {
-                entry = entry.mid(1).trimmed();
-            }
-            if (entry.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
-                return true;
-            }
-        }
+    if (isNone(name)) {
+        return true;
     }
-    return false;
+    const EVP_MD* digest = EVP_get_digestbyname(name.toUtf8().constData());
+    return digest != nullptr && EVP_MD_get_size(digest) < SHA_DIGEST_LENGTH;
 }
 
-bool takesInWeakSuites(const QStringList& args)
+// A data cipher that OpenSSL knows by this name and that is neither an AEAD cipher nor AES-CBC
+// (64-bit blocks, stream modes, other ciphers), or none; "?" marks an optional entry.
+bool weakDataCipher(QString name)
 {
-    static const QSet<QString> weak{"ANULL",
-                                    "ENULL",
-                                    "NULL",
-                                    "EXPORT",
-                                    "EXP",
-                                    "EXP1024",
-                                    "LOW",
-                                    "MD5",
-                                    "ADH",
-                                    "AECDH",
-                                    "ANON",
-                                    "COMPLEMENTOFDEFAULT",
-                                    "COMPLEMENTOFALL"};
-    for (const QString& arg : args) {
-        if (arg.contains(QLatin1String("@SECLEVEL=0"), Qt::CaseInsensitive)) {
-            return true;
+    name = name.trimmed();
+    if (name.startsWith(u'?')) {
+        name = name.mid(1).trimmed();
+    }
+    if (isNone(name)) {
+        return true;
+    }
+    const EVP_CIPHER* cipher = EVP_get_cipherbyname(name.toUtf8().constData());
+    if (cipher == nullptr) {
+        return false; // openvpn cannot run it either
+    }
+    const int nid = EVP_CIPHER_get_nid(cipher);
+    const bool aesCbc = nid == NID_aes_128_cbc || nid == NID_aes_192_cbc || nid == NID_aes_256_cbc;
+    return !aesCbc && (EVP_CIPHER_get_flags(cipher) & EVP_CIPH_FLAG_AEAD_CIPHER) == 0;
+}
+
+// What a suite OpenSSL would offer lacks: forward secrecy, authentication, encryption, or
+// strength (MD5, fewer than 128 bits); none when it lacks nothing.
+std::optional<QString> weakSuite(const SSL_CIPHER* suite)
+{
+    const int kx = SSL_CIPHER_get_kx_nid(suite);
+    if (kx != NID_kx_ecdhe && kx != NID_kx_dhe && kx != NID_kx_ecdhe_psk && kx != NID_kx_dhe_psk && kx != NID_kx_any) {
+        return QStringLiteral("a suite without forward secrecy");
+    }
+    if (SSL_CIPHER_get_auth_nid(suite) == NID_auth_null) {
+        return QStringLiteral("an anonymous suite");
+    }
+    if (SSL_CIPHER_get_cipher_nid(suite) == NID_undef) {
+        return QStringLiteral("a suite without encryption");
+    }
+    if (SSL_CIPHER_get_digest_nid(suite) == NID_md5 || SSL_CIPHER_get_bits(suite, nullptr) < 128) {
+        return QStringLiteral("a low-grade or MD5 suite");
+    }
+    return std::nullopt;
+}
+
+// What the TLS 1.2 suites that a tls-cipher list lets OpenSSL offer lack, or a security level of
+// 0. openvpn translates the IANA names (TLS-<key exchange>-WITH-<cipher>) itself and hands the
+// rest to OpenSSL.
+std::optional<QString> weakTlsCipherList(const QString& list)
+{
+    static SSL_CTX* const context = SSL_CTX_new(TLS_method());
+    static const int defaultLevel = SSL_CTX_get_security_level(context);
+    static const QRegularExpression iana(QStringLiteral("^TLS-(.+)-WITH-(.+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ephemeral(QStringLiteral("^(ECDHE|DHE)(-|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression weakParts(QStringLiteral("(^|-)(NULL|ANON|EXPORT|MD5|RC4|DES)(-|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList forOpenssl;
+    for (const QString& entry : list.split(u':')) {
+        if (const auto m = iana.match(entry); m.hasMatch()) {
+            if (!ephemeral.match(m.captured(1)).hasMatch()) {
+                return QStringLiteral("a suite without forward secrecy");
+            }
+            if (weakParts.match(m.captured(1)).hasMatch() || weakParts.match(m.captured(2)).hasMatch()) {
+                return QStringLiteral("an anonymous, null or low-grade suite");
+            }
+            continue;
         }
-        for (const QString& entry : arg.split(QRegularExpression(QStringLiteral("[:, ;]")), Qt::SkipEmptyParts)) {
-            if (entry.startsWith(u'!') || entry.startsWith(u'-')) {
-                continue;
-            }
-            for (const QString& part : entry.split(QRegularExpression(QStringLiteral("[-_+]")), Qt::SkipEmptyParts)) {
-                if (weak.contains(part.toUpper())) {
-                    return true;
-                }
-            }
+        forOpenssl << entry;
+    }
+    SSL_CTX_set_security_level(context, defaultLevel);
+    if (SSL_CTX_set_cipher_list(context, forOpenssl.join(u':').toUtf8().constData()) != 1) {
+        ERR_clear_error();
+        return std::nullopt; // OpenSSL offers no suite of it: openvpn ends with an error
+    }
+    if (SSL_CTX_get_security_level(context) == 0) {
+        return QStringLiteral("security level 0");
+    }
+    const STACK_OF(SSL_CIPHER)* suites = SSL_CTX_get_ciphers(context);
+    for (int i = 0; i < sk_SSL_CIPHER_num(suites); ++i) {
+        if (auto weak = weakSuite(sk_SSL_CIPHER_value(suites, i))) {
+            return weak;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+// A number as openvpn reads it: C's atoi, a negative one as 0.
+int openvpnNumber(const QString& word)
+{
+    const QByteArray text = word.toUtf8();
+    const int number = static_cast<int>(std::strtol(text.constData(), nullptr, 10));
+    return std::max(number, 0);
 }
 
 // Why one composed directive weakens the tunnel or runs something, or none.
@@ -289,9 +359,10 @@ std::optional<QString> weakDirective(const QStringList& words)
 {
     // clang-format off
     static const QSet<QString> never{
-        "secret", "user", "group", "nice", "lport", "bind", "push-peer-info", "up", "down", "plugin", "script-security",
-        "config", "management", "ignore-unknown-option", "setenv", "setenv-safe", "route-up", "tls-verify", "log",
-        "status", "cd", "chroot", "daemon", "writepid", "tls-server", "server", "mode", "ifconfig"};
+        "secret", "user", "group", "nice", "lport", "bind", "port", "push-peer-info", "up", "down", "plugin",
+        "script-security", "config", "management", "ignore-unknown-option", "setenv", "setenv-safe", "route-up",
+        "tls-verify", "log", "status", "cd", "chroot", "daemon", "writepid", "tls-server", "server", "mode",
+        "ifconfig"};
     // clang-format on
     const QString& name = words.front();
     const QStringList args = words.mid(1);
@@ -299,26 +370,42 @@ std::optional<QString> weakDirective(const QStringList& words)
         return args.size() == 1 &&
                std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return args[0] == QLatin1String(a); });
     };
+    const auto anyArgument = [&args](const auto& weak) { return std::any_of(args.begin(), args.end(), weak); };
     if (never.contains(name)) {
         return QStringLiteral("directive %1").arg(name);
     }
-    if (name == QLatin1String("auth") && !(args.size() == 1 && isStrongDigest(args[0]))) {
-        return QStringLiteral("auth with a weak digest or none");
+    if (name == QLatin1String("auth") && (args.size() != 1 || digestWeakerThanSha1(args[0]))) {
+        return QStringLiteral("auth with a digest weaker than SHA-1, or none");
     }
     if ((name == QLatin1String("cipher") || name == QLatin1String("data-ciphers") ||
          name == QLatin1String("data-ciphers-fallback") || name == QLatin1String("ncp-ciphers")) &&
-        namesNone(args)) {
-        return QStringLiteral("%1 with none").arg(name);
+        anyArgument([](const QString& list) {
+            const QStringList ciphers = list.split(u':');
+            return std::any_of(ciphers.begin(), ciphers.end(), weakDataCipher);
+        })) {
+        return QStringLiteral("%1 with a cipher that is neither AEAD nor AES-CBC, or none").arg(name);
     }
     if (name == QLatin1String("tls-version-min") &&
         (args.isEmpty() || (args[0] != QLatin1String("1.2") && args[0] != QLatin1String("1.3")))) {
         return QStringLiteral("tls-version-min below 1.2");
     }
-    if (name == QLatin1String("tls-cert-profile") && !only({"preferred", "suiteb"})) {
-        return QStringLiteral("tls-cert-profile other than preferred or suiteb");
+    if (name == QLatin1String("tls-version-max") && anyArgument([](const QString& version) {
+            bool number = false;
+            return version.toDouble(&number) < 1.2 && number;
+        })) {
+        return QStringLiteral("tls-version-max below 1.2");
     }
-    if (name == QLatin1String("tls-cipher") && takesInWeakSuites(args)) {
-        return QStringLiteral("tls-cipher with weak suites");
+    if (name == QLatin1String("tls-cert-profile") && anyArgument([](const QString& profile) {
+            return profile.compare(QLatin1String("insecure"), Qt::CaseInsensitive) == 0;
+        })) {
+        return QStringLiteral("tls-cert-profile insecure");
+    }
+    if (name == QLatin1String("tls-cipher")) {
+        for (const QString& list : args) {
+            if (auto weak = weakTlsCipherList(list)) {
+                return QStringLiteral("tls-cipher with %1").arg(*weak);
+            }
+        }
     }
     if (name == QLatin1String("comp-lzo") && !only({"no"})) {
         return QStringLiteral("comp-lzo that compresses");
@@ -330,8 +417,11 @@ std::optional<QString> weakDirective(const QStringList& words)
         return QStringLiteral("allow-compression that sends compressed packets");
     }
     if (name == QLatin1String("reneg-sec") && !args.isEmpty() &&
-        QRegularExpression(QStringLiteral("^0+$")).match(args[0]).hasMatch()) {
-        return QStringLiteral("reneg-sec 0");
+        (openvpnNumber(args[0]) == 0 || openvpnNumber(args[0]) > 24 * 60 * 60)) {
+        return QStringLiteral("reneg-sec that openvpn reads as 0 or as more than a day");
+    }
+    if (name == QLatin1String("reneg-bytes") && !args.isEmpty() && openvpnNumber(args[0]) == 0) {
+        return QStringLiteral("reneg-bytes that openvpn reads as 0");
     }
     if (name == QLatin1String("verb")) {
         bool number = false;

@@ -67,6 +67,13 @@ std::vector<QString>& providerLines()
     return lines;
 }
 
+// Every line logged in this process, of the helper's code and the application's alike.
+std::vector<QString>& everyLogLine()
+{
+    static std::vector<QString> lines;
+    return lines;
+}
+
 QtMessageHandler g_previous = nullptr;
 
 void captureProviderLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -74,6 +81,7 @@ void captureProviderLog(QtMsgType type, const QMessageLogContext& context, const
     if (context.category && QLatin1String(context.category) == QLatin1String("com.corvane.pyrelle.OpenVPN")) {
         providerLines().push_back(message);
     }
+    everyLogLine().push_back(message);
     if (g_previous) {
         g_previous(type, context, message);
     }
@@ -112,6 +120,7 @@ protected:
     void SetUp() override
     {
         providerLines().clear();
+        everyLogLine().clear();
         g_previous = qInstallMessageHandler(captureProviderLog);
         ASSERT_TRUE(store.prepare());
         const QString wrapper = dir.filePath(QStringLiteral("openvpn"));
@@ -213,6 +222,39 @@ TEST_F(HelperStackTest, AnswersThePasswordQueryAndFollowsTheTunnel)
     EXPECT_EQ(providerLines(), (std::vector<QString>{"Tunnel started", "Tunnel stoped: userInitiated"}));
 }
 
+// openvpn echoes the user name it is given (from verb 4 on), and a server may quote it: each line
+// of openvpn's reaches the application as one line, and no line of the helper's log or the
+// application's holds the user name or the password.
+TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCredentials)
+{
+    const QByteArray user = "alice.o'neil@example.net";
+    const QByteArray password = "pa\"ss w'ord\\1";
+    ASSERT_EQ(configure(user, password, password, "ok", kConfig), true);
+    const QByteArray quoting = "AUTH: the server says: hello " + user + " (" + password + ")";
+    ASSERT_TRUE(writeFile(fakeScript, "fake-mode: ok\nfake-user: " + user + "\nfake-password-hex: " + password.toHex() +
+                                          "\nfake-echo: yes\nfake-log-hex: " + quoting.toHex() + "\n"));
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    ASSERT_TRUE(eventually([&] { return rec.saw(QStringLiteral("AUTH: the server says")); }));
+    disconnect();
+
+    EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'username [...]'")));
+    EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'password [...]'")));
+    EXPECT_TRUE(rec.saw(QStringLiteral("AUTH: the server says: hello [...] ([...])")));
+    std::vector<QString> everything = rec.lines;
+    everything.insert(everything.end(), rec.frameworkLogs.begin(), rec.frameworkLogs.end());
+    everything.insert(everything.end(), everyLogLine().begin(), everyLogLine().end());
+    for (const QString& line : everything) {
+        EXPECT_FALSE(line.contains(QString::fromUtf8(user)) || line.contains(QLatin1String("alice")) ||
+                     line.contains(QString::fromUtf8(password)) || line.contains(QLatin1String("w'ord")))
+            << line.toStdString();
+    }
+    for (const QString& line : rec.lines) {
+        EXPECT_FALSE(line.trimmed().isEmpty() || line.contains(u'\n'))
+            << "one line per line: [" << line.toStdString() << "]";
+    }
+}
+
 TEST_F(HelperStackTest, AWrongPasswordIsAnAuthFailedLineAndAFailure)
 {
     ASSERT_EQ(configure("alice", "wrong", "right"), true);
@@ -279,6 +321,57 @@ TEST_F(HelperStackTest, OpenvpnGetsTheProfileTheHelperComposedNotTheTextItReceiv
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
     EXPECT_EQ(readFile(profileSeen), composed);
     disconnect();
+}
+
+// Through the helper's socket: a profile that spells out openvpn's own defaults is stored and
+// run as it is; a weaker setting is refused with its reason and leaves the stored profile as it
+// was, or is composed away before openvpn sees the profile.
+TEST_F(HelperStackTest, OpenvpnsDefaultsPassAndWeakerSettingsNeverReachOpenvpn)
+{
+    const QByteArray head = "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n";
+    struct Row {
+        QByteArray lines;
+        std::optional<QByteArray> composed; // none: refused
+        const char* reason = "";
+    };
+    const std::vector<Row> rows{
+        {"auth SHA1\ntls-cert-profile legacy\n", "auth SHA1\ntls-cert-profile legacy\n"},
+        {"data-ciphers DES-EDE3-CBC\n", std::nullopt, "directive \"data-ciphers\" takes only AEAD ciphers or AES-CBC"},
+        {"data-ciphers-fallback bf-cbc\n", std::nullopt, "directive \"data-ciphers-fallback\" takes only AEAD"},
+        {"tls-version-max 1.1\n", std::nullopt, "directive \"tls-version-max\" may not be below 1.2"},
+        {"tls-cipher kRSA\n", std::nullopt, "directive \"tls-cipher\" may not take in suites without forward secrecy"},
+        {"tls-cipher AES256-SHA\n", std::nullopt, "without forward secrecy"},
+        {"reneg-bytes 0\nreneg-sec -1\n", ""},
+        {"reneg-sec 4294967296\nreneg-sec 0.9\nreneg-sec 2147483647\n", ""},
+        {"port 22\n", "rport 22\n"},
+        {"tls-cipher DEFAULT\n", "tls-cipher \"DEFAULT:!aNULL:!eNULL:!kRSA:!kPSK:!kRSAPSK:!kSRP\"\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines.toStdString());
+        const QByteArray stored = readFile(store.openVpnProfilePath());
+        rec.frameworkLogs.clear();
+        const auto configured = configure("alice", "pw", "pw", "ok", head + row.lines + kCaBlock);
+        if (!row.composed) {
+            EXPECT_EQ(configured, false);
+            ASSERT_FALSE(rec.frameworkLogs.empty());
+            EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String(row.reason)))
+                << rec.frameworkLogs.back().toStdString();
+            EXPECT_EQ(readFile(store.openVpnProfilePath()), stored) << "a refused profile changes nothing stored";
+            continue;
+        }
+        ASSERT_EQ(configured, true);
+        const QByteArray composed = head + *row.composed + kCaBlock;
+        EXPECT_EQ(readFile(store.openVpnProfilePath()), composed);
+        const auto before = statuses.size();
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(eventually([&] {
+            return statuses.size() > before && (statuses.back() == tunnel::VPNStatus::connected ||
+                                                statuses.back() == tunnel::VPNStatus::disconnected);
+        }));
+        ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+        EXPECT_EQ(readFile(profileSeen), composed);
+        disconnect();
+    }
 }
 
 TEST_F(HelperStackTest, AStoredProfileInAnotherFormIsRewrittenBeforeOpenvpnRuns)

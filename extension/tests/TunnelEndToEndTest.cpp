@@ -257,5 +257,74 @@ TEST_F(TunnelEndToEnd, AStaticKeyProfileNeverStartsOpenvpn)
     }
 }
 
+// The server renews the session's keys every 10 s. Profiles' "reneg-sec 0" is left out, so every
+// tunnel renegotiates now (hourly by openvpn's default): after three renegotiations the tunnel
+// still carries packets, and the helper has answered openvpn's credential request each time
+// (openvpn keeps no password). At verb 4 openvpn logs each answer; none of its lines holds the
+// credentials.
+class TunnelRenegotiationEndToEnd : public ::testing::Test {
+protected:
+    testing::TunnelTestbed bed{{.serverLetter = 'k',
+                                .clientLetter = 'l',
+                                .subnet = 237,
+                                .user = kUser,
+                                .password = kPassword,
+                                .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                                .serverLines = "reneg-sec 10\n"}};
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(bed.start()); }
+    void TearDown() override { bed.stop(); }
+};
+
+TEST_F(TunnelRenegotiationEndToEnd, TheTunnelStillPingsAfterThreeRenegotiations)
+{
+    VPNManager manager(bed.socketPath());
+    IPCConnection ipc(bed.socketPath());
+    Recorder rec;
+    manager.setDelegate(&rec);
+    std::optional<bool> registered;
+    ipc.registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
+    ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
+    ASSERT_TRUE(*registered);
+    manager.setCredentials(VPNCredentials{kUser, kPassword});
+    std::optional<bool> configured;
+    manager.configureVPN(bed.clientConfigBody("verb 4\n") + bed.caBlock(), QStringLiteral("device"), QString(),
+                         [&](bool ok) { configured = ok; });
+    ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
+    ASSERT_TRUE(*configured);
+
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == VPNStatus::connected || !rec.failures.empty(); }));
+    ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    const auto count = [&](const char* text) {
+        return std::count_if(rec.lines.begin(), rec.lines.end(),
+                             [&](const QString& l) { return l.contains(QLatin1String(text)); });
+    };
+    // Each TLS handshake, the first and every renegotiation, is one line of openvpn's.
+    const auto handshakes = [&] { return count("Control Channel: TLS"); };
+    const bool renegotiated = waitUntil(
+        [&] { return handshakes() >= 4 || manager.vpnStatus() != VPNStatus::connected || !rec.failures.empty(); });
+    ASSERT_TRUE(renegotiated && handshakes() >= 4) << handshakes() << " handshakes";
+    EXPECT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    EXPECT_GE(count("MANAGEMENT: CMD 'password [...]'"), 4) << "the password was asked for at each handshake";
+    EXPECT_TRUE(rec.failures.empty()) << rec.failures.front().toStdString();
+    bool pinged = false;
+    for (int attempt = 0; attempt < 5 && !pinged; ++attempt) {
+        pinged = testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W",
+                                                     "2", bed.serverTunnelAddress()})
+                     .code == 0;
+    }
+    EXPECT_TRUE(pinged) << "no ping across the tunnel after the renegotiations";
+
+    bool down = false;
+    manager.disconnectVPN([&] { down = true; });
+    ASSERT_TRUE(waitUntil([&] { return down; }));
+    EXPECT_TRUE(rec.sawLine(QStringLiteral("MANAGEMENT: CMD 'username [...]'")));
+    for (const QString& line : rec.lines) {
+        EXPECT_FALSE(line.contains(QLatin1String(kUser)) || line.contains(QLatin1String("s3cret")))
+            << line.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tanvex::extension

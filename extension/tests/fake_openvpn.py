@@ -54,6 +54,10 @@ def main():
     got = {}
     for line in reader:
         line = line.rstrip("\n")
+        if settings.get("echo") == "yes":
+            # As openvpn logs the commands it gets from verb 4 on: the password's is hidden.
+            shown = "password [...]" if line.startswith("password ") else line
+            send(">LOG:1,D,MANAGEMENT: CMD '%s'" % shown)
         if line == "hold release":
             send("SUCCESS: hold release succeeded")
             send(">STATE:1,RESOLVE,,,,,,")
@@ -75,6 +79,8 @@ def main():
                     send(">STATE:2,GET_CONFIG,,,,,,")
                     send(">STATE:2,ASSIGN_IP,,10.8.0.2,,,,")
                     send(">LOG:2,I,Initialization Sequence Completed")
+                    if "log-hex" in settings:
+                        send(">LOG:2,W,%s" % bytes.fromhex(settings["log-hex"]).decode("utf-8"))
                     send(">STATE:3,CONNECTED,SUCCESS,10.8.0.2,192.0.2.1,1194,,")
                     if mode == "drop":
                         send(">STATE:4,EXITING,ping-exit,,,,,")

@@ -109,6 +109,7 @@ TEST_F(QVTunnelTest, StartFailuresReachTheErrorCallbackUnchanged)
     EXPECT_FALSE(errors[1].has_value());
 }
 
+// Each line of the extension's text is one line of the log too, and no empty line is logged.
 TEST_F(QVTunnelTest, ExtensionTextsGoToTheLoggerOneLinePerCall)
 {
     ShellLogCapture logs;
@@ -119,7 +120,7 @@ TEST_F(QVTunnelTest, ExtensionTextsGoToTheLoggerOneLinePerCall)
     framework->events->promptUserWithAboutFlow(QStringLiteral("a\n\nb\r\nc"));
     EXPECT_TRUE(first.isEmpty());
     EXPECT_EQ(second, (QStringList{"a", "b", "c"}));
-    EXPECT_EQ(logs.lines(), QStringList{QStringLiteral("a\n\nb\r\nc \n")});
+    EXPECT_EQ(logs.lines(), (QStringList{"a", "b", "c"}));
 }
 
 TEST(QVTunnelLines, SplitsAtEveryLineBreakKind)

@@ -42,9 +42,14 @@ TEST(ProfileFuzz, NoComposedProfileOfAFixedRunIsWeakened)
 TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
 {
     const QByteArray ca = "<ca>\n-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n</ca>\n";
-    const QByteArray sound = "client\ndev tun\nremote 192.0.2.1 1194\nauth SHA256\ncompress stub-v2\ncomp-lzo no\n"
-                             "data-ciphers AES-256-GCM:?CHACHA20-POLY1305\ntls-version-min 1.2\n"
-                             "tls-cipher DEFAULT:!aNULL\nreneg-sec 3600\nverb 4\n" +
+    // What openvpn runs with when a profile leaves them out (auth SHA1, tls-cert-profile legacy)
+    // is sound too.
+    const QByteArray sound = "client\ndev tun\nremote 192.0.2.1 1194\nrport 1194\nauth SHA256\nauth SHA1\n"
+                             "compress stub-v2\ncomp-lzo no\ndata-ciphers AES-256-GCM:?CHACHA20-POLY1305:aes256\n"
+                             "data-ciphers-fallback AES-128-CBC\ntls-version-min 1.2\ntls-version-max 1.2\n"
+                             "tls-cert-profile legacy\ntls-cipher DEFAULT:!aNULL:!eNULL:!kRSA:!kPSK:!kRSAPSK:!kSRP\n"
+                             "tls-cipher TLS-ECDHE-RSA-WITH-AES-256-GCM-SHA384:DHE-RSA-AES256-GCM-SHA384\n"
+                             "reneg-sec 3600\nreneg-sec 86400\nreneg-bytes 64000000\nverb 4\n" +
                              ca;
     EXPECT_EQ(weakeningIn(sound), std::nullopt);
     EXPECT_TRUE(weakeningIn("dev tun\n" + ca).has_value()) << "no client";
@@ -52,7 +57,7 @@ TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
     EXPECT_TRUE(weakeningIn("<connection>\nclient\n</connection>\n" + ca).has_value()) << "client only in a connection";
     for (const char* line : {"auth none",
                              "auth MD5",
-                             "auth SHA1",
+                             "auth MD4",
                              "auth",
                              "cipher none",
                              "data-ciphers AES-256-GCM:?none",
@@ -60,7 +65,6 @@ TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
                              "ncp-ciphers none",
                              "tls-version-min 1.0",
                              "tls-version-min 1.1 or-highest",
-                             "tls-cert-profile legacy",
                              "tls-cert-profile insecure",
                              "tls-cipher aNULL:eNULL",
                              "tls-cipher DEFAULT:+aNULL",
@@ -72,6 +76,35 @@ TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
                              "compress lzo",
                              "allow-compression yes",
                              "reneg-sec 0",
+                             "reneg-sec -1",
+                             "reneg-sec +0",
+                             "reneg-sec 0x",
+                             "reneg-sec \" 0\"",
+                             "reneg-sec 0.9",
+                             "reneg-sec 4294967296",
+                             "reneg-sec 2147483647",
+                             "reneg-sec 86401",
+                             "reneg-bytes 0",
+                             "reneg-bytes -1",
+                             "data-ciphers DES-EDE3-CBC",
+                             "data-ciphers DES-EDE-CBC",
+                             "data-ciphers AES-256-GCM:?bf-cbc",
+                             "data-ciphers des3",
+                             "data-ciphers-fallback DES-EDE3-CBC",
+                             "ncp-ciphers AES-256-GCM:CAMELLIA-256-CBC",
+                             "cipher BF-CBC",
+                             "cipher AES-256-CFB",
+                             "tls-cipher kRSA",
+                             "tls-cipher DEFAULT",
+                             "tls-cipher HIGH:!kRSA",
+                             "tls-cipher AES256-SHA",
+                             "tls-cipher ECDHE-RSA-AES256-GCM-SHA384:AES128-GCM-SHA256",
+                             "tls-cipher TLS-RSA-WITH-AES-256-GCM-SHA384",
+                             "tls-cipher TLS-ECDH-ANON-WITH-AES-256-CBC-SHA",
+                             "tls-cipher PSK",
+                             "tls-version-max 1.1",
+                             "tls-version-max 1.0",
+                             "port 22",
                              "user root",
                              "group root",
                              "nice -20",

@@ -359,7 +359,8 @@ void TunnelTestbed::startServer()
                        .arg(pool)
                        .arg(m.ca, m.cert, m.key, m.tlsCrypt, check)
                        .toUtf8() +
-                   QStringLiteral("tmp-dir %1\nkeepalive 2 10\nverb 3\n").arg(m_dir.path()).toUtf8();
+                   QStringLiteral("tmp-dir %1\nkeepalive 2 10\nverb 3\n").arg(m_dir.path()).toUtf8() +
+                   m_options.serverLines;
         };
         ASSERT_TRUE(writeFile(path("server.conf"), config("udp", 1194, m_options.subnet + 1)));
         ASSERT_TRUE(writeFile(path("server-tcp.conf"), config("tcp-server", 443, m_options.subnet + 2)));
@@ -373,10 +374,11 @@ void TunnelTestbed::startServer()
                                          "verify-client-cert none\nusername-as-common-name\n"
                                          "auth-user-pass-verify %6 via-file\nscript-security 2\ntmp-dir %7\n"
                                          "keepalive 2 10\nverb 3\n")
-                              .arg(serverAddress())
-                              .arg(m_options.subnet + 1)
-                              .arg(path("ca.crt"), path("server.crt"), path("server.key"), check, m_dir.path())
-                              .toUtf8()));
+                                  .arg(serverAddress())
+                                  .arg(m_options.subnet + 1)
+                                  .arg(path("ca.crt"), path("server.crt"), path("server.key"), check, m_dir.path())
+                                  .toUtf8() +
+                              m_options.serverLines));
     ASSERT_NO_FATAL_FAILURE(startServerProcess(m_server, path("server.conf")));
 }
 

@@ -137,6 +137,7 @@ public:
         QByteArray password;
         QString helperPath;
         std::optional<ServerMaterial> material;
+        QByteArray serverLines; // added to the end of the server's configuration
     };
 
     explicit TunnelTestbed(Options options);
