@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -88,8 +89,14 @@ Result<void> makePrivateFolder(const QString& folder)
     for (QString& at : made) {
         at = QFileInfo(at).canonicalFilePath();
     }
-    const auto tighten = [](const QString& at) { return ::chmod(QFile::encodeName(at).constData(), S_IRWXU) == 0; };
-    if (!tighten(canonical)) {
+    // A folder made here is the owner's, 0700 whatever the umask took away; one that was there
+    // only loses what others may do, so one its owner made stricter (read-only, say) stays so.
+    const auto tighten = [&made](const QString& at, mode_t mode) {
+        const mode_t wanted = made.contains(at) ? S_IRWXU : (mode & S_IRWXU);
+        return mode == wanted || ::chmod(QFile::encodeName(at).constData(), wanted) == 0;
+    };
+    struct stat st{};
+    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0 || !tighten(canonical, st.st_mode & 07777)) {
         return failure(ErrorKind::Io,
                        QStringLiteral("Cannot make the folder %1 private: %2").arg(folder, systemError()));
     }
@@ -110,12 +117,11 @@ Result<void> makePrivateFolder(const QString& folder)
         if (!inSharedFolder && !madeHere) {
             continue;
         }
-        struct stat st{};
         // Another user's folder on the way is left as it is.
         if (::stat(QFile::encodeName(at).constData(), &st) != 0 || st.st_uid != ::geteuid()) {
             continue;
         }
-        if ((st.st_mode & 07777) != S_IRWXU && !tighten(at) && madeHere) {
+        if (!tighten(at, st.st_mode & 07777) && madeHere) {
             return failure(ErrorKind::Io,
                            QStringLiteral("Cannot make the folder %1 private: %2").arg(at, systemError()));
         }
@@ -198,6 +204,21 @@ bool ofAnotherMachine(const QByteArray& content)
     return !host.isEmpty() && host != QSysInfo::machineHostName().toUtf8();
 }
 
+// How long an empty lock file may belong to a writer that made it and has not taken its flock
+// yet. QLockFile takes it right after making the file; a writer held up that long is taken for
+// killed.
+constexpr time_t kEmptyLockGraceSeconds = 10;
+
+// Whether `time` (a file's) lies within the grace of now, either way: a clock set back makes
+// files from the future.
+bool isRecent(const timespec& time)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t age = now.tv_sec - time.tv_sec;
+    return age < kEmptyLockGraceSeconds && age > -kEmptyLockGraceSeconds;
+}
+
 std::recursive_mutex& umaskMutex()
 {
     static std::recursive_mutex mutex;
@@ -216,7 +237,12 @@ bool removeAbandonedLock(const QString& path)
     bool removed = false;
     // A QLockFile holds an flock on its file for as long as it holds the lock; a killed process
     // holds none. Taken here, it also keeps a live process from taking the lock over meanwhile.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // An empty file may be one a live writer has just made and is about to take (and write its
+    // name into): it is looked at only once it is older than the grace, and not flocked before,
+    // so that the writer's own flock does not fail on ours.
+    struct stat found{};
+    if (::fstat(fd, &found) == 0 && (found.st_size > 0 || !isRecent(found.st_mtim)) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         QByteArray content;
         char buffer[512];
         ssize_t n = 0;

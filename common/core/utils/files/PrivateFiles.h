@@ -6,13 +6,14 @@
 
 namespace tanvex::common::utils {
 
-// Makes `folder` (with the folders above it that are missing) and gives it mode 0700, so only
-// its owner can list it or open what it holds. Every folder it makes is 0700 from the start;
-// the folders of ours above it (those between it and the user's standard folder that holds it,
-// for example the organisation's folder above the application's) are tightened too. The user's
-// own standard folders (home, documents, desktop, the shared configuration and data folders,
-// ...) and the folders above them are never changed: a file of ours there is protected by its
-// own mode.
+// Makes `folder` (with the folders above it that are missing) private, so only its owner can
+// list it or open what it holds. Every folder it makes is 0700 from the start; a folder that was
+// there loses every permission of group and others and keeps the owner's (one its owner made
+// read-only, 0500, stays so). The folders of ours above it (those between it and the user's
+// standard folder that holds it, for example the organisation's folder above the application's)
+// are tightened too. The user's own standard folders (home, documents, desktop, the shared
+// configuration and data folders, ...) and the folders above them are never changed: a file of
+// ours there is protected by its own mode.
 [[nodiscard]] Result<void> makePrivateFolder(const QString& folder);
 
 // Makes sure the file at `path` exists (empty when it was missing) with mode 0600, in a folder
@@ -30,14 +31,15 @@ namespace tanvex::common::utils {
 // runs now. Gives how many were removed.
 int removeInterruptedWrites(const QString& path);
 
-// Removes the lock file at `path` that a QLockFile (so QSettings, around each write) left behind
+// Removes the lock file at `path` that a QLockFile (around each settings write) left behind
 // when its process was killed: one that no process of this machine holds now (a QLockFile holds
 // an flock on its file while it holds the lock), whatever it names: nothing (the kill came
 // between its creation and the writing of its owner), a process that has ended, or a live one
 // that has the dead owner's id now (this very process, when a pid namespace gives each start the
 // same id). Qt takes a lock that names a live process for stale only after 30 s, and every write
-// waits for it until then. A lock a live process holds, or one written on another machine, is
-// left alone. Gives whether a lock was removed.
+// waits for it until then. A lock a live process holds, one written on another machine, and an
+// empty one made in the last few seconds (QLockFile makes the file first and takes its flock
+// after) are left alone. Gives whether a lock was removed.
 bool removeAbandonedLock(const QString& path);
 
 // While it lives, files and folders this process creates get no permission for group or others

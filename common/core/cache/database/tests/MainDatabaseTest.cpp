@@ -2,6 +2,7 @@
 #include "common/core/cache/database/WalCheckpointer.h"
 #include "common/core/cache/database/tests/TempDatabase.h"
 #include "common/core/utils/AppPaths.h"
+#include "common/core/utils/files/tests/AsOrdinaryUser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@ namespace tanvex::common::database {
 namespace {
 
 using coroutines::Task;
+using utils::testing::AsOrdinaryUser;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -125,40 +127,6 @@ TEST_F(MainDatabaseTest, AFileOthersCouldReadIsTightenedWhenOpened)
     EXPECT_EQ(modeOf(path()), 0600U);
     EXPECT_EQ(modeOf(path() + QStringLiteral(".lck")), 0600U);
 }
-
-// While it lives, the process works as an ordinary user when it runs as root, whom permission
-// bits do not stop: `folder` and what it holds are given to that user first.
-class AsOrdinaryUser {
-public:
-    explicit AsOrdinaryUser(const QString& folder)
-    {
-        if (::geteuid() != 0) {
-            return;
-        }
-        constexpr uid_t kNobody = 65534;
-        const auto give = [](const QString& path) {
-            EXPECT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0) << path.toStdString();
-        };
-        give(folder);
-        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-            give(QDir(folder).filePath(name));
-        }
-        m_switched = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
-        EXPECT_TRUE(m_switched);
-    }
-    ~AsOrdinaryUser()
-    {
-        if (m_switched) {
-            EXPECT_EQ(::seteuid(0), 0);
-            EXPECT_EQ(::setegid(0), 0);
-        }
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-
-private:
-    bool m_switched = false;
-};
 
 // A file its owner made read-only is read as it is, and a change says why it fails.
 TEST_F(MainDatabaseTest, AReadOnlyFileIsReadAndAChangeFailsSayingItIsReadOnly)

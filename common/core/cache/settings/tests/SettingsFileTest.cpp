@@ -1,6 +1,7 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 
 #include "common/core/result/Error.h"
+#include "common/core/utils/files/tests/AsOrdinaryUser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,6 +72,16 @@ private:
     rlimit m_previous{};
     struct sigaction m_previousAction{};
 };
+
+// Sets the time a file was last changed to `seconds` ago.
+void makeOlder(const QString& path, int seconds)
+{
+    timespec times[2]{};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
 
 // The settings hold the service's shared OpenVPN material, private key included.
 class SettingsFileTest : public ::testing::Test {
@@ -147,6 +161,54 @@ TEST_F(SettingsFileTest, AWriteThatCannotBeStoredWholeFailsAndLeavesTheFileAsItW
     EXPECT_EQ(contentOf(path), "[General]\ncount=6\n" + before.sliced(std::strlen("[General]\n")));
 }
 
+// A writer of another copy that has made its lock file and not yet taken its flock (QLockFile
+// makes the file first): a start meanwhile leaves the lock and the writer's temporary file, and
+// what the writer puts in place stays.
+TEST_F(SettingsFileTest, AStartLeavesTheLockOfAWriterThatHasNotTakenItsFlockYet)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
+    const QString lock = path + QStringLiteral(".lock");
+    const int writer = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(writer, 0);
+    const QString written = folder + QStringLiteral("/settings.ini.Wr1teR");
+    ASSERT_TRUE(writeFile(written, "[General]\nkept=yes\nwritten=later\n"));
+
+    ObservableSettings settings(path);
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(QFile::exists(written));
+
+    // The writer takes its flock and ends its write.
+    EXPECT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+    ::unlink(QFile::encodeName(lock).constData());
+    ::close(writer);
+
+    settings.putString(QStringLiteral("mine"), QStringLiteral("x"));
+    EXPECT_EQ(contentOf(path), "[General]\nkept=yes\nmine=x\nwritten=later\n");
+}
+
+// A folder its owner made read-only stays so: the settings in it are read, and a write fails
+// and changes nothing.
+TEST_F(SettingsFileTest, AFolderItsOwnerMadeReadOnlyStaysSoAndIsNotWrittenTo)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0); // for the ordinary user
+    {
+        const utils::testing::AsOrdinaryUser ordinary(folder);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+        ObservableSettings settings(path);
+        EXPECT_EQ(settings.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
+        EXPECT_THROW(settings.putString(QStringLiteral("new"), QStringLiteral("x")), ErrorException);
+        EXPECT_EQ(settings.getStringOrNull(QStringLiteral("new")), std::nullopt);
+        EXPECT_EQ(modeOf(folder), 0500U);
+    }
+    EXPECT_EQ(contentOf(path), "[General]\nkept=yes\n");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+}
+
 // The program's own settings file is the one the native format names (existing users' files).
 TEST_F(SettingsFileTest, TheProgramsFileIsTheNativeFormatsFile)
 {
@@ -208,10 +270,10 @@ void PrintTo(const LeftLock& lock, std::ostream* os)
 
 class AbandonedLockTest : public SettingsFileTest, public ::testing::WithParamInterface<LeftLock> {};
 
-// A writer killed while it held the lock: right after the lock file was made (nothing in it
-// yet), or later (it names the process that has ended, or, in a pid namespace that gives each
-// start the same id, the new start itself). The next start takes it away at once, cleans up
-// after the interrupted write, and its first write lands without waiting.
+// A writer killed a minute ago while it held the lock: right after the lock file was made
+// (nothing in it yet), or later (it names the process that has ended, or, in a pid namespace that
+// gives each start the same id, the new start itself). The next start takes it away at once,
+// cleans up after the interrupted write, and its first write lands without waiting.
 TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -219,6 +281,7 @@ TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.Xb3kQz"), "[General]\nsecret=half\n"));
     const QString lock = path + QStringLiteral(".lock");
     ASSERT_TRUE(writeFile(lock, GetParam().content()));
+    makeOlder(lock, 60); // left by a start a minute ago
 
     ObservableSettings settings(path);
     EXPECT_FALSE(QFile::exists(lock)) << "still there after the start";

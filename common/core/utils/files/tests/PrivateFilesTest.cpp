@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +37,16 @@ bool touch(const QString& path, const QByteArray& content = {})
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// Sets the time a file was last changed to `seconds` ago (in the future when negative).
+void makeOlder(const QString& path, int seconds)
+{
+    timespec times[2]{};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 class PrivateFilesTest : public ::testing::Test {
@@ -65,6 +77,24 @@ TEST_F(PrivateFilesTest, AFolderIsMadeOrTightenedToItsOwnerOnly)
     setMode(at("open"), 0755);
     ASSERT_TRUE(makePrivateFolder(at("open")));
     EXPECT_EQ(modeOf(at("open")), 0700U);
+}
+
+// A folder that is there only loses what others may do: one its owner made stricter stays so.
+TEST_F(PrivateFilesTest, AFolderKeepsAModeItsOwnerMadeStricter)
+{
+    struct Case {
+        mode_t before;
+        mode_t after;
+    };
+    for (const Case c : {Case{0500, 0500}, Case{0300, 0300}, Case{0000, 0000}, Case{0550, 0500}, Case{0777, 0700}}) {
+        SCOPED_TRACE(c.before);
+        ASSERT_TRUE(QDir().mkpath(at("kept")));
+        setMode(at("kept"), c.before);
+        EXPECT_TRUE(makePrivateFolder(at("kept")));
+        EXPECT_EQ(modeOf(at("kept")), c.after);
+        setMode(at("kept"), 0700);
+        ASSERT_TRUE(QDir().rmdir(at("kept")));
+    }
 }
 
 TEST_F(PrivateFilesTest, AFileIsMadeEmptyOrTightenedAndKeepsItsContent)
@@ -170,26 +200,32 @@ QByteArray lockContent(qint64 pid, const QString& host = QSysInfo::machineHostNa
 }
 
 // Whatever a lock names, one that nobody holds goes at once (no wait for Qt's 30 s); one held
-// by a live writer, or written on another machine, stays.
+// by a live writer, written on another machine, or empty and just made, stays.
 TEST_F(PrivateFilesTest, ALockNoProcessHoldsIsRemovedWhateverItNamesAndNoOther)
 {
     struct Case {
         const char* what;
         QByteArray content;
+        int ageSeconds;
         bool removed;
     };
     const Case cases[] = {
-        {"empty: killed before it wrote its owner", {}, true},
-        {"of a process that has ended", lockContent(endedProcess()), true},
-        {"unreadable", "not a lock\n", true},
+        {"empty: killed before it wrote its owner", {}, 60, true},
+        // QLockFile makes its file, then takes the flock and writes its owner.
+        {"empty and just made: a writer about to take it", {}, 0, false},
+        {"empty, made by a clock set back", {}, -60, true},
+        {"of a process that has ended", lockContent(endedProcess()), 60, true},
+        {"of a process that has just ended", lockContent(endedProcess()), 0, true},
+        {"unreadable", "not a lock\n", 60, true},
         // A killed start's lock, read by the next start in a pid namespace that gave it the same id.
-        {"naming this process", lockContent(::getpid()), true},
-        {"naming a live process that took the dead owner's id", lockContent(::getppid()), true},
-        {"of another machine", lockContent(endedProcess(), QStringLiteral("elsewhere.invalid")), false},
+        {"naming this process", lockContent(::getpid()), 60, true},
+        {"naming a live process that took the dead owner's id", lockContent(::getppid()), 60, true},
+        {"of another machine", lockContent(endedProcess(), QStringLiteral("elsewhere.invalid")), 60, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(touch(at("s.conf.lock"), c.content));
+        ASSERT_NO_FATAL_FAILURE(makeOlder(at("s.conf.lock"), c.ageSeconds));
         EXPECT_EQ(removeAbandonedLock(at("s.conf.lock")), c.removed);
         EXPECT_EQ(QFile::exists(at("s.conf.lock")), !c.removed);
         QFile::remove(at("s.conf.lock"));
