@@ -28,11 +28,23 @@ FileLock::FileLock(const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
     m_fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A lock file its owner made read-only, or one on a read-only disk: an flock holds on it
+        // all the same.
+        m_fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        m_readOnly = m_fd >= 0;
+    }
     if (m_fd < 0) {
         fail(QStringLiteral("open"), path);
     }
-    // One made by an earlier version may still be open to others.
-    (void)::fchmod(m_fd, S_IRUSR | S_IWUSR);
+    // One made by an earlier version may still be open to others; the owner keeps what it had.
+    struct stat st{};
+    if (::fstat(m_fd, &st) == 0) {
+        const mode_t owners = st.st_mode & (S_IRUSR | S_IWUSR);
+        if ((st.st_mode & 07777) != owners) {
+            (void)::fchmod(m_fd, owners);
+        }
+    }
     int rc;
     do {
         rc = ::flock(m_fd, LOCK_EX);

@@ -149,9 +149,11 @@ std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
     }
     std::lock_guard processLock(openMutex());
     FileLock fileLock(path + QStringLiteral(".lck"));
-    auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite);
-    // A file its owner made read-only (or one on a read-only disk) is read; every change fails
-    // with SQLite's "attempt to write a readonly database".
+    // A file its owner made read-only (or one on a read-only disk), or one whose lock file its
+    // owner made read-only, is only read; every change fails with SQLite's "attempt to write a
+    // readonly database".
+    auto c = SqliteConnection::open(path, fileLock.isReadOnly() ? SqliteConnection::Mode::ReadOnly
+                                                                : SqliteConnection::Mode::ReadWrite);
     const bool readOnly = c->isReadOnly();
     if (readOnly) {
         qCWarning(lcDatabase).noquote() << "The database" << path

@@ -22,10 +22,10 @@ namespace tanvex::common::database {
 namespace {
 
 using coroutines::Task;
-using utils::testing::AsOrdinaryUser;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using utils::testing::AsOrdinaryUser;
 
 // Runs a statement on the connection and returns the rows as text, columns joined by "|".
 QStringList rows(SqliteConnection& c, const QString& sql)
@@ -128,15 +128,30 @@ TEST_F(MainDatabaseTest, AFileOthersCouldReadIsTightenedWhenOpened)
     EXPECT_EQ(modeOf(path() + QStringLiteral(".lck")), 0600U);
 }
 
-// A file its owner made read-only is read as it is, and a change says why it fails.
-TEST_F(MainDatabaseTest, AReadOnlyFileIsReadAndAChangeFailsSayingItIsReadOnly)
+// The file its owner made read-only: the database, or its lock file ("drevo.db.lck").
+struct ReadOnlyFile {
+    const char* name;
+    const char* suffix;
+};
+
+void PrintTo(const ReadOnlyFile& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class ReadOnlyFileTest : public MainDatabaseTest, public ::testing::WithParamInterface<ReadOnlyFile> {};
+
+// The file is read as it is, and a change says why it fails.
+TEST_P(ReadOnlyFileTest, TheDatabaseIsReadAndAChangeFailsSayingItIsReadOnly)
 {
     {
         auto c = raw();
         makeFile(*c, 3);
         c->execSQL(u"PRAGMA journal_mode = WAL");
     }
-    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0400), 0);
+    const QString readOnlyFile = path() + QLatin1String(GetParam().suffix);
+    ASSERT_TRUE(QFile(readOnlyFile).open(QIODevice::ReadWrite));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0400), 0);
     const QByteArray before = fileBytes();
     {
         const AsOrdinaryUser ordinary(m_dir.path());
@@ -151,8 +166,14 @@ TEST_F(MainDatabaseTest, AReadOnlyFileIsReadAndAChangeFailsSayingItIsReadOnly)
         EXPECT_THAT(error.message.toStdString(), HasSubstr("readonly database"));
     }
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_EQ(modeOf(path()), 0400U) << "still read-only";
+    EXPECT_EQ(modeOf(readOnlyFile), 0400U) << "still read-only";
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyFileTest,
+                         ::testing::Values(ReadOnlyFile{"TheFile", ""}, ReadOnlyFile{"TheLockFile", ".lck"}),
+                         [](const ::testing::TestParamInfo<ReadOnlyFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class OtherVersionTest : public MainDatabaseTest, public ::testing::WithParamInterface<int> {};
 
