@@ -331,7 +331,9 @@ struct ValueText {
 
 ValueText unescapedValue(QByteArrayView value)
 {
-    ValueText result;
+    // An empty value is an empty text, not a null one (the items of a list after the first are
+    // null when empty, as Qt reads them).
+    ValueText result{.text = QStringLiteral("")};
     QString& current = result.text;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const qsizetype size = value.size();
@@ -587,9 +589,6 @@ QByteArray settingsFileText(const QSettings::SettingsMap& values)
 
 QSettings::SettingsMap settingsFileValues(QByteArrayView text)
 {
-    if (text.startsWith("\xef\xbb\xbf")) {
-        text = text.sliced(3);
-    }
     // The lines of each section, those of sections that appear more than once together; the
     // sections are read in order of name.
     QMap<QString, QList<std::pair<QByteArrayView, qsizetype>>> sections;
@@ -597,6 +596,23 @@ QSettings::SettingsMap settingsFileValues(QByteArrayView text)
     qsizetype pos = 0;
     QByteArrayView line;
     qsizetype equals = -1;
+    // After a leading byte order mark, sections are looked for as in a text without it, but the
+    // lines before the first section are read from the very start, the mark in the first of
+    // them, as Qt reads them: decoding that line's key drops the mark and keeps what follows it
+    // (the spaces after it, a second mark).
+    if (text.startsWith("\xef\xbb\xbf")) {
+        qsizetype firstSection = 3;
+        while (nextLine(text, firstSection, line, equals) && !line.startsWith('[')) {
+        }
+        if (!line.isEmpty()) {
+            firstSection = line.data() - text.data();
+        }
+        const QByteArrayView head = text.first(firstSection);
+        while (nextLine(head, pos, line, equals)) {
+            sections[prefix].append({line, equals});
+        }
+        pos = firstSection;
+    }
     while (nextLine(text, pos, line, equals)) {
         if (line.startsWith('[')) {
             prefix = sectionPrefix(line);

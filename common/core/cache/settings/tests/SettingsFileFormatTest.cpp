@@ -55,6 +55,34 @@ QSettings::SettingsMap qtValues(const QByteArray& text)
     return values;
 }
 
+// The texts among `values` that are null rather than empty ("key" or "key[item]"): a caller
+// tells them apart, a comparison of the values does not.
+QStringList nullTexts(const QSettings::SettingsMap& values)
+{
+    QStringList found;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (it.value().typeId() == QMetaType::QString && it.value().toString().isNull()) {
+            found.append(it.key());
+        } else if (it.value().typeId() == QMetaType::QStringList) {
+            const QStringList items = it.value().toStringList();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (items.at(i).isNull()) {
+                    found.append(QStringLiteral("%1[%2]").arg(it.key()).arg(i));
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// Our values of `text` are the ones Qt reads from it, empty and null texts alike.
+void expectReadAsQtReads(const QSettings::SettingsMap& ours, const QByteArray& text)
+{
+    const QSettings::SettingsMap qt = qtValues(text);
+    EXPECT_EQ(ours, qt) << describe(ours).toStdString();
+    EXPECT_EQ(nullTexts(ours), nullTexts(qt));
+}
+
 struct Written {
     const char* name;
     QSettings::SettingsMap values;
@@ -71,8 +99,7 @@ TEST_P(WrittenTextTest, IsQtsTextAndReadsBackAsQtReadsIt)
 {
     const QByteArray ours = settingsFileText(GetParam().values);
     EXPECT_EQ(ours, qtText(GetParam().values));
-    const QSettings::SettingsMap back = settingsFileValues(ours);
-    EXPECT_EQ(back, qtValues(ours)) << describe(back).toStdString();
+    expectReadAsQtReads(settingsFileValues(ours), ours);
 }
 
 QString withNull()
@@ -140,7 +167,7 @@ class ReadTextTest : public ::testing::TestWithParam<Read> {};
 TEST_P(ReadTextTest, GivesTheValuesQtReads)
 {
     const QSettings::SettingsMap ours = settingsFileValues(GetParam().text);
-    EXPECT_EQ(ours, qtValues(GetParam().text)) << describe(ours).toStdString();
+    expectReadAsQtReads(ours, GetParam().text);
     EXPECT_FALSE(ours.isEmpty());
 }
 
@@ -150,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         Read{"HandWritten", "kept=yes\n  spaced  =  value with spaces  \t\nempty=\n"},
         Read{"CommentsAndStrayLines", "; a comment\n[General]\na=1 ; trailing comment\nnot a key\n;b=2\nc=3\n"},
         Read{"WindowsLineEndsAndMark", "\xef\xbb\xbf[s]\r\nc=3\r\n\r\n[General]\r\na=1\r\nb=\"two\"\r\n"},
+        // A hand-edited file saved with a byte order mark before its first key.
+        Read{"MarkBeforeTheFirstKey", "\xef\xbb\xbf  spaced=1\nb=2\n[s]\nc=3\n"},
+        Read{"TwoMarks", "\xef\xbb\xbf\xef\xbb\xbf"
+                         "first=1\n"},
+        Read{"EmptyValues", "empty=\nspaces=   \nquoted=\"\"\nlist=, ,\"\"\nbackslash=\\"},
         Read{"QuotesAndEscapes",
              R"(a="quoted, with comma"
 b=half "quoted" text
