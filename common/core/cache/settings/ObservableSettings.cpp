@@ -7,8 +7,11 @@
 #include "common/core/utils/files/PrivateFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QSettings>
 #include <QVariant>
 
@@ -82,47 +85,65 @@ std::optional<double> toDouble(const QVariant& v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-} // namespace
-
-ObservableSettings::ObservableSettings(const QString& path)
-    : ObservableSettings([path]() { return std::make_unique<QSettings>(path, settingsFileFormat()); })
+// The file's values (none when it is missing); a failure when it cannot be read, so that no
+// write replaces a file that was not read whole.
+Result<QVariantMap> readValues(const QString& path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) {
+            return QVariantMap();
+        }
+        return failure(ErrorKind::Io,
+                       QStringLiteral("Cannot read the settings file %1: %2").arg(path, file.errorString()));
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return failure(ErrorKind::Io,
+                       QStringLiteral("Cannot read the settings file %1: %2").arg(path, file.errorString()));
+    }
+    return settingsFileValues(text);
 }
 
-ObservableSettings::ObservableSettings(std::function<std::unique_ptr<QSettings>()> make)
-    : m_make(std::move(make)), m_settings(m_make())
+} // namespace
+
+ObservableSettings::ObservableSettings(const QString& path) : m_path(QFileInfo(path).absoluteFilePath())
 {
     // The settings hold the service's shared key material: only their owner may read the file,
-    // and the temporary files of a write that was interrupted go (under the lock QSettings
-    // writes under, so no running write loses its file).
-    const QString path = m_settings->fileName();
-    if (auto ok = utils::makePrivateFile(path); !ok) {
+    // and the temporary files of a write that was interrupted go (under the lock every write
+    // takes, so no running write loses its file).
+    if (auto ok = utils::makePrivateFile(m_path); !ok) {
         qCWarning(lcSettings).noquote() << ok.error().message;
     }
-    const QString lockPath = path + QStringLiteral(".lock");
+    const QString lockPath = m_path + QStringLiteral(".lock");
     // A lock left by a process killed while it wrote would hold up every write for 30 s.
     if (utils::removeAbandonedLock(lockPath)) {
         qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
     }
-    utils::OwnerOnlyCreation ownerOnly; // the lock file
-    QLockFile lock(lockPath);
-    if (lock.tryLock(kLockWaitMs)) {
-        if (const int removed = utils::removeInterruptedWrites(path); removed > 0) {
-            qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << path;
+    {
+        utils::OwnerOnlyCreation ownerOnly; // the lock file
+        QLockFile lock(lockPath);
+        if (lock.tryLock(kLockWaitMs)) {
+            if (const int removed = utils::removeInterruptedWrites(m_path); removed > 0) {
+                qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
+            }
         }
     }
     // Read the file as it is now.
-    m_settings = m_make();
+    if (auto values = readValues(m_path)) {
+        m_values = std::move(*values);
+    } else {
+        qCWarning(lcSettings).noquote() << values.error().message;
+    }
 }
 
 std::shared_ptr<ObservableSettings> ObservableSettings::standard()
 {
-    const QString organization = QCoreApplication::organizationName();
-    const QString application = QCoreApplication::applicationName();
-    return std::shared_ptr<ObservableSettings>(new ObservableSettings([organization, application]() {
-        // The native format's file (an INI file under the configuration folder), in our format.
-        return std::make_unique<QSettings>(settingsFileFormat(), QSettings::UserScope, organization, application);
-    }));
+    // The file the native format names (an INI file under the configuration folder).
+    const QString path = QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                                   QCoreApplication::applicationName())
+                             .fileName();
+    return std::make_shared<ObservableSettings>(path);
 }
 
 ObservableSettings::~ObservableSettings()
@@ -132,29 +153,32 @@ ObservableSettings::~ObservableSettings()
 
 QString ObservableSettings::fileName() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_settings->fileName();
+    return m_path;
 }
 
 QStringList ObservableSettings::keys() const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->allKeys();
+    return m_values.keys();
+}
+
+std::optional<QVariant> ObservableSettings::rawValue(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? std::nullopt : std::optional<QVariant>(*it);
 }
 
 std::optional<QString> ObservableSettings::rawText(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_settings->contains(key)) {
-        return std::nullopt;
-    }
-    return textOf(m_settings->value(key));
+    const std::optional<QVariant> v = rawValue(key);
+    return v ? std::optional<QString>(textOf(*v)) : std::nullopt;
 }
 
 std::optional<bool> ObservableSettings::getBooleanOrNull(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_settings->contains(key) ? toBoolean(m_settings->value(key)) : std::nullopt;
+    const std::optional<QVariant> v = rawValue(key);
+    return v ? toBoolean(*v) : std::nullopt;
 }
 
 std::optional<qint32> ObservableSettings::getIntOrNull(const QString& key) const
@@ -165,8 +189,8 @@ std::optional<qint32> ObservableSettings::getIntOrNull(const QString& key) const
 
 std::optional<qint64> ObservableSettings::getLongOrNull(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_settings->contains(key) ? toLong(m_settings->value(key)) : std::nullopt;
+    const std::optional<QVariant> v = rawValue(key);
+    return v ? toLong(*v) : std::nullopt;
 }
 
 std::optional<float> ObservableSettings::getFloatOrNull(const QString& key) const
@@ -177,8 +201,8 @@ std::optional<float> ObservableSettings::getFloatOrNull(const QString& key) cons
 
 std::optional<double> ObservableSettings::getDoubleOrNull(const QString& key) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_settings->contains(key) ? toDouble(m_settings->value(key)) : std::nullopt;
+    const std::optional<QVariant> v = rawValue(key);
+    return v ? toDouble(*v) : std::nullopt;
 }
 
 std::optional<QString> ObservableSettings::getStringOrNull(const QString& key) const
@@ -186,45 +210,39 @@ std::optional<QString> ObservableSettings::getStringOrNull(const QString& key) c
     return rawText(key);
 }
 
-void ObservableSettings::mutate(const QStringList& touched, const std::function<void(QSettings&)>& change)
+void ObservableSettings::mutate(const QStringList& touched, const std::function<void(QVariantMap&)>& change)
 {
     {
         std::lock_guard lock(m_mutex);
-        // QSettings keeps the first error it met; a fresh object tries the file anew.
-        if (m_settings->status() != QSettings::NoError) {
-            m_settings.reset();
-            m_settings = m_make();
+        const auto failed = [this](const QString& why) {
+            return ErrorException(
+                Error(ErrorKind::Io, QStringLiteral("Cannot write the settings file %1: %2").arg(m_path, why)));
+        };
+        utils::OwnerOnlyCreation ownerOnly; // the lock file and the file's replacement
+        QLockFile fileLock(m_path + QStringLiteral(".lock"));
+        if (!fileLock.lock()) {
+            throw failed(QStringLiteral("its lock cannot be taken"));
         }
-        std::vector<std::pair<QString, std::optional<QVariant>>> before;
-        for (const QString& key : touched) {
-            before.emplace_back(key, m_settings->contains(key) ? std::optional<QVariant>(m_settings->value(key))
-                                                               : std::nullopt);
+        // What other copies stored since stays: only this call's keys change.
+        Result<QVariantMap> values = readValues(m_path);
+        if (!values) {
+            throw ErrorException(values.error());
         }
-        change(*m_settings);
-        {
-            utils::OwnerOnlyCreation ownerOnly; // the lock file QSettings writes under
-            m_settings->sync();
+        change(*values);
+        // Stored whole or not at all: our writer checks every step of the text, the file is
+        // replaced only then.
+        QSaveFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || !writeSettingsFile(file, *values) || !file.commit()) {
+            throw failed(file.errorString());
         }
-        // Also a save that could not be written whole: the file is left as it was.
-        if (m_settings->status() == QSettings::AccessError) {
-            // Nothing of the change may reach the file later: put the values back.
-            for (const auto& [key, value] : before) {
-                if (value) {
-                    m_settings->setValue(key, *value);
-                } else {
-                    m_settings->remove(key);
-                }
-            }
-            throw ErrorException(
-                Error(ErrorKind::Io, QStringLiteral("Cannot write the settings file %1").arg(m_settings->fileName())));
-        }
+        m_values = std::move(*values);
     }
     notify(touched);
 }
 
 void ObservableSettings::putBoolean(const QString& key, bool value)
 {
-    mutate({key}, [&](QSettings& s) { s.setValue(key, value); });
+    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putInt(const QString& key, qint32 value)
@@ -234,35 +252,35 @@ void ObservableSettings::putInt(const QString& key, qint32 value)
 
 void ObservableSettings::putLong(const QString& key, qint64 value)
 {
-    mutate({key}, [&](QSettings& s) { s.setValue(key, QVariant::fromValue<qlonglong>(value)); });
+    mutate({key}, [&](QVariantMap& values) { values.insert(key, QVariant::fromValue<qlonglong>(value)); });
 }
 
 void ObservableSettings::putFloat(const QString& key, float value)
 {
-    mutate({key}, [&](QSettings& s) { s.setValue(key, value); });
+    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putDouble(const QString& key, double value)
 {
-    mutate({key}, [&](QSettings& s) { s.setValue(key, value); });
+    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putString(const QString& key, const QString& value)
 {
-    mutate({key}, [&](QSettings& s) { s.setValue(key, value); });
+    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::remove(const QString& key)
 {
-    mutate({key}, [&](QSettings& s) { s.remove(key); });
+    mutate({key}, [&](QVariantMap& values) { values.remove(key); });
 }
 
 void ObservableSettings::clear()
 {
     const QStringList all = keys();
-    mutate(all, [&](QSettings& s) {
+    mutate(all, [&](QVariantMap& values) {
         for (const QString& key : all) {
-            s.remove(key);
+            values.remove(key);
         }
     });
 }

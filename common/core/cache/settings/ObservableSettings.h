@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -9,23 +10,25 @@
 #include <optional>
 #include <vector>
 
-class QSettings;
-
 namespace tanvex::common::settings {
 
-// The key-value layer under the settings store: QSettings over the native format's file (on
-// Linux an INI file under the XDG config folder), written in that INI text by our own
-// SettingsFileFormat, with an in-process change notifier, which QSettings lacks. Keys are used
-// as given, without prefix or group.
+// The key-value layer under the settings store: the native format's INI file (on Linux under the
+// XDG config folder), in the INI text of SettingsFileFormat, with an in-process change notifier.
+// Keys are used as given, without prefix or group.
 //
-// The file is readable by its owner only (mode 0600, in a folder of mode 0700), and so is the
-// lock file of each write; the temporary files an interrupted write left next to it, and a lock
-// file of a writer that was killed, are removed when it is opened.
+// Running copies of the program share the file. A write takes the file's lock ("<file>.lock",
+// the one QSettings takes), reads the file as it is then, changes only the keys of that call and
+// replaces the file whole, so it keeps what another copy stored meanwhile. Reads give the file as
+// it was when this object last read or wrote it.
+//
+// The file is readable by its owner only (mode 0600, in a folder of mode 0700 or stricter), and
+// so is the lock file of each write; the temporary files an interrupted write left next to it,
+// and a lock file of a writer that was killed, are removed when it is opened.
 //
 // Typed reads give none when the key is absent or its stored value is not of the kind asked for.
 // Writes are flushed at once; a write that cannot be stored whole (a full disk, say) throws
-// ErrorException (ErrorKind::Io), leaves the file as it was and the stored values as they were.
-// Every member may be called from any thread.
+// ErrorException (ErrorKind::Io) and leaves the file, and the values read here, as they were:
+// nothing of it is written later. Every member may be called from any thread.
 class ObservableSettings {
 public:
     // The INI file at `path` (tests point this at a temporary folder).
@@ -82,18 +85,18 @@ private:
     struct Entry;
     using Change = std::function<void()>;
 
-    explicit ObservableSettings(std::function<std::unique_ptr<QSettings>()> make);
     std::unique_ptr<Listener> addRawListener(const QString& key, Change deliver, bool deliverCurrent);
     void removeListener(const std::shared_ptr<Entry>& entry);
-    // Applies `change`, which alters the keys `touched`, and flushes it; puts those keys back
-    // when the flush fails.
-    void mutate(const QStringList& touched, const std::function<void(QSettings&)>& change);
+    // Applies `change`, which alters the keys `touched`, to the file as it is now and stores it;
+    // the values here change only when it is stored.
+    void mutate(const QStringList& touched, const std::function<void(QVariantMap&)>& change);
     void notify(const QStringList& keys);
+    [[nodiscard]] std::optional<QVariant> rawValue(const QString& key) const;
     [[nodiscard]] std::optional<QString> rawText(const QString& key) const;
 
-    std::function<std::unique_ptr<QSettings>()> m_make;
-    mutable std::mutex m_mutex; // guards m_settings
-    std::unique_ptr<QSettings> m_settings;
+    const QString m_path;
+    mutable std::mutex m_mutex; // guards m_values
+    QVariantMap m_values; // the file as last read or written
     std::recursive_mutex m_notifyMutex; // orders deliveries and guards m_listeners
     std::vector<std::shared_ptr<Entry>> m_listeners;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -542,12 +542,6 @@ QString sectionPrefix(QByteArrayView line)
     return unescapedKey(name) + u'/';
 }
 
-bool readSettingsFile(QIODevice& device, QSettings::SettingsMap& values)
-{
-    values = settingsFileValues(device.readAll());
-    return true;
-}
-
 } // namespace
 
 QByteArray settingsFileText(const QSettings::SettingsMap& values)
@@ -640,8 +634,8 @@ bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& values)
     if (device.write(text) != text.size()) {
         return false;
     }
-    // The text is on the disk before QSettings puts the file in place: a failure of its last
-    // flush is one it would not see.
+    // The text is on the disk before the file is put in place: a failure of the last flush of a
+    // closing file would not be seen.
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (!file) {
         return true;
@@ -655,13 +649,6 @@ bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& values)
         rc = fd >= 0 ? ::fsync(fd) : 0;
     } while (rc != 0 && errno == EINTR);
     return rc == 0;
-}
-
-QSettings::Format settingsFileFormat()
-{
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("conf"), readSettingsFile, writeSettingsFile, Qt::CaseSensitive);
-    return format;
 }
 
 } // namespace tanvex::common::settings

@@ -7,18 +7,16 @@
 namespace tanvex::common::settings {
 
 // The settings file's format: the INI text of QSettings::IniFormat (and of the native format on
-// Linux), read and written by functions of ours, with QSettings still doing the locking, the
-// merging with other writers and the atomic replacement of the file.
+// Linux), read and written by functions of ours; ObservableSettings locks, merges and replaces the
+// file around them.
 //
-// Our own writer exists for one reason: Qt's own save ignores a failed last flush of its
-// temporary file (a full disk, a file size limit) and renames the short file over the settings,
-// losing every key after the cut while the write reports success. Ours writes the text, flushes
-// and syncs it and checks each step, so a save that cannot be written whole fails
-// (QSettings::AccessError) and the file stays as it was.
+// The writer writes the text, flushes and syncs it and checks each step, so a save that cannot
+// be written whole fails and the file stays as it was. (QSettings's own save ignores a failed last
+// flush of its temporary file, on a full disk or under a file size limit, and renames the short
+// file over the settings, losing every key after the cut while the write reports success.)
 //
-// The text is the one Qt writes, byte for byte for the same keys, and every file Qt wrote reads
-// back to the same values, so existing files keep working and Qt can still read ours.
-[[nodiscard]] QSettings::Format settingsFileFormat();
+// The text is the one Qt writes, byte for byte for the same keys, and every file reads back to
+// the values Qt reads from it, so existing files keep working and Qt can still read ours.
 
 // The file's text for `values` (keys with '/' go into sections, as Qt writes them).
 [[nodiscard]] QByteArray settingsFileText(const QSettings::SettingsMap& values);
@@ -27,7 +25,8 @@ namespace tanvex::common::settings {
 // as Qt skips them.
 [[nodiscard]] QSettings::SettingsMap settingsFileValues(QByteArrayView text);
 
-// The format's write function: the whole text or false. Exposed for tests.
-bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& values);
+// Writes the file's text for `values` to `device`, flushed and synced when it is a file: the
+// whole text or false.
+[[nodiscard]] bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& values);
 
 } // namespace tanvex::common::settings

@@ -1,5 +1,7 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 
+#include "common/core/cache/settings/tests/FileSizeLimit.h"
+
 #include "common/core/result/Error.h"
 #include "common/core/utils/files/tests/AsOrdinaryUser.h"
 
@@ -14,18 +16,18 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace tanvex::common::settings {
 namespace {
+
+using testing::FileSizeLimit;
 
 mode_t modeOf(const QString& path)
 {
@@ -46,33 +48,6 @@ QByteArray contentOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// While it lives, no file of this process grows past `bytes`: the write that would cross the
-// limit stops there and the next one fails (EFBIG), as on a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        ::sigaction(SIGXFSZ, nullptr, &m_previousAction);
-        struct sigaction ignore{};
-        ignore.sa_handler = SIG_IGN;
-        ::sigaction(SIGXFSZ, &ignore, nullptr);
-        const rlimit limit{bytes, m_previous.rlim_max};
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        ::sigaction(SIGXFSZ, &m_previousAction, nullptr);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    struct sigaction m_previousAction{};
-};
-
 // Sets the time a file was last changed to `seconds` ago.
 void makeOlder(const QString& path, int seconds)
 {
@@ -81,6 +56,25 @@ void makeOlder(const QString& path, int seconds)
     times[0].tv_sec -= seconds;
     times[1] = times[0];
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Stores `value` under `key` in a process of its own: another running copy of the program.
+void putInAnotherProcess(const QString& path, const QString& key, const QString& value)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 1;
+        try {
+            ObservableSettings(path).putString(key, value);
+            code = 0;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // The settings hold the service's shared OpenVPN material, private key included.
@@ -159,6 +153,27 @@ TEST_F(SettingsFileTest, AWriteThatCannotBeStoredWholeFailsAndLeavesTheFileAsItW
     // With room again the write lands, and nothing else is lost.
     settings.putLong(QStringLiteral("count"), 6);
     EXPECT_EQ(contentOf(path), "[General]\ncount=6\n" + before.sliced(std::strlen("[General]\n")));
+}
+
+// Two running copies on one file, and the disk full for one write of the first: that write
+// leaves nothing behind that a later one stores over what the second copy wrote meanwhile.
+TEST_F(SettingsFileTest, AFailedWriteLeavesNothingThatOverwritesAnotherCopysLaterWrite)
+{
+    ObservableSettings first(path);
+    first.putString(QStringLiteral("server"), QStringLiteral("a1"));
+    {
+        const FileSizeLimit full(rlim_t(contentOf(path).size()));
+        EXPECT_THROW(first.putString(QStringLiteral("server"), QStringLiteral("a2, longer than the room")),
+                     ErrorException);
+    }
+    EXPECT_EQ(first.getStringOrNull(QStringLiteral("server")), QStringLiteral("a1")) << "the value is put back";
+
+    putInAnotherProcess(path, QStringLiteral("server"), QStringLiteral("b"));
+    EXPECT_EQ(contentOf(path), "[General]\nserver=b\n");
+
+    first.putString(QStringLiteral("other"), QStringLiteral("z"));
+    EXPECT_EQ(contentOf(path), "[General]\nother=z\nserver=b\n");
+    EXPECT_EQ(first.getStringOrNull(QStringLiteral("server")), QStringLiteral("b")) << "read with the write";
 }
 
 // A writer of another copy that has made its lock file and not yet taken its flock (QLockFile

@@ -1,8 +1,8 @@
 #include "common/core/cache/settings/tests/TempSettings.h"
 
-#include "common/core/coroutines/Delay.h"
+#include "common/core/cache/settings/tests/FileSizeLimit.h"
 
-#include <QDir>
+#include "common/core/coroutines/Delay.h"
 
 #include <gmock/gmock.h>
 
@@ -244,16 +244,16 @@ TEST_F(SettingsStoreTest, WriteThatCannotBeStoredFailsAndKeepsTheFormerValues)
 {
     await(store->set(countKey(), 3));
     await(store->set(listKey(), {QStringLiteral("kept")}));
-    // The file's place is taken by a folder: nothing can be written there.
-    QFile::remove(path());
-    ASSERT_TRUE(QDir().mkpath(path()));
-
-    EXPECT_EQ(failureOf(store->set(countKey(), 4)).kind, ErrorKind::Io);
-    EXPECT_EQ(failureOf(store->set(listKey(), {QStringLiteral("lost")})).kind, ErrorKind::Io);
+    {
+        // The disk is full: not even a file as long as this one can be written.
+        QFile file(path());
+        const testing::FileSizeLimit full(rlim_t(file.size() - 1));
+        EXPECT_EQ(failureOf(store->set(countKey(), 4)).kind, ErrorKind::Io);
+        EXPECT_EQ(failureOf(store->set(listKey(), {QStringLiteral("lost")})).kind, ErrorKind::Io);
+    }
     EXPECT_EQ(await(store->get(countKey())), 3);
     EXPECT_EQ(await(store->get(listKey())), QStringList{QStringLiteral("kept")});
 
-    ASSERT_TRUE(QDir(path()).removeRecursively());
     await(store->set(countKey(), 5));
     EXPECT_THAT(fileLines(), Contains(QStringLiteral("count=5")));
     EXPECT_THAT(fileLines(), Contains(QStringLiteral(R"(list=[\"kept\"])")));

@@ -45,7 +45,7 @@ public:
         return {};
     }
 
-    // The "key=value" lines of the file as QSettings wrote them.
+    // The "key=value" lines of the file as written.
     [[nodiscard]] QStringList fileLines() const
     {
         QFile f(path());
