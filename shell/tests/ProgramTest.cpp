@@ -13,6 +13,8 @@
 #include "common/core/coroutines/TestDriver.h"
 #include "tests/support/RefusedPort.h"
 
+#include <sys/resource.h>
+
 namespace {
 
 // One generous bound for what the program prints: a loaded machine starts it slowly.
@@ -22,7 +24,8 @@ constexpr int kOutputLimitMs = 120000;
 // has a tunnel helper's socket of its own where nothing listens, and no service to reach.
 class ProgramTest : public ::testing::Test {
 protected:
-    void start(const QProcessEnvironment& extra = {})
+    // `fileSizeLimit`: the most bytes the program may write into one file.
+    void start(const QProcessEnvironment& extra = {}, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -34,9 +37,16 @@ protected:
         env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), m_profile.filePath(QStringLiteral("tunnel.sock")));
         env.insert(extra);
         ASSERT_NO_FATAL_FAILURE(writeNoService(env));
+        m_settingsAtStart = settingsText();
         m_program.setProcessEnvironment(env);
         m_program.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_program, &QProcess::readyRead, [this] { m_output += m_program.readAll(); });
+        if (fileSizeLimit != RLIM_INFINITY) {
+            m_program.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
         m_sinceStart.start();
         m_program.start(qEnvironmentVariable("TANVEX_BINARY_DIR") + QStringLiteral("/shell/Tanvex"));
         ASSERT_TRUE(m_program.waitForStarted(10000));
@@ -77,6 +87,13 @@ protected:
         ASSERT_EQ(writer.exitCode(), 0) << writer.readAll().toStdString();
     }
 
+    // The program's settings file as it is now.
+    QByteArray settingsText() const
+    {
+        QFile file(m_profile.filePath(QStringLiteral("config/Tanvex/Tanvex.conf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // Waits (real time, generous) until the output holds `text` or the program has ended.
     bool waitForOutput(const QByteArray& text)
     {
@@ -103,6 +120,7 @@ protected:
     tanvex::tests::RefusedPort m_noService;
     QProcess m_program;
     QByteArray m_output;
+    QByteArray m_settingsAtStart; // as the run profile wrote them
     QElapsedTimer m_sinceStart;
 };
 
@@ -135,6 +153,18 @@ TEST_F(ProgramTest, ReportsItsFirstFrameWhenAsked)
     EXPECT_LE(match.captured(1).toLongLong(), seenMs + 20);
     EXPECT_EQ(m_output.count("first-frame"), 1) << m_output.toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running) << m_output.toStdString();
+}
+
+// Under a file size limit smaller than its settings file, the settings write of the first start
+// (its device id) fails as on a full disk: the program goes on, and the file keeps what it held.
+TEST_F(ProgramTest, KeepsRunningUnderAFileSizeLimitAndItsSettingsStayWhole)
+{
+    constexpr rlim_t kLimit = 64;
+    start({}, kLimit);
+    ASSERT_GT(m_settingsAtStart.size(), qsizetype(kLimit));
+    EXPECT_TRUE(waitForOutput("VPNONETVarnok: SystemExtensionInstaller: ")) << m_output.toStdString();
+    EXPECT_EQ(m_program.state(), QProcess::Running) << m_output.toStdString();
+    EXPECT_EQ(settingsText(), m_settingsAtStart);
 }
 
 } // namespace
