@@ -4,6 +4,7 @@
 
 #include "common/core/result/Error.h"
 #include "common/core/utils/files/tests/AsOrdinaryUser.h"
+#include "common/core/utils/files/tests/FileAge.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,7 @@ namespace tanvex::common::settings {
 namespace {
 
 using testing::FileSizeLimit;
+using utils::testing::makeOlder;
 
 mode_t modeOf(const QString& path)
 {
@@ -46,16 +48,6 @@ QByteArray contentOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Sets the time a file was last changed to `seconds` ago.
-void makeOlder(const QString& path, int seconds)
-{
-    timespec times[2]{};
-    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
-    times[0].tv_sec -= seconds;
-    times[1] = times[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 // Stores `value` under `key` in a process of its own: another running copy of the program.

@@ -1,4 +1,5 @@
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/tests/FileAge.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@
 namespace tanvex::common::utils {
 namespace {
 
+using testing::makeOlder;
+
 // The permission bits of a file or folder.
 mode_t modeOf(const QString& path)
 {
@@ -37,16 +40,6 @@ bool touch(const QString& path, const QByteArray& content = {})
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
-
-// Sets the time a file was last changed to `seconds` ago (in the future when negative).
-void makeOlder(const QString& path, int seconds)
-{
-    timespec times[2]{};
-    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &times[0]), 0);
-    times[0].tv_sec -= seconds;
-    times[1] = times[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
 class PrivateFilesTest : public ::testing::Test {
