@@ -212,7 +212,7 @@ void HelperClient::handleMessage(ipc::HelperEnvelope envelope)
         const auto reply = *registered;
         m_registered = reply;
         m_state = State::Registered;
-        m_retryMs = kFirstRetryMs;
+        m_registeredAtMs = m_clock->monotonicMs();
         QPointer<HelperClient> self = this;
         if (m_onRegistered) {
             m_onRegistered(reply);
@@ -258,6 +258,11 @@ void HelperClient::onSocketGone(const QString& why)
         return;
     }
     const bool wasRegistered = m_state == State::Registered;
+    // Only a registration that lasted starts the wait over: a helper that takes the handshake and
+    // drops the connection at once is tried less and less often, as one that is not there.
+    if (wasRegistered && m_clock->monotonicMs() - m_registeredAtMs > m_retryMs) {
+        m_retryMs = kFirstRetryMs;
+    }
     auto* socket = std::exchange(m_socket, nullptr);
     socket->disconnect(this);
     socket->abort();

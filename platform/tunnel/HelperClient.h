@@ -46,8 +46,9 @@ public:
     // helper's answer, or the error that prevented one. A null `done` sends without waiting.
     void request(ipc::ClientMessage message, ReplyHandler done);
     // From now on, a connection that ends or cannot be made is made again by itself, after a wait
-    // that doubles from kFirstRetryMs to kLastRetryMs (on the coroutine kit's clock) and starts
-    // over once registered; the registered handler hears the helper's state each time.
+    // that doubles from kFirstRetryMs to kLastRetryMs (on the coroutine kit's clock); it starts
+    // over when a registration ends that lasted longer than the wait reached by then. The
+    // registered handler hears the helper's state each time.
     void keepConnected();
     // Closes the connection (and stops keeping it); pending handlers get an error.
     void close();
@@ -101,7 +102,8 @@ private:
     PushHandler m_onPush;
     LostHandler m_onLost;
     bool m_keepConnected = false;
-    qint64 m_retryMs = kFirstRetryMs;
+    qint64 m_retryMs = kFirstRetryMs; // the next wait
+    qint64 m_registeredAtMs = 0; // when the current registration began
     std::optional<common::coroutines::Clock::TimerId> m_retry;
     std::shared_ptr<common::coroutines::Clock> m_clock;
 };

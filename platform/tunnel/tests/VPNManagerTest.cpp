@@ -233,6 +233,116 @@ TEST(VPNManagerReconnect, AHelperThatComesBackIsFollowedAgain)
     }
 }
 
+// The waits of a client that keeps its connection, on the kit's clock. Each attempt reaches the
+// fake helper (it counts the handshakes); the test then lets virtual time run to the next timer,
+// the client's wait, so each wait is read off the time between two attempts.
+class ReconnectSchedule : public ::testing::Test {
+protected:
+    // What the helper does with a handshake: refuses it, takes it and drops the connection at once
+    // (the test drops it as soon as the client is registered), or takes it and keeps it.
+    enum class Helper { Refuses, DropsAtOnce, Stays };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(helper.isListening());
+        setHelper(Helper::Refuses);
+        client.keepConnected();
+        ASSERT_NO_FATAL_FAILURE(attemptHandled(1));
+    }
+
+    void setHelper(Helper h)
+    {
+        behaviour = h;
+        helper.setHandshake(h == Helper::Refuses ? FakeHelper::Handshake::Refuse : FakeHelper::Handshake::Accept);
+    }
+
+    // Lets the attempt that made the helper's `handshakes`-th handshake end: the client waits
+    // again (its one timer), or stays registered.
+    void attemptHandled(int handshakes)
+    {
+        const auto made = [&] { return helper.handshakes() == handshakes; };
+        if (behaviour != Helper::Refuses) {
+            ASSERT_TRUE(eventually([&] { return made() && client.isRegistered(); }));
+            if (behaviour == Helper::Stays) {
+                return;
+            }
+            helper.dropClients();
+        }
+        ASSERT_TRUE(eventually([&] { return made() && clock->pendingTimers() == 1; }))
+            << "handshakes " << helper.handshakes() << ", timers " << clock->pendingTimers();
+    }
+
+    // The next `n` waits: nothing reaches the helper before each one has passed.
+    std::vector<qint64> nextWaits(int n)
+    {
+        std::vector<qint64> waits;
+        for (int i = 0; i < n; ++i) {
+            const int made = helper.handshakes();
+            const qint64 from = clock->monotonicMs();
+            EXPECT_TRUE(clock->advanceToNext());
+            waits.push_back(clock->monotonicMs() - from);
+            EXPECT_EQ(helper.handshakes(), made) << "an attempt before its wait had passed";
+            attemptHandled(made + 1);
+            if (::testing::Test::HasFatalFailure()) {
+                break;
+            }
+        }
+        return waits;
+    }
+
+    common::coroutines::ScopedVirtualClock clock;
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("helper.sock"));
+    FakeHelper helper{path};
+    HelperClient client{path};
+    Helper behaviour = Helper::Refuses;
+};
+
+// A helper that is not usable is tried less and less often, up to every five seconds.
+TEST_F(ReconnectSchedule, TheWaitDoublesFromAQuarterSecondToFiveSeconds)
+{
+    EXPECT_EQ(nextWaits(7), (std::vector<qint64>{250, 500, 1000, 2000, 4000, 5000, 5000}));
+}
+
+// One that takes every handshake and drops the connection at once is not back: each registration
+// ends before it lasted, so the wait keeps growing.
+TEST_F(ReconnectSchedule, AHelperThatDropsEveryConnectionAtOnceIsTriedLessAndLessOften)
+{
+    setHelper(Helper::DropsAtOnce);
+    EXPECT_EQ(nextWaits(7), (std::vector<qint64>{250, 500, 1000, 2000, 4000, 5000, 5000}));
+    EXPECT_EQ(helper.handshakes(), 8);
+}
+
+// After a registration that lasted longer than the wait reached, the wait starts over at a
+// quarter second; a shorter one leaves it where it was.
+TEST_F(ReconnectSchedule, ARegistrationThatLastedLongerThanTheWaitStartsItOver)
+{
+    struct Case {
+        const char* name;
+        qint64 lastedMs;
+        std::vector<qint64> then;
+    };
+    const Case cases[] = {
+        {"LongerThanTheWait", 5001, {250, 500, 1000}},
+        {"AsLongAsTheWait", 5000, {5000, 5000}},
+        {"ASecond", 1000, {5000, 5000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHelper(Helper::Refuses);
+        ASSERT_EQ(nextWaits(6).back(), 5000) << "the wait has grown";
+        setHelper(Helper::Stays);
+        nextWaits(1);
+        ASSERT_TRUE(client.isRegistered());
+        clock->advanceBy(c.lastedMs);
+        setHelper(Helper::Refuses);
+        const int made = helper.handshakes();
+        helper.dropClients();
+        ASSERT_NO_FATAL_FAILURE(attemptHandled(made));
+        EXPECT_EQ(nextWaits(int(c.then.size())), c.then);
+    }
+}
+
 // Whatever listens at the helper's path but does not run as root gets nothing from the program:
 // not a byte, so never the account's credentials. The listener is a child that becomes nobody; it
 // answers the handshake as the helper would and looks for the password in what it is sent.
