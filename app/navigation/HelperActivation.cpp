@@ -41,6 +41,9 @@ void HelperActivation::activate()
 
 Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
 {
+    // The pop-up came from a connect the helper did not answer only when the VPN was idle; after
+    // a disconnect it did not answer, its restart takes the tunnel down and nothing connects.
+    const bool connectAfter = c->vpnManager->state().value().isIdle();
     switch (co_await started(c->starter)) {
     case Outcome::ByHand: {
         const QString command = c->starter->manualCommand();
@@ -57,7 +60,7 @@ Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
     // The unit is started; the helper's socket comes up a moment later.
     for (int check = 0; check < AnswerChecks; ++check) {
         if (co_await c->permissionManager->requestSystemExtensionPermission()) {
-            if (c->vpnManager->state().value().isIdle()) {
+            if (connectAfter && c->vpnManager->state().value().isIdle()) {
                 c->vpnManager->connect();
             }
             co_return;

@@ -14,7 +14,8 @@ namespace tanvex::app::navigation {
 
 // "Go to Enable Extension" of the extension pop-up on this desktop, where the extension is the
 // packet-tunnel helper: the helper is started (HelperStarter), and once it answers the permission
-// request the connection goes on (when the VPN is idle). When it is started by hand, its command
+// request the connection goes on (when the VPN was idle when the action began and still is: a
+// pop-up shown for a disconnect the helper did not answer connects nothing). When it is started by hand, its command
 // goes to the clipboard and a snackbar shows it, saying whether the helper is missing or listens
 // without answering (then the command restarts it); a start that fails, or a helper that does not
 // answer AnswerChecks requests AnswerSpacingMs apart, is told in an error snackbar.

@@ -125,6 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The pop-up came from a disconnect the stopped helper did not answer: the restart takes the
+// tunnel down and the VPN shows Idle by the time the helper answers, but the user asked for the
+// tunnel to go, so nothing connects.
+TEST_F(HelperActivationTest, AfterADisconnectTheHelperDidNotAnswerItsRestartConnectsNothing)
+{
+    starter->outcome = Outcome::Started;
+    starter->hangs = true;
+    vpn->vpnState.setValue(common::vpn::VPNState::Connected);
+    permission->whileAsking = [&] { vpn->vpnState.setValue(common::vpn::VPNState::Idle); };
+
+    activation.activate();
+    common::coroutines::settle(*clock);
+
+    EXPECT_EQ(permission->requests, 1);
+    EXPECT_EQ(vpn->vpnState.value(), common::vpn::VPNState::Idle);
+    EXPECT_EQ(vpn->connects, 0);
+    EXPECT_EQ(snack(), "-");
+}
+
 TEST_F(HelperActivationTest, ThePopUpsActionClosesItAndStartsTheHelper)
 {
     testing::RouteHarness routes{{CNSplashArgs::instance()}};

@@ -283,7 +283,15 @@ Task<void> VPNVMImpl::trackMainClick()
 
 Task<void> VPNVMImpl::handleMainClick()
 {
-    if (!m_c.vpnManager->state().value().isIdle()) {
+    const VPNState vpn = m_c.vpnManager->state().value();
+    if (!vpn.isIdle()) {
+        // A connected tunnel goes down only through a helper that answers. One that listens
+        // without answering (stopped, hung) would leave it up behind an Idle screen: it is told as
+        // before a connect, and the screen keeps showing what the helper last said.
+        if (vpn.isConnected() && !co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+            m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+            co_return;
+        }
         m_c.vpnManager->disconnect(false);
         co_return;
     }

@@ -89,8 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 "touch_connect", 1, 1, "", false, none},
                       PressCase{"ConnectingDisconnects", VPNState::Connecting, true, true, false, "disconnect_click",
                                 "touch_disconnect", 0, 0, "", false, once},
+                      // A connected tunnel is taken down only through a helper that answers.
                       PressCase{"ConnectedDisconnects", VPNState::Connected, true, true, false, "disconnect_click",
-                                "touch_disconnect", 0, 0, "", false, once},
+                                "touch_disconnect", 0, 1, "", false, once},
+                      PressCase{"ConnectedWithAHelperThatDoesNotAnswerShowsThePopUp", VPNState::Connected, true,
+                                false, false, "disconnect_click", "touch_disconnect", 0, 1, "", true, none},
                       PressCase{"ErrorDisconnects", VPNState::Error(VPNErrorType::RadiusError), false, false, false,
                                 "disconnect_click", "touch_disconnect", 0, 0, "", false, once}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,11 @@
 #include "app/ui/vpn/viewmodels/tests/VPNVMFixture.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/manager/VPNManagerImpl.h"
+#include "common/presentation/platform/MacOSPermissionManager.h"
+#include "platform/sysext/SystemExtensionManager.h"
+#include "platform/tunnel/tests/FakeHelper.h"
+
+#include <QTemporaryDir>
 
 namespace tanvex::app::ui::vpn {
 namespace {
@@ -62,7 +67,7 @@ protected:
         identity = std::make_shared<testing::ScreenIdentity>(false);
         VPNVMImpl::Collaborators c{config,       userActions, locale,   routes.navigator, accounts,    countries,
                                    catalogue,    manager,     remote,   cascadeTracker,   appUtils,    signUp,
-                                   emailSupport, chatSupport, websites, appInfo,          appSettings, permission,
+                                   emailSupport, chatSupport, websites, appInfo,          appSettings, permissions,
                                    menu,         identity};
         vm = std::make_unique<VPNVMImpl>(std::make_shared<const navigation::VPNArgs>(VPNState::Idle,
                                                                                      servers::ServerOptionItem::optimal(
@@ -136,6 +141,8 @@ protected:
         std::make_shared<common::vpn::VPNConnectionTracker::Lazy>([this] {
             return std::make_shared<common::vpn::VPNConnectionTracker>(store, *manager, analytics, catalogue, *scope);
         });
+    // What the screen asks whether the helper answers (the fake's answer unless a test sets another).
+    std::shared_ptr<common::utils::PlatformPermissionManager> permissions = permission;
     std::vector<Shown> shown;
     qint64 started = 0;
 };
@@ -226,6 +233,55 @@ TEST_F(VPNVMCascadeTest, APressDuringTheErrorHoldEndsItAndTheNextPressConnectsAg
     vm->sendAction(MainAction::MainClick{});
     advance(1000);
     EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+}
+
+// The helper holds the tunnel, then stops answering (stopped or hung: it still takes connections,
+// and the tunnel stays up). Disconnect asks it first, as Connect does, through the same check on
+// its time limit: the screen keeps showing the tunnel the helper last reported, and once the check
+// has run out the user gets the helper's pop-up. Nothing is told to disconnect. When the helper,
+// restarted, reports the tunnel down, the screen says so.
+TEST_F(VPNVMCascadeTest, ADisconnectTheHelperDoesNotAnswerKeepsTheTunnelShownUntilTheHelperReportsItDown)
+{
+    constexpr qint64 kCheckMs = 3000;
+    QTemporaryDir folder;
+    const QString socket = folder.filePath(QStringLiteral("tunnel.sock"));
+    platform::tunnel::testing::FakeHelper helper(socket);
+    ASSERT_TRUE(helper.isListening());
+    permissions = std::make_shared<common::presentation::MacOSPermissionManager>(
+        std::make_shared<platform::sysext::HelperExtensionManager>([socket](const QString&) { return socket; },
+                                                                   kCheckMs),
+        std::make_shared<platform::sysext::DesktopNotificationCenter>(), QStringLiteral("x.OpenVPN"));
+    // The helper's answers travel over a real socket: events are handled, virtual time stands.
+    const auto happens = [this](const std::function<bool()>& done) {
+        return common::coroutines::processEventsUntil([&] {
+            clock->runCurrent();
+            return done();
+        });
+    };
+    handler->script = {ScriptedHandler::connectsAtOnce()};
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    ASSERT_TRUE(happens([&] { return vm->stateValue().state == VPNState::Connected; }));
+    ASSERT_EQ(helper.handshakes(), 1) << "the connect asked the helper";
+    shown.clear();
+    started = clock->monotonicMs();
+
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Silent);
+    vm->sendAction(MainAction::MainClick{});
+    ASSERT_TRUE(happens([&] { return helper.handshakes() == 2; })) << "the disconnect asks the helper";
+    runFor(kCheckMs - 100);
+    EXPECT_EQ(routes.shownPopUp(), "-") << "the check is still running";
+    runFor(200);
+    EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+    runFor(30000);
+    EXPECT_EQ(handler->disconnects, 0);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+    EXPECT_EQ(shownWhile(VPNState::Connected).size(), shown.size()) << "the screen showed another state";
+
+    handler->stateFlow.setValue(VPNState::Idle);
+    advance(0);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Idle);
+    EXPECT_EQ(states().back(), std::make_pair(clock->monotonicMs() - started, VPNState::Idle));
 }
 
 } // namespace
