@@ -272,6 +272,34 @@ void stopProcess(QProcess& p)
     }
 }
 
+void startShellCommand(QProcess& shell, const QString& ns, const QString& command, const QString& logFile)
+{
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.setStandardOutputFile(logFile, QIODevice::Append);
+    shell.setChildProcessModifier([] { ::setpgid(0, 0); });
+    shell.start(kIp, {QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("/bin/sh"),
+                      QStringLiteral("-c"), command});
+    ASSERT_TRUE(shell.waitForStarted(kRealTimeLimitMs)) << shell.errorString().toStdString();
+}
+
+void stopProcessGroup(QProcess& shell)
+{
+    if (shell.state() == QProcess::NotRunning) {
+        return;
+    }
+    // Never 0 or 1: kill() would take those for this process's own group or for every process.
+    const auto group = pid_t(shell.processId());
+    if (group <= 1) {
+        stopProcess(shell);
+        return;
+    }
+    ::kill(-group, SIGTERM);
+    if (!shell.waitForFinished(8000)) {
+        ::kill(-group, SIGKILL);
+        shell.waitForFinished(3000);
+    }
+}
+
 TunnelTestbed::TunnelTestbed(Options options)
     : m_options(std::move(options)), m_namespaces(m_options.serverLetter, m_options.clientLetter, m_options.subnet)
 {

@@ -69,6 +69,13 @@ void stopProcess(QProcess& p);
 // Waits until the program run as `owner` accepts connections at `socketPath`.
 [[nodiscard]] bool waitForListener(const QProcess& owner, const QString& socketPath, QString& why);
 
+// Runs the shell command `command` in the network namespace `ns`, as a terminal there would, in a
+// process group of its own, its output at the end of `logFile`. Uses gtest assertions
+// (ASSERT_NO_FATAL_FAILURE). stopProcessGroup ends whatever the command started.
+void startShellCommand(QProcess& shell, const QString& ns, const QString& command, const QString& logFile);
+// Ends the process group that `shell` leads (TERM, then KILL) and waits for `shell` (bounded).
+void stopProcessGroup(QProcess& shell);
+
 // Writes `content` to the file at `path`; false when it could not.
 [[nodiscard]] bool writeFile(const QString& path, const QByteArray& content);
 
@@ -152,6 +159,8 @@ public:
 
     [[nodiscard]] QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
+    // The helper's process id; 0 once it has ended.
+    [[nodiscard]] qint64 helperProcessId() const { return m_helper.processId(); }
     [[nodiscard]] const QString& clientNamespace() const { return m_namespaces.clientNamespace(); }
     [[nodiscard]] const QString& serverAddress() const { return m_namespaces.serverAddress(); }
     [[nodiscard]] const QString& serverTunnelAddress() const { return m_serverTunnelAddress; }

@@ -5,12 +5,17 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
 #include "common/features/vpn/testing/VpnTestBed.h"
+#include "platform/sysext/HelperStarter.h"
+#include "platform/sysext/SystemExtensionManager.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +32,12 @@ constexpr const char* kPassword = "s3cret pass";
 // The tunnel adapter for this test, over the tunnel framework stand-in.
 class TunnelAccel final : public accel::IOSAccelManager, public VPNManagerDelegate, public AppCommunication {
 public:
+    // Connected to the helper from the start, and again whenever it drops the connection, as the
+    // program's shared manager is.
     explicit TunnelAccel(const QString& socketPath) : m_manager(socketPath), m_ipc(socketPath)
     {
         m_manager.setDelegate(this);
+        m_manager.connectToHelper();
     }
     [[nodiscard]] qint64 currentState() const override
     {
@@ -159,6 +167,80 @@ TEST_F(AppleAccelEndToEnd, AWrongPasswordFailsTheAttemptAndIsReportedAsRejectedC
     EXPECT_TRUE(waitUntil([this] {
         return trackerHolder->value().sessionEvents().value().errors.contains(VPNErrorType::RadiusError);
     })) << "AUTH_FAILED never reached the connection tracker";
+}
+
+// The outcome of one "is the helper there" check, as the program asks it before a connect or a
+// disconnect.
+struct HelperCheck final : platform::sysext::SystemExtensionRequestDelegate {
+    std::optional<bool> answered;
+    void requestNeedsUserApproval() override { answered = false; }
+    void requestDidFinishWithResult(platform::sysext::RequestResult) override { answered = true; }
+    void requestDidFailWithError(const Error&) override { answered = false; }
+    platform::sysext::ReplacementAction actionForReplacingExtension(const QString&, const QString&) override
+    {
+        return platform::sysext::ReplacementAction::Replace;
+    }
+};
+
+// A tunnel is up and the helper is stopped (SIGSTOP): it still takes connections and the tunnel
+// stays up. The check the program makes before a disconnect finds no answer within its limit (on
+// the virtual clock), while the handler keeps the state the helper last reported. The restart
+// command the program then offers ends the stopped helper and starts it again: the tunnel is down,
+// and the handler shows what the restarted helper reports.
+TEST_F(AppleAccelEndToEnd, AStoppedHelperFailsTheCheckKeepsItsTunnelShownAndItsRestartTakesTheTunnelDown)
+{
+    constexpr qint64 kCheckMs = 3000;
+    ASSERT_TRUE(connect()) << "connect did not finish";
+    ASSERT_TRUE(*result) << result->error().message.toStdString();
+    ASSERT_TRUE(bed.tunnelExists());
+
+    const auto stopped = pid_t(bed.helperProcessId());
+    ASSERT_GT(stopped, 1);
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+    auto resume = qScopeGuard([&] {
+        if (bed.helperProcessId() == stopped) {
+            ::kill(stopped, SIGCONT);
+        }
+    });
+    {
+        coroutines::ScopedVirtualClock clock;
+        auto check = std::make_shared<HelperCheck>();
+        platform::sysext::HelperExtensionManager extensions([this](const QString&) { return bed.socketPath(); },
+                                                            kCheckMs);
+        extensions.submitActivationRequest(QStringLiteral("x.OpenVPN"), check);
+        clock->advanceBy(kCheckMs);
+        ASSERT_TRUE(waitUntil([&] { return check->answered.has_value(); }));
+        EXPECT_FALSE(*check->answered) << "a stopped helper passed the check";
+    }
+    EXPECT_EQ(handler->state().value(), VPNState::Connected) << "what the helper last reported";
+    EXPECT_TRUE(bed.tunnelExists()) << "the tunnel of the stopped helper is up";
+
+    platform::sysext::SystemdHelperStarter::Options options;
+    options.unitFolders = {};
+    options.helper = QStringLiteral(TANVEX_HELPER_PATH);
+    options.user = QStringLiteral("0");
+    options.defaultSocket = bed.socketPath();
+    options.root = true;
+    const platform::sysext::SystemdHelperStarter starter(options);
+    ASSERT_TRUE(starter.listens());
+    const QString command = starter.manualCommand();
+    // Looked at before it runs: a command that ends other processes is not run here.
+    ASSERT_TRUE(command.contains(QStringLiteral(" kill -KILL %1 && ").arg(stopped)) &&
+                !command.contains(QLatin1String("pkill")))
+        << command.toStdString();
+    QProcess terminal;
+    auto stopTerminal = qScopeGuard([&] { tanvex::testing::stopProcessGroup(terminal); });
+    ASSERT_NO_FATAL_FAILURE(
+        tanvex::testing::startShellCommand(terminal, bed.clientNamespace(), command, bed.path("restart.log")));
+
+    EXPECT_TRUE(waitUntil([&] { return bed.helperProcessId() == 0; })) << "the stopped helper still runs";
+    // The program connects to the restarted helper by itself and shows the tunnel it reports.
+    EXPECT_TRUE(waitUntil([&] {
+        return accel->currentState() == platform::tunnel::rawValue(VPNStatus::disconnected) &&
+               handler->state().value().isIdle();
+    })) << "status " << accel->currentState();
+    EXPECT_FALSE(bed.tunnelExists()) << "the tunnel outlived the helper's restart";
+    EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0);
 }
 
 // Beds clear namespaces that other beds left; one may be gone by the time its processes are asked
