@@ -1,5 +1,6 @@
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
+#include "platform/sysext/HelperStarter.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 
@@ -270,6 +271,28 @@ void stopProcess(QProcess& p)
         p.kill();
         p.waitForFinished(3000);
     }
+}
+
+QString restartCommandFor(const QString& helperPath, const QString& socketPath, pid_t stopped)
+{
+    platform::sysext::SystemdHelperStarter::Options options;
+    options.unitFolders = {};
+    options.helper = helperPath;
+    options.user = QStringLiteral("0");
+    options.defaultSocket = socketPath;
+    options.root = true;
+    const platform::sysext::SystemdHelperStarter starter(options);
+    if (!starter.listens()) {
+        ADD_FAILURE() << "nothing listens at " << socketPath.toStdString();
+        return {};
+    }
+    const QString command = starter.manualCommand();
+    if (!command.contains(QStringLiteral(" kill -KILL %1 && ").arg(stopped)) ||
+        command.contains(QLatin1String("pkill")) || command.contains(QLatin1String("sudo"))) {
+        ADD_FAILURE() << "not a command to run here: " << command.toStdString();
+        return {};
+    }
+    return command;
 }
 
 void startShellCommand(QProcess& shell, const QString& ns, const QString& command, const QString& logFile)

@@ -69,6 +69,11 @@ void stopProcess(QProcess& p);
 // Waits until the program run as `owner` accepts connections at `socketPath`.
 [[nodiscard]] bool waitForListener(const QProcess& owner, const QString& socketPath, QString& why);
 
+// The command the program offers for the helper `stopped` that listens at `socketPath` without
+// answering (run by root from `helperPath`, no systemd unit), looked at before it is run: it must
+// end that process and no other, and need no sudo. Empty, with a test failure, otherwise.
+[[nodiscard]] QString restartCommandFor(const QString& helperPath, const QString& socketPath, pid_t stopped);
+
 // Runs the shell command `command` in the network namespace `ns`, as a terminal there would, in a
 // process group of its own, its output at the end of `logFile`. Uses gtest assertions
 // (ASSERT_NO_FATAL_FAILURE). stopProcessGroup ends whatever the command started.
