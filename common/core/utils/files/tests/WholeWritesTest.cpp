@@ -38,12 +38,17 @@ QByteArray textOf(qsizetype size, char letter)
     return text;
 }
 
-class WholeFileTest : public ::testing::Test {
+// A file in a folder of a temporary folder.
+template <class Base>
+class FileInAFolder : public Base {
 protected:
     QTemporaryDir dir;
     QString folder = dir.filePath(QStringLiteral("data"));
-    QString path = folder + QStringLiteral("/keys.json");
+    QString path = folder + QStringLiteral("/keychain.json");
+    QString name = QFileInfo(path).fileName();
 };
+
+using WholeFileTest = FileInAFolder<::testing::Test>;
 
 TEST_F(WholeFileTest, ReplacesTheFileKeepingItsModeOrTakingTheOneAskedFor)
 {
@@ -60,7 +65,7 @@ TEST_F(WholeFileTest, ReplacesTheFileKeepingItsModeOrTakingTheOneAskedFor)
     ASSERT_TRUE(writeWholeFile(path, "", {QFileDevice::ReadOwner | QFileDevice::WriteOwner}));
     EXPECT_EQ(contentOf(path), "");
     EXPECT_EQ(modeOf(path), 0600U);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"keys.json"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 TEST_F(WholeFileTest, ALinkStaysAndTheFileItNamesIsReplaced)
@@ -109,12 +114,7 @@ void PrintTo(const FaultCase& c, std::ostream* os)
     *os << testing::nameOf(c.fault) << " " << c.oldSize << " -> " << c.newSize;
 }
 
-class WholeFileFaultTest : public ::testing::TestWithParam<FaultCase> {
-protected:
-    QTemporaryDir dir;
-    QString folder = dir.filePath(QStringLiteral("data"));
-    QString path = folder + QStringLiteral("/keychain.json");
-};
+using WholeFileFaultTest = FileInAFolder<::testing::TestWithParam<FaultCase>>;
 
 // The probe of the fault: Qt's save wrote 5,000 bytes under a 1 kB limit, reported success and
 // put the 1,024 bytes in place of the old file.
@@ -142,7 +142,7 @@ TEST_P(WholeFileFaultTest, AWriteThatCannotLandWholeFailsWithItsCauseAndTheOldFi
         EXPECT_EQ(written.error().message, QStringLiteral("No space left on device"));
     }
     EXPECT_EQ(contentOf(path), before) << "the old file is as it was";
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"keychain.json"}) << "no temporary file is left";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{name}) << "no temporary file is left";
 
     // With room again the write lands.
     ASSERT_TRUE(writeWholeFile(path, textOf(c.newSize, 'n')));
@@ -161,12 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, WholeFileFaultTest,
                                     std::to_string(c.limit);
                          });
 
-class WholeLineTest : public ::testing::TestWithParam<WriteFault> {
-protected:
-    QTemporaryDir dir;
-    QString folder = dir.filePath(QStringLiteral("analytics"));
-    QString path = folder + QStringLiteral("/events.jsonl");
-};
+using WholeLineTest = FileInAFolder<::testing::TestWithParam<WriteFault>>;
 
 TEST_F(WholeFileTest, LinesAreAppendedToAPrivateFile)
 {
