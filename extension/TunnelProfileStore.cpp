@@ -1,10 +1,10 @@
 #include "extension/TunnelProfileStore.h"
 
+#include "common/core/utils/files/WholeWrites.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -44,15 +44,14 @@ bool TunnelProfileStore::hasOpenVpnProfile() const
 
 common::Result<void> TunnelProfileStore::writePrivate(const QString& path, const QByteArray& bytes) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    // The owner's only from its creation on, and in place whole or not at all: a full disk leaves
+    // the stored profile as it was.
+    const common::Result<void> written = common::utils::writeWholeFile(path, bytes, {kOwnerOnly});
+    if (!written) {
+        return common::failure(common::Error(ErrorKind::Io,
+                                             QStringLiteral("cannot write %1: %2").arg(path, written.error().message),
+                                             written.error().code));
     }
-    file.setPermissions(kOwnerOnly);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    }
-    QFile::setPermissions(path, kOwnerOnly);
     return {};
 }
 

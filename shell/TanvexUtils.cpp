@@ -4,6 +4,7 @@
 #include "common/core/utils/MainBundle.h"
 #include "common/core/utils/StringUtils.h"
 
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QUuid>
 
@@ -11,7 +12,12 @@
 
 namespace tanvex::shell {
 
+using common::Result;
 using common::coroutines::Task;
+
+namespace {
+Q_LOGGING_CATEGORY(lcUtils, "tanvex.shell.utils")
+}
 
 TanvexUtils::TanvexUtils(std::shared_ptr<platform::Keychain> keychain,
                          std::shared_ptr<common::network::MtlsChallengeHandler> mtls)
@@ -47,7 +53,10 @@ Task<QString> TanvexUtils::loadOrCreateDeviceId()
         }
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().remove(QLatin1Char('-'));
-    (void)co_await keychain->write(service, account, id.toUtf8());
+    // The id serves this run either way; one that could not be kept is at least told.
+    if (const Result<void> written = co_await keychain->write(service, account, id.toUtf8()); !written) {
+        qCWarning(lcUtils).noquote() << "Cannot store the device id:" << written.error().message;
+    }
     co_return id;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/analytics/AnalyticsClient.h"
 
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -37,15 +37,22 @@ void EventLogAnalyticsClient::logEvent(const QString& name, const QVariantMap& p
         }
         m_private = true;
     }
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qCWarning(lcAnalytics) << "Cannot write the event log" << m_path << file.errorString();
-        return;
-    }
     QJsonObject line{{QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                      {QStringLiteral("name"), name},
                      {QStringLiteral("params"), QJsonObject::fromVariantMap(parameters)}};
-    file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    // Whole or not at all: an append that fails is cut off again, so the log keeps whole lines and
+    // the next event does not run on from half of this one.
+    const auto appended =
+        common::utils::appendWholeLine(m_path, QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    if (!appended) {
+        // Once for a run of failures (a full disk fails every event until there is room again).
+        if (!m_failing.exchange(true)) {
+            qCWarning(lcAnalytics).noquote()
+                << QStringLiteral("Cannot write the event log %1: %2").arg(m_path, appended.error().message);
+        }
+        return;
+    }
+    m_failing = false;
 }
 
 } // namespace tanvex::platform

@@ -16,7 +16,8 @@ public:
 };
 
 // Appends each event as one JSON line {"time", "name", "params"} to a local file, readable by
-// its user only.
+// its user only. An event that cannot be appended whole is dropped and leaves no part of itself;
+// the failure is logged with its cause, once until an event is appended again.
 class EventLogAnalyticsClient final : public AnalyticsClient {
 public:
     explicit EventLogAnalyticsClient(QString path);
@@ -28,6 +29,7 @@ public:
 private:
     QString m_path;
     std::atomic<bool> m_private = false;
+    std::atomic<bool> m_failing = false;
 };
 
 // Keeps the events in memory (tests).

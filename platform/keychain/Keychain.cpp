@@ -2,13 +2,13 @@
 
 #include "common/core/coroutines/QtAwait.h"
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 #include "common/core/utils/json/Json.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <qt6keychain/keychain.h>
@@ -87,17 +87,15 @@ Result<void> FileKeychain::store(const Items& items) const
     if (auto folder = common::utils::makePrivateFolder(QFileInfo(m_path).absolutePath()); !folder) {
         return failure(folder.error());
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failure(ErrorKind::Io, QStringLiteral("Cannot write the keychain file: %1").arg(file.errorString()));
+    // The user's only from before its first byte; put in place whole or not at all, so a full
+    // disk leaves the secrets as they were.
+    const Result<void> written = common::utils::writeWholeFile(m_path, common::json::toJson(form),
+                                                               {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+    if (!written) {
+        return failure(Error(ErrorKind::Io,
+                             QStringLiteral("Cannot write the keychain file: %1").arg(written.error().message),
+                             written.error().code));
     }
-    // Restrict before any byte is written.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(common::json::toJson(form));
-    if (!file.commit()) {
-        return failure(ErrorKind::Io, QStringLiteral("Cannot write the keychain file: %1").arg(file.errorString()));
-    }
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return {};
 }
 

@@ -1,12 +1,13 @@
 #include "platform/loginitem/LoginItems.h"
 
+#include "common/core/utils/files/WholeWrites.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace tanvex::platform::loginitem {
@@ -80,12 +81,13 @@ bool XdgAutostartLoginItems::setEnabled(const QString& bundleIdentifier, bool en
     if (program.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // In place whole or not at all: a cut entry would start nothing, or something else.
+    if (const auto written = common::utils::writeWholeFile(path, entryText(program)); !written) {
+        qCWarning(lcLoginItems).noquote()
+            << QStringLiteral("Cannot write the login item %1: %2").arg(path, written.error().message);
         return false;
     }
-    file.write(entryText(program));
-    return file.commit();
+    return true;
 }
 
 } // namespace tanvex::platform::loginitem

@@ -5,6 +5,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/QtAwait.h"
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace tanvex::platform::updater {
 
@@ -203,12 +203,16 @@ Task<void> Updater::runCheck()
                        .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     }
     const QString path = QDir(m_options.downloadDir).filePath(fileName);
-    // The download is its user's alone, in a folder of the user's alone.
-    QSaveFile file(path);
-    if (!common::utils::makePrivateFolder(m_options.downloadDir) || !file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(*download) != download->size() || !file.commit()) {
-        m_delegate->didAbortWithError(Error(ErrorKind::Io, QStringLiteral("Cannot store the update at %1").arg(path)));
+    // The download is its user's alone, in a folder of the user's alone, and under its name whole
+    // or not at all: a file cut by a full disk is never taken for the verified update.
+    Result<void> stored = common::utils::makePrivateFolder(m_options.downloadDir);
+    if (stored) {
+        stored = common::utils::writeWholeFile(path, *download, {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+    }
+    if (!stored) {
+        m_delegate->didAbortWithError(
+            Error(ErrorKind::Io, QStringLiteral("Cannot store the update at %1: %2").arg(path, stored.error().message),
+                  stored.error().code));
         co_return;
     }
     auto installer = m_options.installer;

@@ -3,6 +3,7 @@
 #include "FakeService.h"
 
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -141,3 +142,44 @@ TEST_F(SparkleUpdateManagerTest, WithoutAStoredFeedTheDefaultIsUsed)
     EXPECT_EQ(manager->feedURLString(), QStringLiteral("https://127.0.0.1:1/macos/appcast.xml"));
     EXPECT_EQ(reports, std::vector<bool>{false});
 }
+
+namespace {
+
+using tanvex::common::utils::testing::FaultyFolder;
+using tanvex::common::utils::testing::WriteFault;
+
+class SparkleUpdateFaultTest : public SparkleUpdateManagerTest, public ::testing::WithParamInterface<WriteFault> {};
+
+} // namespace
+
+// The probe of the fault: on a full cache disk the verified update was left at 0 bytes (at 100 of
+// its 168 bytes under a file size limit of 100) under its verified name, and reported ready.
+TEST_P(SparkleUpdateFaultTest, AnUpdateThatCannotBeStoredWholeIsNeverReadyNorLeftBehind)
+{
+    const QString folder = m_cache.filePath(QStringLiteral("updates"));
+    FaultyFolder faulty(GetParam(), folder);
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
+    }
+    faulty.begin(100);
+    auto manager = start(s_service->text("appcast_public_key"), quotedFeed());
+    faulty.end();
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_FALSE(manager->hasReadyUpdate());
+    EXPECT_FALSE(manager->readyUpdatePath().has_value());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "nothing is left under the update's name";
+    manager->installUpdate();
+    EXPECT_TRUE(installed.isEmpty());
+
+    // With room again the next check stores it whole.
+    manager->startDownloading();
+    ASSERT_TRUE(processEventsUntil([&] { return reports.size() == 2; }, 30000));
+    EXPECT_EQ(reports.back(), true);
+    ASSERT_TRUE(manager->readyUpdatePath().has_value());
+    EXPECT_EQ(QFileInfo(*manager->readyUpdatePath()).size(),
+              s_service->service().value(QStringLiteral("update_download_size")).toInteger());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SparkleUpdateFaultTest,
+                         ::testing::ValuesIn(tanvex::common::utils::testing::kWriteFaults),
+                         [](const auto& info) { return tanvex::common::utils::testing::nameOf(info.param); });

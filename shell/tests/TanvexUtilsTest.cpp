@@ -2,7 +2,9 @@
 
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/utils/MainBundle.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 #include "platform/keychain/Keychain.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,30 @@ TEST_F(TanvexUtilsTest, AnEmptyKeychainGivesANewIdThatSurvivesARestart)
     const auto stored = now(FileKeychain(path).read(kService, kAccount));
     ASSERT_TRUE(stored.has_value() && stored->has_value());
     EXPECT_EQ(**stored, first.toUtf8());
+}
+
+// A device id that could not be stored was dropped without a word: every start makes a new one.
+TEST_F(TanvexUtilsTest, AnIdThatCannotBeStoredIsStillGivenAndTheFailureIsLogged)
+{
+    for (const auto fault : tanvex::common::utils::testing::kWriteFaults) {
+        SCOPED_TRACE(tanvex::common::utils::testing::nameOf(fault));
+        QTemporaryDir dir;
+        tanvex::common::utils::testing::FaultyFolder faulty(fault, dir.filePath(QStringLiteral("Library")));
+        if (!faulty.usable()) {
+            continue; // a small disk of its own needs root
+        }
+        const tanvex::tests::LoggedMessages logged;
+        faulty.begin(0);
+        const QString id =
+            loaded(std::make_shared<FileKeychain>(dir.filePath(QStringLiteral("Library/keychain"))))->deviceId();
+        faulty.end();
+        EXPECT_EQ(id.size(), 32);
+        const QStringList lines = logged.containing(QStringLiteral("Cannot store the device id"));
+        ASSERT_EQ(lines.size(), 1) << logged.all().join(u'\n').toStdString();
+        EXPECT_TRUE(lines.front().contains(QStringLiteral("Cannot write the keychain file")))
+            << lines.front().toStdString();
+        EXPECT_FALSE(lines.front().contains(id)) << "the id stays out of the log";
+    }
 }
 
 TEST_F(TanvexUtilsTest, AStoredUuidReadsBackLowerCasedWithoutHyphens)

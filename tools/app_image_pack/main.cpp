@@ -9,12 +9,12 @@
 // "/<app resource package>files/" for rcc.
 #include "app/resources/AppResourceRoot.h"
 #include "common/core/utils/ResourceFileName.h"
+#include "common/core/utils/files/WholeWrites.h"
 #include "common/presentation/images/ResourceImageLoader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <map>
@@ -51,12 +51,12 @@ QByteArray filler()
     return out;
 }
 
+// Whole or not at all: a build stopped by a full disk leaves no cut file that looks made.
 bool writeFile(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (const auto written = tanvex::common::utils::writeWholeFile(path, content); !written) {
         std::fprintf(stderr, "tanvex_app_image_pack: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
+                     qPrintable(written.error().message));
         return false;
     }
     return true;

@@ -8,11 +8,11 @@
 // <resource prefix> for rcc.
 #include "common/core/utils/ResourceFileName.h"
 #include "common/core/utils/ResourceFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <map>
@@ -30,12 +30,12 @@ QByteArray header()
     return out;
 }
 
+// Whole or not at all: a build stopped by a full disk leaves no cut file that looks made.
 bool writeFile(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (const auto written = tanvex::common::utils::writeWholeFile(path, content); !written) {
         std::fprintf(stderr, "tanvex_file_pack: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
+                     qPrintable(written.error().message));
         return false;
     }
     return true;

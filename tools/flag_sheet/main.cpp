@@ -2,8 +2,10 @@
 // 84 × 60 px (4 px per unit), in rows of twelve with its code below it.
 //   tanvex_flag_sheet <output.png>
 #include "common/flags/CountryFlagVector.h"
+#include "common/core/utils/files/WholeWrites.h"
 #include "common/flags/image/FlagRenderer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -67,8 +69,14 @@ int main(int argc, char** argv)
                          Qt::AlignHCenter | Qt::AlignTop, drawn[i].code);
     }
     painter.end();
-    if (!sheet.save(output)) {
-        std::fprintf(stderr, "tanvex_flag_sheet: cannot write %s\n", argv[1]);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !sheet.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "tanvex_flag_sheet: cannot draw the sheet\n");
+        return 1;
+    }
+    if (const auto written = tanvex::common::utils::writeWholeFile(output, png); !written) {
+        std::fprintf(stderr, "tanvex_flag_sheet: cannot write %s: %s\n", argv[1], qPrintable(written.error().message));
         return 1;
     }
     std::printf("%zu flags drawn into %s\n", drawn.size(), argv[1]);

@@ -3,12 +3,17 @@
 #include "common/core/coroutines/Background.h"
 #include "common/core/utils/AppPaths.h"
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLoggingCategory>
 
 namespace tanvex::common::utils {
+
+namespace {
+Q_LOGGING_CATEGORY(lcMarker, "tanvex.utils.marker")
+}
 
 QString loggedOutMarkerPath()
 {
@@ -18,15 +23,14 @@ QString loggedOutMarkerPath()
 coroutines::Task<void> writeLoggedOutMarker()
 {
     co_await coroutines::onBackground([path = loggedOutMarkerPath()]() {
-        if (!makePrivateFolder(QFileInfo(path).absolutePath())) {
-            return;
+        Result<void> written = makePrivateFolder(QFileInfo(path).absolutePath());
+        if (written) {
+            // Its user's only from its creation on, and in place whole or not at all.
+            written = writeWholeFile(path, "1", {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
         }
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            // The file put in place is the one written here: its user's only.
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            file.write(QByteArrayLiteral("1"));
-            file.commit();
+        if (!written) {
+            qCWarning(lcMarker).noquote()
+                << QStringLiteral("Cannot write the logged-out marker %1: %2").arg(path, written.error().message);
         }
     });
 }

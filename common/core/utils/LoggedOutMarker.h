@@ -10,7 +10,8 @@ namespace tanvex::common::utils {
 // holding "1". All three run on the background pool.
 
 [[nodiscard]] QString loggedOutMarkerPath();
-// Writes the marker atomically (temporary file, then replace); failures are ignored.
+// Writes the marker whole or not at all (a temporary file, then replace); a failure is logged
+// with its cause and goes no further.
 coroutines::Task<void> writeLoggedOutMarker();
 // Removes the marker; failures (a missing file too) are ignored.
 coroutines::Task<void> clearLoggedOutMarker();

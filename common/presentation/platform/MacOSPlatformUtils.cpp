@@ -2,14 +2,20 @@
 
 #include "common/core/coroutines/Sync.h"
 #include "common/core/utils/HostFacts.h"
+#include "common/core/utils/files/WholeWrites.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMimeData>
-#include <QSaveFile>
 
 namespace tanvex::common::presentation {
+
+namespace {
+Q_LOGGING_CATEGORY(lcPlatformUtils, "tanvex.presentation.platform")
+}
 
 MacOSPlatformUtils::MacOSPlatformUtils(std::shared_ptr<platform::browser::SavePanel> savePanel)
     : m_savePanel(std::move(savePanel)), m_osVersion(utils::hostOSVersion())
@@ -78,11 +84,18 @@ coroutines::Task<bool> MacOSPlatformUtils::saveImage(QString /*name*/, QByteArra
     if (!answer->path) {
         co_return false;
     }
-    QSaveFile file(*answer->path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         co_return false;
     }
-    co_return file.commit();
+    // In place whole or not at all: a full disk leaves the file the user chose as it was.
+    if (const auto written = utils::writeWholeFile(*answer->path, png); !written) {
+        qCWarning(lcPlatformUtils).noquote()
+            << QStringLiteral("Cannot save the image to %1: %2").arg(*answer->path, written.error().message);
+        co_return false;
+    }
+    co_return true;
 }
 
 } // namespace tanvex::common::presentation

@@ -2,12 +2,15 @@
 #include "platform/keychain/testing/ScriptedKeychain.h"
 
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace tanvex::platform;
@@ -63,6 +66,77 @@ TEST_F(KeychainTest, DamagedFileFailsClearlyAndIsLeftUntouched)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("{not json"));
 }
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray secretOf(qsizetype size, char seed)
+{
+    QByteArray secret(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) {
+        secret[i] = char(seed + i * 7);
+    }
+    return secret;
+}
+
+using tanvex::common::utils::testing::FaultyFolder;
+using tanvex::common::utils::testing::WriteFault;
+
+class FileKeychainFaultTest : public ::testing::TestWithParam<WriteFault> {
+protected:
+    ScopedVirtualClock clock;
+    QTemporaryDir dir;
+};
+
+// The probe of the fault: under a 64-byte file size limit the keychain file became 64 bytes of
+// cut-off JSON (0 bytes on a full disk) while the write reported success, and the client identity
+// kept in it was lost for good.
+TEST_P(FileKeychainFaultTest, AWriteThatCannotLandWholeFailsAndTheSecretsStillReadBack)
+{
+    const QString folder = dir.filePath(QStringLiteral("Library"));
+    const QString path = folder + QStringLiteral("/keychain.json");
+    FaultyFolder faulty(GetParam(), folder);
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
+    }
+    FileKeychain keychain(path);
+    const QByteArray identity = secretOf(2500, 'i');
+    ASSERT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("identity"), identity)));
+    ASSERT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("token"), "t0ken")));
+    const QByteArray before = contentOf(path);
+
+    // A new secret under the probe's limit and under one of the file's own size, and a removal.
+    const QByteArray longer = secretOf(600, 't');
+    const std::pair<rlim_t, std::function<Task<Result<void>>()>> changes[] = {
+        {64, [&] { return keychain.write(QStringLiteral("svc"), QStringLiteral("token"), longer); }},
+        {before.size(), [&] { return keychain.write(QStringLiteral("svc"), QStringLiteral("token"), longer); }},
+        {0, [&] { return keychain.remove(QStringLiteral("svc"), QStringLiteral("identity")); }},
+    };
+    for (const auto& [limit, change] : changes) {
+        SCOPED_TRACE(limit);
+        faulty.begin(limit);
+        const Result<void> result = runTest(*clock, change());
+        faulty.end();
+        ASSERT_FALSE(result) << "the write reported success";
+        EXPECT_EQ(result.error().kind, ErrorKind::Io);
+        EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("Cannot write the keychain file: ")))
+            << result.error().message.toStdString();
+        EXPECT_EQ(result.error().code, GetParam() == WriteFault::FileSizeLimit ? EFBIG : ENOSPC);
+        EXPECT_EQ(contentOf(path), before) << "the file is as it was";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"keychain.json"}) << "no temporary file is left";
+    }
+
+    FileKeychain reopened(path);
+    EXPECT_EQ(runTest(*clock, reopened.read(QStringLiteral("svc"), QStringLiteral("identity"))).value(), identity);
+    EXPECT_EQ(runTest(*clock, reopened.read(QStringLiteral("svc"), QStringLiteral("token"))).value(), "t0ken");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FileKeychainFaultTest,
+                         ::testing::ValuesIn(tanvex::common::utils::testing::kWriteFaults),
+                         [](const auto& info) { return tanvex::common::utils::testing::nameOf(info.param); });
 
 TEST_F(KeychainTest, SystemKeychainFallsBackOnceWhenTheServiceIsUnavailable)
 {

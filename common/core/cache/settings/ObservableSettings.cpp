@@ -5,13 +5,13 @@
 #include "common/core/result/Error.h"
 
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSettings>
 #include <QVariant>
 
@@ -229,11 +229,9 @@ void ObservableSettings::mutate(const QStringList& touched, const std::function<
             throw ErrorException(values.error());
         }
         change(*values);
-        // Stored whole or not at all: our writer checks every step of the text, the file is
-        // replaced only then.
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || !writeSettingsFile(file, *values) || !file.commit()) {
-            throw failed(file.errorString());
+        // Stored whole or not at all: the file is replaced only by the whole text, each step checked.
+        if (const Result<void> written = utils::writeWholeFile(m_path, settingsFileText(*values)); !written) {
+            throw failed(written.error().message);
         }
         m_values = std::move(*values);
     }

@@ -2,16 +2,12 @@
 
 #include <QDataStream>
 #include <QDateTime>
-#include <QFileDevice>
 #include <QMap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace tanvex::common::settings {
 
@@ -626,29 +622,6 @@ QSettings::SettingsMap settingsFileValues(QByteArrayView text)
         }
     }
     return values;
-}
-
-bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& values)
-{
-    const QByteArray text = settingsFileText(values);
-    if (device.write(text) != text.size()) {
-        return false;
-    }
-    // The text is on the disk before the file is put in place: a failure of the last flush of a
-    // closing file would not be seen.
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    if (!file) {
-        return true;
-    }
-    if (!file->flush()) {
-        return false;
-    }
-    const int fd = file->handle();
-    int rc = 0;
-    do {
-        rc = fd >= 0 ? ::fsync(fd) : 0;
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0;
 }
 
 } // namespace tanvex::common::settings

@@ -8,12 +8,10 @@ namespace tanvex::common::settings {
 
 // The settings file's format: the INI text of QSettings::IniFormat (and of the native format on
 // Linux), read and written by functions of ours; ObservableSettings locks, merges and replaces the
-// file around them.
-//
-// The writer writes the text, flushes and syncs it and checks each step, so a save that cannot
-// be written whole fails and the file stays as it was. (QSettings's own save ignores a failed last
-// flush of its temporary file, on a full disk or under a file size limit, and renames the short
-// file over the settings, losing every key after the cut while the write reports success.)
+// file around them, with a write that lands whole or fails and leaves the file as it was
+// (utils::writeWholeFile). (QSettings's own save ignores a failed last flush of its temporary
+// file, on a full disk or under a file size limit, and renames the short file over the settings,
+// losing every key after the cut while the write reports success.)
 //
 // The text is the one Qt writes, byte for byte for the same keys, and every file reads back to
 // the values Qt reads from it, so existing files keep working and Qt can still read ours.
@@ -24,9 +22,5 @@ namespace tanvex::common::settings {
 // The values of a file's text. Lines that are not "key=value" (comments, stray text) are skipped,
 // as Qt skips them.
 [[nodiscard]] QSettings::SettingsMap settingsFileValues(QByteArrayView text);
-
-// Writes the file's text for `values` to `device`, flushed and synced when it is a file: the
-// whole text or false.
-[[nodiscard]] bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& values);
 
 } // namespace tanvex::common::settings

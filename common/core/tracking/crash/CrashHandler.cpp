@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cxxabi.h>
@@ -35,21 +36,27 @@ constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previousActions[sizeof(kSignals) / sizeof(kSignals[0])];
 char g_altStack[64 * 1024];
 
-void writeAll(int fd, const char* data, size_t size)
+// Writes all of `data`; false when part of it could not be written (a full disk, the file size
+// limit).
+bool writeAll(int fd, const char* data, size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
-            return;
+            return false;
         }
         data += n;
         size -= size_t(n);
     }
+    return true;
 }
 
-void writeText(int fd, const char* text)
+bool writeText(int fd, const char* text)
 {
-    writeAll(fd, text, std::strlen(text));
+    return writeAll(fd, text, std::strlen(text));
 }
 
 int openTemporary()
@@ -57,18 +64,27 @@ int openTemporary()
     return ::open(g_temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 }
 
-void commit(int fd)
-{
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(g_temporary, g_target);
-}
-
-void writeFrames(int fd)
+// Writes the frames of the stack; false when they did not all land. backtrace_symbols_fd says
+// nothing of its writes, but one that was cut short (no room, the size limit) leaves no room for
+// the byte after it either: one more byte is tried there and taken back.
+bool writeFrames(int fd)
 {
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
     ::backtrace_symbols_fd(frames, count, fd);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    return end >= 0 && ::pwrite(fd, "\n", 1, end) == 1 && ::ftruncate(fd, end) == 0;
+}
+
+// Puts the report in place when all of it was written and is on the disk; a report written in
+// part is removed, so the next start never sends a cut one as whole (nor an empty one).
+void commit(int fd, bool whole)
+{
+    whole = whole && ::fsync(fd) == 0;
+    whole = ::close(fd) == 0 && whole;
+    if (!whole || ::rename(g_temporary, g_target) != 0) {
+        ::unlink(g_temporary);
+    }
 }
 
 const char* signalName(int sig)
@@ -89,11 +105,9 @@ void onFatalSignal(int sig, siginfo_t* info, void* context)
     if (!g_written.exchange(true)) {
         const int fd = openTemporary();
         if (fd >= 0) {
-            writeText(fd, "Fatal signal: ");
-            writeText(fd, signalName(sig));
-            writeText(fd, "\n");
-            writeFrames(fd);
-            commit(fd);
+            const bool whole = writeText(fd, "Fatal signal: ") && writeText(fd, signalName(sig)) &&
+                               writeText(fd, "\n") && writeFrames(fd);
+            commit(fd, whole);
         }
     }
     for (size_t i = 0; i < std::size(kSignals); ++i) {
@@ -159,9 +173,7 @@ void onTerminate()
         }
         const int fd = openTemporary();
         if (fd >= 0) {
-            writeAll(fd, text.data(), text.size());
-            writeFrames(fd);
-            commit(fd);
+            commit(fd, writeAll(fd, text.data(), text.size()) && writeFrames(fd));
         }
     }
     if (g_previousTerminate) {

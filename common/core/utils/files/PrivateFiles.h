@@ -18,8 +18,8 @@ namespace tanvex::common::utils {
 
 // Makes sure the file at `path` exists (empty when it was missing) with mode 0600, in a folder
 // made private with makePrivateFolder. Files written over it later in place or by atomic
-// replacement (QSaveFile, QSettings) keep that mode. A file its owner made read-only (0400) is
-// only read: it stays read-only.
+// replacement (writeWholeFile, QSaveFile) keep that mode. A file its owner made read-only (0400)
+// is only read: it stays read-only.
 [[nodiscard]] Result<void> makePrivateFile(const QString& path);
 
 // Takes every permission but the owner's reading and writing from the file at `path` when it
@@ -27,8 +27,8 @@ namespace tanvex::common::utils {
 [[nodiscard]] Result<void> restrictToOwner(const QString& path);
 
 // Removes the files an interrupted atomic write of `path` left next to it: "<name>.XXXXXX", the
-// temporary names QSaveFile writes to before it renames. The caller makes sure no such write
-// runs now. Gives how many were removed.
+// temporary names writeWholeFile (and QSaveFile) write to before they rename. The caller makes
+// sure no such write runs now. Gives how many were removed.
 int removeInterruptedWrites(const QString& path);
 
 // Removes the lock file at `path` that a QLockFile (around each settings write) left behind

@@ -10,7 +10,9 @@
 #include "common/core/utils/OverrideImagesUseCaseImpl.h"
 #include "common/core/utils/PlatformPermissionManager.h"
 #include "common/core/utils/SystemLocaleInfo.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 #include "common/core/utils/tests/FakeStoredSetting.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,6 +292,42 @@ TEST_F(LoggedOutMarkerTest, WriteTestAndClear)
     EXPECT_FALSE(runTest(*clock, hasLoggedOutMarker()));
     runTest(*clock, clearLoggedOutMarker()); // a missing marker is fine
 }
+
+namespace faults = tanvex::common::utils::testing;
+
+class LoggedOutMarkerFaultTest : public ::testing::TestWithParam<faults::WriteFault> {
+protected:
+    void SetUp() override { QDir(libraryPath()).removeRecursively(); }
+    void TearDown() override { QDir(libraryPath()).removeRecursively(); }
+    ScopedVirtualClock clock;
+};
+
+// A full disk put an empty marker in place, and the write said nothing.
+TEST_P(LoggedOutMarkerFaultTest, AMarkerThatCannotBeWrittenWholeIsNotPutInPlaceAndTheCauseIsLogged)
+{
+    faults::FaultyFolder faulty(GetParam(), libraryPath());
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
+    }
+    const tanvex::tests::LoggedMessages logged;
+    faulty.begin(0);
+    runTest(*clock, writeLoggedOutMarker());
+    faulty.end();
+    EXPECT_FALSE(runTest(*clock, hasLoggedOutMarker()));
+    EXPECT_EQ(QDir(libraryPath()).entryList(QDir::Files), QStringList{}) << "no temporary file is left";
+    const QString cause = GetParam() == faults::WriteFault::FileSizeLimit ? QStringLiteral("File too large")
+                                                                          : QStringLiteral("No space left on device");
+    EXPECT_EQ(logged.containing(QStringLiteral("Cannot write the logged-out marker")).size(), 1);
+    EXPECT_EQ(logged.containing(cause).size(), 1) << logged.all().join(u'\n').toStdString();
+
+    runTest(*clock, writeLoggedOutMarker());
+    QFile file(loggedOutMarkerPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LoggedOutMarkerFaultTest, ::testing::ValuesIn(faults::kWriteFaults),
+                         [](const auto& info) { return faults::nameOf(info.param); });
 
 TEST(StubsTest, AdapterGrantsEverythingAndStubsDoNothing)
 {

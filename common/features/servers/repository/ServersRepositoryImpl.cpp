@@ -6,6 +6,7 @@
 #include "common/features/servers/repository/ServerListCodec.h"
 #include "common/features/servers/repository/ServersKeys.h"
 
+#include <QLoggingCategory>
 #include <QThread>
 
 #include <algorithm>
@@ -18,6 +19,17 @@ using coroutines::Flow;
 using coroutines::Task;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcServers, "tanvex.servers.repository")
+
+// For the callers that have no one to hand a failure to: a list that could not be fetched or
+// saved (a full disk, say) is at least told; the one stored before stays.
+void logFailure(const Result<void>& result)
+{
+    if (!result) {
+        qCWarning(lcServers).noquote() << "The server list was not updated:" << result.error().message;
+    }
+}
 
 struct DecodedList {
     QList<ServerEntity> rows;
@@ -262,13 +274,13 @@ Task<void> ServersRepositoryImpl::fetchServersIfEmpty()
 {
     auto guard = co_await m_lock.lock();
     if (!co_await m_dao->hasSharedServers()) {
-        (void)co_await downloadServers();
+        logFailure(co_await downloadServers());
     }
 }
 
 Task<void> ServersRepositoryImpl::execute()
 {
-    (void)co_await fetchServers();
+    logFailure(co_await fetchServers());
 }
 
 Task<QList<ServerModel>> ServersRepositoryImpl::mapToModels(QList<ServerEntity> rows)

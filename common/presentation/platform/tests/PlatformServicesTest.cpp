@@ -1,6 +1,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/MainBundle.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 #include "common/presentation/platform/MacAppUpdateHelper.h"
 #include "common/presentation/platform/MacOSAppIdentity.h"
 #include "common/presentation/platform/MacOSPlatformUtils.h"
@@ -8,6 +9,8 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -104,6 +107,49 @@ TEST(MacOSPlatformUtilsTest, SavesAPngWhereTheUserChose)
     panel->answer = dir.filePath(QStringLiteral("missing/folder/qr.png"));
     EXPECT_FALSE(runSave(utils, pngBytes())); // the write failed: no success
 }
+
+class SaveImageFaultTest : public ::testing::TestWithParam<utils::testing::WriteFault> {};
+
+// The image was saved through a file that took a short last flush for a whole one: a full disk
+// put an empty picture in place of the one the user had there, and the save said it worked.
+TEST_P(SaveImageFaultTest, AnImageThatCannotBeSavedWholeFailsAndTheChosenFileStaysAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Pictures"));
+    utils::testing::FaultyFolder faulty(GetParam(), folder);
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
+    }
+    auto panel = std::make_shared<FakeSavePanel>();
+    panel->answer = folder + QStringLiteral("/qr.png");
+    MacOSPlatformUtils utils(panel);
+    ASSERT_TRUE(runSave(utils, pngBytes()));
+    QFile file(*panel->answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QImage larger(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            larger.setPixel(x, y, qRgba(x * 4, y * 4, (x * y) % 256, 255)); // does not compress to nothing
+        }
+    }
+    QByteArray largerPng;
+    QBuffer buffer(&largerPng);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && larger.save(&buffer, "PNG"));
+    ASSERT_GT(largerPng.size(), 2 * before.size());
+
+    faulty.begin(rlim_t(before.size()));
+    EXPECT_FALSE(runSave(utils, largerPng)) << "the save reported success";
+    faulty.end();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "the file is as it was";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"qr.png"}) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveImageFaultTest, ::testing::ValuesIn(utils::testing::kWriteFaults),
+                         [](const auto& info) { return utils::testing::nameOf(info.param); });
 
 class RecordingUpdater final : public MacSparkleDelegate {
 public:

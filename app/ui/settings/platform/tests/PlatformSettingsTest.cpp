@@ -5,8 +5,10 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 #include "common/presentation/component/ComponentContext.h"
 #include "platform/loginitem/LoginItems.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,6 +208,45 @@ TEST_F(AutostartTest, EnablingWritesTheEntryAndDisablingRemovesIt)
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_TRUE(items.setEnabled(QStringLiteral("com.corvane.pyrelle.LauncherApplication"), false)); // no entry: fine
 }
+
+class AutostartFaultTest : public ::testing::TestWithParam<common::utils::testing::WriteFault> {};
+
+// A full disk made the entry empty (or cut it at the file size limit) while enabling reported
+// success: the next login started nothing, or a program of a cut path.
+TEST_P(AutostartFaultTest, AnEntryThatCannotBeWrittenWholeFailsAndTheOldOneStays)
+{
+    const QString id = QStringLiteral("com.corvane.pyrelle.LauncherApplication");
+    const QString entry = platform::loginitem::XdgAutostartLoginItems::entryPath(id);
+    common::utils::testing::FaultyFolder faulty(GetParam(), QFileInfo(entry).absolutePath());
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
+    }
+    ASSERT_TRUE(
+        platform::loginitem::XdgAutostartLoginItems(QStringLiteral("/opt/Tanvex/bin/Tanvex")).setEnabled(id, true));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const tests::LoggedMessages logged;
+    platform::loginitem::XdgAutostartLoginItems moved(QStringLiteral("/opt/Tanvex-moved/bin/Tanvex"));
+    faulty.begin(64);
+    EXPECT_FALSE(moved.setEnabled(id, true)) << "enabling reported success";
+    faulty.end();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "the entry is as it was";
+    EXPECT_EQ(QFileInfo(entry).absoluteDir().entryList(QDir::Files), QStringList{QFileInfo(entry).fileName()});
+    const QString cause = GetParam() == common::utils::testing::WriteFault::FileSizeLimit
+                              ? QStringLiteral("File too large")
+                              : QStringLiteral("No space left on device");
+    EXPECT_EQ(logged.containing(QStringLiteral("Cannot write the login item")).size(), 1)
+        << logged.all().join('\n').toStdString();
+    EXPECT_EQ(logged.containing(cause).size(), 1);
+    EXPECT_TRUE(moved.setEnabled(id, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AutostartFaultTest, ::testing::ValuesIn(common::utils::testing::kWriteFaults),
+                         [](const auto& info) { return common::utils::testing::nameOf(info.param); });
 
 TEST_F(AutostartTest, AProgramPathCannotAddArgumentsOrKeys)
 {

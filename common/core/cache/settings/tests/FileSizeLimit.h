@@ -1,38 +1,10 @@
 #pragma once
 
 // Test support for writes that cannot be stored whole: a disk that is full for a while.
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
+#include "common/core/utils/files/tests/FileSizeLimit.h"
 
 namespace tanvex::common::settings::testing {
 
-// While it lives, no file of this process grows past `bytes`: the write that would cross the
-// limit stops there and the next one fails (EFBIG), as on a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        ::sigaction(SIGXFSZ, nullptr, &m_previousAction);
-        struct sigaction ignore{};
-        ignore.sa_handler = SIG_IGN;
-        ::sigaction(SIGXFSZ, &ignore, nullptr);
-        const rlimit limit{bytes, m_previous.rlim_max};
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        ::sigaction(SIGXFSZ, &m_previousAction, nullptr);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    struct sigaction m_previousAction{};
-};
+using utils::testing::FileSizeLimit;
 
 } // namespace tanvex::common::settings::testing

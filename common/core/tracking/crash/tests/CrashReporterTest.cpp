@@ -6,6 +6,7 @@
 #include "common/core/tracking/analytics/tests/AnalyticsFakes.h"
 #include "common/core/tracking/crash/CrashHandler.h"
 #include "common/core/utils/Platform.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
+#include <string>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -202,6 +205,35 @@ void runWithoutExceptions(void (*crash)()) noexcept
     crash();
 }
 
+// Runs `crash` in a child process with the hook installed for `target` (after `prepare`), and
+// waits for it to end. The hook is installed in the child only: the test process keeps its
+// handlers.
+void crashInChild(const QString& target, void (*crash)(), const std::function<void()>& prepare = {})
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDERR_FILENO); // the sanitizer's own report of the crash is not wanted here
+        if (prepare) {
+            prepare();
+        }
+        installCrashHandler(target);
+        runWithoutExceptions(crash);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(content), content.size());
+}
+
 class CrashCapture : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashCapture, LeavesAReadableTraceReplacingAnOlderOne)
@@ -209,24 +241,8 @@ TEST_P(CrashCapture, LeavesAReadableTraceReplacingAnOlderOne)
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Library/pending_crash.log"));
     QDir().mkpath(dir.filePath(QStringLiteral("Library")));
-    {
-        QFile older(target);
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-        older.write("an older trace\n");
-    }
-    // The hook is installed in the child only: the test process keeps its handlers.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDERR_FILENO); // the sanitizer's own report of the crash is not wanted here
-        installCrashHandler(target);
-        runWithoutExceptions(GetParam().crash);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    writeFile(target, "an older trace\n");
+    crashInChild(target, GetParam().crash);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
@@ -235,6 +251,60 @@ TEST_P(CrashCapture, LeavesAReadableTraceReplacingAnOlderOne)
     EXPECT_FALSE(text.contains(QStringLiteral("an older trace")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
 }
+
+using utils::testing::FaultyFolder;
+using utils::testing::WriteFault;
+
+class CrashReportFaultTest : public CrashReporterTest, public ::testing::WithParamInterface<WriteFault> {};
+
+// The probe of the fault: the hook renamed its report into place whatever its writes managed, so a
+// full disk left an empty pending file for ever, and a report cut at 600 bytes was sent at the
+// next start as a whole "Fatal" report.
+TEST_P(CrashReportFaultTest, AReportThatCannotBeWrittenWholeIsRemovedAndNeverSentAsWhole)
+{
+    const QString folder = dir.filePath(QStringLiteral("Library"));
+    const QString target = folder + QStringLiteral("/pending_crash.log");
+    FaultyFolder faulty(GetParam(), folder);
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
+    }
+    const std::pair<const char*, void (*)()> crashes[] = {
+        {"uncaught_exception", [] { throw std::runtime_error(std::string(3000, 'w')); }},
+        {"segmentation_fault", [] { ::raise(SIGSEGV); }},
+    };
+    // Nothing written, the description cut, the frames cut.
+    const std::vector<rlim_t> limits =
+        GetParam() == WriteFault::FileSizeLimit ? std::vector<rlim_t>{0, 12, 600} : std::vector<rlim_t>{0};
+    for (const auto& [name, crash] : crashes) {
+        for (const rlim_t limit : limits) {
+            for (const bool older : {false, true}) {
+                SCOPED_TRACE(std::string(name) + " limit " + std::to_string(limit) + (older ? " older" : ""));
+                QFile::remove(target);
+                if (older) {
+                    writeFile(target, "an older trace\n");
+                }
+                if (GetParam() == WriteFault::FullDisk) {
+                    faulty.begin(limit);
+                }
+                crashInChild(target, crash, [&] {
+                    if (GetParam() == WriteFault::FileSizeLimit) {
+                        faulty.begin(limit);
+                    }
+                });
+                faulty.end();
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files), older ? QStringList{"pending_crash.log"} : QStringList{})
+                    << "the cut report is removed";
+                manager->calls.clear();
+                CrashReporter reporter(analytics, target);
+                execute(reporter);
+                EXPECT_EQ(pieces(QStringLiteral("Fatal")), older ? QStringList{"an older trace\n"} : QStringList{});
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CrashReportFaultTest, ::testing::ValuesIn(utils::testing::kWriteFaults),
+                         [](const auto& info) { return utils::testing::nameOf(info.param); });
 
 mode_t modeOf(const QString& path)
 {

@@ -11,9 +11,11 @@
 #include "common/features/servers/repository/ServersRepositoryImpl.h"
 #include "common/features/servers/repository/tests/Fakes.h"
 #include "common/features/servers/repository/tests/ServerListFixture.h"
+#include "common/core/utils/files/tests/FileSizeLimit.h"
 #include "common/core/utils/tests/GzipBomb.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
 #include "tests/support/CaseText.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,6 +23,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrlQuery>
+
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -320,6 +324,38 @@ TEST_F(ServersRepositoryTest, FetchIfEmptyWaitsForARunningDownload)
     auto second = own->async(repository->fetchServersIfEmpty());
     ASSERT_TRUE(coroutines::processEventsUntil([&] { return first.isCompleted() && second.isCompleted(); }, 20000));
     EXPECT_EQ(server->requests(QStringLiteral("b")).size(), 1);
+}
+
+// The start-up fetch and the fetch when empty drop their result: a list that could not be saved
+// (the settings file past the size limit here) said nothing at all.
+TEST_F(ServersRepositoryTest, AFailedSaveOfTheListIsLoggedWithItsCauseAndTheOldListStays)
+{
+    ASSERT_TRUE(fetchWith(testing::body(document("[]"))).has_value());
+    const auto before = stored();
+    // Longer material: the settings file has to grow past the limit (its lock still fits).
+    const QByteArray key(2000, 'k');
+    server->setDefault(QStringLiteral("b"), ok(testing::body("{\"ok\":true,\"ovpn\":{\"key\":\"" + key +
+                                                             "\",\"cert\":\"c2\",\"ca\":\"a2\",\"tls-crypt\":\"t2\"},"
+                                                             "\"list\":" +
+                                                             kTwoServers + "}")));
+    const std::pair<const char*, std::function<Task<void>()>> fetches[] = {
+        {"execute", [&] { return repository->execute(); }},
+        {"fetchServersIfEmpty", [&] { return repository->fetchServersIfEmpty(); }},
+    };
+    for (const auto& [name, fetch] : fetches) {
+        SCOPED_TRACE(name);
+        const tests::LoggedMessages logged;
+        {
+            const utils::testing::FileSizeLimit full(
+                rlim_t(QFileInfo(m_dir.filePath(QStringLiteral("settings.ini"))).size() + 512));
+            drive(fetch());
+        }
+        EXPECT_EQ(logged.containing(QStringLiteral("The server list was not updated")).size(), 1)
+            << logged.all().join(u'\n').toStdString();
+        EXPECT_EQ(logged.containing(QStringLiteral("Cannot write the settings file")).size(), 1);
+        EXPECT_EQ(logged.containing(QString::fromLatin1(key)).size(), 0) << "no material in the log";
+        EXPECT_EQ(stored(), before) << "the old list stays";
+    }
 }
 
 TEST_F(ServersRepositoryTest, SharedServersAreSortedByIdAndMarkTheSelection)

@@ -1,0 +1,239 @@
+#include "common/core/utils/files/WholeWrites.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tanvex::common::utils {
+
+namespace {
+
+// The failure of the step that just failed, by its errno.
+std::unexpected<Error> systemFailure(int error)
+{
+    return failure(ErrorKind::Io, QString::fromLocal8Bit(std::strerror(error)), error);
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const auto add = [&](QFileDevice::Permissions owner, mode_t bit) {
+        if (permissions & owner) {
+            mode |= bit;
+        }
+    };
+    add(QFileDevice::ReadOwner | QFileDevice::ReadUser, S_IRUSR);
+    add(QFileDevice::WriteOwner | QFileDevice::WriteUser, S_IWUSR);
+    add(QFileDevice::ExeOwner | QFileDevice::ExeUser, S_IXUSR);
+    add(QFileDevice::ReadGroup, S_IRGRP);
+    add(QFileDevice::WriteGroup, S_IWGRP);
+    add(QFileDevice::ExeGroup, S_IXGRP);
+    add(QFileDevice::ReadOther, S_IROTH);
+    add(QFileDevice::WriteOther, S_IWOTH);
+    add(QFileDevice::ExeOther, S_IXOTH);
+    return mode;
+}
+
+// The file a write of `path` replaces: the one the symbolic links there lead to, so the links stay.
+QString finalPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
+        info.setFile(info.symLinkTarget());
+    }
+    return info.isSymLink() ? path : info.filePath();
+}
+
+// Writes all of `data` to `fd`: 0, or the errno of the write that failed.
+int writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return EIO; // a regular file that takes nothing and says no more
+        }
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+int syncFile(int fd)
+{
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// A new temporary file beside `target` named "<name>.XXXXXX", made with `mode` (less the umask):
+// its descriptor and name, or -1 with errno set.
+int createTemporary(const QString& target, mode_t mode, QByteArray& name)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QByteArray base = QFile::encodeName(target) + '.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = base;
+        for (int i = 0; i < 6; ++i) {
+            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        }
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+Result<void> writeWholeFile(const QString& path, QByteArrayView content, const WholeFileOptions& options)
+{
+    const QString target = finalPath(path);
+    const QByteArray native = QFile::encodeName(target);
+    struct stat existing{};
+    const bool exists = ::stat(native.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        return systemFailure(EISDIR);
+    }
+    // A file its owner made read-only stays as it is (a replacement would not ask it).
+    if (exists && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+        return systemFailure(errno);
+    }
+
+    // The mode it ends with: the one asked for, else the old file's, else the default the kernel
+    // gives (0666 less the umask). Until then nobody else may open it.
+    std::optional<mode_t> mode;
+    if (options.permissions) {
+        mode = modeOf(*options.permissions);
+    } else if (exists) {
+        mode = existing.st_mode & 0777;
+    }
+    QByteArray temporary;
+    const int fd = createTemporary(target, mode ? S_IRUSR | S_IWUSR : 0666, temporary);
+    if (fd < 0) {
+        return systemFailure(errno);
+    }
+    int error = 0;
+    if (mode && ::fchmod(fd, *mode) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = writeAll(fd, content.data(), content.size());
+    }
+    // On the disk before it is put in place: a crash right after the rename then finds the new
+    // text whole, not an empty file under the old name.
+    if (error == 0) {
+        error = syncFile(fd);
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.constData(), native.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return systemFailure(error);
+    }
+    return {};
+}
+
+namespace {
+
+// The length of the whole lines at the start of the file `fd` of `size` bytes: the offset after
+// its last '\n' (0 without one).
+Result<off_t> wholeLinesLength(int fd, off_t size)
+{
+    char buffer[4096];
+    off_t end = size;
+    while (end > 0) {
+        const off_t start = end > off_t(sizeof buffer) ? end - off_t(sizeof buffer) : 0;
+        const ssize_t n = ::pread(fd, buffer, size_t(end - start), start);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return systemFailure(errno);
+        }
+        if (n != end - start) {
+            return systemFailure(EIO);
+        }
+        if (const void* last = ::memrchr(buffer, '\n', size_t(n))) {
+            return start + off_t(static_cast<const char*>(last) - buffer) + 1;
+        }
+        end = start;
+    }
+    return 0;
+}
+
+} // namespace
+
+Result<void> appendWholeLine(const QString& path, QByteArrayView line)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        return systemFailure(errno);
+    }
+    const auto fail = [fd](int error) {
+        ::close(fd);
+        return systemFailure(error);
+    };
+    // One append at a time, also across processes: a cut made after a failure takes away no line
+    // another writer added meanwhile.
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return fail(errno);
+        }
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        return fail(errno);
+    }
+    off_t whole = st.st_size;
+    if (whole > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, whole - 1) != 1) {
+            return fail(errno ? errno : EIO);
+        }
+        if (last != '\n') {
+            const Result<off_t> lines = wholeLinesLength(fd, whole);
+            if (!lines) {
+                ::close(fd);
+                return failure(lines.error());
+            }
+            whole = *lines;
+            if (::ftruncate(fd, whole) != 0) {
+                return fail(errno);
+            }
+        }
+    }
+    if (const int error = writeAll(fd, line.data(), line.size()); error != 0) {
+        // What did land goes again; should even that fail, the next append cuts it off.
+        (void)::ftruncate(fd, whole);
+        return fail(error);
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        return systemFailure(errno);
+    }
+    return {};
+}
+
+} // namespace tanvex::common::utils

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/core/result/Error.h"
+
+#include <QByteArrayView>
+#include <QFileDevice>
+#include <QString>
+
+#include <optional>
+
+namespace tanvex::common::utils {
+
+// Writes that land whole or not at all: every file the program replaces goes through
+// writeWholeFile, every record it appends to a log through appendWholeLine.
+//
+// A failure (a full disk, the file size limit, a folder or file that may not be written) leaves
+// the file as it was and comes back as an Error of kind Io whose message is the cause alone, as
+// the system words it ("No space left on device", "File too large", "Permission denied"), for the
+// caller to put after what it was writing; its code is the system's error number (ENOSPC, EFBIG,
+// EACCES, ...). Each step is checked itself: Qt's QSaveFile takes a short last flush for a whole
+// file and puts it in place, and a failed write() of a few bytes only shows when its buffer is
+// flushed.
+
+struct WholeFileOptions {
+    // The mode the new file has from its creation on, before any byte is written (for example
+    // owner-only for secrets). Without one, a file that was there keeps its mode and a new one gets
+    // the process's default (0666 less the umask), as with QSaveFile.
+    std::optional<QFileDevice::Permissions> permissions;
+};
+
+// Replaces the file at `path` (the file a symbolic link there names) with `content`: written to a
+// temporary file beside it ("<name>.XXXXXX", the names removeInterruptedWrites cleans up), synced
+// to the disk, then renamed over it. On any failure the temporary file is removed. A file its
+// owner made read-only is not replaced.
+[[nodiscard]] Result<void> writeWholeFile(const QString& path, QByteArrayView content,
+                                          const WholeFileOptions& options = {});
+
+// Appends `line`, one record ending in '\n', to the file at `path` (made 0600 when it is missing).
+// An append that cannot be written whole is cut off again, so the file holds whole lines only; a
+// part of a line that an interrupted append left at the end (a crash, a full disk of an older
+// version) is cut off before, so the new line does not run on from it. Appends of several
+// processes to one file take turns.
+[[nodiscard]] Result<void> appendWholeLine(const QString& path, QByteArrayView line);
+
+} // namespace tanvex::common::utils
