@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 
 namespace tanvex::walk {
 
@@ -41,15 +42,38 @@ inline constexpr std::array kKnownWarnings{
     KnownWarning{"tanvex.images.dataimage", "nothing to draw for web/https://www.google.com/s2/favicons?"},
 };
 
-// Whether a message of `category` reading `text` is one of the known outside warnings.
-inline bool isKnownOutsideWarning(QStringView category, QStringView text)
+// The warnings the walk itself brings about in the second start, which the program must print:
+// the service sends a list that does not decipher there, and a list that was not updated is told.
+inline constexpr std::array kSecondStartWarnings{
+    KnownWarning{"tanvex.servers.repository", "The server list was not updated: Bad padding"},
+};
+
+// The name of the second start's phase (TANVEX_WALK_PHASE).
+inline constexpr const char* kSecondStartPhase = "again";
+
+template <std::size_t N>
+bool isOneOf(const std::array<KnownWarning, N>& list, QStringView category, QStringView text)
 {
-    for (const KnownWarning& known : kKnownWarnings) {
+    for (const KnownWarning& known : list) {
         if (category == QLatin1StringView(known.category) && text.startsWith(QLatin1StringView(known.start))) {
             return true;
         }
     }
     return false;
+}
+
+// Whether a message of `category` reading `text` is one of the known outside warnings.
+inline bool isKnownOutsideWarning(QStringView category, QStringView text)
+{
+    return isOneOf(kKnownWarnings, category, text);
+}
+
+// Whether a message is one the walk expects in `phase`: a known outside one, or one the phase
+// brings about itself.
+inline bool isExpectedWarning(QStringView phase, QStringView category, QStringView text)
+{
+    return isKnownOutsideWarning(category, text) ||
+           (phase == QLatin1StringView(kSecondStartPhase) && isOneOf(kSecondStartWarnings, category, text));
 }
 
 } // namespace tanvex::walk

@@ -80,14 +80,15 @@ struct StepFailed : std::runtime_error {
 };
 
 // Every warning, critical message and fatal error the program prints, in any category, its own
-// and Qt's, but the known outside ones (KnownWarnings.h). The walk fails on any of them; the
+// and Qt's, but the known outside ones and those its phase brings about (KnownWarnings.h). The walk fails on any of them; the
 // walk test looks for the same in the program's whole output.
 bool isWarning(QtMsgType type, const char* category, const QString& text)
 {
     if (type == QtDebugMsg || type == QtInfoMsg) {
         return false;
     }
-    return !tanvex::walk::isKnownOutsideWarning(QString::fromLatin1(category ? category : "default"), text);
+    return !tanvex::walk::isExpectedWarning(qEnvironmentVariable("TANVEX_WALK_PHASE"),
+                                            QString::fromLatin1(category ? category : "default"), text);
 }
 
 // The warnings heard while the program runs, each with the step it came in.

@@ -204,23 +204,31 @@ protected:
         EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("walk: WALK PASSED")) << output.toStdString();
         EXPECT_FALSE(output.contains("ERROR: AddressSanitizer")) << output.toStdString();
-        const QStringList warned = warnings(output);
+        const QStringList warned = warnings(output, phase);
         EXPECT_TRUE(warned.isEmpty()) << "the program warned (" << phase.toStdString() << "):\n"
                                       << warned.join(QLatin1Char('\n')).toStdString();
+        if (phase == QLatin1StringView(walk::kSecondStartPhase)) {
+            // The list the service sent there does not decipher: the program says so.
+            for (const walk::KnownWarning& told : walk::kSecondStartWarnings) {
+                EXPECT_TRUE(output.contains(QByteArray("warning ") + told.category + ": " + told.start))
+                    << "the second start did not tell: " << told.start;
+            }
+        }
         return output;
     }
 
     // The warnings the program printed over the whole run, its end included: every warning,
     // critical message and fatal error in any category (the message pattern starts each with its
-    // type and category), but the known outside ones. The walk's own lines are not the program's.
-    static QStringList warnings(const QByteArray& output)
+    // type and category), but the known outside ones and those the phase brings about. The walk's
+    // own lines are not the program's.
+    static QStringList warnings(const QByteArray& output, const QString& phase)
     {
         static const QRegularExpression message(QStringLiteral(R"re(^(warning|critical|fatal) (\S+): (.*)$)re"));
         QStringList found;
         for (const QByteArray& line : output.split('\n')) {
             const QString text = QString::fromUtf8(line);
             const QRegularExpressionMatch m = message.match(text);
-            if (m.hasMatch() && !isKnownOutsideWarning(m.capturedView(2), m.capturedView(3))) {
+            if (m.hasMatch() && !walk::isExpectedWarning(phase, m.capturedView(2), m.capturedView(3))) {
                 found.append(text);
             }
         }
