@@ -58,7 +58,7 @@ public:
         {
             const std::lock_guard guard(r.lock);
             r.replacements.clear();
-            for (const auto form : {QUrl::FullyEncoded, QUrl::PrettyDecoded, QUrl::FullyDecoded}) {
+            for (const auto form : {QUrl::FullyEncoded, QUrl::PrettyDecoded}) {
                 r.replacements.append({link.toString(form), safe.toString(form)});
             }
             r.replacements.append({link.toDisplayString(), safe.toDisplayString()});
