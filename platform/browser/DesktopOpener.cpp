@@ -55,21 +55,19 @@ public:
     {
         const QUrl safe = link.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
         Redaction& r = redaction();
-        {
-            const std::lock_guard guard(r.lock);
-            r.replacements.clear();
-            for (const auto form : {QUrl::FullyEncoded, QUrl::PrettyDecoded}) {
-                r.replacements.append({link.toString(form), safe.toString(form)});
-            }
-            r.replacements.append({link.toDisplayString(), safe.toDisplayString()});
+        const std::lock_guard guard(r.lock);
+        r.replacements.clear();
+        for (const auto form : {QUrl::FullyEncoded, QUrl::PrettyDecoded}) {
+            r.replacements.append({link.toString(form), safe.toString(form)});
         }
+        r.replacements.append({link.toDisplayString(), safe.toDisplayString()});
         r.previous = qInstallMessageHandler(&redacted);
     }
     ~LinkRedactedInMessages()
     {
         Redaction& r = redaction();
-        qInstallMessageHandler(r.previous);
         const std::lock_guard guard(r.lock);
+        qInstallMessageHandler(r.previous);
         r.replacements.clear();
     }
     LinkRedactedInMessages(const LinkRedactedInMessages&) = delete;
@@ -90,6 +88,7 @@ private:
     {
         Redaction& r = redaction();
         QString safe = text;
+        QtMessageHandler previous = nullptr;
         {
             const std::lock_guard guard(r.lock);
             for (const auto& [form, replacement] : r.replacements) {
@@ -97,9 +96,10 @@ private:
                     safe.replace(form, replacement);
                 }
             }
+            previous = r.previous;
         }
-        if (r.previous) {
-            r.previous(type, context, safe);
+        if (previous) {
+            previous(type, context, safe);
         }
     }
 };

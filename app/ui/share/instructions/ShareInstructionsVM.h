@@ -65,9 +65,9 @@ public:
 // "copy_text_click", puts the invitation guide on the clipboard and marks it copied;
 // ShareInvitation reports "share_with_one_click" and hands the guide to the sharing picker, and
 // where this desktop has no picker it copies the guide instead, marks it copied and tells the
-// user so in an error snackbar ("share_no_picker_guide_copied"); Close dismisses the pop-up. The guide is read afresh for
-// every action; a text that cannot be read ends the action with a failure that the scope
-// reports, and nothing is shared or copied.
+// user so in an error snackbar ("share_no_picker_guide_copied"); Close dismisses the pop-up.
+// The guide is read afresh for every action; a text that cannot be read ends the action with a
+// failure that the scope reports, and nothing is shared or copied.
 class ShareInstructionsVMImpl final : public ShareInstructionsVM {
     Q_OBJECT
 

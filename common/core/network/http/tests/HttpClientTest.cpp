@@ -429,11 +429,12 @@ TEST_P(HttpClientLateStart, FailsAsClosed)
     EXPECT_EQ(server->requests(QStringLiteral("plain")).size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, HttpClientLateStart,
-    ::testing::Values(LateStartCase{"Engine", {std::make_shared<EarlyStep>()}},
-                      LateStartCase{"InnerInterceptor", {std::make_shared<EarlyStep>(), std::make_shared<ClientReader>()}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, HttpClientLateStart,
+                         ::testing::Values(LateStartCase{"Engine", {std::make_shared<EarlyStep>()}},
+                                           LateStartCase{"InnerInterceptor",
+                                                         {std::make_shared<EarlyStep>(),
+                                                          std::make_shared<ClientReader>()}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, JsonBodyOnlyForNegotiatedContentTypes)
 {

@@ -34,8 +34,8 @@ TEST(MetricAtTheEndTest, TheMetricOfARequestCancelledByTheEndIsNotSentAfterIt)
     utils::setIdentity(utils::AppIdentityPreview::instance());
     auto analytics = std::make_shared<testing::FakeAnalyticsManager>();
     network::HttpClient client(network::HttpClientConfig{});
-    client.addSendInterceptor(std::make_shared<network::MetricInterceptor>(
-        [analytics] { return analytics; }, utils::AppIdentityPreview::instance()));
+    client.addSendInterceptor(std::make_shared<network::MetricInterceptor>([analytics] { return analytics; },
+                                                                           utils::AppIdentityPreview::instance()));
     client.addSendInterceptor(std::make_shared<Unanswered>());
     app::applicationScope().launch([&client]() -> Task<void> {
         (void)co_await client.send(network::HttpRequest::get(QUrl(QStringLiteral("https://api.tanvex.test/rest/x"))));
