@@ -219,6 +219,7 @@ namespace tanvex::app {
     X(open_link_failed)                         \
     X(open_mail_failed)                         \
     X(help_window_failed)                       \
+    X(share_no_picker_guide_copied)             \
     X(helper_start_command)                     \
     X(helper_restart_command)                   \
     X(helper_start_failed)                      \
@@ -382,7 +383,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 341);
+static_assert(kAppStringCount == 342);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

@@ -10,6 +10,8 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDesktopOpener, "tanvex.platform.browser")
 
@@ -41,6 +43,66 @@ bool noPortalThere(const QString& errorName)
            errorName == u"org.freedesktop.DBus.Error.Disconnected" ||
            errorName == u"org.freedesktop.DBus.Error.Spawn.ChildExited";
 }
+
+// Qt quotes the whole link in its own warnings when nothing on the desktop opens it ("Unable to
+// detect a web browser to launch '…'"), and a link may carry the user's data (the support form's
+// link holds the account's e-mail address in its query). While one of these lives, every message
+// names the link only without its user information, query and fragment. One at a time, on the
+// main thread (messages of other threads are redacted as well meanwhile).
+class LinkRedactedInMessages {
+public:
+    explicit LinkRedactedInMessages(const QUrl& link)
+    {
+        const QUrl safe = link.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        Redaction& r = redaction();
+        const std::lock_guard guard(r.lock);
+        r.replacements.clear();
+        for (const auto form : {QUrl::FullyEncoded, QUrl::PrettyDecoded}) {
+            r.replacements.append({link.toString(form), safe.toString(form)});
+        }
+        r.replacements.append({link.toDisplayString(), safe.toDisplayString()});
+        r.previous = qInstallMessageHandler(&redacted);
+    }
+    ~LinkRedactedInMessages()
+    {
+        Redaction& r = redaction();
+        const std::lock_guard guard(r.lock);
+        qInstallMessageHandler(r.previous);
+        r.replacements.clear();
+    }
+    LinkRedactedInMessages(const LinkRedactedInMessages&) = delete;
+    LinkRedactedInMessages& operator=(const LinkRedactedInMessages&) = delete;
+
+private:
+    struct Redaction {
+        std::mutex lock;
+        QList<std::pair<QString, QString>> replacements; // each form of the link, its safe form
+        QtMessageHandler previous = nullptr;
+    };
+    static Redaction& redaction()
+    {
+        static Redaction r;
+        return r;
+    }
+    static void redacted(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        Redaction& r = redaction();
+        QString safe = text;
+        QtMessageHandler previous = nullptr;
+        {
+            const std::lock_guard guard(r.lock);
+            for (const auto& [form, replacement] : r.replacements) {
+                if (!form.isEmpty()) {
+                    safe.replace(form, replacement);
+                }
+            }
+            previous = r.previous;
+        }
+        if (previous) {
+            previous(type, context, safe);
+        }
+    }
+};
 
 } // namespace
 
@@ -151,6 +213,7 @@ bool DesktopServicesOpener::open(const QUrl& url)
     case PortalAnswer::Refused: return false;
     case PortalAnswer::None: break;
     }
+    const LinkRedactedInMessages redacted(link);
     return QDesktopServices::openUrl(link);
 }
 

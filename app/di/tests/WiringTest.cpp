@@ -16,6 +16,9 @@
 #include "app/ui/main/pop_ups/NoInternetLaunchCheck.h"
 #include "app/ui/main/pop_ups/NoInternetTracker.h"
 #include "app/ui/main/pop_ups/PopUpManager.h"
+#include "common/core/app/App.h"
+#include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/Delay.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/network/NetworkClients.h"
 #include "common/core/network/connectivity/Connectivity.h"
@@ -502,6 +505,43 @@ TEST_F(WiringTest, TheCountryRowsWaitForServersAndFollowTheLanguage)
         [&] { return titles(rows.value()).at(QStringLiteral("DE")) != english.at(QStringLiteral("DE")); }, 20000));
     EXPECT_EQ(titles(rows.value()).at(QStringLiteral("DE")), QStringLiteral("德国"));
     EXPECT_EQ(titles(rows.value()).size(), 2u);
+}
+
+// Launches work into the application scope as it goes (with the registry that holds it).
+class LaunchesAsItGoes {
+public:
+    explicit LaunchesAsItGoes(std::shared_ptr<bool> ran) : m_ran(std::move(ran)) {}
+    ~LaunchesAsItGoes()
+    {
+        common::app::applicationScope().launch([ran = m_ran]() -> coroutines::Task<void> {
+            co_await coroutines::delay(1000);
+            *ran = true;
+        });
+    }
+    LaunchesAsItGoes(const LaunchesAsItGoes&) = delete;
+    LaunchesAsItGoes& operator=(const LaunchesAsItGoes&) = delete;
+
+private:
+    std::shared_ptr<bool> m_ran;
+};
+
+// What the registry's objects launch into the application scope as they go ends with the bed:
+// none of it runs on in the tests that come after.
+TEST(TestbedEndTest, WorkLaunchedAsTheRegistryGoesEndsWithTheBed)
+{
+    coroutines::ScopedVirtualClock clock;
+    const auto ran = std::make_shared<bool>(false);
+    {
+        RegistryTestbed bed({.attach = [ran](Module& m) {
+            m.single<LaunchesAsItGoes>([ran] { return std::make_shared<LaunchesAsItGoes>(ran); });
+        }});
+        ASSERT_TRUE(bed.get<LaunchesAsItGoes>());
+    }
+
+    clock->advanceBy(1000);
+
+    EXPECT_FALSE(*ran) << "the work ran on after the bed";
+    EXPECT_EQ(common::app::applicationScope().job()->activeChildren(), 0u);
 }
 
 } // namespace

@@ -245,6 +245,28 @@ TEST(OpenFailureTest, ALinkNoProgramOpensIsToldInTheSnackbar)
     root.scene.save(root.scene.grab(), QStringLiteral("open_link_failed.png"));
 }
 
+// "Share with one click" where this desktop has no sharing picker: the guide is copied instead,
+// and the user is told so in the snackbar.
+TEST(OpenFailureTest, SharingWithoutAPickerIsToldInTheSnackbar)
+{
+    RootScene root;
+    root.vm->navigator()->showPopUp(
+        std::make_shared<const ShareInstructionsArgs>(QStringLiteral("ab12"), QStringLiteral("https://tanvex.test/i")));
+    root.settle(500);
+    QQuickItem* share = root.scene.find(QStringLiteral("shareInstructionsShare"));
+    ASSERT_NE(share, nullptr);
+
+    root.scene.click(share);
+    root.settle(500);
+
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("https://tanvex.test/i")))
+        << "the guide is not on the clipboard";
+    const auto message = root.vm->snackBarManager()->message().value();
+    ASSERT_TRUE(message.has_value()) << "nothing tells the user";
+    EXPECT_EQ(common::text::toString(message->text), QStringLiteral("share_no_picker_guide_copied"));
+    root.scene.save(root.scene.grab(), QStringLiteral("share_no_picker.png"));
+}
+
 // The extension pop-up with no tunnel helper running: its button starts the helper's unit through
 // polkit where the unit is installed (a stand-in pkexec here), else shows the command that starts
 // the helper by hand, ready to paste.

@@ -97,6 +97,10 @@ namespace {
 struct ApplicationScope {
     std::mutex lock;
     coroutines::CoroutineScope scope;
+    // The end of the application object will end the scope (see applicationScope()).
+    bool endAtExitPending = false;
+    // endApplicationScope() is ending `scope` (a call from its clean-up has nothing to add).
+    bool ending = false;
 };
 
 ApplicationScope& applicationScopeHolder()
@@ -104,6 +108,16 @@ ApplicationScope& applicationScopeHolder()
     // Never destroyed: what runs at exit may still ask for it.
     static auto* holder = new ApplicationScope;
     return *holder;
+}
+
+void endApplicationScopeAtExit()
+{
+    {
+        auto& holder = applicationScopeHolder();
+        std::lock_guard guard(holder.lock);
+        holder.endAtExitPending = false;
+    }
+    endApplicationScope();
 }
 } // namespace
 
@@ -113,32 +127,45 @@ coroutines::CoroutineScope applicationScope()
     std::lock_guard guard(holder.lock);
     if (!holder.scope) {
         holder.scope = tanvexScope();
-        // The work of the application scope ends with the application object at the latest.
-        static const bool registered = [] {
-            qAddPostRoutine(&endApplicationScope);
-            return true;
-        }();
-        (void)registered;
+        // The work of the application scope ends with the application object at the latest. Qt
+        // runs each routine once, routines added while they run included: every scope made
+        // until then (a later one after an ended one, or one made by another routine at exit)
+        // has the end of the application object ahead of it.
+        if (!holder.endAtExitPending) {
+            holder.endAtExitPending = true;
+            qAddPostRoutine(&endApplicationScopeAtExit);
+        }
     }
     return holder.scope;
 }
 
 void endApplicationScope()
 {
-    coroutines::CoroutineScope ended;
+    coroutines::CoroutineScope ending;
     {
         auto& holder = applicationScopeHolder();
         std::lock_guard guard(holder.lock);
-        ended = std::exchange(holder.scope, {});
+        if (holder.ending) {
+            return;
+        }
+        ending = holder.scope;
+        holder.ending = static_cast<bool>(ending);
     }
-    if (!ended) {
+    if (!ending) {
         return;
     }
+    // The ending scope stays the application scope until its work is over: what the clean-up
+    // launches into the application scope meanwhile (a metric of a request that was cancelled,
+    // say) is launched into a cancelled scope, so it never starts.
     {
         coroutines::IsolatedDispatchRegion now; // the clean-up runs here
-        ended.cancel();
+        ending.cancel();
     }
-    ended.abandon();
+    ending.abandon();
+    auto& holder = applicationScopeHolder();
+    std::lock_guard guard(holder.lock);
+    holder.ending = false;
+    holder.scope = {};
 }
 
 } // namespace tanvex::common::app

@@ -44,9 +44,10 @@ void reportNonFatal(std::exception_ptr error);
 
 // Ends the work of the application scope, for the end of the program (or of a test's registry):
 // it is cancelled, so every step that waits ends now and its clean-up runs while the objects it
-// works on still exist, then abandoned, so nothing of it is resumed again. The next
-// applicationScope() is a new scope. Also runs when the application object is destroyed, so no
-// work of the application scope outlives it. Main thread.
+// works on still exist, then abandoned, so nothing of it is resumed again. Until then
+// applicationScope() is the ending scope, so work that the clean-up launches there never starts;
+// after it, applicationScope() is a new scope. Also runs when the application object is destroyed
+// (for every scope made until then), so no work of the application scope outlives it. Main thread.
 void endApplicationScope();
 
 } // namespace tanvex::common::app

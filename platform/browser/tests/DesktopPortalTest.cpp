@@ -2,6 +2,7 @@
 // desktop portal (answering OpenURI from a thread of its own, as the portal is another program) or
 // without one. What reaches QDesktopServices (xdg-open) is caught by a URL handler of the test.
 #include "platform/browser/DesktopOpener.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,26 @@ TEST_F(DesktopPortalTest, AFolderOfTheProgramOpensInTheFileManagerAndNothingElse
     EXPECT_FALSE(opener.openFolder(QStringLiteral("updates"))) << "a relative path";
 
     EXPECT_EQ(m_xdgOpen.opened, QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
+}
+
+// Where nothing on the desktop opens a link, Qt says so in the log and quotes the link. The log
+// gets the link without its query, user information and fragment: the support form's link
+// carries the account's e-mail address there.
+TEST(DesktopOpenerLogTest, ALinkThatNothingOpensIsLoggedWithoutWhatItCarries)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DesktopServicesOpener opener(QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("no-bus")));
+    const tanvex::tests::LoggedMessages log;
+
+    EXPECT_FALSE(opener.open(QUrl(QStringLiteral(
+        "https://alice:pw@help.tanvex.test/hc/requests/new?version=1.0&email=alice%40example.com#alice"))));
+    EXPECT_FALSE(opener.open(QUrl(QStringLiteral("mailto:help@tanvex.test?subject=For%20alice%40example.com"))));
+
+    ASSERT_EQ(log.containing(QStringLiteral("tanvex.test")).size(), 2) << log.all().join(u'\n').toStdString();
+    EXPECT_TRUE(log.containing(QStringLiteral("alice")).isEmpty()) << log.all().join(u'\n').toStdString();
+    EXPECT_EQ(log.containing(QStringLiteral("https://help.tanvex.test/hc/requests/new'")).size(), 1)
+        << log.all().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -127,6 +127,8 @@ RegistryTestbed::~RegistryTestbed()
     common::app::endApplicationScope();
     common::app::setKoinApp(nullptr);
     m_registry.reset();
+    // What those objects launched into the application scope as they went ends with the bed too.
+    common::app::endApplicationScope();
     endedProfiles().push_back(std::move(m_profile));
 }
 

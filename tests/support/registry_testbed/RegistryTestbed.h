@@ -40,8 +40,9 @@ namespace tanvex::testbed {
 // as in the program) and its platform objects to PlatformEdge.
 //
 // When the testbed ends, so does the work its objects started in the application scope (it is
-// cancelled while they are still there). Its profile folder stays until the process ends, for
-// background functions of that work that may still be running.
+// cancelled while they are still there; what they launch there as they go, once they are gone).
+// Its profile folder stays until the process ends, for background functions of that work that
+// may still be running.
 class RegistryTestbed {
 public:
     struct Options {

@@ -6,6 +6,7 @@
 #include "common/core/utils/AppUtils.h"
 #include "common/presentation/component/ComponentContext.h"
 #include "common/presentation/platform/ExternalBrowser.h"
+#include "common/presentation/snackbar/SnackBarManager.h"
 #include "common/presentation/text/StringsManager.h"
 
 namespace tanvex::app::ui::share {
@@ -42,12 +43,14 @@ ShareInstructionsVMImpl::ShareInstructionsVMImpl(std::shared_ptr<common::compone
                                                  std::shared_ptr<navigation::TanvexNavigator> navigator,
                                                  std::shared_ptr<const UserActionAnalytics> analytics,
                                                  std::shared_ptr<common::utils::AppUtils> appUtils,
-                                                 std::shared_ptr<common::presentation::StringsManager> stringsManager)
+                                                 std::shared_ptr<common::presentation::StringsManager> stringsManager,
+                                                 std::shared_ptr<common::presentation::SnackBarManager> snackBars)
     : ShareInstructionsVM(std::move(componentContext), ShareInstructionsState{args->link, args->code, false}),
       m_externalBrowser(std::move(externalBrowser)),
       m_navigator(std::move(navigator)),
       m_appUtils(std::move(appUtils)),
       m_stringsManager(std::move(stringsManager)),
+      m_snackBars(std::move(snackBars)),
       m_analytics(analytics, UserActionAnalytics::Group::Share)
 {
     m_analytics.action(QStringLiteral("share_popup_open"));
@@ -90,10 +93,12 @@ Task<void> ShareInstructionsVMImpl::handleShareClick()
     m_analytics.action(QStringLiteral("share_with_one_click"));
     const QString text = co_await sharingInstructionText();
     if (!m_externalBrowser->openSharing(text)) {
-        // No sharing picker on this desktop: the guide goes to the clipboard, and the copy
-        // button says so.
+        // No sharing picker on this desktop: the guide goes to the clipboard, the copy button
+        // says so, and the user is told why nothing opened.
         m_appUtils->copyText(text);
         markCopied();
+        m_snackBars->showMessage(
+            common::presentation::SnackBarInfo::error(textData(AppString::share_no_picker_guide_copied)));
     }
 }
 

@@ -13,6 +13,7 @@
 
 namespace tanvex::common::presentation {
 class ExternalBrowser;
+class SnackBarManager;
 class StringsManager;
 } // namespace tanvex::common::presentation
 namespace tanvex::common::utils {
@@ -63,10 +64,10 @@ public:
 // Opening it reports "share_popup_open" (group Share). CopyInvitationText reports
 // "copy_text_click", puts the invitation guide on the clipboard and marks it copied;
 // ShareInvitation reports "share_with_one_click" and hands the guide to the sharing picker, and
-// where this desktop has no picker it copies the guide instead and marks it copied (the button
-// would otherwise do nothing visible); Close dismisses the pop-up. The guide is read afresh for
-// every action; a text that cannot be read ends the action with a failure that the scope
-// reports, and nothing is shared or copied.
+// where this desktop has no picker it copies the guide instead, marks it copied and tells the
+// user so in an error snackbar ("share_no_picker_guide_copied"); Close dismisses the pop-up.
+// The guide is read afresh for every action; a text that cannot be read ends the action with a
+// failure that the scope reports, and nothing is shared or copied.
 class ShareInstructionsVMImpl final : public ShareInstructionsVM {
     Q_OBJECT
 
@@ -77,7 +78,8 @@ public:
                             std::shared_ptr<navigation::TanvexNavigator> navigator,
                             std::shared_ptr<const common::tracking::UserActionAnalytics> analytics,
                             std::shared_ptr<common::utils::AppUtils> appUtils,
-                            std::shared_ptr<common::presentation::StringsManager> stringsManager);
+                            std::shared_ptr<common::presentation::StringsManager> stringsManager,
+                            std::shared_ptr<common::presentation::SnackBarManager> snackBars);
 
     void sendAction(ShareInstructionsAction action) override;
 
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<navigation::TanvexNavigator> m_navigator;
     std::shared_ptr<common::utils::AppUtils> m_appUtils;
     std::shared_ptr<common::presentation::StringsManager> m_stringsManager;
+    std::shared_ptr<common::presentation::SnackBarManager> m_snackBars;
     common::tracking::UserActionAnalytics::Grouped m_analytics;
 };
 

@@ -149,6 +149,36 @@ TEST_F(AppScopeTest, EndingTheApplicationScopeEndsItsWorkAndTheNextOneIsNew)
     EXPECT_NE(next.job(), ended.job());
 }
 
+// Clean-up of the ending scope's work that launches more work into the application scope (a
+// request cancelled at the end sends its metric, say) launches it into the ending scope: that work
+// never starts, nothing is left running, and the next scope is new and empty.
+TEST_F(AppScopeTest, WorkLaunchedWhileTheApplicationScopeEndsNeverRuns)
+{
+    const auto ended = app::applicationScope();
+    std::vector<std::string> log;
+    ended.launch([&]() -> Task<void> {
+        try {
+            co_await delay(60000);
+        } catch (const CancelledError&) {
+            app::applicationScope().launch([&]() -> Task<void> {
+                log.emplace_back("late work started");
+                co_await delay(1000);
+                log.emplace_back("late work ran on");
+            });
+            throw;
+        }
+    });
+
+    app::endApplicationScope();
+
+    clock->advanceBy(1000);
+    EXPECT_EQ(log, std::vector<std::string>{});
+    EXPECT_EQ(clock->pendingTimers(), 0u);
+    const auto next = app::applicationScope();
+    EXPECT_NE(next.job(), ended.job());
+    EXPECT_EQ(next.job()->activeChildren(), 0u) << "work launched during the end runs in a scope that nothing ends";
+}
+
 TEST(KoinAppTest, ReadingTheRegistryBeforeItIsSetNamesTheProperty)
 {
     try {

@@ -237,33 +237,36 @@ public:
     ChainSender(std::shared_ptr<HttpClient* const> client,
                 const std::vector<std::shared_ptr<HttpSendInterceptor>>& interceptors, std::size_t index,
                 ChainSender* next)
-        : m_client(std::move(client)), m_interceptors(interceptors), m_index(index), m_next(next)
+        : m_client(std::move(client)),
+          m_interceptor(index < interceptors.size() ? interceptors[index] : nullptr),
+          m_next(next)
     {
     }
     Task<HttpResponse> execute(HttpRequest request) override
     {
-        // An interceptor may go on after the client is gone (it waited): its request fails then,
-        // and nothing of the client is touched.
-        HttpClient* client = *m_client;
-        if (!client) {
-            return closed();
-        }
-        if (m_index == m_interceptors.size()) {
-            return client->execute(std::move(request));
-        }
-        return m_interceptors[m_index]->intercept(*m_next, std::move(request), *client);
+        return step(m_client, m_interceptor, m_next, std::move(request));
     }
 
 private:
-    static Task<HttpResponse> closed()
+    // The step reaches the client when it starts, not when it is made: an interceptor may make
+    // it, wait, and only then await it. Once the client is gone its request fails, and nothing
+    // of the client is touched.
+    static Task<HttpResponse> step(std::shared_ptr<HttpClient* const> clientRef,
+                                   std::shared_ptr<HttpSendInterceptor> interceptor, ChainSender* next,
+                                   HttpRequest request)
     {
-        throw ErrorException(closedError());
-        co_return HttpResponse{};
+        HttpClient* client = *clientRef;
+        if (!client) {
+            throw ErrorException(closedError());
+        }
+        if (!interceptor) {
+            co_return co_await client->execute(std::move(request));
+        }
+        co_return co_await interceptor->intercept(*next, std::move(request), *client);
     }
 
     std::shared_ptr<HttpClient* const> m_client;
-    const std::vector<std::shared_ptr<HttpSendInterceptor>>& m_interceptors;
-    std::size_t m_index;
+    std::shared_ptr<HttpSendInterceptor> m_interceptor; // none: the engine
     ChainSender* m_next;
 };
 

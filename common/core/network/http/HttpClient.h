@@ -57,7 +57,8 @@ public:
 
 // A hook on the send stage: sees every request and the response (or failure) it produced.
 // `sender` stays usable for the whole interception (once the client is gone its requests fail
-// with ErrorKind::Network); `client` only until the interceptor first suspends.
+// with ErrorKind::Network, also a request made before and awaited after: each step of the chain
+// checks for the client when it starts); `client` only until the interceptor first suspends.
 class HttpSendInterceptor {
 public:
     virtual ~HttpSendInterceptor() = default;

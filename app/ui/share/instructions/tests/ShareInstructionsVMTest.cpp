@@ -4,6 +4,7 @@
 #include "app/navigation/testing/RouteHarness.h"
 #include "app/resources/AppString.h"
 #include "app/resources/TestStrings.h"
+#include "app/ui/menu/testing/MenuFakes.h"
 #include "app/ui/share/instructions/ShareInstructionsVM.h"
 #include "common/core/app/App.h"
 #include "common/core/coroutines/Clock.h"
@@ -90,7 +91,8 @@ protected:
         auto args = std::make_shared<const navigation::ShareInstructionsArgs>(std::move(code), std::move(link));
         routes.navigator->showPopUp(args);
         vm = common::presentation::makeViewModel<ShareInstructionsVMImpl>(context, args, browser, routes.navigator,
-                                                                          userActions, appUtils, strings);
+                                                                          userActions, appUtils, strings,
+                                                                          snackBars.manager);
         settle();
         return *vm;
     }
@@ -128,6 +130,7 @@ protected:
     std::shared_ptr<nt::FakeAppUtils> appUtils = std::make_shared<nt::FakeAppUtils>();
     std::shared_ptr<nt::FakeExternalBrowser> browser = std::make_shared<nt::FakeExternalBrowser>();
     std::shared_ptr<common::presentation::StringsManager> strings;
+    menu::testing::RecordedSnackBars snackBars;
     std::shared_ptr<common::component::LifecycleRegistry> lifecycle = [] {
         auto l = std::make_shared<common::component::LifecycleRegistry>();
         l->onCreate();
@@ -177,6 +180,7 @@ TEST_F(ShareInstructionsVMTest, ShareHandsTheSameGuideToThePickerAndLeavesCopied
     EXPECT_TRUE(appUtils->copied.isEmpty());
     EXPECT_FALSE(vm->stateValue().copied);
     EXPECT_EQ(actionsSent(), (QStringList{"share_popup_open/Share", "share_with_one_click/Share"}));
+    EXPECT_TRUE(snackBars.shown.isEmpty());
 }
 
 TEST_F(ShareInstructionsVMTest, WithoutAPickerShareCopiesTheGuideAndSaysItIsCopied)
@@ -187,6 +191,7 @@ TEST_F(ShareInstructionsVMTest, WithoutAPickerShareCopiesTheGuideAndSaysItIsCopi
     ASSERT_EQ(browser->shared.size(), 1);
     EXPECT_EQ(appUtils->copied, browser->shared);
     EXPECT_TRUE(vm->stateValue().copied);
+    EXPECT_EQ(snackBars.shown, QStringList{QStringLiteral("share_no_picker_guide_copied")}) << "the user is not told why";
     EXPECT_EQ(actionsSent(), (QStringList{"share_popup_open/Share", "share_with_one_click/Share"}))
         << "no copy event: the user pressed share";
 }

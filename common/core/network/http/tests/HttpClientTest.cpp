@@ -373,6 +373,69 @@ TEST_F(HttpClientTest, ARequestThatComesAfterTheClientIsGoneFailsAsClosed)
     EXPECT_EQ(server->requests(QStringLiteral("plain")).size(), 0);
 }
 
+// Makes the next step of the chain at once but starts it only after a wait (a step is lazy: it
+// starts when awaited).
+class EarlyStep final : public HttpSendInterceptor {
+public:
+    Task<HttpResponse> intercept(HttpSender& sender, HttpRequest request, HttpClient&) override
+    {
+        Task<HttpResponse> next = sender.execute(std::move(request));
+        co_await coroutines::delay(100);
+        co_return co_await std::move(next);
+    }
+};
+
+// Reads its client when it starts.
+class ClientReader final : public HttpSendInterceptor {
+public:
+    Task<HttpResponse> intercept(HttpSender& sender, HttpRequest request, HttpClient& client) override
+    {
+        request.setHeader("X-Accepts", client.config().jsonContentTypes.join(','));
+        co_return co_await sender.execute(std::move(request));
+    }
+};
+
+struct LateStartCase {
+    const char* name;
+    std::vector<std::shared_ptr<HttpSendInterceptor>> interceptors;
+};
+
+void PrintTo(const LateStartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HttpClientLateStart : public HttpClientTest, public ::testing::WithParamInterface<LateStartCase> {};
+
+// A step of the chain that was made while the client lived but starts after it is gone (the
+// engine, or an inner interceptor that would be handed the client) fails as closed and touches
+// nothing of the client (the sanitizers watch).
+TEST_P(HttpClientLateStart, FailsAsClosed)
+{
+    auto client = std::make_unique<HttpClient>(jsonConfig());
+    for (const auto& interceptor : GetParam().interceptors) {
+        client->addSendInterceptor(interceptor);
+    }
+    auto scope = CoroutineScope::create();
+    auto result = scope.async(client->send(HttpRequest::get(at(QStringLiteral("plain"), QStringLiteral("/late")))));
+
+    client.reset();
+    vclock->advanceBy(200);
+
+    ASSERT_TRUE(result.isCompleted());
+    const Error e = driveError(result.await());
+    EXPECT_EQ(e.kind, ErrorKind::Network);
+    EXPECT_EQ(e.message, QStringLiteral("The HTTP client was closed"));
+    EXPECT_EQ(server->requests(QStringLiteral("plain")).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HttpClientLateStart,
+                         ::testing::Values(LateStartCase{"Engine", {std::make_shared<EarlyStep>()}},
+                                           LateStartCase{"InnerInterceptor",
+                                                         {std::make_shared<EarlyStep>(),
+                                                          std::make_shared<ClientReader>()}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HttpClientTest, JsonBodyOnlyForNegotiatedContentTypes)
 {
     HttpClient client(jsonConfig());
