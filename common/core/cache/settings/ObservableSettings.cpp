@@ -85,6 +85,25 @@ std::optional<double> toDouble(const QVariant& v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// The keys whose text differs between `before` and `after`, or that only one of them holds: those
+// of the write and those another copy changed since this one last read the file.
+QStringList changedKeys(const QVariantMap& before, const QVariantMap& after)
+{
+    QStringList changed;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const auto now = after.constFind(it.key());
+        if (now == after.constEnd() || textOf(*now) != textOf(*it)) {
+            changed.append(it.key());
+        }
+    }
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (!before.contains(it.key())) {
+            changed.append(it.key());
+        }
+    }
+    return changed;
+}
+
 // The file's values (none when it is missing); a failure when it cannot be read, so that no
 // write replaces a file that was not read whole.
 Result<QVariantMap> readValues(const QString& path)
@@ -210,8 +229,9 @@ std::optional<QString> ObservableSettings::getStringOrNull(const QString& key) c
     return rawText(key);
 }
 
-void ObservableSettings::mutate(const QStringList& touched, const std::function<void(QVariantMap&)>& change)
+void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
 {
+    QStringList changed;
     {
         std::lock_guard lock(m_mutex);
         const auto failed = [this](const QString& why) {
@@ -235,14 +255,15 @@ void ObservableSettings::mutate(const QStringList& touched, const std::function<
         if (!file.open(QIODevice::WriteOnly) || !writeSettingsFile(file, *values) || !file.commit()) {
             throw failed(file.errorString());
         }
+        changed = changedKeys(m_values, *values);
         m_values = std::move(*values);
     }
-    notify(touched);
+    notify(changed);
 }
 
 void ObservableSettings::putBoolean(const QString& key, bool value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putInt(const QString& key, qint32 value)
@@ -252,37 +273,33 @@ void ObservableSettings::putInt(const QString& key, qint32 value)
 
 void ObservableSettings::putLong(const QString& key, qint64 value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, QVariant::fromValue<qlonglong>(value)); });
+    mutate([&](QVariantMap& values) { values.insert(key, QVariant::fromValue<qlonglong>(value)); });
 }
 
 void ObservableSettings::putFloat(const QString& key, float value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putDouble(const QString& key, double value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putString(const QString& key, const QString& value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::remove(const QString& key)
 {
-    mutate({key}, [&](QVariantMap& values) { values.remove(key); });
+    mutate([&](QVariantMap& values) { values.remove(key); });
 }
 
 void ObservableSettings::clear()
 {
-    const QStringList all = keys();
-    mutate(all, [&](QVariantMap& values) {
-        for (const QString& key : all) {
-            values.remove(key);
-        }
-    });
+    // Every key of the file as it is now, also those another copy stored since this one read it.
+    mutate([](QVariantMap& values) { values.clear(); });
 }
 
 std::unique_ptr<ObservableSettings::Listener> ObservableSettings::addRawListener(const QString& key, Change deliver,

@@ -87,9 +87,10 @@ private:
 
     std::unique_ptr<Listener> addRawListener(const QString& key, Change deliver, bool deliverCurrent);
     void removeListener(const std::shared_ptr<Entry>& entry);
-    // Applies `change`, which alters the keys `touched`, to the file as it is now and stores it;
-    // the values here change only when it is stored.
-    void mutate(const QStringList& touched, const std::function<void(QVariantMap&)>& change);
+    // Applies `change` to the file as it is now and stores it; the values here change only when
+    // it is stored, and the listeners of every key whose value it changed, or that the file had
+    // changed since it was last read here, are notified.
+    void mutate(const std::function<void(QVariantMap&)>& change);
     void notify(const QStringList& keys);
     [[nodiscard]] std::optional<QVariant> rawValue(const QString& key) const;
     [[nodiscard]] std::optional<QString> rawText(const QString& key) const;

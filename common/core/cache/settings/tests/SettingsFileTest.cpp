@@ -168,6 +168,45 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesNothingThatOverwritesAnotherCopysLate
     EXPECT_EQ(first.getStringOrNull(QStringLiteral("server")), QStringLiteral("b")) << "read with the write";
 }
 
+// A write of one key reads in what another copy stored meanwhile: the listeners of those keys
+// are told, as those of the written key are, and end on the stored values.
+TEST_F(SettingsFileTest, KeysAWriteReadsInFromAnotherCopyNotifyTheirListeners)
+{
+    ObservableSettings mine(path);
+    mine.putString(QStringLiteral("theirs"), QStringLiteral("1"));
+    mine.putString(QStringLiteral("gone"), QStringLiteral("x"));
+    std::vector<std::optional<QString>> theirs;
+    std::vector<std::optional<QString>> gone;
+    const auto onTheirs = mine.addListener<QString>(
+        QStringLiteral("theirs"), [&](std::optional<QString> v) { theirs.push_back(v); }, false);
+    const auto onGone =
+        mine.addListener<QString>(QStringLiteral("gone"), [&](std::optional<QString> v) { gone.push_back(v); }, false);
+
+    ObservableSettings other(path);
+    other.putString(QStringLiteral("theirs"), QStringLiteral("2"));
+    other.remove(QStringLiteral("gone"));
+    mine.putString(QStringLiteral("mine"), QStringLiteral("x"));
+
+    EXPECT_EQ(theirs, (std::vector<std::optional<QString>>{QStringLiteral("2")}));
+    EXPECT_EQ(gone, (std::vector<std::optional<QString>>{std::nullopt}));
+    mine.putString(QStringLiteral("mine"), QStringLiteral("y"));
+    EXPECT_EQ(theirs.size(), 1u) << "nothing new: no second notice";
+}
+
+// Clearing removes every key of the file, also one another copy stored after this copy's last
+// read.
+TEST_F(SettingsFileTest, ClearRemovesAlsoTheKeysAnotherCopyStored)
+{
+    ObservableSettings mine(path);
+    mine.putString(QStringLiteral("mine"), QStringLiteral("1"));
+    putInAnotherProcess(path, QStringLiteral("theirs"), QStringLiteral("2"));
+
+    mine.clear();
+    EXPECT_EQ(contentOf(path), "");
+    EXPECT_TRUE(mine.keys().isEmpty());
+    EXPECT_TRUE(ObservableSettings(path).keys().isEmpty());
+}
+
 // A writer of another copy that has made its lock file and not yet taken its flock (QLockFile
 // makes the file first): a start meanwhile leaves the lock and the writer's temporary file, and
 // what the writer puts in place stays.
