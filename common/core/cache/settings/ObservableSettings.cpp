@@ -7,16 +7,20 @@
 #include "common/core/utils/files/PrivateFiles.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSettings>
+#include <QThread>
 #include <QVariant>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace tanvex::common::settings {
 
@@ -31,8 +35,15 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSettings, "tanvex.settings")
 
-// How long the start waits for a write of another process before it leaves leftovers for later.
-constexpr int kLockWaitMs = 2000;
+// How long the start, and a write on the main thread, wait for the lock a write of another
+// process holds: the window is held up meanwhile. (The start then leaves leftovers for later; the
+// write fails.)
+constexpr std::chrono::milliseconds kLockWait{2000};
+// How long a write on another thread waits: until an empty lock a killed writer left is old
+// enough to be taken away (removeAbandonedLock), and a second more for the rounding of file times.
+constexpr std::chrono::milliseconds kBackgroundLockWait{(utils::kEmptyLockGraceSeconds + 1) * 1000};
+// How often a waiting write looks at the lock again.
+constexpr std::chrono::milliseconds kLockPoll{50};
 
 // The stored value as text, the form every kind can be read from (an INI file holds text only;
 // an unquoted value with commas comes back as a list).
@@ -104,6 +115,39 @@ QStringList changedKeys(const QVariantMap& before, const QVariantMap& after)
     return changed;
 }
 
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Takes `lock` (the file `lockPath`) within `wait`; else why not. A lock a killed writer left
+// goes as soon as removeAbandonedLock can tell (an empty one once it is past its grace), not after
+// Qt's 30 s.
+std::optional<QString> takeLock(QLockFile& lock, const QString& lockPath, std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    while (true) {
+        {
+            utils::OwnerOnlyCreation ownerOnly; // the lock file
+            if (lock.tryLock(0)) {
+                return std::nullopt;
+            }
+        }
+        if (lock.error() != QLockFile::LockFailedError) {
+            return QStringLiteral("its lock file cannot be made");
+        }
+        if (utils::removeAbandonedLock(lockPath)) {
+            qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
+            continue;
+        }
+        if (deadline.hasExpired()) {
+            return QStringLiteral("another process holds its lock");
+        }
+        std::this_thread::sleep_for(std::min(kLockPoll, std::chrono::milliseconds(deadline.remainingTime())));
+    }
+}
+
 // The file's values (none when it is missing); a failure when it cannot be read, so that no
 // write replaces a file that was not read whole.
 Result<QVariantMap> readValues(const QString& path)
@@ -134,15 +178,11 @@ ObservableSettings::ObservableSettings(const QString& path) : m_path(QFileInfo(p
     if (auto ok = utils::makePrivateFile(m_path); !ok) {
         qCWarning(lcSettings).noquote() << ok.error().message;
     }
-    const QString lockPath = m_path + QStringLiteral(".lock");
-    // A lock left by a process killed while it wrote would hold up every write for 30 s.
-    if (utils::removeAbandonedLock(lockPath)) {
-        qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
-    }
     {
-        utils::OwnerOnlyCreation ownerOnly; // the lock file
+        // A lock left by a process killed while it wrote goes here (takeLock).
+        const QString lockPath = m_path + QStringLiteral(".lock");
         QLockFile lock(lockPath);
-        if (lock.tryLock(kLockWaitMs)) {
+        if (!takeLock(lock, lockPath, kLockWait)) {
             if (const int removed = utils::removeInterruptedWrites(m_path); removed > 0) {
                 qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
             }
@@ -231,17 +271,18 @@ std::optional<QString> ObservableSettings::getStringOrNull(const QString& key) c
 
 void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
 {
+    const auto failed = [this](const QString& why) {
+        return ErrorException(
+            Error(ErrorKind::Io, QStringLiteral("Cannot write the settings file %1: %2").arg(m_path, why)));
+    };
     QStringList changed;
     {
-        std::lock_guard lock(m_mutex);
-        const auto failed = [this](const QString& why) {
-            return ErrorException(
-                Error(ErrorKind::Io, QStringLiteral("Cannot write the settings file %1: %2").arg(m_path, why)));
-        };
-        utils::OwnerOnlyCreation ownerOnly; // the lock file and the file's replacement
-        QLockFile fileLock(m_path + QStringLiteral(".lock"));
-        if (!fileLock.lock()) {
-            throw failed(QStringLiteral("its lock cannot be taken"));
+        // The lock orders the writes of every copy, and of every thread here: the values stay
+        // readable while a write waits for it.
+        const QString lockPath = m_path + QStringLiteral(".lock");
+        QLockFile fileLock(lockPath);
+        if (const auto notTaken = takeLock(fileLock, lockPath, onMainThread() ? kLockWait : kBackgroundLockWait)) {
+            throw failed(*notTaken);
         }
         // What other copies stored since stays: only this call's keys change.
         Result<QVariantMap> values = readValues(m_path);
@@ -249,12 +290,16 @@ void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
             throw ErrorException(values.error());
         }
         change(*values);
-        // Stored whole or not at all: our writer checks every step of the text, the file is
-        // replaced only then.
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || !writeSettingsFile(file, *values) || !file.commit()) {
-            throw failed(file.errorString());
+        {
+            // Stored whole or not at all: our writer checks every step of the text, the file is
+            // replaced only then.
+            utils::OwnerOnlyCreation ownerOnly; // the file's replacement
+            QSaveFile file(m_path);
+            if (!file.open(QIODevice::WriteOnly) || !writeSettingsFile(file, *values) || !file.commit()) {
+                throw failed(file.errorString());
+            }
         }
+        std::lock_guard lock(m_mutex);
         changed = changedKeys(m_values, *values);
         m_values = std::move(*values);
     }

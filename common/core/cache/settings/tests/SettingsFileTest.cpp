@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -232,6 +234,37 @@ TEST_F(SettingsFileTest, AStartLeavesTheLockOfAWriterThatHasNotTakenItsFlockYet)
 
     settings.putString(QStringLiteral("mine"), QStringLiteral("x"));
     EXPECT_EQ(contentOf(path), "[General]\nkept=yes\nmine=x\nwritten=later\n");
+}
+
+// A killed writer left an empty lock a few seconds ago (one a live writer may still be about to
+// take, until it is 10 s old). A write on the main thread waits no longer than the start does: it
+// fails and changes nothing. A write elsewhere waits until the lock is old enough to be taken
+// away, and lands; so does a write on the main thread from then on.
+TEST_F(SettingsFileTest, AYoungEmptyLockHoldsUpNoWritePastItsAgeRule)
+{
+    ObservableSettings settings(path);
+    settings.putString(QStringLiteral("kept"), QStringLiteral("yes"));
+    const QByteArray before = contentOf(path);
+    const QString lock = path + QStringLiteral(".lock");
+    ASSERT_TRUE(writeFile(lock, {}));
+    makeOlder(lock, 5);
+
+    EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("x")), ErrorException);
+    EXPECT_EQ(contentOf(path), before);
+    EXPECT_TRUE(QFile::exists(lock)) << "taken away while it may be a live writer's";
+
+    makeOlder(lock, 9);
+    auto elsewhere = std::async(std::launch::async,
+                                [&settings] { settings.putString(QStringLiteral("background"), QStringLiteral("y")); });
+    ASSERT_EQ(elsewhere.wait_for(std::chrono::seconds(8)), std::future_status::ready) << "waited past the age rule";
+    EXPECT_NO_THROW(elsewhere.get());
+    EXPECT_FALSE(QFile::exists(lock));
+
+    ASSERT_TRUE(writeFile(lock, {}));
+    makeOlder(lock, 11);
+    settings.putString(QStringLiteral("main"), QStringLiteral("z"));
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_EQ(ObservableSettings(path).keys(), (QStringList{"background", "kept", "main"}));
 }
 
 // A folder its owner made read-only stays so: the settings in it are read, and a write fails
