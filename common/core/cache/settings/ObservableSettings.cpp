@@ -17,8 +17,10 @@
 #include <QThread>
 #include <QVariant>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -115,6 +117,14 @@ QStringList changedKeys(const QVariantMap& before, const QVariantMap& after)
     return changed;
 }
 
+// The cause of a failed step of a write: what the system said (`code`, the errno the step left),
+// or else what the file says. (For a write cut short by a full disk or the file size limit, Qt
+// says "Unknown error".)
+QString causeOf(int code, const QString& fileSays)
+{
+    return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : fileSays;
+}
+
 bool onMainThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -128,14 +138,17 @@ std::optional<QString> takeLock(QLockFile& lock, const QString& lockPath, std::c
 {
     const QDeadlineTimer deadline(wait);
     while (true) {
+        int code = 0;
         {
             utils::OwnerOnlyCreation ownerOnly; // the lock file
+            errno = 0;
             if (lock.tryLock(0)) {
                 return std::nullopt;
             }
+            code = errno;
         }
         if (lock.error() != QLockFile::LockFailedError) {
-            return QStringLiteral("its lock file cannot be made");
+            return QStringLiteral("its lock file cannot be made: ") + causeOf(code, QStringLiteral("unknown cause"));
         }
         if (utils::removeAbandonedLock(lockPath)) {
             qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
@@ -295,9 +308,16 @@ void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
             // replaced only then.
             utils::OwnerOnlyCreation ownerOnly; // the file's replacement
             QSaveFile file(m_path);
-            if (!file.open(QIODevice::WriteOnly) || !writeSettingsFile(file, *values) || !file.commit()) {
-                throw failed(file.errorString());
-            }
+            // A step that fails stops the write, with the errno it left.
+            const auto step = [&](const auto& run) {
+                errno = 0;
+                if (!run()) {
+                    throw failed(causeOf(errno, file.errorString()));
+                }
+            };
+            step([&] { return file.open(QIODevice::WriteOnly); });
+            step([&] { return writeSettingsFile(file, *values); });
+            step([&] { return file.commit(); });
         }
         std::lock_guard lock(m_mutex);
         changed = changedKeys(m_values, *values);

@@ -22,7 +22,10 @@
 #include <ctime>
 #include <future>
 #include <fcntl.h>
+#include <optional>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -287,6 +290,102 @@ TEST_F(SettingsFileTest, AFolderItsOwnerMadeReadOnlyStaysSoAndIsNotWrittenTo)
     EXPECT_EQ(contentOf(path), "[General]\nkept=yes\n");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
+
+// How a disk fills up: the file size limit, or a disk (a small tmpfs of its own) with room only
+// for the lock file.
+enum class Fill { SizeLimit, FullDisk };
+
+struct FailedWrite {
+    const char* name;
+    Fill fill;
+    int valueChars; // within Qt's 16 kB write buffer, or past it
+    const char* cause;
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailedWriteCauseTest : public SettingsFileTest, public ::testing::WithParamInterface<FailedWrite> {};
+
+// Leaves `folder` on a disk of its own, with room for one small file more.
+bool fillUpAFreshDisk(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", native.constData(), "tmpfs", 0, "size=256k,mode=0700") != 0) {
+        return false;
+    }
+    const QString spare = folder + QStringLiteral("/spare");
+    if (!writeFile(spare, "x")) {
+        return false;
+    }
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    return QFile::remove(spare);
+}
+
+// A write that cannot be stored says why, in its process: on a full disk or past the size limit.
+TEST_P(FailedWriteCauseTest, NamesTheCause)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QByteArray said = "no failure";
+        try {
+            if (GetParam().fill == Fill::FullDisk && !fillUpAFreshDisk(folder)) {
+                said = "skip: no disk of its own";
+            } else {
+                ObservableSettings settings(path);
+                settings.putString(QStringLiteral("kept"), QString(200, u'k'));
+                std::optional<testing::FileSizeLimit> limit;
+                if (GetParam().fill == Fill::SizeLimit) {
+                    limit.emplace(rlim_t(QFileInfo(path).size() + 20)); // room for the lock file
+                }
+                settings.putString(QStringLiteral("new"), QString(GetParam().valueChars, u'v'));
+            }
+        } catch (const ErrorException& e) {
+            said = e.error().message.toUtf8();
+        } catch (...) {
+            said = "another failure";
+        }
+        (void)!::write(pipeFds[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n = 0; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, n);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (said.startsWith("skip")) {
+        GTEST_SKIP() << said.toStdString();
+    }
+    EXPECT_TRUE(said.startsWith("Cannot write the settings file")) << said.toStdString();
+    EXPECT_TRUE(said.contains(GetParam().cause)) << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWriteCauseTest,
+    ::testing::Values(FailedWrite{"PastTheSizeLimitInOneBuffer", Fill::SizeLimit, 100, "File too large"},
+                      FailedWrite{"PastTheSizeLimitPastTheBuffer", Fill::SizeLimit, 40000, "File too large"},
+                      FailedWrite{"FullDiskInOneBuffer", Fill::FullDisk, 100, "No space left on device"},
+                      FailedWrite{"FullDiskPastTheBuffer", Fill::FullDisk, 40000, "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The program's own settings file is the one the native format names (existing users' files).
 TEST_F(SettingsFileTest, TheProgramsFileIsTheNativeFormatsFile)
