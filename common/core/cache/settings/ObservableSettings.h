@@ -22,8 +22,11 @@ namespace tanvex::common::settings {
 // it was when this object last read or wrote it.
 //
 // The file is readable by its owner only (mode 0600, in a folder of mode 0700 or stricter), and
-// so is the lock file of each write; the temporary files an interrupted write left next to it,
-// and a lock file of a writer that was killed, are removed when it is opened.
+// so is the lock file of each write; the temporary files an interrupted write left next to it
+// are removed when it is opened. A lock file of a writer that was killed is removed when it is
+// opened or a write meets it, as soon as it can be told from a live writer's (an empty one once
+// it is 10 s old). A write waits for a lock another copy holds at most as long as the start does
+// (2 s) on the main thread, and past the age rule (11 s) elsewhere; then it fails.
 //
 // Typed reads give none when the key is absent or its stored value is not of the kind asked for.
 // Writes are flushed at once; a write that cannot be stored whole (a full disk, say) throws
