@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QThread>
 #include <QVariant>
@@ -20,6 +21,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -31,6 +35,44 @@ struct ObservableSettings::Entry {
     std::optional<QString> lastSeen;
     Change deliver;
     bool active = true;
+};
+
+// The writes of one object take turns in the order they come, before each takes the file's lock:
+// that lock orders them with other copies but keeps no queue (a thread that writes again at once
+// would take it back before a waiting one looks again).
+struct ObservableSettings::WriteTurns {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::uint64_t> waiting; // in order of arrival
+    std::uint64_t next = 0;
+    bool busy = false;
+
+    // Waits for the caller's turn until `deadline`; false when the deadline comes first.
+    bool enter(const QDeadlineTimer& deadline)
+    {
+        std::unique_lock lock(mutex);
+        const std::uint64_t ticket = next++;
+        waiting.push_back(ticket);
+        const auto mine = [&] { return !busy && waiting.front() == ticket; };
+        if (!changed.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()), mine)) {
+            std::erase(waiting, ticket);
+            lock.unlock();
+            changed.notify_all();
+            return false;
+        }
+        waiting.pop_front();
+        busy = true;
+        return true;
+    }
+
+    void leave()
+    {
+        {
+            std::lock_guard lock(mutex);
+            busy = false;
+        }
+        changed.notify_all();
+    }
 };
 
 namespace {
@@ -131,12 +173,11 @@ bool onMainThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-// Takes `lock` (the file `lockPath`) within `wait`; else why not. A lock a killed writer left
+// Takes `lock` (the file `lockPath`) before `deadline`; else why not. A lock a killed writer left
 // goes as soon as removeAbandonedLock can tell (an empty one once it is past its grace), not after
 // Qt's 30 s.
-std::optional<QString> takeLock(QLockFile& lock, const QString& lockPath, std::chrono::milliseconds wait)
+std::optional<QString> takeLock(QLockFile& lock, const QString& lockPath, const QDeadlineTimer& deadline)
 {
-    const QDeadlineTimer deadline(wait);
     while (true) {
         int code = 0;
         {
@@ -183,7 +224,8 @@ Result<QVariantMap> readValues(const QString& path)
 
 } // namespace
 
-ObservableSettings::ObservableSettings(const QString& path) : m_path(QFileInfo(path).absoluteFilePath())
+ObservableSettings::ObservableSettings(const QString& path)
+    : m_path(QFileInfo(path).absoluteFilePath()), m_writeTurns(std::make_unique<WriteTurns>())
 {
     // The settings hold the service's shared key material: only their owner may read the file,
     // and the temporary files of a write that was interrupted go (under the lock every write
@@ -195,7 +237,7 @@ ObservableSettings::ObservableSettings(const QString& path) : m_path(QFileInfo(p
         // A lock left by a process killed while it wrote goes here (takeLock).
         const QString lockPath = m_path + QStringLiteral(".lock");
         QLockFile lock(lockPath);
-        if (!takeLock(lock, lockPath, kLockWait)) {
+        if (!takeLock(lock, lockPath, QDeadlineTimer(kLockWait))) {
             if (const int removed = utils::removeInterruptedWrites(m_path); removed > 0) {
                 qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
             }
@@ -290,11 +332,16 @@ void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
     };
     QStringList changed;
     {
-        // The lock orders the writes of every copy, and of every thread here: the values stay
-        // readable while a write waits for it.
+        // The writes of this object take turns, then the file's lock orders them with those of
+        // other copies; the values stay readable while a write waits.
+        const QDeadlineTimer deadline(onMainThread() ? kLockWait : kBackgroundLockWait);
+        if (!m_writeTurns->enter(deadline)) {
+            throw failed(QStringLiteral("an earlier write of this process is still waiting for its lock"));
+        }
+        const auto leave = qScopeGuard([this] { m_writeTurns->leave(); });
         const QString lockPath = m_path + QStringLiteral(".lock");
         QLockFile fileLock(lockPath);
-        if (const auto notTaken = takeLock(fileLock, lockPath, onMainThread() ? kLockWait : kBackgroundLockWait)) {
+        if (const auto notTaken = takeLock(fileLock, lockPath, deadline)) {
             throw failed(*notTaken);
         }
         // What other copies stored since stays: only this call's keys change.

@@ -86,6 +86,7 @@ public:
 
 private:
     struct Entry;
+    struct WriteTurns;
     using Change = std::function<void()>;
 
     std::unique_ptr<Listener> addRawListener(const QString& key, Change deliver, bool deliverCurrent);
@@ -99,6 +100,7 @@ private:
     [[nodiscard]] std::optional<QString> rawText(const QString& key) const;
 
     const QString m_path;
+    const std::unique_ptr<WriteTurns> m_writeTurns;
     mutable std::mutex m_mutex; // guards m_values
     QVariantMap m_values; // the file as last read or written
     std::recursive_mutex m_notifyMutex; // orders deliveries and guards m_listeners

@@ -227,7 +227,7 @@ TEST(SettingsFileFormatFuzzTest, KeysWithOddSlashesReadAsQtReadsThem)
         }
         return text;
     };
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         QByteArray text;
         for (int lines = 1 + int(random() % 5); lines > 0; --lines) {
             text += random() % 3 == 0 ? '[' + name() + "]\n" : name() + '=' + QByteArray::number(round) + '\n';

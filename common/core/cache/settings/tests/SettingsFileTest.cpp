@@ -28,6 +28,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tanvex::common::settings {
@@ -196,6 +197,22 @@ TEST_F(SettingsFileTest, KeysAWriteReadsInFromAnotherCopyNotifyTheirListeners)
     EXPECT_EQ(gone, (std::vector<std::optional<QString>>{std::nullopt}));
     mine.putString(QStringLiteral("mine"), QStringLiteral("y"));
     EXPECT_EQ(theirs.size(), 1u) << "nothing new: no second notice";
+}
+
+// Writes of two threads through one copy wait for each other at the file's lock: none is lost.
+TEST_F(SettingsFileTest, WritesOfTwoThreadsThroughOneCopyLoseNothing)
+{
+    ObservableSettings settings(path);
+    const auto writes = [&settings](const QString& prefix) {
+        for (int i = 0; i < 100; ++i) {
+            settings.putInt(prefix + QString::number(i), i);
+        }
+    };
+    std::thread other(writes, QStringLiteral("other"));
+    writes(QStringLiteral("main"));
+    other.join();
+    EXPECT_EQ(settings.keys().size(), 200);
+    EXPECT_EQ(ObservableSettings(path).keys(), settings.keys());
 }
 
 // Clearing removes every key of the file, also one another copy stored after this copy's last
