@@ -23,8 +23,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <thread>
 
