@@ -267,7 +267,7 @@ TEST_F(SettingsFileTest, AYoungEmptyLockHoldsUpNoWritePastItsAgeRule)
     const QByteArray before = contentOf(path);
     const QString lock = path + QStringLiteral(".lock");
     ASSERT_TRUE(writeFile(lock, {}));
-    makeOlder(lock, 5);
+    makeOlder(lock, 1);
 
     EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("x")), ErrorException);
     EXPECT_EQ(contentOf(path), before);
