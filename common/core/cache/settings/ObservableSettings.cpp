@@ -8,15 +8,25 @@
 #include "common/core/utils/files/WholeWrites.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QThread>
 #include <QVariant>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <thread>
 
 namespace tanvex::common::settings {
 
@@ -27,12 +37,57 @@ struct ObservableSettings::Entry {
     bool active = true;
 };
 
+// The writes of one object take turns in the order they come, before each takes the file's lock:
+// that lock orders them with other copies but keeps no queue (a thread that writes again at once
+// would take it back before a waiting one looks again).
+struct ObservableSettings::WriteTurns {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::uint64_t> waiting; // in order of arrival
+    std::uint64_t next = 0;
+    bool busy = false;
+
+    // Waits for the caller's turn until `deadline`; false when the deadline comes first.
+    bool enter(const QDeadlineTimer& deadline)
+    {
+        std::unique_lock lock(mutex);
+        const std::uint64_t ticket = next++;
+        waiting.push_back(ticket);
+        const auto mine = [&] { return !busy && waiting.front() == ticket; };
+        if (!changed.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()), mine)) {
+            std::erase(waiting, ticket);
+            lock.unlock();
+            changed.notify_all();
+            return false;
+        }
+        waiting.pop_front();
+        busy = true;
+        return true;
+    }
+
+    void leave()
+    {
+        {
+            std::lock_guard lock(mutex);
+            busy = false;
+        }
+        changed.notify_all();
+    }
+};
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcSettings, "tanvex.settings")
 
-// How long the start waits for a write of another process before it leaves leftovers for later.
-constexpr int kLockWaitMs = 2000;
+// How long the start, and a write on the main thread, wait for the lock a write of another
+// process holds: the window is held up meanwhile. (The start then leaves leftovers for later; the
+// write fails.)
+constexpr std::chrono::milliseconds kLockWait{2000};
+// How long a write on another thread waits: until an empty lock a killed writer left is old
+// enough to be taken away (removeAbandonedLock), and a second more for the rounding of file times.
+constexpr std::chrono::milliseconds kBackgroundLockWait{(utils::kEmptyLockGraceSeconds + 1) * 1000};
+// How often a waiting write looks at the lock again.
+constexpr std::chrono::milliseconds kLockPoll{50};
 
 // The stored value as text, the form every kind can be read from (an INI file holds text only;
 // an unquoted value with commas comes back as a list).
@@ -85,6 +140,68 @@ std::optional<double> toDouble(const QVariant& v)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// The keys whose text differs between `before` and `after`, or that only one of them holds: those
+// of the write and those another copy changed since this one last read the file.
+QStringList changedKeys(const QVariantMap& before, const QVariantMap& after)
+{
+    QStringList changed;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const auto now = after.constFind(it.key());
+        if (now == after.constEnd() || textOf(*now) != textOf(*it)) {
+            changed.append(it.key());
+        }
+    }
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (!before.contains(it.key())) {
+            changed.append(it.key());
+        }
+    }
+    return changed;
+}
+
+// The cause of a failed step of a write: what the system said (`code`, the errno the step left),
+// or else what the file says. (For a write cut short by a full disk or the file size limit, Qt
+// says "Unknown error".)
+QString causeOf(int code, const QString& fileSays)
+{
+    return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : fileSays;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Takes `lock` (the file `lockPath`) before `deadline`; else why not. A lock a killed writer left
+// goes as soon as removeAbandonedLock can tell (an empty one once it is past its grace), not after
+// Qt's 30 s.
+std::optional<QString> takeLock(QLockFile& lock, const QString& lockPath, const QDeadlineTimer& deadline)
+{
+    while (true) {
+        int code = 0;
+        {
+            utils::OwnerOnlyCreation ownerOnly; // the lock file
+            errno = 0;
+            if (lock.tryLock(0)) {
+                return std::nullopt;
+            }
+            code = errno;
+        }
+        if (lock.error() != QLockFile::LockFailedError) {
+            return QStringLiteral("its lock file cannot be made: ") + causeOf(code, QStringLiteral("unknown cause"));
+        }
+        if (utils::removeAbandonedLock(lockPath)) {
+            qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
+            continue;
+        }
+        if (deadline.hasExpired()) {
+            return QStringLiteral("another process holds its lock");
+        }
+        std::this_thread::sleep_for(std::min(kLockPoll, std::chrono::milliseconds(deadline.remainingTime())));
+    }
+}
+
 // The file's values (none when it is missing); a failure when it cannot be read, so that no
 // write replaces a file that was not read whole.
 Result<QVariantMap> readValues(const QString& path)
@@ -107,7 +224,8 @@ Result<QVariantMap> readValues(const QString& path)
 
 } // namespace
 
-ObservableSettings::ObservableSettings(const QString& path) : m_path(QFileInfo(path).absoluteFilePath())
+ObservableSettings::ObservableSettings(const QString& path)
+    : m_path(QFileInfo(path).absoluteFilePath()), m_writeTurns(std::make_unique<WriteTurns>())
 {
     // The settings hold the service's shared key material: only their owner may read the file,
     // and the temporary files of a write that was interrupted go (under the lock every write
@@ -115,15 +233,11 @@ ObservableSettings::ObservableSettings(const QString& path) : m_path(QFileInfo(p
     if (auto ok = utils::makePrivateFile(m_path); !ok) {
         qCWarning(lcSettings).noquote() << ok.error().message;
     }
-    const QString lockPath = m_path + QStringLiteral(".lock");
-    // A lock left by a process killed while it wrote would hold up every write for 30 s.
-    if (utils::removeAbandonedLock(lockPath)) {
-        qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
-    }
     {
-        utils::OwnerOnlyCreation ownerOnly; // the lock file
+        // A lock left by a process killed while it wrote goes here (takeLock).
+        const QString lockPath = m_path + QStringLiteral(".lock");
         QLockFile lock(lockPath);
-        if (lock.tryLock(kLockWaitMs)) {
+        if (!takeLock(lock, lockPath, QDeadlineTimer(kLockWait))) {
             if (const int removed = utils::removeInterruptedWrites(m_path); removed > 0) {
                 qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
             }
@@ -210,18 +324,25 @@ std::optional<QString> ObservableSettings::getStringOrNull(const QString& key) c
     return rawText(key);
 }
 
-void ObservableSettings::mutate(const QStringList& touched, const std::function<void(QVariantMap&)>& change)
+void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
 {
+    const auto failed = [this](const QString& why) {
+        return ErrorException(
+            Error(ErrorKind::Io, QStringLiteral("Cannot write the settings file %1: %2").arg(m_path, why)));
+    };
+    QStringList changed;
     {
-        std::lock_guard lock(m_mutex);
-        const auto failed = [this](const QString& why) {
-            return ErrorException(
-                Error(ErrorKind::Io, QStringLiteral("Cannot write the settings file %1: %2").arg(m_path, why)));
-        };
-        utils::OwnerOnlyCreation ownerOnly; // the lock file and the file's replacement
-        QLockFile fileLock(m_path + QStringLiteral(".lock"));
-        if (!fileLock.lock()) {
-            throw failed(QStringLiteral("its lock cannot be taken"));
+        // The writes of this object take turns, then the file's lock orders them with those of
+        // other copies; the values stay readable while a write waits.
+        const QDeadlineTimer deadline(onMainThread() ? kLockWait : kBackgroundLockWait);
+        if (!m_writeTurns->enter(deadline)) {
+            throw failed(QStringLiteral("an earlier write of this process is still waiting for its lock"));
+        }
+        const auto leave = qScopeGuard([this] { m_writeTurns->leave(); });
+        const QString lockPath = m_path + QStringLiteral(".lock");
+        QLockFile fileLock(lockPath);
+        if (const auto notTaken = takeLock(fileLock, lockPath, deadline)) {
+            throw failed(*notTaken);
         }
         // What other copies stored since stays: only this call's keys change.
         Result<QVariantMap> values = readValues(m_path);
@@ -229,18 +350,24 @@ void ObservableSettings::mutate(const QStringList& touched, const std::function<
             throw ErrorException(values.error());
         }
         change(*values);
-        // Stored whole or not at all: the file is replaced only by the whole text, each step checked.
-        if (const Result<void> written = utils::writeWholeFile(m_path, settingsFileText(*values)); !written) {
-            throw failed(written.error().message);
+        {
+            // Stored whole or not at all: the file is replaced only by the whole text, each step
+            // checked; a new file is the owner's alone.
+            const utils::OwnerOnlyCreation ownerOnly;
+            if (const Result<void> written = utils::writeWholeFile(m_path, settingsFileText(*values)); !written) {
+                throw failed(written.error().message);
+            }
         }
+        std::lock_guard lock(m_mutex);
+        changed = changedKeys(m_values, *values);
         m_values = std::move(*values);
     }
-    notify(touched);
+    notify(changed);
 }
 
 void ObservableSettings::putBoolean(const QString& key, bool value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putInt(const QString& key, qint32 value)
@@ -250,37 +377,33 @@ void ObservableSettings::putInt(const QString& key, qint32 value)
 
 void ObservableSettings::putLong(const QString& key, qint64 value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, QVariant::fromValue<qlonglong>(value)); });
+    mutate([&](QVariantMap& values) { values.insert(key, QVariant::fromValue<qlonglong>(value)); });
 }
 
 void ObservableSettings::putFloat(const QString& key, float value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putDouble(const QString& key, double value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::putString(const QString& key, const QString& value)
 {
-    mutate({key}, [&](QVariantMap& values) { values.insert(key, value); });
+    mutate([&](QVariantMap& values) { values.insert(key, value); });
 }
 
 void ObservableSettings::remove(const QString& key)
 {
-    mutate({key}, [&](QVariantMap& values) { values.remove(key); });
+    mutate([&](QVariantMap& values) { values.remove(key); });
 }
 
 void ObservableSettings::clear()
 {
-    const QStringList all = keys();
-    mutate(all, [&](QVariantMap& values) {
-        for (const QString& key : all) {
-            values.remove(key);
-        }
-    });
+    // Every key of the file as it is now, also those another copy stored since this one read it.
+    mutate([](QVariantMap& values) { values.clear(); });
 }
 
 std::unique_ptr<ObservableSettings::Listener> ObservableSettings::addRawListener(const QString& key, Change deliver,

@@ -22,8 +22,11 @@ namespace tanvex::common::settings {
 // it was when this object last read or wrote it.
 //
 // The file is readable by its owner only (mode 0600, in a folder of mode 0700 or stricter), and
-// so is the lock file of each write; the temporary files an interrupted write left next to it,
-// and a lock file of a writer that was killed, are removed when it is opened.
+// so is the lock file of each write; the temporary files an interrupted write left next to it
+// are removed when it is opened. A lock file of a writer that was killed is removed when it is
+// opened or a write meets it, as soon as it can be told from a live writer's (an empty one once
+// it is 10 s old). A write waits for a lock another copy holds at most as long as the start does
+// (2 s) on the main thread, and past the age rule (11 s) elsewhere; then it fails.
 //
 // Typed reads give none when the key is absent or its stored value is not of the kind asked for.
 // Writes are flushed at once; a write that cannot be stored whole (a full disk, say) throws
@@ -83,18 +86,21 @@ public:
 
 private:
     struct Entry;
+    struct WriteTurns;
     using Change = std::function<void()>;
 
     std::unique_ptr<Listener> addRawListener(const QString& key, Change deliver, bool deliverCurrent);
     void removeListener(const std::shared_ptr<Entry>& entry);
-    // Applies `change`, which alters the keys `touched`, to the file as it is now and stores it;
-    // the values here change only when it is stored.
-    void mutate(const QStringList& touched, const std::function<void(QVariantMap&)>& change);
+    // Applies `change` to the file as it is now and stores it; the values here change only when
+    // it is stored, and the listeners of every key whose value it changed, or that the file had
+    // changed since it was last read here, are notified.
+    void mutate(const std::function<void(QVariantMap&)>& change);
     void notify(const QStringList& keys);
     [[nodiscard]] std::optional<QVariant> rawValue(const QString& key) const;
     [[nodiscard]] std::optional<QString> rawText(const QString& key) const;
 
     const QString m_path;
+    const std::unique_ptr<WriteTurns> m_writeTurns;
     mutable std::mutex m_mutex; // guards m_values
     QVariantMap m_values; // the file as last read or written
     std::recursive_mutex m_notifyMutex; // orders deliveries and guards m_listeners

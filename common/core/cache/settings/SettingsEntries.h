@@ -100,10 +100,50 @@ V decodeOrDefault(const SettingsKey<V, S>& key, const std::optional<QString>& te
     return detail::nativeEntry<QString>(std::move(s), std::move(key), std::move(d));
 }
 
+namespace detail {
+
+// Logs a JSON entry's write that stored nothing (the failure goes no further).
+void logUnstoredSetting(const QString& key, const QString& why);
+
+// Stores `value` as the key's JSON text (none removes the key); throws ErrorException when it
+// cannot be encoded or stored.
+template <class V, class S>
+void storeJson(ObservableSettings& settings, const SettingsKey<V, S>& key, const V& value)
+{
+    const S* present = nullptr;
+    if constexpr (std::is_same_v<V, std::optional<S>> && !std::is_same_v<V, S>) {
+        present = value ? &*value : nullptr;
+    } else {
+        present = &value;
+    }
+    if (!present) {
+        settings.remove(key.key());
+        return;
+    }
+    if (!key.serializer().encode) {
+        throw ErrorException(
+            Error(ErrorKind::Json, QStringLiteral("The setting \"%1\" has no JSON serializer").arg(key.key())));
+    }
+    QString text;
+    try {
+        text = key.serializer().encode(*present);
+    } catch (const coroutines::CancelledError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ErrorException(
+            Error(ErrorKind::Json,
+                  QStringLiteral("Cannot store the setting \"%1\": %2").arg(key.key(), QString::fromUtf8(e.what()))));
+    }
+    settings.putString(key.key(), text);
+}
+
+} // namespace detail
+
 // The JSON entry: the value kept as the JSON text of the key's serializer. Reading falls back to
-// the default on an absent or undecodable text. Writing none (an optional value) removes the key;
-// a value that cannot be encoded, or a text that cannot be stored, fails the write with
-// ErrorException and stores nothing.
+// the default on an absent or undecodable text. Writing none (an optional value) removes the key.
+// A write that fails (no serializer, a value that cannot be encoded, a text that cannot be
+// stored) stores nothing, is logged once and returns normally: these keys hold what the program
+// can do without, and its flows go on. (The native entries' writes fail with ErrorException.)
 template <class V, class S>
 [[nodiscard]] ReadWriteSettingsPropertyPtr<V> classSettingsEntry(std::shared_ptr<ObservableSettings> settings,
                                                                  SettingsKey<V, S> key)
@@ -119,31 +159,18 @@ template <class V, class S>
             co_return detail::decodeOrDefault(*shared, settings->getStringOrNull(shared->key()));
         },
         [settings, shared](V value) -> coroutines::Task<void> {
-            const S* present = nullptr;
-            if constexpr (std::is_same_v<V, std::optional<S>> && !std::is_same_v<V, S>) {
-                present = value ? &*value : nullptr;
-            } else {
-                present = &value;
-            }
-            if (!present) {
-                settings->remove(shared->key());
-                co_return;
-            }
-            if (!shared->serializer().encode) {
-                throw ErrorException(
-                    Error(ErrorKind::Json,
-                          QStringLiteral("The setting \"%1\" has no JSON serializer").arg(shared->key())));
-            }
-            QString text;
             try {
-                text = shared->serializer().encode(*present);
+                detail::storeJson(*settings, *shared, value);
             } catch (const coroutines::CancelledError&) {
                 throw;
+            } catch (const ErrorException& e) {
+                detail::logUnstoredSetting(shared->key(), e.error().message);
             } catch (const std::exception& e) {
-                throw ErrorException(Error(ErrorKind::Json, QStringLiteral("Cannot store the setting \"%1\": %2")
-                                                                .arg(shared->key(), QString::fromUtf8(e.what()))));
+                detail::logUnstoredSetting(shared->key(), QString::fromUtf8(e.what()));
+            } catch (...) {
+                detail::logUnstoredSetting(shared->key(), QStringLiteral("an unknown failure"));
             }
-            settings->putString(shared->key(), text);
+            co_return;
         });
 }
 

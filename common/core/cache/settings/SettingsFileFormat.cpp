@@ -538,6 +538,14 @@ QString sectionPrefix(QByteArrayView line)
     return unescapedKey(name) + u'/';
 }
 
+// Whether Qt finds the value of `key`: Qt keeps an empty key, and one with a leading, trailing or
+// doubled '/' (from "/k=1", "a//b=1", "[s/]" or "[/s]"), but looks every key up with those
+// slashes taken out, so it never reads them.
+bool isReachableKey(const QString& key)
+{
+    return !key.isEmpty() && !key.startsWith(u'/') && !key.endsWith(u'/') && !key.contains(u"//");
+}
+
 } // namespace
 
 QByteArray settingsFileText(const QSettings::SettingsMap& values)
@@ -616,9 +624,12 @@ QSettings::SettingsMap settingsFileValues(QByteArrayView text)
             if (at < 0) {
                 continue; // a comment or a line without a value
             }
+            QString key = section.key() + unescapedKey(keyLine.first(at).trimmed());
+            if (!isReachableKey(key)) {
+                continue;
+            }
             const ValueText value = unescapedValue(keyLine.sliced(at + 1));
-            values.insert(section.key() + unescapedKey(keyLine.first(at).trimmed()),
-                          value.isList ? listValue(value.items) : typedValue(value.text));
+            values.insert(std::move(key), value.isList ? listValue(value.items) : typedValue(value.text));
         }
     }
     return values;

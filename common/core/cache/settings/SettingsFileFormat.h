@@ -20,7 +20,8 @@ namespace tanvex::common::settings {
 [[nodiscard]] QByteArray settingsFileText(const QSettings::SettingsMap& values);
 
 // The values of a file's text. Lines that are not "key=value" (comments, stray text) are skipped,
-// as Qt skips them.
+// as Qt skips them, and so are keys Qt never finds (empty, or with a leading, trailing or doubled
+// '/').
 [[nodiscard]] QSettings::SettingsMap settingsFileValues(QByteArrayView text);
 
 } // namespace tanvex::common::settings

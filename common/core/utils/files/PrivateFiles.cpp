@@ -204,11 +204,6 @@ bool ofAnotherMachine(const QByteArray& content)
     return !host.isEmpty() && host != QSysInfo::machineHostName().toUtf8();
 }
 
-// How long an empty lock file may belong to a writer that made it and has not taken its flock
-// yet. QLockFile takes it right after making the file; a writer held up that long is taken for
-// killed.
-constexpr time_t kEmptyLockGraceSeconds = 10;
-
 // Whether `time` (a file's) lies within the grace of now, either way: a clock set back makes
 // files from the future.
 bool isRecent(const timespec& time)

@@ -42,6 +42,11 @@ int removeInterruptedWrites(const QString& path);
 // after) are left alone. Gives whether a lock was removed.
 bool removeAbandonedLock(const QString& path);
 
+// How long an empty lock file may belong to a writer that made it and has not taken its flock
+// yet: removeAbandonedLock leaves it alone until then. QLockFile takes the flock right after
+// making the file; a writer held up that long is taken for killed.
+inline constexpr int kEmptyLockGraceSeconds = 10;
+
 // While it lives, files and folders this process creates get no permission for group or others
 // (umask 077), whatever mode their creator asks for: for files whose creation we do not control,
 // such as the lock file QSettings writes beside its file. Keep it to the call that creates them.

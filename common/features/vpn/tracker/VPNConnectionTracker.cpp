@@ -3,11 +3,15 @@
 #include "common/core/utils/Platform.h"
 #include "common/core/utils/TimeUtils.h"
 
+#include <QLoggingCategory>
+
 namespace tanvex::common::vpn {
 
 using coroutines::Task;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTracker, "tanvex.vpn.tracker")
 
 const settings::NullableSettingsKey<QString>& CascadeConnectionId()
 {
@@ -168,8 +172,16 @@ Task<void> VPNConnectionTracker::error(VPNErrorType error)
 {
     m_session.update([error](const SessionInfo& s) { return s.newError(error); });
     if (error == VPNErrorType::RadiusError) {
-        co_await m_settings->set(VPNTrackerKeys::HadRadiusError(), true);
-        co_await m_settings->set(VPNTrackerKeys::RadiusErrorTime(), utils::now());
+        // The mark is for the support screen: a save that fails (a full disk) leaves the attempt
+        // and its cascade as they are.
+        try {
+            co_await m_settings->set(VPNTrackerKeys::HadRadiusError(), true);
+            co_await m_settings->set(VPNTrackerKeys::RadiusErrorTime(), utils::now());
+        } catch (const coroutines::CancelledError&) {
+            throw;
+        } catch (const std::exception& e) {
+            qCWarning(lcTracker).noquote() << "The RADIUS refusal was not stored:" << e.what();
+        }
     }
     co_await event(metricStatus(error), VPNState::Error(error));
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 // Qt's own INI format is the reference: the same keys give the same text, and every text reads
 // back to the values Qt reads from it.
 namespace tanvex::common::settings {
@@ -50,7 +53,14 @@ QSettings::SettingsMap qtValues(const QByteArray& text)
     QSettings qt(path, QSettings::IniFormat);
     QSettings::SettingsMap values;
     for (const QString& key : qt.allKeys()) {
-        values.insert(key, qt.value(key));
+        // Qt also lists keys it never finds: an empty one, and one that it looks up by another
+        // name (the name a group of it gets).
+        qt.beginGroup(key);
+        const QString lookedUpAs = qt.group();
+        qt.endGroup();
+        if (!key.isEmpty() && lookedUpAs == key) {
+            values.insert(key, qt.value(key));
+        }
     }
     return values;
 }
@@ -198,8 +208,37 @@ g=ends with backslash\)"
         Read{"Sections", "top=1\n[group]\nkey=2\n[%General]\nkey=3\n[GENERAL]\nmore=4\n[sp%20ace]\nx=5\n[a\\b]\nc=6\n"
                          "[group]\nagain=7\n[unclosed\nu=8\n[ spaced ] tail\nv=9\n"},
         Read{"EscapedKeys", "k%E9y=1\n%U4E2D%U6587=2\nbad%zz=3\nend%=4\nshort%U12=5\nslash\\in\\key=6\n"},
-        Read{"Utf8", "name=h\xc3\xa9llo \xe2\x82\xac\n\xe4\xb8\xad=\xe6\x96\x87\n"}),
+        Read{"Utf8", "name=h\xc3\xa9llo \xe2\x82\xac\n\xe4\xb8\xad=\xe6\x96\x87\n"},
+        // Keys Qt keeps but never finds: empty, or with a leading, trailing or doubled '/'.
+        Read{"OddSlashes", "kept=1\n=1\na//b=1\n/k=1\nk/=1\n \\ =1\n\\\\x=1\na/ /b=1\n[s/]\nk=1\n[/s]\nk=1\n[s]\n=1\n"
+                           "/k=1\nk\\=1\n[]\nk=1\n[s\\\\t]\nk=1\n[s\\t]\nk=1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Texts of keys and sections made of slashes, backslashes, escapes and spaces, seeded: each reads
+// as Qt reads it.
+TEST(SettingsFileFormatFuzzTest, KeysWithOddSlashesReadAsQtReadsThem)
+{
+    static const char* const pieces[] = {"a", "b", "/", "//", "\\", " ", "%2F", "%5C", "%", "General"};
+    std::mt19937 random(20261229);
+    const auto name = [&] {
+        QByteArray text;
+        for (int n = int(random() % 4); n >= 0; --n) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        return text;
+    };
+    for (int round = 0; round < 1000; ++round) {
+        QByteArray text;
+        for (int lines = 1 + int(random() % 5); lines > 0; --lines) {
+            text += random() % 3 == 0 ? '[' + name() + "]\n" : name() + '=' + QByteArray::number(round) + '\n';
+        }
+        SCOPED_TRACE(text.toStdString());
+        expectReadAsQtReads(settingsFileValues(text), text);
+        if (::testing::Test::HasFailure()) {
+            break;
+        }
+    }
+}
 
 } // namespace
 } // namespace tanvex::common::settings

@@ -17,12 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <fcntl.h>
+#include <optional>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tanvex::common::settings {
@@ -168,6 +174,61 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesNothingThatOverwritesAnotherCopysLate
     EXPECT_EQ(first.getStringOrNull(QStringLiteral("server")), QStringLiteral("b")) << "read with the write";
 }
 
+// A write of one key reads in what another copy stored meanwhile: the listeners of those keys
+// are told, as those of the written key are, and end on the stored values.
+TEST_F(SettingsFileTest, KeysAWriteReadsInFromAnotherCopyNotifyTheirListeners)
+{
+    ObservableSettings mine(path);
+    mine.putString(QStringLiteral("theirs"), QStringLiteral("1"));
+    mine.putString(QStringLiteral("gone"), QStringLiteral("x"));
+    std::vector<std::optional<QString>> theirs;
+    std::vector<std::optional<QString>> gone;
+    const auto onTheirs = mine.addListener<QString>(
+        QStringLiteral("theirs"), [&](std::optional<QString> v) { theirs.push_back(v); }, false);
+    const auto onGone =
+        mine.addListener<QString>(QStringLiteral("gone"), [&](std::optional<QString> v) { gone.push_back(v); }, false);
+
+    ObservableSettings other(path);
+    other.putString(QStringLiteral("theirs"), QStringLiteral("2"));
+    other.remove(QStringLiteral("gone"));
+    mine.putString(QStringLiteral("mine"), QStringLiteral("x"));
+
+    EXPECT_EQ(theirs, (std::vector<std::optional<QString>>{QStringLiteral("2")}));
+    EXPECT_EQ(gone, (std::vector<std::optional<QString>>{std::nullopt}));
+    mine.putString(QStringLiteral("mine"), QStringLiteral("y"));
+    EXPECT_EQ(theirs.size(), 1u) << "nothing new: no second notice";
+}
+
+// Writes of two threads through one copy wait for each other at the file's lock: none is lost.
+TEST_F(SettingsFileTest, WritesOfTwoThreadsThroughOneCopyLoseNothing)
+{
+    ObservableSettings settings(path);
+    const auto writes = [&settings](const QString& prefix) {
+        for (int i = 0; i < 100; ++i) {
+            settings.putInt(prefix + QString::number(i), i);
+        }
+    };
+    std::thread other(writes, QStringLiteral("other"));
+    writes(QStringLiteral("main"));
+    other.join();
+    EXPECT_EQ(settings.keys().size(), 200);
+    EXPECT_EQ(ObservableSettings(path).keys(), settings.keys());
+}
+
+// Clearing removes every key of the file, also one another copy stored after this copy's last
+// read.
+TEST_F(SettingsFileTest, ClearRemovesAlsoTheKeysAnotherCopyStored)
+{
+    ObservableSettings mine(path);
+    mine.putString(QStringLiteral("mine"), QStringLiteral("1"));
+    putInAnotherProcess(path, QStringLiteral("theirs"), QStringLiteral("2"));
+
+    mine.clear();
+    EXPECT_EQ(contentOf(path), "");
+    EXPECT_TRUE(mine.keys().isEmpty());
+    EXPECT_TRUE(ObservableSettings(path).keys().isEmpty());
+}
+
 // A writer of another copy that has made its lock file and not yet taken its flock (QLockFile
 // makes the file first): a start meanwhile leaves the lock and the writer's temporary file, and
 // what the writer puts in place stays.
@@ -195,6 +256,37 @@ TEST_F(SettingsFileTest, AStartLeavesTheLockOfAWriterThatHasNotTakenItsFlockYet)
     EXPECT_EQ(contentOf(path), "[General]\nkept=yes\nmine=x\nwritten=later\n");
 }
 
+// A killed writer left an empty lock a few seconds ago (one a live writer may still be about to
+// take, until it is 10 s old). A write on the main thread waits no longer than the start does: it
+// fails and changes nothing. A write elsewhere waits until the lock is old enough to be taken
+// away, and lands; so does a write on the main thread from then on.
+TEST_F(SettingsFileTest, AYoungEmptyLockHoldsUpNoWritePastItsAgeRule)
+{
+    ObservableSettings settings(path);
+    settings.putString(QStringLiteral("kept"), QStringLiteral("yes"));
+    const QByteArray before = contentOf(path);
+    const QString lock = path + QStringLiteral(".lock");
+    ASSERT_TRUE(writeFile(lock, {}));
+    makeOlder(lock, 1);
+
+    EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("x")), ErrorException);
+    EXPECT_EQ(contentOf(path), before);
+    EXPECT_TRUE(QFile::exists(lock)) << "taken away while it may be a live writer's";
+
+    makeOlder(lock, 9);
+    auto elsewhere = std::async(std::launch::async,
+                                [&settings] { settings.putString(QStringLiteral("background"), QStringLiteral("y")); });
+    ASSERT_EQ(elsewhere.wait_for(std::chrono::seconds(8)), std::future_status::ready) << "waited past the age rule";
+    EXPECT_NO_THROW(elsewhere.get());
+    EXPECT_FALSE(QFile::exists(lock));
+
+    ASSERT_TRUE(writeFile(lock, {}));
+    makeOlder(lock, 11);
+    settings.putString(QStringLiteral("main"), QStringLiteral("z"));
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_EQ(ObservableSettings(path).keys(), (QStringList{"background", "kept", "main"}));
+}
+
 // A folder its owner made read-only stays so: the settings in it are read, and a write fails
 // and changes nothing.
 TEST_F(SettingsFileTest, AFolderItsOwnerMadeReadOnlyStaysSoAndIsNotWrittenTo)
@@ -215,6 +307,102 @@ TEST_F(SettingsFileTest, AFolderItsOwnerMadeReadOnlyStaysSoAndIsNotWrittenTo)
     EXPECT_EQ(contentOf(path), "[General]\nkept=yes\n");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
+
+// How a disk fills up: the file size limit, or a disk (a small tmpfs of its own) with room only
+// for the lock file.
+enum class Fill { SizeLimit, FullDisk };
+
+struct FailedWrite {
+    const char* name;
+    Fill fill;
+    int valueChars; // within Qt's 16 kB write buffer, or past it
+    const char* cause;
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailedWriteCauseTest : public SettingsFileTest, public ::testing::WithParamInterface<FailedWrite> {};
+
+// Leaves `folder` on a disk of its own, with room for one small file more.
+bool fillUpAFreshDisk(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", native.constData(), "tmpfs", 0, "size=256k,mode=0700") != 0) {
+        return false;
+    }
+    const QString spare = folder + QStringLiteral("/spare");
+    if (!writeFile(spare, "x")) {
+        return false;
+    }
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    return QFile::remove(spare);
+}
+
+// A write that cannot be stored says why, in its process: on a full disk or past the size limit.
+TEST_P(FailedWriteCauseTest, NamesTheCause)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QByteArray said = "no failure";
+        try {
+            if (GetParam().fill == Fill::FullDisk && !fillUpAFreshDisk(folder)) {
+                said = "skip: no disk of its own";
+            } else {
+                ObservableSettings settings(path);
+                settings.putString(QStringLiteral("kept"), QString(200, u'k'));
+                std::optional<testing::FileSizeLimit> limit;
+                if (GetParam().fill == Fill::SizeLimit) {
+                    limit.emplace(rlim_t(QFileInfo(path).size() + 20)); // room for the lock file
+                }
+                settings.putString(QStringLiteral("new"), QString(GetParam().valueChars, u'v'));
+            }
+        } catch (const ErrorException& e) {
+            said = e.error().message.toUtf8();
+        } catch (...) {
+            said = "another failure";
+        }
+        (void)!::write(pipeFds[1], said.constData(), size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n = 0; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, n);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (said.startsWith("skip")) {
+        GTEST_SKIP() << said.toStdString();
+    }
+    EXPECT_TRUE(said.startsWith("Cannot write the settings file")) << said.toStdString();
+    EXPECT_TRUE(said.contains(GetParam().cause)) << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWriteCauseTest,
+    ::testing::Values(FailedWrite{"PastTheSizeLimitInOneBuffer", Fill::SizeLimit, 100, "File too large"},
+                      FailedWrite{"PastTheSizeLimitPastTheBuffer", Fill::SizeLimit, 40000, "File too large"},
+                      FailedWrite{"FullDiskInOneBuffer", Fill::FullDisk, 100, "No space left on device"},
+                      FailedWrite{"FullDiskPastTheBuffer", Fill::FullDisk, 40000, "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The program's own settings file is the one the native format names (existing users' files).
 TEST_F(SettingsFileTest, TheProgramsFileIsTheNativeFormatsFile)

@@ -3,6 +3,7 @@
 #include "common/core/cache/settings/tests/FileSizeLimit.h"
 
 #include "common/core/coroutines/Delay.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <gmock/gmock.h>
 
@@ -240,33 +241,45 @@ TEST_F(SettingsStoreTest, ObserverEndsOnTheLatestValueWrittenFromAnotherThread)
     ASSERT_TRUE(coroutines::processEventsUntil([&] { return !seen->empty() && seen->back() == 150; }));
 }
 
-TEST_F(SettingsStoreTest, WriteThatCannotBeStoredFailsAndKeepsTheFormerValues)
+// A native key's write that cannot be stored fails; a JSON key's stores nothing, is logged once
+// and returns normally. Both keep the former values.
+TEST_F(SettingsStoreTest, WriteThatCannotBeStoredKeepsTheFormerValuesAndFailsOnlyForANativeKey)
 {
     await(store->set(countKey(), 3));
     await(store->set(listKey(), {QStringLiteral("kept")}));
+    await(store->set(idKey(), QStringLiteral("kept")));
     {
-        // The disk is full: not even a file as long as this one can be written.
-        QFile file(path());
-        const testing::FileSizeLimit full(rlim_t(file.size() - 1));
+        // The disk is full: not even the file's first line can be written, nor a shorter file.
+        const testing::FileSizeLimit full(8);
         EXPECT_EQ(failureOf(store->set(countKey(), 4)).kind, ErrorKind::Io);
-        EXPECT_EQ(failureOf(store->set(listKey(), {QStringLiteral("lost")})).kind, ErrorKind::Io);
+        const tests::LoggedMessages log;
+        EXPECT_NO_THROW(await(store->set(listKey(), {QStringLiteral("lost")})));
+        EXPECT_NO_THROW(await(store->set(idKey(), std::nullopt))); // a removal
+        EXPECT_EQ(log.containing(QStringLiteral("\"list\" was not stored")).size(), 1)
+            << log.all().join(u'\n').toStdString();
+        EXPECT_EQ(log.containing(QStringLiteral("\"id\" was not stored")).size(), 1);
     }
     EXPECT_EQ(await(store->get(countKey())), 3);
     EXPECT_EQ(await(store->get(listKey())), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(await(store->get(idKey())), QStringLiteral("kept"));
 
     await(store->set(countKey(), 5));
     EXPECT_THAT(fileLines(), Contains(QStringLiteral("count=5")));
     EXPECT_THAT(fileLines(), Contains(QStringLiteral(R"(list=[\"kept\"])")));
 }
 
-TEST_F(SettingsStoreTest, ValueTheSerializerCannotEncodeFailsTheWriteAndStoresNothing)
+TEST_F(SettingsStoreTest, ValueTheSerializerCannotEncodeStoresNothingAndTheWriteReturns)
 {
     static const auto key = settingsKey<QList<double>>(QStringLiteral("weights"), {});
     await(store->set(key, {1.0}));
-    const Error error = failureOf(store->set(key, {1.0, std::nan("")}));
-    EXPECT_EQ(error.kind, ErrorKind::Json);
-    EXPECT_THAT(error.message.toStdString(), HasSubstr("weights"));
+    const QStringList before = fileLines();
+    const tests::LoggedMessages log;
+    EXPECT_NO_THROW(await(store->set(key, {1.0, std::nan("")})));
+    const QStringList logged = log.containing(QStringLiteral("\"weights\" was not stored"));
+    ASSERT_EQ(logged.size(), 1) << log.all().join(u'\n').toStdString();
+    EXPECT_THAT(logged.first().toStdString(), HasSubstr("Cannot store the setting"));
     EXPECT_EQ(await(store->get(key)), QList<double>{1.0});
+    EXPECT_EQ(fileLines(), before);
 }
 
 TEST_F(SettingsStoreTest, PropertiesOfOneKeyShareOnlyTheStoredValue)

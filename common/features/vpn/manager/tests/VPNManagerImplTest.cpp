@@ -1,11 +1,14 @@
 #include "common/core/cache/settings/SettingsStoreImpl.h"
+#include "common/core/cache/settings/tests/FileSizeLimit.h"
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
 #include "common/features/account/testing/FakeAccountRepository.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/manager/VPNManagerImpl.h"
 #include "common/features/vpn/testing/VpnTestBed.h"
+#include "tests/support/LoggedMessages.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -292,6 +295,54 @@ TEST_F(VPNManagerTest, AHandlerThatThrowsFailsOnlyItsAttempt)
     EXPECT_EQ(manager->state().value(), VPNState::Connected);
     EXPECT_EQ(openVpn->connects.size(), 2);
 }
+
+// The disk fills up during a connect: what the connect stores on the way (the session's logs,
+// the mark of a RADIUS refusal) cannot be saved, and the connect still ends as the tunnel does.
+struct FullDiskCase {
+    const char* name;
+    std::deque<ScriptedHandler::Behaviour> script;
+    QString unsaved; // what the log says was not saved
+    QStringList tried;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FullDiskConnectTest : public VPNManagerTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskConnectTest, EndsConnectedAndStaysSo)
+{
+    threeServers();
+    openVpn->script = GetParam().script;
+    await(tracker().touchConnect());
+    logger->addLog(QStringLiteral("[xpl] tunnel output"), VPNLogLevel::Info); // the session is not blank
+    const tests::LoggedMessages log;
+    {
+        // No write that makes the file longer lands; the connection ids keep their length.
+        const settings::testing::FileSizeLimit full(rlim_t(QFileInfo(dir.filePath("settings.ini")).size()));
+        manager->connect();
+        settle();
+    }
+    EXPECT_EQ(log.containing(GetParam().unsaved).size(), 1) << log.all().join(u'\n').toStdString();
+    EXPECT_EQ(openVpn->connects, GetParam().tried);
+    advance(10000);
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(states(), (QList<VPNState>{VPNState::Idle, VPNState::Connecting, VPNState::Connected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDiskConnectTest,
+                         ::testing::Values(FullDiskCase{"LastLogs",
+                                                        {ScriptedHandler::connectsAtOnce()},
+                                                        QStringLiteral("\"LastLogs\" was not stored"),
+                                                        {QStringLiteral("a")}},
+                                           FullDiskCase{"RadiusRefusal",
+                                                        {ScriptedHandler::fail(VPNErrorType::RadiusError),
+                                                         ScriptedHandler::connectsAtOnce()},
+                                                        QStringLiteral("The RADIUS refusal was not stored"),
+                                                        {QStringLiteral("a"), QStringLiteral("b")}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VPNManagerTest, RestoreFollowsATunnelTheSystemStillRuns)
 {
