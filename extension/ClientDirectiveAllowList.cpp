@@ -449,6 +449,27 @@ QString withoutSuitesLackingForwardSecrecy(const QString& list)
     return missing.isEmpty() ? list : list + u':' + missing.join(u':');
 }
 
+// Whether every entry of a colon-separated list of key-exchange groups is of 112-bit strength or
+// more: X25519, X448, the prime curves of 224 bits and up, the binary curves of 233 bits and up,
+// the brainpool curves of 256 bits and up and the ffdhe groups of 2048 bits and up, under the names
+// OpenSSL reads (its own, the NIST and the TLS names, in any case; blanks around an entry are
+// skipped, as OpenSSL skips them).
+bool onlyStrongGroups(const QString& list)
+{
+    // clang-format off
+    static const QSet<QString> strong{
+        "x25519", "x448", "prime256v1", "secp256r1", "p-256", "secp384r1", "p-384", "secp521r1", "p-521",
+        "secp224r1", "p-224", "secp224k1", "secp256k1", "brainpoolp256r1", "brainpoolp384r1", "brainpoolp512r1",
+        "sect233k1", "sect233r1", "sect239k1", "sect283k1", "sect283r1", "sect409k1", "sect409r1", "sect571k1",
+        "sect571r1", "k-233", "b-233", "k-283", "b-283", "k-409", "b-409", "k-571", "b-571", "ffdhe2048",
+        "ffdhe3072", "ffdhe4096", "ffdhe6144", "ffdhe8192"};
+    // clang-format on
+    const QStringList entries = list.split(u':', Qt::SkipEmptyParts);
+    return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), [](const QString& entry) {
+        return strong.contains(entry.trimmed().toLower());
+    });
+}
+
 // A number as openvpn reads it: as C's atoi does (blanks, a sign, then digits, whatever follows
 // ignored; a 64-bit value that stops at its bounds, then cut to a 32-bit int), and a negative
 // one as 0. So "-1", "+0", "0x", "0.9" and "4294967296" are all 0.
@@ -673,6 +694,18 @@ const QHash<QString, Rule>& rules()
                 return Refused{QStringLiteral("takes one cipher list")};
             }
             words[1] = withoutSuitesLackingForwardSecrecy(args[0]);
+            return Kept{};
+        }},
+        // Key exchange over a smaller group can be broken.
+        {{"tls-groups", "ecdh-curve"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (args.size() != 1) {
+                return Refused{QStringLiteral("takes one list of groups")};
+            }
+            if (!onlyStrongGroups(args[0])) {
+                return Refused{QStringLiteral("may take only groups of 112-bit strength or more (X25519, X448, "
+                                              "P-256 and larger curves, ffdhe2048 and larger): smaller ones such as "
+                                              "secp160r1 or sect163k1 can be broken")};
+            }
             return Kept{};
         }},
         {{"tls-cert-profile"}, [](QStringList& words, const QStringList& args) -> Outcome {

@@ -34,8 +34,9 @@ namespace tanvex::extension {
 // data-ciphers-fallback, ncp-ciphers) with none (also "?none") or with anything but AEAD ciphers
 // and AES-CBC, auth with none or a digest weaker than SHA-1 (openvpn's default), tls-cipher with
 // @SECLEVEL=0, with anonymous, null, export, low-grade or MD5 suites or with suites or key
-// exchanges without forward secrecy, tls-version-max below 1.2, and tls-cert-profile insecure
-// (legacy, openvpn's default, preferred and suiteb pass).
+// exchanges without forward secrecy, tls-version-max below 1.2, tls-cert-profile insecure (legacy,
+// openvpn's default, preferred and suiteb pass), and tls-groups or ecdh-curve with a group below
+// 112-bit strength (X25519, X448, P-256 and larger curves and ffdhe2048 and larger pass).
 //
 // openvpn reads its configuration in pieces of at most 255 bytes, so a longer line is read as
 // several: every line, with its line break, must fit in one piece. A carriage return that does

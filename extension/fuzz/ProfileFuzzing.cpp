@@ -7,8 +7,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/objects.h>
 #include <openssl/sha.h>
 #include <openssl/ssl.h>
 
@@ -66,7 +68,7 @@ constexpr std::array kNames{
     "tls-cert-profile", "tls-cipher", "tls-ciphersuites", "comp-lzo", "compress", "allow-compression", "reneg-sec",
     "reneg-bytes", "user", "group", "nice", "lport", "bind", "port", "rport", "verb", "push-peer-info", "secret", "remote-cert-tls", "client",
     "tls-client", "pull", "nobind", "up", "script-security", "setenv", "ignore-unknown-option", "auth-user-pass",
-    "key-direction", "remote", "tls-server", "mode", "ifconfig"};
+    "key-direction", "remote", "tls-server", "mode", "ifconfig", "tls-groups", "ecdh-curve"};
 
 constexpr std::array kArguments{
     "none", "NONE", "?none", "?NONE", "AES-256-GCM:?none", "AES-256-GCM:none", "?none:AES-256-GCM",
@@ -81,7 +83,9 @@ constexpr std::array kArguments{
     "des3", "aes256", "AES-128-CBC", "CAMELLIA-256-CBC", "AES-256-GCM:?BF-CBC", "MD4", "sha1", "kRSA", "RSA",
     "kRSA+AES256", "PSK", "AES256-SHA", "AES128-GCM-SHA256", "ECDHE-RSA-AES256-GCM-SHA384", "DEFAULT", "HIGH",
     "aRSA", "TLS-RSA-WITH-AES-256-GCM-SHA384", "TLS-DHE-RSA-WITH-AES-256-GCM-SHA384", "-1", "+0", "0x", "0.9",
-    "4294967296", "4294967297", "2147483647", "-99999999999999999999", "86400", "86401"};
+    "4294967296", "4294967297", "2147483647", "-99999999999999999999", "86400", "86401", "X25519", "x25519",
+    "X448", "P-256", "secp256r1", "prime256v1", "secp384r1", "ffdhe2048", "secp160r1", "sect163k1", "secp112r1",
+    "prime192v1", "P-192", "secp192r1", "X25519:secp160r1", "X25519: sect163r2", "P-224"};
 
 constexpr std::array kOrdinaryLines{
     "dev tun", "proto udp", "proto tcp-client", "remote 192.0.2.1 1194", "resolv-retry infinite", "nobind",
@@ -106,7 +110,9 @@ constexpr std::array kWeakLines{
     "reneg-sec 4294967296", "reneg-sec 2147483647", "reneg-sec 86401", "reneg-sec 3600 90000", "tls-cipher kRSA",
     "tls-cipher AES256-SHA", "tls-cipher TLS-RSA-WITH-AES-256-GCM-SHA384", "tls-cipher DEFAULT",
     "tls-cipher HIGH:-LOW", "tls-cipher DEFAULT:+kRSA", "tls-version-max 1.1", "tls-version-max 1.0",
-    "tls-version-max 1.2", "port 22", "rport 22"};
+    "tls-version-max 1.2", "port 22", "rport 22", "tls-groups secp160r1", "tls-groups X25519:sect163k1",
+    "tls-groups X25519:prime256v1:X448", "tls-groups P-192", "tls-groups ffdhe2048", "ecdh-curve secp112r1",
+    "ecdh-curve secp384r1"};
 // clang-format on
 
 const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n-----END CERTIFICATE-----\n";
@@ -283,6 +289,44 @@ bool weakDataCipher(QString name)
     return !aesCbc && (EVP_CIPHER_get_flags(cipher) & EVP_CIPH_FLAG_AEAD_CIPHER) == 0;
 }
 
+// A key-exchange group that OpenSSL takes under this name and that is below 112-bit strength, or
+// whose strength cannot be told. A name OpenSSL does not take makes openvpn stop.
+bool weakGroup(const QString& entry)
+{
+    static SSL_CTX* const context = SSL_CTX_new(TLS_method());
+    const QByteArray name = entry.trimmed().toUtf8();
+    if (SSL_CTX_set1_groups_list(context, name.constData()) != 1) {
+        ERR_clear_error();
+        return false;
+    }
+    int nid = OBJ_sn2nid(name.constData());
+    nid = nid != NID_undef ? nid : OBJ_ln2nid(name.constData());
+    nid = nid != NID_undef ? nid : EC_curve_nist2nid(name.constData());
+    // The TLS names OpenSSL also reads.
+    if (name.compare("x25519", Qt::CaseInsensitive) == 0) {
+        nid = NID_X25519;
+    } else if (name == "secp256r1") {
+        nid = NID_X9_62_prime256v1;
+    } else if (name == "secp192r1") {
+        nid = NID_X9_62_prime192v1;
+    }
+    if (nid == NID_X25519 || nid == NID_X448) {
+        return false;
+    }
+    if (nid == NID_ffdhe2048 || nid == NID_ffdhe3072 || nid == NID_ffdhe4096 || nid == NID_ffdhe6144 ||
+        nid == NID_ffdhe8192) {
+        return false;
+    }
+    EC_GROUP* curve = nid == NID_undef ? nullptr : EC_GROUP_new_by_curve_name(nid);
+    if (curve == nullptr) {
+        ERR_clear_error();
+        return true;
+    }
+    const int bits = EC_GROUP_order_bits(curve) / 2; // an elliptic curve's strength
+    EC_GROUP_free(curve);
+    return bits < 112;
+}
+
 // What a suite OpenSSL would offer lacks: forward secrecy, authentication, encryption, or
 // strength (MD5, fewer than 128 bits); none when it lacks nothing.
 std::optional<QString> weakSuite(const SSL_CIPHER* suite)
@@ -406,6 +450,13 @@ std::optional<QString> weakDirective(const QStringList& words)
                 return QStringLiteral("tls-cipher with %1").arg(*weak);
             }
         }
+    }
+    if ((name == QLatin1String("tls-groups") || name == QLatin1String("ecdh-curve")) &&
+        anyArgument([](const QString& list) {
+            const QStringList groups = list.split(u':');
+            return std::any_of(groups.begin(), groups.end(), weakGroup);
+        })) {
+        return QStringLiteral("%1 with a group below 112-bit strength").arg(name);
     }
     if (name == QLatin1String("comp-lzo") && !only({"no"})) {
         return QStringLiteral("comp-lzo that compresses");

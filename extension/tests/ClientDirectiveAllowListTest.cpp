@@ -559,6 +559,44 @@ INSTANTIATE_TEST_SUITE_P(
              "", "tls-client\npull\nrport 22\n" + block("ca", kCertificate)}),
     [](const auto& info) { return info.param.name; });
 
+// The key-exchange groups of the control channel: none below 112-bit strength, in any spelling
+// OpenSSL reads (its own names, the NIST and TLS names, lists with blanks around the entries).
+INSTANTIATE_TEST_SUITE_P(
+    KeyExchangeGroups, ClientDirectiveAllowListTest,
+    ::testing::Values(
+        Case{"Secp160r1", "client\ntls-groups secp160r1\n", false,
+             "line 2: directive \"tls-groups\" may take only groups of 112-bit strength or more"},
+        Case{"Sect163k1", "tls-groups sect163k1\n", false, "directive \"tls-groups\" may take only groups of 112-bit"},
+        Case{"Secp112r1", "tls-groups secp112r1\n", false, "directive \"tls-groups\" may take only groups of 112-bit"},
+        Case{"P192InItsThreeNames", "tls-groups X25519:prime192v1:P-192:secp192r1\n", false,
+             "directive \"tls-groups\" may take only"},
+        Case{"WeakGroupAfterStrongOnes", "tls-groups X25519:prime256v1:secp192k1\n", false,
+             "directive \"tls-groups\" may take only"},
+        Case{"WeakGroupAfterABlank", "tls-groups \"X25519: sect163r2\"\n", false,
+             "directive \"tls-groups\" may take only"},
+        Case{"WeakGroupInCapitals", "tls-groups SECP160R1\n", false, "directive \"tls-groups\" may take only"},
+        Case{"WeakBinaryCurveByItsNistName", "tls-groups K-163\n", false, "directive \"tls-groups\" may take only"},
+        Case{"SmallBrainpoolCurve", "tls-groups brainpoolP160r1\n", false, "directive \"tls-groups\" may take only"},
+        Case{"Ffdhe1024", "tls-groups ffdhe1024\n", false, "directive \"tls-groups\" may take only"},
+        Case{"UnknownGroup", "tls-groups X25519:bogus\n", false, "directive \"tls-groups\" may take only"},
+        Case{"GroupsWithoutList", "tls-groups\n", false, "directive \"tls-groups\" takes one list of groups"},
+        Case{"GroupsInTwoWords", "tls-groups X25519 secp160r1\n", false,
+             "directive \"tls-groups\" takes one list of groups"},
+        Case{"EcdhCurveSecp160r1", "client\necdh-curve secp160r1\n", false,
+             "line 2: directive \"ecdh-curve\" may take only groups of 112-bit strength or more"},
+        Case{"EcdhCurveSect163k1", "ecdh-curve sect163k1\n", false, "directive \"ecdh-curve\" may take only"},
+        Case{"OpensslsDefaultGroups", tls("tls-groups X25519:secp256r1:X448:secp521r1:secp384r1\n"), true, "",
+             tls("tls-groups X25519:secp256r1:X448:secp521r1:secp384r1\n")},
+        Case{"NistNamesAndPrime256v1", tls("tls-groups P-256:prime256v1:P-384:P-521\n"), true, ""},
+        Case{"X25519InSmallLetters", tls("tls-groups x25519\n"), true, "", tls("tls-groups x25519\n")},
+        Case{"FfdheOf2048BitsAndUp", tls("tls-groups ffdhe2048:ffdhe3072:ffdhe4096:ffdhe6144:ffdhe8192\n"), true, ""},
+        Case{"BrainpoolCurves", tls("tls-groups brainpoolP256r1:brainpoolP384r1:brainpoolP512r1\n"), true, ""},
+        Case{"GroupsOf112Bits", tls("tls-groups P-224:secp224k1:sect233k1\n"), true, ""},
+        Case{"BlanksAroundTheEntries", tls("tls-groups \"X25519 : P-256\"\n"), true, "",
+             tls("tls-groups \"X25519 : P-256\"\n")},
+        Case{"EcdhCurveP384", tls("ecdh-curve secp384r1\n"), true, "", tls("ecdh-curve secp384r1\n")}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(ClientDirectiveAllowList, NulInTheMiddleIsSeen)
 {
     const QByteArray config("client\n\0up /bin/sh\n", 19);

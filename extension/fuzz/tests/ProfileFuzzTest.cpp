@@ -49,7 +49,9 @@ TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
                              "data-ciphers-fallback AES-128-CBC\ntls-version-min 1.2\ntls-version-max 1.2\n"
                              "tls-cert-profile legacy\ntls-cipher DEFAULT:!aNULL:!eNULL:!kRSA:!kPSK:!kRSAPSK:!kSRP\n"
                              "tls-cipher TLS-ECDHE-RSA-WITH-AES-256-GCM-SHA384:DHE-RSA-AES256-GCM-SHA384\n"
-                             "reneg-sec 3600\nreneg-sec 86400\nreneg-bytes 64000000\nverb 4\n" +
+                             "reneg-sec 3600\nreneg-sec 86400\nreneg-bytes 64000000\nverb 4\n"
+                             "tls-groups X25519:x25519:secp256r1:P-256:X448:secp521r1:P-224:ffdhe2048:sect233k1\n"
+                             "ecdh-curve secp384r1\n" +
                              ca;
     EXPECT_EQ(weakeningIn(sound), std::nullopt);
     EXPECT_TRUE(weakeningIn("dev tun\n" + ca).has_value()) << "no client";
@@ -114,6 +116,12 @@ TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
                              "push-peer-info",
                              "secret [inline]",
                              "up /bin/sh",
+                             "tls-groups secp160r1",
+                             "tls-groups X25519:sect163k1",
+                             "tls-groups \"X25519: secp192r1\"",
+                             "tls-groups P-192",
+                             "tls-groups secp224r1:secp192k1",
+                             "ecdh-curve secp160r1",
                              "<secret>\n</secret>"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(weakeningIn(sound + line + "\n").has_value());
