@@ -268,6 +268,7 @@ struct InlineBlock {
 };
 
 struct ConnectionBlock {
+    int lineNo = 0; // of its opening tag
     std::vector<Directive> directives;
 };
 
@@ -498,6 +499,21 @@ int openvpnNumber(const QString& word)
 // The longest reneg-sec kept: a data-channel key is used a day at most.
 constexpr int kMaxRenegotiateSeconds = 24 * 60 * 60;
 
+// The protocols of a client that reaches out to its server (openvpn reads them in small letters
+// only); a server's (tcp-server) would make openvpn listen for any peer.
+bool isClientProtocol(const QString& proto)
+{
+    // clang-format off
+    static const QSet<QString> client{"udp", "udp4", "udp6", "tcp", "tcp4", "tcp6", "tcp-client", "tcp4-client",
+                                      "tcp6-client"};
+    // clang-format on
+    return client.contains(proto);
+}
+
+const QString kClientProtocolOnly = QStringLiteral("takes only a client's protocol (udp, tcp-client or tcp, each also "
+                                                   "with 4 or 6 after udp or tcp): with a server's (tcp-server) "
+                                                   "openvpn would listen for any peer");
+
 // What becomes of one directive under the rule for its name.
 struct Kept {}; // as it stands, or as the rule rewrote it
 struct LeftOut {}; // left out of the composed profile
@@ -548,7 +564,9 @@ Outcome chosen(QStringList& words, const QStringList& args, std::initializer_lis
 // Settings the tunnel works as well without are lowered or left out of the composed profile, so
 // that the profiles services hand out keep working; those a server needs to be reached at all are
 // refused with the reason, since leaving them out would only make the connection fail later
-// without one. A directive without a row is kept as it is.
+// without one. A directive without a row is kept as it is. The rules that look at several
+// directives at once (a remote to reach, no local port bound) follow the parser:
+// withoutLocalBind() and checkReachesOut().
 struct Row {
     QStringList names;
     Rule rule;
@@ -567,13 +585,31 @@ const QHash<QString, Rule>& rules()
         }},
         // It would send the gateway's hardware address to the server.
         {{"push-peer-info"}, leftOut},
-        // openvpn runs as root for the helper: it keeps its user, group and priority, and binds no
-        // local port of the profile's choosing. Without lport and bind it binds a "client" profile
-        // to no port and a "tls-client" one to its default port; "port" names the local port too,
-        // so only its remote half is kept.
-        {{"user", "group", "nice", "lport", "bind"}, leftOut},
+        // openvpn runs as root for the helper: it keeps its user, group and priority, binds no
+        // local port of the profile's choosing and takes packets from its remote only (float
+        // would take them from any address). Without lport and bind it binds a "client" profile
+        // to no port and a "tls-client" one to its default port (it is given nobind, below);
+        // "port" names the local port too, so only its remote half is kept.
+        {{"user", "group", "nice", "lport", "bind", "float"}, leftOut},
         {{"port"}, [](QStringList& words, const QStringList&) -> Outcome {
             words[0] = QStringLiteral("rport");
+            return Kept{};
+        }},
+        // The profile is a client that reaches out: no server's protocol, and every remote names
+        // the server to reach.
+        {{"proto"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (args.size() != 1 || !isClientProtocol(args[0])) {
+                return Refused{kClientProtocolOnly};
+            }
+            return Kept{};
+        }},
+        {{"remote"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (args.isEmpty() || args.size() > 3) {
+                return Refused{QStringLiteral("names the server to reach (remote host [port [protocol]])")};
+            }
+            if (args.size() == 3 && !isClientProtocol(args[2])) {
+                return Refused{kClientProtocolOnly};
+            }
             return Kept{};
         }},
         // A data-channel key is renewed at least once a day: a reneg-sec that openvpn reads as 0 or
@@ -937,7 +973,6 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
     int blockStart = 0;
     QStringList blockContent;
     std::optional<ConnectionBlock> connection; // the <connection> block being read
-    int connectionStart = 0;
     std::vector<std::pair<int, QString>> inlineMarkers; // "ca [inline]" lines: number and block name
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNo = int(i) + 1;
@@ -1000,7 +1035,7 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
             }
             if (tag == kConnection) {
                 connection.emplace();
-                connectionStart = lineNo;
+                connection->lineNo = lineNo;
             } else {
                 block.emplace();
                 block->tag = tag;
@@ -1047,7 +1082,7 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
         return refuse(blockStart, QStringLiteral("the <%1> block is never closed").arg(block->tag));
     }
     if (connection) {
-        return refuse(connectionStart, QStringLiteral("the <connection> block is never closed"));
+        return refuse(connection->lineNo, QStringLiteral("the <connection> block is never closed"));
     }
     // Without its block, openvpn would read a file named "[inline]" in its working folder.
     for (const auto& [lineNo, tag] : inlineMarkers) {
@@ -1062,29 +1097,93 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
     return items;
 }
 
+// A refusal of the profile as a whole, for what no one line says.
+std::unexpected<common::Error> refuseProfile(const QString& why)
+{
+    return common::failure(ErrorKind::InvalidArgument,
+                           QStringLiteral("The OpenVPN configuration was refused: %1").arg(why));
+}
+
 // Only TLS client profiles run: TLS with the server's certificate checked against the profile's
 // authority. Without "client" or "tls-client" openvpn would run without TLS.
 common::Result<void> checkTlsClient(const std::vector<Item>& items)
 {
-    const auto fail = [](const QString& why) {
-        return common::failure(ErrorKind::InvalidArgument,
-                               QStringLiteral("The OpenVPN configuration was refused: %1").arg(why));
-    };
     const bool tlsClient = std::any_of(items.begin(), items.end(), [](const Item& item) {
         const auto* d = std::get_if<Directive>(&item);
         return d && (d->words.front() == QLatin1String("client") || d->words.front() == QLatin1String("tls-client"));
     });
     if (!tlsClient) {
-        return fail(QStringLiteral("it has no \"client\" or \"tls-client\" directive: only TLS client profiles "
-                                   "are run"));
+        return refuseProfile(QStringLiteral("it has no \"client\" or \"tls-client\" directive: only TLS client "
+                                            "profiles are run"));
     }
     const bool authority = std::any_of(items.begin(), items.end(), [](const Item& item) {
         const auto* b = std::get_if<InlineBlock>(&item);
         return b && (b->tag == QLatin1String("ca") || b->tag == QLatin1String("pkcs12"));
     });
     if (!authority) {
-        return fail(QStringLiteral("it has no <ca> (or <pkcs12>) block: the server's certificate could not be "
-                                   "checked"));
+        return refuseProfile(QStringLiteral("it has no <ca> (or <pkcs12>) block: the server's certificate could not be "
+                                            "checked"));
+    }
+    return {};
+}
+
+bool isNamed(const Directive& d, const char* name)
+{
+    return d.words.front() == QLatin1String(name);
+}
+
+bool hasDirective(const std::vector<Directive>& directives, const char* name)
+{
+    return std::any_of(directives.begin(), directives.end(), [name](const Directive& d) { return isNamed(d, name); });
+}
+
+// The profile's own directives, outside its <connection> blocks, up to the first block or all.
+std::vector<Directive> topLevelDirectives(const std::vector<Item>& items, bool beforeFirstConnection)
+{
+    std::vector<Directive> out;
+    for (const Item& item : items) {
+        if (beforeFirstConnection && std::holds_alternative<ConnectionBlock>(item)) {
+            break;
+        }
+        if (const auto* d = std::get_if<Directive>(&item)) {
+            out.push_back(*d);
+        }
+    }
+    return out;
+}
+
+// openvpn binds no local port for a profile that pulls its settings ("client" is "tls-client"
+// with "pull"); a "tls-client" profile without "pull" would bind its default port, 1194, and take
+// packets there: it is given "nobind", at the start, since openvpn reads a nobind after the
+// <connection> blocks for none of them.
+void withoutLocalBind(std::vector<Item>& items)
+{
+    const std::vector<Directive> all = topLevelDirectives(items, false);
+    if (hasDirective(all, "client") || hasDirective(all, "pull") ||
+        hasDirective(topLevelDirectives(items, true), "nobind")) {
+        return;
+    }
+    items.insert(items.begin(), Directive{0, {QStringLiteral("nobind")}});
+}
+
+// The profile reaches out to a server: openvpn without a remote waits for any peer to reach it.
+// With <connection> blocks, each one is a server of its own and names it (openvpn reads the
+// remotes outside them for none of them).
+common::Result<void> checkReachesOut(const std::vector<Item>& items)
+{
+    bool blocks = false;
+    for (const Item& item : items) {
+        if (const auto* c = std::get_if<ConnectionBlock>(&item)) {
+            blocks = true;
+            if (!hasDirective(c->directives, "remote")) {
+                return refuse(c->lineNo, QStringLiteral("the <connection> block has no \"remote\": each one names "
+                                                        "the server to reach"));
+            }
+        }
+    }
+    if (!blocks && !hasDirective(topLevelDirectives(items, false), "remote")) {
+        return refuseProfile(QStringLiteral("it has no \"remote\": openvpn would wait for any peer to reach it "
+                                            "instead of reaching out to a server"));
     }
     return {};
 }
@@ -1166,11 +1265,15 @@ common::Result<QByteArray> ClientDirectiveAllowList::check(const QByteArray& con
     if (lines.refusal) {
         return common::failure(*lines.refusal);
     }
+    withoutLocalBind(*items);
     auto composed = compose(*items);
     if (!composed) {
         return composed;
     }
     if (auto ok = checkTlsClient(*items); !ok) {
+        return common::failure(ok.error());
+    }
+    if (auto ok = checkReachesOut(*items); !ok) {
         return common::failure(ok.error());
     }
     return composed;

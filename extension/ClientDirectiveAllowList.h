@@ -19,7 +19,11 @@ namespace tanvex::extension {
 //
 // Only TLS client profiles are composed: "client" or "tls-client", with the authority that checks
 // the server's certificate inline (<ca>, or a <pkcs12> bundle); static-key mode ("secret",
-// <secret>), which has no TLS and no server certificate, is refused.
+// <secret>), which has no TLS and no server certificate, is refused. openvpn runs as root, so the
+// profile is a client that reaches out to its server and listens for no peer: it names a remote
+// (with <connection> blocks, one in each), a server's protocol (tcp-server, also as a remote's) is
+// refused, float is left out, and a "tls-client" profile without "pull" (which would bind port
+// 1194 and take packets there) is given "nobind" first; "client" holds "pull" and binds no port.
 //
 // Settings that weaken the tunnel: what the tunnel works as well without is lowered or left out
 // of the profile, so that the profiles services hand out keep working (verb above 4, which logs

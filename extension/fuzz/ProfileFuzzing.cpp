@@ -68,7 +68,7 @@ constexpr std::array kNames{
     "tls-cert-profile", "tls-cipher", "tls-ciphersuites", "comp-lzo", "compress", "allow-compression", "reneg-sec",
     "reneg-bytes", "user", "group", "nice", "lport", "bind", "port", "rport", "verb", "push-peer-info", "secret", "remote-cert-tls", "client",
     "tls-client", "pull", "nobind", "up", "script-security", "setenv", "ignore-unknown-option", "auth-user-pass",
-    "key-direction", "remote", "tls-server", "mode", "ifconfig", "tls-groups", "ecdh-curve"};
+    "key-direction", "remote", "tls-server", "mode", "ifconfig", "tls-groups", "ecdh-curve", "proto", "float"};
 
 constexpr std::array kArguments{
     "none", "NONE", "?none", "?NONE", "AES-256-GCM:?none", "AES-256-GCM:none", "?none:AES-256-GCM",
@@ -85,7 +85,8 @@ constexpr std::array kArguments{
     "aRSA", "TLS-RSA-WITH-AES-256-GCM-SHA384", "TLS-DHE-RSA-WITH-AES-256-GCM-SHA384", "-1", "+0", "0x", "0.9",
     "4294967296", "4294967297", "2147483647", "-99999999999999999999", "86400", "86401", "X25519", "x25519",
     "X448", "P-256", "secp256r1", "prime256v1", "secp384r1", "ffdhe2048", "secp160r1", "sect163k1", "secp112r1",
-    "prime192v1", "P-192", "secp192r1", "X25519:secp160r1", "X25519: sect163r2", "P-224"};
+    "prime192v1", "P-192", "secp192r1", "X25519:secp160r1", "X25519: sect163r2", "P-224", "udp", "tcp-client",
+    "tcp", "tcp-server", "tcp4-server", "tcp6-server", "TCP-SERVER", "udp6"};
 
 constexpr std::array kOrdinaryLines{
     "dev tun", "proto udp", "proto tcp-client", "remote 192.0.2.1 1194", "resolv-retry infinite", "nobind",
@@ -112,7 +113,8 @@ constexpr std::array kWeakLines{
     "tls-cipher HIGH:-LOW", "tls-cipher DEFAULT:+kRSA", "tls-version-max 1.1", "tls-version-max 1.0",
     "tls-version-max 1.2", "port 22", "rport 22", "tls-groups secp160r1", "tls-groups X25519:sect163k1",
     "tls-groups X25519:prime256v1:X448", "tls-groups P-192", "tls-groups ffdhe2048", "ecdh-curve secp112r1",
-    "ecdh-curve secp384r1"};
+    "ecdh-curve secp384r1", "proto tcp-server", "proto tcp6-server", "proto tcp-client", "proto udp", "float",
+    "remote 192.0.2.1 1194 tcp-server", "remote 192.0.2.1 443 tcp", "nobind", "pull"};
 // clang-format on
 
 const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n-----END CERTIFICATE-----\n";
@@ -210,7 +212,7 @@ QByteArray anyLine(Choices& c)
     case 9: return directive(c);
     case 10: return inlineBlock(c);
     case 11: {
-        QByteArray inner = "<connection>\nremote 192.0.2.2 443";
+        QByteArray inner = c.chance(85) ? "<connection>\nremote 192.0.2.2 443" : "<connection>\nnobind";
         for (unsigned i = c.pick(4); i > 0; --i) {
             inner += "\n" + oneDirective(c);
         }
@@ -406,7 +408,7 @@ std::optional<QString> weakDirective(const QStringList& words)
         "secret", "user", "group", "nice", "lport", "bind", "port", "push-peer-info", "up", "down", "plugin",
         "script-security", "config", "management", "ignore-unknown-option", "setenv", "setenv-safe", "route-up",
         "tls-verify", "log", "status", "cd", "chroot", "daemon", "writepid", "tls-server", "server", "mode",
-        "ifconfig"};
+        "ifconfig", "float"};
     // clang-format on
     const QString& name = words.front();
     const QStringList args = words.mid(1);
@@ -417,6 +419,12 @@ std::optional<QString> weakDirective(const QStringList& words)
     const auto anyArgument = [&args](const auto& weak) { return std::any_of(args.begin(), args.end(), weak); };
     if (never.contains(name)) {
         return QStringLiteral("directive %1").arg(name);
+    }
+    // A server's protocol (tcp-server, tcp4-server, ...), for the profile or one remote.
+    const qsizetype protocol = name == QLatin1String("proto") ? 0 : name == QLatin1String("remote") ? 2 : -1;
+    if (protocol >= 0 && args.size() > protocol &&
+        args[protocol].contains(QLatin1String("server"), Qt::CaseInsensitive)) {
+        return QStringLiteral("%1 with a server's protocol").arg(name);
     }
     if (name == QLatin1String("auth") && (args.size() != 1 || digestWeakerThanSha1(args[0]))) {
         return QStringLiteral("auth with a digest weaker than SHA-1, or none");
@@ -506,6 +514,10 @@ QByteArray profileFromBytes(const std::uint8_t* data, std::size_t size)
         lines.insert(c.pick(static_cast<std::size_t>(lines.size() + 1)),
                      c.chance(90) ? block("ca", kCertificate) : block("pkcs12", "MIIKAAAA\n"));
     }
+    // A server to reach out to, mostly.
+    if (!c.chance(10)) {
+        lines.insert(c.pick(static_cast<std::size_t>(lines.size() + 1)), "remote 192.0.2.1 1194");
+    }
     const QByteArray lineBreak = c.chance(20) ? "\r\n" : "\n";
     QByteArray out = lines.join("\n");
     out.replace("\n", lineBreak);
@@ -518,6 +530,17 @@ std::optional<QString> weakeningIn(const QByteArray& composed)
     bool inConnection = false;
     bool tlsClient = false;
     bool authority = false;
+    // What makes openvpn a client that reaches out and listens nowhere: a remote (with <connection>
+    // blocks, one in each, since openvpn reads the profile's own for none of them), and no local
+    // port bound: "pull" ("client" holds it), or "nobind" in the profile before the block or in it.
+    bool pulls = false;
+    bool remote = false;
+    bool nobind = false;
+    struct Connection {
+        bool remote = false;
+        bool nobind = false;
+    };
+    std::vector<Connection> connections;
     const QStringList lines = QString::fromUtf8(composed).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
@@ -533,6 +556,7 @@ std::optional<QString> weakeningIn(const QByteArray& composed)
         }
         if (line == QLatin1String("<connection>")) {
             inConnection = true;
+            connections.push_back({false, nobind});
             continue;
         }
         if (line == QLatin1String("</connection>")) {
@@ -554,10 +578,25 @@ std::optional<QString> weakeningIn(const QByteArray& composed)
         if (auto weak = weakDirective(words)) {
             return where + *weak;
         }
-        if (!inConnection &&
-            (words.front() == QLatin1String("client") || words.front() == QLatin1String("tls-client"))) {
+        const QString& name = words.front();
+        if (!inConnection && (name == QLatin1String("client") || name == QLatin1String("tls-client"))) {
             tlsClient = true;
         }
+        pulls = pulls || (!inConnection && (name == QLatin1String("client") || name == QLatin1String("pull")));
+        bool& hasRemote = inConnection ? connections.back().remote : remote;
+        bool& hasNobind = inConnection ? connections.back().nobind : nobind;
+        hasRemote = hasRemote || name == QLatin1String("remote");
+        hasNobind = hasNobind || name == QLatin1String("nobind");
+    }
+    if (connections.empty() ? !remote : std::any_of(connections.begin(), connections.end(), [](const Connection& c) {
+            return !c.remote;
+        })) {
+        return QStringLiteral("no remote: openvpn waits for any peer");
+    }
+    if (!pulls && (connections.empty() ? !nobind
+                                       : std::any_of(connections.begin(), connections.end(),
+                                                     [](const Connection& c) { return !c.nobind; }))) {
+        return QStringLiteral("neither pull nor nobind: openvpn binds its port and takes packets there");
     }
     if (!tlsClient) {
         return QStringLiteral("no client or tls-client directive");

@@ -27,11 +27,11 @@ std::string block(const std::string& tag, const std::string& content)
     return "<" + tag + ">\n" + content + "</" + tag + ">\n";
 }
 
-// What makes a profile a TLS client profile, after the lines a case is about (so that their
-// numbers stay as they are).
+// What makes a profile a TLS client profile that reaches out to its server, after the lines a
+// case is about (so that their numbers stay as they are).
 std::string tls(const std::string& lines)
 {
-    return lines + "client\n" + block("ca", kCertificate);
+    return lines + "client\nremote 192.0.2.1\n" + block("ca", kCertificate);
 }
 
 std::string crlf(std::string text)
@@ -127,9 +127,10 @@ std::vector<Case> smugglingCases()
         {"LongDirectiveLine", "client\nverb 3" + std::string(260, ' ') + "\n", false,
          "line 2: the line is longer than the 255 bytes"},
         {"LongCommentLine", "# " + padded(300) + "\nclient\n", false, "line 1: the line is longer"},
-        {"LineOf255BytesWithItsBreak", "# " + padded(252) + "\nclient\n" + block("ca", kCertificate), true, ""},
+        {"LineOf255BytesWithItsBreak", "# " + padded(252) + "\nclient\nremote a\n" + block("ca", kCertificate), true,
+         ""},
         {"LineOf256BytesWithItsBreak", "# " + padded(253) + "\nclient\n", false, "line 1: the line is longer"},
-        {"LastLineOf255BytesWithoutBreak", block("ca", kCertificate) + "client\n# " + padded(253), true, ""},
+        {"LastLineOf255BytesWithoutBreak", block("ca", kCertificate) + "client\nremote a\n# " + padded(253), true, ""},
         {"CrlfLineOf256Bytes", "# " + padded(252) + "\r\nclient\r\n", false, "line 1: the line is longer"},
         {"CarriageReturnLineBreaks", "client\rplugin /x.so\rverb 3\r", false,
          "line 1: a carriage return that does not end the line"},
@@ -226,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ConnectionBlock",
              tls("<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp\n</connection>\n"),
              true, ""},
-        Case{"InlineMarker", "client\nca [inline]\n" + block("ca", kCertificate), true, ""},
+        Case{"InlineMarker", "client\nremote a\nca [inline]\n" + block("ca", kCertificate), true, ""},
         Case{"EveryBlockKind",
-             "client\n" + block("ca", kCertificate + kCertificate) + block("cert", kCertificate) +
+             "client\nremote a\n" + block("ca", kCertificate + kCertificate) + block("cert", kCertificate) +
                  block("extra-certs", kCertificate) +
                  block("key", "-----BEGIN EC PARAMETERS-----\nBggqhkjOPQMBBw==\n-----END EC PARAMETERS-----\n"
                               "-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIA==\n-----END EC PRIVATE KEY-----\n") +
@@ -282,10 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
              "line 8: directive \"tls-crypt [inline]\" has no <tls-crypt> block"},
         Case{"InlineMarkerInsideConnectionWithoutBlock", "<connection>\nremote a\nkey [inline]\n</connection>\n", false,
              "line 3: directive \"key [inline]\" has no <key> block"},
-        Case{"InlineMarkerIsLeftOut", "client\nca [inline]\n" + block("ca", kCertificate), true, "",
-             "client\n" + block("ca", kCertificate)},
-        Case{"InlineMarkerAfterItsBlock", block("ca", kCertificate) + "ca [inline]\nverb 3\nclient\n", true, "",
-             block("ca", kCertificate) + "verb 3\nclient\n"},
+        Case{"InlineMarkerIsLeftOut", "client\nremote a\nca [inline]\n" + block("ca", kCertificate), true, "",
+             "client\nremote a\n" + block("ca", kCertificate)},
+        Case{"InlineMarkerAfterItsBlock", block("ca", kCertificate) + "ca [inline]\nverb 3\nclient\nremote a\n", true,
+             "", block("ca", kCertificate) + "verb 3\nclient\nremote a\n"},
         Case{"Verb4", tls("verb 4\n"), true, "", tls("verb 4\n")},
         Case{"Verb0", tls("verb 0\n"), true, "", tls("verb 0\n")},
         Case{"Verb5IsLowered", tls("verb 5\n"), true, "", tls("verb 4\n")},
@@ -367,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoAuthority", "client\nremote 192.0.2.1 1194\n" + block("tls-crypt", kStaticKey), false,
              "The OpenVPN configuration was refused: it has no <ca> (or <pkcs12>) block: the server's certificate "
              "could not be checked"},
-        Case{"TlsClientWithPull", "tls-client\npull\n" + block("ca", kCertificate), true, ""},
-        Case{"AuthorityFromPkcs12", "client\n" + block("pkcs12", "MIIKAAAA\nBBBB==\n"), true, ""},
+        Case{"TlsClientWithPull", "tls-client\npull\nremote a\n" + block("ca", kCertificate), true, ""},
+        Case{"AuthorityFromPkcs12", "client\nremote a\n" + block("pkcs12", "MIIKAAAA\nBBBB==\n"), true, ""},
         Case{"AuthNone", "client\nauth none\n", false,
              "line 2: directive \"auth\" may only name a digest of SHA-1 (openvpn's default) or stronger"},
         Case{"AuthNoneInCapitals", "auth NONE\n", false, "line 1: directive \"auth\" may only name a digest"},
@@ -555,8 +556,74 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PortBecomesTheRemotePort", tls("port 22\n"), true, "", tls("rport 22\n")},
         Case{"PortInsideConnectionBecomesTheRemotePort", tls("<connection>\nremote a\nport 22\n</connection>\n"), true,
              "", tls("<connection>\nremote a\nrport 22\n</connection>\n")},
-        Case{"PortOfATlsClientBecomesTheRemotePort", "tls-client\npull\n--port 22\n" + block("ca", kCertificate), true,
-             "", "tls-client\npull\nrport 22\n" + block("ca", kCertificate)}),
+        Case{"PortOfATlsClientBecomesTheRemotePort",
+             "tls-client\npull\nremote a\n--port 22\n" + block("ca", kCertificate), true, "",
+             "tls-client\npull\nremote a\nrport 22\n" + block("ca", kCertificate)}),
+    [](const auto& info) { return info.param.name; });
+
+// openvpn runs as root: the profile makes it a client that reaches out to a remote and listens
+// for no peer. A server's protocol, a profile without a remote and a local port are refused or
+// composed away; "client" (through "pull") binds no port of its own, "tls-client" alone would
+// bind 1194, so it is given "nobind" before any <connection> block.
+std::string authority()
+{
+    return block("ca", kCertificate) + block("cert", kCertificate) + block("key", kPrivateKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReachesOutListensNowhere, ClientDirectiveAllowListTest,
+    ::testing::Values(
+        Case{"TlsClientAsTcpServer", "tls-client\nproto tcp-server\n" + authority(), false,
+             "line 2: directive \"proto\" takes only a client's protocol"},
+        Case{"TlsClientAsTcpServerWithARemote", "tls-client\nremote 192.0.2.1 1194\nproto tcp4-server\n" + authority(),
+             false, "line 3: directive \"proto\" takes only a client's protocol"},
+        Case{"Tcp6ServerInsideConnection",
+             "client\n<connection>\nremote 192.0.2.1\nproto tcp6-server\n</connection>\n" + authority(), false,
+             "line 4: directive \"proto\" takes only a client's protocol"},
+        Case{"TcpServerInCapitals", "proto TCP-SERVER\n", false, "directive \"proto\" takes only a client's"},
+        Case{"UnknownProto", "proto sctp\n", false, "directive \"proto\" takes only a client's"},
+        Case{"ProtoWithoutValue", "proto\n", false, "directive \"proto\" takes only a client's"},
+        Case{"RemoteWithAServersProto", "client\nremote 192.0.2.1 1194 tcp-server\n", false,
+             "line 2: directive \"remote\" takes only a client's protocol"},
+        Case{"RemoteWithoutHost", "client\nremote\n", false, "line 2: directive \"remote\" names the server to reach"},
+        Case{"RemoteWithFourWords", "remote a 1194 udp x\n", false, "directive \"remote\" names the server"},
+        Case{"TlsClientWithoutRemote", "tls-client\n" + authority(), false,
+             "The OpenVPN configuration was refused: it has no \"remote\""},
+        Case{"ClientWithoutRemote", "client\nproto udp\n" + block("ca", kCertificate), false, "it has no \"remote\""},
+        Case{"ConnectionWithoutRemote",
+             "client\n<connection>\nremote a\n</connection>\n<connection>\nproto udp\n</connection>\nremote b\n" +
+                 block("ca", kCertificate),
+             false, "line 5: the <connection> block has no \"remote\""},
+        Case{"ModeServer", "mode server\n", false, "\"mode\" is not an allowed client directive"},
+        Case{"Server", "server 10.8.0.0 255.255.255.0\n", false, "\"server\" is not an allowed client directive"},
+        Case{"TlsServer", "tls-server\n", false, "\"tls-server\" is not an allowed client directive"},
+        Case{"FloatIsLeftOut", tls("float\n"), true, "", tls("")},
+        Case{"TlsClientIsGivenNobind", "tls-client\nremote 192.0.2.1 1194\n" + authority(), true, "",
+             "nobind\ntls-client\nremote 192.0.2.1 1194\n" + authority()},
+        Case{"TlsClientWithNobindKeepsIt", "tls-client\nremote 192.0.2.1\nnobind\n" + authority(), true, "",
+             "tls-client\nremote 192.0.2.1\nnobind\n" + authority()},
+        Case{"TlsClientWithBindAndLportIsGivenNobind", "tls-client\nremote a\nbind\nlport 1194\n" + authority(), true,
+             "", "nobind\ntls-client\nremote a\n" + authority()},
+        // openvpn reads a nobind after the <connection> blocks for none of them.
+        Case{"TlsClientWithNobindAfterItsConnectionsIsGivenOneBefore",
+             "tls-client\n<connection>\nremote a\n</connection>\nnobind\n" + authority(), true, "",
+             "nobind\ntls-client\n<connection>\nremote a\n</connection>\nnobind\n" + authority()},
+        Case{"TlsClientWithNobindInEveryConnection",
+             "tls-client\n<connection>\nremote a\nnobind\n</connection>\n" + authority(), true, "",
+             "nobind\ntls-client\n<connection>\nremote a\nnobind\n</connection>\n" + authority()},
+        Case{"TlsClientWithPullBindsNoPortOfItsOwn", "tls-client\nremote a\npull\n" + authority(), true, "",
+             "tls-client\nremote a\npull\n" + authority()},
+        Case{"ClientBindsNoPortOfItsOwn", "client\nremote a 1194\n" + authority(), true, "",
+             "client\nremote a 1194\n" + authority()},
+        Case{"ClientProtocols",
+             tls("proto udp\nproto udp6\nproto tcp-client\nproto tcp4-client\nproto tcp\nremote a 443 tcp\n"
+                 "remote b 1194 udp4\n"),
+             true, ""},
+        Case{"ConnectionsWithTheirRemotes",
+             "client\n<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp-client\n"
+             "</connection>\n" +
+                 block("ca", kCertificate),
+             true, ""}),
     [](const auto& info) { return info.param.name; });
 
 // The key-exchange groups of the control channel: none below 112-bit strength, in any spelling
