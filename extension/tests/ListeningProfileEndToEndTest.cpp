@@ -91,16 +91,60 @@ protected:
                                 .password = kPassword,
                                 .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
     const QString stored = bed.path("helper-state") + QStringLiteral("/openvpn.conf");
+    std::optional<VPNManager> manager;
+    std::optional<IPCConnection> ipc;
+    Recorder rec;
+    std::vector<VPNStatus> statuses;
 
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(bed.start()); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        manager.emplace(bed.socketPath());
+        manager->setDelegate(&rec);
+        manager->setOnVPNStatusChange([this](VPNStatus s) { statuses.push_back(s); });
+        manager->setCredentials(VPNCredentials{kUser, kPassword});
+    }
     void TearDown() override { bed.stop(); }
 
-    std::optional<bool> configure(VPNManager& m, const QByteArray& config)
+    std::optional<bool> configure(const QByteArray& config)
     {
         std::optional<bool> result;
-        m.configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
+        manager->configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
         waitUntil([&] { return result.has_value(); });
         return result;
+    }
+
+    // openvpn's lines reach `rec.lines` from now on.
+    void registerForLines()
+    {
+        ipc.emplace(bed.socketPath());
+        std::optional<bool> registered;
+        ipc->registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
+        ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
+        ASSERT_TRUE(*registered);
+    }
+
+    // Connects and waits until `reached` holds or the attempt has ended.
+    template <class P>
+    void connectUntil(P reached)
+    {
+        const auto before = statuses.size();
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(waitUntil([&] {
+            return reached() || (manager->vpnStatus() == VPNStatus::disconnected && statuses.size() > before + 1);
+        }));
+        ASSERT_TRUE(reached()) << "the attempt ended";
+    }
+
+    void disconnect()
+    {
+        bool down = false;
+        manager->disconnectVPN([&] { down = true; });
+        ASSERT_TRUE(waitUntil([&] { return down; }));
+        EXPECT_FALSE(bed.tunnelExists());
     }
 
     // Every socket openvpn holds now is one the kernel gave a port of its own choosing; none
@@ -139,29 +183,17 @@ TEST_F(ListeningProfileEndToEnd, ServerSideProfilesNeverStartOpenvpn)
                                               "<connection>\nproto udp\n</connection>\n" +
                                               ca},
     };
-    VPNManager manager(bed.socketPath());
-    Recorder rec;
-    manager.setDelegate(&rec);
-    manager.setCredentials(VPNCredentials{kUser, kPassword});
     for (const auto& [name, config] : configurations) {
         SCOPED_TRACE(name);
         rec.frameworkLogs.clear();
-        ASSERT_EQ(configure(manager, config), false);
+        ASSERT_EQ(configure(config), false);
         ASSERT_FALSE(rec.frameworkLogs.empty());
         EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("The OpenVPN configuration was refused: ")))
             << rec.frameworkLogs.back().toStdString();
         EXPECT_FALSE(QFile::exists(stored));
 
-        // As if an older helper had stored it.
-        ASSERT_TRUE(testing::writeFile(stored, config));
-        std::optional<std::optional<QString>> startError;
-        manager.connectVPN([&](std::optional<QString> e) { startError = e; });
-        ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
-        EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("The OpenVPN configuration was refused")))
-            << startError->value_or(QStringLiteral("(started)")).toStdString();
-        EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0) << "openvpn never runs for it";
+        ASSERT_NO_FATAL_FAILURE(bed.expectStoredProfileRefusedAtStart(*manager, config));
         EXPECT_TRUE(openvpnSockets(bed.clientNamespace()).empty());
-        ASSERT_TRUE(QFile::remove(stored));
     }
 }
 
@@ -169,68 +201,34 @@ TEST_F(ListeningProfileEndToEnd, ServerSideProfilesNeverStartOpenvpn)
 // it is composed with nobind, and openvpn reaches out from a port the kernel picks.
 TEST_F(ListeningProfileEndToEnd, ATlsClientProfileBindsNoPortOfItsOwn)
 {
-    VPNManager manager(bed.socketPath());
-    IPCConnection ipc(bed.socketPath());
-    Recorder rec;
-    manager.setDelegate(&rec);
-    std::vector<VPNStatus> statuses;
-    manager.setOnVPNStatusChange([&](VPNStatus s) { statuses.push_back(s); });
-    std::optional<bool> registered;
-    ipc.registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
-    ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
-    ASSERT_TRUE(*registered);
-    manager.setCredentials(VPNCredentials{kUser, kPassword});
+    ASSERT_NO_FATAL_FAILURE(registerForLines());
     // Without "pull", openvpn takes no user name and password and asks for a certificate of the
     // client's own (the server's stands in for one).
     const QByteArray identity = "<cert>\n" + readFile(bed.path("server.crt")) + "</cert>\n<key>\n" +
                                 readFile(bed.path("server.key")) + "</key>\n";
-    ASSERT_EQ(configure(manager, "tls-client\ndev tun\nproto udp\nremote " + bed.serverAddress().toLatin1() +
-                                     " 1194\nremote-cert-tls server\nverb 3\n" + bed.caBlock() + identity),
+    ASSERT_EQ(configure("tls-client\ndev tun\nproto udp\nremote " + bed.serverAddress().toLatin1() +
+                        " 1194\nremote-cert-tls server\nverb 3\n" + bed.caBlock() + identity),
               true);
     EXPECT_TRUE(readFile(stored).startsWith("nobind\ntls-client\n")) << readFile(stored).left(200).toStdString();
 
-    const auto before = statuses.size();
-    manager.connectVPN([](std::optional<QString>) {});
     // The server has answered: openvpn holds the socket it reaches out from.
-    ASSERT_TRUE(waitUntil([&] {
-        return rec.sawLine(QStringLiteral("TLS: Initial packet from")) ||
-               (manager.vpnStatus() == VPNStatus::disconnected && statuses.size() > before + 1);
-    }));
-    ASSERT_TRUE(rec.sawLine(QStringLiteral("TLS: Initial packet from"))) << "openvpn ended";
+    ASSERT_NO_FATAL_FAILURE(connectUntil([&] { return rec.sawLine(QStringLiteral("TLS: Initial packet from")); }));
     EXPECT_FALSE(rec.sawLine(QStringLiteral("link local (bound)")));
     expectNoSocketOfItsOwn();
-
-    bool down = false;
-    manager.disconnectVPN([&] { down = true; });
-    ASSERT_TRUE(waitUntil([&] { return down; }));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
 }
 
 // "client" pulls its settings, and openvpn binds no port of its own for it: the profile is kept as
 // it is, connects, carries packets, and openvpn's socket has a port the kernel picked.
 TEST_F(ListeningProfileEndToEnd, AClientProfileWithoutNobindBindsNoPortAndConnects)
 {
-    VPNManager manager(bed.socketPath());
-    IPCConnection ipc(bed.socketPath());
-    Recorder rec;
-    manager.setDelegate(&rec);
-    std::optional<bool> registered;
-    ipc.registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
-    ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
-    manager.setCredentials(VPNCredentials{kUser, kPassword});
+    ASSERT_NO_FATAL_FAILURE(registerForLines());
     const QByteArray config = "client\ndev tun\nproto udp\nremote " + bed.serverAddress().toLatin1() +
                               " 1194\nremote-cert-tls server\nauth-user-pass\nverb 3\n" + bed.caBlock();
-    ASSERT_EQ(configure(manager, config), true);
+    ASSERT_EQ(configure(config), true);
     EXPECT_EQ(readFile(stored), config) << "composed as it was given";
 
-    std::vector<VPNStatus> statuses;
-    manager.setOnVPNStatusChange([&](VPNStatus s) { statuses.push_back(s); });
-    const auto before = statuses.size();
-    manager.connectVPN([](std::optional<QString>) {});
-    ASSERT_TRUE(waitUntil([&] {
-        return manager.vpnStatus() == VPNStatus::connected ||
-               (manager.vpnStatus() == VPNStatus::disconnected && statuses.size() > before + 1);
-    }));
-    ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    ASSERT_NO_FATAL_FAILURE(connectUntil([&] { return manager->vpnStatus() == VPNStatus::connected; }));
     bool pinged = false;
     for (int attempt = 0; attempt < 5 && !pinged; ++attempt) {
         pinged = testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W",
@@ -240,11 +238,7 @@ TEST_F(ListeningProfileEndToEnd, AClientProfileWithoutNobindBindsNoPortAndConnec
     EXPECT_TRUE(pinged) << "no ping across the tunnel";
     EXPECT_FALSE(rec.sawLine(QStringLiteral("link local (bound)")));
     expectNoSocketOfItsOwn();
-
-    bool down = false;
-    manager.disconnectVPN([&] { down = true; });
-    ASSERT_TRUE(waitUntil([&] { return down; }));
-    EXPECT_FALSE(bed.tunnelExists());
+    ASSERT_NO_FATAL_FAILURE(disconnect());
 }
 
 } // namespace

@@ -244,16 +244,7 @@ TEST_F(TunnelEndToEnd, AStaticKeyProfileNeverStartsOpenvpn)
             << rec.frameworkLogs.back().toStdString();
         EXPECT_FALSE(QFile::exists(stored));
 
-        // As if an older helper had stored it.
-        ASSERT_TRUE(testing::writeFile(stored, config));
-        std::optional<std::optional<QString>> startError;
-        manager.connectVPN([&](std::optional<QString> e) { startError = e; });
-        ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
-        EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("The OpenVPN configuration was refused")))
-            << startError->value_or(QStringLiteral("(started)")).toStdString();
-        EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0) << "openvpn never runs for it";
-        EXPECT_FALSE(tunnelExists());
-        ASSERT_TRUE(QFile::remove(stored));
+        ASSERT_NO_FATAL_FAILURE(bed.expectStoredProfileRefusedAtStart(manager, config));
     }
 }
 
