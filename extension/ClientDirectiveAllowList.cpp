@@ -268,6 +268,7 @@ struct InlineBlock {
 };
 
 struct ConnectionBlock {
+    int lineNo = 0; // of its opening tag
     std::vector<Directive> directives;
 };
 
@@ -276,10 +277,6 @@ using Item = std::variant<Directive, InlineBlock, ConnectionBlock>;
 common::Result<void> checkDirective(int lineNo, const QStringList& w)
 {
     const QString& name = w.front();
-    if (name == QLatin1String("auth-user-pass") && w.size() > 1) {
-        return refuse(lineNo, QStringLiteral("directive \"auth-user-pass\" may not name a file (the credentials come "
-                                             "from the application)"));
-    }
     switch (ClientDirectiveAllowList::verdictFor(name)) {
     case ClientDirectiveAllowList::Verdict::Allowed: return {};
     case ClientDirectiveAllowList::Verdict::InlineOnly:
@@ -453,6 +450,27 @@ QString withoutSuitesLackingForwardSecrecy(const QString& list)
     return missing.isEmpty() ? list : list + u':' + missing.join(u':');
 }
 
+// Whether every entry of a colon-separated list of key-exchange groups is of 112-bit strength or
+// more: X25519, X448, the prime curves of 224 bits and up, the binary curves of 233 bits and up,
+// the brainpool curves of 256 bits and up and the ffdhe groups of 2048 bits and up, under the names
+// OpenSSL reads (its own, the NIST and the TLS names, in any case; blanks around an entry are
+// skipped, as OpenSSL skips them).
+bool onlyStrongGroups(const QString& list)
+{
+    // clang-format off
+    static const QSet<QString> strong{
+        "x25519", "x448", "prime256v1", "secp256r1", "p-256", "secp384r1", "p-384", "secp521r1", "p-521",
+        "secp224r1", "p-224", "secp224k1", "secp256k1", "brainpoolp256r1", "brainpoolp384r1", "brainpoolp512r1",
+        "sect233k1", "sect233r1", "sect239k1", "sect283k1", "sect283r1", "sect409k1", "sect409r1", "sect571k1",
+        "sect571r1", "k-233", "b-233", "k-283", "b-283", "k-409", "b-409", "k-571", "b-571", "ffdhe2048",
+        "ffdhe3072", "ffdhe4096", "ffdhe6144", "ffdhe8192"};
+    // clang-format on
+    const QStringList entries = list.split(u':', Qt::SkipEmptyParts);
+    return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), [](const QString& entry) {
+        return strong.contains(entry.trimmed().toLower());
+    });
+}
+
 // A number as openvpn reads it: as C's atoi does (blanks, a sign, then digits, whatever follows
 // ignored; a 64-bit value that stops at its bounds, then cut to a 32-bit int), and a negative
 // one as 0. So "-1", "+0", "0x", "0.9" and "4294967296" are all 0.
@@ -481,190 +499,287 @@ int openvpnNumber(const QString& word)
 // The longest reneg-sec kept: a data-channel key is used a day at most.
 constexpr int kMaxRenegotiateSeconds = 24 * 60 * 60;
 
-// Settings that weaken the tunnel. Those it works as well without are lowered or left out of the
-// composed profile, so that the profiles services hand out keep working; those a server needs
-// to be reached at all are refused, since leaving them out would only make the connection fail
-// later without a reason. None when the directive is left out.
-common::Result<std::optional<Directive>> tightened(Directive d)
+// The protocols of a client that reaches out to its server (openvpn reads them in small letters
+// only); a server's (tcp-server) would make openvpn listen for any peer.
+bool isClientProtocol(const QString& proto)
 {
-    const QString name = d.words.front();
-    const QStringList args = d.words.mid(1);
-    const auto is = [&name](const char* n) { return name == QLatin1String(n); };
-    const auto argIs = [&args](qsizetype i, const char* value) {
-        return args.size() > i && args[i].compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
-    };
-    if (is("push-peer-info")) {
-        return std::nullopt; // it would send the gateway's hardware address to the server
-    }
-    // openvpn runs as root for the helper: it keeps its user, group and priority, and binds no
-    // local port of the profile's choosing. Without lport and bind it binds a "client" profile
-    // to no port and a "tls-client" one to its default port; "port" names the local port too,
-    // so only its remote half is kept.
-    if (is("user") || is("group") || is("nice") || is("lport") || is("bind")) {
-        return std::nullopt;
-    }
-    if (is("port")) {
-        d.words[0] = QStringLiteral("rport");
-        return d;
-    }
-    // A data-channel key is renewed at least once a day: a reneg-sec that openvpn reads as 0 or
-    // as more than a day is left out (openvpn's hour applies), and so is the second number when
-    // it is not a shorter time. The numbers are written as openvpn reads them.
-    if (is("reneg-sec")) {
-        if (args.isEmpty() || args.size() > 2) {
-            return refuse(d.lineNo, QStringLiteral("directive \"reneg-sec\" takes one or two numbers"));
-        }
-        const int seconds = openvpnNumber(args[0]);
-        if (seconds == 0 || seconds > kMaxRenegotiateSeconds) {
-            return std::nullopt;
-        }
-        d.words = QStringList{name, QString::number(seconds)};
-        if (args.size() == 2) {
-            if (const int least = openvpnNumber(args[1]); least > 0 && least <= seconds) {
-                d.words << QString::number(least);
+    // clang-format off
+    static const QSet<QString> client{"udp", "udp4", "udp6", "tcp", "tcp4", "tcp6", "tcp-client", "tcp4-client",
+                                      "tcp6-client"};
+    // clang-format on
+    return client.contains(proto);
+}
+
+const QString kClientProtocolOnly = QStringLiteral("takes only a client's protocol (udp, tcp-client or tcp, each also "
+                                                   "with 4 or 6 after udp or tcp): with a server's (tcp-server) "
+                                                   "openvpn would listen for any peer");
+
+// What becomes of one directive under the rule for its name.
+struct Kept {}; // as it stands, or as the rule rewrote it
+struct LeftOut {}; // left out of the composed profile
+struct Refused {
+    QString why; // what the refusal says after 'directive "<name>"'
+};
+using Outcome = std::variant<Kept, LeftOut, Refused>;
+
+// A rule sees the directive's words (the name first) and may rewrite them; `args` are the words
+// after the name as they were given.
+using Rule = Outcome (*)(QStringList& words, const QStringList& args);
+
+Outcome leftOut(QStringList&, const QStringList&)
+{
+    return LeftOut{};
+}
+
+bool argIs(const QStringList& args, qsizetype i, const char* value)
+{
+    return args.size() > i && args[i].compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
+}
+
+// One word of a directive that takes one word or none ("" stands for none), and the words the
+// directive becomes with it (none: it stays as it is).
+struct Choice {
+    const char* given;
+    const char* becomes = nullptr;
+};
+
+Outcome chosen(QStringList& words, const QStringList& args, std::initializer_list<Choice> choices,
+               Qt::CaseSensitivity cs, const char* why)
+{
+    if (args.size() <= 1) {
+        const QString given = args.isEmpty() ? QString() : args[0];
+        for (const Choice& choice : choices) {
+            if (given.compare(QLatin1String(choice.given), cs) == 0) {
+                if (choice.becomes != nullptr) {
+                    words = QString::fromLatin1(choice.becomes).split(u' ');
+                }
+                return Kept{};
             }
         }
-        return d;
     }
-    if (is("reneg-bytes")) {
-        if (args.size() != 1) {
-            return refuse(d.lineNo, QStringLiteral("directive \"reneg-bytes\" takes one number"));
-        }
-        const int bytes = openvpnNumber(args[0]);
-        if (bytes == 0) {
-            return std::nullopt; // 0 would never renew the key, whatever the cipher
-        }
-        d.words[1] = QString::number(bytes);
-        return d;
-    }
-    if (is("verb")) {
-        static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
-        if (args.size() != 1 || !number.match(args[0]).hasMatch()) {
-            return refuse(d.lineNo, QStringLiteral("directive \"verb\" takes one number"));
-        }
-        bool small = false;
-        if (const int level = args[0].toInt(&small); !small || level > kMaxVerb) {
-            d.words[1] = QString::number(kMaxVerb);
-        }
-        return d;
-    }
-    if (is("allow-compression")) {
+    return Refused{QString::fromLatin1(why)};
+}
+
+// The rules of the directives whose value is checked, lowered or rewritten, or that are left out.
+// Settings the tunnel works as well without are lowered or left out of the composed profile, so
+// that the profiles services hand out keep working; those a server needs to be reached at all are
+// refused with the reason, since leaving them out would only make the connection fail later
+// without one. A directive without a row is kept as it is. The rules that look at several
+// directives at once (a remote to reach, no local port bound) follow the parser:
+// withoutLocalBind() and checkReachesOut().
+struct Row {
+    QStringList names;
+    Rule rule;
+};
+
+const QHash<QString, Rule>& rules()
+{
+    // clang-format off
+    static const Row table[] = {
+        // The credentials are answered on the management socket.
+        {{"auth-user-pass"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (!args.isEmpty()) {
+                return Refused{QStringLiteral("may not name a file (the credentials come from the application)")};
+            }
+            return Kept{};
+        }},
+        // It would send the gateway's hardware address to the server.
+        {{"push-peer-info"}, leftOut},
+        // openvpn runs as root for the helper: it keeps its user, group and priority, binds no
+        // local port of the profile's choosing and takes packets from its remote only (float
+        // would take them from any address). Without lport and bind it binds a "client" profile
+        // to no port and a "tls-client" one to its default port (it is given nobind, below);
+        // "port" names the local port too, so only its remote half is kept.
+        {{"user", "group", "nice", "lport", "bind", "float"}, leftOut},
+        {{"port"}, [](QStringList& words, const QStringList&) -> Outcome {
+            words[0] = QStringLiteral("rport");
+            return Kept{};
+        }},
+        // The profile is a client that reaches out: no server's protocol, and every remote names
+        // the server to reach.
+        {{"proto"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (args.size() != 1 || !isClientProtocol(args[0])) {
+                return Refused{kClientProtocolOnly};
+            }
+            return Kept{};
+        }},
+        {{"remote"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (args.isEmpty() || args.size() > 3) {
+                return Refused{QStringLiteral("names the server to reach (remote host [port [protocol]])")};
+            }
+            if (args.size() == 3 && !isClientProtocol(args[2])) {
+                return Refused{kClientProtocolOnly};
+            }
+            return Kept{};
+        }},
+        // A data-channel key is renewed at least once a day: a reneg-sec that openvpn reads as 0 or
+        // as more than a day is left out (openvpn's hour applies), and so is the second number when
+        // it is not a shorter time. The numbers are written as openvpn reads them.
+        {{"reneg-sec"}, [](QStringList& words, const QStringList& args) -> Outcome {
+            if (args.isEmpty() || args.size() > 2) {
+                return Refused{QStringLiteral("takes one or two numbers")};
+            }
+            const int seconds = openvpnNumber(args[0]);
+            if (seconds == 0 || seconds > kMaxRenegotiateSeconds) {
+                return LeftOut{};
+            }
+            words = QStringList{words[0], QString::number(seconds)};
+            if (args.size() == 2) {
+                if (const int least = openvpnNumber(args[1]); least > 0 && least <= seconds) {
+                    words << QString::number(least);
+                }
+            }
+            return Kept{};
+        }},
+        // 0 would never renew the key, whatever the cipher.
+        {{"reneg-bytes"}, [](QStringList& words, const QStringList& args) -> Outcome {
+            if (args.size() != 1) {
+                return Refused{QStringLiteral("takes one number")};
+            }
+            const int bytes = openvpnNumber(args[0]);
+            if (bytes == 0) {
+                return LeftOut{};
+            }
+            words[1] = QString::number(bytes);
+            return Kept{};
+        }},
+        // Above kMaxVerb, openvpn logs key material and packets.
+        {{"verb"}, [](QStringList& words, const QStringList& args) -> Outcome {
+            static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+            if (args.size() != 1 || !number.match(args[0]).hasMatch()) {
+                return Refused{QStringLiteral("takes one number")};
+            }
+            bool small = false;
+            if (const int level = args[0].toInt(&small); !small || level > kMaxVerb) {
+                words[1] = QString::number(kMaxVerb);
+            }
+            return Kept{};
+        }},
         // Compressed packets from the server are still read; nothing sent is compressed.
-        if (args.isEmpty() || (args.size() == 1 && (argIs(0, "yes") || argIs(0, "asym")))) {
-            d.words = QStringList{name, QStringLiteral("asym")};
-            return d;
+        {{"allow-compression"}, [](QStringList& words, const QStringList& args) {
+            return chosen(words, args, {{"", "allow-compression asym"}, {"yes", "allow-compression asym"},
+                                        {"asym", "allow-compression asym"}, {"no", "allow-compression no"}},
+                          Qt::CaseInsensitive, "takes yes, asym, no or nothing");
+        }},
+        // Compression lets whoever sees the packets' sizes learn what they hold: only the framing is
+        // kept (the stub of the same framing), so that the server still understands the packets.
+        {{"compress"}, [](QStringList& words, const QStringList& args) {
+            return chosen(words, args, {{""}, {"stub"}, {"stub-v2"}, {"lz4", "compress stub"},
+                                        {"lz4-v2", "compress stub-v2"}, {"lzo", "comp-lzo no"}},
+                          Qt::CaseSensitive, "takes stub, stub-v2, lz4, lz4-v2, lzo or nothing (compression is sent "
+                                             "as its stub)");
+        }},
+        {{"comp-lzo"}, [](QStringList& words, const QStringList& args) {
+            return chosen(words, args, {{"", "comp-lzo no"}, {"yes", "comp-lzo no"}, {"adaptive", "comp-lzo no"},
+                                        {"no", "comp-lzo no"}},
+                          Qt::CaseInsensitive, "takes yes, no, adaptive or nothing (compression is sent as its stub)");
+        }},
+        {{"data-ciphers", "ncp-ciphers", "data-ciphers-fallback", "cipher"}, [](QStringList&, const QStringList& args)
+            -> Outcome {
+            if (containsNone(args)) {
+                return Refused{QStringLiteral("may not turn the tunnel's encryption off (none)")};
+            }
+            if (!onlyAeadOrAesCbc(args)) {
+                return Refused{QStringLiteral("takes only AEAD ciphers or AES-CBC (AES-256-GCM, AES-128-GCM, "
+                                              "AES-192-GCM, CHACHA20-POLY1305, AES-256-CBC, AES-128-CBC, AES-192-CBC): "
+                                              "64-bit block ciphers such as BF-CBC or DES-EDE3-CBC give way after some "
+                                              "gigabytes")};
+            }
+            return Kept{};
+        }},
+        {{"auth"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (args.size() != 1 || !isDigestOfSha1OrStronger(args[0])) {
+                return Refused{QStringLiteral("may only name a digest of SHA-1 (openvpn's default) or stronger (SHA1, "
+                                              "SHA256, SHA384, SHA512): with none or a weaker one, packets are not "
+                                              "authenticated soundly")};
+            }
+            return Kept{};
+        }},
+        {{"tls-version-max"}, [](QStringList& words, const QStringList& args) {
+            return chosen(words, args, {{"1.2"}, {"1.3"}}, Qt::CaseSensitive,
+                          "may not be below 1.2 (it takes 1.2 or 1.3)");
+        }},
+        // TLS 1.0 and 1.1 are not offered.
+        {{"tls-version-min"}, [](QStringList& words, const QStringList& args) -> Outcome {
+            const bool orHighest = args.size() == 2 && args[1] == QLatin1String("or-highest");
+            const bool known = !args.isEmpty() && (args[0] == QLatin1String("1.0") || args[0] == QLatin1String("1.1") ||
+                                                   args[0] == QLatin1String("1.2") || args[0] == QLatin1String("1.3"));
+            if (!known || (args.size() != 1 && !orHighest)) {
+                return Refused{QStringLiteral("takes a TLS version (1.2 or 1.3), optionally followed by or-highest")};
+            }
+            if (args[0] == QLatin1String("1.0") || args[0] == QLatin1String("1.1")) {
+                words[1] = QStringLiteral("1.2");
+            }
+            return Kept{};
+        }},
+        {{"tls-cipher"}, [](QStringList& words, const QStringList& args) -> Outcome {
+            if (std::any_of(args.begin(), args.end(), [](const QString& a) {
+                    return a.contains(QLatin1String("@SECLEVEL=0"), Qt::CaseInsensitive);
+                })) {
+                return Refused{QStringLiteral("may not lower OpenSSL's security level to 0 (@SECLEVEL=0)")};
+            }
+            if (addsWeakTlsCipher(args)) {
+                return Refused{QStringLiteral("may not take in suites without authentication or encryption, export, "
+                                              "low-grade or MD5 suites (aNULL, eNULL, EXPORT, LOW, MD5)")};
+            }
+            if (namesTlsCipherWithoutForwardSecrecy(args)) {
+                return Refused{QStringLiteral("may not take in suites without forward secrecy (kRSA and plain RSA "
+                                              "suites, PSK, SRP, static DH)")};
+            }
+            if (args.size() != 1) {
+                return Refused{QStringLiteral("takes one cipher list")};
+            }
+            words[1] = withoutSuitesLackingForwardSecrecy(args[0]);
+            return Kept{};
+        }},
+        // Key exchange over a smaller group can be broken.
+        {{"tls-groups", "ecdh-curve"}, [](QStringList&, const QStringList& args) -> Outcome {
+            if (args.size() != 1) {
+                return Refused{QStringLiteral("takes one list of groups")};
+            }
+            if (!onlyStrongGroups(args[0])) {
+                return Refused{QStringLiteral("may take only groups of 112-bit strength or more (X25519, X448, "
+                                              "P-256 and larger curves, ffdhe2048 and larger): smaller ones such as "
+                                              "secp160r1 or sect163k1 can be broken")};
+            }
+            return Kept{};
+        }},
+        {{"tls-cert-profile"}, [](QStringList& words, const QStringList& args) -> Outcome {
+            if (argIs(args, 0, "insecure")) {
+                return Refused{QStringLiteral("may not be insecure (it lowers OpenSSL's security level to 0)")};
+            }
+            return chosen(words, args, {{"legacy"}, {"preferred"}, {"suiteb"}}, Qt::CaseSensitive,
+                          "may only be legacy (openvpn's default), preferred or suiteb");
+        }},
+    };
+    // clang-format on
+    static const QHash<QString, Rule> byName = [] {
+        QHash<QString, Rule> out;
+        for (const Row& row : table) {
+            for (const QString& name : row.names) {
+                Q_ASSERT(!out.contains(name));
+                out.insert(name, row.rule);
+            }
         }
-        if (args.size() == 1 && argIs(0, "no")) {
-            d.words = QStringList{name, QStringLiteral("no")};
-            return d;
-        }
-        return refuse(d.lineNo, QStringLiteral("directive \"allow-compression\" takes yes, asym, no or nothing"));
-    }
-    // Compression lets whoever sees the packets' sizes learn what they hold: only the framing is
-    // kept (the stub of the same framing), so that the server still understands the packets.
-    if (is("compress")) {
-        if (args.isEmpty() ||
-            (args.size() == 1 && (args[0] == QLatin1String("stub") || args[0] == QLatin1String("stub-v2")))) {
-            return d;
-        }
-        if (args.size() == 1 && args[0] == QLatin1String("lz4")) {
-            d.words = QStringList{name, QStringLiteral("stub")};
-            return d;
-        }
-        if (args.size() == 1 && args[0] == QLatin1String("lz4-v2")) {
-            d.words = QStringList{name, QStringLiteral("stub-v2")};
-            return d;
-        }
-        if (args.size() == 1 && args[0] == QLatin1String("lzo")) {
-            d.words = QStringList{QStringLiteral("comp-lzo"), QStringLiteral("no")};
-            return d;
-        }
-        return refuse(d.lineNo, QStringLiteral("directive \"compress\" takes stub, stub-v2, lz4, lz4-v2, lzo or "
-                                               "nothing (compression is sent as its stub)"));
-    }
-    if (is("comp-lzo")) {
-        if (args.isEmpty() || (args.size() == 1 && (argIs(0, "yes") || argIs(0, "adaptive") || argIs(0, "no")))) {
-            d.words = QStringList{name, QStringLiteral("no")};
-            return d;
-        }
-        return refuse(d.lineNo, QStringLiteral("directive \"comp-lzo\" takes yes, no, adaptive or nothing "
-                                               "(compression is sent as its stub)"));
-    }
-    if (is("data-ciphers") || is("ncp-ciphers") || is("data-ciphers-fallback") || is("cipher")) {
-        if (containsNone(args)) {
-            return refuse(d.lineNo,
-                          QStringLiteral("directive \"%1\" may not turn the tunnel's encryption off (none)").arg(name));
-        }
-        if (!onlyAeadOrAesCbc(args)) {
-            return refuse(d.lineNo, QStringLiteral("directive \"%1\" takes only AEAD ciphers or AES-CBC "
-                                                   "(AES-256-GCM, AES-128-GCM, AES-192-GCM, CHACHA20-POLY1305, "
-                                                   "AES-256-CBC, AES-128-CBC, AES-192-CBC): 64-bit block ciphers "
-                                                   "such as BF-CBC or DES-EDE3-CBC give way after some gigabytes")
-                                        .arg(name));
-        }
+        return out;
+    }();
+    return byName;
+}
+
+// The directive as its rule leaves it; none when it is left out.
+common::Result<std::optional<Directive>> tightened(Directive d)
+{
+    const auto rule = rules().constFind(d.words.front());
+    if (rule == rules().constEnd()) {
         return d;
     }
-    if (is("auth")) {
-        if (args.size() != 1 || !isDigestOfSha1OrStronger(args[0])) {
-            return refuse(d.lineNo, QStringLiteral("directive \"auth\" may only name a digest of SHA-1 (openvpn's "
-                                                   "default) or stronger (SHA1, SHA256, SHA384, SHA512): with none or "
-                                                   "a weaker one, packets are not authenticated soundly"));
-        }
-        return d;
+    const QString name = d.words.front();
+    const Outcome outcome = (*rule)(d.words, d.words.mid(1));
+    if (const auto* refused = std::get_if<Refused>(&outcome)) {
+        return refuse(d.lineNo, QStringLiteral("directive \"%1\" %2").arg(name, refused->why));
     }
-    if (is("tls-version-max")) {
-        if (args.size() != 1 || (args[0] != QLatin1String("1.2") && args[0] != QLatin1String("1.3"))) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-version-max\" may not be below 1.2 (it takes 1.2 "
-                                                   "or 1.3)"));
-        }
-        return d;
-    }
-    if (is("tls-version-min")) {
-        const bool orHighest = args.size() == 2 && args[1] == QLatin1String("or-highest");
-        const bool known = !args.isEmpty() && (args[0] == QLatin1String("1.0") || args[0] == QLatin1String("1.1") ||
-                                               args[0] == QLatin1String("1.2") || args[0] == QLatin1String("1.3"));
-        if (!known || (args.size() != 1 && !orHighest)) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-version-min\" takes a TLS version (1.2 or 1.3), "
-                                                   "optionally followed by or-highest"));
-        }
-        if (args[0] == QLatin1String("1.0") || args[0] == QLatin1String("1.1")) {
-            d.words[1] = QStringLiteral("1.2"); // TLS 1.0 and 1.1 are not offered
-        }
-        return d;
-    }
-    if (is("tls-cipher")) {
-        if (std::any_of(args.begin(), args.end(), [](const QString& a) {
-                return a.contains(QLatin1String("@SECLEVEL=0"), Qt::CaseInsensitive);
-            })) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not lower OpenSSL's security level "
-                                                   "to 0 (@SECLEVEL=0)"));
-        }
-        if (addsWeakTlsCipher(args)) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not take in suites without "
-                                                   "authentication or encryption, export, low-grade or MD5 suites "
-                                                   "(aNULL, eNULL, EXPORT, LOW, MD5)"));
-        }
-        if (namesTlsCipherWithoutForwardSecrecy(args)) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" may not take in suites without forward "
-                                                   "secrecy (kRSA and plain RSA suites, PSK, SRP, static DH)"));
-        }
-        if (args.size() != 1) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-cipher\" takes one cipher list"));
-        }
-        d.words[1] = withoutSuitesLackingForwardSecrecy(args[0]);
-        return d;
-    }
-    if (is("tls-cert-profile")) {
-        if (argIs(0, "insecure")) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may not be insecure (it lowers "
-                                                   "OpenSSL's security level to 0)"));
-        }
-        if (args.size() != 1 || (args[0] != QLatin1String("legacy") && args[0] != QLatin1String("preferred") &&
-                                 args[0] != QLatin1String("suiteb"))) {
-            return refuse(d.lineNo, QStringLiteral("directive \"tls-cert-profile\" may only be legacy (openvpn's "
-                                                   "default), preferred or suiteb"));
-        }
-        return d;
+    if (std::holds_alternative<LeftOut>(outcome)) {
+        return std::nullopt;
     }
     return d;
 }
@@ -858,7 +973,6 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
     int blockStart = 0;
     QStringList blockContent;
     std::optional<ConnectionBlock> connection; // the <connection> block being read
-    int connectionStart = 0;
     std::vector<std::pair<int, QString>> inlineMarkers; // "ca [inline]" lines: number and block name
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNo = int(i) + 1;
@@ -921,7 +1035,7 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
             }
             if (tag == kConnection) {
                 connection.emplace();
-                connectionStart = lineNo;
+                connection->lineNo = lineNo;
             } else {
                 block.emplace();
                 block->tag = tag;
@@ -968,7 +1082,7 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
         return refuse(blockStart, QStringLiteral("the <%1> block is never closed").arg(block->tag));
     }
     if (connection) {
-        return refuse(connectionStart, QStringLiteral("the <connection> block is never closed"));
+        return refuse(connection->lineNo, QStringLiteral("the <connection> block is never closed"));
     }
     // Without its block, openvpn would read a file named "[inline]" in its working folder.
     for (const auto& [lineNo, tag] : inlineMarkers) {
@@ -983,29 +1097,93 @@ common::Result<std::vector<Item>> parse(const QStringList& lines, bool cutShort)
     return items;
 }
 
+// A refusal of the profile as a whole, for what no one line says.
+std::unexpected<common::Error> refuseProfile(const QString& why)
+{
+    return common::failure(ErrorKind::InvalidArgument,
+                           QStringLiteral("The OpenVPN configuration was refused: %1").arg(why));
+}
+
 // Only TLS client profiles run: TLS with the server's certificate checked against the profile's
 // authority. Without "client" or "tls-client" openvpn would run without TLS.
 common::Result<void> checkTlsClient(const std::vector<Item>& items)
 {
-    const auto fail = [](const QString& why) {
-        return common::failure(ErrorKind::InvalidArgument,
-                               QStringLiteral("The OpenVPN configuration was refused: %1").arg(why));
-    };
     const bool tlsClient = std::any_of(items.begin(), items.end(), [](const Item& item) {
         const auto* d = std::get_if<Directive>(&item);
         return d && (d->words.front() == QLatin1String("client") || d->words.front() == QLatin1String("tls-client"));
     });
     if (!tlsClient) {
-        return fail(QStringLiteral("it has no \"client\" or \"tls-client\" directive: only TLS client profiles "
-                                   "are run"));
+        return refuseProfile(QStringLiteral("it has no \"client\" or \"tls-client\" directive: only TLS client "
+                                            "profiles are run"));
     }
     const bool authority = std::any_of(items.begin(), items.end(), [](const Item& item) {
         const auto* b = std::get_if<InlineBlock>(&item);
         return b && (b->tag == QLatin1String("ca") || b->tag == QLatin1String("pkcs12"));
     });
     if (!authority) {
-        return fail(QStringLiteral("it has no <ca> (or <pkcs12>) block: the server's certificate could not be "
-                                   "checked"));
+        return refuseProfile(QStringLiteral("it has no <ca> (or <pkcs12>) block: the server's certificate could not be "
+                                            "checked"));
+    }
+    return {};
+}
+
+bool isNamed(const Directive& d, const char* name)
+{
+    return d.words.front() == QLatin1String(name);
+}
+
+bool hasDirective(const std::vector<Directive>& directives, const char* name)
+{
+    return std::any_of(directives.begin(), directives.end(), [name](const Directive& d) { return isNamed(d, name); });
+}
+
+// The profile's own directives, outside its <connection> blocks, up to the first block or all.
+std::vector<Directive> topLevelDirectives(const std::vector<Item>& items, bool beforeFirstConnection)
+{
+    std::vector<Directive> out;
+    for (const Item& item : items) {
+        if (beforeFirstConnection && std::holds_alternative<ConnectionBlock>(item)) {
+            break;
+        }
+        if (const auto* d = std::get_if<Directive>(&item)) {
+            out.push_back(*d);
+        }
+    }
+    return out;
+}
+
+// openvpn binds no local port for a profile that pulls its settings ("client" is "tls-client"
+// with "pull"); a "tls-client" profile without "pull" would bind its default port, 1194, and take
+// packets there: it is given "nobind", at the start, since openvpn reads a nobind after the
+// <connection> blocks for none of them.
+void withoutLocalBind(std::vector<Item>& items)
+{
+    const std::vector<Directive> all = topLevelDirectives(items, false);
+    if (hasDirective(all, "client") || hasDirective(all, "pull") ||
+        hasDirective(topLevelDirectives(items, true), "nobind")) {
+        return;
+    }
+    items.insert(items.begin(), Directive{0, {QStringLiteral("nobind")}});
+}
+
+// The profile reaches out to a server: openvpn without a remote waits for any peer to reach it.
+// With <connection> blocks, each one is a server of its own and names it (openvpn reads the
+// remotes outside them for none of them).
+common::Result<void> checkReachesOut(const std::vector<Item>& items)
+{
+    bool blocks = false;
+    for (const Item& item : items) {
+        if (const auto* c = std::get_if<ConnectionBlock>(&item)) {
+            blocks = true;
+            if (!hasDirective(c->directives, "remote")) {
+                return refuse(c->lineNo, QStringLiteral("the <connection> block has no \"remote\": each one names "
+                                                        "the server to reach"));
+            }
+        }
+    }
+    if (!blocks && !hasDirective(topLevelDirectives(items, false), "remote")) {
+        return refuseProfile(QStringLiteral("it has no \"remote\": openvpn would wait for any peer to reach it "
+                                            "instead of reaching out to a server"));
     }
     return {};
 }
@@ -1087,11 +1265,15 @@ common::Result<QByteArray> ClientDirectiveAllowList::check(const QByteArray& con
     if (lines.refusal) {
         return common::failure(*lines.refusal);
     }
+    withoutLocalBind(*items);
     auto composed = compose(*items);
     if (!composed) {
         return composed;
     }
     if (auto ok = checkTlsClient(*items); !ok) {
+        return common::failure(ok.error());
+    }
+    if (auto ok = checkReachesOut(*items); !ok) {
         return common::failure(ok.error());
     }
     return composed;

@@ -19,7 +19,11 @@ namespace tanvex::extension {
 //
 // Only TLS client profiles are composed: "client" or "tls-client", with the authority that checks
 // the server's certificate inline (<ca>, or a <pkcs12> bundle); static-key mode ("secret",
-// <secret>), which has no TLS and no server certificate, is refused.
+// <secret>), which has no TLS and no server certificate, is refused. openvpn runs as root, so the
+// profile is a client that reaches out to its server and listens for no peer: it names a remote
+// (with <connection> blocks, one in each), a server's protocol (tcp-server, also as a remote's) is
+// refused, float is left out, and a "tls-client" profile without "pull" (which would bind port
+// 1194 and take packets there) is given "nobind" first; "client" holds "pull" and binds no port.
 //
 // Settings that weaken the tunnel: what the tunnel works as well without is lowered or left out
 // of the profile, so that the profiles services hand out keep working (verb above 4, which logs
@@ -34,8 +38,9 @@ namespace tanvex::extension {
 // data-ciphers-fallback, ncp-ciphers) with none (also "?none") or with anything but AEAD ciphers
 // and AES-CBC, auth with none or a digest weaker than SHA-1 (openvpn's default), tls-cipher with
 // @SECLEVEL=0, with anonymous, null, export, low-grade or MD5 suites or with suites or key
-// exchanges without forward secrecy, tls-version-max below 1.2, and tls-cert-profile insecure
-// (legacy, openvpn's default, preferred and suiteb pass).
+// exchanges without forward secrecy, tls-version-max below 1.2, tls-cert-profile insecure (legacy,
+// openvpn's default, preferred and suiteb pass), and tls-groups or ecdh-curve with a group below
+// 112-bit strength (X25519, X448, P-256 and larger curves and ffdhe2048 and larger pass).
 //
 // openvpn reads its configuration in pieces of at most 255 bytes, so a longer line is read as
 // several: every line, with its line break, must fit in one piece. A carriage return that does

@@ -7,8 +7,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/objects.h>
 #include <openssl/sha.h>
 #include <openssl/ssl.h>
 
@@ -66,7 +68,7 @@ constexpr std::array kNames{
     "tls-cert-profile", "tls-cipher", "tls-ciphersuites", "comp-lzo", "compress", "allow-compression", "reneg-sec",
     "reneg-bytes", "user", "group", "nice", "lport", "bind", "port", "rport", "verb", "push-peer-info", "secret", "remote-cert-tls", "client",
     "tls-client", "pull", "nobind", "up", "script-security", "setenv", "ignore-unknown-option", "auth-user-pass",
-    "key-direction", "remote", "tls-server", "mode", "ifconfig"};
+    "key-direction", "remote", "tls-server", "mode", "ifconfig", "tls-groups", "ecdh-curve", "proto", "float"};
 
 constexpr std::array kArguments{
     "none", "NONE", "?none", "?NONE", "AES-256-GCM:?none", "AES-256-GCM:none", "?none:AES-256-GCM",
@@ -81,7 +83,10 @@ constexpr std::array kArguments{
     "des3", "aes256", "AES-128-CBC", "CAMELLIA-256-CBC", "AES-256-GCM:?BF-CBC", "MD4", "sha1", "kRSA", "RSA",
     "kRSA+AES256", "PSK", "AES256-SHA", "AES128-GCM-SHA256", "ECDHE-RSA-AES256-GCM-SHA384", "DEFAULT", "HIGH",
     "aRSA", "TLS-RSA-WITH-AES-256-GCM-SHA384", "TLS-DHE-RSA-WITH-AES-256-GCM-SHA384", "-1", "+0", "0x", "0.9",
-    "4294967296", "4294967297", "2147483647", "-99999999999999999999", "86400", "86401"};
+    "4294967296", "4294967297", "2147483647", "-99999999999999999999", "86400", "86401", "X25519", "x25519",
+    "X448", "P-256", "secp256r1", "prime256v1", "secp384r1", "ffdhe2048", "secp160r1", "sect163k1", "secp112r1",
+    "prime192v1", "P-192", "secp192r1", "X25519:secp160r1", "X25519: sect163r2", "P-224", "udp", "tcp-client",
+    "tcp", "tcp-server", "tcp4-server", "tcp6-server", "TCP-SERVER", "udp6"};
 
 constexpr std::array kOrdinaryLines{
     "dev tun", "proto udp", "proto tcp-client", "remote 192.0.2.1 1194", "resolv-retry infinite", "nobind",
@@ -106,7 +111,10 @@ constexpr std::array kWeakLines{
     "reneg-sec 4294967296", "reneg-sec 2147483647", "reneg-sec 86401", "reneg-sec 3600 90000", "tls-cipher kRSA",
     "tls-cipher AES256-SHA", "tls-cipher TLS-RSA-WITH-AES-256-GCM-SHA384", "tls-cipher DEFAULT",
     "tls-cipher HIGH:-LOW", "tls-cipher DEFAULT:+kRSA", "tls-version-max 1.1", "tls-version-max 1.0",
-    "tls-version-max 1.2", "port 22", "rport 22"};
+    "tls-version-max 1.2", "port 22", "rport 22", "tls-groups secp160r1", "tls-groups X25519:sect163k1",
+    "tls-groups X25519:prime256v1:X448", "tls-groups P-192", "tls-groups ffdhe2048", "ecdh-curve secp112r1",
+    "ecdh-curve secp384r1", "proto tcp-server", "proto tcp6-server", "proto tcp-client", "proto udp", "float",
+    "remote 192.0.2.1 1194 tcp-server", "remote 192.0.2.1 443 tcp", "nobind", "pull"};
 // clang-format on
 
 const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n-----END CERTIFICATE-----\n";
@@ -204,7 +212,7 @@ QByteArray anyLine(Choices& c)
     case 9: return directive(c);
     case 10: return inlineBlock(c);
     case 11: {
-        QByteArray inner = "<connection>\nremote 192.0.2.2 443";
+        QByteArray inner = c.chance(85) ? "<connection>\nremote 192.0.2.2 443" : "<connection>\nnobind";
         for (unsigned i = c.pick(4); i > 0; --i) {
             inner += "\n" + oneDirective(c);
         }
@@ -281,6 +289,44 @@ bool weakDataCipher(QString name)
     const int nid = EVP_CIPHER_get_nid(cipher);
     const bool aesCbc = nid == NID_aes_128_cbc || nid == NID_aes_192_cbc || nid == NID_aes_256_cbc;
     return !aesCbc && (EVP_CIPHER_get_flags(cipher) & EVP_CIPH_FLAG_AEAD_CIPHER) == 0;
+}
+
+// A key-exchange group that OpenSSL takes under this name and that is below 112-bit strength, or
+// whose strength cannot be told. A name OpenSSL does not take makes openvpn stop.
+bool weakGroup(const QString& entry)
+{
+    static SSL_CTX* const context = SSL_CTX_new(TLS_method());
+    const QByteArray name = entry.trimmed().toUtf8();
+    if (SSL_CTX_set1_groups_list(context, name.constData()) != 1) {
+        ERR_clear_error();
+        return false;
+    }
+    int nid = OBJ_sn2nid(name.constData());
+    nid = nid != NID_undef ? nid : OBJ_ln2nid(name.constData());
+    nid = nid != NID_undef ? nid : EC_curve_nist2nid(name.constData());
+    // The TLS names OpenSSL also reads.
+    if (name.compare("x25519", Qt::CaseInsensitive) == 0) {
+        nid = NID_X25519;
+    } else if (name == "secp256r1") {
+        nid = NID_X9_62_prime256v1;
+    } else if (name == "secp192r1") {
+        nid = NID_X9_62_prime192v1;
+    }
+    if (nid == NID_X25519 || nid == NID_X448) {
+        return false;
+    }
+    if (nid == NID_ffdhe2048 || nid == NID_ffdhe3072 || nid == NID_ffdhe4096 || nid == NID_ffdhe6144 ||
+        nid == NID_ffdhe8192) {
+        return false;
+    }
+    EC_GROUP* curve = nid == NID_undef ? nullptr : EC_GROUP_new_by_curve_name(nid);
+    if (curve == nullptr) {
+        ERR_clear_error();
+        return true;
+    }
+    const int bits = EC_GROUP_order_bits(curve) / 2; // an elliptic curve's strength
+    EC_GROUP_free(curve);
+    return bits < 112;
 }
 
 // What a suite OpenSSL would offer lacks: forward secrecy, authentication, encryption, or
@@ -362,7 +408,7 @@ std::optional<QString> weakDirective(const QStringList& words)
         "secret", "user", "group", "nice", "lport", "bind", "port", "push-peer-info", "up", "down", "plugin",
         "script-security", "config", "management", "ignore-unknown-option", "setenv", "setenv-safe", "route-up",
         "tls-verify", "log", "status", "cd", "chroot", "daemon", "writepid", "tls-server", "server", "mode",
-        "ifconfig"};
+        "ifconfig", "float"};
     // clang-format on
     const QString& name = words.front();
     const QStringList args = words.mid(1);
@@ -373,6 +419,12 @@ std::optional<QString> weakDirective(const QStringList& words)
     const auto anyArgument = [&args](const auto& weak) { return std::any_of(args.begin(), args.end(), weak); };
     if (never.contains(name)) {
         return QStringLiteral("directive %1").arg(name);
+    }
+    // A server's protocol (tcp-server, tcp4-server, ...), for the profile or one remote.
+    const qsizetype protocol = name == QLatin1String("proto") ? 0 : name == QLatin1String("remote") ? 2 : -1;
+    if (protocol >= 0 && args.size() > protocol &&
+        args[protocol].contains(QLatin1String("server"), Qt::CaseInsensitive)) {
+        return QStringLiteral("%1 with a server's protocol").arg(name);
     }
     if (name == QLatin1String("auth") && (args.size() != 1 || digestWeakerThanSha1(args[0]))) {
         return QStringLiteral("auth with a digest weaker than SHA-1, or none");
@@ -406,6 +458,13 @@ std::optional<QString> weakDirective(const QStringList& words)
                 return QStringLiteral("tls-cipher with %1").arg(*weak);
             }
         }
+    }
+    if ((name == QLatin1String("tls-groups") || name == QLatin1String("ecdh-curve")) &&
+        anyArgument([](const QString& list) {
+            const QStringList groups = list.split(u':');
+            return std::any_of(groups.begin(), groups.end(), weakGroup);
+        })) {
+        return QStringLiteral("%1 with a group below 112-bit strength").arg(name);
     }
     if (name == QLatin1String("comp-lzo") && !only({"no"})) {
         return QStringLiteral("comp-lzo that compresses");
@@ -455,6 +514,10 @@ QByteArray profileFromBytes(const std::uint8_t* data, std::size_t size)
         lines.insert(c.pick(static_cast<std::size_t>(lines.size() + 1)),
                      c.chance(90) ? block("ca", kCertificate) : block("pkcs12", "MIIKAAAA\n"));
     }
+    // A server to reach out to, mostly.
+    if (!c.chance(10)) {
+        lines.insert(c.pick(static_cast<std::size_t>(lines.size() + 1)), "remote 192.0.2.1 1194");
+    }
     const QByteArray lineBreak = c.chance(20) ? "\r\n" : "\n";
     QByteArray out = lines.join("\n");
     out.replace("\n", lineBreak);
@@ -467,6 +530,17 @@ std::optional<QString> weakeningIn(const QByteArray& composed)
     bool inConnection = false;
     bool tlsClient = false;
     bool authority = false;
+    // What makes openvpn a client that reaches out and listens nowhere: a remote (with <connection>
+    // blocks, one in each, since openvpn reads the profile's own for none of them), and no local
+    // port bound: "pull" ("client" holds it), or "nobind" in the profile before the block or in it.
+    bool pulls = false;
+    bool remote = false;
+    bool nobind = false;
+    struct Connection {
+        bool remote = false;
+        bool nobind = false;
+    };
+    std::vector<Connection> connections;
     const QStringList lines = QString::fromUtf8(composed).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
@@ -482,6 +556,7 @@ std::optional<QString> weakeningIn(const QByteArray& composed)
         }
         if (line == QLatin1String("<connection>")) {
             inConnection = true;
+            connections.push_back({false, nobind});
             continue;
         }
         if (line == QLatin1String("</connection>")) {
@@ -503,10 +578,25 @@ std::optional<QString> weakeningIn(const QByteArray& composed)
         if (auto weak = weakDirective(words)) {
             return where + *weak;
         }
-        if (!inConnection &&
-            (words.front() == QLatin1String("client") || words.front() == QLatin1String("tls-client"))) {
+        const QString& name = words.front();
+        if (!inConnection && (name == QLatin1String("client") || name == QLatin1String("tls-client"))) {
             tlsClient = true;
         }
+        pulls = pulls || (!inConnection && (name == QLatin1String("client") || name == QLatin1String("pull")));
+        bool& hasRemote = inConnection ? connections.back().remote : remote;
+        bool& hasNobind = inConnection ? connections.back().nobind : nobind;
+        hasRemote = hasRemote || name == QLatin1String("remote");
+        hasNobind = hasNobind || name == QLatin1String("nobind");
+    }
+    if (connections.empty() ? !remote : std::any_of(connections.begin(), connections.end(), [](const Connection& c) {
+            return !c.remote;
+        })) {
+        return QStringLiteral("no remote: openvpn waits for any peer");
+    }
+    if (!pulls && (connections.empty() ? !nobind
+                                       : std::any_of(connections.begin(), connections.end(),
+                                                     [](const Connection& c) { return !c.nobind; }))) {
+        return QStringLiteral("neither pull nor nobind: openvpn binds its port and takes packets there");
     }
     if (!tlsClient) {
         return QStringLiteral("no client or tls-client directive");

@@ -27,11 +27,11 @@ std::string block(const std::string& tag, const std::string& content)
     return "<" + tag + ">\n" + content + "</" + tag + ">\n";
 }
 
-// What makes a profile a TLS client profile, after the lines a case is about (so that their
-// numbers stay as they are).
+// What makes a profile a TLS client profile that reaches out to its server, after the lines a
+// case is about (so that their numbers stay as they are).
 std::string tls(const std::string& lines)
 {
-    return lines + "client\n" + block("ca", kCertificate);
+    return lines + "client\nremote 192.0.2.1\n" + block("ca", kCertificate);
 }
 
 std::string crlf(std::string text)
@@ -127,9 +127,10 @@ std::vector<Case> smugglingCases()
         {"LongDirectiveLine", "client\nverb 3" + std::string(260, ' ') + "\n", false,
          "line 2: the line is longer than the 255 bytes"},
         {"LongCommentLine", "# " + padded(300) + "\nclient\n", false, "line 1: the line is longer"},
-        {"LineOf255BytesWithItsBreak", "# " + padded(252) + "\nclient\n" + block("ca", kCertificate), true, ""},
+        {"LineOf255BytesWithItsBreak", "# " + padded(252) + "\nclient\nremote a\n" + block("ca", kCertificate), true,
+         ""},
         {"LineOf256BytesWithItsBreak", "# " + padded(253) + "\nclient\n", false, "line 1: the line is longer"},
-        {"LastLineOf255BytesWithoutBreak", block("ca", kCertificate) + "client\n# " + padded(253), true, ""},
+        {"LastLineOf255BytesWithoutBreak", block("ca", kCertificate) + "client\nremote a\n# " + padded(253), true, ""},
         {"CrlfLineOf256Bytes", "# " + padded(252) + "\r\nclient\r\n", false, "line 1: the line is longer"},
         {"CarriageReturnLineBreaks", "client\rplugin /x.so\rverb 3\r", false,
          "line 1: a carriage return that does not end the line"},
@@ -226,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ConnectionBlock",
              tls("<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp\n</connection>\n"),
              true, ""},
-        Case{"InlineMarker", "client\nca [inline]\n" + block("ca", kCertificate), true, ""},
+        Case{"InlineMarker", "client\nremote a\nca [inline]\n" + block("ca", kCertificate), true, ""},
         Case{"EveryBlockKind",
-             "client\n" + block("ca", kCertificate + kCertificate) + block("cert", kCertificate) +
+             "client\nremote a\n" + block("ca", kCertificate + kCertificate) + block("cert", kCertificate) +
                  block("extra-certs", kCertificate) +
                  block("key", "-----BEGIN EC PARAMETERS-----\nBggqhkjOPQMBBw==\n-----END EC PARAMETERS-----\n"
                               "-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIA==\n-----END EC PRIVATE KEY-----\n") +
@@ -282,10 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
              "line 8: directive \"tls-crypt [inline]\" has no <tls-crypt> block"},
         Case{"InlineMarkerInsideConnectionWithoutBlock", "<connection>\nremote a\nkey [inline]\n</connection>\n", false,
              "line 3: directive \"key [inline]\" has no <key> block"},
-        Case{"InlineMarkerIsLeftOut", "client\nca [inline]\n" + block("ca", kCertificate), true, "",
-             "client\n" + block("ca", kCertificate)},
-        Case{"InlineMarkerAfterItsBlock", block("ca", kCertificate) + "ca [inline]\nverb 3\nclient\n", true, "",
-             block("ca", kCertificate) + "verb 3\nclient\n"},
+        Case{"InlineMarkerIsLeftOut", "client\nremote a\nca [inline]\n" + block("ca", kCertificate), true, "",
+             "client\nremote a\n" + block("ca", kCertificate)},
+        Case{"InlineMarkerAfterItsBlock", block("ca", kCertificate) + "ca [inline]\nverb 3\nclient\nremote a\n", true,
+             "", block("ca", kCertificate) + "verb 3\nclient\nremote a\n"},
         Case{"Verb4", tls("verb 4\n"), true, "", tls("verb 4\n")},
         Case{"Verb0", tls("verb 0\n"), true, "", tls("verb 0\n")},
         Case{"Verb5IsLowered", tls("verb 5\n"), true, "", tls("verb 4\n")},
@@ -367,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoAuthority", "client\nremote 192.0.2.1 1194\n" + block("tls-crypt", kStaticKey), false,
              "The OpenVPN configuration was refused: it has no <ca> (or <pkcs12>) block: the server's certificate "
              "could not be checked"},
-        Case{"TlsClientWithPull", "tls-client\npull\n" + block("ca", kCertificate), true, ""},
-        Case{"AuthorityFromPkcs12", "client\n" + block("pkcs12", "MIIKAAAA\nBBBB==\n"), true, ""},
+        Case{"TlsClientWithPull", "tls-client\npull\nremote a\n" + block("ca", kCertificate), true, ""},
+        Case{"AuthorityFromPkcs12", "client\nremote a\n" + block("pkcs12", "MIIKAAAA\nBBBB==\n"), true, ""},
         Case{"AuthNone", "client\nauth none\n", false,
              "line 2: directive \"auth\" may only name a digest of SHA-1 (openvpn's default) or stronger"},
         Case{"AuthNoneInCapitals", "auth NONE\n", false, "line 1: directive \"auth\" may only name a digest"},
@@ -555,8 +556,112 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PortBecomesTheRemotePort", tls("port 22\n"), true, "", tls("rport 22\n")},
         Case{"PortInsideConnectionBecomesTheRemotePort", tls("<connection>\nremote a\nport 22\n</connection>\n"), true,
              "", tls("<connection>\nremote a\nrport 22\n</connection>\n")},
-        Case{"PortOfATlsClientBecomesTheRemotePort", "tls-client\npull\n--port 22\n" + block("ca", kCertificate), true,
-             "", "tls-client\npull\nrport 22\n" + block("ca", kCertificate)}),
+        Case{"PortOfATlsClientBecomesTheRemotePort",
+             "tls-client\npull\nremote a\n--port 22\n" + block("ca", kCertificate), true, "",
+             "tls-client\npull\nremote a\nrport 22\n" + block("ca", kCertificate)}),
+    [](const auto& info) { return info.param.name; });
+
+// openvpn runs as root: the profile makes it a client that reaches out to a remote and listens
+// for no peer. A server's protocol, a profile without a remote and a local port are refused or
+// composed away; "client" (through "pull") binds no port of its own, "tls-client" alone would
+// bind 1194, so it is given "nobind" before any <connection> block.
+std::string authority()
+{
+    return block("ca", kCertificate) + block("cert", kCertificate) + block("key", kPrivateKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReachesOutListensNowhere, ClientDirectiveAllowListTest,
+    ::testing::Values(
+        Case{"TlsClientAsTcpServer", "tls-client\nproto tcp-server\n" + authority(), false,
+             "line 2: directive \"proto\" takes only a client's protocol"},
+        Case{"TlsClientAsTcpServerWithARemote", "tls-client\nremote 192.0.2.1 1194\nproto tcp4-server\n" + authority(),
+             false, "line 3: directive \"proto\" takes only a client's protocol"},
+        Case{"Tcp6ServerInsideConnection",
+             "client\n<connection>\nremote 192.0.2.1\nproto tcp6-server\n</connection>\n" + authority(), false,
+             "line 4: directive \"proto\" takes only a client's protocol"},
+        Case{"TcpServerInCapitals", "proto TCP-SERVER\n", false, "directive \"proto\" takes only a client's"},
+        Case{"UnknownProto", "proto sctp\n", false, "directive \"proto\" takes only a client's"},
+        Case{"ProtoWithoutValue", "proto\n", false, "directive \"proto\" takes only a client's"},
+        Case{"RemoteWithAServersProto", "client\nremote 192.0.2.1 1194 tcp-server\n", false,
+             "line 2: directive \"remote\" takes only a client's protocol"},
+        Case{"RemoteWithoutHost", "client\nremote\n", false, "line 2: directive \"remote\" names the server to reach"},
+        Case{"RemoteWithFourWords", "remote a 1194 udp x\n", false, "directive \"remote\" names the server"},
+        Case{"TlsClientWithoutRemote", "tls-client\n" + authority(), false,
+             "The OpenVPN configuration was refused: it has no \"remote\""},
+        Case{"ClientWithoutRemote", "client\nproto udp\n" + block("ca", kCertificate), false, "it has no \"remote\""},
+        Case{"ConnectionWithoutRemote",
+             "client\n<connection>\nremote a\n</connection>\n<connection>\nproto udp\n</connection>\nremote b\n" +
+                 block("ca", kCertificate),
+             false, "line 5: the <connection> block has no \"remote\""},
+        Case{"ModeServer", "mode server\n", false, "\"mode\" is not an allowed client directive"},
+        Case{"Server", "server 10.8.0.0 255.255.255.0\n", false, "\"server\" is not an allowed client directive"},
+        Case{"TlsServer", "tls-server\n", false, "\"tls-server\" is not an allowed client directive"},
+        Case{"FloatIsLeftOut", tls("float\n"), true, "", tls("")},
+        Case{"TlsClientIsGivenNobind", "tls-client\nremote 192.0.2.1 1194\n" + authority(), true, "",
+             "nobind\ntls-client\nremote 192.0.2.1 1194\n" + authority()},
+        Case{"TlsClientWithNobindKeepsIt", "tls-client\nremote 192.0.2.1\nnobind\n" + authority(), true, "",
+             "tls-client\nremote 192.0.2.1\nnobind\n" + authority()},
+        Case{"TlsClientWithBindAndLportIsGivenNobind", "tls-client\nremote a\nbind\nlport 1194\n" + authority(), true,
+             "", "nobind\ntls-client\nremote a\n" + authority()},
+        // openvpn reads a nobind after the <connection> blocks for none of them.
+        Case{"TlsClientWithNobindAfterItsConnectionsIsGivenOneBefore",
+             "tls-client\n<connection>\nremote a\n</connection>\nnobind\n" + authority(), true, "",
+             "nobind\ntls-client\n<connection>\nremote a\n</connection>\nnobind\n" + authority()},
+        Case{"TlsClientWithNobindInEveryConnection",
+             "tls-client\n<connection>\nremote a\nnobind\n</connection>\n" + authority(), true, "",
+             "nobind\ntls-client\n<connection>\nremote a\nnobind\n</connection>\n" + authority()},
+        Case{"TlsClientWithPullBindsNoPortOfItsOwn", "tls-client\nremote a\npull\n" + authority(), true, "",
+             "tls-client\nremote a\npull\n" + authority()},
+        Case{"ClientBindsNoPortOfItsOwn", "client\nremote a 1194\n" + authority(), true, "",
+             "client\nremote a 1194\n" + authority()},
+        Case{"ClientProtocols",
+             tls("proto udp\nproto udp6\nproto tcp-client\nproto tcp4-client\nproto tcp\nremote a 443 tcp\n"
+                 "remote b 1194 udp4\n"),
+             true, ""},
+        Case{"ConnectionsWithTheirRemotes",
+             "client\n<connection>\nremote a 1194 udp\n</connection>\n<connection>\nremote b 443 tcp-client\n"
+             "</connection>\n" +
+                 block("ca", kCertificate),
+             true, ""}),
+    [](const auto& info) { return info.param.name; });
+
+// The key-exchange groups of the control channel: none below 112-bit strength, in any spelling
+// OpenSSL reads (its own names, the NIST and TLS names, lists with blanks around the entries).
+INSTANTIATE_TEST_SUITE_P(
+    KeyExchangeGroups, ClientDirectiveAllowListTest,
+    ::testing::Values(
+        Case{"Secp160r1", "client\ntls-groups secp160r1\n", false,
+             "line 2: directive \"tls-groups\" may take only groups of 112-bit strength or more"},
+        Case{"Sect163k1", "tls-groups sect163k1\n", false, "directive \"tls-groups\" may take only groups of 112-bit"},
+        Case{"Secp112r1", "tls-groups secp112r1\n", false, "directive \"tls-groups\" may take only groups of 112-bit"},
+        Case{"P192InItsThreeNames", "tls-groups X25519:prime192v1:P-192:secp192r1\n", false,
+             "directive \"tls-groups\" may take only"},
+        Case{"WeakGroupAfterStrongOnes", "tls-groups X25519:prime256v1:secp192k1\n", false,
+             "directive \"tls-groups\" may take only"},
+        Case{"WeakGroupAfterABlank", "tls-groups \"X25519: sect163r2\"\n", false,
+             "directive \"tls-groups\" may take only"},
+        Case{"WeakGroupInCapitals", "tls-groups SECP160R1\n", false, "directive \"tls-groups\" may take only"},
+        Case{"WeakBinaryCurveByItsNistName", "tls-groups K-163\n", false, "directive \"tls-groups\" may take only"},
+        Case{"SmallBrainpoolCurve", "tls-groups brainpoolP160r1\n", false, "directive \"tls-groups\" may take only"},
+        Case{"Ffdhe1024", "tls-groups ffdhe1024\n", false, "directive \"tls-groups\" may take only"},
+        Case{"UnknownGroup", "tls-groups X25519:bogus\n", false, "directive \"tls-groups\" may take only"},
+        Case{"GroupsWithoutList", "tls-groups\n", false, "directive \"tls-groups\" takes one list of groups"},
+        Case{"GroupsInTwoWords", "tls-groups X25519 secp160r1\n", false,
+             "directive \"tls-groups\" takes one list of groups"},
+        Case{"EcdhCurveSecp160r1", "client\necdh-curve secp160r1\n", false,
+             "line 2: directive \"ecdh-curve\" may take only groups of 112-bit strength or more"},
+        Case{"EcdhCurveSect163k1", "ecdh-curve sect163k1\n", false, "directive \"ecdh-curve\" may take only"},
+        Case{"OpensslsDefaultGroups", tls("tls-groups X25519:secp256r1:X448:secp521r1:secp384r1\n"), true, "",
+             tls("tls-groups X25519:secp256r1:X448:secp521r1:secp384r1\n")},
+        Case{"NistNamesAndPrime256v1", tls("tls-groups P-256:prime256v1:P-384:P-521\n"), true, ""},
+        Case{"X25519InSmallLetters", tls("tls-groups x25519\n"), true, "", tls("tls-groups x25519\n")},
+        Case{"FfdheOf2048BitsAndUp", tls("tls-groups ffdhe2048:ffdhe3072:ffdhe4096:ffdhe6144:ffdhe8192\n"), true, ""},
+        Case{"BrainpoolCurves", tls("tls-groups brainpoolP256r1:brainpoolP384r1:brainpoolP512r1\n"), true, ""},
+        Case{"GroupsOf112Bits", tls("tls-groups P-224:secp224k1:sect233k1\n"), true, ""},
+        Case{"BlanksAroundTheEntries", tls("tls-groups \"X25519 : P-256\"\n"), true, "",
+             tls("tls-groups \"X25519 : P-256\"\n")},
+        Case{"EcdhCurveP384", tls("ecdh-curve secp384r1\n"), true, "", tls("ecdh-curve secp384r1\n")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ClientDirectiveAllowList, NulInTheMiddleIsSeen)

@@ -49,7 +49,9 @@ TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
                              "data-ciphers-fallback AES-128-CBC\ntls-version-min 1.2\ntls-version-max 1.2\n"
                              "tls-cert-profile legacy\ntls-cipher DEFAULT:!aNULL:!eNULL:!kRSA:!kPSK:!kRSAPSK:!kSRP\n"
                              "tls-cipher TLS-ECDHE-RSA-WITH-AES-256-GCM-SHA384:DHE-RSA-AES256-GCM-SHA384\n"
-                             "reneg-sec 3600\nreneg-sec 86400\nreneg-bytes 64000000\nverb 4\n" +
+                             "reneg-sec 3600\nreneg-sec 86400\nreneg-bytes 64000000\nverb 4\n"
+                             "tls-groups X25519:x25519:secp256r1:P-256:X448:secp521r1:P-224:ffdhe2048:sect233k1\n"
+                             "ecdh-curve secp384r1\n" +
                              ca;
     EXPECT_EQ(weakeningIn(sound), std::nullopt);
     EXPECT_TRUE(weakeningIn("dev tun\n" + ca).has_value()) << "no client";
@@ -114,10 +116,48 @@ TEST(ProfileFuzz, TheJudgeSeesEveryWeakeningForm)
                              "push-peer-info",
                              "secret [inline]",
                              "up /bin/sh",
+                             "tls-groups secp160r1",
+                             "tls-groups X25519:sect163k1",
+                             "tls-groups \"X25519: secp192r1\"",
+                             "tls-groups P-192",
+                             "tls-groups secp224r1:secp192k1",
+                             "ecdh-curve secp160r1",
                              "<secret>\n</secret>"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(weakeningIn(sound + line + "\n").has_value());
-        EXPECT_TRUE(weakeningIn("<connection>\n" + QByteArray(line) + "\n</connection>\n" + sound).has_value());
+        EXPECT_TRUE(weakeningIn("<connection>\nremote 192.0.2.2\n" + QByteArray(line) + "\n</connection>\n" + sound)
+                        .has_value());
+    }
+}
+
+// The judge sees every profile that would make openvpn listen for peers: a server's protocol, no
+// remote to reach out to, a local port bound.
+TEST(ProfileFuzz, TheJudgeSeesEveryListeningForm)
+{
+    const QByteArray ca = "<ca>\n-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n</ca>\n";
+    // "client" and "pull" bind no port of their own; "tls-client" alone needs nobind before its
+    // <connection> blocks or in each.
+    for (const char* sound : {"client\nremote 192.0.2.1 1194\n", "tls-client\npull\nremote a\n",
+                              "tls-client\nremote a 443 tcp-client\nnobind\n",
+                              "nobind\ntls-client\n<connection>\nremote a\n</connection>\n",
+                              "tls-client\n<connection>\nremote a\nnobind\n</connection>\n",
+                              "client\n<connection>\nremote a\n</connection>\n<connection>\nremote b 443 tcp\n"
+                              "</connection>\n"}) {
+        SCOPED_TRACE(sound);
+        EXPECT_EQ(weakeningIn(sound + ca), std::nullopt);
+    }
+    for (const char* listening :
+         {"tls-client\nproto tcp-server\n", "tls-client\nremote a\nnobind\nproto tcp4-server\n",
+          "client\nremote a\nproto TCP6-SERVER\n", "client\nremote a 1194 tcp-server\n",
+          "client\n<connection>\nremote a\nproto tcp-server\n</connection>\n", "client\n", "tls-client\nnobind\n",
+          "client\nremote a\n<connection>\nproto udp\n</connection>\n",
+          "client\n<connection>\nremote a\n</connection>\n<connection>\n</connection>\n", "tls-client\nremote a\n",
+          "tls-client\n<connection>\nremote a\n</connection>\nnobind\n",
+          "tls-client\n<connection>\nremote a\nnobind\n</connection>\n<connection>\n"
+          "remote b\n</connection>\n",
+          "client\nremote a\nfloat\n"}) {
+        SCOPED_TRACE(listening);
+        EXPECT_TRUE(weakeningIn(listening + ca).has_value());
     }
 }
 

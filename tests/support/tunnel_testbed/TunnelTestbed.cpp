@@ -3,6 +3,7 @@
 #include "platform/sysext/HelperStarter.h"
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
+#include "platform/tunnel/VPNManager.h"
 
 #include <gtest/gtest.h>
 
@@ -501,6 +502,21 @@ int TunnelTestbed::openvpnProcessesInTheClientNamespace() const
         }
     }
     return count;
+}
+
+void TunnelTestbed::expectStoredProfileRefusedAtStart(platform::tunnel::VPNManager& manager,
+                                                      const QByteArray& config) const
+{
+    const QString stored = path("helper-state") + QStringLiteral("/openvpn.conf");
+    ASSERT_TRUE(writeFile(stored, config));
+    std::optional<std::optional<QString>> startError;
+    manager.connectVPN([&](std::optional<QString> e) { startError = e; });
+    ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
+    EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("The OpenVPN configuration was refused")))
+        << startError->value_or(QStringLiteral("(started)")).toStdString();
+    EXPECT_EQ(openvpnProcessesInTheClientNamespace(), 0) << "openvpn never runs for it";
+    EXPECT_FALSE(tunnelExists());
+    ASSERT_TRUE(QFile::remove(stored));
 }
 
 } // namespace tanvex::testing

@@ -12,6 +12,10 @@
 
 #include <optional>
 
+namespace tanvex::platform::tunnel {
+class VPNManager;
+}
+
 namespace tanvex::testing {
 
 // The one bound of every real-time wait in the tunnel tests: far beyond what any step takes,
@@ -179,6 +183,12 @@ public:
     [[nodiscard]] bool tunnelExists() const;
     // How many openvpn processes run in the client namespace now.
     [[nodiscard]] int openvpnProcessesInTheClientNamespace() const;
+
+    // Stores `config` as the helper's profile, as an older helper could have left it, connects
+    // through `manager` and expects the start refused by the allow-list, openvpn never run and no
+    // tunnel made; the stored profile is removed again. Uses gtest assertions: call it as
+    // ASSERT_NO_FATAL_FAILURE(bed.expectStoredProfileRefusedAtStart(...)).
+    void expectStoredProfileRefusedAtStart(platform::tunnel::VPNManager& manager, const QByteArray& config) const;
 
 private:
     void makePki();
