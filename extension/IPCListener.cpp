@@ -117,7 +117,7 @@ void IPCListener::closeListener()
         }
     }
     if (m_folder) {
-        m_folder->remove(m_socketName);
+        m_folder->remove(m_socketName, m_socketNode); // ours only: not one bound at its name since
         m_folder.reset();
     }
 }
@@ -152,7 +152,7 @@ common::Result<void> IPCListener::startListener()
     if (!bound) {
         return common::failure(bound.error());
     }
-    auto removeNode = qScopeGuard([&] { folder->remove(name); });
+    auto removeNode = qScopeGuard([&] { folder->remove(name, *bound); });
     // The owner goes on the node, named in the folder checked above and never through a link. (The
     // descriptor's own owner is not the node's: fchown on it would change nothing here.)
     if (m_settings.socketOwner || m_settings.socketGroup) {
@@ -181,6 +181,7 @@ common::Result<void> IPCListener::startListener()
     m_listenFd = fd;
     m_folder = std::move(*folder);
     m_socketName = name;
+    m_socketNode = *bound;
     m_acceptNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(m_acceptNotifier.get(), &QSocketNotifier::activated, this, &IPCListener::acceptPending);
     qCInfo(lcListener).noquote() << "listening at" << path;

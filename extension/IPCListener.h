@@ -102,6 +102,7 @@ private:
     Ikev2ProfileService* m_ikev2;
     std::optional<SocketFolder> m_folder; // the socket's folder, while listening
     QByteArray m_socketName;
+    SocketFolder::Node m_socketNode; // the socket bound, told apart from one bound at its name later
     int m_listenFd = -1;
     int m_spareFd = -1; // held back, to turn a connection away when no other descriptor is free
     std::unique_ptr<QSocketNotifier> m_acceptNotifier;
