@@ -548,7 +548,7 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
                 m_provider.stopTunnelWithReason(ProviderStopReason::userInitiated,
                                                 [answer]() { answer(ipc::Reply{true, std::nullopt}); });
             } else if constexpr (std::is_same_v<M, ipc::LastDisconnectErrorRequest>) {
-                answer(ipc::LastDisconnectErrorReply{m_store.hasOpenVpnProfile(), m_provider.lastDisconnectError()});
+                answer(ipc::LastDisconnectErrorReply{m_provider.hasProfile(), m_provider.lastDisconnectError()});
             } else if (!m_ikev2) {
                 answer(refusedReply(ipc::TunnelErrorCode::Unavailable,
                                     QStringLiteral("IKEv2 profiles are not available")));
@@ -569,31 +569,38 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
 
 void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const ipc::ConfigureRequest& request)
 {
+    const std::int64_t before = m_provider.status();
+    const auto answer = [&](const ipc::Reply& reply) {
+        this->reply(socket, id, reply);
+        if (const std::int64_t after = m_provider.status(); after != before) {
+            broadcast(ipc::StatusEvent{after});
+        }
+    };
+    // What was stored before is no profile to start now: the application asked for another.
+    const auto refuse = [&](ipc::TunnelErrorCode code, const QString& why) {
+        const ipc::Reply refused = refusedReply(code, why);
+        m_provider.refuseConfiguration(*refused.error);
+        answer(refused);
+    };
     const QByteArray username = request.username.toUtf8();
     const QByteArray password = request.password.toUtf8();
     if (!quoteForManagement(username) || !quoteForManagement(password)) {
-        reply(socket, id,
-              refusedReply(ipc::TunnelErrorCode::ConfigurationRefused,
-                           QStringLiteral(
-                               "The user name or password contains a line break or NUL, which cannot be sent")));
+        refuse(ipc::TunnelErrorCode::ConfigurationRefused,
+               QStringLiteral("The user name or password contains a line break or NUL, which cannot be sent"));
         return;
     }
     auto checked = ClientDirectiveAllowList::check(request.config.toUtf8());
     if (!checked) {
         qCWarning(lcListener).noquote() << checked.error().message;
-        reply(socket, id, refusedReply(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message));
+        refuse(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message);
         return;
     }
-    const std::int64_t before = m_provider.status();
     if (auto saved = m_store.saveOpenVpnProfile(*checked); !saved) {
-        reply(socket, id, refusedReply(ipc::TunnelErrorCode::Unavailable, saved.error().message));
+        refuse(ipc::TunnelErrorCode::Unavailable, saved.error().message);
         return;
     }
     m_provider.setCredentials(TunnelCredentials{username, password});
-    reply(socket, id, ipc::Reply{true, std::nullopt});
-    if (const std::int64_t after = m_provider.status(); after != before) {
-        broadcast(ipc::StatusEvent{after});
-    }
+    answer(ipc::Reply{true, std::nullopt});
 }
 
 } // namespace tanvex::extension

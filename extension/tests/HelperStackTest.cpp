@@ -405,6 +405,43 @@ TEST_F(HelperStackTest, SmugglingConfigurationsAreRefusedAtConfigureAndAtConnect
     EXPECT_FALSE(QFile::exists(profileSeen)) << "openvpn never ran";
 }
 
+// A configure that is refused leaves no profile to start: the status says there is none, a connect
+// fails with the refusal's reason, and openvpn runs neither the profile stored before nor its
+// credentials. The next configure that passes is run again.
+TEST_F(HelperStackTest, AConnectAfterARefusedConfigureFailsWithTheRefusalsReason)
+{
+    struct Row {
+        const char* name;
+        QByteArray user;
+        QByteArray config;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"ARefusedProfile", "bob", kConfig + "up /bin/sh\n", "directive \"up\""},
+        {"CredentialsThatCannotBeSent", "bob\nsignal SIGTERM", kConfig, "contains a line break or NUL"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(configure("alice", "pw", "pw"), true);
+        ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::disconnected; }));
+        QFile::remove(profileSeen);
+        EXPECT_EQ(configure(row.user, "new", "pw", "ok", row.config), false);
+        EXPECT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::invalid; }))
+            << "the status still shows a profile";
+
+        auto error = connect();
+        ASSERT_TRUE(error && *error) << "the connect was answered ok";
+        EXPECT_TRUE((*error)->contains(QLatin1String(row.reason))) << (*error)->toStdString();
+        EXPECT_FALSE(QFile::exists(profileSeen)) << "openvpn ran the profile stored before";
+        EXPECT_NE(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    }
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    statuses.clear();
+    EXPECT_FALSE(connect().has_value());
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    disconnect();
+}
+
 TEST_F(HelperStackTest, StartRefusals)
 {
     auto error = connect();
