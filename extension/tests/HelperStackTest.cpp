@@ -3,6 +3,7 @@
 // socket. Needs no root.
 
 #include "extension/IPCListener.h"
+#include "extension/ManagementLine.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 
@@ -223,8 +224,8 @@ TEST_F(HelperStackTest, AnswersThePasswordQueryAndFollowsTheTunnel)
 }
 
 // openvpn echoes the user name it is given (from verb 4 on), and a server may quote it: each line
-// of openvpn's reaches the application as one line, and no line of the helper's log or the
-// application's holds the user name or the password.
+// of openvpn's reaches the application as one line (one that holds them, replaced whole), and no
+// line of the helper's log or the application's holds the user name or the password.
 TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCredentials)
 {
     const QByteArray user = "alice.o'neil@example.net";
@@ -235,12 +236,12 @@ TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCreden
                                           "\nfake-echo: yes\nfake-log-hex: " + quoting.toHex() + "\n"));
     EXPECT_FALSE(connect().has_value());
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
-    ASSERT_TRUE(eventually([&] { return rec.saw(QStringLiteral("AUTH: the server says")); }));
+    ASSERT_TRUE(eventually([&] { return rec.saw(QString::fromLatin1(kLineWithCredentials)); }));
     disconnect();
 
     EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'username [...]'")));
     EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'password [...]'")));
-    EXPECT_TRUE(rec.saw(QStringLiteral("AUTH: the server says: hello [...] ([...])")));
+    EXPECT_FALSE(rec.saw(QStringLiteral("AUTH: the server says"))) << "the line that quotes them is relayed";
     std::vector<QString> everything = rec.lines;
     everything.insert(everything.end(), rec.frameworkLogs.begin(), rec.frameworkLogs.end());
     everything.insert(everything.end(), everyLogLine().begin(), everyLogLine().end());
