@@ -398,7 +398,9 @@ TEST_F(HelperStackTest, SmugglingConfigurationsAreRefusedAtConfigureAndAtConnect
         EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("The OpenVPN configuration was refused")));
         EXPECT_FALSE(store.hasOpenVpnProfile());
     }
-    // One that reached the profile folder some other way is refused before openvpn runs.
+    // One that reached the profile folder some other way (over one configured) is refused before
+    // openvpn runs.
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
     ASSERT_TRUE(writeFile(store.openVpnProfilePath(), smugglingConfigurations().front()));
     auto error = connect();
     ASSERT_TRUE(error && *error);
