@@ -334,7 +334,8 @@ void IPCListener::admit(int fd)
     if (!peer || !m_settings.policy.allows(*peer)) {
         ++m_turnedAwayTotal;
         warnPerUser(peer ? std::optional<uid_t>(peer->uid) : std::nullopt, "refused connections of a user not allowed",
-                    QStringLiteral("refused a connection of a user not allowed: pid %1").arg(peer ? int(peer->pid) : -1));
+                    QStringLiteral("refused a connection of a user not allowed: pid %1")
+                        .arg(peer ? int(peer->pid) : -1));
         refuseAndClose(fd, m_refusals.notAllowed);
         return;
     }
@@ -367,9 +368,8 @@ void IPCListener::admit(int fd)
             return;
         }
         it->second.registerTimer.reset();
-        self->dropWithWarning(
-            socket, "it did not register in time",
-            QStringLiteral("it did not register within %1 ms").arg(self->m_settings.registerLimitMs));
+        self->dropWithWarning(socket, "it did not register in time",
+                              QStringLiteral("it did not register within %1 ms").arg(self->m_settings.registerLimitMs));
     });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket]() { drop(socket); });
@@ -457,9 +457,9 @@ void IPCListener::watchForStall(QLocalSocket* socket, Client& client, bool compl
             return;
         }
         it->second.stallTimer.reset();
-        self->dropWithWarning(
-            socket, "a message did not arrive whole in time",
-            QStringLiteral("a message did not arrive whole within %1 ms").arg(self->m_settings.frameStallLimitMs));
+        self->dropWithWarning(socket, "a message did not arrive whole in time",
+                              QStringLiteral("a message did not arrive whole within %1 ms")
+                                  .arg(self->m_settings.frameStallLimitMs));
     });
 }
 
@@ -473,7 +473,8 @@ bool IPCListener::send(QLocalSocket* socket, const QByteArray& frame)
         return true;
     }
     dropWithWarning(socket, "it leaves its messages unread",
-                    QStringLiteral("it leaves more than %1 bytes of its messages unread").arg(m_settings.maxUnreadBytes));
+                    QStringLiteral("it leaves more than %1 bytes of its messages unread")
+                        .arg(m_settings.maxUnreadBytes));
     return false;
 }
 

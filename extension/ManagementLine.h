@@ -56,7 +56,8 @@ using ManagementLine = std::variant<management::State, management::Log, manageme
 [[nodiscard]] std::optional<QByteArray> quoteForManagement(const QByteArray& text);
 
 // What stands for a line of openvpn's that holds the user name or password.
-inline constexpr const char* kLineWithCredentials = "[left out: a line of openvpn's that holds the user name or password]";
+inline constexpr const char* kLineWithCredentials =
+    "[left out: a line of openvpn's that holds the user name or password]";
 
 // A line of openvpn's as it may leave the helper: nothing of the credentials can be learnt from it.
 // openvpn's echo of the commands that answer its password request is replaced whole, whatever it

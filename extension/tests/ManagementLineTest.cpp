@@ -74,8 +74,7 @@ TEST(ManagementLine, NothingOfTheCredentialsCanBeLearntFromARelayedLine)
     };
     const QByteArray odd = "pa\"ss w'ord\\1";
     const Row rows[] = {
-        {"AnOrdinaryLine", "alice", "s3cret", "Initialization Sequence Completed",
-         "Initialization Sequence Completed"},
+        {"AnOrdinaryLine", "alice", "s3cret", "Initialization Sequence Completed", "Initialization Sequence Completed"},
         // openvpn's echo of the answers, whatever they hold (the user name is in the form sent).
         {"TheUserNamesEcho", "al\"ice u", "pw", "MANAGEMENT: CMD 'username \"Auth\" \"al\\\"ice u\"'",
          "MANAGEMENT: CMD 'username [...]'"},

@@ -284,8 +284,7 @@ std::optional<RunningHelper> helperAt(const QString& socketPath, const QString& 
     qCWarning(lcHelperStarter).noquote()
         << "the tunnel helper's socket" << socketPath
         << "takes no connections (its backlog is full), and which process holds it cannot be told from here:"
-        << (holders.pids.empty() && found.empty() ? "no helper of root's is found holding it"
-                                                  : "more than one helper of root's may hold it")
+        << (found.empty() ? "no helper of root's is found holding it" : "more than one helper of root's may hold it")
         << "- the command only starts the helper, which refuses while that process listens";
     return std::nullopt;
 }
@@ -360,8 +359,8 @@ QString commandFor(const QStringList& commandLine, bool root)
 QString restartCommand(const RunningHelper& helper, bool root)
 {
     const QString pid = QString::number(helper.pid);
-    QString command = QStringLiteral("grep -qxF %1 /proc/%2/comm && ")
-                          .arg(shellWord(kernelName(helper.commandLine.value(0))), pid);
+    QString command =
+        QStringLiteral("grep -qxF %1 /proc/%2/comm && ").arg(shellWord(kernelName(helper.commandLine.value(0))), pid);
     if (helper.heldSocket != 0) {
         // Looked at as root: only root sees which socket a process of root's holds.
         command += commandOf({"find", "/proc/" + pid.toLatin1() + "/fd", "-lname",
