@@ -196,19 +196,22 @@ TEST_F(HelperStarterTest, AListenerThatIsNotOurHelperIsNotStopped)
 }
 
 // A shell that listens at a socket (the socket made before it runs, with room for `backlog`
-// connections) and waits on its input: a helper as the restart sees it, named "sh". Killed with
-// the test.
+// connections), says it runs and then runs `script` with `arguments`, its input a pipe that stays
+// open: a helper as the restart sees it, named "sh". Killed with the test.
 class ListeningShell {
 public:
-    ListeningShell(const QString& path, int backlog, const QList<QByteArray>& arguments)
+    ListeningShell(const QString& path, int backlog, const QByteArray& script, const QList<QByteArray>& arguments = {})
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray name = QFile::encodeName(path);
         std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        // Started again by the restart, it has nothing to say it on.
+        const QList<QByteArray> words =
+            QList<QByteArray>{"sh", "-c", "{ printf x >&3; } 2>/dev/null; exec 3>&-; " + script, "sh"} + arguments;
         std::vector<char*> argv;
-        for (const QByteArray& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.constData()));
+        for (const QByteArray& word : words) {
+            argv.push_back(const_cast<char*>(word.constData()));
         }
         argv.push_back(nullptr);
         int ready[2];
@@ -217,21 +220,24 @@ public:
         }
         m_pid = ::fork();
         if (m_pid == 0) {
-            // Only async-signal-safe calls: the socket is left open across exec.
-            // The end of `ready` closes with the exec; a failure is said on it.
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                ::listen(fd, backlog) == 0 && ::dup2(m_input[0], 0) == 0) {
-                ::execv("/bin/sh", argv.data());
+            // Only async-signal-safe calls. Input and the end of `ready` (as 3) are open across the
+            // exec, and so is the socket; a failure is said on `ready`.
+            if (::dup2(m_input[0], 0) == 0 && ::dup2(ready[1], 3) == 3 && ::fcntl(3, F_SETFD, 0) == 0) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                    ::listen(fd, backlog) == 0) {
+                    ::execv("/bin/sh", argv.data());
+                }
             }
             [[maybe_unused]] auto w = ::write(ready[1], "!", 1);
             ::_exit(10);
         }
         ::close(m_input[0]);
         ::close(ready[1]);
+        // The shell itself says it runs: by then the kernel shows its name and arguments.
         char c = 0;
         pollfd said{ready[0], POLLIN, 0};
-        m_listening = m_pid > 0 && ::poll(&said, 1, 30000) == 1 && ::read(ready[0], &c, 1) == 0;
+        m_listening = m_pid > 0 && ::poll(&said, 1, 30000) == 1 && ::read(ready[0], &c, 1) == 1 && c == 'x';
         ::close(ready[0]);
     }
     ~ListeningShell()
@@ -293,7 +299,7 @@ TEST_F(HelperStarterTest, AHelperWhoseBacklogIsFullIsStillTheOneTheRestartEnds)
     }
     const QString path = folder.filePath(QStringLiteral("full.sock"));
     const QString started = folder.filePath(QStringLiteral("started"));
-    ListeningShell hung(path, 1, {"sh", "-c", "read line || touch " + QFile::encodeName(started)});
+    ListeningShell hung(path, 1, "read line || touch " + QFile::encodeName(started));
     ASSERT_TRUE(hung.listening());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -330,8 +336,7 @@ TEST_F(HelperStarterTest, TheRestartGivesTheHelperItsArgumentsByteForByte)
     const QString path = folder.filePath(QStringLiteral("helper.sock"));
     const QString seen = folder.filePath(QStringLiteral("seen"));
     const QByteArray runDir = QFile::encodeName(folder.path()) + "/run-\xff\xfe\xc3(\n";
-    ListeningShell helper(path, 16,
-                          {"sh", "-c", "read line || printf %s \"$1\" > " + QFile::encodeName(seen), "sh", runDir});
+    ListeningShell helper(path, 16, "read line || printf %s \"$1\" > " + QFile::encodeName(seen), {runDir});
     ASSERT_TRUE(helper.listening());
 
     SystemdHelperStarter::Options o = options(standInPkexec(0));
