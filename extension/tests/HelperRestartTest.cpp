@@ -30,6 +30,16 @@ namespace {
 namespace tunnel = platform::tunnel;
 using tanvex::testing::waitUntil;
 
+// A helper of the test's user on `socketPath`, with its folders in `dir` and no charon.
+QStringList helperArguments(const QTemporaryDir& dir, const QString& socketPath)
+{
+    return {QStringLiteral("--allow-user"), QString::number(::geteuid()),
+            QStringLiteral("--socket"),     socketPath,
+            QStringLiteral("--state-dir"),  dir.filePath(QStringLiteral("helper-state")),
+            QStringLiteral("--run-dir"),    dir.filePath(QStringLiteral("helper-run")),
+            QStringLiteral("--vici"),       dir.filePath(QStringLiteral("no-charon.vici"))};
+}
+
 // The helper restarts: within the first wait the program is connected to the new one and shows
 // its state. (A stored profile makes that "disconnected"; without the helper it is "invalid".)
 TEST(HelperRestart, TheProgramIsConnectedAgainAndShowsTheRestartedHelpersState)
@@ -37,11 +47,7 @@ TEST(HelperRestart, TheProgramIsConnectedAgainAndShowsTheRestartedHelpersState)
     common::coroutines::ScopedVirtualClock clock;
     QTemporaryDir dir;
     const QString socketPath = dir.filePath(QStringLiteral("run/tunnel.sock"));
-    const QStringList arguments{QStringLiteral("--allow-user"), QString::number(::geteuid()),
-                                QStringLiteral("--socket"),     socketPath,
-                                QStringLiteral("--state-dir"),  dir.filePath(QStringLiteral("helper-state")),
-                                QStringLiteral("--run-dir"),    dir.filePath(QStringLiteral("helper-run")),
-                                QStringLiteral("--vici"),       dir.filePath(QStringLiteral("no-charon.vici"))};
+    const QStringList arguments = helperArguments(dir, socketPath);
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
     const auto startHelper = [&] {
@@ -99,11 +105,7 @@ class TwoHelpers : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     const QString socketPath = dir.filePath(QStringLiteral("run/tunnel.sock"));
-    const QStringList arguments{QStringLiteral("--allow-user"), QString::number(::geteuid()),
-                                QStringLiteral("--socket"),     socketPath,
-                                QStringLiteral("--state-dir"),  dir.filePath(QStringLiteral("helper-state")),
-                                QStringLiteral("--run-dir"),    dir.filePath(QStringLiteral("helper-run")),
-                                QStringLiteral("--vici"),       dir.filePath(QStringLiteral("no-charon.vici"))};
+    const QStringList arguments = helperArguments(dir, socketPath);
 
     void start(QProcess& helper)
     {
