@@ -101,6 +101,9 @@ IPCListener::~IPCListener()
         }
         socket->disconnect(this);
     }
+    for (const auto& [key, logged] : m_logged) {
+        m_clock->cancelTimer(logged.timer);
+    }
     closeListener();
 }
 
@@ -117,7 +120,7 @@ void IPCListener::closeListener()
         }
     }
     if (m_folder) {
-        m_folder->remove(m_socketName);
+        m_folder->remove(m_socketName, m_socketNode); // ours only: not one bound at its name since
         m_folder.reset();
     }
 }
@@ -152,7 +155,7 @@ common::Result<void> IPCListener::startListener()
     if (!bound) {
         return common::failure(bound.error());
     }
-    auto removeNode = qScopeGuard([&] { folder->remove(name); });
+    auto removeNode = qScopeGuard([&] { folder->remove(name, *bound); });
     // The owner goes on the node, named in the folder checked above and never through a link. (The
     // descriptor's own owner is not the node's: fchown on it would change nothing here.)
     if (m_settings.socketOwner || m_settings.socketGroup) {
@@ -181,6 +184,7 @@ common::Result<void> IPCListener::startListener()
     m_listenFd = fd;
     m_folder = std::move(*folder);
     m_socketName = name;
+    m_socketNode = *bound;
     m_acceptNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(m_acceptNotifier.get(), &QSocketNotifier::activated, this, &IPCListener::acceptPending);
     qCInfo(lcListener).noquote() << "listening at" << path;
@@ -202,12 +206,10 @@ void IPCListener::acceptPending()
         if (error == EINTR || error == ECONNABORTED || error == EPROTO) {
             continue; // that connection is gone already
         }
-        if (!m_acceptFailing) {
-            m_acceptFailing = true;
-            qCWarning(lcListener).noquote()
-                << "cannot accept a connection:" << QString::fromLocal8Bit(std::strerror(error))
-                << "- turning connections away until it can again; the socket keeps listening";
-        }
+        warnPerUser(std::nullopt, "cannot accept a connection",
+                    QStringLiteral("cannot accept a connection: %1 - turning connections away until it can again; "
+                                   "the socket keeps listening")
+                        .arg(QString::fromLocal8Bit(std::strerror(error))));
         if (!isOutOfDescriptors(error)) {
             pauseAccepting();
             return;
@@ -232,7 +234,9 @@ IPCListener::SpareResult IPCListener::turnOneAwayWithTheSpare()
     const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     const int error = errno;
     if (fd >= 0) {
-        turnAway(fd, m_refusals.noDescriptor, "no descriptor is free");
+        const auto peer = peerCredentials(fd);
+        turnAway(fd, peer ? std::optional<uid_t>(peer->uid) : std::nullopt, m_refusals.noDescriptor,
+                 "no descriptor is free");
     }
     m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
@@ -264,46 +268,93 @@ void IPCListener::pauseAccepting()
     });
 }
 
-void IPCListener::turnAway(int fd, const QByteArray& refusal, const char* why)
+void IPCListener::turnAway(int fd, std::optional<uid_t> uid, const QByteArray& refusal, const char* why)
 {
     ++m_turnedAwayTotal;
-    if (m_turnedAwayInARow++ == 0) {
-        qCWarning(lcListener) << "turning connections away:" << why;
-    }
+    warnPerUser(uid, why, QStringLiteral("turning connections away: %1").arg(QLatin1String(why)));
     refuseAndClose(fd, refusal);
+}
+
+namespace {
+QString peerName(qint64 uid)
+{
+    return uid >= 0 ? QStringLiteral("uid %1").arg(uid) : QStringLiteral("a peer not known");
+}
+} // namespace
+
+// The first time in an interval `line` is logged, with the user; the others of the same user and
+// reason are counted, and the count logged at the end of the interval (which then starts again;
+// one without any ends the watch).
+void IPCListener::warnPerUser(std::optional<uid_t> uid, const char* reason, const QString& line)
+{
+    const LogKey key{uid ? qint64(*uid) : -1, reason};
+    if (auto it = m_logged.find(key); it != m_logged.end()) {
+        ++it->second.more;
+        return;
+    }
+    qCWarning(lcListener).noquote() << line << QStringLiteral("(%1)").arg(peerName(key.first));
+    m_logged[key] = Logged{0, startLogInterval(key), line};
+}
+
+common::coroutines::Clock::TimerId IPCListener::startLogInterval(const LogKey& key)
+{
+    QPointer<IPCListener> self = this;
+    return m_clock->startTimer(m_settings.logIntervalMs, [self, key]() {
+        if (!self) {
+            return;
+        }
+        auto it = self->m_logged.find(key);
+        if (it == self->m_logged.end()) {
+            return;
+        }
+        if (it->second.more == 0) {
+            self->m_logged.erase(it);
+            return;
+        }
+        qCWarning(lcListener).noquote() << QStringLiteral("%1 more like it in the last %2 ms from %3: %4")
+                                               .arg(it->second.more)
+                                               .arg(self->m_settings.logIntervalMs)
+                                               .arg(peerName(key.first), it->second.line);
+        it->second.more = 0;
+        it->second.timer = self->startLogInterval(key);
+    });
+}
+
+void IPCListener::dropWithWarning(QLocalSocket* socket, const char* reason, const QString& line)
+{
+    const auto it = m_clients.find(socket);
+    warnPerUser(it != m_clients.end() ? std::optional<uid_t>(it->second.uid) : std::nullopt, reason,
+                QStringLiteral("dropping a client: %1").arg(line));
+    drop(socket);
 }
 
 void IPCListener::admit(int fd)
 {
     const auto peer = peerCredentials(fd);
     if (!peer || !m_settings.policy.allows(*peer)) {
-        qCWarning(lcListener).noquote() << "refused a connection from uid" << (peer ? int(peer->uid) : -1) << "pid"
-                                        << (peer ? int(peer->pid) : -1);
         ++m_turnedAwayTotal;
+        warnPerUser(peer ? std::optional<uid_t>(peer->uid) : std::nullopt, "refused connections of a user not allowed",
+                    QStringLiteral("refused a connection of a user not allowed: pid %1")
+                        .arg(peer ? int(peer->pid) : -1));
         refuseAndClose(fd, m_refusals.notAllowed);
         return;
     }
     const auto fromThisUser = std::count_if(m_clients.begin(), m_clients.end(),
                                             [&](const auto& entry) { return entry.second.uid == peer->uid; });
     if (fromThisUser >= m_settings.maxConnectionsPerUser) {
-        turnAway(fd, m_refusals.perUser, "a user has as many connections as it may have");
+        turnAway(fd, peer->uid, m_refusals.perUser, "a user has as many connections as it may have");
         return;
     }
     if (std::ssize(m_clients) >= m_settings.maxConnections) {
-        turnAway(fd, m_refusals.inAll, "as many connections are served as may be");
+        turnAway(fd, peer->uid, m_refusals.inAll, "as many connections are served as may be");
         return;
     }
     auto* socket = new QLocalSocket(this);
     if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
         delete socket;
-        turnAway(fd, m_refusals.noDescriptor, "a connection could not be taken");
+        turnAway(fd, peer->uid, m_refusals.noDescriptor, "a connection could not be taken");
         return;
     }
-    if (m_turnedAwayInARow > 0) {
-        qCInfo(lcListener) << "serving connections again;" << m_turnedAwayInARow << "were turned away";
-        m_turnedAwayInARow = 0;
-    }
-    m_acceptFailing = false;
     auto& client = m_clients[socket];
     client.socket = socket;
     client.uid = peer->uid;
@@ -317,9 +368,8 @@ void IPCListener::admit(int fd)
             return;
         }
         it->second.registerTimer.reset();
-        qCWarning(lcListener) << "dropping a client: it did not register within" << self->m_settings.registerLimitMs
-                              << "ms";
-        self->drop(socket);
+        self->dropWithWarning(socket, "it did not register in time",
+                              QStringLiteral("it did not register within %1 ms").arg(self->m_settings.registerLimitMs));
     });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket]() { drop(socket); });
@@ -341,12 +391,11 @@ void IPCListener::drop(QLocalSocket* socket)
     }
 }
 
-void IPCListener::refuseAndDrop(QLocalSocket* socket, const QString& why)
+void IPCListener::refuseAndDrop(QLocalSocket* socket, const char* reason, const QString& why)
 {
-    qCWarning(lcListener).noquote() << "dropping a client:" << why;
     socket->write(refusalFrame(why));
     socket->flush();
-    drop(socket);
+    dropWithWarning(socket, reason, why);
 }
 
 void IPCListener::onReadyRead(QLocalSocket* socket)
@@ -369,19 +418,17 @@ void IPCListener::onReadyRead(QLocalSocket* socket)
         }
         completedOne = true;
         if (!*body) {
-            qCWarning(lcListener).noquote() << "dropping a client:" << body->error().message;
-            drop(socket);
+            dropWithWarning(socket, "its message could not be read", body->error().message);
             return;
         }
         auto envelope = ipc::decodeClientMessage(**body);
         if (!envelope) {
-            qCWarning(lcListener).noquote() << "dropping a client:" << envelope.error().message;
-            drop(socket);
+            dropWithWarning(socket, "its message could not be read", envelope.error().message);
             return;
         }
         // 0 is what pushed messages carry; requests are numbered from 1.
         if (envelope->id < 1) {
-            refuseAndDrop(socket,
+            refuseAndDrop(socket, "a message id outside the protocol's range",
                           QStringLiteral("message id %1 is outside the protocol's range (1 and up)").arg(envelope->id));
             return;
         }
@@ -410,9 +457,9 @@ void IPCListener::watchForStall(QLocalSocket* socket, Client& client, bool compl
             return;
         }
         it->second.stallTimer.reset();
-        qCWarning(lcListener) << "dropping a client: a message did not arrive whole within"
-                              << self->m_settings.frameStallLimitMs << "ms";
-        self->drop(socket);
+        self->dropWithWarning(socket, "a message did not arrive whole in time",
+                              QStringLiteral("a message did not arrive whole within %1 ms")
+                                  .arg(self->m_settings.frameStallLimitMs));
     });
 }
 
@@ -425,9 +472,9 @@ bool IPCListener::send(QLocalSocket* socket, const QByteArray& frame)
     if (socket->bytesToWrite() <= m_settings.maxUnreadBytes) {
         return true;
     }
-    qCWarning(lcListener) << "dropping a client: it leaves more than" << m_settings.maxUnreadBytes
-                          << "bytes of its messages unread";
-    drop(socket);
+    dropWithWarning(socket, "it leaves its messages unread",
+                    QStringLiteral("it leaves more than %1 bytes of its messages unread")
+                        .arg(m_settings.maxUnreadBytes));
     return false;
 }
 
@@ -502,7 +549,7 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
                 m_provider.stopTunnelWithReason(ProviderStopReason::userInitiated,
                                                 [answer]() { answer(ipc::Reply{true, std::nullopt}); });
             } else if constexpr (std::is_same_v<M, ipc::LastDisconnectErrorRequest>) {
-                answer(ipc::LastDisconnectErrorReply{m_store.hasOpenVpnProfile(), m_provider.lastDisconnectError()});
+                answer(ipc::LastDisconnectErrorReply{m_provider.hasProfile(), m_provider.lastDisconnectError()});
             } else if (!m_ikev2) {
                 answer(refusedReply(ipc::TunnelErrorCode::Unavailable,
                                     QStringLiteral("IKEv2 profiles are not available")));
@@ -523,31 +570,38 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
 
 void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const ipc::ConfigureRequest& request)
 {
+    const std::int64_t before = m_provider.status();
+    const auto answer = [&](const ipc::Reply& reply) {
+        this->reply(socket, id, reply);
+        if (const std::int64_t after = m_provider.status(); after != before) {
+            broadcast(ipc::StatusEvent{after});
+        }
+    };
+    // What was stored before is no profile to start now: the application asked for another.
+    const auto refuse = [&](ipc::TunnelErrorCode code, const QString& why) {
+        const ipc::Reply refused = refusedReply(code, why);
+        m_provider.refuseConfiguration(*refused.error);
+        answer(refused);
+    };
     const QByteArray username = request.username.toUtf8();
     const QByteArray password = request.password.toUtf8();
     if (!quoteForManagement(username) || !quoteForManagement(password)) {
-        reply(socket, id,
-              refusedReply(ipc::TunnelErrorCode::ConfigurationRefused,
-                           QStringLiteral(
-                               "The user name or password contains a line break or NUL, which cannot be sent")));
+        refuse(ipc::TunnelErrorCode::ConfigurationRefused,
+               QStringLiteral("The user name or password contains a line break or NUL, which cannot be sent"));
         return;
     }
     auto checked = ClientDirectiveAllowList::check(request.config.toUtf8());
     if (!checked) {
         qCWarning(lcListener).noquote() << checked.error().message;
-        reply(socket, id, refusedReply(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message));
+        refuse(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message);
         return;
     }
-    const std::int64_t before = m_provider.status();
     if (auto saved = m_store.saveOpenVpnProfile(*checked); !saved) {
-        reply(socket, id, refusedReply(ipc::TunnelErrorCode::Unavailable, saved.error().message));
+        refuse(ipc::TunnelErrorCode::Unavailable, saved.error().message);
         return;
     }
     m_provider.setCredentials(TunnelCredentials{username, password});
-    reply(socket, id, ipc::Reply{true, std::nullopt});
-    if (const std::int64_t after = m_provider.status(); after != before) {
-        broadcast(ipc::StatusEvent{after});
-    }
+    answer(ipc::Reply{true, std::nullopt});
 }
 
 } // namespace tanvex::extension

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QLocalSocket;
 
@@ -33,7 +34,9 @@ class TunnelProfileStore;
 // told so and closed. A few connections are taken per turn of the event loop, so the clients
 // served are answered however fast others connect. When no descriptor is left to accept with,
 // connections are turned away (and that is logged) until there is one again: the socket keeps
-// listening whatever happens.
+// listening whatever happens. What is turned away or dropped is logged per user and reason at
+// most once an interval, with a count of the others: a user who connects and closes as fast as it
+// can does not fill the log.
 class IPCListener final : public QObject {
     Q_OBJECT
 
@@ -54,6 +57,9 @@ public:
         qint64 maxUnreadBytes = platform::tunnel::ipc::kMaxMessageBytes;
         // Wait before accepting again when not even a connection can be turned away.
         qint64 acceptRetryMs = 1000;
+        // Connections turned away or dropped are logged once per user and reason in this time (on
+        // the kit's clock): the first at once, the others as a count at its end.
+        qint64 logIntervalMs = 10000;
     };
 
     IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
@@ -84,14 +90,19 @@ private:
     SpareResult turnOneAwayWithTheSpare();
     void pauseAccepting();
     void admit(int fd);
-    void turnAway(int fd, const QByteArray& refusal, const char* why);
+    void turnAway(int fd, std::optional<uid_t> uid, const QByteArray& refusal, const char* why);
+    // A user (-1: not known) and the reason (a literal) of what is logged once an interval.
+    using LogKey = std::pair<qint64, std::string_view>;
+    void warnPerUser(std::optional<uid_t> uid, const char* reason, const QString& line);
+    common::coroutines::Clock::TimerId startLogInterval(const LogKey& key);
+    void dropWithWarning(QLocalSocket* socket, const char* reason, const QString& line);
     void onReadyRead(QLocalSocket* socket);
     void handle(QLocalSocket* socket, platform::tunnel::ipc::ClientEnvelope envelope);
     void handleConfigure(QLocalSocket* socket, std::int64_t id, const platform::tunnel::ipc::ConfigureRequest& request);
     void reply(QLocalSocket* socket, std::int64_t re, const platform::tunnel::ipc::HelperMessage& message);
     void broadcast(const platform::tunnel::ipc::HelperMessage& message);
     bool send(QLocalSocket* socket, const QByteArray& frame);
-    void refuseAndDrop(QLocalSocket* socket, const QString& why);
+    void refuseAndDrop(QLocalSocket* socket, const char* reason, const QString& why);
     void drop(QLocalSocket* socket);
     void watchForStall(QLocalSocket* socket, Client& client, bool completedOne);
     void closeListener();
@@ -102,6 +113,7 @@ private:
     Ikev2ProfileService* m_ikev2;
     std::optional<SocketFolder> m_folder; // the socket's folder, while listening
     QByteArray m_socketName;
+    SocketFolder::Node m_socketNode; // the socket bound, told apart from one bound at its name later
     int m_listenFd = -1;
     int m_spareFd = -1; // held back, to turn a connection away when no other descriptor is free
     std::unique_ptr<QSocketNotifier> m_acceptNotifier;
@@ -109,9 +121,15 @@ private:
     struct {
         QByteArray notAllowed, perUser, inAll, noDescriptor;
     } m_refusals; // the frames that tell a peer why it is turned away
-    bool m_acceptFailing = false; // since a connection was last served
-    qint64 m_turnedAwayInARow = 0; // since a connection was last served
     qint64 m_turnedAwayTotal = 0;
+    // What was logged in the interval that runs, per user (-1: not known) and reason, and how many
+    // more came since.
+    struct Logged {
+        qint64 more = 0;
+        common::coroutines::Clock::TimerId timer{};
+        QString line; // the first
+    };
+    std::map<LogKey, Logged> m_logged;
     std::map<QLocalSocket*, Client> m_clients;
     std::shared_ptr<common::coroutines::Clock> m_clock;
 };

@@ -107,4 +107,26 @@ std::optional<QByteArray> quoteForManagement(const QByteArray& text)
     return out;
 }
 
+QString withoutCredentials(const QString& line, const QByteArray& username, const QByteArray& password)
+{
+    // openvpn's echo of the commands that answer its password request (from verb 4 on): it holds
+    // the user name in the form the helper sent it.
+    for (const QLatin1String command : {QLatin1String("username"), QLatin1String("password")}) {
+        if (line.contains(QLatin1String("MANAGEMENT: CMD '") + command)) {
+            return QStringLiteral("MANAGEMENT: CMD '%1 [...]'").arg(command);
+        }
+    }
+    for (const QByteArray& credential : {username, password}) {
+        if (credential.isEmpty()) {
+            continue;
+        }
+        const std::optional<QByteArray> quoted = quoteForManagement(credential);
+        const QString sent = quoted ? QString::fromUtf8(quoted->mid(1, quoted->size() - 2)) : QString();
+        if (line.contains(QString::fromUtf8(credential)) || (!sent.isEmpty() && line.contains(sent))) {
+            return QString::fromLatin1(kLineWithCredentials);
+        }
+    }
+    return line;
+}
+
 } // namespace tanvex::extension

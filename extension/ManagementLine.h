@@ -55,4 +55,15 @@ using ManagementLine = std::variant<management::State, management::Log, manageme
 // break or NUL would end the command).
 [[nodiscard]] std::optional<QByteArray> quoteForManagement(const QByteArray& text);
 
+// What stands for a line of openvpn's that holds the user name or password.
+inline constexpr const char* kLineWithCredentials =
+    "[left out: a line of openvpn's that holds the user name or password]";
+
+// A line of openvpn's as it may leave the helper: nothing of the credentials can be learnt from it.
+// openvpn's echo of the commands that answer its password request is replaced whole, whatever it
+// holds; any other line that holds the user name or password, as they are or in the form the
+// helper sends them, is replaced whole by kLineWithCredentials (a mask inside the line would tell
+// by where it falls what it hides); the others are left as they are.
+[[nodiscard]] QString withoutCredentials(const QString& line, const QByteArray& username, const QByteArray& password);
+
 } // namespace tanvex::extension

@@ -47,7 +47,7 @@ std::int64_t OpenVPNPacketTunnelProvider::status() const
     if (m_session) {
         return m_session->status();
     }
-    return m_store.hasOpenVpnProfile() ? 1 : 0;
+    return hasProfile() ? 1 : 0;
 }
 
 void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
@@ -59,6 +59,10 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
     };
     if (m_session) {
         fail(ipc::TunnelErrorCode::StartFailed, QStringLiteral("a tunnel is already running; stop it first"));
+        return;
+    }
+    if (m_refusal) {
+        later([done = std::move(completionHandler), e = *m_refusal]() { done(e); });
         return;
     }
     if (!m_store.hasOpenVpnProfile()) {

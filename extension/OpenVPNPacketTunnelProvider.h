@@ -43,8 +43,22 @@ public:
     OpenVPNPacketTunnelProvider& operator=(const OpenVPNPacketTunnelProvider&) = delete;
 
     void setObserver(Observer observer) { m_observer = std::move(observer); }
-    // Kept in memory for the next start.
-    void setCredentials(TunnelCredentials credentials) { m_credentials = std::move(credentials); }
+    // Kept in memory for the next start, with the profile just configured.
+    void setCredentials(TunnelCredentials credentials)
+    {
+        m_credentials = std::move(credentials);
+        m_refusal.reset();
+    }
+    // A configure that was refused: the profile stored before is not started again, nor are the
+    // credentials kept for it (the file stays as it is); a start fails with `refusal` until a
+    // profile is configured.
+    void refuseConfiguration(TunnelError refusal)
+    {
+        m_credentials = {};
+        m_refusal = std::move(refusal);
+    }
+    // Whether there is a profile a start would run.
+    [[nodiscard]] bool hasProfile() const { return !m_refusal && m_store.hasOpenVpnProfile(); }
 
     // Starts openvpn; `completionHandler` gets none once it runs, or why it did not start.
     virtual void startTunnelWithOptions(const std::optional<QVariantMap>& options,
@@ -68,6 +82,7 @@ private:
     std::unique_ptr<OpenVpnSession> m_session;
     std::vector<std::function<void()>> m_stopWaiters;
     std::optional<TunnelError> m_lastDisconnectError;
+    std::optional<TunnelError> m_refusal; // of the last configure
 };
 
 } // namespace tanvex::extension

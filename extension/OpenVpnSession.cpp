@@ -312,17 +312,9 @@ void OpenVpnSession::handleLine(const QByteArray& line)
         parsed);
 }
 
-QString OpenVpnSession::withoutCredentials(QString text) const
+QString OpenVpnSession::withoutCredentials(const QString& text) const
 {
-    // openvpn's echo of the commands that answer its password request (from verb 4 on).
-    static const QRegularExpression answer(QStringLiteral("(MANAGEMENT: CMD '(?:username|password)) .*"));
-    text.replace(answer, QStringLiteral("\\1 [...]'"));
-    for (const QByteArray& credential : {m_credentials.username, m_credentials.password}) {
-        if (!credential.isEmpty()) {
-            text.replace(QString::fromUtf8(credential), QStringLiteral("[...]"));
-        }
-    }
-    return text;
+    return extension::withoutCredentials(text, m_credentials.username, m_credentials.password);
 }
 
 void OpenVpnSession::onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus)
@@ -384,8 +376,12 @@ void OpenVpnSession::finish()
     }
     if (!m_management && !m_earlyOutput.isEmpty()) {
         // Kept for the helper's own log only: openvpn's messages may quote the files it read.
+        QStringList lines;
+        for (const QString& line : std::as_const(m_earlyOutput)) {
+            lines << withoutCredentials(line);
+        }
         qCWarning(lcSession).noquote() << "openvpn ended before its management interface was up; its last lines:"
-                                       << withoutCredentials(m_earlyOutput.join(QStringLiteral(" | ")));
+                                       << lines.join(QStringLiteral(" | "));
         ended.reason += QStringLiteral(" before its management interface was up (its output is in the helper's log)");
     }
     qCDebug(lcSession) << "openvpn ended:" << ended.reason;

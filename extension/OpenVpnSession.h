@@ -78,8 +78,8 @@ private:
     void onManagementConnection();
     void onManagementData();
     void handleLine(const QByteArray& line);
-    // A line of openvpn's as it may leave the helper: without the user name or password.
-    [[nodiscard]] QString withoutCredentials(QString text) const;
+    // A line of openvpn's as it may leave the helper: nothing of the user name or password in it.
+    [[nodiscard]] QString withoutCredentials(const QString& text) const;
     void sendCommand(const QByteArray& command);
     void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void maybeFinish();

@@ -205,13 +205,8 @@ SocketFolder::~SocketFolder()
     }
 }
 
-common::Result<void> SocketFolder::bind(int socketFd, const QByteArray& name) const
+QByteArray SocketFolder::addressOf(const QByteArray& name) const
 {
-    const QString path = QDir::cleanPath(m_path + u'/' + QFile::decodeName(name));
-    if (name.isEmpty() || name.contains('/') || name == "." || name == "..") {
-        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
-    }
-    remove(name);
     // Through the folder's descriptor, the kernel finds the folder that was opened and checked,
     // whatever has become of its path since. Without /proc, by the path, checked folder by folder.
     const QByteArray descriptorPath = "/proc/self/fd/" + QByteArray::number(m_fd);
@@ -220,23 +215,81 @@ common::Result<void> SocketFolder::bind(int socketFd, const QByteArray& name) co
     const bool throughDescriptor = ::stat(descriptorPath.constData(), &viaDescriptor) == 0 &&
                                    ::fstat(m_fd, &opened) == 0 && viaDescriptor.st_dev == opened.st_dev &&
                                    viaDescriptor.st_ino == opened.st_ino;
-    const QByteArray target = (throughDescriptor ? descriptorPath : QFile::encodeName(m_path)) + '/' + name;
+    return (throughDescriptor ? descriptorPath : QFile::encodeName(m_path)) + '/' + name;
+}
+
+std::optional<QString> SocketFolder::listenerAt(const QByteArray& name) const
+{
+    struct stat st{};
+    if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) {
+        return std::nullopt;
+    }
+    const QByteArray target = addressOf(name);
+    sockaddr_un address{};
+    if (target.size() >= qsizetype(sizeof(address.sun_path))) {
+        return std::nullopt;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, target.constData(), std::size_t(target.size()));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        return std::nullopt;
+    }
+    // A socket that was left behind refuses; a served one takes the connection, and a hung one
+    // too until its backlog is full (then EAGAIN).
+    std::optional<QString> listener;
+    if (::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+        ucred peer{};
+        socklen_t size = sizeof(peer);
+        const bool known = ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+        listener = known ? QStringLiteral("process %1 listens at it").arg(peer.pid)
+                         : QStringLiteral("a process listens at it");
+    } else if (errno == EAGAIN || errno == EINPROGRESS) {
+        listener = QStringLiteral("a process listens at it without taking connections (its backlog is full)");
+    }
+    ::close(probe);
+    return listener;
+}
+
+common::Result<SocketFolder::Node> SocketFolder::bind(int socketFd, const QByteArray& name) const
+{
+    const QString path = QDir::cleanPath(m_path + u'/' + QFile::decodeName(name));
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..") {
+        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
+    }
+    const QByteArray target = addressOf(name);
     sockaddr_un address{};
     if (target.size() >= qsizetype(sizeof(address.sun_path))) {
         return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
     }
+    if (const auto listener = listenerAt(name)) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("refusing to listen at %1: %2. Another helper serves that socket; end "
+                                              "it first, or give this one another --socket")
+                                   .arg(path, *listener),
+                               kServedElsewhere);
+    }
+    ::unlinkat(m_fd, name.constData(), 0);
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, target.constData(), std::size_t(target.size()));
     if (::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         return common::failure(ErrorKind::Io, QStringLiteral("cannot listen at %1: %2")
                                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    return {};
+    struct stat st{};
+    if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot find the socket just bound at %1").arg(path));
+    }
+    return Node{st.st_dev, st.st_ino};
 }
 
-void SocketFolder::remove(const QByteArray& name) const
+void SocketFolder::remove(const QByteArray& name, Node node) const
 {
-    if (m_fd >= 0 && !name.isEmpty()) {
+    if (m_fd < 0 || name.isEmpty()) {
+        return;
+    }
+    struct stat st{};
+    if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && Node{st.st_dev, st.st_ino} == node) {
         ::unlinkat(m_fd, name.constData(), 0);
     }
 }

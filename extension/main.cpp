@@ -19,6 +19,10 @@
 using namespace tanvex::extension;
 
 namespace {
+// The exit status when another helper serves the socket already (the service is not restarted
+// for it).
+constexpr int kExitServedElsewhere = 3;
+
 int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -34,6 +38,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("com.corvane.pyrelle.OpenVPN"));
 
+    // Qt reads the arguments as UTF-8: other bytes would name another folder than the one given.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (QString::fromUtf8(argument).toUtf8() != argument) {
+            std::fprintf(stderr, "argument %d is not UTF-8: the helper takes names and paths in UTF-8 only\n", i);
+            return 2;
+        }
+    }
     auto options = HelperOptions::parse(app.arguments().mid(1));
     if (!options) {
         std::fprintf(stderr, "%s\n", qPrintable(options.error().message));
@@ -53,14 +65,16 @@ int main(int argc, char** argv)
     settings.runFolder = options->runFolder;
     PacketTunnelProvider provider(store, settings);
     Ikev2ProfileService ikev2(store, options->viciSocket, options->caBundle);
-    // A run that was killed may have left its connection, with its secret and authorities, in charon.
-    ikev2.clearLeftovers();
     IPCListener listener({options->socketPath, options->policy, options->socketOwner, options->socketGroup}, provider,
                          store, &ikev2);
+    // First the socket: a helper that another serves already ends here, before it touches
+    // anything of that one's (its connection in charon).
     if (auto ok = listener.startListener(); !ok) {
         std::fprintf(stderr, "%s\n", qPrintable(ok.error().message));
-        return 1;
+        return ok.error().code == SocketFolder::kServedElsewhere ? kExitServedElsewhere : 1;
     }
+    // A run that was killed may have left its connection, with its secret and authorities, in charon.
+    ikev2.clearLeftovers();
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
         return 1;

@@ -1,23 +1,44 @@
-// The helper as its own program, stopped and started again under a program that is connected to
-// it. The program's waits run on the virtual clock; needs no root.
+// The helper as its own program: stopped and started again under a program that is connected to
+// it (the program's waits run on the virtual clock), and beside another helper on the same socket.
+// Needs no root, but for the restart command (the helper it ends runs as root).
 
 #include "common/core/coroutines/Clock.h"
+#include "platform/sysext/HelperStarter.h"
 #include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/VPNManager.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace tanvex::extension {
 namespace {
 
 namespace tunnel = platform::tunnel;
 using tanvex::testing::waitUntil;
+
+// A helper of the test's user on `socketPath`, with its folders in `dir` and no charon.
+QStringList helperArguments(const QTemporaryDir& dir, const QString& socketPath)
+{
+    return {QStringLiteral("--allow-user"), QString::number(::geteuid()),
+            QStringLiteral("--socket"),     socketPath,
+            QStringLiteral("--state-dir"),  dir.filePath(QStringLiteral("helper-state")),
+            QStringLiteral("--run-dir"),    dir.filePath(QStringLiteral("helper-run")),
+            QStringLiteral("--vici"),       dir.filePath(QStringLiteral("no-charon.vici"))};
+}
 
 // The helper restarts: within the first wait the program is connected to the new one and shows
 // its state. (A stored profile makes that "disconnected"; without the helper it is "invalid".)
@@ -26,11 +47,7 @@ TEST(HelperRestart, TheProgramIsConnectedAgainAndShowsTheRestartedHelpersState)
     common::coroutines::ScopedVirtualClock clock;
     QTemporaryDir dir;
     const QString socketPath = dir.filePath(QStringLiteral("run/tunnel.sock"));
-    const QStringList arguments{QStringLiteral("--allow-user"), QString::number(::geteuid()),
-                                QStringLiteral("--socket"),     socketPath,
-                                QStringLiteral("--state-dir"),  dir.filePath(QStringLiteral("helper-state")),
-                                QStringLiteral("--run-dir"),    dir.filePath(QStringLiteral("helper-run")),
-                                QStringLiteral("--vici"),       dir.filePath(QStringLiteral("no-charon.vici"))};
+    const QStringList arguments = helperArguments(dir, socketPath);
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedChannels);
     const auto startHelper = [&] {
@@ -61,6 +78,183 @@ TEST(HelperRestart, TheProgramIsConnectedAgainAndShowsTheRestartedHelpersState)
     EXPECT_TRUE(waitUntil([&] { return manager.vpnStatus() == tunnel::VPNStatus::disconnected; }));
     helper.terminate();
     EXPECT_TRUE(waitUntil([&] { return helper.state() == QProcess::NotRunning; }));
+}
+
+// Qt reads a program's arguments as UTF-8: a folder named by other bytes would become another
+// folder. The helper refuses such an argument and makes nothing.
+TEST(HelperArguments, AnArgumentThatIsNotUtf8IsRefusedNotReadAsAnotherName)
+{
+    QTemporaryDir dir;
+    QProcess helper;
+    helper.setProgram(QStringLiteral("/bin/sh"));
+    helper.setArguments({QStringLiteral("-c"),
+                         QStringLiteral("exec \"$0\" --allow-user 0 --socket \"$1/run/tunnel.sock\" --state-dir "
+                                        "\"$1/state\" --run-dir \"$1/run-$(printf '\\377')\""),
+                         QStringLiteral(TANVEX_HELPER_PATH), dir.path()});
+    helper.start();
+    ASSERT_TRUE(helper.waitForFinished(tanvex::testing::kRealTimeLimitMs));
+    EXPECT_EQ(helper.exitCode(), 2);
+    EXPECT_TRUE(helper.readAllStandardError().contains("argument 8 is not UTF-8"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList())
+        << "the helper made folders";
+}
+
+// Helpers started as a user starts them by hand, all with the same command line (the same socket,
+// in a temporary folder).
+class TwoHelpers : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    const QString socketPath = dir.filePath(QStringLiteral("run/tunnel.sock"));
+    const QStringList arguments = helperArguments(dir, socketPath);
+
+    void start(QProcess& helper)
+    {
+        helper.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        helper.start(QStringLiteral(TANVEX_HELPER_PATH), arguments);
+        ASSERT_TRUE(helper.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+        QString why;
+        ASSERT_TRUE(tanvex::testing::waitForHelper(helper, socketPath, why)) << why.toStdString();
+    }
+
+    // The socket's node, as the file system tells it apart (0: none there).
+    ino_t socketNode() const
+    {
+        struct stat st{};
+        return ::lstat(QFile::encodeName(socketPath).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : 0;
+    }
+
+    // Connects and lets go until the socket's backlog is full (a stopped helper takes nothing).
+    bool fillBacklog() const
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        for (int i = 0; i < 100000; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            const bool full =
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == EAGAIN;
+            ::close(fd); // the connection waits in the backlog until it is accepted
+            if (full) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// A second helper does not take a served socket over, also not from a helper that takes no
+// connections (stopped, its backlog full): it says why and ends with its own status, and the first
+// keeps its socket and serves.
+TEST_F(TwoHelpers, ASecondHelperOnAServedSocketRefusesAndTheFirstKeepsServing)
+{
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "the first is stopped, its backlog full" : "the first serves");
+        QProcess first;
+        ASSERT_NO_FATAL_FAILURE(start(first));
+        auto stopFirst = qScopeGuard([&] {
+            ::kill(pid_t(first.processId()), SIGCONT);
+            tanvex::testing::stopProcess(first);
+        });
+        const ino_t node = socketNode();
+        if (stopped) {
+            ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+            ASSERT_TRUE(fillBacklog());
+        }
+
+        QProcess second;
+        second.start(QStringLiteral(TANVEX_HELPER_PATH), arguments);
+        ASSERT_TRUE(second.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+        ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 3);
+        const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+        EXPECT_TRUE(said.contains(QStringLiteral("refusing to listen at %1: ").arg(socketPath)) &&
+                    said.contains(QLatin1String(stopped ? "without taking connections (its backlog is full)"
+                                                        : "listens at it")) &&
+                    said.contains(QLatin1String("Another helper serves that socket")))
+            << said.toStdString();
+
+        EXPECT_EQ(socketNode(), node) << "the first helper's socket was replaced";
+        ::kill(pid_t(first.processId()), SIGCONT);
+        QString why;
+        EXPECT_TRUE(tanvex::testing::waitForHelper(first, socketPath, why)) << why.toStdString();
+    }
+}
+
+// A helper that ends removes its socket only while it is the one it bound: one that another helper
+// bound at that name since (the first's was taken away) is left, and that helper keeps serving.
+TEST_F(TwoHelpers, AHelperThatEndsLeavesTheSocketAnotherBoundAtItsNameAlone)
+{
+    QProcess first;
+    ASSERT_NO_FATAL_FAILURE(start(first));
+    auto stopFirst = qScopeGuard([&] { tanvex::testing::stopProcess(first); });
+    ASSERT_TRUE(QFile::remove(socketPath));
+    QProcess second;
+    ASSERT_NO_FATAL_FAILURE(start(second));
+    auto stopSecond = qScopeGuard([&] { tanvex::testing::stopProcess(second); });
+    const ino_t node = socketNode();
+
+    first.terminate();
+    ASSERT_TRUE(waitUntil([&] { return first.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(socketNode(), node) << "the other helper's socket was removed";
+    QString why;
+    EXPECT_TRUE(tanvex::testing::helperAnswersRegistration(socketPath, why)) << why.toStdString();
+
+    second.terminate();
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(socketNode(), 0U) << "a helper removes its own socket at its end";
+}
+
+// A stopped helper whose backlog is full takes no connection and gives no credentials: the restart
+// command still ends that helper (found as the process that holds the socket) and starts it again.
+TEST_F(TwoHelpers, AStoppedHelperWithAFullBacklogIsTheOneTheRestartCommandEnds)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the restart command ends a helper that root runs: needs root";
+    }
+    QProcess hung;
+    ASSERT_NO_FATAL_FAILURE(start(hung));
+    auto stopHung = qScopeGuard([&] {
+        ::kill(pid_t(hung.processId()), SIGCONT);
+        tanvex::testing::stopProcess(hung);
+    });
+    const auto pid = pid_t(hung.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(fillBacklog());
+
+    platform::sysext::SystemdHelperStarter::Options options;
+    options.unitFolders = {};
+    options.helper = QStringLiteral(TANVEX_HELPER_PATH);
+    options.user = QString::number(::geteuid());
+    options.defaultSocket = socketPath;
+    options.root = true;
+    const platform::sysext::SystemdHelperStarter starter(options);
+    ASSERT_TRUE(starter.listens());
+    const QString command = starter.manualCommand();
+    // Looked at before it runs: a command that ends other processes is not run here.
+    ASSERT_TRUE(command.contains(QStringLiteral(" kill -KILL %1 && ").arg(pid)) &&
+                !command.contains(QLatin1String("pkill")))
+        << command.toStdString();
+
+    // In a process group of its own, so that the helper it starts ends with the test.
+    QProcess terminal;
+    terminal.setProcessChannelMode(QProcess::ForwardedChannels);
+    terminal.setChildProcessModifier([] { ::setpgid(0, 0); });
+    terminal.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    ASSERT_TRUE(terminal.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+    const auto group = pid_t(terminal.processId());
+    auto stopTerminal = qScopeGuard([&] {
+        ::kill(-group, SIGTERM);
+        if (!terminal.waitForFinished(8000)) {
+            ::kill(-group, SIGKILL);
+            terminal.waitForFinished(3000);
+        }
+    });
+    EXPECT_TRUE(waitUntil([&] { return hung.state() == QProcess::NotRunning; })) << "the stopped helper still runs";
+    QString why;
+    EXPECT_TRUE(tanvex::testing::waitForHelper(terminal, socketPath, why)) << why.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // socket. Needs no root.
 
 #include "extension/IPCListener.h"
+#include "extension/ManagementLine.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 
@@ -223,8 +224,8 @@ TEST_F(HelperStackTest, AnswersThePasswordQueryAndFollowsTheTunnel)
 }
 
 // openvpn echoes the user name it is given (from verb 4 on), and a server may quote it: each line
-// of openvpn's reaches the application as one line, and no line of the helper's log or the
-// application's holds the user name or the password.
+// of openvpn's reaches the application as one line (one that holds them, replaced whole), and no
+// line of the helper's log or the application's holds the user name or the password.
 TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCredentials)
 {
     const QByteArray user = "alice.o'neil@example.net";
@@ -235,12 +236,12 @@ TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCreden
                                           "\nfake-echo: yes\nfake-log-hex: " + quoting.toHex() + "\n"));
     EXPECT_FALSE(connect().has_value());
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
-    ASSERT_TRUE(eventually([&] { return rec.saw(QStringLiteral("AUTH: the server says")); }));
+    ASSERT_TRUE(eventually([&] { return rec.saw(QString::fromLatin1(kLineWithCredentials)); }));
     disconnect();
 
     EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'username [...]'")));
     EXPECT_TRUE(rec.saw(QStringLiteral("MANAGEMENT: CMD 'password [...]'")));
-    EXPECT_TRUE(rec.saw(QStringLiteral("AUTH: the server says: hello [...] ([...])")));
+    EXPECT_FALSE(rec.saw(QStringLiteral("AUTH: the server says"))) << "the line that quotes them is relayed";
     std::vector<QString> everything = rec.lines;
     everything.insert(everything.end(), rec.frameworkLogs.begin(), rec.frameworkLogs.end());
     everything.insert(everything.end(), everyLogLine().begin(), everyLogLine().end());
@@ -397,12 +398,51 @@ TEST_F(HelperStackTest, SmugglingConfigurationsAreRefusedAtConfigureAndAtConnect
         EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("The OpenVPN configuration was refused")));
         EXPECT_FALSE(store.hasOpenVpnProfile());
     }
-    // One that reached the profile folder some other way is refused before openvpn runs.
+    // One that reached the profile folder some other way (over one configured) is refused before
+    // openvpn runs.
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
     ASSERT_TRUE(writeFile(store.openVpnProfilePath(), smugglingConfigurations().front()));
     auto error = connect();
     ASSERT_TRUE(error && *error);
     EXPECT_TRUE((*error)->contains(QLatin1String("The OpenVPN configuration was refused"))) << (*error)->toStdString();
     EXPECT_FALSE(QFile::exists(profileSeen)) << "openvpn never ran";
+}
+
+// A configure that is refused leaves no profile to start: the status says there is none, a connect
+// fails with the refusal's reason, and openvpn runs neither the profile stored before nor its
+// credentials. The next configure that passes is run again.
+TEST_F(HelperStackTest, AConnectAfterARefusedConfigureFailsWithTheRefusalsReason)
+{
+    struct Row {
+        const char* name;
+        QByteArray user;
+        QByteArray config;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"ARefusedProfile", "bob", kConfig + "up /bin/sh\n", "directive \"up\""},
+        {"CredentialsThatCannotBeSent", "bob\nsignal SIGTERM", kConfig, "contains a line break or NUL"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(configure("alice", "pw", "pw"), true);
+        ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::disconnected; }));
+        QFile::remove(profileSeen);
+        EXPECT_EQ(configure(row.user, "new", "pw", "ok", row.config), false);
+        EXPECT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::invalid; }))
+            << "the status still shows a profile";
+
+        auto error = connect();
+        ASSERT_TRUE(error && *error) << "the connect was answered ok";
+        EXPECT_TRUE((*error)->contains(QLatin1String(row.reason))) << (*error)->toStdString();
+        EXPECT_FALSE(QFile::exists(profileSeen)) << "openvpn ran the profile stored before";
+        EXPECT_NE(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    }
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    statuses.clear();
+    EXPECT_FALSE(connect().has_value());
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    disconnect();
 }
 
 TEST_F(HelperStackTest, StartRefusals)

@@ -393,6 +393,82 @@ TEST_F(ListenerLimits, AConnectionFloodFromOneUserLeavesAnotherUsersClientServed
     EXPECT_EQ(listener->clientCount(), 1 + kCap);
 }
 
+// One user connects and closes as fast as it can: over its cap, not allowed, or with a message that
+// gets it dropped. However many connections that makes, the log gets one line per user and reason
+// an interval, at once, and the count of the others at the interval's end; an interval without any
+// ends the watch.
+TEST_F(ListenerLimits, AConnectAndCloseChurnWritesALineAnIntervalNotOneAConnection)
+{
+    constexpr int kRounds = 40;
+    const qint64 interval = IPCListener::Settings{}.logIntervalMs;
+    struct Case {
+        const char* name;
+        bool allowed;
+        bool sendsAnIdOutOfRange;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"OverTheCap", true, false, "turning connections away: a user has as many connections as it may have"},
+        {"NotAllowed", false, false, "refused a connection of a user not allowed: pid "},
+        {"Dropped", true, true, "dropping a client: message id 0 is outside the protocol's range (1 and up)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listen([&](IPCListener::Settings& s) {
+            s.maxConnectionsPerUser = 2;
+            if (!c.allowed) {
+                s.policy.uids = {::geteuid() + 1};
+            }
+        });
+        const auto churn = [&] {
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<std::unique_ptr<RawClient>> clients;
+                for (int i = 0; i < (c.allowed && !c.sendsAnIdOutOfRange ? 3 : 1); ++i) {
+                    clients.push_back(std::make_unique<RawClient>(socketPath));
+                    if (c.sendsAnIdOutOfRange) {
+                        clients.back()->send(0, ipc::RegisterRequest{});
+                    }
+                }
+                ASSERT_TRUE(waitUntil([&] {
+                    return std::any_of(clients.begin(), clients.end(), [](const auto& cl) { return cl->disconnected; });
+                }));
+                clients.clear();
+                ASSERT_TRUE(waitUntil([&] { return listener->clientCount() == 0; }));
+            }
+        };
+        const auto lines = [&] { return listenerWarnings().size(); };
+        const auto last = [&] { return listenerWarnings().empty() ? QString() : listenerWarnings().back(); };
+        const QString who = QStringLiteral("uid %1").arg(::geteuid());
+        listenerWarnings().clear();
+
+        ASSERT_NO_FATAL_FAILURE(churn());
+        EXPECT_EQ(lines(), 1U);
+        EXPECT_TRUE(last().startsWith(QLatin1String(c.line)) && last().endsWith(QStringLiteral("(%1)").arg(who)))
+            << last().toStdString();
+        clock->advanceBy(interval);
+        ASSERT_EQ(lines(), 2U);
+        EXPECT_TRUE(last().startsWith(QStringLiteral("%1 more like it in the last %2 ms from %3: %4")
+                                          .arg(kRounds - 1)
+                                          .arg(interval)
+                                          .arg(who, QLatin1String(c.line))))
+            << last().toStdString();
+        // The next interval's churn is counted, and said at its end.
+        ASSERT_NO_FATAL_FAILURE(churn());
+        EXPECT_EQ(lines(), 2U);
+        clock->advanceBy(interval);
+        ASSERT_EQ(lines(), 3U);
+        EXPECT_TRUE(last().startsWith(QStringLiteral("%1 more like it").arg(kRounds))) << last().toStdString();
+        // A quiet interval ends the watch: the next churn is said at once again.
+        clock->advanceBy(3 * interval);
+        EXPECT_EQ(lines(), 3U);
+        ASSERT_NO_FATAL_FAILURE(churn());
+        EXPECT_EQ(lines(), 4U);
+        EXPECT_TRUE(last().startsWith(QLatin1String(c.line))) << last().toStdString();
+        listener.reset();
+        EXPECT_EQ(clock->pendingTimers(), 0U) << "the listener left its log's timers running";
+    }
+}
+
 // Lowers the soft limit of descriptors of this process for a while.
 class DescriptorLimit {
 public:

@@ -59,5 +59,48 @@ TEST(ManagementLine, CredentialsAreQuotedOrRefused)
     EXPECT_FALSE(quoteForManagement(QByteArray("p\0w", 3)));
 }
 
+// Nothing of a credential can be learnt from a relayed line: not as it is, not in the form the helper
+// sends it, and not from where a mask falls inside a line. A line that could hold one is replaced
+// whole; the others stay as they are.
+TEST(ManagementLine, NothingOfTheCredentialsCanBeLearntFromARelayedLine)
+{
+    const QString left = QString::fromLatin1(kLineWithCredentials);
+    struct Row {
+        const char* name;
+        QByteArray user;
+        QByteArray password;
+        QString line;
+        QString relayed;
+    };
+    const QByteArray odd = "pa\"ss w'ord\\1";
+    const Row rows[] = {
+        {"AnOrdinaryLine", "alice", "s3cret", "Initialization Sequence Completed", "Initialization Sequence Completed"},
+        // openvpn's echo of the answers, whatever they hold (the user name is in the form sent).
+        {"TheUserNamesEcho", "al\"ice u", "pw", "MANAGEMENT: CMD 'username \"Auth\" \"al\\\"ice u\"'",
+         "MANAGEMENT: CMD 'username [...]'"},
+        {"ThePasswordsEcho", "alice", odd, "MANAGEMENT: CMD 'password \"Auth\" \"pa\\\"ss w'ord\\\\1\"'",
+         "MANAGEMENT: CMD 'password [...]'"},
+        {"AnEchoWithoutCredentialsKept", "", "", "MANAGEMENT: CMD 'username \"Auth\" \"x\"'",
+         "MANAGEMENT: CMD 'username [...]'"},
+        {"OurOwnCommandsEcho", "alice", "pw", "MANAGEMENT: CMD 'hold release'", "MANAGEMENT: CMD 'hold release'"},
+        // A line that holds a credential goes whole: no "tun_mtu:[...]" to read the password from.
+        {"APasswordInAnMtuLine", "alice", "1500", "Data Channel MTU parms [ mss_fix:0 tun_mtu:1500 payload:1768 ]",
+         left},
+        {"OneLetterCredentials", "u", "p", "cipher AES-256-GCM", left},
+        {"AServerQuotingTheLogin", "alice.o'neil@example.net", odd,
+         "AUTH: Received control message: AUTH_FAILED,alice.o'neil@example.net is expired", left},
+        {"ThePasswordAsItIsSent", "alice", odd, "AUTH: the server says \"pa\\\"ss w'ord\\\\1\"", left},
+        {"ThePasswordAsItIs", "alice", odd, "AUTH: the server says pa\"ss w'ord\\1", left},
+        {"NeitherInTheLine", "u", "p", "AES-256-GCM", "AES-256-GCM"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString relayed = withoutCredentials(row.line, row.user, row.password);
+        EXPECT_EQ(relayed.toStdString(), row.relayed.toStdString());
+        EXPECT_FALSE(relayed.contains(QLatin1String("[...]")) && !relayed.startsWith(QLatin1String("MANAGEMENT: CMD")))
+            << "a mask inside the line: " << relayed.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tanvex::extension

@@ -174,7 +174,7 @@ TEST_F(TunnelEndToEnd, AConfigurationWithAnUpDirectiveIsRefusedBeforeOpenvpnRuns
     std::optional<std::optional<QString>> startError;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });
     ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
-    EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("no OpenVPN profile")));
+    EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("\"up\""))) << "not the refusal's reason";
     EXPECT_FALSE(tunnelExists());
 }
 
@@ -214,7 +214,8 @@ TEST_F(TunnelEndToEnd, ConfigurationsThatSmuggleDirectivesPastTheBlockEndAreRefu
         std::optional<std::optional<QString>> startError;
         manager.connectVPN([&](std::optional<QString> e) { startError = e; });
         ASSERT_TRUE(waitUntil([&] { return startError.has_value(); }));
-        EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("no OpenVPN profile")));
+        EXPECT_TRUE(startError->value_or(QString()).contains(QLatin1String("The OpenVPN configuration was refused")))
+            << "not the refusal's reason";
         EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0) << "openvpn never runs for it";
         EXPECT_FALSE(tunnelExists());
     }
@@ -251,6 +252,8 @@ TEST_F(TunnelEndToEnd, AStaticKeyProfileNeverStartsOpenvpn)
             << rec.frameworkLogs.back().toStdString();
         EXPECT_FALSE(QFile::exists(stored));
 
+        // As if an older helper had stored it, over one configured.
+        ASSERT_EQ(configure(manager, clientConfig()), true);
         ASSERT_NO_FATAL_FAILURE(bed.expectStoredProfileRefusedAtStart(manager, config));
     }
 }
@@ -464,6 +467,8 @@ TEST_F(ListeningProfileEndToEnd, ServerSideProfilesNeverStartOpenvpn)
             << rec.frameworkLogs.back().toStdString();
         EXPECT_FALSE(QFile::exists(stored));
 
+        // As if an older helper had stored it, over one configured.
+        ASSERT_EQ(configure(clientConfig()), true);
         ASSERT_NO_FATAL_FAILURE(bed.expectStoredProfileRefusedAtStart(*manager, config));
         EXPECT_TRUE(openvpnSockets(bed.clientNamespace()).empty());
     }

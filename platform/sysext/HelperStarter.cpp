@@ -8,15 +8,25 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <dirent.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcHelperStarter, "tanvex.platform.sysext.starter")
 
@@ -64,9 +74,10 @@ Probe probe(const QString& path)
 }
 
 // The name the kernel keeps of a program: the first 15 bytes of its file name.
-QByteArray kernelName(const QString& program)
+QByteArray kernelName(const QByteArray& program)
 {
-    return QFile::encodeName(QFileInfo(program).fileName()).left(15);
+    const qsizetype slash = program.lastIndexOf('/');
+    return program.mid(slash + 1).left(15);
 }
 
 std::optional<QByteArray> readProcessFile(pid_t pid, const char* name)
@@ -78,36 +89,204 @@ std::optional<QByteArray> readProcessFile(pid_t pid, const char* name)
     return file.readAll();
 }
 
-// The helper process that listens at the socket `socketPath`: the listener by the socket's peer
-// credentials, when it runs as root and its program is named `helperName`, by its command line
-// and by the kernel. `fallbackProgram` stands for a program its command line names by a relative
-// path (relative to a folder the helper was started in). None for anything else, or when /proc
-// does not tell.
-std::optional<RunningHelper> helperAt(const QString& socketPath, const QString& helperName,
-                                      const QString& fallbackProgram)
+// Whether the process runs with root's effective user id.
+bool runsAsRootProcess(pid_t pid)
 {
-    const std::optional<ucred> peer = probe(socketPath).peer;
-    if (!peer || peer->pid <= 0 || peer->uid != 0) {
+    const std::optional<QByteArray> status = readProcessFile(pid, "status");
+    if (!status) {
+        return false;
+    }
+    for (const QByteArray& line : status->split('\n')) {
+        if (line.startsWith("Uid:")) {
+            const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+            return ids.size() >= 2 && ids[1] == "0";
+        }
+    }
+    return false;
+}
+
+// The processes that run now.
+std::vector<pid_t> processes()
+{
+    std::vector<pid_t> pids;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) {
+        return pids;
+    }
+    while (const dirent* entry = ::readdir(proc)) {
+        bool numeric = false;
+        const int pid = QByteArray(entry->d_name).toInt(&numeric);
+        if (numeric && pid > 0) {
+            pids.push_back(pid);
+        }
+    }
+    ::closedir(proc);
+    return pids;
+}
+
+// The inode of the socket that listens at `path`, as the kernel's socket diagnostics give it: the
+// listening Unix sockets with the file each is bound to. (/proc/net/unix names the address a
+// socket was bound by, which for the helper is a path through its folder's descriptor.)
+std::optional<quint32> listeningSocketInode(const QString& path)
+{
+    struct stat file{};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISSOCK(file.st_mode)) {
         return std::nullopt;
     }
-    const std::optional<QByteArray> arguments = readProcessFile(peer->pid, "cmdline");
-    const std::optional<QByteArray> comm = readProcessFile(peer->pid, "comm");
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct {
+        nlmsghdr header;
+        unix_diag_req body;
+    } request{};
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.body.sdiag_family = AF_UNIX;
+    request.body.udiag_states = 1U << TCP_LISTEN;
+    request.body.udiag_show = UDIAG_SHOW_VFS;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel) < 0) {
+        return std::nullopt;
+    }
+    // The kernel gives the file's device in its own encoding: major in the high 12 bits.
+    const auto sameFile = [&](const unix_diag_vfs& vfs) {
+        return vfs.udiag_vfs_ino == quint32(file.st_ino) && (vfs.udiag_vfs_dev >> 20) == major(file.st_dev) &&
+               (vfs.udiag_vfs_dev & 0xfffff) == minor(file.st_dev);
+    };
+    std::optional<quint32> found;
+    alignas(nlmsghdr) char buffer[32768];
+    while (true) {
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, n); h = NLMSG_NEXT(h, n)) {
+            if (h->nlmsg_type == NLMSG_DONE) {
+                return found;
+            }
+            if (h->nlmsg_type == NLMSG_ERROR || h->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg))) {
+                return std::nullopt;
+            }
+            const auto* message = static_cast<const unix_diag_msg*>(NLMSG_DATA(h));
+            auto length = int(h->nlmsg_len - NLMSG_LENGTH(sizeof *message));
+            for (auto* a = reinterpret_cast<rtattr*>(const_cast<unix_diag_msg*>(message) + 1); RTA_OK(a, length);
+                 a = RTA_NEXT(a, length)) {
+                unix_diag_vfs vfs{};
+                if (a->rta_type == UNIX_DIAG_VFS && RTA_PAYLOAD(a) >= sizeof vfs) {
+                    std::memcpy(&vfs, RTA_DATA(a), sizeof vfs);
+                    if (sameFile(vfs)) {
+                        found = message->udiag_ino;
+                    }
+                }
+            }
+        }
+    }
+}
+
+struct Holders {
+    std::vector<pid_t> pids;
+    // Whether every process's descriptors could be looked at (another user's are root's to see).
+    bool lookedEverywhere = true;
+};
+
+// The processes that hold the socket `inode` open.
+Holders holdersOf(quint32 inode)
+{
+    Holders holders;
+    const QByteArray link = "socket:[" + QByteArray::number(inode) + ']';
+    for (const pid_t pid : processes()) {
+        const QByteArray folder = "/proc/" + QByteArray::number(pid) + "/fd";
+        DIR* fds = ::opendir(folder.constData());
+        if (!fds) {
+            holders.lookedEverywhere = holders.lookedEverywhere && errno == ENOENT; // ENOENT: it has ended
+            continue;
+        }
+        char target[64];
+        while (const dirent* entry = ::readdir(fds)) {
+            const ssize_t n = ::readlinkat(::dirfd(fds), entry->d_name, target, sizeof target);
+            if (n > 0 && QByteArray(target, n) == link) {
+                holders.pids.push_back(pid);
+                break;
+            }
+        }
+        ::closedir(fds);
+    }
+    return holders;
+}
+
+// The process `pid` when it is the helper run by root: its program is named `helperName`, by its
+// command line and by the kernel. `fallbackProgram` stands for a program its command line names by
+// a relative path (relative to a folder the helper was started in).
+std::optional<RunningHelper> helperProcess(pid_t pid, const QString& helperName, const QString& fallbackProgram)
+{
+    if (pid <= 0 || !runsAsRootProcess(pid)) {
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> arguments = readProcessFile(pid, "cmdline");
+    const std::optional<QByteArray> comm = readProcessFile(pid, "comm");
     if (!arguments || arguments->isEmpty() || !comm) {
         return std::nullopt;
     }
-    // Each argument ends with a NUL; the kernel's name, with a line break.
-    RunningHelper helper{peer->pid, {}};
-    for (const QByteArray& argument : arguments->chopped(arguments->endsWith('\0') ? 1 : 0).split('\0')) {
-        helper.commandLine << QFile::decodeName(argument);
-    }
-    QString& program = helper.commandLine.first();
-    if (QFileInfo(program).fileName() != helperName || comm->trimmed() != kernelName(helperName)) {
+    // Each argument ends with a NUL; the kernel's name, with a line break. The arguments are kept
+    // as the bytes they are: they need not be UTF-8.
+    RunningHelper helper{pid, arguments->chopped(arguments->endsWith('\0') ? 1 : 0).split('\0')};
+    QByteArray& program = helper.commandLine.first();
+    const QByteArray name = QFile::encodeName(helperName);
+    if (program.mid(program.lastIndexOf('/') + 1) != name || comm->trimmed() != kernelName(name)) {
         return std::nullopt;
     }
-    if (QFileInfo(program).isRelative()) {
-        program = fallbackProgram;
+    if (!program.startsWith('/')) {
+        program = QFile::encodeName(fallbackProgram);
     }
     return helper;
+}
+
+// The helper process that listens at the socket `socketPath` (see helperProcess); none for
+// anything else, or when /proc does not tell. It is the socket's peer when a connection goes
+// through; a listener whose backlog is full takes none and gives no credentials: then it is the
+// process that holds the socket that listens there. Where the descriptors of root's processes
+// cannot be looked at from here, it is the one helper that root runs, and the command checks, as
+// root, that it holds that socket before it ends it.
+std::optional<RunningHelper> helperAt(const QString& socketPath, const QString& helperName,
+                                      const QString& fallbackProgram)
+{
+    const Probe probed = probe(socketPath);
+    if (probed.peer) {
+        return helperProcess(probed.peer->uid == 0 ? probed.peer->pid : 0, helperName, fallbackProgram);
+    }
+    if (!probed.listening) {
+        return std::nullopt;
+    }
+    const std::optional<quint32> inode = listeningSocketInode(socketPath);
+    const Holders holders = inode ? holdersOf(*inode) : Holders{{}, false};
+    std::vector<RunningHelper> found;
+    for (const pid_t pid : holders.pids) {
+        if (auto helper = helperProcess(pid, helperName, fallbackProgram)) {
+            found.push_back(std::move(*helper));
+        }
+    }
+    if (inode && holders.pids.empty() && !holders.lookedEverywhere) {
+        for (const pid_t pid : processes()) {
+            if (auto helper = helperProcess(pid, helperName, fallbackProgram)) {
+                helper->heldSocket = *inode;
+                found.push_back(std::move(*helper));
+            }
+        }
+    }
+    if (found.size() == 1) {
+        return found.front();
+    }
+    qCWarning(lcHelperStarter).noquote()
+        << "the tunnel helper's socket" << socketPath
+        << "takes no connections (its backlog is full), and which process holds it cannot be told from here:"
+        << (found.empty() ? "no helper of root's is found holding it" : "more than one helper of root's may hold it")
+        << "- the command only starts the helper, which refuses while that process listens";
+    return std::nullopt;
 }
 
 } // namespace
@@ -128,23 +307,74 @@ QString shellWord(const QString& text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString commandFor(const QStringList& commandLine, bool root)
+QString shellWord(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes) {
+        return shellWord(text);
+    }
+    // Not UTF-8: the ASCII in quotes, every other byte made by printf (none of them is a line
+    // break, which the shell would take off the end of what printf gives).
+    QString word;
+    QByteArray plain;
+    const auto flushPlain = [&] {
+        if (!plain.isEmpty()) {
+            word += shellWord(QString::fromLatin1(plain));
+            plain.clear();
+        }
+    };
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            plain += c;
+            continue;
+        }
+        flushPlain();
+        word += QStringLiteral("\"$(printf '\\%1')\"").arg(byte, 3, 8, QLatin1Char('0'));
+    }
+    flushPlain();
+    return word;
+}
+
+namespace {
+QString commandOf(const QList<QByteArray>& commandLine, bool root)
 {
     QStringList words;
-    for (const QString& word : commandLine) {
+    for (const QByteArray& word : commandLine) {
         words << shellWord(word);
     }
     return (root ? QString() : QStringLiteral("sudo ")) + words.join(QLatin1Char(' '));
+}
+} // namespace
+
+QString commandFor(const QStringList& commandLine, bool root)
+{
+    QList<QByteArray> bytes;
+    for (const QString& word : commandLine) {
+        bytes << word.toUtf8();
+    }
+    return commandOf(bytes, root);
 }
 
 QString restartCommand(const RunningHelper& helper, bool root)
 {
     const QString pid = QString::number(helper.pid);
-    // KILL, because a stopped process ends only on it.
-    return QStringLiteral("grep -qxF %1 /proc/%2/comm && ")
-               .arg(shellWord(QFile::decodeName(kernelName(helper.commandLine.value(0)))), pid) +
-           commandFor({QStringLiteral("kill"), QStringLiteral("-KILL"), pid}, root) + QStringLiteral(" && ") +
-           commandFor(helper.commandLine, root);
+    QString command =
+        QStringLiteral("grep -qxF %1 /proc/%2/comm && ").arg(shellWord(kernelName(helper.commandLine.value(0))), pid);
+    if (helper.heldSocket != 0) {
+        // Looked at as root: only root sees which socket a process of root's holds.
+        command += commandOf({"find", "/proc/" + pid.toLatin1() + "/fd", "-lname",
+                              "socket:\\[" + QByteArray::number(helper.heldSocket) + "\\]", "-print", "-quit"},
+                             root) +
+                   QStringLiteral(" | grep -q . && ");
+    }
+    // KILL, because a stopped process ends only on it. The helper starts once that process has
+    // let go of the socket: ended (a zombie holds nothing), within 10 s.
+    return command + commandFor({QStringLiteral("kill"), QStringLiteral("-KILL"), pid}, root) +
+           QStringLiteral(" && timeout 10 sh -c 'while grep -qs \"^State:[[:space:]]*[^Z[:space:]]\" /proc/%1/status; "
+                          "do sleep 0.1; done' && ")
+               .arg(pid) +
+           commandOf(helper.commandLine, root);
 }
 
 SystemdHelperStarter::SystemdHelperStarter(Options options) : m_options(std::move(options))

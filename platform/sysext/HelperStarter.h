@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +46,11 @@ public:
 // README gives it: `sudo <helper> --allow-user <user>` (with `--socket <path>` when the program
 // talks to a socket other than the helper's default). A helper that listens but did not answer
 // is restarted: `systemctl restart`, or by hand, the process that serves the program's socket
-// killed and started again with the arguments it ran with. Nothing else is stopped: a listener
-// that is not our helper run by root is left alone, and the command only starts the helper. A
-// user who is root gets the commands without sudo.
+// killed and started again with the arguments it ran with (found by the socket's peer
+// credentials, or, when its backlog is full, as the process that holds the listening socket).
+// Nothing else is stopped: a listener that is not our helper run by root, or one whose process
+// cannot be told, is left alone (and said so in the log), and the command only starts the helper,
+// which refuses while another listens. A user who is root gets the commands without sudo.
 class SystemdHelperStarter final : public HelperStarter {
 public:
     struct Options {
@@ -87,12 +91,19 @@ private:
 // `text` as one word for a POSIX shell: as it is when it holds only safe characters, else in single
 // quotes.
 [[nodiscard]] QString shellWord(const QString& text);
+// `bytes` as one word for a POSIX shell that gives the program these very bytes: UTF-8 as the
+// text's word; other bytes (an argument need not be UTF-8) made by printf where they are not ASCII.
+[[nodiscard]] QString shellWord(const QByteArray& bytes);
 
 // A helper process, as the command that restarts it needs it.
 struct RunningHelper {
     pid_t pid = 0;
-    // Its command line, the program (by an absolute path) first.
-    QStringList commandLine;
+    // Its command line, the program (by an absolute path) first: the bytes the kernel keeps.
+    QList<QByteArray> commandLine;
+    // The listening socket (its inode) that the process must still hold when the command runs,
+    // where that could not be seen from here (only root sees a process of root's descriptors);
+    // 0: seen already.
+    quint32 heldSocket = 0;
 };
 
 // `commandLine` as a terminal command: each word quoted for the shell, through sudo unless `root`.
@@ -100,7 +111,8 @@ struct RunningHelper {
 
 // The command that kills `helper` and starts it again with its command line. The kill happens only
 // while that process still bears the helper's name (a command run late finds its number taken by
-// another process, or by none), and the start only after the kill.
+// another process, or by none) and, with `heldSocket`, holds that socket; the start only once the
+// killed process has let go of its socket (within 10 s).
 [[nodiscard]] QString restartCommand(const RunningHelper& helper, bool root);
 
 } // namespace tanvex::platform::sysext

@@ -9,10 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -189,6 +195,164 @@ TEST_F(HelperStarterTest, AListenerThatIsNotOurHelperIsNotStopped)
               QStringLiteral("sudo '/opt/tanvex build/extension/com.corvane.pyrelle.OpenVPN' --allow-user alice"));
 }
 
+// A shell that listens at a socket (the socket made before it runs, with room for `backlog`
+// connections), says it runs and then runs `script` with `arguments`, its input a pipe that stays
+// open: a helper as the restart sees it, named "sh". Killed with the test.
+class ListeningShell {
+public:
+    ListeningShell(const QString& path, int backlog, const QByteArray& script, const QList<QByteArray>& arguments = {})
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        // Started again by the restart, it has nothing to say it on.
+        const QList<QByteArray> words =
+            QList<QByteArray>{"sh", "-c", "{ printf x >&3; } 2>/dev/null; exec 3>&-; " + script, "sh"} + arguments;
+        std::vector<char*> argv;
+        for (const QByteArray& word : words) {
+            argv.push_back(const_cast<char*>(word.constData()));
+        }
+        argv.push_back(nullptr);
+        int ready[2];
+        if (::pipe2(m_input, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls. Input and the end of `ready` (as 3) are open across the
+            // exec, and so is the socket; a failure is said on `ready`.
+            if (::dup2(m_input[0], 0) == 0 && ::dup2(ready[1], 3) == 3 && ::fcntl(3, F_SETFD, 0) == 0) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                    ::listen(fd, backlog) == 0) {
+                    ::execv("/bin/sh", argv.data());
+                }
+            }
+            [[maybe_unused]] auto w = ::write(ready[1], "!", 1);
+            ::_exit(10);
+        }
+        ::close(m_input[0]);
+        ::close(ready[1]);
+        // The shell itself says it runs: by then the kernel shows its name and arguments.
+        char c = 0;
+        pollfd said{ready[0], POLLIN, 0};
+        m_listening = m_pid > 0 && ::poll(&said, 1, 30000) == 1 && ::read(ready[0], &c, 1) == 1 && c == 'x';
+        ::close(ready[0]);
+    }
+    ~ListeningShell()
+    {
+        ::close(m_input[1]);
+        if (m_pid > 0 && !ended()) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ListeningShell(const ListeningShell&) = delete;
+    ListeningShell& operator=(const ListeningShell&) = delete;
+
+    [[nodiscard]] bool listening() const { return m_listening; }
+    [[nodiscard]] pid_t pid() const { return m_pid; }
+    // Whether it has ended (reaped here).
+    bool ended()
+    {
+        if (!m_reaped && m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_reaped = true;
+        }
+        return m_reaped;
+    }
+
+private:
+    int m_input[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_listening = false;
+    bool m_reaped = false;
+};
+
+// Runs `command` as a terminal would, with no input, in a process group of its own that ends with
+// it; its exit code (-1: it did not end).
+int runInTerminal(const QString& command)
+{
+    QProcess terminal;
+    terminal.setChildProcessModifier([] { ::setpgid(0, 0); });
+    terminal.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    if (!terminal.waitForStarted()) {
+        return -1;
+    }
+    const auto group = pid_t(terminal.processId());
+    terminal.closeWriteChannel();
+    const bool finished = terminal.waitForFinished(60000);
+    ::kill(-group, SIGKILL);
+    if (!finished) {
+        terminal.waitForFinished();
+        return -1;
+    }
+    return terminal.exitCode();
+}
+
+// A hung helper whose backlog is full takes no connection and gives no credentials: it is still
+// the one the command ends, found as the process that holds the socket listening there.
+TEST_F(HelperStarterTest, AHelperWhoseBacklogIsFullIsStillTheOneTheRestartEnds)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the helper runs as root: needs root";
+    }
+    const QString path = folder.filePath(QStringLiteral("full.sock"));
+    const QString started = folder.filePath(QStringLiteral("started"));
+    ListeningShell hung(path, 1, "read line || touch " + QFile::encodeName(started));
+    ASSERT_TRUE(hung.listening());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, QFile::encodeName(path).constData(), std::size_t(path.size()));
+    bool full = false;
+    for (int i = 0; i < 100 && !full; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        full = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == EAGAIN;
+        ::close(fd); // the connection stays in the backlog until it is accepted
+    }
+    ASSERT_TRUE(full) << "the backlog did not fill";
+
+    SystemdHelperStarter::Options o = options(standInPkexec(0));
+    o.helper = QStringLiteral("/bin/sh");
+    o.defaultSocket = path;
+    o.root = true;
+    SystemdHelperStarter byHand(o);
+    ASSERT_TRUE(byHand.listens());
+    const QString command = byHand.manualCommand();
+    ASSERT_TRUE(command.contains(QStringLiteral("kill -KILL %1 && ").arg(hung.pid()))) << command.toStdString();
+
+    EXPECT_EQ(runInTerminal(command), 0) << command.toStdString();
+    EXPECT_TRUE(hung.ended()) << "the hung process still runs";
+    EXPECT_TRUE(QFileInfo::exists(started)) << "it was not started again";
+}
+
+// The kernel keeps a process's arguments as bytes: one that is not UTF-8 (a folder's name) reaches
+// the restarted helper as it was.
+TEST_F(HelperStarterTest, TheRestartGivesTheHelperItsArgumentsByteForByte)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the helper runs as root: needs root";
+    }
+    const QString path = folder.filePath(QStringLiteral("helper.sock"));
+    const QString seen = folder.filePath(QStringLiteral("seen"));
+    const QByteArray runDir = QFile::encodeName(folder.path()) + "/run-\xff\xfe\xc3(\n";
+    ListeningShell helper(path, 16, "read line || printf %s \"$1\" > " + QFile::encodeName(seen), {runDir});
+    ASSERT_TRUE(helper.listening());
+
+    SystemdHelperStarter::Options o = options(standInPkexec(0));
+    o.helper = QStringLiteral("/bin/sh");
+    o.defaultSocket = path;
+    o.root = true;
+    const QString command = SystemdHelperStarter(o).manualCommand();
+    ASSERT_TRUE(command.contains(QStringLiteral("kill -KILL %1 && ").arg(helper.pid()))) << command.toStdString();
+    EXPECT_FALSE(command.contains(QChar::ReplacementCharacter)) << command.toStdString();
+
+    EXPECT_EQ(runInTerminal(command), 0) << command.toStdString();
+    QFile file(seen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "it was not started again";
+    EXPECT_EQ(file.readAll(), runDir);
+}
+
 TEST_F(HelperStarterTest, NoSocketOrAClosedOneIsAHelperThatDoesNotRun)
 {
     SystemdHelperStarter::Options o = options(standInPkexec(0));
@@ -216,32 +380,51 @@ TEST(HelperCommandTest, SudoOnlyForAUserWhoIsNotRootAndTheRestartStopsThatProces
     EXPECT_EQ(commandFor(unit, false), QStringLiteral("sudo systemctl start x.service"));
     EXPECT_EQ(commandFor(unit, true), QStringLiteral("systemctl start x.service"));
 
-    const RunningHelper helper{4242,
-                               {QStringLiteral("/opt/tanvex build/com.corvane.pyrelle.OpenVPN"),
-                                QStringLiteral("--allow-user"), QStringLiteral("alice"), QStringLiteral("--vici"),
-                                QStringLiteral("/run/bob's charon.vici")}};
+    RunningHelper helper{4242,
+                         {"/opt/tanvex build/com.corvane.pyrelle.OpenVPN", "--allow-user", "alice", "--vici",
+                          "/run/bob's charon.vici"}};
     const QString start = QStringLiteral("'/opt/tanvex build/com.corvane.pyrelle.OpenVPN' --allow-user alice "
                                          "--vici '/run/bob'\\''s charon.vici'");
+    const QString ended = QStringLiteral("timeout 10 sh -c 'while grep -qs \"^State:[[:space:]]*[^Z[:space:]]\" "
+                                         "/proc/4242/status; do sleep 0.1; done' && ");
     EXPECT_EQ(restartCommand(helper, false),
-              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && sudo kill -KILL 4242 && sudo ") + start);
+              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && sudo kill -KILL 4242 && ") + ended +
+                  QStringLiteral("sudo ") + start);
     EXPECT_EQ(restartCommand(helper, true),
-              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && kill -KILL 4242 && ") + start);
+              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && kill -KILL 4242 && ") + ended + start);
+    // Where the program could not see which socket the process holds, root looks before the kill.
+    helper.heldSocket = 987;
+    EXPECT_EQ(restartCommand(helper, false),
+              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && sudo find /proc/4242/fd -lname "
+                             "'socket:\\[987\\]' -print -quit | grep -q . && sudo kill -KILL 4242 && ") +
+                  ended + QStringLiteral("sudo ") + start);
 }
 
-// The restart kills the process by its number only while it bears the helper's name, and starts
-// the helper only once it killed it: a command run late, when the number belongs to another
-// process, kills nothing and starts no helper beside the one that may run by now. The "helper"
-// here is /bin/sh, so the process to kill must be named "sh".
+// The restart kills the process by its number only while it bears the helper's name (and, where
+// the command is told so, holds the helper's socket), and starts the helper only once it killed
+// it: a command run late, when the number belongs to another process, kills nothing and starts no
+// helper beside the one that may run by now. The "helper" here is /bin/sh, so the process to kill
+// must be named "sh"; it waits on its input, so that nothing it started outlives it.
 TEST(HelperCommandTest, TheRestartKillsOnlyAProcessThatBearsTheHelpersName)
 {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0); // inherited by the processes started here
+    ASSERT_GE(socket, 0);
+    const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
+    struct stat st{};
+    ASSERT_EQ(::fstat(socket, &st), 0);
+    const auto held = quint32(st.st_ino);
     struct Case {
         const char* name;
         QStringList process;
+        quint32 heldSocket;
         bool killed;
     };
+    const QStringList shell{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("read line")};
     const Case cases[] = {
-        {"TheHelper", {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("sleep 60; :")}, true},
-        {"AnotherProcess", {QStringLiteral("sleep"), QStringLiteral("60")}, false},
+        {"TheHelper", shell, 0, true},
+        {"AnotherProcess", {QStringLiteral("sleep"), QStringLiteral("60")}, 0, false},
+        {"TheHelperHoldingTheSocket", shell, held, true},
+        {"TheHelperNotHoldingTheSocket", shell, held + 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,9 +434,8 @@ TEST(HelperCommandTest, TheRestartKillsOnlyAProcessThatBearsTheHelpersName)
         running.start(c.process.first(), c.process.mid(1));
         ASSERT_TRUE(running.waitForStarted());
         const QString started = folder.filePath(QStringLiteral("started"));
-        const RunningHelper helper{pid_t(running.processId()),
-                                   {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                                    QStringLiteral("touch ") + shellWord(started)}};
+        RunningHelper helper{pid_t(running.processId()), {"/bin/sh", "-c", "touch " + shellWord(started).toUtf8()}};
+        helper.heldSocket = c.heldSocket;
 
         QProcess terminal;
         terminal.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restartCommand(helper, true)});
