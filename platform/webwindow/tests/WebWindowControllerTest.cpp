@@ -413,6 +413,25 @@ TEST_F(WebWindowControllerTest, ClosingTheWindowStopsItsWatch)
     EXPECT_EQ(loadedCalls, 0);
 }
 
+// The engine reaches the site of the first help window only (the host and port its switches name
+// when it starts): a window of another site, on the same host too, would show nothing and opens
+// none.
+TEST_F(WebWindowControllerTest, OnceTheEngineServesOneHelpCentreAPageOfAnotherSiteOpensNoWindow)
+{
+    controller.show(url);
+    ASSERT_NE(controller.window(), nullptr);
+    ASSERT_TRUE(waitFor([&]() { return loaded(); }));
+    controller.window()->close();
+    ASSERT_EQ(controller.window(), nullptr);
+    controller.show(elsewhere.url(QStringLiteral("/hc/en-us/articles/1")).toString());
+    EXPECT_EQ(controller.window(), nullptr);
+    EXPECT_TRUE(elsewhere.paths.isEmpty());
+    // The help centre's own pages still open.
+    controller.show(site.url(QStringLiteral("/hc/en-us/articles/2")).toString());
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_TRUE(waitFor([&]() { return loaded() && site.paths.contains(QStringLiteral("/hc/en-us/articles/2")); }));
+}
+
 TEST_F(WebWindowControllerTest, AnAddressThatIsNoHttpsUrlWithAHostOpensNothing)
 {
     const QString plain = site.url(QStringLiteral("/hc/en-us/articles/1"))
