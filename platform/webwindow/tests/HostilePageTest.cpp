@@ -14,6 +14,7 @@
 #include "platform/webwindow/WebEngineSetup.h"
 #include "platform/webwindow/WebWindowController.h"
 #include "platform/webwindow/tests/LocalHelpSite.h"
+#include "platform/webwindow/tests/WebEngineForTests.h"
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
@@ -34,7 +35,6 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <gtest/gtest.h>
 
@@ -50,14 +50,7 @@ using tanvex::platform::webwindow::testing::LocalHelpSite;
 
 namespace {
 
-// Qt WebEngine is set up as the program does (the sandbox off for root only, the test authority
-// trusted) before the test main makes its application.
-const bool webEngineReady = []() {
-    const bool trusted = !tanvex::platform::webwindow::testing::useTestAuthority().isEmpty();
-    tanvex::platform::webwindow::prepareWebEngine();
-    QtWebEngineQuick::initialize();
-    return trusted;
-}();
+const bool webEngineReady = tanvex::platform::webwindow::testing::prepareWebEngineForTests();
 
 // Set for a test that runs in the network of its own.
 constexpr const char* kInOwnNetworkVariable = "TANVEX_WEBWINDOW_TEST_IN_OWN_NETWORK";
