@@ -1,12 +1,17 @@
 #include "platform/webwindow/WebEngineSetup.h"
 
+#include "platform/webwindow/HelpPagePolicy.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSslKey>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -16,14 +21,59 @@ namespace tanvex::platform::webwindow {
 
 namespace {
 
+// The engine's switches as it reads them: separated by blanks, a switch with blanks in its value
+// quoted as a whole.
+QByteArrayList engineSwitches(const QByteArray& flags)
+{
+    QByteArrayList switches;
+    QByteArray current;
+    bool quoted = false;
+    bool any = false;
+    for (const char c : flags) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any) {
+                switches.append(current);
+            }
+            current.clear();
+            any = false;
+        } else {
+            current.append(c);
+            any = true;
+        }
+    }
+    if (any) {
+        switches.append(current);
+    }
+    return switches;
+}
+
 // Adds `flag` to the engine's switches, unless they hold it already (an application made again, a
-// second set-up). The engine takes a switch's last value.
+// second set-up); quoted when its value has blanks. The engine takes a switch's last value.
 void addEngineSwitch(const QByteArray& flag)
 {
     const QByteArray flags = qgetenv(kChromiumFlagsVariable);
-    if (!flags.split(' ').contains(flag)) {
-        qputenv(kChromiumFlagsVariable, flags.isEmpty() ? flag : flags + ' ' + flag);
+    if (engineSwitches(flags).contains(flag)) {
+        return;
     }
+    const QByteArray written = flag.contains(' ') ? '"' + flag + '"' : flag;
+    qputenv(kChromiumFlagsVariable, flags.isEmpty() ? written : flags + ' ' + written);
+}
+
+// Whether `host` (as QUrl gives it, in its ASCII form) can stand in the engine's rules as the one
+// host they name: an address, or a name of letters, digits, dots and hyphens (no pattern, no
+// separator of the rules).
+bool isPlainHost(const QString& host)
+{
+    if (QHostAddress(host).protocol() != QAbstractSocket::UnknownNetworkLayerProtocol) {
+        return true;
+    }
+    return !host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
+               c == u'-';
+    });
 }
 
 // Reading certificates loads Qt's TLS back end, which ties itself to the application object:
@@ -60,8 +110,9 @@ void prepareWebEngine()
         qputenv(kDisableSandboxVariable, "1");
     }
     // Whatever a page's scripts do, a peer connection sends nothing over UDP (no STUN, no TURN over
-    // UDP, no name looked up for them): the engine lets WebRTC use TCP through a proxy only. The
-    // help windows take the peer connection from their pages as well (WebWindow.qml).
+    // UDP): the engine lets WebRTC use TCP through a proxy only, and what it sends over TCP reaches
+    // the help centre's site alone (keepWebEngineToSite). The help windows take the peer
+    // connection from their pages as well (WebWindow.qml).
     addEngineSwitch("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
     // WebTransport opens HTTP/3 sessions over UDP to any host, in windows and workers, and the
     // engine's request filters never see them: the pages have none.
@@ -72,6 +123,46 @@ void prepareWebEngine()
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // When the application is made (at once if it exists already).
     qAddPreRoutine(&trustDevelopmentAuthorities);
+}
+
+QByteArrayList siteOnlySwitches(const QUrl& home)
+{
+    const QString host = home.host(QUrl::FullyEncoded);
+    if (!HelpPagePolicy::isHelpAddress(home) || !isPlainHost(host)) {
+        return {};
+    }
+    // As the resolver writes what it is asked for: an IPv6 address in brackets, the port always.
+    QUrl site;
+    site.setHost(host);
+    site.setPort(home.port(443));
+    const QByteArray hostAndPort = site.authority(QUrl::FullyEncoded).toLatin1();
+    // The first rule that matches holds; a rule with a port matches only that port.
+    return {"--host-resolver-rules=MAP " + hostAndPort + ' ' + hostAndPort + ", MAP * ~NOTFOUND", "--no-proxy-server"};
+}
+
+bool keepWebEngineToSite(const QUrl& home)
+{
+    // The site the engine is kept to (none yet).
+    static QUrl kept;
+    if (!kept.isEmpty()) {
+        if (HelpPagePolicy::isInside(kept, home)) {
+            return true;
+        }
+        qCWarning(lcWebWindow) << "the web engine of this process serves another help centre's site only; a page"
+                                  " of another site does not open";
+        return false;
+    }
+    const QByteArrayList switches = siteOnlySwitches(home);
+    if (switches.isEmpty()) {
+        qCWarning(lcWebWindow) << "the help centre's host cannot be the only one the web engine reaches; no page"
+                                  " opens";
+        return false;
+    }
+    for (const QByteArray& flag : switches) {
+        addEngineSwitch(flag);
+    }
+    kept = home;
+    return true;
 }
 
 bool webEngineCanStart()

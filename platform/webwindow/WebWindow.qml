@@ -9,7 +9,8 @@ import Tanvex.Platform.WebWindow
 // refused, never handed to the desktop. The view has a profile of its own (kept in memory only),
 // whose requests the owner filters before it sets `url`. Its pages have no peer connection
 // (WebRTC, which reaches hosts past any request filter): every document, in every frame, starts
-// without one, before the page's own scripts run.
+// without one, before the page's own scripts run. What one taken from a new frame's first
+// document still sends reaches the help centre's site alone (WebEngineSetup.h).
 Window {
     id: window
 

@@ -92,6 +92,10 @@ void WebWindowController::show(const QString& url, std::function<void()> onLoade
         qCWarning(lcWebWindow) << "the web engine cannot start in this process: it shares no OpenGL context";
         return;
     }
+    // Before the view starts the engine: nothing its pages do reaches another site.
+    if (!keepWebEngineToSite(address)) {
+        return;
+    }
     auto* policy = new HelpPagePolicy(address, m_openOutside, this);
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Tanvex/Platform/WebWindow/WebWindow.qml")));
     QObject* created = component.createWithInitialProperties({{QStringLiteral("policy"), QVariant::fromValue(policy)}});

@@ -25,7 +25,9 @@ namespace tanvex::platform::webwindow {
 // A link the user clicks to anywhere else goes to `openOutside` (the desktop's opener), one per
 // press of the user's, every other way out is refused, and links of schemes the engine does not
 // know are refused before they reach the desktop. Its pages send no request anywhere else either
-// (HelpRequestFilter.h): a window whose requests cannot be filtered does not open.
+// (HelpRequestFilter.h): a window whose requests cannot be filtered does not open. Nor does the
+// web engine reach anything else for them (keepWebEngineToSite): it is kept to the site of the
+// first window of the process, and a window of another site does not open.
 // The program calls prepareWebEngine() before it makes its QGuiApplication.
 class WebWindowController final : public QObject {
     Q_OBJECT
@@ -46,7 +48,8 @@ public:
 
     // Opens `url` in a new window, or brings the open one to the front. A text that is no https
     // URL with a host opens nothing, nor does any page when the engine cannot start here
-    // (webEngineCanStart) or its window cannot be made or filtered: window() stays null. With a new window, `onLoaded`
+    // (webEngineCanStart), is kept to another site, or its window cannot be made or filtered:
+    // window() stays null. With a new window, `onLoaded`
     // runs once, 200 ms after the page has stopped loading (also when it failed to load); the loading is looked at
     // every 100 ms.
     void show(const QString& url, std::function<void()> onLoaded = {});

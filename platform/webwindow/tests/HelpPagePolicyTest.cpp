@@ -191,5 +191,68 @@ TEST(WebEngineSetupTest, TheDevelopmentTrustSwitchNamesTheAuthoritiesKeys)
     EXPECT_TRUE(developmentTrustSwitch({}).isEmpty());
 }
 
+struct SiteSwitchCase {
+    const char* name;
+    const char* home;
+    const char* rules; // null: no switches
+};
+
+class WebEngineSiteOnlyTest : public ::testing::TestWithParam<SiteSwitchCase> {};
+
+// The resolver's rules name the home's host and port alone, as the engine's resolver writes what
+// it is asked for; a host the rules could not name alone gets none.
+TEST_P(WebEngineSiteOnlyTest, TheResolverFindsTheHomesHostAndPortOnlyAndNoProxyIsUsed)
+{
+    const SiteSwitchCase& c = GetParam();
+    const QByteArrayList switches = siteOnlySwitches(QUrl(QString::fromUtf8(c.home)));
+    if (!c.rules) {
+        EXPECT_TRUE(switches.isEmpty()) << switches.join(' ').toStdString();
+        return;
+    }
+    EXPECT_EQ(switches, (QByteArrayList{QByteArray("--host-resolver-rules=") + c.rules, "--no-proxy-server"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, WebEngineSiteOnlyTest,
+    ::testing::Values(SiteSwitchCase{"ANameOnTheDefaultPort", "https://help.tanvex.test/hc/en-us/articles/1",
+                                     "MAP help.tanvex.test:443 help.tanvex.test:443, MAP * ~NOTFOUND"},
+                      SiteSwitchCase{"ANameInCapitals", "https://HELP.Tanvex.TEST:443/hc/",
+                                     "MAP help.tanvex.test:443 help.tanvex.test:443, MAP * ~NOTFOUND"},
+                      SiteSwitchCase{"AnInternationalName", "https://hilfe.b\u00fccher.test/hc/",
+                                     "MAP hilfe.xn--bcher-kva.test:443 hilfe.xn--bcher-kva.test:443, MAP * ~NOTFOUND"},
+                      SiteSwitchCase{"ALoopbackAddressAndPort", "https://127.0.0.1:8443/hc/",
+                                     "MAP 127.0.0.1:8443 127.0.0.1:8443, MAP * ~NOTFOUND"},
+                      SiteSwitchCase{"AnIPv6Address", "https://[::1]:8443/hc/",
+                                     "MAP [::1]:8443 [::1]:8443, MAP * ~NOTFOUND"},
+                      SiteSwitchCase{"PlainHttp", "http://help.tanvex.test/hc/", nullptr},
+                      SiteSwitchCase{"NoHost", "https:///hc/", nullptr},
+                      SiteSwitchCase{"APattern", "https://*.tanvex.test/hc/", nullptr},
+                      SiteSwitchCase{"ASeparatorOfTheRules", "https://help.tanvex.test,MAP*/hc/", nullptr},
+                      SiteSwitchCase{"AQuote", "https://help%22.tanvex.test/hc/", nullptr},
+                      SiteSwitchCase{"AnUnderscore", "https://help_desk.tanvex.test/hc/", nullptr}),
+    [](const ::testing::TestParamInfo<SiteSwitchCase>& info) { return std::string(info.param.name); });
+
+// The first help centre's site is the engine's for the process: its switches are added once
+// (quoted where they have blanks, as the engine reads them), a page of that site is kept there
+// again, and a page of another site or of a host the rules cannot name is refused.
+TEST(WebEngineSetupTest, TheEngineIsKeptToTheFirstHelpCentresSiteForTheProcess)
+{
+    // As a process that started this one left them: the rule is there already.
+    const QByteArray inherited =
+        "--enable-logging \"--host-resolver-rules=MAP help.tanvex.test:443 help.tanvex.test:443, MAP * ~NOTFOUND\"";
+    qputenv(kChromiumFlagsVariable, inherited);
+    EXPECT_FALSE(keepWebEngineToSite(QUrl(QStringLiteral("https://*.tanvex.test/hc/"))));
+    EXPECT_EQ(qgetenv(kChromiumFlagsVariable), inherited);
+    EXPECT_TRUE(keepWebEngineToSite(kHome));
+    EXPECT_EQ(qgetenv(kChromiumFlagsVariable), inherited + " --no-proxy-server");
+
+    qputenv(kChromiumFlagsVariable, "--enable-logging");
+    EXPECT_TRUE(keepWebEngineToSite(QUrl(QStringLiteral("https://HELP.tanvex.test:443/hc/zh-cn/articles/2"))));
+    EXPECT_FALSE(keepWebEngineToSite(QUrl(QStringLiteral("https://help.tanvex.test:8443/hc/"))));
+    EXPECT_FALSE(keepWebEngineToSite(QUrl(QStringLiteral("https://evil.test/hc/"))));
+    // Kept already: nothing is added again.
+    EXPECT_EQ(qgetenv(kChromiumFlagsVariable), QByteArray("--enable-logging"));
+}
+
 } // namespace
 } // namespace tanvex::platform::webwindow

@@ -52,7 +52,8 @@ QString useTestAuthority()
     return folder;
 }
 
-LocalHelpSite::LocalHelpSite(Pages pages) : m_pages(std::move(pages))
+LocalHelpSite::LocalHelpSite(Pages pages, const QHostAddress& address, quint16 port, QString host)
+    : m_pages(std::move(pages)), m_host(host.isEmpty() ? address.toString() : std::move(host))
 {
     const QDir pki(pkiFolder());
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -61,7 +62,7 @@ LocalHelpSite::LocalHelpSite(Pages pages) : m_pages(std::move(pages))
     tls.setPrivateKey(QSslKey(readAll(pki.filePath(QStringLiteral("server.key"))), QSsl::Ec));
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
     m_server.setSslConfiguration(tls);
-    m_server.listen(QHostAddress::LocalHost);
+    m_server.listen(address, port);
     connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this]() {
         while (auto* socket = qobject_cast<QSslSocket*>(m_server.nextPendingConnection())) {
             auto request = std::make_shared<QByteArray>();
@@ -90,7 +91,13 @@ LocalHelpSite::LocalHelpSite(Pages pages) : m_pages(std::move(pages))
 
 QUrl LocalHelpSite::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort()) + path);
+    QUrl origin;
+    origin.setScheme(QStringLiteral("https"));
+    origin.setHost(m_host);
+    if (m_server.serverPort() != 443) {
+        origin.setPort(m_server.serverPort());
+    }
+    return QUrl(origin.toString() + path);
 }
 
 } // namespace tanvex::platform::webwindow::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QSslServer>
 #include <QString>
@@ -17,18 +18,20 @@ namespace tanvex::platform::webwindow::testing {
 // when it could not be made.
 QString useTestAuthority();
 
-// A help centre on 127.0.0.1 over https (a certificate of the test authority, sent with it):
-// every GET is answered with `page(path)` as HTML, a null page with 404. The paths asked for
-// are recorded (the page's icon aside).
+// A help centre over https (a certificate of the test authority, sent with it), on `address` and
+// `port` (0: one the kernel picks), reached by the name `host` (none: by its address): every GET
+// is answered with `page(path)` as HTML, a null page with 404. The paths asked for are recorded
+// (the page's icon aside).
 class LocalHelpSite final : public QObject {
 public:
     using Pages = std::function<QByteArray(const QByteArray& path)>;
 
-    explicit LocalHelpSite(Pages pages);
+    explicit LocalHelpSite(Pages pages, const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0,
+                           QString host = {});
 
     [[nodiscard]] bool listening() const { return m_server.isListening(); }
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
-    // "https://127.0.0.1:<port>" + `path`.
+    // "https://<host or address>:<port>" + `path` (the port left out when it is 443).
     [[nodiscard]] QUrl url(const QString& path) const;
 
     QStringList paths;
@@ -36,6 +39,7 @@ public:
 private:
     Pages m_pages;
     QSslServer m_server;
+    QString m_host;
 };
 
 } // namespace tanvex::platform::webwindow::testing

@@ -1,6 +1,7 @@
 #include "platform/webwindow/WebEngineSetup.h"
 #include "platform/webwindow/WebWindowController.h"
 #include "platform/webwindow/tests/LocalHelpSite.h"
+#include "platform/webwindow/tests/WebEngineForTests.h"
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <QUdpSocket>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,7 @@ using tanvex::platform::webwindow::testing::LocalHelpSite;
 
 namespace {
 
-// Qt WebEngine is set up as the program does (the sandbox off for root only, the test authority
-// trusted) before the test main makes its application.
-const bool webEngineReady = []() {
-    const bool trusted = !tanvex::platform::webwindow::testing::useTestAuthority().isEmpty();
-    tanvex::platform::webwindow::prepareWebEngine();
-    QtWebEngineQuick::initialize();
-    return trusted;
-}();
+const bool webEngineReady = tanvex::platform::webwindow::testing::prepareWebEngineForTests();
 
 // Where the desktop was asked to open links (QDesktopServices' handlers for a few schemes).
 class DesktopRecorder : public QObject {
@@ -411,6 +404,25 @@ TEST_F(WebWindowControllerTest, ClosingTheWindowStopsItsWatch)
     clock->advanceBy(10'000);
     settle();
     EXPECT_EQ(loadedCalls, 0);
+}
+
+// The engine reaches the site of the first help window only (the host and port its switches name
+// when it starts): a window of another site, on the same host too, would show nothing and opens
+// none.
+TEST_F(WebWindowControllerTest, OnceTheEngineServesOneHelpCentreAPageOfAnotherSiteOpensNoWindow)
+{
+    controller.show(url);
+    ASSERT_NE(controller.window(), nullptr);
+    ASSERT_TRUE(waitFor([&]() { return loaded(); }));
+    controller.window()->close();
+    ASSERT_EQ(controller.window(), nullptr);
+    controller.show(elsewhere.url(QStringLiteral("/hc/en-us/articles/1")).toString());
+    EXPECT_EQ(controller.window(), nullptr);
+    EXPECT_TRUE(elsewhere.paths.isEmpty());
+    // The help centre's own pages still open.
+    controller.show(site.url(QStringLiteral("/hc/en-us/articles/2")).toString());
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_TRUE(waitFor([&]() { return loaded() && site.paths.contains(QStringLiteral("/hc/en-us/articles/2")); }));
 }
 
 TEST_F(WebWindowControllerTest, AnAddressThatIsNoHttpsUrlWithAHostOpensNothing)
