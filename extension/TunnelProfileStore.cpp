@@ -48,9 +48,8 @@ common::Result<void> TunnelProfileStore::writePrivate(const QString& path, const
     // the stored profile as it was.
     const common::Result<void> written = common::utils::writeWholeFile(path, bytes, {kOwnerOnly});
     if (!written) {
-        return common::failure(common::Error(ErrorKind::Io,
-                                             QStringLiteral("cannot write %1: %2").arg(path, written.error().message),
-                                             written.error().code));
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot write %1: %2").arg(path, written.error().message),
+                               written.error().code);
     }
     return {};
 }

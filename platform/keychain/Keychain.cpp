@@ -92,9 +92,8 @@ Result<void> FileKeychain::store(const Items& items) const
     const Result<void> written = common::utils::writeWholeFile(m_path, common::json::toJson(form),
                                                                {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
     if (!written) {
-        return failure(Error(ErrorKind::Io,
-                             QStringLiteral("Cannot write the keychain file: %1").arg(written.error().message),
-                             written.error().code));
+        return failure(ErrorKind::Io, QStringLiteral("Cannot write the keychain file: %1").arg(written.error().message),
+                       written.error().code);
     }
     return {};
 }

@@ -73,11 +73,16 @@ Probe probe(const QString& path)
     return result;
 }
 
+// The file name of a program named by its path.
+QByteArray fileNameOf(const QByteArray& program)
+{
+    return program.mid(program.lastIndexOf('/') + 1);
+}
+
 // The name the kernel keeps of a program: the first 15 bytes of its file name.
 QByteArray kernelName(const QByteArray& program)
 {
-    const qsizetype slash = program.lastIndexOf('/');
-    return program.mid(slash + 1).left(15);
+    return fileNameOf(program).left(15);
 }
 
 std::optional<QByteArray> readProcessFile(pid_t pid, const char* name)
@@ -237,7 +242,7 @@ std::optional<RunningHelper> helperProcess(pid_t pid, const QString& helperName,
     RunningHelper helper{pid, arguments->chopped(arguments->endsWith('\0') ? 1 : 0).split('\0')};
     QByteArray& program = helper.commandLine.first();
     const QByteArray name = QFile::encodeName(helperName);
-    if (program.mid(program.lastIndexOf('/') + 1) != name || comm->trimmed() != kernelName(name)) {
+    if (fileNameOf(program) != name || comm->trimmed() != kernelName(name)) {
         return std::nullopt;
     }
     if (!program.startsWith('/')) {
