@@ -48,7 +48,10 @@ Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
     case Outcome::ByHand: {
         const QString command = c->starter->manualCommand();
         c->appUtils->copyText(command);
-        const AppString text = c->starter->listens() ? AppString::helper_restart_command : AppString::helper_start_command;
+        // After a disconnect the helper did not answer, the tunnel is up until the restart ends it.
+        const AppString text = !c->starter->listens() ? AppString::helper_start_command
+                               : connectAfter         ? AppString::helper_restart_command
+                                                      : AppString::helper_restart_command_tunnel_up;
         c->snackBars->showMessage(SnackBarInfo::info(textDataWithArgs(text, {command})));
         co_return;
     }

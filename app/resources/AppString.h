@@ -222,6 +222,7 @@ namespace tanvex::app {
     X(share_no_picker_guide_copied)             \
     X(helper_start_command)                     \
     X(helper_restart_command)                   \
+    X(helper_restart_command_tunnel_up)         \
     X(helper_start_failed)                      \
     /* Settings */                              \
     X(settings_split_tunneling_title)           \
@@ -383,7 +384,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 342);
+static_assert(kAppStringCount == 343);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

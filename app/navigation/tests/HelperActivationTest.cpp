@@ -122,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
         ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true,
                        0, 0, "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
+        ActivationCase{"ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected,
+                       true, 0, 0,
+                       "helper_restart_command_tunnel_upsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
