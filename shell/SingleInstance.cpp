@@ -59,7 +59,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::socketPathFor(const QString& dataFolder)
 {
-    const QString beside = QDir(dataFolder).filePath(QStringLiteral("instance-%1.sock").arg(userPart()));
+    QString beside = QDir(dataFolder).filePath(QStringLiteral("instance-%1.sock").arg(userPart()));
     if (QFile::encodeName(beside).size() <= kSocketPathLimit) {
         return beside;
     }
