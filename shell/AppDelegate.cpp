@@ -178,9 +178,23 @@ void AppDelegate::attachCore()
     }
     // 11: front and key.
     reportFirstFrameWhenAsked(*m_window);
+    m_attached = true;
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+}
+
+void AppDelegate::bringToFront()
+{
+    if (!m_attached) {
+        shellLog(QStringLiteral("Another start of the program: the window comes to the front when it is ready"));
+        return;
+    }
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+    shellLog(QStringLiteral("Another start of the program: the window was brought to the front"));
 }
 
 void AppDelegate::requestExtensionActivation()

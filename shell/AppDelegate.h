@@ -71,6 +71,9 @@ public:
     void applicationDidBecomeActive();
     void applicationDidResignActive();
     void applicationWillTerminate();
+    // A later start of the program handed over to this one: the window comes to the front,
+    // shown, raised and activated. Before the core has attached it comes up in front anyway.
+    void bringToFront();
 
     ReplacementAction actionForReplacingExtension(const QString& existingVersion, const QString& newVersion) override;
     void requestNeedsUserApproval() override;
@@ -106,6 +109,7 @@ private:
     std::shared_ptr<TanvexUtils> m_utils;
     std::shared_ptr<QVConversions> m_conversions;
     quint64 m_activationTimer = 0;
+    bool m_attached = false;
     // The start-up work; cancelled with the delegate.
     common::coroutines::OwnedScope m_scope;
 };

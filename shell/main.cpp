@@ -4,8 +4,11 @@
 #include "shell/AppDelegate.h"
 #include "shell/Application.h"
 #include "shell/ProgramEnvironment.h"
+#include "shell/ShellLog.h"
+#include "shell/SingleInstance.h"
 
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <csignal>
@@ -45,11 +48,25 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(version);
     tanvex::shell::setUpProgramBundle(version, QStringLiteral(TANVEX_APP_ENV));
     tanvex::shell::makeProgramFoldersPrivate();
+    // One program per user and profile: a later start hands over to the running one before it
+    // opens anything of the profile.
+    tanvex::shell::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const tanvex::shell::SingleInstance::Outcome claimed = instance.claim();
+    if (!claimed.line.isEmpty()) {
+        tanvex::shell::shellLog(claimed.line);
+    }
+    switch (claimed.claim) {
+    case tanvex::shell::SingleInstance::Claim::First: break;
+    case tanvex::shell::SingleInstance::Claim::HandedOver: return 0;
+    case tanvex::shell::SingleInstance::Claim::Unanswered: return 1;
+    }
     tanvex::shell::ShellEnvironment environment = tanvex::shell::makeProgramEnvironment(version);
     environment.entry = std::make_shared<tanvex::app::entry::TanvexMacOSEntry>();
     int code = 0;
     {
         tanvex::shell::AppDelegate delegate(std::move(environment));
+        QObject::connect(&instance, &tanvex::shell::SingleInstance::activationRequested, &delegate,
+                         &tanvex::shell::AppDelegate::bringToFront);
         code = tanvex::shell::Application::run(delegate);
     }
     // What the start-up made ends before the application it was made in.

@@ -7,6 +7,7 @@
 #include "ShellLogCapture.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/MainBundle.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/keychain/Keychain.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 using namespace tanvex::shell;
 using tanvex::common::coroutines::ScopedVirtualClock;
@@ -346,4 +348,41 @@ TEST_F(AppDelegateTest, ADelegateGoneBeforeTheKeychainAnswersAttachesNothing)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(entry->attached.window, nullptr);
+}
+
+// A later start of the program handed over to this one: the window comes to the front, out of
+// its minimized state, raised and active. Before the core has attached nothing shows early (the
+// window comes up in front then).
+TEST_F(AppDelegateTest, ALaterStartBringsTheWindowToTheFront)
+{
+    ShellLogCapture logs;
+    auto keychain = std::make_shared<ScriptedKeychain>();
+    keychain->answerLater = true;
+    env.keychain = keychain;
+    AppDelegate delegate(env);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    QQuickView* window = delegate.window();
+    delegate.bringToFront();
+    EXPECT_FALSE(window->isVisible()) << "shown before the core attached";
+    ASSERT_TRUE(tanvex::common::coroutines::processEventsUntil([&] { return entry->attached.window != nullptr; }));
+    ASSERT_TRUE(tanvex::common::coroutines::processEventsUntil([&] { return window->isActive(); }));
+
+    // The user minimized it and works in another window.
+    window->showMinimized();
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(tanvex::common::coroutines::processEventsUntil([&] { return other.isActive(); }));
+    ASSERT_FALSE(window->isActive());
+    ASSERT_TRUE(window->windowStates().testFlag(Qt::WindowMinimized));
+
+    delegate.bringToFront();
+    EXPECT_TRUE(tanvex::common::coroutines::processEventsUntil([&] { return window->isActive(); }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->windowStates().testFlag(Qt::WindowMinimized));
+    EXPECT_EQ(logs.linesStartingWith(QStringLiteral("Another start of the program: ")),
+              (QStringList{"Another start of the program: the window comes to the front when it is ready",
+                           "Another start of the program: the window was brought to the front"}));
 }

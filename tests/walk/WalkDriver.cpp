@@ -264,6 +264,8 @@ private:
     {
         static const std::vector<Step> path{
             {"6 the second start: the main screen as it was left", &Walk::againMainScreenAsLeft},
+            {"6 started again while it runs: the new start hands over, the window comes to the front",
+             &Walk::aStartWhileItRunsHandsOver},
             {"6 signed out as it was left", &Walk::againSignedOutAsLeft},
             {"6 signed in again, the countries screen shows the stored list", &Walk::againSignedInWithTheStoredList},
         };
@@ -950,6 +952,30 @@ private:
         // The service now sends a list that does not decipher: what shows is the stored one.
         require(until([&] { return serverListAnsweredSince(env("TANVEX_WALK_SINCE").toInt()); }),
                 "the second start did not fetch the list");
+    }
+
+    // The user minimizes the window and starts the program again (from the desktop's menu): the
+    // new start hands over to this one and ends at once with its one line, and this window comes
+    // back to the front. The new start is the same program in the same profile, without the walk.
+    void aStartWhileItRunsHandsOver()
+    {
+        m_window->showMinimized();
+        require(until([&] { return m_window->windowStates().testFlag(Qt::WindowMinimized); }),
+                "the window does not minimize");
+        QProcess again;
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(QCoreApplication::applicationFilePath(), {});
+        require(again.waitForStarted(kStepLimitMs), "the new start did not start");
+        require(until([&] { return again.state() == QProcess::NotRunning; }), "the new start runs on beside this one");
+        const QByteArray said = again.readAll().trimmed();
+        report(QStringLiteral("  the new start said: ") + QString::fromUtf8(said));
+        require(again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0,
+                qPrintable(QStringLiteral("the new start ended with status %1").arg(again.exitCode())));
+        require(!said.contains('\n'), "the new start printed more than one line");
+        require(said.contains("the program runs already for this profile"), "the new start did not say why it ended");
+        require(until([&] { return !m_window->windowStates().testFlag(Qt::WindowMinimized) && m_window->isActive(); }),
+                "the window did not come to the front");
+        shoot(QStringLiteral("30a_again_after_a_start_while_it_runs"));
     }
 
     void againSignedOutAsLeft()

@@ -4,6 +4,7 @@
 #include "common/core/coroutines/Dispatch.h"
 #include "common/core/result/Error.h"
 
+#include "common/core/utils/files/FileLock.h"
 #include "common/core/utils/files/PrivateFiles.h"
 #include "common/core/utils/files/WholeWrites.h"
 
@@ -11,9 +12,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QLoggingCategory>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QThread>
 #include <QVariant>
@@ -83,9 +84,9 @@ Q_LOGGING_CATEGORY(lcSettings, "tanvex.settings")
 // process holds: the window is held up meanwhile. (The start then leaves leftovers for later; the
 // write fails.)
 constexpr std::chrono::milliseconds kLockWait{2000};
-// How long a write on another thread waits: until an empty lock a killed writer left is old
-// enough to be taken away (removeAbandonedLock), and a second more for the rounding of file times.
-constexpr std::chrono::milliseconds kBackgroundLockWait{(utils::kEmptyLockGraceSeconds + 1) * 1000};
+// How long a write on another thread waits. A writer holds the lock for the few milliseconds of
+// its write; one that holds it this long is stuck.
+constexpr std::chrono::milliseconds kBackgroundLockWait{11000};
 // How often a waiting write looks at the lock again.
 constexpr std::chrono::milliseconds kLockPoll{50};
 
@@ -173,29 +174,70 @@ bool onMainThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-// Takes `lock` (the file `lockPath`) before `deadline`; else why not. A lock a killed writer left
-// goes as soon as removeAbandonedLock can tell (an empty one once it is past its grace), not after
-// Qt's 30 s.
-std::optional<QString> takeLock(QLockFile& lock, const QString& lockPath, const QDeadlineTimer& deadline)
+// The lock files of settings that a wait of this process gave up on: another process holds the
+// lock and does not let go. Until this process takes one of them again, the main thread no longer
+// waits for it: the window was held up once already, and would be at every settings object made
+// and every write.
+class StuckLocks {
+public:
+    [[nodiscard]] bool contains(const QString& lockPath)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_paths.contains(lockPath);
+    }
+    // Whether it was not stuck before.
+    bool insert(const QString& lockPath)
+    {
+        std::lock_guard lock(m_mutex);
+        const bool added = !m_paths.contains(lockPath);
+        m_paths.insert(lockPath);
+        return added;
+    }
+    void remove(const QString& lockPath)
+    {
+        std::lock_guard lock(m_mutex);
+        m_paths.remove(lockPath);
+    }
+
+private:
+    std::mutex m_mutex;
+    QSet<QString> m_paths;
+};
+
+StuckLocks& stuckLocks()
 {
+    static StuckLocks locks;
+    return locks;
+}
+
+// Takes `lock` before `deadline`; else why not. A lock file that no live process holds (one a
+// killed writer left, empty or not, of any age) is taken at once. On the main thread, a lock an
+// earlier wait gave up on is tried once, without waiting.
+std::optional<QString> takeLock(utils::FileLock& lock, QDeadlineTimer deadline)
+{
+    const bool waitedInVain = onMainThread() && stuckLocks().contains(lock.path());
+    if (waitedInVain) {
+        deadline = QDeadlineTimer(0);
+    }
     while (true) {
-        int code = 0;
-        {
-            utils::OwnerOnlyCreation ownerOnly; // the lock file
-            errno = 0;
-            if (lock.tryLock(0)) {
-                return std::nullopt;
-            }
-            code = errno;
+        const Result<bool> taken = lock.tryLock();
+        if (!taken) {
+            return QStringLiteral("its lock file cannot be made: ") +
+                   causeOf(taken.error().code, taken.error().message);
         }
-        if (lock.error() != QLockFile::LockFailedError) {
-            return QStringLiteral("its lock file cannot be made: ") + causeOf(code, QStringLiteral("unknown cause"));
-        }
-        if (utils::removeAbandonedLock(lockPath)) {
-            qCInfo(lcSettings).noquote() << "removed the lock a killed process left:" << lockPath;
-            continue;
+        if (*taken) {
+            stuckLocks().remove(lock.path());
+            return std::nullopt;
         }
         if (deadline.hasExpired()) {
+            if (waitedInVain) {
+                return QStringLiteral("another process holds its lock (and has held it since an earlier wait "
+                                      "gave up)");
+            }
+            if (stuckLocks().insert(lock.path())) {
+                qCWarning(lcSettings).noquote() << "another process holds the lock" << lock.path()
+                                                << "and does not let go: the main thread no longer waits for it";
+            }
             return QStringLiteral("another process holds its lock");
         }
         std::this_thread::sleep_for(std::min(kLockPoll, std::chrono::milliseconds(deadline.remainingTime())));
@@ -234,10 +276,9 @@ ObservableSettings::ObservableSettings(const QString& path)
         qCWarning(lcSettings).noquote() << ok.error().message;
     }
     {
-        // A lock left by a process killed while it wrote goes here (takeLock).
-        const QString lockPath = m_path + QStringLiteral(".lock");
-        QLockFile lock(lockPath);
-        if (!takeLock(lock, lockPath, QDeadlineTimer(kLockWait))) {
+        // A lock left by a process killed while it wrote holds nothing (takeLock).
+        utils::FileLock lock(m_path + QStringLiteral(".lock"));
+        if (!takeLock(lock, QDeadlineTimer(kLockWait))) {
             if (const int removed = utils::removeInterruptedWrites(m_path); removed > 0) {
                 qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
             }
@@ -339,9 +380,8 @@ void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
             throw failed(QStringLiteral("an earlier write of this process is still waiting for its lock"));
         }
         const auto leave = qScopeGuard([this] { m_writeTurns->leave(); });
-        const QString lockPath = m_path + QStringLiteral(".lock");
-        QLockFile fileLock(lockPath);
-        if (const auto notTaken = takeLock(fileLock, lockPath, deadline)) {
+        utils::FileLock fileLock(m_path + QStringLiteral(".lock"));
+        if (const auto notTaken = takeLock(fileLock, deadline)) {
             throw failed(*notTaken);
         }
         // What other copies stored since stays: only this call's keys change.

@@ -3,8 +3,10 @@
 #include "common/core/cache/settings/tests/FileSizeLimit.h"
 
 #include "common/core/result/Error.h"
+#include "common/core/utils/files/FileLock.h"
 #include "common/core/utils/files/tests/AsOrdinaryUser.h"
 #include "common/core/utils/files/tests/FileAge.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,13 +25,16 @@
 #include <future>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tanvex::common::settings {
 namespace {
@@ -229,61 +234,134 @@ TEST_F(SettingsFileTest, ClearRemovesAlsoTheKeysAnotherCopyStored)
     EXPECT_TRUE(ObservableSettings(path).keys().isEmpty());
 }
 
-// A writer of another copy that has made its lock file and not yet taken its flock (QLockFile
-// makes the file first): a start meanwhile leaves the lock and the writer's temporary file, and
-// what the writer puts in place stays.
-TEST_F(SettingsFileTest, AStartLeavesTheLockOfAWriterThatHasNotTakenItsFlockYet)
+// Copies of the program in processes of their own, writing at the same time, each through
+// settings objects of its own that it opens while the others write: every key lands.
+TEST_F(SettingsFileTest, WritesOfManyCopiesAtOnceLoseNothing)
 {
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
-    const QString lock = path + QStringLiteral(".lock");
-    const int writer = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    ASSERT_GE(writer, 0);
-    const QString written = folder + QStringLiteral("/settings.ini.Wr1teR");
-    ASSERT_TRUE(writeFile(written, "[General]\nkept=yes\nwritten=later\n"));
-
-    ObservableSettings settings(path);
-    EXPECT_TRUE(QFile::exists(lock));
-    EXPECT_TRUE(QFile::exists(written));
-
-    // The writer takes its flock and ends its write.
-    EXPECT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
-    ::unlink(QFile::encodeName(lock).constData());
-    ::close(writer);
-
-    settings.putString(QStringLiteral("mine"), QStringLiteral("x"));
-    EXPECT_EQ(contentOf(path), "[General]\nkept=yes\nmine=x\nwritten=later\n");
+    constexpr int kCopies = 6;
+    constexpr int kWrites = 40;
+    ObservableSettings(path).putString(QStringLiteral("kept"), QStringLiteral("yes"));
+    std::vector<pid_t> copies;
+    for (int c = 0; c < kCopies; ++c) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 0;
+            try {
+                for (int i = 0; i < kWrites; ++i) {
+                    ObservableSettings copy(path);
+                    copy.putInt(QStringLiteral("copy%1_%2").arg(c).arg(i), i);
+                }
+            } catch (...) {
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        copies.push_back(child);
+    }
+    for (const pid_t child : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    const ObservableSettings after(path);
+    EXPECT_EQ(after.keys().size(), kCopies * kWrites + 1);
+    EXPECT_EQ(after.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lock")));
 }
 
-// A killed writer left an empty lock a few seconds ago (one a live writer may still be about to
-// take, until it is 10 s old). A write on the main thread waits no longer than the start does: it
-// fails and changes nothing. A write elsewhere waits until the lock is old enough to be taken
-// away, and lands; so does a write on the main thread from then on.
-TEST_F(SettingsFileTest, AYoungEmptyLockHoldsUpNoWritePastItsAgeRule)
+// Counts how often one file of a folder is opened, from now on (through inotify).
+class OpenCount {
+public:
+    OpenCount(const QString& folder, const QString& name)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(QFile::encodeName(name))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE), 0);
+    }
+    ~OpenCount() { ::close(m_fd); }
+    OpenCount(const OpenCount&) = delete;
+    OpenCount& operator=(const OpenCount&) = delete;
+
+    [[nodiscard]] int opens()
+    {
+        read();
+        return m_opens;
+    }
+    // Waits (for the opens themselves, within a bound far beyond need) until more than `n` are seen.
+    [[nodiscard]] bool moreThan(int n)
+    {
+        for (int turn = 0; turn < 600 && opens() <= n; ++turn) {
+            pollfd ready{m_fd, POLLIN, 0};
+            ::poll(&ready, 1, 100);
+        }
+        return opens() > n;
+    }
+
+private:
+    void read()
+    {
+        alignas(inotify_event) char buffer[8192];
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) != 0 && event->len > 0 && m_name == event->name) {
+                    ++m_opens;
+                }
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int m_fd;
+    QByteArray m_name;
+    int m_opens = 0;
+};
+
+// A writer of another copy holds the lock and does not let go (a stopped process, say). The main
+// thread waits for it once, as long as the start may: neither a settings object opened later nor
+// a later write on the main thread waits again (each looks at the lock once), and the warning
+// comes once. A write elsewhere still waits, and lands when the lock is let go of; the main thread
+// waits for it again from then on.
+TEST_F(SettingsFileTest, ALockAStuckWriterHoldsHoldsUpTheMainThreadOnce)
 {
     ObservableSettings settings(path);
     settings.putString(QStringLiteral("kept"), QStringLiteral("yes"));
     const QByteArray before = contentOf(path);
-    const QString lock = path + QStringLiteral(".lock");
-    ASSERT_TRUE(writeFile(lock, {}));
-    makeOlder(lock, 1);
+    utils::FileLock stuck(path + QStringLiteral(".lock"));
+    ASSERT_EQ(stuck.tryLock(), true);
+    const tests::LoggedMessages logged;
 
     EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("x")), ErrorException);
+    OpenCount attempts(folder, QStringLiteral("settings.ini.lock"));
+    const ObservableSettings later(path);
+    EXPECT_EQ(later.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
+    try {
+        settings.putString(QStringLiteral("main"), QStringLiteral("x"));
+        ADD_FAILURE() << "the write reported success";
+    } catch (const ErrorException& e) {
+        EXPECT_TRUE(e.error().message.contains(QStringLiteral("since an earlier wait gave up")))
+            << e.error().message.toStdString();
+    }
+    EXPECT_EQ(attempts.opens(), 2) << "the main thread waited again";
     EXPECT_EQ(contentOf(path), before);
-    EXPECT_TRUE(QFile::exists(lock)) << "taken away while it may be a live writer's";
+    EXPECT_EQ(logged.containing(QStringLiteral("does not let go")).size(), 1) << logged.all().join(u'\n').toStdString();
 
-    makeOlder(lock, 9);
     auto elsewhere = std::async(std::launch::async,
                                 [&settings] { settings.putString(QStringLiteral("background"), QStringLiteral("y")); });
-    ASSERT_EQ(elsewhere.wait_for(std::chrono::seconds(8)), std::future_status::ready) << "waited past the age rule";
+    EXPECT_TRUE(attempts.moreThan(4)) << "the write elsewhere did not wait";
+    stuck.unlock();
+    ASSERT_EQ(elsewhere.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_NO_THROW(elsewhere.get());
-    EXPECT_FALSE(QFile::exists(lock));
 
-    ASSERT_TRUE(writeFile(lock, {}));
-    makeOlder(lock, 11);
+    // Taken again since: the main thread waits for it again.
+    ASSERT_EQ(stuck.tryLock(), true);
+    const int seen = attempts.opens();
+    EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("z")), ErrorException);
+    EXPECT_GT(attempts.opens(), seen + 1);
+    stuck.unlock();
     settings.putString(QStringLiteral("main"), QStringLiteral("z"));
-    EXPECT_FALSE(QFile::exists(lock));
     EXPECT_EQ(ObservableSettings(path).keys(), (QStringList{"background", "kept", "main"}));
 }
 
@@ -456,6 +534,7 @@ QByteArray lockOfThisProcess()
 struct LeftLock {
     const char* name;
     QByteArray (*content)();
+    int ageSeconds;
 };
 
 void PrintTo(const LeftLock& lock, std::ostream* os)
@@ -465,10 +544,11 @@ void PrintTo(const LeftLock& lock, std::ostream* os)
 
 class AbandonedLockTest : public SettingsFileTest, public ::testing::WithParamInterface<LeftLock> {};
 
-// A writer killed a minute ago while it held the lock: right after the lock file was made
-// (nothing in it yet), or later (it names the process that has ended, or, in a pid namespace that
-// gives each start the same id, the new start itself). The next start takes it away at once,
-// cleans up after the interrupted write, and its first write lands without waiting.
+// A writer killed while it held the lock, a moment or a minute ago: one of this kind (its file
+// empty), or one that took it as QLockFile does, right after the lock file was made (nothing in it
+// yet) or later (it names the process that has ended, or, in a pid namespace that gives each start
+// the same id, the new start itself). No live process holds it: the next start takes it at once,
+// cleans up after the interrupted write, and its first write lands on the main thread.
 TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -476,7 +556,7 @@ TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.Xb3kQz"), "[General]\nsecret=half\n"));
     const QString lock = path + QStringLiteral(".lock");
     ASSERT_TRUE(writeFile(lock, GetParam().content()));
-    makeOlder(lock, 60); // left by a start a minute ago
+    makeOlder(lock, GetParam().ageSeconds);
 
     ObservableSettings settings(path);
     EXPECT_FALSE(QFile::exists(lock)) << "still there after the start";
@@ -489,9 +569,12 @@ TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftovers, AbandonedLockTest,
-                         ::testing::Values(LeftLock{"Empty", &emptyLock},
-                                           LeftLock{"OfAnEndedProcess", &lockOfEndedProcess},
-                                           LeftLock{"OfThisProcess", &lockOfThisProcess}),
+                         ::testing::Values(LeftLock{"EmptyJustLeft", &emptyLock, 0},
+                                           LeftLock{"EmptyFiveSecondsOld", &emptyLock, 5},
+                                           LeftLock{"EmptyAMinuteOld", &emptyLock, 60},
+                                           LeftLock{"OfAnEndedProcess", &lockOfEndedProcess, 60},
+                                           LeftLock{"OfThisProcessJustLeft", &lockOfThisProcess, 0},
+                                           LeftLock{"OfThisProcess", &lockOfThisProcess, 60}),
                          [](const ::testing::TestParamInfo<LeftLock>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,243 @@
+#include "common/core/utils/files/FileLock.h"
+#include "common/core/utils/files/tests/FileAge.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace tanvex::common::utils {
+namespace {
+
+using testing::makeOlder;
+
+class FileLockTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString lockPath = dir.filePath(QStringLiteral("s.conf.lock"));
+};
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// A child process that takes the lock at `path`, says so through a pipe and then waits to be
+// ended (it never lets go on its own).
+pid_t holdInAChild(const QString& path)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        FileLock lock(path);
+        const auto taken = lock.tryLock();
+        const char said = taken && *taken ? 'y' : 'n';
+        (void)!::write(ready[1], &said, 1);
+        while (true) {
+            ::pause();
+        }
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool held = ::read(ready[0], &said, 1) == 1 && said == 'y';
+    ::close(ready[0]);
+    if (!held) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+void endChild(pid_t child, int signal)
+{
+    ::kill(child, signal);
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(FileLockTest, IsTakenLetGoAndLeavesNoFile)
+{
+    FileLock lock(lockPath);
+    ASSERT_EQ(lock.tryLock(), true);
+    EXPECT_TRUE(lock.isLocked());
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(lockPath).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600U) << "the lock file is its owner's";
+    EXPECT_EQ(st.st_size, 0);
+
+    FileLock other(lockPath);
+    EXPECT_EQ(other.tryLock(), false) << "another taker in the same process";
+    lock.unlock();
+    EXPECT_FALSE(QFile::exists(lockPath));
+    EXPECT_EQ(other.tryLock(), true);
+}
+
+// A holder in another process keeps the lock while it lives; killed, it holds nothing.
+TEST_F(FileLockTest, AKilledHolderHoldsNothing)
+{
+    const pid_t holder = holdInAChild(lockPath);
+    ASSERT_GT(holder, 0);
+    FileLock lock(lockPath);
+    EXPECT_EQ(lock.tryLock(), false);
+    endChild(holder, SIGKILL);
+    EXPECT_TRUE(QFile::exists(lockPath)) << "the killed holder left its file";
+    EXPECT_EQ(lock.tryLock(), true);
+}
+
+// What a holder that was killed, or one of an older kind (QLockFile's content), left at the
+// path: nothing holds it, so it is taken at once whatever it says and whatever its age.
+struct Leftover {
+    const char* name;
+    QByteArray content;
+    int ageSeconds;
+};
+
+void PrintTo(const Leftover& l, std::ostream* os)
+{
+    *os << l.name;
+}
+
+class LeftoverLockTest : public FileLockTest, public ::testing::WithParamInterface<Leftover> {};
+
+TEST_P(LeftoverLockTest, IsTakenAtOnce)
+{
+    ASSERT_TRUE(writeFile(lockPath, GetParam().content));
+    makeOlder(lockPath, GetParam().ageSeconds);
+    FileLock lock(lockPath);
+    EXPECT_EQ(lock.tryLock(), true);
+    lock.unlock();
+    EXPECT_FALSE(QFile::exists(lockPath));
+}
+
+QByteArray lockNaming(qint64 pid)
+{
+    return QByteArray::number(pid) + "\nTanvex\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeftoverLockTest,
+                         ::testing::Values(Leftover{"EmptyJustMade", {}, 0}, Leftover{"EmptyFiveSecondsOld", {}, 5},
+                                           Leftover{"EmptyAnHourOld", {}, 3600},
+                                           Leftover{"EmptyFromTheFuture", {}, -60},
+                                           Leftover{"NamingThisLiveProcess", lockNaming(::getpid()), 0},
+                                           Leftover{"NamingAnotherMachine", "4242\nTanvex\nfar-away\n", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A holder of the older kind (QLockFile: the file made first, its flock taken next) holds the
+// lock too.
+TEST_F(FileLockTest, AQLockFileHolderHoldsIt)
+{
+    QLockFile old(lockPath);
+    ASSERT_TRUE(old.tryLock(0));
+    FileLock lock(lockPath);
+    EXPECT_EQ(lock.tryLock(), false);
+    old.unlock();
+    EXPECT_EQ(lock.tryLock(), true);
+}
+
+// A symbolic link at the path is not followed: the lock fails and says why, and what the link
+// names is not touched.
+TEST_F(FileLockTest, ASymbolicLinkInItsPlaceIsNotFollowed)
+{
+    const QString target = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(writeFile(target, "mine"));
+    ASSERT_TRUE(QFile::link(target, lockPath));
+    FileLock lock(lockPath);
+    const auto taken = lock.tryLock();
+    ASSERT_FALSE(taken.has_value());
+    EXPECT_TRUE(taken.error().message.contains(lockPath)) << taken.error().message.toStdString();
+    EXPECT_FALSE(lock.isLocked());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mine");
+}
+
+// A folder where no file may be made: the lock fails and says why.
+TEST_F(FileLockTest, ALockFileThatCannotBeMadeIsAFailure)
+{
+    FileLock lock(dir.filePath(QStringLiteral("missing/s.conf.lock")));
+    const auto taken = lock.tryLock();
+    ASSERT_FALSE(taken.has_value());
+    EXPECT_TRUE(taken.error().message.contains(QStringLiteral("No such file or directory")))
+        << taken.error().message.toStdString();
+}
+
+// Many processes, each counting up in one file under the lock, read, add one, write: every step
+// is counted. Each holder removes the lock file as it lets go, so a taker often opens a file that
+// is gone once it holds it; such a lock holds nothing and is taken again.
+TEST_F(FileLockTest, TakersOfManyProcessesTakeTurns)
+{
+    constexpr int kProcesses = 8;
+    constexpr int kSteps = 300;
+    const QByteArray counter = QFile::encodeName(dir.filePath(QStringLiteral("counter")));
+    ASSERT_TRUE(writeFile(QFile::decodeName(counter), "0"));
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 0;
+            for (int i = 0; i < kSteps && code == 0; ++i) {
+                FileLock lock(lockPath);
+                const bool waiting = (p % 2) == 0;
+                if (waiting) {
+                    code = lock.lock() ? 0 : 2;
+                } else {
+                    while (true) {
+                        const auto taken = lock.tryLock();
+                        if (!taken) {
+                            code = 2;
+                            break;
+                        }
+                        if (*taken) {
+                            break;
+                        }
+                        ::sched_yield();
+                    }
+                }
+                if (code != 0) {
+                    break;
+                }
+                char text[32] = {};
+                const int in = ::open(counter.constData(), O_RDONLY);
+                const ssize_t n = ::read(in, text, sizeof text - 1);
+                ::close(in);
+                const long value = n > 0 ? std::strtol(text, nullptr, 10) : -1;
+                const QByteArray next = QByteArray::number(qlonglong(value + 1));
+                const int out = ::open(counter.constData(), O_WRONLY | O_TRUNC);
+                code = ::write(out, next.constData(), size_t(next.size())) == next.size() ? 0 : 3;
+                ::close(out);
+            }
+            ::_exit(code);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    QFile file(QFile::decodeName(counter));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toInt(), kProcesses * kSteps);
+    EXPECT_FALSE(QFile::exists(lockPath));
+}
+
+} // namespace
+} // namespace tanvex::common::utils

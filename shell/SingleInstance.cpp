@@ -1,0 +1,193 @@
+#include "shell/SingleInstance.h"
+
+#include "common/core/coroutines/Clock.h"
+#include "common/core/utils/files/FileLock.h"
+#include "common/core/utils/files/PrivateFiles.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tanvex::shell {
+
+namespace {
+
+// The longest path a socket's address holds.
+constexpr qsizetype kSocketPathLimit = sizeof(sockaddr_un{}.sun_path) - 1;
+
+QString userPart()
+{
+    return QString::number(::geteuid());
+}
+
+// Whether the peer of the connected socket `fd` runs as this process's user.
+bool isOwnUser(qintptr fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
+    : QObject(parent),
+      m_lockPath(QDir(dataFolder).filePath(QStringLiteral("instance-%1.lock").arg(userPart()))),
+      m_socketPath(socketPathFor(dataFolder))
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server) {
+        // The socket goes with the program that listens on it.
+        m_server->close();
+    }
+}
+
+QString SingleInstance::socketPathFor(const QString& dataFolder)
+{
+    QString beside = QDir(dataFolder).filePath(QStringLiteral("instance-%1.sock").arg(userPart()));
+    if (QFile::encodeName(beside).size() <= kSocketPathLimit) {
+        return beside;
+    }
+    // Named after the profile: the folder as the system finds it, whatever path led there.
+    const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
+    const QByteArray profile = QCryptographicHash::hash(QFile::encodeName(canonical.isEmpty() ? dataFolder : canonical),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex()
+                                   .left(32);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("Tanvex-%1-%2.sock").arg(QString::fromLatin1(profile), userPart()));
+}
+
+SingleInstance::Outcome SingleInstance::claim()
+{
+    const auto alone = [](const QString& why) {
+        return Outcome{Claim::First, QStringLiteral("Start-up: %1; this start runs without a check for another "
+                                                    "program over its profile")
+                                         .arg(why)};
+    };
+    if (m_server) {
+        return {Claim::First, {}};
+    }
+    if (!QDir::isAbsolutePath(m_lockPath)) {
+        return alone(QStringLiteral("the profile has no data folder"));
+    }
+    // One start at a time looks at the socket and listens on it.
+    common::utils::FileLock turn(m_lockPath);
+    if (const auto taken = turn.lock(); !taken) {
+        return alone(taken.error().message);
+    }
+    QLocalSocket running;
+    running.connectToServer(m_socketPath);
+    if (running.waitForConnected(kReplyLimitMs)) {
+        turn.unlock();
+        return handOver(running);
+    }
+    switch (running.error()) {
+    case QLocalSocket::ServerNotFoundError:
+    case QLocalSocket::ConnectionRefusedError:
+        // Nothing listens: the socket of a program that was killed, or none at all.
+        break;
+    default:
+        return {Claim::Unanswered,
+                QStringLiteral("Start-up: a program runs over this profile and cannot be reached at %1: %2")
+                    .arg(m_socketPath, running.errorString())};
+    }
+    QLocalServer::removeServer(m_socketPath);
+    auto server = std::make_unique<QLocalServer>(this);
+    bool listening = false;
+    {
+        // The socket is its owner's alone, in a folder that is too.
+        const common::utils::OwnerOnlyCreation ownerOnly;
+        listening = server->listen(m_socketPath);
+    }
+    if (!listening) {
+        return alone(QStringLiteral("cannot listen at %1: %2").arg(m_socketPath, server->errorString()));
+    }
+    m_server = server.release();
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* connection = m_server->nextPendingConnection()) {
+            serve(connection);
+        }
+    });
+    return {Claim::First, {}};
+}
+
+SingleInstance::Outcome SingleInstance::handOver(QLocalSocket& socket)
+{
+    const QDeadlineTimer deadline(kReplyLimitMs);
+    socket.write(kActivationRequest.data(), kActivationRequest.size());
+    QByteArray reply;
+    while (reply.size() < kActivationReply.size() && !deadline.hasExpired()) {
+        if (socket.bytesToWrite() > 0) {
+            if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) {
+                break;
+            }
+            continue;
+        }
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime()))) {
+            break;
+        }
+        reply += socket.read(kActivationReply.size() - reply.size());
+    }
+    if (reply == kActivationReply) {
+        return {Claim::HandedOver,
+                QStringLiteral("Start-up: the program runs already for this profile; its window comes to the front")};
+    }
+    return {Claim::Unanswered,
+            QStringLiteral("Start-up: the program that runs for this profile did not answer at %1").arg(m_socketPath)};
+}
+
+void SingleInstance::serve(QLocalSocket* connection)
+{
+    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+    if (!isOwnUser(connection->socketDescriptor())) {
+        connection->abort();
+        connection->deleteLater();
+        return;
+    }
+    // A connection that does not say what it wants in time is closed.
+    const std::shared_ptr<common::coroutines::Clock> clock = common::coroutines::clockPtr();
+    const auto limit = clock->startTimer(kRequestLimitMs, [connection = QPointer(connection)] {
+        if (connection) {
+            connection->abort();
+            connection->deleteLater();
+        }
+    });
+    connect(connection, &QObject::destroyed, [clock, limit] { clock->cancelTimer(limit); });
+    auto received = std::make_shared<QByteArray>();
+    connect(connection, &QLocalSocket::readyRead, this, [this, connection, received, clock, limit] {
+        if (*received == kActivationRequest) {
+            return; // answered already
+        }
+        // At most one byte more than the request: enough to tell that it is something else.
+        *received += connection->read(kActivationRequest.size() + 1 - received->size());
+        if (!kActivationRequest.startsWith(*received)) {
+            connection->abort();
+            connection->deleteLater();
+            return;
+        }
+        if (*received == kActivationRequest) {
+            clock->cancelTimer(limit);
+            Q_EMIT activationRequested();
+            connection->write(kActivationReply.data(), kActivationReply.size());
+            connection->disconnectFromServer();
+        }
+    });
+}
+
+} // namespace tanvex::shell
