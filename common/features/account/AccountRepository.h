@@ -34,6 +34,8 @@ public:
     // device that holds one. Fails when no account is stored or none is left afterwards (the
     // reply does not list this device as active); on success the explicit-logout marker goes.
     virtual coroutines::Task<Result<void>> changeAccountData(QString login, QString password) = 0;
+    // changeEmail, changePassword and changePhone fail (DeviceLogout) when the reply leaves no
+    // account stored (it does not list this device as active).
     virtual coroutines::Task<Result<void>> changeEmail(QString email) = 0;
     virtual coroutines::Task<Result<void>> changePassword(QString currentPassword, QString newPassword) = 0;
     virtual coroutines::Task<Result<void>> changePhone(QString phone) = 0;
