@@ -702,6 +702,14 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::logout()
         if (!account) {
             throw ErrorException(stateError(QStringLiteral("No token present")));
         }
+        if (m_stored->secretsMissing()) {
+            // Without its token there is no session of this device to end at the service: the
+            // account (kept so that nothing replaced it) is signed out here only.
+            logLine(QStringLiteral("logout: the account's secrets could not be read -> signed out on this device"));
+            co_await m_stored->set(std::nullopt);
+            co_await utils::writeLoggedOutMarker();
+            co_return;
+        }
         ApiParams data{{QStringLiteral("token"), account->token}};
         data.append({QStringLiteral("aToken"), co_await deviceId()});
         const ApiParams query{{QStringLiteral("data"), encodeData(data)},

@@ -150,10 +150,7 @@ protected:
     void SetUp() override
     {
         service->control("POST", QStringLiteral("/reset"), R"({"accounts": true})");
-        drive([]() -> Task<bool> {
-            co_await utils::clearLoggedOutMarker();
-            co_return true;
-        }());
+        clearMarker();
         QStringList plain;
         for (const QJsonValue& d : service->info.value(QStringLiteral("api_domains")).toArray()) {
             plain.append(d.toString());
@@ -242,7 +239,14 @@ protected:
     {
         return drive(repository->signUp(login, password, AuthMethod::Email, false));
     }
-    void writeMarker()
+    static void clearMarker()
+    {
+        drive([]() -> Task<bool> {
+            co_await utils::clearLoggedOutMarker();
+            co_return true;
+        }());
+    }
+    static void writeMarker()
     {
         drive([]() -> Task<bool> {
             co_await utils::writeLoggedOutMarker();
@@ -676,10 +680,7 @@ TEST_F(FakeServiceAccountTest, SignUpChangesTheStoredAccountOnlyWhenItSucceeds)
         replies->method.clear();
         auto secrets = std::make_shared<platform::InMemoryKeychain>();
         start(secrets, QStringLiteral("settings-%1.ini").arg(++run));
-        drive([]() -> Task<bool> {
-            co_await utils::clearLoggedOutMarker();
-            co_return true;
-        }());
+        clearMarker();
         const QString token = createAccount(QStringLiteral("a@example.test"), QStringLiteral("pw"))
                                   .value(QStringLiteral("token"))
                                   .toString();
@@ -830,6 +831,14 @@ TEST_F(FakeServiceAccountTest, AnAccountWhoseSecretsCannotBeReadIsLoggedAndNever
         EXPECT_EQ(service->requests(QStringLiteral("/rest")).size(), 0);
         EXPECT_EQ(logged.containing(QStringLiteral("The account's secrets")).size(), 1)
             << logged.all().join(u'\n').toStdString();
+
+        // Nor is the user held in it: a sign-out, with no token to end a session at the service,
+        // signs the device out here.
+        EXPECT_TRUE(drive(repository->logout()));
+        EXPECT_FALSE(stored());
+        EXPECT_TRUE(marker());
+        EXPECT_EQ(service->requests(QStringLiteral("/rest")).size(), 0);
+        clearMarker();
     }
 }
 
@@ -863,10 +872,7 @@ TEST_F(FakeServiceAccountTest, ASignOutWhoseSecretsCannotBeRemovedStillSignsOutO
         }
         const QString settings = QStringLiteral("settings-%1.ini").arg(++run);
         service->control("POST", QStringLiteral("/reset"), R"({"accounts": true})");
-        drive([]() -> Task<bool> {
-            co_await utils::clearLoggedOutMarker();
-            co_return true;
-        }());
+        clearMarker();
         start(c.secrets, settings);
         createAccount(QStringLiteral("o@example.test"), QStringLiteral("pw"));
         ASSERT_TRUE(signIn(QStringLiteral("o@example.test"), QStringLiteral("pw")));
