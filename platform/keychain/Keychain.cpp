@@ -49,6 +49,12 @@ Task<Result<void>> InMemoryKeychain::remove(QString service, QString account)
 
 FileKeychain::FileKeychain(QString path) : m_path(std::move(path))
 {
+    // A write that was cut off (a crash, a kill) between making its temporary file and the
+    // rename left "keychain.json.XXXXXX" beside the file, secrets and all. Nothing of this process
+    // writes the file yet.
+    if (const int removed = common::utils::removeInterruptedWrites(m_path); removed > 0) {
+        qCInfo(lcKeychain).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
+    }
 }
 
 Result<FileKeychain::Items> FileKeychain::load() const
@@ -84,14 +90,17 @@ Result<void> FileKeychain::store(const Items& items) const
         accounts.insert(key.second, QString::fromLatin1(secret.toBase64()));
         form.insert(key.first, accounts);
     }
-    if (auto folder = common::utils::makePrivateFolder(QFileInfo(m_path).absolutePath()); !folder) {
-        return failure(folder.error());
-    }
     // The user's only from before its first byte; put in place whole or not at all, so a full
     // disk leaves the secrets as they were.
-    const Result<void> written = common::utils::writeWholeFile(m_path, common::json::toJson(form),
-                                                               {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+    Result<void> written = common::utils::makePrivateFolder(QFileInfo(m_path).absolutePath());
+    if (written) {
+        written = common::utils::writeWholeFile(m_path, common::json::toJson(form),
+                                                {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+    }
     if (!written) {
+        // The one line of the failure: the callers pass the error on without the file's name.
+        qCWarning(lcKeychain).noquote()
+            << QStringLiteral("Cannot write the keychain file %1: %2").arg(m_path, written.error().message);
         return failure(ErrorKind::Io, QStringLiteral("Cannot write the keychain file: %1").arg(written.error().message),
                        written.error().code);
     }
@@ -215,9 +224,8 @@ bool SystemKeychain::switchIfUnavailable(const Error& error)
     }
     m_decided = true;
     m_useFallback = true;
-    const auto* file = dynamic_cast<FileKeychain*>(m_fallback.get());
-    qCWarning(lcKeychain).noquote() << "No Secret Service answered; secrets are kept in"
-                                    << (file ? file->path() : QStringLiteral("memory")) << "(readable only by you)";
+    qCWarning(lcKeychain).noquote() << "No Secret Service answered; secrets are kept in" << fallbackName()
+                                    << "(readable only by you)";
     return true;
 }
 
@@ -227,10 +235,48 @@ Task<Result<std::optional<QByteArray>>> SystemKeychain::read(QString service, QS
         auto r = co_await m_primary->read(service, account);
         if (r || !switchIfUnavailable(r.error())) {
             m_decided = m_decided || r.has_value();
+            if (r && !*r) {
+                co_return co_await moveFromFallback(std::move(service), std::move(account));
+            }
             co_return r;
         }
     }
     co_return co_await m_fallback->read(std::move(service), std::move(account));
+}
+
+// An item the Secret Service does not have may be in the file of a run that had none (a start at
+// login before the desktop's keyring was up): it is read from there and moved into the service.
+Task<Result<std::optional<QByteArray>>> SystemKeychain::moveFromFallback(QString service, QString account)
+{
+    const Result<std::optional<QByteArray>> kept = co_await m_fallback->read(service, account);
+    if (!kept) {
+        qCWarning(lcKeychain).noquote() << QStringLiteral("The secret %1/%2 is not in the Secret Service, and %3: %4")
+                                               .arg(service, account, fallbackName(), kept.error().message);
+        co_return std::optional<QByteArray>{};
+    }
+    if (!*kept) {
+        co_return std::optional<QByteArray>{};
+    }
+    if (const Result<void> moved = co_await m_primary->write(service, account, **kept); !moved) {
+        // Read from where it is for now; the move is tried again at the next read.
+        qCWarning(lcKeychain).noquote() << QStringLiteral("The secret %1/%2 stays in %3: %4")
+                                               .arg(service, account, fallbackName(), moved.error().message);
+        co_return kept;
+    }
+    qCInfo(lcKeychain).noquote() << QStringLiteral("The secret %1/%2 moved from %3 into the Secret Service")
+                                        .arg(service, account, fallbackName());
+    co_await removeFromFallback(std::move(service), std::move(account));
+    co_return kept;
+}
+
+// A copy the file still holds beside the Secret Service's would come back in a later run
+// without the service, older than the one in use.
+Task<void> SystemKeychain::removeFromFallback(QString service, QString account)
+{
+    if (const Result<void> removed = co_await m_fallback->remove(service, account); !removed) {
+        qCWarning(lcKeychain).noquote() << QStringLiteral("An old copy of the secret %1/%2 stays in %3: %4")
+                                               .arg(service, account, fallbackName(), removed.error().message);
+    }
 }
 
 Task<Result<void>> SystemKeychain::write(QString service, QString account, QByteArray secret)
@@ -239,6 +285,11 @@ Task<Result<void>> SystemKeychain::write(QString service, QString account, QByte
         auto r = co_await m_primary->write(service, account, secret);
         if (r || !switchIfUnavailable(r.error())) {
             m_decided = m_decided || r.has_value();
+            if (r) {
+                co_await removeFromFallback(std::move(service), std::move(account));
+            } else {
+                logFailure(QStringLiteral("store"), service, account, r.error());
+            }
             co_return r;
         }
     }
@@ -251,10 +302,29 @@ Task<Result<void>> SystemKeychain::remove(QString service, QString account)
         auto r = co_await m_primary->remove(service, account);
         if (r || !switchIfUnavailable(r.error())) {
             m_decided = m_decided || r.has_value();
+            if (r) {
+                co_await removeFromFallback(std::move(service), std::move(account));
+            } else {
+                logFailure(QStringLiteral("remove"), service, account, r.error());
+            }
             co_return r;
         }
     }
     co_return co_await m_fallback->remove(std::move(service), std::move(account));
+}
+
+QString SystemKeychain::fallbackName() const
+{
+    const auto* file = dynamic_cast<FileKeychain*>(m_fallback.get());
+    return file ? file->path() : QStringLiteral("memory");
+}
+
+// The file store logs its own failures, with the file's name.
+void SystemKeychain::logFailure(const QString& action, const QString& service, const QString& account,
+                                const Error& error)
+{
+    qCWarning(lcKeychain).noquote() << QStringLiteral("Cannot %1 the secret %2/%3 in the Secret Service: %4")
+                                           .arg(action, service, account, error.message);
 }
 
 } // namespace tanvex::platform

@@ -42,7 +42,8 @@ private:
 };
 
 // Keeps items in one file readable only by the user (mode 0600), replaced atomically on every
-// change. Used where no Secret Service runs.
+// change. Used where no Secret Service runs. Made, it removes what interrupted writes left
+// beside the file ("<name>.XXXXXX"); a write that fails is logged once, with the file and cause.
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(QString path);
@@ -68,7 +69,11 @@ public:
 };
 
 // The keychain of the program: the Secret Service when one answers, otherwise (decided once, at
-// the first answer) the file keychain, with one warning in the log.
+// the first answer) the file keychain, with one warning in the log. The store is chosen anew at
+// every start, so while the Secret Service is in use an item it lacks is looked for in the file
+// too (a run without the service kept it there) and moved into the service; a write or removal
+// in the service also removes the file's copy. A failed write or removal is logged once, with
+// its cause.
 class SystemKeychain final : public Keychain {
 public:
     SystemKeychain(std::shared_ptr<Keychain> primary, std::shared_ptr<Keychain> fallback);
@@ -83,6 +88,11 @@ public:
 
 private:
     bool switchIfUnavailable(const common::Error& error);
+    Task<Result<std::optional<QByteArray>>> moveFromFallback(QString service, QString account);
+    Task<void> removeFromFallback(QString service, QString account);
+    [[nodiscard]] QString fallbackName() const;
+    static void logFailure(const QString& action, const QString& service, const QString& account,
+                           const common::Error& error);
     std::shared_ptr<Keychain> m_primary;
     std::shared_ptr<Keychain> m_fallback;
     bool m_decided = false;

@@ -51,6 +51,12 @@ inline constexpr std::array kSecondStartWarnings{
 // The name of the second start's phase (TANVEX_WALK_PHASE).
 inline constexpr const char* kSecondStartPhase = "again";
 
+// The phases of a sign-up after a sign-out and of the start after it, with the address the user
+// signs up with.
+inline constexpr const char* kSignUpPhase = "signup";
+inline constexpr const char* kAfterSignUpPhase = "signedup";
+inline constexpr const char* kSignUpEmail = "newcomer@tanvex.test";
+
 template <std::size_t N>
 bool isOneOf(const std::array<KnownWarning, N>& list, QStringView category, QStringView text)
 {

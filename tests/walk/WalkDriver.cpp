@@ -3,7 +3,8 @@
 // program's own window. It only presses keys and clicks; it never calls the program's code.
 //
 // Environment (set by the walk test):
-//   TANVEX_WALK_PHASE     "first" (the whole path) or "again" (the second start, same profile)
+//   TANVEX_WALK_PHASE     "first" (the whole path), "again" (the second start, same profile),
+//                         "signup" (a sign-up after a sign-out) or "signedup" (the start after it)
 //   TANVEX_WALK_OUT       folder for the pictures, the log of steps and the notes between phases
 //   TANVEX_WALK_CONTROL   the fake service's control URL
 //   TANVEX_WALK_EMAIL, TANVEX_WALK_PASSWORD   the account the user signs in to
@@ -54,6 +55,7 @@ const QString kNoDevicesEmail = QStringLiteral("nodevices@tanvex.test");
 const QString kBusyPassword = QStringLiteral("busy-pass-4410");
 const QString kLostEmail = QStringLiteral("lost@tanvex.test");
 const QString kRestoredPassword = QStringLiteral("found-pass-5318");
+const QString kSignUpPassword = QStringLiteral("newcomer-pass-6642");
 
 // The one bound of every step: far beyond what any step takes on a loaded machine.
 constexpr int kStepLimitMs = 30000;
@@ -181,7 +183,7 @@ public:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
         bool ok = true;
         try {
-            walk(env("TANVEX_WALK_PHASE") == QStringLiteral("again") ? againPath() : firstPath());
+            walk(pathOf(env("TANVEX_WALK_PHASE")));
             step(QStringLiteral("the program printed no warning"));
             const QMutexLocker lock(&warnings().mutex);
             require(warnings().heard.isEmpty(),
@@ -270,6 +272,40 @@ private:
             {"6 signed in again, the countries screen shows the stored list", &Walk::againSignedInWithTheStoredList},
         };
         return path;
+    }
+
+    // A sign-up after a sign-out, in the profile the second start left (signed in).
+    static const std::vector<Step>& signUpPath()
+    {
+        static const std::vector<Step> path{
+            {"7 a sign-up after a sign-out: the main screen, signed in", &Walk::mainScreenSignedIn},
+            {"7 sign out", &Walk::signOut},
+            {"7 sign up with a new address: signed in with it", &Walk::signUpWithANewAddress},
+        };
+        return path;
+    }
+
+    // The start after the sign-up.
+    static const std::vector<Step>& afterSignUpPath()
+    {
+        static const std::vector<Step> path{
+            {"8 the start after the sign-up: still signed in with the new address", &Walk::stillSignedUp},
+        };
+        return path;
+    }
+
+    static const std::vector<Step>& pathOf(const QString& phase)
+    {
+        if (phase == QLatin1StringView(tanvex::walk::kSecondStartPhase)) {
+            return againPath();
+        }
+        if (phase == QLatin1StringView(tanvex::walk::kSignUpPhase)) {
+            return signUpPath();
+        }
+        if (phase == QLatin1StringView(tanvex::walk::kAfterSignUpPhase)) {
+            return afterSignUpPath();
+        }
+        return firstPath();
     }
 
     void walk(const std::vector<Step>& path)
@@ -1016,7 +1052,84 @@ private:
         settle();
     }
 
+    // Signed out, the user creates an account from the sign-in form ("I don't have an account"),
+    // with an e-mail address, and is signed in with it.
+    void signUpWithANewAddress()
+    {
+        openTheEmailSignInForm();
+        QQuickItem* toSignUp = find(QStringLiteral("authSecondaryButton"));
+        require(toSignUp, "the sign-in form offers no way to sign up");
+        // The sign-up form is a screen of its own: in place once the sign-in form's button is out
+        // of sight and another one shows.
+        const QPointer<QQuickItem> signInButton = find(QStringLiteral("authPrimaryButton"));
+        click(toSignUp);
+        require(until([&] {
+                    QQuickItem* button = find(QStringLiteral("authPrimaryButton"));
+                    return button && button != signInButton && (!signInButton || !signInButton->isVisible());
+                }),
+                "no sign-up form");
+        settle();
+        if (!find(QStringLiteral("authInput_Email"))) {
+            click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
+            require(until([&] { return find(QStringLiteral("authInput_Email")); }),
+                    "no e-mail field on the sign-up form");
+            settle();
+        }
+        for (const char* field : {"authInput_Email", "authInput_Password"}) {
+            if (!fieldInput(QLatin1String(field))->property("text").toString().isEmpty()) {
+                clearField(QLatin1String(field));
+            }
+        }
+        typeInto(QStringLiteral("authInput_Email"), QLatin1String(tanvex::walk::kSignUpEmail));
+        typeInto(QStringLiteral("authInput_Password"), kSignUpPassword);
+        if (find(QStringLiteral("authInput_ConfirmPassword"))) {
+            typeInto(QStringLiteral("authInput_ConfirmPassword"), kSignUpPassword);
+        }
+        shoot(QStringLiteral("40_sign_up_filled"));
+        click(find(QStringLiteral("authPrimaryButton")));
+        require(until([&] { return find(QStringLiteral("connectButton")) && accountButton(); }),
+                qPrintable(QStringLiteral("the sign-up does not lead into the account (told: \"%1\")")
+                               .arg(snackText())));
+        dismissPopUp();
+        settle();
+        shoot(QStringLiteral("41_signed_up"));
+        requireAccountScreenShows(QLatin1String(tanvex::walk::kSignUpEmail), QStringLiteral("42_signed_up_account"));
+    }
+
+    void mainScreenSignedIn()
+    {
+        waitForWindow();
+        waitForMainScreen();
+        require(until([&] { return accountButton(); }), "the start is signed out");
+        settle();
+        shoot(QStringLiteral("39_main_signed_in"));
+    }
+
+    void stillSignedUp()
+    {
+        waitForWindow();
+        waitForMainScreen();
+        require(until([&] { return accountButton(); }), "the start after the sign-up is signed out");
+        settle();
+        shoot(QStringLiteral("43_after_sign_up_main"));
+        requireAccountScreenShows(QLatin1String(tanvex::walk::kSignUpEmail),
+                                  QStringLiteral("44_after_sign_up_account"));
+    }
+
     // ----- steps of a user ---------------------------------------------------------------------------
+
+    // The account screen shows `email`; then back to the main screen.
+    void requireAccountScreenShows(const QString& email, const QString& picture)
+    {
+        openAccount();
+        require(until([&] { return anyText([&](const QString& t) { return t.contains(email); }); }),
+                qPrintable(QStringLiteral("the account screen does not show %1").arg(email)));
+        settle();
+        shoot(picture);
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+    }
 
     // The sign-in form from the menu, on its e-mail tab.
     void openTheEmailSignInForm()
@@ -1533,7 +1646,8 @@ private:
 
     void saveNotes()
     {
-        if (env("TANVEX_WALK_PHASE") == QStringLiteral("again")) {
+        // The first start writes them down for the later ones.
+        if (env("TANVEX_WALK_PHASE") != QStringLiteral("first")) {
             return;
         }
         QSettings notes(notesPath(), QSettings::IniFormat);

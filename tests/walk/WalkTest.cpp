@@ -1,8 +1,8 @@
 // The user's whole path through the real program: the `Tanvex` executable in a throw-away
 // profile, offscreen, against the local fake service, with the packet-tunnel helper and openvpn
 // servers in network namespaces. The walk itself runs inside the program (WalkDriver.cpp, loaded
-// with LD_PRELOAD) and only clicks and types; this test sets the stage, starts the program twice
-// in the same profile and reads what the walk, the service and the profile's files say.
+// with LD_PRELOAD) and only clicks and types; this test sets the stage, starts the program again
+// and again in the same profile and reads what the walk, the service and the profile's files say.
 #include "tests/support/TestOutput.h"
 #include "tests/walk/KnownWarnings.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
@@ -252,6 +252,31 @@ protected:
         return files;
     }
 
+    void signUpAfterASignOutThenStartAgain(const testing::TunnelTestbed& bed, QByteArray& output)
+    {
+        // The service's list deciphers again.
+        control("POST", QStringLiteral("/settings"), R"({"server_list_cipher": "normal"})");
+        output += runProgram(QLatin1String(walk::kSignUpPhase), bed);
+        const QJsonObject created = account(QLatin1String(walk::kSignUpEmail));
+        ASSERT_FALSE(created.isEmpty()) << "the service has no account for the new address";
+        EXPECT_FALSE(created.value(QStringLiteral("temp_password")).toBool());
+        EXPECT_TRUE(profileFiles(QStringLiteral("logged_out.flag")).isEmpty())
+            << "the sign-up left the sign-out marker";
+        output += runProgram(QLatin1String(walk::kAfterSignUpPhase), bed);
+        EXPECT_TRUE(profileFiles(QStringLiteral("logged_out.flag")).isEmpty());
+    }
+
+    // The files named `name` anywhere in the profile.
+    QStringList profileFiles(const QString& name) const
+    {
+        QStringList found;
+        QDirIterator it(m_profile.path(), {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            found.append(it.next());
+        }
+        return found;
+    }
+
     // How many requests of `method` ("autoreg", "auth") the service has seen.
     int requests(const char* method)
     {
@@ -318,6 +343,12 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
                              seen.isEmpty() ? 0 : seen.last().toObject().value(QStringLiteral("seq")).toInt());
         EXPECT_EQ(requests("autoreg"), registered) << "the second start registered the device";
         EXPECT_EQ(requests("auth"), signIns + 1) << "the user signed in once on the second start";
+    }
+
+    // 7-8: a sign-up after a sign-out, then a new start: still signed in with the new address,
+    //      and no explicit sign-out left in the profile.
+    if (!HasFailure()) {
+        ASSERT_NO_FATAL_FAILURE(signUpAfterASignOutThenStartAgain(bed, output));
     }
 
     // What the service saw.

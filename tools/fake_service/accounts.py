@@ -97,6 +97,8 @@ class AccountStore:
                  state_file=None, promo_codes=("TESTPROMO",)):
         self.lock = threading.RLock()
         self.rng = random.Random("accounts:%s" % seed)
+        # Starts on the state file so far: each start draws its identifiers from a sequence of its own.
+        self.starts = 0
         self.device_limit = device_limit
         self.sample_mail_domain = sample_mail_domain
         self.personal_purchases = list(personal_purchases or [])
@@ -109,6 +111,8 @@ class AccountStore:
         self.reset()
         if state_file and os.path.exists(state_file):
             self._load(state_file)
+            self.starts += 1
+            self.rng = random.Random("accounts:%s:%d" % (seed, self.starts))
 
     # ----- state -------------------------------------------------------------------------------
 
@@ -128,12 +132,14 @@ class AccountStore:
         if not isinstance(data, dict) or not isinstance(data.get("accounts"), list):
             raise ValueError("state file %s does not hold an account list" % path)
         self.accounts = data["accounts"]
+        starts = data.get("starts", 0)
+        self.starts = starts if isinstance(starts, int) and starts >= 0 else 0
 
     def save(self):
         if not self.state_file:
             return
         with self.lock:
-            text = json.dumps({"accounts": self.accounts}, indent=1)
+            text = json.dumps({"accounts": self.accounts, "starts": self.starts}, indent=1)
         tmp = self.state_file + ".tmp"
         fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
         with os.fdopen(fd, "w", encoding="utf-8") as f:
@@ -152,6 +158,15 @@ class AccountStore:
 
     def _random(self, alphabet, length):
         return "".join(self.rng.choice(alphabet) for _ in range(length))
+
+    def _unique(self, draw, field):
+        """A value of `draw()` that no account holds in `field`: identifiers never repeat, also
+        across starts on one state file."""
+        taken = {a.get(field) for a in self.accounts}
+        while True:
+            value = draw()
+            if value not in taken:
+                return value
 
     def _code(self):
         return self.fixed_code or self._random(string.digits, CODE_DIGITS)
@@ -183,18 +198,20 @@ class AccountStore:
         with self.lock:
             now = _now_ms()
             if sample:
-                email = "%s@%s" % (self._random("0123456789abcdef", 12), self.sample_mail_domain)
+                email = self._unique(lambda: "%s@%s" % (self._random("0123456789abcdef", 12), self.sample_mail_domain),
+                                     "email")
                 password = self._random(string.ascii_letters + string.digits, 10)
             account = {
-                "token": self._random("0123456789abcdef", 32),
+                "token": self._unique(lambda: self._random("0123456789abcdef", 32), "token"),
                 "email": email.strip().lower(),
                 "phone": phone.strip(),
                 "password": password,
                 "temp_password": sample,
-                "radius_login": "u" + self._random("0123456789abcdef", 10),
+                "radius_login": self._unique(lambda: "u" + self._random("0123456789abcdef", 10), "radius_login"),
                 "radius_password": self._random(string.ascii_letters + string.digits, 14),
-                "invite_code": self._random(string.ascii_uppercase + string.digits, 8),
-                "invite_code_legacy": self.rng.randint(100000, 999999),
+                "invite_code": self._unique(lambda: self._random(string.ascii_uppercase + string.digits, 8),
+                                            "invite_code"),
+                "invite_code_legacy": self._unique(lambda: self.rng.randint(100000, 999999), "invite_code_legacy"),
                 "subscription_end": now + 365 * 86400 * 1000,
                 "personal_servers": list(self.personal_purchases) if self.grant_personal else [],
                 "violation": False,
@@ -445,7 +462,8 @@ class AccountStore:
         account = self._by_token(d.get("token"))
         if account is None:
             return self._refusal(TOKEN_NOT_FOUND)
-        account["invite_code"] = self._random(string.ascii_uppercase + string.digits, 8)
+        account["invite_code"] = self._unique(lambda: self._random(string.ascii_uppercase + string.digits, 8),
+                                              "invite_code")
         return 200, self.account_reply(account)
 
     def _auth_logout(self, d, params):

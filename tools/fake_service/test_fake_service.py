@@ -636,6 +636,37 @@ class RestartTest(unittest.TestCase):
                 proc.wait(timeout=10)
 
 
+    def test_identifiers_never_repeat_after_a_new_start_on_the_same_state_file(self):
+        fields = ("token", "email", "radius_login", "invite_code", "invite_code_legacy")
+        seen = []
+        with tempfile.TemporaryDirectory() as tmp:
+            profile = os.path.join(tmp, "profile")
+            state_file = os.path.join(profile, "accounts.json")
+            for run, device in enumerate(("dev-a", "dev-b", "dev-c")):
+                proc, client = self.start(profile, state_file)
+                try:
+                    base = client.info["api_domains"][0]
+                    _, reply = client.json(auth_url(base, "autoreg", [("deviceId", device), ("ts", "1")],
+                                                    [("sync", "false")]))
+                    self.assertEqual(reply["error_code"], 0)
+                    _, made = client.control("/accounts", {"sample": True})
+                    self.assertIn("token", made)
+                    _, state = client.control("/state")
+                    seen = state["accounts"]
+                finally:
+                    # The first run is killed, as a crash would end it; the others are stopped.
+                    if run == 0:
+                        proc.kill()
+                        proc.wait()
+                    else:
+                        proc.send_signal(signal.SIGTERM)
+                        proc.wait(timeout=10)
+        self.assertEqual(len(seen), 6)
+        for field in fields:
+            values = [a[field] for a in seen]
+            self.assertEqual(len(set(values)), len(values), "%s repeats: %s" % (field, values))
+
+
 class LeftoversTest(unittest.TestCase):
     """What a killed run left: its processes stop, sockets nobody listens on go, nothing else."""
 

@@ -155,6 +155,7 @@ public:
     }
     [[nodiscard]] co::SharedFlow<common::text::TextData> remoteLogouts() const override { return logouts; }
     co::Task<void> awaitUserFetching() override { co_return; }
+    R signUp(QString, QString, common::account::AuthMethod, bool) override { return no(); }
     R changeAccountData(QString, QString) override { return no(); }
     R changeEmail(QString) override { return no(); }
     R changePassword(QString, QString) override { return no(); }

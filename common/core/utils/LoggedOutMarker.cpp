@@ -37,7 +37,14 @@ coroutines::Task<void> writeLoggedOutMarker()
 
 coroutines::Task<void> clearLoggedOutMarker()
 {
-    co_await coroutines::onBackground([path = loggedOutMarkerPath()]() { QFile::remove(path); });
+    co_await coroutines::onBackground([path = loggedOutMarkerPath()]() {
+        QFile marker(path);
+        // A missing marker is what was asked for.
+        if (!marker.remove() && QFileInfo::exists(path)) {
+            qCWarning(lcMarker).noquote()
+                << QStringLiteral("Cannot remove the logged-out marker %1: %2").arg(path, marker.errorString());
+        }
+    });
 }
 
 coroutines::Task<bool> hasLoggedOutMarker()

@@ -13,7 +13,8 @@ namespace tanvex::common::utils {
 // Writes the marker whole or not at all (a temporary file, then replace); a failure is logged
 // with its cause and goes no further.
 coroutines::Task<void> writeLoggedOutMarker();
-// Removes the marker; failures (a missing file too) are ignored.
+// Removes the marker; a marker that stays is logged with its cause and goes no further (a
+// missing one is no failure).
 coroutines::Task<void> clearLoggedOutMarker();
 // Whether a file exists at the marker path.
 coroutines::Task<bool> hasLoggedOutMarker();

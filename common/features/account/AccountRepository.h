@@ -30,7 +30,12 @@ public:
 
     // Returns once the start-up account fetch has finished.
     virtual coroutines::Task<void> awaitUserFetching() = 0;
+    // Gives the stored (sample-mail) account the user's login and password: the sign-up of a
+    // device that holds one. Fails when no account is stored or none is left afterwards (the
+    // reply does not list this device as active); on success the explicit-logout marker goes.
     virtual coroutines::Task<Result<void>> changeAccountData(QString login, QString password) = 0;
+    // changeEmail, changePassword and changePhone fail (DeviceLogout) when the reply leaves no
+    // account stored (it does not list this device as active).
     virtual coroutines::Task<Result<void>> changeEmail(QString email) = 0;
     virtual coroutines::Task<Result<void>> changePassword(QString currentPassword, QString newPassword) = 0;
     virtual coroutines::Task<Result<void>> changePhone(QString phone) = 0;
@@ -64,9 +69,11 @@ public:
     // tells a phone login by its digits, so `method` is not sent). When the device's account is
     // an ordinary one, the registration fails with IdfaExists: this device already has an
     // account. `checkExistingAccount`: fail so at once, without a request, when an ordinary
-    // account is stored already.
+    // account is stored already. Only a sign-up that ends with the user's account stored (and
+    // this device active in it) succeeds; it removes the explicit-logout marker, as a sign-in
+    // does. A failed one leaves the stored account, its secrets and the marker as they were.
     virtual coroutines::Task<Result<void>> signUp(QString login, QString password, AuthMethod method,
-                                                  bool checkExistingAccount);
+                                                  bool checkExistingAccount) = 0;
 };
 
 // The repository's current access tier, read once.

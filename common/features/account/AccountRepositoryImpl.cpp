@@ -77,6 +77,28 @@ QString entryName(ApiErrorType type)
     return QString::fromLatin1(names[static_cast<std::size_t>(type)]);
 }
 
+// What a reply that does not list this device as active means: the device is signed out of
+// that account (the service's own word for it), and nothing is stored for it.
+Error signedOutHere()
+{
+    return ApiError(errorCode(ApiErrorType::DeviceLogout)).toError();
+}
+
+Error deviceHasAccount()
+{
+    return ApiError(errorCode(ApiErrorType::IdfaExists)).toError();
+}
+
+bool listsAsActive(const AccountResponse& reply, const QString& deviceId)
+{
+    for (const DeviceResponse& d : reply.devices.value_or(QList<DeviceResponse>{})) {
+        if (d.deviceId && *d.deviceId == deviceId && !d.logoutStatus) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isAsciiDigits(const QString& text)
 {
     if (text.isEmpty()) {
@@ -212,15 +234,7 @@ void AccountRepositoryImpl::emitRevocationNotice()
 coroutines::Task<void> AccountRepositoryImpl::setAccountWithValidation(Result<AccountResponse> result, QString source)
 {
     if (result) {
-        const QString myId = co_await deviceId();
-        bool active = false;
-        for (const DeviceResponse& d : result->devices.value_or(QList<DeviceResponse>{})) {
-            if (d.deviceId && *d.deviceId == myId && !d.logoutStatus) {
-                active = true;
-                break;
-            }
-        }
-        if (active) {
+        if (listsAsActive(*result, co_await deviceId())) {
             logLine(source + QStringLiteral(": Successful account refresh"));
             co_await m_stored->set(std::move(*result));
         } else {
@@ -240,16 +254,21 @@ coroutines::Task<void> AccountRepositoryImpl::setAccountWithValidation(Result<Ac
 
 // --- fetch and cascade ---
 
+ApiParams AccountRepositoryImpl::userQuery(const QString& data, bool login) const
+{
+    return {{QStringLiteral("data"), data},
+            {QStringLiteral("api_v"), kApiVersion},
+            {QStringLiteral("sync"), login ? QStringLiteral("false") : QStringLiteral("true")},
+            {QStringLiteral("platformOriginal"), m_identity->apiKey()},
+            {QStringLiteral("ts"), QString::number(utils::nowSeconds())}};
+}
+
 coroutines::Task<Result<void>> AccountRepositoryImpl::getUserRequest(QString data, QString method, ApiRequestType type,
                                                                      bool login)
 {
     auto body = [this, data = std::move(data), method = std::move(method), type, login]() -> coroutines::Task<void> {
-        const ApiParams query{{QStringLiteral("data"), data},
-                              {QStringLiteral("api_v"), kApiVersion},
-                              {QStringLiteral("sync"), login ? QStringLiteral("false") : QStringLiteral("true")},
-                              {QStringLiteral("platformOriginal"), m_identity->apiKey()},
-                              {QStringLiteral("ts"), QString::number(utils::nowSeconds())}};
-        Result<AccountResponse> r = co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, method, query);
+        Result<AccountResponse> r =
+            co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, method, userQuery(data, login));
         co_await metrics().track(r, type, std::nullopt);
         co_await setAccountWithValidation(std::move(r), method);
     };
@@ -276,14 +295,19 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::getUserByDeviceId()
     co_return co_await getUserRequest(data, QStringLiteral("idfa"), ApiRequestType::FetchUserIdfa, true);
 }
 
+QString AccountRepositoryImpl::autoRegData(const QString& id) const
+{
+    return encodeData({{QStringLiteral("deviceId"), id},
+                       {QStringLiteral("deviceType"), deviceType()},
+                       {QStringLiteral("deviceName"), m_appInfo->deviceModel()},
+                       {QStringLiteral("ts"), QString::number(utils::nowSeconds())}});
+}
+
 coroutines::Task<Result<void>> AccountRepositoryImpl::getAutoRegUser()
 {
     const QString id = co_await deviceId();
-    const QString data = encodeData({{QStringLiteral("deviceId"), id},
-                                     {QStringLiteral("deviceType"), deviceType()},
-                                     {QStringLiteral("deviceName"), m_appInfo->deviceModel()},
-                                     {QStringLiteral("ts"), QString::number(utils::nowSeconds())}});
-    co_return co_await getUserRequest(data, QStringLiteral("autoreg"), ApiRequestType::FetchUserAutoreg, true);
+    co_return co_await getUserRequest(autoRegData(id), QStringLiteral("autoreg"), ApiRequestType::FetchUserAutoreg,
+                                      true);
 }
 
 coroutines::Task<Result<void>> AccountRepositoryImpl::getUserCascade()
@@ -294,6 +318,13 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::getUserCascade()
         co_return failure(stateError(QStringLiteral("user explicitly logged out")));
     }
     const AccountModelPtr cached = co_await m_account->get();
+    if (cached && m_stored->secretsMissing()) {
+        // Without its token the account cannot be refreshed, and the steps after (device id,
+        // automatic registration) could put another account in its place: it stays as it is
+        // until a run that finds its secrets, or the user signs in or out.
+        logLine(QStringLiteral("cascade: the account's secrets could not be read -> keep the stored account"));
+        co_return failure(stateError(QStringLiteral("the account's secrets could not be read")));
+    }
 
     Result<void> t = failure(stateError(QStringLiteral("No token")));
     if (cached && !cached->token.isEmpty()) {
@@ -478,25 +509,81 @@ coroutines::Task<void> AccountRepositoryImpl::signInLocked(QString login, QStrin
     }
 }
 
+coroutines::Task<Result<AccountResponse>> AccountRepositoryImpl::changeAccountRequest(QString token, QString oldLogin,
+                                                                                      QString login, QString password)
+{
+    const bool phone = isAsciiDigits(login);
+    ApiParams data{{QStringLiteral("email"), phone ? QString() : login},
+                   {QStringLiteral("phone"), phone ? login : QString()},
+                   {QStringLiteral("pwd"), password},
+                   {QStringLiteral("oldLogin"), oldLogin},
+                   {QStringLiteral("token"), token}};
+    data.append({QStringLiteral("idfa"), co_await deviceId()});
+    Result<AccountResponse> r = co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth,
+                                                            QStringLiteral("changeAccount"), envelope(data, true));
+    co_await metrics().track(r, ApiRequestType::ChangeAccount, oldLogin);
+    co_return r;
+}
+
+coroutines::Task<void> AccountRepositoryImpl::storeChanged(Result<AccountResponse> reply)
+{
+    co_await setAccountWithValidation(std::move(reply));
+    if (!co_await m_account->get()) {
+        // The reply did not list this device as active: the change removed the account.
+        throw ErrorException(signedOutHere());
+    }
+}
+
 coroutines::Task<Result<void>> AccountRepositoryImpl::changeAccountData(QString login, QString password)
 {
     auto body = [this, login = std::move(login), password = std::move(password)]() -> coroutines::Task<void> {
         auto guard = co_await m_mutex.lock();
         const AccountModelPtr account = co_await m_account->get();
         if (!account) {
-            co_return;
+            // The account can go between the caller's look and this one (a refresh holds the
+            // lock meanwhile): nothing took the user's login.
+            throw ErrorException(stateError(QStringLiteral("No token present")));
         }
-        const bool phone = isAsciiDigits(login);
-        ApiParams data{{QStringLiteral("email"), phone ? QString() : login},
-                       {QStringLiteral("phone"), phone ? login : QString()},
-                       {QStringLiteral("pwd"), password},
-                       {QStringLiteral("oldLogin"), account->login()},
-                       {QStringLiteral("token"), account->token}};
-        data.append({QStringLiteral("idfa"), co_await deviceId()});
-        Result<AccountResponse> r = co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth,
-                                                                QStringLiteral("changeAccount"), envelope(data, true));
-        co_await metrics().track(r, ApiRequestType::ChangeAccount, account->login());
-        co_await setAccountWithValidation(std::move(r));
+        co_await storeChanged(co_await changeAccountRequest(account->token, account->login(), login, password));
+        // The device's account is the user's now: a sign-up, which ends an explicit sign-out.
+        co_await utils::clearLoggedOutMarker();
+    };
+    co_return co_await coroutines::runCatchingCancellable(body());
+}
+
+coroutines::Task<Result<void>> AccountRepositoryImpl::signUp(QString login, QString password, AuthMethod,
+                                                             bool checkExistingAccount)
+{
+    auto body = [this, login = std::move(login), password = std::move(password),
+                 checkExistingAccount]() -> coroutines::Task<void> {
+        auto guard = co_await m_mutex.lock();
+        const AccountModelPtr stored = co_await m_account->get();
+        if (checkExistingAccount && stored && !stored->isSampleMail()) {
+            throw ErrorException(deviceHasAccount());
+        }
+        // The registration's account is not stored: only the user's, once it has the login and
+        // password, takes the stored one's place.
+        const QString id = co_await deviceId();
+        Result<AccountResponse> registered =
+            co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, QStringLiteral("autoreg"),
+                                        userQuery(autoRegData(id), true));
+        co_await metrics().track(registered, ApiRequestType::FetchUserAutoreg, std::nullopt);
+        const AccountResponse device = valueOrThrow(std::move(registered));
+        const AccountModelPtr deviceAccount = device.asModel();
+        if (!deviceAccount || !listsAsActive(device, id)) {
+            throw ErrorException(signedOutHere());
+        }
+        if (!deviceAccount->isSampleMail()) {
+            throw ErrorException(deviceHasAccount());
+        }
+        AccountResponse account =
+            valueOrThrow(co_await changeAccountRequest(deviceAccount->token, deviceAccount->login(), login, password));
+        if (!listsAsActive(account, id)) {
+            throw ErrorException(signedOutHere());
+        }
+        co_await m_stored->set(std::move(account));
+        logLine(QStringLiteral("signUp: the new account is stored"));
+        co_await utils::clearLoggedOutMarker();
     };
     co_return co_await coroutines::runCatchingCancellable(body());
 }
@@ -515,7 +602,7 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::changeSignIn(QString metho
         Result<AccountResponse> r =
             co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth, method, envelope(data, false));
         co_await metrics().track(r, type, value);
-        co_await setAccountWithValidation(std::move(r));
+        co_await storeChanged(std::move(r));
     };
     co_return co_await coroutines::runCatchingCancellable(body());
 }
@@ -547,7 +634,7 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::changePassword(QString cur
         Result<AccountResponse> r = co_await m_api->authApiCall(AccountApiHelper::ApiType::Auth,
                                                                 QStringLiteral("changePwd"), envelope(data, false));
         co_await metrics().track(r, ApiRequestType::UpdatePassword, std::nullopt);
-        co_await setAccountWithValidation(std::move(r));
+        co_await storeChanged(std::move(r));
     };
     co_return co_await coroutines::runCatchingCancellable(body());
 }
@@ -614,6 +701,14 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::logout()
         const AccountModelPtr account = co_await m_account->get();
         if (!account) {
             throw ErrorException(stateError(QStringLiteral("No token present")));
+        }
+        if (m_stored->secretsMissing()) {
+            // Without its token there is no session of this device to end at the service: the
+            // account (kept so that nothing replaced it) is signed out here only.
+            logLine(QStringLiteral("logout: the account's secrets could not be read -> signed out on this device"));
+            co_await m_stored->set(std::nullopt);
+            co_await utils::writeLoggedOutMarker();
+            co_return;
         }
         ApiParams data{{QStringLiteral("token"), account->token}};
         data.append({QStringLiteral("aToken"), co_await deviceId()});

@@ -23,9 +23,11 @@
 namespace tanvex::common::account {
 
 // The one owner of the signed-in account. Every account reply passes setAccountWithValidation
-// before it is stored. The cascade, changeAccountData, changePhone, changeEmail and logout hold
-// the cascade mutex; signIn and restoreEmailSetPassword store the account and clear the
-// logged-out marker under it too, so a cascade cannot erase a fresh sign-in.
+// (or, for signUp, the same check of this device) before it is stored. The cascade, signUp,
+// changeAccountData, changePhone, changeEmail and logout hold the cascade mutex; signIn and
+// restoreEmailSetPassword store the account and clear the logged-out marker under it too, so a
+// cascade cannot erase a fresh sign-in or sign-up. The changes (changeAccountData, changePhone,
+// changeEmail, changePassword) fail when they leave no account stored.
 // Sends a conversion event to the native analytics client (FBCore::safeTrack in the program).
 using ConversionTracker = std::function<void(tracking::FBEvent event, QVariantMap params)>;
 
@@ -64,6 +66,8 @@ public:
     coroutines::Task<Result<QString>> restorePhone(QString phone) override;
     coroutines::Task<Result<void>> restorePhoneNewPassword(QString phone, QString newPassword) override;
     coroutines::Task<Result<void>> signIn(QString login, QString password, AuthMethod type) override;
+    coroutines::Task<Result<void>> signUp(QString login, QString password, AuthMethod method,
+                                          bool checkExistingAccount) override;
 
     // StartUpTask: refreshes the account, then starts the had-account, invite-code and
     // empty-credentials watchers in the application scope.
@@ -77,6 +81,14 @@ public:
 private:
     coroutines::Task<Result<void>> getUserCascade();
     coroutines::Task<Result<void>> getUserRequest(QString data, QString method, ApiRequestType type, bool login);
+    [[nodiscard]] ApiParams userQuery(const QString& data, bool login) const;
+    [[nodiscard]] QString autoRegData(const QString& id) const;
+    // The "changeAccount" call with its metric; nothing is stored.
+    coroutines::Task<Result<AccountResponse>> changeAccountRequest(QString token, QString oldLogin, QString login,
+                                                                   QString password);
+    // Stores a change's reply through the validation; a change that leaves no account stored
+    // fails (DeviceLogout).
+    coroutines::Task<void> storeChanged(Result<AccountResponse> reply);
     coroutines::Task<void> signInLocked(QString login, QString password, AuthMethod type);
     coroutines::Task<Result<void>> changeSignIn(QString method, ApiRequestType type, QString key, QString value);
     coroutines::Task<Result<void>> logoutDeviceCall(QString token, QString id);

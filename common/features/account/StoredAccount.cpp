@@ -3,8 +3,12 @@
 #include "common/core/utils/json/Json.h"
 #include "common/features/account/AccountKeys.h"
 
+#include <QLoggingCategory>
+
 namespace tanvex::common::account {
 namespace {
+
+Q_LOGGING_CATEGORY(lcStoredAccount, "tanvex.account.stored")
 
 // The secret members of a record, kept together as one keychain item.
 struct AccountSecrets {
@@ -61,17 +65,30 @@ coroutines::Task<void> StoredAccount::ensureLoaded(std::shared_ptr<State> state,
         co_return;
     }
     std::optional<AccountResponse> record = co_await store->get(AccountKeys::Account());
+    bool secretsMissing = false;
     if (record) {
         const Result<std::optional<QByteArray>> item = co_await keychain->read(kKeychainService, kKeychainAccount);
         if (!item) {
+            // Nothing is loaded: every read fails until the keychain answers.
+            qCWarning(lcStoredAccount).noquote()
+                << QStringLiteral("The account's secrets cannot be read: %1").arg(item.error().message);
             throw ErrorException(item.error());
         }
-        if (*item) {
-            if (const Result<AccountSecrets> secrets = json::fromJson<AccountSecrets>(QByteArrayView(**item))) {
-                putBack(*record, *secrets);
-            }
+        if (!*item) {
+            secretsMissing = true;
+            qCWarning(lcStoredAccount).noquote()
+                << "The account's secrets are not in the keychain; the account is kept without them";
+        } else if (const Result<AccountSecrets> secrets = json::fromJson<AccountSecrets>(QByteArrayView(**item))) {
+            putBack(*record, *secrets);
+        } else {
+            secretsMissing = true;
+            qCWarning(lcStoredAccount).noquote()
+                << QStringLiteral("The account's secrets in the keychain do not parse (%1); the account is kept "
+                                  "without them")
+                       .arg(secrets.error().message);
         }
     }
+    state->secretsMissing = secretsMissing;
     state->current.setValue(Versioned{1, std::move(record)});
     state->loaded = true;
 }
@@ -93,17 +110,24 @@ coroutines::Task<void> StoredAccount::set(std::optional<AccountResponse> value)
         const Result<void> written =
             co_await m_keychain->write(kKeychainService, kKeychainAccount, json::toJsonString(secrets).toUtf8());
         if (!written) {
+            // The record and its secrets stay as they were, on disk and here.
             throw ErrorException(written.error());
         }
         co_await m_store->set(AccountKeys::Account(), std::optional<AccountResponse>(std::move(stripped)));
     } else {
+        // A removal always takes the record away, on disk and here: it follows a sign-out or a
+        // revocation the service has made already. Secrets the keychain keeps (it logs why) are
+        // no account's; the next account's replace them.
         co_await m_store->set(AccountKeys::Account(), std::optional<AccountResponse>());
-        const Result<void> removed = co_await m_keychain->remove(kKeychainService, kKeychainAccount);
-        if (!removed) {
-            throw ErrorException(removed.error());
-        }
+        (void)co_await m_keychain->remove(kKeychainService, kKeychainAccount);
     }
+    state->secretsMissing = false;
     state->current.setValue(Versioned{state->current.value().version + 1, std::move(value)});
+}
+
+bool StoredAccount::secretsMissing() const
+{
+    return m_state->loaded && m_state->secretsMissing;
 }
 
 coroutines::Flow<std::optional<AccountResponse>> StoredAccount::flow()

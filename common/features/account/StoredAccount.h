@@ -14,15 +14,21 @@ namespace tanvex::common::account {
 
 // The stored account record: the settings key "account" holds its JSON without the secret
 // members (the account token and the user's copy of it, the VPN "password" and the user's
-// "tempPwd"), which are kept in the keychain and put back when the record is read. Loaded once, then served from
-// memory.
+// "tempPwd"), which are kept in the keychain and put back when the record is read. Loaded once,
+// then served from memory. A record whose secrets are not in the keychain or do not parse is
+// loaded without them (and logged): the keychain of another run may still hold them, so the
+// record is not given up for it (secretsMissing).
 class StoredAccount {
 public:
     StoredAccount(std::shared_ptr<settings::SettingsStore> store, std::shared_ptr<platform::Keychain> keychain);
 
     coroutines::Task<std::optional<AccountResponse>> get();
-    // None removes the record and its secrets. Fails (ErrorException) when the keychain refuses.
+    // A record replaces the stored one and its secrets; it fails (ErrorException) when the
+    // keychain refuses, and then nothing changes. None removes the record, always: a keychain
+    // that cannot remove the secrets keeps them (it logs why), with no record they belong to.
     coroutines::Task<void> set(std::optional<AccountResponse> value);
+    // Whether the record was loaded without its secrets, and nothing was stored since.
+    [[nodiscard]] bool secretsMissing() const;
     // The current record, then every change.
     [[nodiscard]] coroutines::Flow<std::optional<AccountResponse>> flow();
 
@@ -39,6 +45,7 @@ private:
     struct State {
         coroutines::Mutex mutex;
         bool loaded = false;
+        bool secretsMissing = false;
         coroutines::MutableStateFlow<Versioned> current;
     };
     static coroutines::Task<void> ensureLoaded(std::shared_ptr<State> state,

@@ -8,11 +8,13 @@
 
 namespace tanvex::platform::testing {
 
-// A keychain over items in memory that counts its calls and, as told, is unavailable or answers
-// on a later turn of the event loop (as the desktop's keychain service does).
+// A keychain over items in memory that counts its calls and, as told, is unavailable, refuses to
+// remove items, or answers on a later turn of the event loop (as the desktop's keychain service
+// does).
 class ScriptedKeychain final : public Keychain {
 public:
     bool unavailable = false;
+    bool refusesRemoval = false;
     bool answerLater = false;
     int calls = 0;
     InMemoryKeychain store;
@@ -39,6 +41,9 @@ public:
     {
         ++calls;
         co_await later();
+        if (refusesRemoval) {
+            co_return common::failure(common::ErrorKind::Io, QStringLiteral("the item is locked"));
+        }
         co_return co_await store.remove(s, a);
     }
 

@@ -3,6 +3,7 @@
 
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/files/tests/WriteFaults.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,9 +118,16 @@ TEST_P(FileKeychainFaultTest, AWriteThatCannotLandWholeFailsAndTheSecretsStillRe
     };
     for (const auto& [limit, change] : changes) {
         SCOPED_TRACE(limit);
+        const tanvex::tests::LoggedMessages logged;
         faulty.begin(limit);
         const Result<void> result = runTest(*clock, change());
         faulty.end();
+        // Logged once, with the file and the cause (the error itself leaves the file out).
+        const QString cause = GetParam() == WriteFault::FileSizeLimit ? QStringLiteral("File too large")
+                                                                      : QStringLiteral("No space left on device");
+        EXPECT_EQ(logged.containing(QStringLiteral("Cannot write the keychain file")),
+                  QStringList{
+                      QStringLiteral("tanvex.keychain: Cannot write the keychain file %1: %2").arg(path, cause)});
         ASSERT_FALSE(result) << "the write reported success";
         EXPECT_EQ(result.error().kind, ErrorKind::Io);
         EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("Cannot write the keychain file: ")))
@@ -163,6 +171,101 @@ TEST_F(KeychainTest, SystemKeychainKeepsUsingAWorkingService)
     EXPECT_FALSE(runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc"))));
     EXPECT_FALSE(keychain.usesFallback());
     EXPECT_EQ(fallback->size(), 0u);
+}
+
+// A write killed between making its temporary file and the rename left it there, secrets and
+// all, for ever.
+TEST_F(KeychainTest, FileKeychainRemovesWhatInterruptedWritesLeftAndNothingElse)
+{
+    const QString folder = dir.filePath(QStringLiteral("Library"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/keychain.json.Folder")));
+    auto plant = [&](const QString& name, const QByteArray& content) {
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write(content);
+    };
+    ASSERT_NO_FATAL_FAILURE(plant(QStringLiteral("keychain.json"), R"({"svc":{"acc":"dg=="}})"));
+    const QStringList interrupted{QStringLiteral("keychain.json.AbC123"), QStringLiteral("keychain.json.zzzzzz")};
+    const QStringList others{QStringLiteral("keychain.json.tmp"),     QStringLiteral("keychain.json.1234567"),
+                             QStringLiteral(".keychain.json.AbC123"), QStringLiteral("xkeychain.json.AbC123"),
+                             QStringLiteral("settings.ini.AbC123"),   QStringLiteral("keychain.json.Ab-123")};
+    for (const QString& name : interrupted + others) {
+        ASSERT_NO_FATAL_FAILURE(plant(name, "{\"cut off"));
+    }
+
+    FileKeychain keychain(folder + QStringLiteral("/keychain.json"));
+    QStringList expected = others;
+    expected << QStringLiteral("keychain.json") << QStringLiteral("keychain.json.Folder");
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+    EXPECT_EQ(runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), QByteArray("v"));
+}
+
+// Secrets written in a run without a Secret Service (a start at login before the desktop's
+// keyring runs) were "not found" in a later run that found one: the account loaded without its
+// token and VPN password.
+TEST_F(KeychainTest, SecretsKeptWithoutTheSecretServiceAreFoundInARunWithOneAndMovedIntoIt)
+{
+    const QString path = dir.filePath(QStringLiteral("keychain.json"));
+    auto service = std::make_shared<ScriptedKeychain>();
+    {
+        service->unavailable = true;
+        SystemKeychain withoutService(service, std::make_shared<FileKeychain>(path));
+        ASSERT_TRUE(runTest(*clock, withoutService.write(QStringLiteral("svc"), QStringLiteral("acc"), "t0ken")));
+        ASSERT_TRUE(withoutService.usesFallback());
+    }
+    service->unavailable = false;
+    auto file = std::make_shared<FileKeychain>(path);
+    {
+        SystemKeychain withService(service, file);
+        EXPECT_EQ(runTest(*clock, withService.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+                  QByteArray("t0ken"));
+        EXPECT_FALSE(withService.usesFallback());
+    }
+    EXPECT_EQ(runTest(*clock, service->store.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+              QByteArray("t0ken"))
+        << "moved into the service";
+    EXPECT_EQ(runTest(*clock, file->read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), std::nullopt)
+        << "and out of the file";
+    SystemKeychain later(service, std::make_shared<FileKeychain>(path));
+    EXPECT_EQ(runTest(*clock, later.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), QByteArray("t0ken"));
+    EXPECT_EQ(runTest(*clock, later.read(QStringLiteral("svc"), QStringLiteral("none"))).value(), std::nullopt);
+}
+
+// A copy the file kept beside the service's would come back, older, in a run without the service.
+TEST_F(KeychainTest, AWriteOrRemovalInTheSecretServiceTakesTheFilesCopyAway)
+{
+    const QString path = dir.filePath(QStringLiteral("keychain.json"));
+    auto file = std::make_shared<FileKeychain>(path);
+    auto service = std::make_shared<ScriptedKeychain>();
+    SystemKeychain keychain(service, file);
+    const std::pair<const char*, std::function<Task<Result<void>>()>> changes[] = {
+        {"write", [&] { return keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), "new"); }},
+        {"remove", [&] { return keychain.remove(QStringLiteral("svc"), QStringLiteral("acc")); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(runTest(*clock, file->write(QStringLiteral("svc"), QStringLiteral("acc"), "old")));
+        ASSERT_TRUE(runTest(*clock, file->write(QStringLiteral("svc"), QStringLiteral("other"), "kept")));
+        ASSERT_TRUE(runTest(*clock, change()));
+        EXPECT_EQ(runTest(*clock, file->read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), std::nullopt);
+        EXPECT_EQ(runTest(*clock, file->read(QStringLiteral("svc"), QStringLiteral("other"))).value(),
+                  QByteArray("kept"));
+    }
+    EXPECT_FALSE(keychain.usesFallback());
+}
+
+TEST_F(KeychainTest, ARemovalTheSecretServiceRefusesFailsAndIsLoggedWithItsCause)
+{
+    auto service = std::make_shared<ScriptedKeychain>();
+    SystemKeychain keychain(service, std::make_shared<InMemoryKeychain>());
+    ASSERT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), "v")));
+    service->refusesRemoval = true;
+    const tanvex::tests::LoggedMessages logged;
+    EXPECT_FALSE(runTest(*clock, keychain.remove(QStringLiteral("svc"), QStringLiteral("acc"))));
+    EXPECT_EQ(logged.containing(QStringLiteral("svc/acc")),
+              QStringList{QStringLiteral(
+                  "tanvex.keychain: Cannot remove the secret svc/acc in the Secret Service: the item is locked")});
 }
 
 } // namespace

@@ -104,6 +104,10 @@ co::Task<Result<void>> AccountsFake::changeAccountData(QString, QString)
 {
     return unsupported();
 }
+co::Task<Result<void>> AccountsFake::signUp(QString, QString, common::account::AuthMethod, bool)
+{
+    return unsupported();
+}
 co::Task<Result<void>> AccountsFake::changeEmail(QString)
 {
     return unsupported();

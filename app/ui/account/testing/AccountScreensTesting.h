@@ -73,6 +73,7 @@ public:
     co::Task<Result<QString>> restorePhone(QString) override;
     co::Task<Result<void>> restorePhoneNewPassword(QString, QString) override;
     co::Task<Result<void>> signIn(QString, QString, common::account::AuthMethod) override;
+    co::Task<Result<void>> signUp(QString, QString, common::account::AuthMethod, bool) override;
 
 private:
     static co::Task<Result<void>> answer(AccountsFake* self, Result<void> AccountsFake::* result,

@@ -1,6 +1,6 @@
 // The device sign-out pop-up against the local fake service: a sign-in refused by the device
 // limit, the devices screen reached from the device-limit pop-up, one device signed out with the
-// refusal's token, and the sign-in sent again.
+// refusal's token, and the sign-in sent again. And the sign-up form over the same repository.
 
 #include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/screen/args/MenuArgs.h"
@@ -13,6 +13,7 @@
 #include "common/core/utils/LoggedOutMarker.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/account/AccountRepositoryImpl.h"
+#include "common/features/account/testing/ReplyEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,6 +168,7 @@ protected:
         config.jsonContentTypes = {QByteArrayLiteral("application/json")};
         config.tls.configure = [tls](const QUrl&) -> common::Result<QSslConfiguration> { return tls; };
         auto client = std::make_shared<common::network::HttpClient>(config);
+        client->addSendInterceptor(m_replies);
         m_domains = std::make_shared<common::network::DomainsManagerImpl>(std::make_shared<Source>(plain), identity(),
                                                                           client, client, client, client);
         m_store = std::make_shared<common::settings::SettingsStoreImpl>(
@@ -244,6 +246,8 @@ protected:
 
     static inline Service* service = nullptr;
     QTemporaryDir m_dir;
+    std::shared_ptr<common::account::testing::ReplyEdit> m_replies =
+        std::make_shared<common::account::testing::ReplyEdit>();
     std::shared_ptr<common::network::DomainsManagerImpl> m_domains;
     std::shared_ptr<common::settings::SettingsStore> m_store;
     std::shared_ptr<AccountRepositoryImpl> m_thisDevice;
@@ -293,6 +297,26 @@ TEST_F(DeviceSignOutFakeServiceTest, AFailureOnlyCloses)
     EXPECT_EQ(requests("/rest/auth_v2/auth"), signIns);
     EXPECT_EQ(shownSnackBar(), "-");
     EXPECT_EQ(screens().size(), 3); // main, sign-in, devices
+}
+
+// A sign-up whose reply did not list this device stored no account, and the form said the
+// account was created and went to the main screen, signed out.
+TEST_F(DeviceSignOutFakeServiceTest, ASignUpThatLeavesNoAccountShowsAnErrorAndNoAccountCreated)
+{
+    ASSERT_FALSE(service->info.isEmpty()) << "the fake service did not start";
+    m_replies->method = QStringLiteral("changeAccount");
+    m_replies->edit = common::account::testing::signOutEveryDevice;
+    tanvexNavigator->push(std::make_shared<const navigation::SignUpArgs>(AuthMethod::Email, false));
+    auto vm = at<common::auth::SignUpVMImpl>(1);
+    common::auth::testing::type(*vm, "Email", QStringLiteral("new@tanvex.test"));
+    common::auth::testing::type(*vm, "Password", kPassword);
+    vm->sendAction(common::auth::AuthRequest{});
+    ASSERT_TRUE(waitFor([this] { return shownSnackBar() != QStringLiteral("-"); }));
+    EXPECT_EQ(shownSnackBar(), QStringLiteral("Error: logout_error 5000"));
+    EXPECT_FALSE(events().contains(QStringLiteral("SignUp/account_created_popup_displayed")))
+        << events().join(u' ').toStdString();
+    EXPECT_EQ(screens().size(), 2) << "the form stays";
+    EXPECT_FALSE(co::drive(repository->account()->get()));
 }
 
 } // namespace

@@ -20,8 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tanvex::common;
 using namespace tanvex::common::coroutines;
@@ -328,6 +333,45 @@ TEST_P(LoggedOutMarkerFaultTest, AMarkerThatCannotBeWrittenWholeIsNotPutInPlaceA
 
 INSTANTIATE_TEST_SUITE_P(Faults, LoggedOutMarkerFaultTest, ::testing::ValuesIn(faults::kWriteFaults),
                          [](const auto& info) { return faults::nameOf(info.param); });
+
+// A sign-in that could not remove the marker said nothing, and the next start signed the user
+// out again.
+TEST_F(LoggedOutMarkerTest, AMarkerThatCannotBeRemovedStaysAndTheCauseIsLogged)
+{
+    // The folder is kept from changing: made read-only for its owner, or, for root (whom a mode
+    // does not stop), a file system of its own mounted read-only.
+    const bool root = ::geteuid() == 0;
+    std::optional<faults::SmallDisk> disk;
+    if (root) {
+        if (!faults::SmallDisk::available()) {
+            GTEST_SKIP() << "no mount namespace of our own";
+        }
+        disk.emplace(libraryPath());
+        ASSERT_TRUE(disk->isMounted());
+    }
+    runTest(*clock, writeLoggedOutMarker());
+    ASSERT_TRUE(runTest(*clock, hasLoggedOutMarker()));
+    const QByteArray folder = QFile::encodeName(libraryPath());
+    if (root) {
+        ASSERT_EQ(::mount("tanvex-test", folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    } else {
+        ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+    }
+    const tanvex::tests::LoggedMessages logged;
+    runTest(*clock, clearLoggedOutMarker());
+    const bool stays = runTest(*clock, hasLoggedOutMarker());
+    if (root) {
+        EXPECT_EQ(::mount("tanvex-test", folder.constData(), "tmpfs", MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    } else {
+        EXPECT_EQ(::chmod(folder.constData(), 0700), 0);
+    }
+    EXPECT_TRUE(stays);
+    const QString cause = root ? QStringLiteral("Read-only file system") : QStringLiteral("Permission denied");
+    EXPECT_EQ(logged.containing(QStringLiteral("logged-out marker")),
+              QStringList{QStringLiteral("tanvex.utils.marker: Cannot remove the logged-out marker %1: %2")
+                              .arg(loggedOutMarkerPath(), cause)});
+}
 
 TEST(StubsTest, AdapterGrantsEverythingAndStubsDoNothing)
 {

@@ -17,8 +17,12 @@ namespace tanvex::common::account::testing {
 // `refreshBlock` when set. The sign-in flow's calls (signIn, changeAccountData,
 // getAutoRegUser, the three changes, logoutDeviceWithToken) and the restore calls are written to
 // `calls`; the former answer their scripted result (unsupported until set), after `gate` when one
-// is set, and a successful getAutoRegUser stores `autoRegAccount` when given. Every other
-// operation fails as unsupported.
+// is set, and a successful getAutoRegUser stores `autoRegAccount` when given. signUp goes the
+// real one's way and writes its two requests as "getAutoRegUser()" and "changeAccountData(…)":
+// the registration's account is `autoRegAccount` (or, without one, the stored account, which the
+// service gives again); a sample-mail one takes the login (`changeAccountDataResult`) and only
+// then is stored, an ordinary one fails with IdfaExists, none as the service's device sign-out.
+// Every other operation fails as unsupported.
 class FakeAccountRepository final : public AccountRepository {
 public:
     using Done = coroutines::Task<Result<void>>;
@@ -110,6 +114,10 @@ public:
     }
     Done regenerateInviteCode() override { return unsupported(); }
     Done registerPromoCode(QString) override { return unsupported(); }
+    Done signUp(QString login, QString password, AuthMethod, bool checkExistingAccount) override
+    {
+        return registerUser(this, std::move(login), std::move(password), checkExistingAccount);
+    }
     Done signIn(QString login, QString password, AuthMethod type) override
     {
         return answer(QStringLiteral("signIn(%1, %2, %3)").arg(login, password, account::toString(type)),
@@ -164,6 +172,35 @@ private:
             co_await self->gate();
         }
         co_return self->*result;
+    }
+    static Error apiRefusal(ApiErrorType type) { return ApiError(errorCode(type)).toError(); }
+    static Done registerUser(FakeAccountRepository* self, QString login, QString password, bool checkExistingAccount)
+    {
+        const AccountModelPtr stored = self->current.value();
+        if (checkExistingAccount && stored && !stored->isSampleMail()) {
+            co_return failure(apiRefusal(ApiErrorType::IdfaExists));
+        }
+        self->calls.append(QStringLiteral("getAutoRegUser()"));
+        if (self->gate) {
+            co_await self->gate();
+        }
+        if (!self->autoRegResult) {
+            co_return self->autoRegResult;
+        }
+        const AccountModelPtr device = self->autoRegAccount ? self->autoRegAccount : stored;
+        if (!device) {
+            co_return failure(apiRefusal(ApiErrorType::DeviceLogout));
+        }
+        if (!device->isSampleMail()) {
+            co_return failure(apiRefusal(ApiErrorType::IdfaExists));
+        }
+        const Result<void> changed =
+            co_await self->answer(QStringLiteral("changeAccountData(%1, %2)").arg(login, password),
+                                  &FakeAccountRepository::changeAccountDataResult);
+        if (changed) {
+            self->current.setValue(device);
+        }
+        co_return changed;
     }
     static Done autoReg(FakeAccountRepository* self)
     {

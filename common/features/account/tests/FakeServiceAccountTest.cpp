@@ -1,5 +1,6 @@
 // The account repository against the local fake service: exact queries, the domain loop,
-// revocation and device validation, the device limit.
+// revocation and device validation, the device limit, the sign-up, and what is stored across a
+// new start (the secrets' store included).
 
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/cache/settings/SettingsStoreImpl.h"
@@ -9,9 +10,13 @@
 #include "common/core/utils/AppIdentity.h"
 #include "common/core/utils/AuthFormsChecker.h"
 #include "common/core/utils/LoggedOutMarker.h"
+#include "common/core/utils/files/tests/WriteFaults.h"
 #include "common/features/account/AccountKeys.h"
 #include "common/features/account/AccountRepositoryImpl.h"
 #include "common/features/account/RestoreFlowManagerImpl.h"
+#include "common/features/account/testing/ReplyEdit.h"
+#include "platform/keychain/testing/ScriptedKeychain.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +69,9 @@ public:
 
 // The HTTP exchanges need real time: tasks run with the kit's `drive`, which never advances a clock.
 using coroutines::drive;
+
+using testing::ReplyEdit;
+using testing::signOutEveryDevice;
 
 // The fake service for the whole suite.
 class FakeService {
@@ -122,7 +130,7 @@ private:
     QProcess m_process;
 };
 
-class FakeServiceAccountTest : public testing::Test {
+class FakeServiceAccountTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -142,10 +150,7 @@ protected:
     void SetUp() override
     {
         service->control("POST", QStringLiteral("/reset"), R"({"accounts": true})");
-        drive([]() -> Task<bool> {
-            co_await utils::clearLoggedOutMarker();
-            co_return true;
-        }());
+        clearMarker();
         QStringList plain;
         for (const QJsonValue& d : service->info.value(QStringLiteral("api_domains")).toArray()) {
             plain.append(d.toString());
@@ -157,16 +162,24 @@ protected:
         config.jsonContentTypes = {QByteArrayLiteral("application/json")};
         config.tls.configure = [tls](const QUrl&) -> Result<QSslConfiguration> { return tls; };
         auto client = std::make_shared<network::HttpClient>(config);
+        client->addSendInterceptor(replies);
         domains = std::make_shared<network::DomainsManagerImpl>(std::make_shared<Source>(plain), identity, client,
                                                                 client, client, client);
+        start(keychain);
+    }
+
+    // A new start over the profile's files: the settings file `settings` of the test's folder and
+    // `secrets`, the keychain of this start.
+    void start(std::shared_ptr<platform::Keychain> secrets, const QString& settings = QStringLiteral("settings.ini"))
+    {
         auto settingsStore = std::make_shared<settings::SettingsStoreImpl>(
-            std::make_shared<settings::ObservableSettings>(dir.filePath(QStringLiteral("settings.ini"))));
+            std::make_shared<settings::ObservableSettings>(dir.filePath(settings)));
         auto api = std::make_shared<AccountApiHelper>(nullptr, domains);
         auto weak = std::make_shared<std::weak_ptr<AccountRepository>>();
         auto metrics = std::make_shared<AccountMetricHelper::Lazy>(
             [weak, info = appInfo]() { return std::make_shared<AccountMetricHelper>(nullptr, *weak, info); });
         repository = std::make_shared<AccountRepositoryImpl>(settingsStore, api, appInfo, config_, nullptr, metrics,
-                                                             identity, keychain);
+                                                             identity, std::move(secrets));
         *weak = repository;
         store = settingsStore;
     }
@@ -222,6 +235,28 @@ protected:
     {
         return drive(repository->signIn(login, password, AuthMethod::Email));
     }
+    Result<void> signUp(const QString& login, const QString& password = QStringLiteral("secret12"))
+    {
+        return drive(repository->signUp(login, password, AuthMethod::Email, false));
+    }
+    static void clearMarker()
+    {
+        drive([]() -> Task<bool> {
+            co_await utils::clearLoggedOutMarker();
+            co_return true;
+        }());
+    }
+    static void writeMarker()
+    {
+        drive([]() -> Task<bool> {
+            co_await utils::writeLoggedOutMarker();
+            co_return true;
+        }());
+    }
+    static std::optional<QByteArray> secretsIn(platform::Keychain& secrets)
+    {
+        return drive(secrets.read(StoredAccount::kKeychainService, StoredAccount::kKeychainAccount)).value();
+    }
 
     static inline FakeService* service = nullptr;
     QTemporaryDir dir;
@@ -229,6 +264,7 @@ protected:
     std::shared_ptr<FakeAppInfo> appInfo = std::make_shared<FakeAppInfo>();
     std::shared_ptr<FakeConfig> config_ = std::make_shared<FakeConfig>();
     std::shared_ptr<platform::InMemoryKeychain> keychain = std::make_shared<platform::InMemoryKeychain>();
+    std::shared_ptr<ReplyEdit> replies = std::make_shared<ReplyEdit>();
     std::shared_ptr<network::DomainsManagerImpl> domains;
     std::shared_ptr<settings::SettingsStore> store;
     std::shared_ptr<AccountRepositoryImpl> repository;
@@ -455,7 +491,9 @@ TEST_F(FakeServiceAccountTest, CascadeFallsBackToTheDeviceIdThenRegistersOnce)
 
 TEST_F(FakeServiceAccountTest, ChangesNeedAStoredAccount)
 {
-    EXPECT_TRUE(drive(repository->changeAccountData(QStringLiteral("1234"), QStringLiteral("pw"))));
+    // Nothing took the user's login: a sign-up through it must not say it did.
+    EXPECT_EQ(drive(repository->changeAccountData(QStringLiteral("1234"), QStringLiteral("pw"))).error().message,
+              QStringLiteral("No token present"));
     EXPECT_TRUE(drive(repository->registerPromoCode(QStringLiteral("PROMO"))));
     EXPECT_EQ(drive(repository->changePhone(QStringLiteral("1234"))).error().message,
               QStringLiteral("No token present"));
@@ -585,6 +623,275 @@ TEST_F(FakeServiceAccountTest, APhoneSignUpTakesThePhoneLogin)
         repository->signUp(QStringLiteral("8613812345678"), QStringLiteral("secret12"), AuthMethod::Phone, false)));
     EXPECT_EQ(stored()->phone(), QStringLiteral("8613812345678"));
     EXPECT_TRUE(stored()->email().isEmpty());
+}
+
+// A sign-up after a sign-out left the marker, and the next start removed the new account.
+TEST_F(FakeServiceAccountTest, ASignUpAfterASignOutIsStillSignedInAtTheNextStart)
+{
+    const QString path = dir.filePath(QStringLiteral("keychain.json"));
+    start(std::make_shared<platform::FileKeychain>(path));
+    createAccount(QStringLiteral("first@example.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(signIn(QStringLiteral("first@example.test"), QStringLiteral("pw")));
+    ASSERT_TRUE(drive(repository->logout()));
+    ASSERT_TRUE(marker());
+    ASSERT_TRUE(signUp(QStringLiteral("second@example.test")));
+    EXPECT_FALSE(marker());
+
+    start(std::make_shared<platform::FileKeychain>(path));
+    EXPECT_TRUE(drive(repository->refreshAccount()));
+    const AccountModelPtr account = stored();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->email(), QStringLiteral("second@example.test"));
+    EXPECT_FALSE(account->token.isEmpty());
+    EXPECT_FALSE(marker());
+}
+
+// The automatic registration's account was stored before the sign-up decided: a device with an
+// ordinary account was signed in to it behind the account-exists pop-up, and a failing change
+// left the sample account in place of the user's.
+TEST_F(FakeServiceAccountTest, SignUpChangesTheStoredAccountOnlyWhenItSucceeds)
+{
+    enum class Registration { SampleMail, Ordinary, InactiveDevice, LoginTaken, ChangeSignsTheDeviceOut };
+    struct Case {
+        const char* name;
+        Registration registration;
+        bool signedIn; // an ordinary account is stored; else the device was signed out (marker)
+        std::optional<ApiErrorType> refusal; // none: the sign-up succeeds
+    };
+    const Case cases[] = {
+        {"sample mail, signed out", Registration::SampleMail, false, std::nullopt},
+        {"sample mail, signed in", Registration::SampleMail, true, std::nullopt},
+        {"ordinary, signed out", Registration::Ordinary, false, ApiErrorType::IdfaExists},
+        {"ordinary, signed in", Registration::Ordinary, true, ApiErrorType::IdfaExists},
+        {"inactive device, signed out", Registration::InactiveDevice, false, ApiErrorType::DeviceLogout},
+        {"inactive device, signed in", Registration::InactiveDevice, true, ApiErrorType::DeviceLogout},
+        {"login taken, signed out", Registration::LoginTaken, false, ApiErrorType::SignInWasUsed},
+        {"login taken, signed in", Registration::LoginTaken, true, ApiErrorType::SignInWasUsed},
+        {"change signs the device out, signed out", Registration::ChangeSignsTheDeviceOut, false,
+         ApiErrorType::DeviceLogout},
+        {"change signs the device out, signed in", Registration::ChangeSignsTheDeviceOut, true,
+         ApiErrorType::DeviceLogout},
+    };
+    const QString kNew = QStringLiteral("new@example.test");
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->control("POST", QStringLiteral("/reset"), R"({"accounts": true})");
+        replies->method.clear();
+        auto secrets = std::make_shared<platform::InMemoryKeychain>();
+        start(secrets, QStringLiteral("settings-%1.ini").arg(++run));
+        clearMarker();
+        const QString token = createAccount(QStringLiteral("a@example.test"), QStringLiteral("pw"))
+                                  .value(QStringLiteral("token"))
+                                  .toString();
+        if (c.signedIn) {
+            ASSERT_TRUE(signIn(QStringLiteral("a@example.test"), QStringLiteral("pw")));
+        } else {
+            writeMarker();
+        }
+        if (c.registration == Registration::Ordinary && !c.signedIn) {
+            // The service still has this device in an ordinary account.
+            service->control("POST", QStringLiteral("/accounts"),
+                             QJsonDocument(
+                                 QJsonObject{{QStringLiteral("email"), QStringLiteral("b@example.test")},
+                                             {QStringLiteral("password"), QStringLiteral("pw")},
+                                             {QStringLiteral("devices"),
+                                              QJsonArray{QJsonObject{{QStringLiteral("aToken"), kDeviceId}}}}})
+                                 .toJson());
+        }
+        if (c.registration != Registration::Ordinary && c.signedIn) {
+            // Signed out elsewhere: the registration makes a new sample-mail account.
+            ASSERT_TRUE(drive(repository->logoutDeviceWithToken(kDeviceId, token)));
+        }
+        if (c.registration == Registration::LoginTaken) {
+            createAccount(kNew, QStringLiteral("pw"));
+        }
+        if (c.registration == Registration::InactiveDevice || c.registration == Registration::ChangeSignsTheDeviceOut) {
+            replies->method = c.registration == Registration::InactiveDevice ? QStringLiteral("autoreg")
+                                                                             : QStringLiteral("changeAccount");
+            replies->edit = signOutEveryDevice;
+        }
+        const std::optional<QByteArray> secretsBefore = secretsIn(*secrets);
+        const bool markerBefore = marker();
+
+        const Result<void> r = signUp(kNew);
+        replies->method.clear();
+
+        const AccountModelPtr account = stored();
+        if (!c.refusal) {
+            ASSERT_TRUE(r) << r.error().message.toStdString();
+            ASSERT_TRUE(account);
+            EXPECT_EQ(account->email(), kNew);
+            EXPECT_FALSE(account->isSampleMail());
+            EXPECT_NE(secretsIn(*secrets), secretsBefore);
+            EXPECT_FALSE(marker());
+            continue;
+        }
+        ASSERT_FALSE(r);
+        EXPECT_EQ(typeOf(r), c.refusal) << r.error().message.toStdString();
+        if (c.signedIn) {
+            ASSERT_TRUE(account);
+            EXPECT_EQ(account->email(), QStringLiteral("a@example.test"));
+            EXPECT_EQ(account->token, token);
+        } else {
+            EXPECT_FALSE(account);
+        }
+        EXPECT_EQ(secretsIn(*secrets), secretsBefore);
+        EXPECT_EQ(marker(), markerBefore);
+    }
+}
+
+// A change whose reply does not list this device removed the account and said it succeeded.
+TEST_F(FakeServiceAccountTest, AChangeThatLeavesNoAccountStoredFails)
+{
+    const std::pair<const char*, std::function<Task<Result<void>>()>> changes[] = {
+        {"changeAccount",
+         [this] {
+             return repository->changeAccountData(QStringLiteral("c2@example.test"), QStringLiteral("secret12"));
+         }},
+        {"changeEmail", [this] { return repository->changeEmail(QStringLiteral("c3@example.test")); }},
+        {"changePhone", [this] { return repository->changePhone(QStringLiteral("4915112345678")); }},
+        {"changePwd", [this] { return repository->changePassword(QStringLiteral("pw"), QStringLiteral("secret12")); }},
+    };
+    for (const auto& [method, change] : changes) {
+        SCOPED_TRACE(method);
+        service->control("POST", QStringLiteral("/reset"), R"({"accounts": true})");
+        createAccount(QStringLiteral("c@example.test"), QStringLiteral("pw"));
+        ASSERT_TRUE(signIn(QStringLiteral("c@example.test"), QStringLiteral("pw")));
+        replies->method = QString::fromLatin1(method);
+        replies->edit = signOutEveryDevice;
+        const Result<void> r = drive(change());
+        replies->method.clear();
+        ASSERT_FALSE(r);
+        EXPECT_EQ(typeOf(r), ApiErrorType::DeviceLogout) << r.error().message.toStdString();
+        EXPECT_FALSE(stored());
+    }
+}
+
+// The store was chosen again at every start: secrets written to the file in a run without a
+// Secret Service were not found in a later run that had one, and the account came without its
+// token and VPN password.
+TEST_F(FakeServiceAccountTest, SecretsWrittenWithoutASecretServiceAreFoundInARunWithOne)
+{
+    const QString path = dir.filePath(QStringLiteral("keychain.json"));
+    auto secretService = std::make_shared<platform::testing::ScriptedKeychain>();
+    secretService->unavailable = true;
+    start(std::make_shared<platform::SystemKeychain>(secretService, std::make_shared<platform::FileKeychain>(path)));
+    createAccount(QStringLiteral("s@example.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(signIn(QStringLiteral("s@example.test"), QStringLiteral("pw")));
+    const AccountModelPtr before = stored();
+
+    secretService->unavailable = false;
+    start(std::make_shared<platform::SystemKeychain>(secretService, std::make_shared<platform::FileKeychain>(path)));
+    service->control("POST", QStringLiteral("/reset"), "{}");
+    const AccountModelPtr after = stored();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->token, before->token);
+    EXPECT_EQ(after->radiusPassword, before->radiusPassword);
+    EXPECT_TRUE(drive(repository->refreshAccount()));
+    EXPECT_EQ(stored()->email(), QStringLiteral("s@example.test"));
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/idfa")).size(), 0);
+    EXPECT_EQ(service->requests(QStringLiteral("/rest/auth_v2/autoreg")).size(), 0);
+    EXPECT_TRUE(secretsIn(secretService->store)) << "moved into the Secret Service";
+}
+
+// Secrets that are not there or do not parse loaded the account without its token, and the
+// start's cascade put an automatically registered account in its place.
+TEST_F(FakeServiceAccountTest, AnAccountWhoseSecretsCannotBeReadIsLoggedAndNeverReplaced)
+{
+    const std::pair<const char*, std::optional<QByteArray>> damages[] = {{"missing", std::nullopt},
+                                                                         {"unparseable", QByteArray("{not json")}};
+    config_->autoRegistration = true;
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        service->control("POST", QStringLiteral("/reset"), R"({"accounts": true})");
+        auto secrets = std::make_shared<platform::InMemoryKeychain>();
+        start(secrets, QStringLiteral("settings-%1.ini").arg(QLatin1String(name)));
+        const QString token = createAccount(QStringLiteral("d@example.test"), QStringLiteral("pw"))
+                                  .value(QStringLiteral("token"))
+                                  .toString();
+        ASSERT_TRUE(signIn(QStringLiteral("d@example.test"), QStringLiteral("pw")));
+        // Signed out elsewhere meanwhile: the device id finds no account, and the automatic
+        // registration would make one.
+        ASSERT_TRUE(drive(repository->logoutDeviceWithToken(kDeviceId, token)));
+        if (damage) {
+            ASSERT_TRUE(
+                drive(secrets->write(StoredAccount::kKeychainService, StoredAccount::kKeychainAccount, *damage)));
+        } else {
+            ASSERT_TRUE(drive(secrets->remove(StoredAccount::kKeychainService, StoredAccount::kKeychainAccount)));
+        }
+
+        const tanvex::tests::LoggedMessages logged;
+        start(secrets, QStringLiteral("settings-%1.ini").arg(QLatin1String(name)));
+        service->control("POST", QStringLiteral("/reset"), "{}");
+        EXPECT_FALSE(drive(repository->refreshAccount()));
+        const AccountModelPtr account = stored();
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account->email(), QStringLiteral("d@example.test"));
+        EXPECT_EQ(service->requests(QStringLiteral("/rest")).size(), 0);
+        EXPECT_EQ(logged.containing(QStringLiteral("The account's secrets")).size(), 1)
+            << logged.all().join(u'\n').toStdString();
+
+        // Nor is the user held in it: a sign-out, with no token to end a session at the service,
+        // signs the device out here.
+        EXPECT_TRUE(drive(repository->logout()));
+        EXPECT_FALSE(stored());
+        EXPECT_TRUE(marker());
+        EXPECT_EQ(service->requests(QStringLiteral("/rest")).size(), 0);
+        clearMarker();
+    }
+}
+
+// A secrets removal that failed threw before the account left memory: after the service's
+// sign-out the window showed the account, no marker was written, and the next start treated the
+// device as never signed out.
+TEST_F(FakeServiceAccountTest, ASignOutWhoseSecretsCannotBeRemovedStillSignsOutOnDiskAndOnScreen)
+{
+    using utils::testing::FaultyFolder;
+    using utils::testing::WriteFault;
+    const QString folder = dir.filePath(QStringLiteral("secrets"));
+    FaultyFolder full(WriteFault::FullDisk, folder); // a small disk of its own, when root
+    auto refusing = std::make_shared<platform::testing::ScriptedKeychain>();
+    auto file = std::make_shared<platform::FileKeychain>(folder + QStringLiteral("/keychain.json"));
+    struct Case {
+        const char* name;
+        std::shared_ptr<platform::Keychain> secrets;
+        std::function<void()> fault;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"the keychain refuses", refusing, [&] { refusing->refusesRemoval = true; },
+         [&] { refusing->refusesRemoval = false; }},
+        {"its file cannot be written", file, [&] { full.begin(0); }, [&] { full.end(); }},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.secrets == file && !full.usable()) {
+            continue; // a full disk of its own needs root
+        }
+        const QString settings = QStringLiteral("settings-%1.ini").arg(++run);
+        service->control("POST", QStringLiteral("/reset"), R"({"accounts": true})");
+        clearMarker();
+        start(c.secrets, settings);
+        createAccount(QStringLiteral("o@example.test"), QStringLiteral("pw"));
+        ASSERT_TRUE(signIn(QStringLiteral("o@example.test"), QStringLiteral("pw")));
+        const tanvex::tests::LoggedMessages logged;
+        c.fault();
+        const Result<void> r = drive(repository->logout());
+        c.mend();
+        EXPECT_TRUE(r) << r.error().message.toStdString();
+        EXPECT_FALSE(stored());
+        EXPECT_TRUE(marker());
+        if (c.secrets == file) {
+            EXPECT_EQ(logged.containing(QStringLiteral("Cannot write the keychain file")).size(), 1)
+                << logged.all().join(u'\n').toStdString();
+        }
+
+        start(c.secrets, settings);
+        EXPECT_FALSE(stored());
+        EXPECT_EQ(drive(repository->refreshAccount()).error().message, QStringLiteral("user explicitly logged out"));
+    }
 }
 
 } // namespace

@@ -64,17 +64,23 @@ coroutines::Task<void> SignUpVMImpl::confirmSignUp()
         text::LoadingInfo info;
         ~Remove() { manager->removeLoading(info); }
     } remove{loading, info};
+    const auto repository = collaborators().account;
     AuthResult result = co_await catchingAuthResult(
         [](std::shared_ptr<account::AccountRepository> repository, AuthState s) -> coroutines::Task<Result<void>> {
             co_return co_await repository->signUp(s.login(), s.password(), s.method(), false);
-        }(collaborators().account, stateValue()));
+        }(repository, stateValue()));
     if (!result) {
         if (const account::ApiError* api = account::apiErrorOf(result.error());
             api && api->errorType == account::ApiErrorType::IdfaExists) {
             // The confirmed registration still finds this device's account: asking again would
-            // only bring the same answer, so the user is told why instead.
+            // only bring the same answer, so the user is told why instead, and what to do: sign
+            // out of the account shown here, or, when none is, of the one the service still
+            // signs this device in to.
+            const bool signedIn = co_await repository->account()->get() != nullptr;
             collaborators().snackBar->showMessage(
-                presentation::SnackBarInfo::error(text::textResource(QStringLiteral("sign_up_device_has_account")),
+                presentation::SnackBarInfo::error(text::textResource(
+                                                      signedIn ? QStringLiteral("sign_up_device_has_account")
+                                                               : QStringLiteral("sign_up_device_has_service_account")),
                                                   ErrorSnackBarDuration));
         } else if (api) {
             handleApiError(*api);

@@ -216,6 +216,7 @@ public:
     }
     [[nodiscard]] co::SharedFlow<text::TextData> remoteLogouts() const override { return m_logouts; }
     co::Task<void> awaitUserFetching() override { co_return; }
+    R signUp(QString, QString, account::AuthMethod, bool) override { return no(); }
     R changeAccountData(QString, QString) override { return no(); }
     R changeEmail(QString) override { return no(); }
     R changePassword(QString, QString) override { return no(); }

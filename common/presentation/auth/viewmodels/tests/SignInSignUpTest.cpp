@@ -162,6 +162,31 @@ TEST_F(SignInSignUpTest, ConfirmingSendsTheRegistrationAgainWithoutValidationAnd
     EXPECT_EQ(navigator.calls.last(), "replaceStackWithMain");
 }
 
+// Signed out here while the service still holds this device in an ordinary account, the user
+// was told to sign out first, with nothing to sign out of.
+TEST_F(SignInSignUpTest, ASecondIdfaExistsSaysWhichAccountToSignOutOf)
+{
+    struct Case {
+        account::AccountModelPtr stored;
+        const char* told;
+    };
+    const Case cases[] = {{accountWith("user@tanvex.test"), "Error: sign_up_device_has_account 5000"},
+                          {nullptr, "Error: sign_up_device_has_service_account 5000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        account->current.setValue(c.stored);
+        account->autoRegResult = {};
+        // The registration gives the device's ordinary account: the stored one, or the service's.
+        account->autoRegAccount = c.stored ? nullptr : accountWith("service@tanvex.test");
+        const auto vm = signUp();
+        vm->confirmSignUpWithoutChecking();
+        settle();
+        EXPECT_EQ(shownSnackBar(), c.told);
+        EXPECT_EQ(account->current.value(), c.stored);
+        advance(6000); // the message's time is up
+    }
+}
+
 TEST_F(SignInSignUpTest, APressWhileTheRegistrationRunsIsIgnoredBothWays)
 {
     auto gate = std::make_shared<coroutines::CompletableSignal>();
