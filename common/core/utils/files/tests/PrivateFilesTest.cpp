@@ -262,6 +262,27 @@ TEST_F(PrivateFilesTest, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
                                  "settings.ini.lock", "settings.iniAb12Cd"}));
 }
 
+// A writer that names its files itself (downloads under their own names) has its folder cleaned
+// of the temporary files of those names only: not of names it never writes, not of what is no
+// regular file.
+TEST_F(PrivateFilesTest, AFolderIsCleanedOfTheTemporariesOfTheNamesItsWriterWrites)
+{
+    const QRegularExpression downloads(QStringLiteral("[a-z][a-z0-9.-]*"));
+    for (const char* name : {"app-2.0.img", "app-2.0.img.Ab12Cd", "update-2.bin.zz00zz", "app-2.0.img.Ab12Cd7",
+                             "App.img.Ab12Cd", ".app.img.Ab12Cd", "app-2.0.img.Ab-2Cd", "notes.txt"}) {
+        ASSERT_TRUE(touch(at(name)));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.img.Ab12Cd")));
+    ASSERT_TRUE(QFile::link(at("notes.txt"), at("link.img.Ab12Cd")));
+
+    EXPECT_EQ(removeInterruptedWrites(dir.path(), downloads), 2);
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".app.img.Ab12Cd", "App.img.Ab12Cd", "app-2.0.img", "app-2.0.img.Ab-2Cd",
+                                 "app-2.0.img.Ab12Cd7", "folder.img.Ab12Cd", "link.img.Ab12Cd", "notes.txt"}));
+}
+
 // Where the file system has no anonymous temporary files, QSaveFile (and so QSettings) writes to
 // a file named as QTemporaryFile names one after the target; a crash leaves it behind.
 TEST_F(PrivateFilesTest, TheTemporaryNamesAreThoseQtGivesAfterTheTarget)
