@@ -16,6 +16,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
+
 namespace tanvex::extension {
 namespace {
 

@@ -14,6 +14,15 @@
 
 #include <sys/stat.h>
 
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
+
 using namespace tanvex::shell;
 using tanvex::common::coroutines::processEventsUntil;
 

@@ -9,6 +9,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
+
 using namespace tanvex::platform::updater;
 using tanvex::common::Error;
 using tanvex::common::coroutines::ScopedVirtualClock;

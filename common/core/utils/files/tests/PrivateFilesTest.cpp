@@ -18,6 +18,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
+
 namespace tanvex::common::utils {
 namespace {
 
