@@ -1,10 +1,13 @@
 #include "extension/TunnelProfileStore.h"
 
+#include "common/core/utils/files/PrivateFiles.h"
 #include "common/core/utils/files/WholeWrites.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -14,8 +17,9 @@ using common::ErrorKind;
 namespace ipc = platform::tunnel::ipc;
 
 namespace {
+Q_LOGGING_CATEGORY(lcStore, "tanvex.extension.store")
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-}
+} // namespace
 
 TunnelProfileStore::TunnelProfileStore(QString folder) : m_folder(std::move(folder))
 {
@@ -30,6 +34,16 @@ common::Result<void> TunnelProfileStore::prepare() const
         return common::failure(ErrorKind::Io, QStringLiteral("cannot restrict the profile folder %1").arg(m_folder));
     }
     return {};
+}
+
+int TunnelProfileStore::removeInterruptedSaves() const
+{
+    static const QRegularExpression profiles(QStringLiteral("openvpn\\.conf|ikev2\\.json"));
+    const int removed = common::utils::removeInterruptedWrites(m_folder, profiles);
+    if (removed > 0) {
+        qCInfo(lcStore).noquote() << "removed" << removed << "files of interrupted profile saves in" << m_folder;
+    }
+    return removed;
 }
 
 QString TunnelProfileStore::openVpnProfilePath() const

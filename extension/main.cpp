@@ -6,6 +6,8 @@
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 
+#include "common/core/utils/files/WholeWrites.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSocketNotifier>
@@ -34,6 +36,9 @@ void onSignal(int)
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit fails and is told like any other, instead of killing the
+    // helper in the middle of a save.
+    tanvex::common::utils::surviveFileSizeLimit();
     ::umask(077); // everything the helper creates is its own unless it says otherwise
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("com.corvane.pyrelle.OpenVPN"));
@@ -73,8 +78,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(ok.error().message));
         return ok.error().code == SocketFolder::kServedElsewhere ? kExitServedElsewhere : 1;
     }
-    // A run that was killed may have left its connection, with its secret and authorities, in charon.
+    // A run that was killed may have left its connection, with its secret and authorities, in charon,
+    // and the temporary file of a profile it was saving beside the profiles.
     ikev2.clearLeftovers();
+    store.removeInterruptedSaves();
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
         return 1;

@@ -2,6 +2,7 @@
 
 #include "app/entry/AppBundle.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
+#include "app/ui/settings/platform/PlatformSettingsVM.h"
 #include "common/core/accel/KeychainUtils.h"
 #include "common/core/app/App.h"
 #include "common/core/network/mtls/MtlsChallengeHandler.h"
@@ -152,7 +153,10 @@ void registerDesktopServices(common::di::Module& m, const DesktopServices& servi
         }));
     single<platform::sysext::NotificationCenter>(m, std::make_shared<platform::sysext::DesktopNotificationCenter>());
     single<platform::sysext::HelperStarter>(m, helperStarter());
-    single<platform::loginitem::LoginItems>(m, std::make_shared<platform::loginitem::XdgAutostartLoginItems>());
+    // The login item's writes that were killed left their temporary files in the desktop's folder.
+    const auto loginItems = std::make_shared<platform::loginitem::XdgAutostartLoginItems>();
+    loginItems->removeInterruptedWrites(QString::fromLatin1(ui::settings::kLauncherBundleIdentifier));
+    single<platform::loginitem::LoginItems>(m, loginItems);
 }
 
 } // namespace tanvex::app::entry

@@ -1,5 +1,6 @@
 #include "platform/loginitem/LoginItems.h"
 
+#include "common/core/utils/files/PrivateFiles.h"
 #include "common/core/utils/files/WholeWrites.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,19 @@ QByteArray XdgAutostartLoginItems::entryText(const QString& program)
     text += QStringLiteral("Exec=") + execArgument(program) + QLatin1Char('\n');
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     return text.toUtf8();
+}
+
+int XdgAutostartLoginItems::removeInterruptedWrites(const QString& bundleIdentifier) const
+{
+    const QString path = entryPath(bundleIdentifier);
+    if (path.isEmpty()) {
+        return 0;
+    }
+    const int removed = common::utils::removeInterruptedWrites(path);
+    if (removed > 0) {
+        qCInfo(lcLoginItems).noquote() << "removed" << removed << "files of interrupted writes of" << path;
+    }
+    return removed;
 }
 
 bool XdgAutostartLoginItems::setEnabled(const QString& bundleIdentifier, bool enabled)

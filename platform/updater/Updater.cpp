@@ -8,6 +8,7 @@
 #include "common/core/utils/files/WholeWrites.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -27,6 +28,21 @@ Q_LOGGING_CATEGORY(lcUpdater, "tanvex.updater")
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
+
+// The names downloads are stored under: the download's own file name when it is one of these,
+// else one made of its version.
+const QRegularExpression& downloadNames()
+{
+    static const QRegularExpression names(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
+    return names;
+}
+// Whether the file at `path` holds `content` exactly.
+bool holds(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.size() == content.size() && file.open(QIODevice::ReadOnly) &&
+           file.readAll() == content;
+}
 } // namespace
 
 QString feedUrlFromSetting(const std::optional<QString>& stored, const QString& defaultUrl)
@@ -63,6 +79,15 @@ Updater::~Updater()
 void Updater::start()
 {
     m_started = true;
+    // A download whose store was interrupted (the program killed meanwhile) left its temporary
+    // file, a whole download, beside the downloads; no store runs before the first check.
+    if (!m_options.downloadDir.isEmpty()) {
+        if (const int removed = common::utils::removeInterruptedWrites(m_options.downloadDir, downloadNames());
+            removed > 0) {
+            qCInfo(lcUpdater).noquote() << "removed" << removed << "files of interrupted update downloads in"
+                                        << m_options.downloadDir;
+        }
+    }
     if (m_automaticChecks) {
         checkForUpdatesInBackground();
         scheduleNext();
@@ -178,26 +203,24 @@ Task<void> Updater::runCheck()
     const auto key =
         QByteArray::fromBase64Encoding(m_options.publicKeyBase64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!key || key.decoded.size() != 32) {
-        m_delegate->didAbortWithError(Error(ErrorKind::Crypto, QStringLiteral("No valid update signing key is set")));
+        reportAbort(*item, Error(ErrorKind::Crypto, QStringLiteral("No valid update signing key is set")));
         co_return;
     }
     const Result<QByteArray> download = co_await fetch(item->url);
     if (!download) {
-        m_delegate->didAbortWithError(download.error());
+        reportAbort(*item, download.error());
         co_return;
     }
     if (item->length > 0 && download->size() != item->length) {
-        m_delegate->didAbortWithError(Error(ErrorKind::Crypto, QStringLiteral("The download has the wrong length")));
+        reportAbort(*item, Error(ErrorKind::Crypto, QStringLiteral("The download has the wrong length")));
         co_return;
     }
     if (!verifyEd25519(key.decoded, *download, item->edSignature)) {
-        qCWarning(lcUpdater) << "Rejected update" << item->version << ": bad signature";
-        m_delegate->didAbortWithError(Error(ErrorKind::Crypto, QStringLiteral("The update's signature is not valid")));
+        reportAbort(*item, Error(ErrorKind::Crypto, QStringLiteral("The update's signature is not valid")));
         co_return;
     }
-    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
     QString fileName = QFileInfo(item->url.path()).fileName();
-    if (!safeName.match(fileName).hasMatch()) {
+    if (!downloadNames().match(fileName).hasMatch()) {
         fileName = QStringLiteral("update-%1.bin")
                        .arg(item->version)
                        .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
@@ -205,14 +228,16 @@ Task<void> Updater::runCheck()
     const QString path = QDir(m_options.downloadDir).filePath(fileName);
     // The download is its user's alone, in a folder of the user's alone, and under its name whole
     // or not at all: a file cut by a full disk is never taken for the verified update.
+    // One stored whole by an earlier check (the same update found again) is ready as it is: a
+    // second write would need room for a second copy, and its failure is none of this one's.
     Result<void> stored = common::utils::makePrivateFolder(m_options.downloadDir);
-    if (stored) {
+    if (stored && !holds(path, *download)) {
         stored = common::utils::writeWholeFile(path, *download, {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
     }
     if (!stored) {
-        m_delegate->didAbortWithError(
-            Error(ErrorKind::Io, QStringLiteral("Cannot store the update at %1: %2").arg(path, stored.error().message),
-                  stored.error().code));
+        reportAbort(*item, Error(ErrorKind::Io,
+                                 QStringLiteral("Cannot store the update at %1: %2").arg(path, stored.error().message),
+                                 stored.error().code));
         co_return;
     }
     auto installer = m_options.installer;
@@ -221,6 +246,14 @@ Task<void> Updater::runCheck()
             installer(path);
         }
     });
+}
+
+void Updater::reportAbort(const AppcastItem& item, const Error& error)
+{
+    // Told here, once (quoted: the feed's and the server's words), and the delegate learns that no
+    // update is ready.
+    qCWarning(lcUpdater) << "Update" << item.version << "not taken:" << error.message;
+    m_delegate->didAbortWithError(error);
 }
 
 } // namespace tanvex::platform::updater

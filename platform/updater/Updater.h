@@ -30,7 +30,8 @@ public:
                                          std::function<void()> immediateInstallationBlock) = 0;
     // The check found no update above the running version (or could not read the feed).
     virtual void didNotFindUpdate(const common::Error& error) = 0;
-    // The update could not be downloaded or its signature is missing or wrong.
+    // The update could not be downloaded or stored, or its signature is missing or wrong (the
+    // updater has logged why).
     virtual void didAbortWithError(const common::Error& error) = 0;
 };
 
@@ -73,6 +74,8 @@ public:
 private:
     common::coroutines::Task<common::Result<QByteArray>> fetch(QUrl url);
     common::coroutines::Task<void> runCheck();
+    // Logs why `item` is not taken and tells the delegate.
+    void reportAbort(const AppcastItem& item, const common::Error& error);
     void scheduleNext();
 
     UpdaterOptions m_options;

@@ -4,13 +4,24 @@
 
 #include "common/core/coroutines/TestDriver.h"
 #include "common/core/utils/files/tests/WriteFaults.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 
 #include <sys/stat.h>
+
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
 
 using namespace tanvex::shell;
 using tanvex::common::coroutines::processEventsUntil;
@@ -150,6 +161,12 @@ using tanvex::common::utils::testing::WriteFault;
 
 class SparkleUpdateFaultTest : public SparkleUpdateManagerTest, public ::testing::WithParamInterface<WriteFault> {};
 
+QString faultCause(WriteFault fault)
+{
+    return fault == WriteFault::FileSizeLimit ? QStringLiteral("File too large")
+                                              : QStringLiteral("No space left on device");
+}
+
 } // namespace
 
 // The probe of the fault: on a full cache disk the verified update was left at 0 bytes (at 100 of
@@ -161,9 +178,16 @@ TEST_P(SparkleUpdateFaultTest, AnUpdateThatCannotBeStoredWholeIsNeverReadyNorLef
     if (!faulty.usable()) {
         GTEST_SKIP() << "a small disk of its own needs root";
     }
+    const tanvex::tests::LoggedMessages logged;
     faulty.begin(100);
     auto manager = start(s_service->text("appcast_public_key"), quotedFeed());
     faulty.end();
+    // Why, once, with the file it was writing.
+    const QStringList told = logged.containing(QStringLiteral("Cannot store the update at"));
+    ASSERT_EQ(told.size(), 1) << logged.all().join(u'\n').toStdString();
+    EXPECT_TRUE(told.front().contains(QRegularExpression(
+        QStringLiteral("at %1/[^/:]+: %2").arg(QRegularExpression::escape(folder), faultCause(GetParam())))))
+        << told.front().toStdString();
     EXPECT_EQ(reports, std::vector<bool>{false});
     EXPECT_FALSE(manager->hasReadyUpdate());
     EXPECT_FALSE(manager->readyUpdatePath().has_value());
@@ -178,6 +202,34 @@ TEST_P(SparkleUpdateFaultTest, AnUpdateThatCannotBeStoredWholeIsNeverReadyNorLef
     ASSERT_TRUE(manager->readyUpdatePath().has_value());
     EXPECT_EQ(QFileInfo(*manager->readyUpdatePath()).size(),
               s_service->service().value(QStringLiteral("update_download_size")).toInteger());
+}
+
+// The same update found again by a later check (the update helper asks for one as soon as it is
+// ready) was written again: with room for one copy but not for a second, or past the file size
+// limit, the update that was stored whole was taken for not ready and "Update now" no longer found
+// its download.
+TEST_P(SparkleUpdateFaultTest, AnUpdateStoredWholeStaysReadyWhenACheckFindsItAgainWithoutRoom)
+{
+    const QString folder = m_cache.filePath(QStringLiteral("updates"));
+    FaultyFolder faulty(GetParam(), folder);
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
+    }
+    auto manager = start(s_service->text("appcast_public_key"), quotedFeed());
+    ASSERT_EQ(reports, std::vector<bool>{true});
+    const std::optional<QString> ready = manager->readyUpdatePath();
+    ASSERT_TRUE(ready.has_value());
+
+    const tanvex::tests::LoggedMessages logged;
+    faulty.begin(100);
+    manager->startDownloading();
+    ASSERT_TRUE(processEventsUntil([&] { return reports.size() == 2; }, 30000));
+    faulty.end();
+    EXPECT_EQ(reports.back(), true);
+    EXPECT_EQ(manager->readyUpdatePath(), ready);
+    EXPECT_EQ(QFileInfo(*ready).size(), s_service->service().value(QStringLiteral("update_download_size")).toInteger());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(*ready).fileName()});
+    EXPECT_TRUE(logged.containing(QStringLiteral("not taken")).isEmpty()) << logged.all().join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SparkleUpdateFaultTest,

@@ -64,29 +64,35 @@ TEST_F(TanvexUtilsTest, AnEmptyKeychainGivesANewIdThatSurvivesARestart)
     EXPECT_EQ(**stored, first.toUtf8());
 }
 
+namespace {
+class TanvexUtilsFaultTest : public TanvexUtilsTest,
+                             public ::testing::WithParamInterface<tanvex::common::utils::testing::WriteFault> {};
+} // namespace
+
 // A device id that could not be stored was dropped without a word: every start makes a new one.
-TEST_F(TanvexUtilsTest, AnIdThatCannotBeStoredIsStillGivenAndTheFailureIsLogged)
+TEST_P(TanvexUtilsFaultTest, AnIdThatCannotBeStoredIsStillGivenAndTheFailureIsLogged)
 {
-    for (const auto fault : tanvex::common::utils::testing::kWriteFaults) {
-        SCOPED_TRACE(tanvex::common::utils::testing::nameOf(fault));
-        QTemporaryDir dir;
-        tanvex::common::utils::testing::FaultyFolder faulty(fault, dir.filePath(QStringLiteral("Library")));
-        if (!faulty.usable()) {
-            continue; // a small disk of its own needs root
-        }
-        const tanvex::tests::LoggedMessages logged;
-        faulty.begin(0);
-        const QString id =
-            loaded(std::make_shared<FileKeychain>(dir.filePath(QStringLiteral("Library/keychain"))))->deviceId();
-        faulty.end();
-        EXPECT_EQ(id.size(), 32);
-        const QStringList lines = logged.containing(QStringLiteral("Cannot store the device id"));
-        ASSERT_EQ(lines.size(), 1) << logged.all().join(u'\n').toStdString();
-        EXPECT_TRUE(lines.front().contains(QStringLiteral("Cannot write the keychain file")))
-            << lines.front().toStdString();
-        EXPECT_FALSE(lines.front().contains(id)) << "the id stays out of the log";
+    QTemporaryDir dir;
+    tanvex::common::utils::testing::FaultyFolder faulty(GetParam(), dir.filePath(QStringLiteral("Library")));
+    if (!faulty.usable()) {
+        GTEST_SKIP() << "a small disk of its own needs root";
     }
+    const tanvex::tests::LoggedMessages logged;
+    faulty.begin(0);
+    const QString id =
+        loaded(std::make_shared<FileKeychain>(dir.filePath(QStringLiteral("Library/keychain"))))->deviceId();
+    faulty.end();
+    EXPECT_EQ(id.size(), 32);
+    const QStringList lines = logged.containing(QStringLiteral("Cannot store the device id"));
+    ASSERT_EQ(lines.size(), 1) << logged.all().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("Cannot write the keychain file")))
+        << lines.front().toStdString();
+    EXPECT_FALSE(lines.front().contains(id)) << "the id stays out of the log";
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, TanvexUtilsFaultTest,
+                         ::testing::ValuesIn(tanvex::common::utils::testing::kWriteFaults),
+                         [](const auto& info) { return tanvex::common::utils::testing::nameOf(info.param); });
 
 TEST_F(TanvexUtilsTest, AStoredUuidReadsBackLowerCasedWithoutHyphens)
 {

@@ -5,16 +5,21 @@
 #include "app/entry/TanvexMacOSEntry.h"
 #include "app/entry/TanvexMacOSIdentity.h"
 #include "app/ui/main/pop_ups/update/DownloadedUpdateOpener.h"
+#include "app/ui/settings/platform/PlatformSettingsVM.h"
 #include "common/core/cache/settings/ObservableSettings.h"
 #include "common/core/di/Registry.h"
 #include "common/core/tracking/conversions/FakeFBCore.h"
 #include "common/core/utils/MainBundle.h"
 #include "common/presentation/component/Lifecycle.h"
+#include "platform/loginitem/LoginItems.h"
 #include "shell/LifecycleSource.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -178,6 +183,40 @@ TEST(DesktopServicesTest, UpdateNowShowsTheVerifiedDownloadsFolderInTheFileManag
 
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(fileManager.opened, QStringList{QUrl::fromLocalFile(dir.path()).toString()});
+}
+
+// A write of the login item that was killed between its temporary file and the rename left that
+// file in the desktop's autostart folder for ever. The program's start removes those of its own
+// entry and nothing else there (other programs' entries and their writes in progress stay).
+TEST(DesktopServicesTest, TheStartRemovesWhatKilledWritesOfTheLoginItemLeftAndNothingElse)
+{
+    const QString entry = platform::loginitem::XdgAutostartLoginItems::entryPath(
+        QString::fromLatin1(ui::settings::kLauncherBundleIdentifier));
+    const QDir autostart = QFileInfo(entry).absoluteDir();
+    ASSERT_TRUE(QDir().mkpath(autostart.path()));
+    const QString name = QFileInfo(entry).fileName();
+    const QStringList others = {name, name + QStringLiteral(".Ab12Cd7"), QStringLiteral("org.other.desktop.Ab12Cd"),
+                                QStringLiteral("org.other.desktop")};
+    for (const QString& file :
+         others + QStringList{name + QStringLiteral(".Ab12Cd"), name + QStringLiteral(".q9Q9q9")}) {
+        QFile planted(autostart.filePath(file));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    }
+    auto removePlanted = qScopeGuard([&] {
+        for (const QString& file : others) {
+            QFile::remove(autostart.filePath(file));
+        }
+    });
+
+    DesktopServices services;
+    auto registry = common::di::Registry::start(
+        {common::di::Module::create([&](common::di::Module& m) { registerDesktopServices(m, services); })});
+
+    QStringList left = autostart.entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected = others;
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST(CommonEntryTest, TheViewBeforeAttachFailsAndChangesNothing)

@@ -143,8 +143,8 @@ TEST_F(HelperActivationTest, AfterADisconnectTheHelperDidNotAnswerItsRestartConn
     common::coroutines::settle(*clock);
 
     EXPECT_EQ(permission->requests, 1);
-    EXPECT_EQ(vpn->vpnState.value(), common::vpn::VPNState::Idle);
     EXPECT_EQ(vpn->connects, 0);
+    EXPECT_EQ(vpn->disconnects, QList<bool>()) << "the restart took the tunnel down: nothing more is asked of it";
     EXPECT_EQ(snack(), "-");
 }
 

@@ -5,6 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
 
 using namespace tanvex::platform::updater;
 using tanvex::common::Error;
@@ -78,4 +90,49 @@ TEST(Updater, AskingWhileACheckIsDueStartsNoSecondOne)
     updater.checkForUpdatesInBackground();
     settle(*clock);
     EXPECT_EQ(delegate.notFound.size(), 1);
+}
+
+namespace {
+bool touch(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("download") == 8;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    return files;
+}
+} // namespace
+
+// A download whose store was cut short (the program killed between writing its temporary file and
+// putting it in place) left a whole download beside the others for ever. The updater removes
+// those when it starts, and nothing else of its folder; without a folder it removes nothing (not
+// from the working folder).
+TEST(Updater, StartingRemovesTheTemporaryFilesOfInterruptedStoresOnly)
+{
+    QTemporaryDir dir;
+    const QString downloads = dir.filePath(QStringLiteral("updates"));
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    const QStringList kept = {"Tanvex-2.0.AppImage", "Tanvex-2.0.AppImage.Ab12Cd7", "notes.txt", ".Tanvex.Ab12Cd"};
+    for (const QString& name : kept + QStringList{"Tanvex-2.0.AppImage.Ab12Cd", "update-2.0.bin.z9Z9z9"}) {
+        ASSERT_TRUE(touch(QDir(downloads).filePath(name)));
+    }
+    ASSERT_TRUE(touch(dir.filePath(QStringLiteral("Tanvex-2.0.AppImage.Ab12Cd"))));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    for (const QString& folder : {QString(), downloads}) {
+        UpdaterOptions options;
+        options.downloadDir = folder;
+        Updater updater(options);
+        updater.start();
+    }
+    ASSERT_TRUE(QDir::setCurrent(working));
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(filesIn(downloads), expected);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"Tanvex-2.0.AppImage.Ab12Cd"}) << "the working folder was cleaned";
 }

@@ -170,14 +170,20 @@ Result<void> makePrivateFile(const QString& path)
 int removeInterruptedWrites(const QString& path)
 {
     const QFileInfo target(path);
-    const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
-    QDir folder = target.absoluteDir();
+    return removeInterruptedWrites(target.absolutePath(), QRegularExpression(QRegularExpression::anchoredPattern(
+                                                              QRegularExpression::escape(target.fileName()))));
+}
+
+int removeInterruptedWrites(const QString& folder, const QRegularExpression& names)
+{
+    // "<name>." and six letters or digits, the temporary name of a write of <name>.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression target(QRegularExpression::anchoredPattern(names.pattern()), names.patternOptions());
+    QDir dir(folder);
     int removed = 0;
-    const QStringList candidates = folder.entryList({target.fileName() + QStringLiteral(".??????")},
-                                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : candidates) {
-        if (temporary.match(name).hasMatch() && folder.remove(name)) {
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = temporary.match(name);
+        if (match.hasMatch() && target.match(match.capturedView(1)).hasMatch() && dir.remove(name)) {
             ++removed;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "common/core/result/Error.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace tanvex::common::utils {
@@ -30,6 +31,11 @@ namespace tanvex::common::utils {
 // temporary names writeWholeFile (and QSaveFile) write to before they rename. The caller makes
 // sure no such write runs now. Gives how many were removed.
 int removeInterruptedWrites(const QString& path);
+
+// The same for a folder whose writer gives its files names of its own choosing: removes each
+// regular file "<name>.XXXXXX" in `folder` whose <name> all of `names` matches (a file name the
+// writer may write there), and nothing else. Gives how many were removed.
+int removeInterruptedWrites(const QString& folder, const QRegularExpression& names);
 
 // Removes the lock file at `path` that a QLockFile (around each settings write) left behind
 // when its process was killed: one that no process of this machine holds now (a QLockFile holds

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -81,6 +82,25 @@ int syncFile(int fd)
     return 0;
 }
 
+// Syncs the folder `path` is in, so that a rename into it is on the disk: 0, or the errno of the
+// sync that failed. A folder that cannot be opened for it (one its owner may write but not read)
+// or a file system without folder syncs has nothing more to give.
+int syncFolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    int error = syncFile(fd);
+    ::close(fd);
+    if (error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS) {
+        error = 0;
+    }
+    return error;
+}
+
 // A new temporary file beside `target` named "<name>.XXXXXX", made with `mode` (less the umask):
 // its descriptor and name, or -1 with errno set.
 int createTemporary(const QString& target, mode_t mode, QByteArray& name)
@@ -152,7 +172,20 @@ Result<void> writeWholeFile(const QString& path, QByteArrayView content, const W
         ::unlink(temporary.constData());
         return systemFailure(error);
     }
+    // The rename on the disk too: without it a power loss may bring the old file back (or none).
+    if (const int synced = syncFolderOf(native); synced != 0) {
+        return systemFailure(synced);
+    }
     return {};
+}
+
+void surviveFileSizeLimit()
+{
+    struct sigaction action{};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 namespace {

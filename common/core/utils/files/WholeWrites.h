@@ -14,11 +14,11 @@ namespace tanvex::common::utils {
 // writeWholeFile, every record it appends to a log through appendWholeLine.
 //
 // A failure (a full disk, the file size limit, a folder or file that may not be written) leaves
-// the file as it was and comes back as an Error of kind Io whose message is the cause alone, as
-// the system words it ("No space left on device", "File too large", "Permission denied"), for the
-// caller to put after what it was writing; its code is the system's error number (ENOSPC, EFBIG,
-// EACCES, ...). Each step is checked itself: Qt's QSaveFile takes a short last flush for a whole
-// file and puts it in place, and a failed write() of a few bytes only shows when its buffer is
+// the file as it was (but for the one writeWholeFile tells of) and comes back as an Error of kind
+// Io whose message is the cause alone, as the system words it ("No space left on device", "File
+// too large", "Permission denied"), for the caller to put after what it was writing; its code is
+// the system's error number (ENOSPC, EFBIG, EACCES, ...). Each step is checked itself: Qt's QSaveFile takes a short
+// last flush for a whole file and puts it in place, and a failed write() of a few bytes only shows when its buffer is
 // flushed.
 
 struct WholeFileOptions {
@@ -30,8 +30,11 @@ struct WholeFileOptions {
 
 // Replaces the file at `path` (the file a symbolic link there names) with `content`: written to a
 // temporary file beside it ("<name>.XXXXXX", the names removeInterruptedWrites cleans up), synced
-// to the disk, then renamed over it. On any failure the temporary file is removed. A file its
-// owner made read-only is not replaced.
+// to the disk, renamed over it, and the folder synced, so the new file survives a power loss. On
+// any failure before the rename the temporary file is removed. A failure of the folder's sync
+// after it (the disk's input/output error) is reported too, though the new file is in place: it
+// may come back as the old one after a power loss. A file its owner made read-only is not
+// replaced.
 [[nodiscard]] Result<void> writeWholeFile(const QString& path, QByteArrayView content,
                                           const WholeFileOptions& options = {});
 
@@ -41,5 +44,11 @@ struct WholeFileOptions {
 // version) is cut off before, so the new line does not run on from it. Appends of several
 // processes to one file take turns.
 [[nodiscard]] Result<void> appendWholeLine(const QString& path, QByteArrayView line);
+
+// From now on a write past the process's file size limit (RLIMIT_FSIZE) fails (EFBIG), as on a
+// full disk, and is reported as any failure, instead of ending the process with SIGXFSZ. Call it
+// first in main. The signal is caught, not ignored: the programs the process starts get the
+// default back.
+void surviveFileSizeLimit();
 
 } // namespace tanvex::common::utils

@@ -18,6 +18,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
+
 namespace tanvex::common::utils {
 namespace {
 
@@ -260,6 +269,27 @@ TEST_F(PrivateFilesTest, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
     left.sort();
     EXPECT_EQ(left, (QStringList{"other.ini.Ab12Cd", "settings.ini", "settings.ini.Ab12Cd7", "settings.ini.bak",
                                  "settings.ini.lock", "settings.iniAb12Cd"}));
+}
+
+// A writer that names its files itself (downloads under their own names) has its folder cleaned
+// of the temporary files of those names only: not of names it never writes, not of what is no
+// regular file.
+TEST_F(PrivateFilesTest, AFolderIsCleanedOfTheTemporariesOfTheNamesItsWriterWrites)
+{
+    const QRegularExpression downloads(QStringLiteral("[a-z][a-z0-9.-]*"));
+    for (const char* name : {"app-2.0.img", "app-2.0.img.Ab12Cd", "update-2.bin.zz00zz", "app-2.0.img.Ab12Cd7",
+                             "App.img.Ab12Cd", ".app.img.Ab12Cd", "app-2.0.img.Ab-2Cd", "notes.txt"}) {
+        ASSERT_TRUE(touch(at(name)));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.img.Ab12Cd")));
+    ASSERT_TRUE(QFile::link(at("notes.txt"), at("link.img.Ab12Cd")));
+
+    EXPECT_EQ(removeInterruptedWrites(dir.path(), downloads), 2);
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".app.img.Ab12Cd", "App.img.Ab12Cd", "app-2.0.img", "app-2.0.img.Ab-2Cd",
+                                 "app-2.0.img.Ab12Cd7", "folder.img.Ab12Cd", "link.img.Ab12Cd", "notes.txt"}));
 }
 
 // Where the file system has no anonymous temporary files, QSaveFile (and so QSettings) writes to

@@ -9,7 +9,66 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// What fsync() is asked to sync while a test watches: the calls go on to the C library's fsync, and
+// for each folder synced the test learns which one it was and what the watched file held then.
+namespace {
+
+struct FolderSync {
+    dev_t device;
+    ino_t node;
+    QByteArray watchedHeld;
+};
+
+struct SyncWatch {
+    std::mutex mutex;
+    QByteArray watched; // empty: nothing is recorded
+    std::vector<FolderSync> folders;
+};
+
+SyncWatch& syncWatch()
+{
+    static SyncWatch watch;
+    return watch;
+}
+
+QByteArray rawContentOf(const QByteArray& path)
+{
+    QByteArray content;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return "<missing>";
+    }
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        content.append(buffer, n);
+    }
+    ::close(fd);
+    return content;
+}
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const auto next = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    SyncWatch& watch = syncWatch();
+    {
+        const std::lock_guard lock(watch.mutex);
+        struct stat st{};
+        if (!watch.watched.isEmpty() && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            watch.folders.push_back({st.st_dev, st.st_ino, rawContentOf(watch.watched)});
+        }
+    }
+    return next(fd);
+}
 
 namespace tanvex::common::utils {
 namespace {
@@ -77,6 +136,67 @@ TEST_F(WholeFileTest, ALinkStaysAndTheFileItNamesIsReplaced)
     ASSERT_TRUE(writeWholeFile(path, "new"));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(contentOf(real), "new");
+}
+
+// While it lives, the folders fsync() is asked to sync, each with what `path` held then.
+class FolderSyncs {
+public:
+    explicit FolderSyncs(const QString& path)
+    {
+        const std::lock_guard lock(syncWatch().mutex);
+        syncWatch().watched = QFile::encodeName(path);
+        syncWatch().folders.clear();
+    }
+    ~FolderSyncs()
+    {
+        const std::lock_guard lock(syncWatch().mutex);
+        syncWatch().watched.clear();
+    }
+    FolderSyncs(const FolderSyncs&) = delete;
+    FolderSyncs& operator=(const FolderSyncs&) = delete;
+
+    // What the file held when `folder` was synced, each time it was.
+    [[nodiscard]] QList<QByteArray> heldAtSyncsOf(const QString& folder) const
+    {
+        struct stat st{};
+        EXPECT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        const std::lock_guard lock(syncWatch().mutex);
+        QList<QByteArray> held;
+        for (const FolderSync& sync : syncWatch().folders) {
+            if (sync.device == st.st_dev && sync.node == st.st_ino) {
+                held.append(sync.watchedHeld);
+            }
+        }
+        return held;
+    }
+};
+
+// A power loss after a write could bring the old file back: the rename was left in the memory.
+// The folder that holds the replaced file (the one a link names, for a link) is synced after the
+// rename, once.
+TEST_F(WholeFileTest, TheFolderIsSyncedAfterTheRenameSoTheNewFileSurvivesAPowerLoss)
+{
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(other));
+    const QString real = other + QStringLiteral("/real.json");
+    ASSERT_TRUE(writeWholeFile(path, "old"));
+    ASSERT_TRUE(writeWholeFile(real, "old"));
+    ASSERT_TRUE(QFile::link(real, folder + QStringLiteral("/link.json")));
+    const struct {
+        const char* name;
+        QString path;
+        QString replaced;
+    } cases[] = {
+        {"a file", path, folder},
+        {"a link", folder + QStringLiteral("/link.json"), other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = QFileInfo(c.path).canonicalFilePath();
+        const FolderSyncs syncs(target);
+        ASSERT_TRUE(writeWholeFile(c.path, "new"));
+        EXPECT_EQ(syncs.heldAtSyncsOf(c.replaced), QList<QByteArray>{"new"});
+    }
 }
 
 // What cannot be written as the program's user: the old file stays and the cause is named.

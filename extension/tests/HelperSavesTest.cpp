@@ -1,0 +1,129 @@
+// The helper's profile saves as its own program: under a file size limit, and at a start after a
+// run that was killed in the middle of one.
+
+#include "platform/tunnel/HelperClient.h"
+#include "platform/tunnel/VPNManager.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#ifndef TANVEX_TEST_QSTRING_PRINTTO
+#define TANVEX_TEST_QSTRING_PRINTTO
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
+
+namespace tanvex::extension {
+namespace {
+
+namespace tunnel = platform::tunnel;
+using tanvex::testing::waitUntil;
+
+class HelperSaves : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    const QString socketPath = dir.filePath(QStringLiteral("run/tunnel.sock"));
+    const QString state = dir.filePath(QStringLiteral("helper-state"));
+    QProcess helper;
+
+    // A helper of the test's user with its folders in `dir` and no charon; `fileSizeLimit` bytes
+    // at most for each file it writes (0: the test's own limit).
+    void start(rlim_t fileSizeLimit = 0)
+    {
+        helper.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (fileSizeLimit > 0) {
+            helper.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        helper.start(QStringLiteral(TANVEX_HELPER_PATH),
+                     {QStringLiteral("--allow-user"), QString::number(::geteuid()), QStringLiteral("--socket"),
+                      socketPath, QStringLiteral("--state-dir"), state, QStringLiteral("--run-dir"),
+                      dir.filePath(QStringLiteral("helper-run")), QStringLiteral("--vici"),
+                      dir.filePath(QStringLiteral("no-charon.vici"))});
+        ASSERT_TRUE(helper.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+        QString why;
+        ASSERT_TRUE(tanvex::testing::waitForHelper(helper, socketPath, why)) << why.toStdString();
+    }
+    ~HelperSaves() override { tanvex::testing::stopProcess(helper); }
+
+    QStringList stateFiles() const
+    {
+        QStringList files = QDir(state).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        return files;
+    }
+};
+
+// A profile of `size` bytes or a little more that the helper's allow-list lets through.
+QByteArray profileOf(qsizetype size)
+{
+    QByteArray certificate;
+    while (certificate.size() < size) {
+        certificate += "MIIBszCCAVmgAwIBAgIUMIIBszCCAVmgAwIBAgIUMIIBszCCAVmgAwIBAgIUMIIBszCC\n";
+    }
+    return "client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n<ca>\n-----BEGIN CERTIFICATE-----\n" + certificate +
+           "-----END CERTIFICATE-----\n</ca>\n";
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Under a file size limit the helper was killed (SIGXFSZ) in the middle of a save: the program
+// lost its helper, and the cut temporary file stayed beside the profile. The save fails and is
+// told as any other, the stored profile stays, and the helper serves on.
+TEST_F(HelperSaves, AProfilePastTheFileSizeLimitIsRefusedAndTheHelperServesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(start(2000));
+    tunnel::HelperClient::setHelperUid(::geteuid()); // the helper runs as the test's user, root or not
+    tunnel::VPNManager manager(socketPath);
+    manager.connectToHelper();
+    const auto configure = [&](const QByteArray& profile) {
+        std::optional<bool> stored;
+        manager.configureVPN(profile, QStringLiteral("device"), QString(), [&](bool ok) { stored = ok; });
+        EXPECT_TRUE(waitUntil([&] { return stored.has_value(); })) << "no answer";
+        return stored.value_or(false);
+    };
+    const QByteArray small = profileOf(500);
+    ASSERT_TRUE(configure(small));
+    const QByteArray stored = contentOf(state + QStringLiteral("/openvpn.conf"));
+
+    EXPECT_FALSE(configure(profileOf(5000))) << "a profile past the limit was taken for stored";
+    EXPECT_EQ(helper.state(), QProcess::Running) << "the helper ended";
+    EXPECT_EQ(contentOf(state + QStringLiteral("/openvpn.conf")), stored);
+    EXPECT_EQ(stateFiles(), QStringList{QStringLiteral("openvpn.conf")}) << "a temporary file stayed";
+    EXPECT_TRUE(configure(profileOf(600))) << "the helper no longer serves";
+}
+
+// A helper killed between writing a profile's temporary file and putting it in place left that
+// file, a whole profile, beside the profiles for ever. The next start removes those and nothing
+// else.
+TEST_F(HelperSaves, AStartRemovesWhatSavesOfAKilledRunLeftAndNothingElse)
+{
+    ASSERT_TRUE(QDir().mkpath(state));
+    const QStringList kept = {"ikev2.json", "notes.Ab12Cd", "openvpn.conf", "openvpn.conf.Ab12Cd7", "openvpn.conf.bak"};
+    for (const QString& name : kept + QStringList{"ikev2.json.Zz9Zz9", "openvpn.conf.Ab12Cd", "openvpn.conf.q1w2e3"}) {
+        ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(name), "client\n"));
+    }
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(stateFiles(), kept);
+}
+
+} // namespace
+} // namespace tanvex::extension
