@@ -51,7 +51,7 @@ public:
     }
     void addErrorLogger(Logger l) override { m_errorLogger = std::move(l); }
     void addLogger(Logger l) override { m_logger = std::move(l); }
-    void configure(QString config, QString login, QString pass, std::function<void(bool)> callback) override
+    void configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> callback) override
     {
         m_manager.setCredentials(VPNCredentials{login.toUtf8(), pass.toUtf8()});
         m_manager.configureVPN(config.toUtf8(), QStringLiteral("device"), QString(), std::move(callback));
@@ -228,7 +228,8 @@ TEST_F(AppleAccelEndToEnd, AStoppedHelperFailsTheCheckKeepsItsTunnelShownAndItsR
     EXPECT_TRUE(waitUntil([&] {
         return accel->currentState() == platform::tunnel::rawValue(VPNStatus::disconnected) &&
                handler->state().value().isIdle();
-    })) << "status " << accel->currentState();
+    })) << "status "
+        << accel->currentState();
     EXPECT_FALSE(bed.tunnelExists()) << "the tunnel outlived the helper's restart";
     EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0);
 }
