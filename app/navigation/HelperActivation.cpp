@@ -52,7 +52,15 @@ Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
         const AppString text = !c->starter->listens() ? AppString::helper_start_command
                                : connectAfter         ? AppString::helper_restart_command
                                                       : AppString::helper_restart_command_tunnel_up;
-        c->snackBars->showMessage(SnackBarInfo::info(textDataWithArgs(text, {command})));
+        const SnackBarInfo told = SnackBarInfo::info(textDataWithArgs(text, {command}));
+        c->snackBars->showMessage(told);
+        if (text == AppString::helper_restart_command_tunnel_up) {
+            // It says the tunnel is up: once the tunnel is down (the restart took it down, or the
+            // helper answered again and carried out the disconnect) it is taken back.
+            const auto vpn = c->vpnManager;
+            (void)co_await vpn->state().waitUntil([](const common::vpn::VPNState& s) { return !s.isConnected(); });
+            c->snackBars->withdraw(told);
+        }
         co_return;
     }
     case Outcome::Failed:

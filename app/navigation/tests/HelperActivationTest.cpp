@@ -109,24 +109,26 @@ TEST_P(HelperActivationTest, StartsTheHelperThenConnectsOrSaysWhatToDo)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, HelperActivationTest,
     ::testing::Values(
-        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, false, 1, 1, "", ""},
-        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, false, 1, 4, "", ""},
-        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, false, 0, 1, "",
+        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, false, 1, 1, "",
                        ""},
+        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, false, 1, 4,
+                       "", ""},
+        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, false, 0,
+                       1, "", ""},
         ActivationCase{"StartedButNeverAnswers", Outcome::Started, 0, common::vpn::VPNState::Idle, false, 0,
                        HelperActivation::AnswerChecks, "helper_start_failed", ""},
-        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0, "helper_start_failed",
-                       ""},
+        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0,
+                       "helper_start_failed", ""},
         ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, false, 0, 0,
                        "helper_start_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
-        ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true,
-                       0, 0, "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+        ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true, 0,
+                       0, "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
-        ActivationCase{"ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected,
-                       true, 0, 0,
-                       "helper_restart_command_tunnel_upsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
-                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
+        ActivationCase{
+            "ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected, true, 0, 0,
+            "helper_restart_command_tunnel_upsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+            "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The pop-up came from a disconnect the stopped helper did not answer: the restart takes the
@@ -168,6 +170,44 @@ TEST_F(HelperActivationTest, ThePopUpsActionClosesItAndStartsTheHelper)
     EXPECT_EQ(starter->starts, 1);
     EXPECT_TRUE(std::static_pointer_cast<testing::FakeExternalBrowser>(collaborators.browser)->settingsPages.isEmpty())
         << "the other system's settings page was asked for";
+}
+
+// The restart command after a disconnect the helper did not answer says the tunnel is still up:
+// once the tunnel is down (the restart took it down) the message goes, not when its time is up.
+TEST_F(HelperActivationTest, TheTunnelIsStillUpMessageGoesWhenTheTunnelIsDown)
+{
+    starter->outcome = Outcome::ByHand;
+    starter->hangs = true;
+    vpn->vpnState.setValue(common::vpn::VPNState::Connected);
+    activation.activate();
+    common::coroutines::settle(*clock);
+    ASSERT_TRUE(snack().startsWith(u"helper_restart_command_tunnel_up"));
+    clock->advanceBy(1000);
+    common::coroutines::settle(*clock);
+    ASSERT_TRUE(snack().startsWith(u"helper_restart_command_tunnel_up")) << "it stays while it is true";
+
+    vpn->vpnState.setValue(common::vpn::VPNState::Idle);
+    common::coroutines::settle(*clock);
+    EXPECT_EQ(snack(), "-");
+}
+
+// The pop-up says whether the helper is missing or runs without answering, as it is when the
+// pop-up is made.
+TEST_F(HelperActivationTest, ThePopUpTellsAHelperThatDoesNotAnswerFromAMissingOne)
+{
+    testing::RouteHarness routes{{CNSplashArgs::instance()}};
+    SimplePopUps::Collaborators collaborators;
+    collaborators.navigator = routes.navigator;
+    collaborators.browser = std::make_shared<testing::FakeExternalBrowser>();
+    collaborators.scope = *scope;
+    collaborators.helperActivation =
+        std::make_shared<HelperActivation>(HelperActivation::Collaborators{starter, permission, vpn, appUtils,
+                                                                           snackBars},
+                                           *scope);
+    for (const bool hangs : {false, true}) {
+        starter->hangs = hangs;
+        EXPECT_EQ(SimplePopUps(collaborators).systemExtensionNotGranted().helperHangs(), hangs);
+    }
 }
 
 } // namespace
