@@ -195,11 +195,8 @@ TEST_F(HelperActivationTest, TheTunnelIsStillUpMessageGoesWhenTheTunnelIsDown)
 // pop-up is made.
 TEST_F(HelperActivationTest, ThePopUpTellsAHelperThatDoesNotAnswerFromAMissingOne)
 {
-    testing::RouteHarness routes{{CNSplashArgs::instance()}};
+    // Only the pop-up's model is made here: nothing is shown or pressed.
     SimplePopUps::Collaborators collaborators;
-    collaborators.navigator = routes.navigator;
-    collaborators.browser = std::make_shared<testing::FakeExternalBrowser>();
-    collaborators.scope = *scope;
     collaborators.helperActivation =
         std::make_shared<HelperActivation>(HelperActivation::Collaborators{starter, permission, vpn, appUtils,
                                                                            snackBars},
