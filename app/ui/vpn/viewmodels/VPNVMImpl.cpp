@@ -240,6 +240,13 @@ void VPNVMImpl::observe()
         });
     });
 
+    // At once: a stop waiting for the helper ends when the tunnel is down by other means (the
+    // helper restarted), so a later tunnel is never the one it stops.
+    scope.launch(m_c.vpnManager->state().asFlow().collect([this](const VPNState& state) {
+        if (!state.isConnected()) {
+            m_pendingStop.cancel();
+        }
+    }));
     // At once: the back callback follows the sheet, and the bubble follows the VPN.
     scope.launch(co::distinctUntilChanged(co::map(common::presentation::stateFlow(*this), [](const VPNUIState& s) {
                      return s.supportState;
@@ -345,7 +352,8 @@ Task<void> VPNVMImpl::disconnectConnected()
         co_return;
     }
     m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
-    viewModelScope().launch(stopWhenTheHelperAnswers());
+    m_pendingStop.cancel();
+    m_pendingStop = viewModelScope().launch(stopWhenTheHelperAnswers());
 }
 
 Task<void> VPNVMImpl::stopWhenTheHelperAnswers()
@@ -353,17 +361,11 @@ Task<void> VPNVMImpl::stopWhenTheHelperAnswers()
     const qint64 until = co::clock().monotonicMs() + StopWaitMs;
     while (co::clock().monotonicMs() < until) {
         co_await co::delay(StopRecheckMs);
-        if (!m_c.vpnManager->state().value().isConnected()) {
-            co_return; // the tunnel went down otherwise (the helper was restarted)
-        }
         if (co_await m_c.permissionManager->requestSystemExtensionPermission()) {
             m_c.navigator->dismissPopUpWithType<navigation::SystemExtensionNotGrantedArgs>();
             m_c.vpnManager->disconnect(false);
             co_return;
         }
-    }
-    if (!m_c.vpnManager->state().value().isConnected()) {
-        co_return;
     }
     update([](VPNUIState s) {
         s.disconnecting = false;

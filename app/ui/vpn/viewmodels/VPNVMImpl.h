@@ -141,6 +141,8 @@ private:
     common::coroutines::Flow<common::vpn::BannerConditionInputs> m_bannerInputs;
     bool m_greetingShown = false;
     common::coroutines::Job m_temporaryBubbleJob;
+    // The stop that waits for the helper to answer again; it ends when the tunnel goes down.
+    common::coroutines::Job m_pendingStop;
 };
 
 // The text of the bubble of an Error state: the permission's when it was denied, the set-up's

@@ -308,6 +308,29 @@ TEST_F(HungHelperTest, ADisconnectTheHelperDidNotAnswerIsCarriedOutWhenItAnswers
     EXPECT_EQ(routes.shownPopUp(), "-");
 }
 
+// The helper was restarted instead (the restart took the tunnel down) and the user connected
+// again: the stop that waited for the old helper is over, so it never ends the new tunnel.
+TEST_F(HungHelperTest, AStopThatWaitedForTheHelperDoesNotEndALaterTunnel)
+{
+    connectThenStopTheHelperAndDisconnect();
+    runFor(kCheckMs + 100);
+    ASSERT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Accept);
+    handler->stateFlow.setValue(VPNState::Idle);
+    advance(0);
+    ASSERT_EQ(vm->stateValue().state, VPNState::Idle);
+    EXPECT_FALSE(vm->stateValue().disconnecting);
+
+    routes.navigator->dismissPopUp();
+    handler->script = {ScriptedHandler::connectsAtOnce()};
+    vm->sendAction(MainAction::MainClick{});
+    ASSERT_TRUE(happens([&] { return vm->stateValue().state == VPNState::Connected; }));
+    const int disconnects = handler->disconnects;
+    runFor(VPNVMImpl::StopWaitMs);
+    EXPECT_EQ(handler->disconnects, disconnects);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+}
+
 // A helper that never answers again: the stop is not carried out, and once the wait is over the
 // screen says so; the button is a Disconnect button again.
 TEST_F(HungHelperTest, ADisconnectTheHelperNeverAnswersIsSaidNotToHaveHappened)
