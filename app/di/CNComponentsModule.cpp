@@ -271,9 +271,8 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto appUtils = r.get<utils::AppUtils>();
              auto strings = r.get<presentation::StringsManager>();
              auto snackBars = r.get<presentation::SnackBarManager>();
-             return presentation::makeViewModel<ui::share::ShareInstructionsVMImpl>(context, args, browser, navigator,
-                                                                                    analytics, appUtils, strings,
-                                                                                    snackBars);
+             return presentation::makeViewModel<ui::share::ShareInstructionsVMImpl>(
+                 context, args, browser, navigator, analytics, appUtils, strings, snackBars);
          }).bind<ui::share::ShareInstructionsVM>();
         // The component context, the configuration and the root navigator come with the request.
         m.factory<ui::servers::ServerCountriesVMImpl>([](Registry& r) {

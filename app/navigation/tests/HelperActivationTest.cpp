@@ -109,26 +109,29 @@ TEST_P(HelperActivationTest, StartsTheHelperThenConnectsOrSaysWhatToDo)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, HelperActivationTest,
     ::testing::Values(
-        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, false, 1, 1, "",
+        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, false, 1, 1, "", ""},
+        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, false, 1, 4, "", ""},
+        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, false, 0, 1, "",
                        ""},
-        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, false, 1, 4,
-                       "", ""},
-        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, false, 0,
-                       1, "", ""},
         ActivationCase{"StartedButNeverAnswers", Outcome::Started, 0, common::vpn::VPNState::Idle, false, 0,
                        HelperActivation::AnswerChecks, "helper_start_failed", ""},
-        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0,
-                       "helper_start_failed", ""},
+        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0, "helper_start_failed",
+                       ""},
         ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, false, 0, 0,
                        "helper_start_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
-        ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true, 0,
-                       0, "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+        ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true,
+                       0, 0, "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
-        ActivationCase{
-            "ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected, true, 0, 0,
-            "helper_restart_command_tunnel_upsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
-            "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
+        ActivationCase{"ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected,
+                       true, 0, 0,
+                       "helper_restart_command_tunnel_upsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
+        // A connect it stopped answering ended as a denied permission: no tunnel is up.
+        ActivationCase{"ByHandAfterAConnectItStoppedAnswering", Outcome::ByHand, 1,
+                       common::vpn::VPNState::Error(common::vpn::VPNErrorType::PermissionDenied), true, 0, 0,
+                       "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The pop-up came from a disconnect the stopped helper did not answer: the restart takes the

@@ -228,8 +228,7 @@ TEST_F(AppleAccelEndToEnd, AStoppedHelperFailsTheCheckKeepsItsTunnelShownAndItsR
     EXPECT_TRUE(waitUntil([&] {
         return accel->currentState() == platform::tunnel::rawValue(VPNStatus::disconnected) &&
                handler->state().value().isIdle();
-    })) << "status "
-        << accel->currentState();
+    })) << "status " << accel->currentState();
     EXPECT_FALSE(bed.tunnelExists()) << "the tunnel outlived the helper's restart";
     EXPECT_EQ(bed.openvpnProcessesInTheClientNamespace(), 0);
 }
