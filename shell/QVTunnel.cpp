@@ -76,7 +76,7 @@ void QVTunnel::addErrorLogger(Logger logger)
     m_errorLogger = std::move(logger);
 }
 
-void QVTunnel::configure(QString config, QString login, QString pass, std::function<void(bool)> callback)
+void QVTunnel::configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> callback)
 {
     shellLog(QStringLiteral("configuring..."));
     m_framework->setCredentials(login.toUtf8(), pass.toUtf8());
@@ -97,12 +97,30 @@ void QVTunnel::configure(QString config, QString login, QString pass, std::funct
         if (!again) {
             co_return;
         }
-        again->m_framework->configureVPN(configBytes, deviceId, QString(), [callback](bool ok) {
-            if (callback) {
-                callback(ok);
-            }
-        });
+        again->m_framework->configureVPN(configBytes, deviceId, QString(),
+                                         [weak, callback](const ConfigureOutcome& outcome) {
+                                             if (const auto self = weak.lock()) {
+                                                 self->noteConfigured(outcome);
+                                             }
+                                             if (callback) {
+                                                 callback(outcome);
+                                             }
+                                         });
     });
+}
+
+void QVTunnel::noteConfigured(const ConfigureOutcome& outcome)
+{
+    if (outcome.stored()) {
+        m_notStoredReason.clear();
+        return;
+    }
+    const QString reason = outcome.reason.isEmpty() ? QStringLiteral("no reason given") : outcome.reason;
+    if (reason == m_notStoredReason) {
+        return;
+    }
+    m_notStoredReason = reason;
+    shellLog(QStringLiteral("the tunnel profile was not stored: ") + reason);
 }
 
 void QVTunnel::connect(std::function<void(std::optional<QString>)> onError)

@@ -16,7 +16,9 @@ namespace tanvex::shell {
 class TanvexUtils;
 
 // The VPN adapter over the tunnel framework. It keeps no connection state: statuses come from
-// the framework. IPC registration is retried on the kit's clock and only logged.
+// the framework. IPC registration is retried on the kit's clock and only logged. Why a profile
+// was not stored goes to the shell's log once: the same reason again (the next servers of a
+// connect, the next connect) is not repeated until a profile has been stored.
 class QVTunnel final : public common::accel::IOSAccelManager,
                        public TunnelFrameworkEvents,
                        public std::enable_shared_from_this<QVTunnel> {
@@ -34,7 +36,8 @@ public:
     void setStatusCallback(StatusCallback callback) override;
     void addLogger(Logger logger) override;
     void addErrorLogger(Logger logger) override;
-    void configure(QString config, QString login, QString pass, std::function<void(bool)> callback) override;
+    void configure(QString config, QString login, QString pass,
+                   std::function<void(ConfigureOutcome)> callback) override;
     void connect(std::function<void(std::optional<QString>)> onError) override;
     void disconnect(std::function<void()> callback) override;
 
@@ -49,12 +52,15 @@ private:
     QVTunnel(std::shared_ptr<TunnelFramework> framework, std::shared_ptr<TanvexUtils> utils,
              QString extensionIdentifier);
     void registerWithProvider(int attempt);
+    void noteConfigured(const ConfigureOutcome& outcome);
 
     std::shared_ptr<TunnelFramework> m_framework;
     std::shared_ptr<TanvexUtils> m_utils;
     QString m_extensionIdentifier;
     std::function<void(const QString&)> m_logger;
     std::function<void(const QString&)> m_errorLogger;
+    // The reason of the last profile not stored, as logged; empty once one was stored.
+    QString m_notStoredReason;
     common::coroutines::CoroutineScope m_scope;
 };
 

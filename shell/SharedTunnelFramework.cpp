@@ -51,7 +51,8 @@ void SharedTunnelFramework::setCredentials(const QByteArray& username, const QBy
 }
 
 void SharedTunnelFramework::configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
-                                         const QString& tokenInfo, std::function<void(bool)> callback)
+                                         const QString& tokenInfo,
+                                         std::function<void(tunnel::ConfigureOutcome)> callback)
 {
     m_manager->configureVPN(openVPNConfiguration, deviceID, tokenInfo, std::move(callback));
 }

@@ -29,7 +29,8 @@ public:
     void setOnVPNStatusChange(std::function<void(std::int64_t)> handler) override;
     void setCredentials(const QByteArray& username, const QByteArray& password) override;
     void configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
-                      const QString& tokenInfo, std::function<void(bool)> callback) override;
+                      const QString& tokenInfo,
+                      std::function<void(platform::tunnel::ConfigureOutcome)> callback) override;
     void connectVPN(std::function<void(const std::optional<QString>&)> callback) override;
     void disconnectVPN(std::function<void()> callback) override;
     void registerWithExtension(const QString& extensionIdentifier, std::function<void(bool)> completion) override;

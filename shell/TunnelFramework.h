@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/tunnel/ConfigureOutcome.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,7 +32,8 @@ public:
     virtual void setOnVPNStatusChange(std::function<void(std::int64_t)> handler) = 0;
     virtual void setCredentials(const QByteArray& username, const QByteArray& password) = 0;
     virtual void configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
-                              const QString& tokenInfo, std::function<void(bool)> callback) = 0;
+                              const QString& tokenInfo,
+                              std::function<void(platform::tunnel::ConfigureOutcome)> callback) = 0;
     // The callback runs only when starting fails (a missing helper included).
     virtual void connectVPN(std::function<void(const std::optional<QString>&)> callback) = 0;
     virtual void disconnectVPN(std::function<void()> callback) = 0;

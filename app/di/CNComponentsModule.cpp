@@ -2,6 +2,7 @@
 
 #include "app/navigation/RemoteActionNavigator.h"
 #include "app/snackbar/OpenFailureSnackBar.h"
+#include "app/snackbar/ProtocolNoticeSnackBar.h"
 #include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/popup/AppPopUpArgs.h"
@@ -90,6 +91,12 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         m.single<OpenFailureSnackBar>([](Registry& r) {
              return std::make_shared<OpenFailureSnackBar>(r.get<presentation::SnackBarManager>());
          }).bind<presentation::OpenFailureNotice>();
+        // A server the tunnel helper cannot reach over its protocol is told in a snackbar.
+        // The registry holds its singletons, so it outlives the notice.
+        m.single<ProtocolNoticeSnackBar>([](Registry& r) {
+             return std::make_shared<ProtocolNoticeSnackBar>(
+                 [registry = &r] { return registry->get<presentation::SnackBarManager>(); });
+         }).bind<vpn::ProtocolNotice>();
         // The component context, the configuration (as VPNArgs), the root navigator, the menu
         // controller and the root's RemoteActionNavigator come with the request.
         m.factory<ui::vpn::VPNVMImpl>([](Registry& r) {

@@ -41,18 +41,28 @@ void HelperActivation::activate()
 
 Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
 {
-    // The pop-up came from a connect the helper did not answer only when the VPN was idle; after
-    // a disconnect it did not answer, its restart takes the tunnel down and nothing connects.
-    const bool connectAfter = c->vpnManager->state().value().isIdle();
+    // The pop-up came from a connect the helper did not answer when the VPN was idle, or ended in
+    // an error (a connect it stopped answering); after a disconnect it did not answer, the tunnel
+    // is up, its restart takes it down and nothing connects.
+    const common::vpn::VPNState before = c->vpnManager->state().value();
+    const bool connectAfter = before.isIdle() || before.isError();
     switch (co_await started(c->starter)) {
     case Outcome::ByHand: {
         const QString command = c->starter->manualCommand();
         c->appUtils->copyText(command);
         // After a disconnect the helper did not answer, the tunnel is up until the restart ends it.
         const AppString text = !c->starter->listens() ? AppString::helper_start_command
-                               : connectAfter         ? AppString::helper_restart_command
-                                                      : AppString::helper_restart_command_tunnel_up;
-        c->snackBars->showMessage(SnackBarInfo::info(textDataWithArgs(text, {command})));
+                               : before.isConnected() ? AppString::helper_restart_command_tunnel_up
+                                                      : AppString::helper_restart_command;
+        const SnackBarInfo told = SnackBarInfo::info(textDataWithArgs(text, {command}));
+        c->snackBars->showMessage(told);
+        if (text == AppString::helper_restart_command_tunnel_up) {
+            // It says the tunnel is up: once the tunnel is down (the restart took it down, or the
+            // helper answered again and carried out the disconnect) it is taken back.
+            const auto vpn = c->vpnManager;
+            (void)co_await vpn->state().waitUntil([](const common::vpn::VPNState& s) { return !s.isConnected(); });
+            c->snackBars->withdraw(told);
+        }
         co_return;
     }
     case Outcome::Failed:

@@ -18,7 +18,9 @@ namespace tanvex::app::navigation {
 // pop-up shown for a disconnect the helper did not answer connects nothing). When it is started by hand, its command
 // goes to the clipboard and a snackbar shows it, saying whether the helper is missing or listens
 // without answering (then the command restarts it); a start that fails, or a helper that does not
-// answer AnswerChecks requests AnswerSpacingMs apart, is told in an error snackbar.
+// answer AnswerChecks requests AnswerSpacingMs apart, is told in an error snackbar. The message
+// that the tunnel is still up (after a disconnect the helper did not answer) goes once the
+// tunnel is down.
 class HelperActivation {
 public:
     static constexpr int AnswerChecks = 10;
@@ -36,6 +38,9 @@ public:
     HelperActivation(Collaborators collaborators, common::coroutines::CoroutineScope scope);
 
     void activate();
+    // Whether a helper listens at the program's socket (one that did not answer then is stopped
+    // or hung).
+    [[nodiscard]] bool helperListens() const { return m_c->starter->listens(); }
 
 private:
     static common::coroutines::Task<void> run(std::shared_ptr<const Collaborators> c);

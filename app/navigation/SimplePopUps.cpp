@@ -104,7 +104,9 @@ SystemExtensionNotGrantedVM SimplePopUps::systemExtensionNotGranted() const
         [scope = m_c.scope, configStore = m_c.configStore, appUtils = m_c.appUtils, snackBar = m_c.snackBar] {
             scope.launch(copySupportAddress(configStore, appUtils, snackBar));
         });
-    return SystemExtensionNotGrantedVM(std::move(onOpenSettings), std::move(onCopyEmail), std::move(dismiss));
+    // Asked when the pop-up is made: a helper that listens then is stopped or hung, not missing.
+    const bool hangs = m_c.helperActivation && m_c.helperActivation->helperListens();
+    return SystemExtensionNotGrantedVM(std::move(onOpenSettings), std::move(onCopyEmail), std::move(dismiss), hangs);
 }
 
 RestorationSuccessfulVM SimplePopUps::restorationSuccessful(const SuccessfulRestorationArgs& args) const

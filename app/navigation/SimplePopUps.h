@@ -62,7 +62,8 @@ public:
     // onOpenSettings opens the extensions' settings page, then closes the pop-up; on this desktop
     // it closes the pop-up and starts the tunnel helper (HelperActivation). onCopyEmail
     // copies the support address of the remote configuration (the built-in one when it gives
-    // none) and says so in a snackbar. The pop-up stays.
+    // none) and says so in a snackbar. The pop-up stays. Its texts are those of a helper that runs
+    // but does not answer when one listens as the pop-up is made.
     [[nodiscard]] SystemExtensionNotGrantedVM systemExtensionNotGranted() const;
     // onSignIn closes the pop-up and makes the screen stack [main screen, sign-in for `method`].
     [[nodiscard]] RestorationSuccessfulVM restorationSuccessful(const SuccessfulRestorationArgs& args) const;

@@ -35,6 +35,9 @@ namespace tanvex::app {
     X(ping_test_hint)                           \
     X(main_message_state_error)                 \
     X(main_message_state_error_permission)      \
+    X(main_message_state_error_setup)           \
+    X(disconnect_not_carried_out)               \
+    X(vpn_protocol_unavailable_ikev2)           \
     /* Connection pop-ups */                    \
     X(no_internet_title)                        \
     X(no_internet_description)                  \
@@ -47,6 +50,8 @@ namespace tanvex::app {
     X(system_extension_not_granted_title)       \
     X(system_extension_not_granted_description) \
     X(system_extension_not_granted_primary)     \
+    X(helper_not_answering_title)               \
+    X(helper_not_answering_description)         \
     /* Servers */                               \
     X(choose_location)                          \
     X(choose_server)                            \
@@ -352,6 +357,7 @@ namespace tanvex::app {
     X(other_platforms_hint)                     \
     X(other_platforms_hint_accent_1)            \
     X(other_platforms_hint_accent_2)            \
+    X(other_platforms_no_picker_link_copied)    \
     X(platform_arch_apple_silicon)              \
     X(platform_arch_intel)                      \
     /* Common buttons and words */              \
@@ -384,7 +390,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 343);
+static_assert(kAppStringCount == 349);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

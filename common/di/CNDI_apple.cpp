@@ -40,10 +40,13 @@ const std::shared_ptr<const Module>& cnPlatformModule()
             {.createdAtStart = true});
         m.single<vpn::DefaultAccelProtocolHandler>(
             [](Registry& r) {
+                // The app's notice of a server the helper cannot reach over IKEv2, when it has one.
+                const auto notices = r.getAll<vpn::ProtocolNotice>();
                 return std::make_shared<vpn::DefaultAccelProtocolHandler>(
                     r.get<vpn::AccountRepository>(), r.get<vpn::ConfigStore>(),
                     r.get<platform::vpnprofile::VPNProfileManager>(), r.get<accel::KeychainUtils>(),
-                    r.get<utils::AppIdentity>()->appName(), app::applicationScope());
+                    r.get<utils::AppIdentity>()->appName(), app::applicationScope(), vpn::CredentialsSource{},
+                    notices.empty() ? nullptr : notices.front());
             },
             {.createdAtStart = true});
         m.single<vpn::VPNConnectionManagerImpl::Providers>([](Registry& r) {

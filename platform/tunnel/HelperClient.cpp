@@ -22,6 +22,19 @@ Error unavailable(const QString& why)
 }
 
 std::atomic<uid_t> g_helperUid{0};
+
+// Why a connection to `path` could not be made or ended, in words about the helper: Qt's own text
+// for a missing socket file speaks of an invalid name.
+QString unreachableText(const QString& path, QLocalSocket::LocalSocketError error, const QString& qtText)
+{
+    switch (error) {
+    case QLocalSocket::ServerNotFoundError:
+        return QStringLiteral("no packet-tunnel helper runs at %1 (there is no socket there)").arg(path);
+    case QLocalSocket::ConnectionRefusedError:
+        return QStringLiteral("no packet-tunnel helper runs at %1 (nothing listens at its socket)").arg(path);
+    default: return QStringLiteral("the packet-tunnel helper is not reachable at %1: %2").arg(path, qtText);
+    }
+}
 } // namespace
 
 void HelperClient::setHelperUid(uid_t uid)
@@ -110,10 +123,9 @@ void HelperClient::startConnecting()
     QPointer<QLocalSocket> socket = m_socket;
     connect(
         m_socket, &QLocalSocket::errorOccurred, this,
-        [this, socket](QLocalSocket::LocalSocketError) {
+        [this, socket](QLocalSocket::LocalSocketError error) {
             if (socket && socket == m_socket) {
-                onSocketGone(QStringLiteral("the packet-tunnel helper is not reachable at %1: %2")
-                                 .arg(m_socketPath, socket->errorString()));
+                onSocketGone(unreachableText(m_socketPath, error, socket->errorString()));
             }
         },
         Qt::QueuedConnection);

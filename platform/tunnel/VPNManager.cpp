@@ -98,7 +98,7 @@ void VPNManager::connectToHelper()
 }
 
 void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
-                              const QString& tokenInfo, std::function<void(bool)> callback)
+                              const QString& tokenInfo, std::function<void(ConfigureOutcome)> callback)
 {
     ipc::ConfigureRequest request;
     request.config = QString::fromUtf8(openVPNConfiguration.value_or(QByteArray()));
@@ -107,23 +107,40 @@ void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfigurat
     request.deviceId = deviceID;
     request.tokenInfo = tokenInfo;
     m_client->request(std::move(request), [this, callback = std::move(callback)](common::Result<ipc::HelperMessage> r) {
+        using Status = ConfigureOutcome::Status;
         if (!r) {
             log(r.error().message);
-            callback(false);
+            callback(ConfigureOutcome{Status::Unreachable, r.error().message});
             return;
         }
         const auto* reply = std::get_if<ipc::Reply>(&*r);
         if (!reply || !reply->ok) {
-            log(reply && reply->error ? reply->error->localizedDescription
-                                      : QStringLiteral("the packet-tunnel helper did not store the profile"));
-            callback(false);
+            const QString why = reply && reply->error
+                                    ? reply->error->localizedDescription
+                                    : QStringLiteral("the packet-tunnel helper did not store the profile");
+            log(why);
+            // A refusal is about what was sent; any other failure is the helper's own storage.
+            const bool refused =
+                reply && reply->error &&
+                reply->error->code == static_cast<std::int64_t>(ipc::TunnelErrorCode::ConfigurationRefused);
+            callback(ConfigureOutcome{refused ? Status::Refused : Status::NotStored, why});
             return;
         }
         if (m_delegate) {
             m_delegate->VpnManagerProfileSaved();
         }
-        callback(true);
+        callback(ConfigureOutcome{});
     });
+}
+
+void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
+                              const QString& tokenInfo, std::function<void(bool)> callback)
+{
+    configureVPN(openVPNConfiguration, deviceID, tokenInfo,
+                 std::function<void(ConfigureOutcome)>(
+                     [callback = std::move(callback)](const ConfigureOutcome& outcome) {
+                         callback(outcome.stored());
+                     }));
 }
 
 void VPNManager::connectVPN(std::function<void(std::optional<QString>)> callback)

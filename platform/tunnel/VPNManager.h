@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/result/Error.h"
+#include "platform/tunnel/ConfigureOutcome.h"
 #include "platform/tunnel/TunnelMessages.h"
 #include "platform/tunnel/VPNCredentials.h"
 #include "platform/tunnel/VPNManagerDelegate.h"
@@ -19,8 +20,9 @@ class HelperClient;
 
 // The application's handle on the OpenVPN tunnel, run by the packet-tunnel helper. Every call
 // returns at once; its callback and every report run later on the calling (main) thread:
-//   configureVPN  -> callback(true) when the helper stored the profile, callback(false) otherwise
-//                    (the reason goes to the delegate's VpnManagerLogs);
+//   configureVPN  -> callback(outcome): stored, or why not (no answer, refused, not stored; the
+//                    reason also goes to the delegate's VpnManagerLogs); the Boolean form is true
+//                    when stored;
 //   connectVPN    -> callback(text) only when the start failed (helper missing, no profile,
 //                    refused configuration); progress shows only through onVPNStatusChange;
 //   disconnectVPN -> callback() once the tunnel is down (or nothing was running / no helper).
@@ -49,6 +51,8 @@ public:
     // Used by the next configureVPN.
     void setCredentials(VPNCredentials credentials) { m_credentials = std::move(credentials); }
 
+    void configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
+                      const QString& tokenInfo, std::function<void(ConfigureOutcome)> callback);
     void configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
                       const QString& tokenInfo, std::function<void(bool)> callback);
     void connectVPN(std::function<void(std::optional<QString>)> callback);

@@ -24,6 +24,10 @@ struct VPNProfileError {
     QString localizedDescription;
 };
 
+// Whether a start was refused because the packet-tunnel helper has no IKEv2 here: strongSwan's
+// charon is not available to it (the helper says so in these words).
+[[nodiscard]] bool lacksIkev2(const VPNProfileError& error);
+
 // IKEv2 settings. The secret itself is never here: `passwordReference` names it in the keychain.
 struct VPNProtocolIKEv2 {
     QString serverAddress;

@@ -72,6 +72,12 @@ std::optional<VPNProfileError> errorOf(const ipc::TunnelError& e)
 }
 } // namespace
 
+bool lacksIkev2(const VPNProfileError& error)
+{
+    return error.code == static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed) &&
+           error.localizedDescription.contains(QLatin1StringView("strongSwan (charon) is not available"));
+}
+
 VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr<KeychainPasswordSource> keychain)
     : m_client(std::make_unique<tunnel::HelperClient>(std::move(socketPath))), m_keychain(std::move(keychain))
 {

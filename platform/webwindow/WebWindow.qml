@@ -3,8 +3,8 @@ import QtQuick.Window
 import QtWebEngine
 import Tanvex.Platform.WebWindow
 
-// The help-centre window: one web view, titled "Web". The view is hidden until its owner shows
-// it, so the window's content area stays empty meanwhile. The view goes only where `policy`
+// The help-centre window: one web view, titled "Web"; Esc and Ctrl+W close it. The view is hidden
+// until its owner shows it, so the window's content area stays empty meanwhile. The view goes only where `policy`
 // admits; links of schemes the engine does not know (anything but its own web schemes) are
 // refused, never handed to the desktop. The view has a profile of its own (kept in memory only),
 // whose requests the owner filters before it sets `url`. Its pages have no peer connection
@@ -21,6 +21,14 @@ Window {
     title: "Web"
     width: 550
     height: 800
+
+    // A desktop window closes from the keyboard as well, wherever its focus is (in the page too).
+    Shortcut {
+        objectName: "closeKeys"
+        sequences: ["Escape", "Ctrl+W"]
+        context: Qt.WindowShortcut
+        onActivated: window.close()
+    }
 
     NoContextMenuWebView {
         id: view

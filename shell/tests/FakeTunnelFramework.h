@@ -20,7 +20,7 @@ public:
         password = p;
     }
     void configureVPN(const std::optional<QByteArray>& config, const QString& deviceID, const QString& tokenInfo,
-                      std::function<void(bool)> callback) override
+                      std::function<void(tanvex::platform::tunnel::ConfigureOutcome)> callback) override
     {
         configured = config;
         configuredDeviceId = deviceID;
@@ -56,7 +56,7 @@ public:
     std::optional<QByteArray> configured;
     QString configuredDeviceId;
     QString configuredTokenInfo = QStringLiteral("unset");
-    bool configureResult = true;
+    tanvex::platform::tunnel::ConfigureOutcome configureResult;
     std::function<void(const std::optional<QString>&)> connectCallback;
     std::deque<bool> registrations;
     QStringList calls;

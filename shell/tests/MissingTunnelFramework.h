@@ -16,10 +16,11 @@ public:
     void setOnVPNStatusChange(std::function<void(std::int64_t)> handler) override { m_handler = std::move(handler); }
     void setCredentials(const QByteArray&, const QByteArray&) override {}
     void configureVPN(const std::optional<QByteArray>&, const QString&, const QString&,
-                      std::function<void(bool)> callback) override
+                      std::function<void(tanvex::platform::tunnel::ConfigureOutcome)> callback) override
     {
         if (callback) {
-            callback(false);
+            callback({tanvex::platform::tunnel::ConfigureOutcome::Status::Unreachable,
+                      QString::fromLatin1(kMissingHelperText)});
         }
     }
     void connectVPN(std::function<void(const std::optional<QString>&)> callback) override

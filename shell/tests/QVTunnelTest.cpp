@@ -171,11 +171,13 @@ TEST_F(QVTunnelTest, StatusesAreRawNumbersLoggedBeforeTheCallback)
 TEST_F(QVTunnelTest, ConfigurationSendsCredentialsBytesAndTheKeychainDeviceId)
 {
     ShellLogCapture logs;
-    std::optional<bool> result;
-    framework->configureResult = false;
-    tunnel->configure(QString(), QStringLiteral("user"), QStringLiteral("pässword"), [&](bool ok) { result = ok; });
+    using tanvex::platform::tunnel::ConfigureOutcome;
+    std::optional<ConfigureOutcome> result;
+    framework->configureResult = {ConfigureOutcome::Status::Refused, QStringLiteral("refused")};
+    tunnel->configure(QString(), QStringLiteral("user"), QStringLiteral("pässword"),
+                      [&](const ConfigureOutcome& outcome) { result = outcome; });
     ASSERT_TRUE(processEventsUntil([&] { return result.has_value(); }));
-    EXPECT_EQ(result, false);
+    EXPECT_EQ(result, framework->configureResult);
     EXPECT_EQ(logs.lines().front(), QStringLiteral("configuring..."));
     EXPECT_EQ(framework->username, QByteArray("user"));
     EXPECT_EQ(framework->password, QStringLiteral("pässword").toUtf8());
@@ -189,6 +191,36 @@ TEST_F(QVTunnelTest, ConfigurationSendsCredentialsBytesAndTheKeychainDeviceId)
     scope.launch([&]() -> tanvex::common::coroutines::Task<void> { kept = co_await utils->loadOrCreateDeviceId(); });
     ASSERT_TRUE(processEventsUntil([&] { return kept.has_value(); }));
     EXPECT_EQ(framework->configuredDeviceId, *kept);
+}
+
+// The helper's reason for a profile it did not store reaches the shell's log once, however many
+// servers of a connect (or connects) meet it; after a stored profile it is told again.
+TEST_F(QVTunnelTest, WhyAProfileWasNotStoredIsLoggedOnceUntilOneIsStored)
+{
+    using tanvex::platform::tunnel::ConfigureOutcome;
+    ShellLogCapture logs;
+    const auto configure = [&](ConfigureOutcome outcome) {
+        framework->configureResult = std::move(outcome);
+        bool answered = false;
+        tunnel->configure(QStringLiteral("client\n"), {}, {}, [&](const ConfigureOutcome&) { answered = true; });
+        ASSERT_TRUE(processEventsUntil([&] { return answered; }));
+    };
+    const ConfigureOutcome full{ConfigureOutcome::Status::NotStored,
+                                QStringLiteral("cannot write /var/lib/x/openvpn.conf: No space left on device")};
+    for (int server = 0; server < 5; ++server) {
+        configure(full);
+    }
+    configure({ConfigureOutcome::Status::Unreachable, QStringLiteral("no helper runs at /run/x/tunnel.sock")});
+    configure(ConfigureOutcome{});
+    configure(full);
+
+    EXPECT_EQ(logs.linesStartingWith(QStringLiteral("the tunnel profile was not stored: ")),
+              (QStringList{"the tunnel profile was not stored: cannot write /var/lib/x/openvpn.conf: No space left on "
+                           "device",
+                           "the tunnel profile was not stored: no helper runs at /run/x/tunnel.sock",
+                           "the tunnel profile was not stored: cannot write /var/lib/x/openvpn.conf: No space left on "
+                           "device"}));
+    EXPECT_EQ(logs.linesStartingWith(QStringLiteral("configuring...")).size(), 8);
 }
 
 TEST_F(QVTunnelTest, DisconnectCallsBackWhenTheFrameworkIsDone)

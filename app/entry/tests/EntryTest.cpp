@@ -110,7 +110,10 @@ public:
     void setStatusCallback(StatusCallback) override {}
     void addErrorLogger(Logger) override {}
     void addLogger(Logger) override {}
-    void configure(QString, QString, QString, std::function<void(bool)> done) override { done(false); }
+    void configure(QString, QString, QString, std::function<void(ConfigureOutcome)> done) override
+    {
+        done({ConfigureOutcome::Status::Unreachable, {}});
+    }
     void connect(std::function<void(std::optional<QString>)>) override {}
     void disconnect(std::function<void()> done) override { done(); }
 };

@@ -143,14 +143,15 @@ QString SupportQuestionnaireOtherOptionWarningPopUpVM::toString() const
 
 std::int32_t SystemExtensionNotGrantedVM::hashCode() const
 {
-    return recordHash(std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss));
+    return recordHash(std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss, m_helperHangs));
 }
 
 QString SystemExtensionNotGrantedVM::toString() const
 {
     static const QString names[] = {QStringLiteral("onOpenSettings"), QStringLiteral("onCopyEmail"),
-                                    QStringLiteral("onDismiss")};
-    return recordText(u"SystemExtensionNotGrantedVM", names, std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss));
+                                    QStringLiteral("onDismiss"), QStringLiteral("helperHangs")};
+    return recordText(u"SystemExtensionNotGrantedVM", names,
+                      std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss, m_helperHangs));
 }
 
 QString RestorationSuccessfulVM::methodName() const

@@ -264,15 +264,22 @@ private:
 class SystemExtensionNotGrantedVM final : public common::presentation::PopUpVM {
     Q_GADGET
     QML_VALUE_TYPE(systemExtensionNotGrantedPopUp)
+    // The extension (the tunnel helper) runs but does not answer: the pop-up says so in its own
+    // words, not as a missing extension.
+    Q_PROPERTY(bool helperHangs READ helperHangs CONSTANT)
 
 public:
     SystemExtensionNotGrantedVM() = default;
-    SystemExtensionNotGrantedVM(Callback onOpenSettings, Callback onCopyEmail, Callback onDismiss)
+    SystemExtensionNotGrantedVM(Callback onOpenSettings, Callback onCopyEmail, Callback onDismiss,
+                                bool helperHangs = false)
         : m_onOpenSettings(std::move(onOpenSettings)),
           m_onCopyEmail(std::move(onCopyEmail)),
-          m_onDismiss(std::move(onDismiss))
+          m_onDismiss(std::move(onDismiss)),
+          m_helperHangs(helperHangs)
     {
     }
+
+    [[nodiscard]] bool helperHangs() const { return m_helperHangs; }
 
     [[nodiscard]] const Callback& onOpenSettingsCallback() const { return m_onOpenSettings; }
     [[nodiscard]] const Callback& onCopyEmailCallback() const { return m_onCopyEmail; }
@@ -284,16 +291,17 @@ public:
     friend bool operator==(const SystemExtensionNotGrantedVM& a, const SystemExtensionNotGrantedVM& b)
     {
         return a.m_onOpenSettings == b.m_onOpenSettings && a.m_onCopyEmail == b.m_onCopyEmail &&
-               a.m_onDismiss == b.m_onDismiss;
+               a.m_onDismiss == b.m_onDismiss && a.m_helperHangs == b.m_helperHangs;
     }
     [[nodiscard]] std::int32_t hashCode() const;
-    // "SystemExtensionNotGrantedVM(onOpenSettings=..., onCopyEmail=..., onDismiss=...)".
+    // "SystemExtensionNotGrantedVM(onOpenSettings=..., onCopyEmail=..., onDismiss=..., helperHangs=false)".
     [[nodiscard]] QString toString() const;
 
 private:
     Callback m_onOpenSettings;
     Callback m_onCopyEmail;
     Callback m_onDismiss;
+    bool m_helperHangs = false;
 };
 
 // A password was restored for `method`: close, or go on to sign in.

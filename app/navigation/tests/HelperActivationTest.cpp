@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         ActivationCase{"ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected,
                        true, 0, 0,
                        "helper_restart_command_tunnel_upsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
+        // A connect it stopped answering ended as a denied permission: no tunnel is up.
+        ActivationCase{"ByHandAfterAConnectItStoppedAnswering", Outcome::ByHand, 1,
+                       common::vpn::VPNState::Error(common::vpn::VPNErrorType::PermissionDenied), true, 0, 0,
+                       "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -168,6 +173,41 @@ TEST_F(HelperActivationTest, ThePopUpsActionClosesItAndStartsTheHelper)
     EXPECT_EQ(starter->starts, 1);
     EXPECT_TRUE(std::static_pointer_cast<testing::FakeExternalBrowser>(collaborators.browser)->settingsPages.isEmpty())
         << "the other system's settings page was asked for";
+}
+
+// The restart command after a disconnect the helper did not answer says the tunnel is still up:
+// once the tunnel is down (the restart took it down) the message goes, not when its time is up.
+TEST_F(HelperActivationTest, TheTunnelIsStillUpMessageGoesWhenTheTunnelIsDown)
+{
+    starter->outcome = Outcome::ByHand;
+    starter->hangs = true;
+    vpn->vpnState.setValue(common::vpn::VPNState::Connected);
+    activation.activate();
+    common::coroutines::settle(*clock);
+    ASSERT_TRUE(snack().startsWith(u"helper_restart_command_tunnel_up"));
+    clock->advanceBy(1000);
+    common::coroutines::settle(*clock);
+    ASSERT_TRUE(snack().startsWith(u"helper_restart_command_tunnel_up")) << "it stays while it is true";
+
+    vpn->vpnState.setValue(common::vpn::VPNState::Idle);
+    common::coroutines::settle(*clock);
+    EXPECT_EQ(snack(), "-");
+}
+
+// The pop-up says whether the helper is missing or runs without answering, as it is when the
+// pop-up is made.
+TEST_F(HelperActivationTest, ThePopUpTellsAHelperThatDoesNotAnswerFromAMissingOne)
+{
+    // Only the pop-up's model is made here: nothing is shown or pressed.
+    SimplePopUps::Collaborators collaborators;
+    collaborators.helperActivation =
+        std::make_shared<HelperActivation>(HelperActivation::Collaborators{starter, permission, vpn, appUtils,
+                                                                           snackBars},
+                                           *scope);
+    for (const bool hangs : {false, true}) {
+        starter->hangs = hangs;
+        EXPECT_EQ(SimplePopUps(collaborators).systemExtensionNotGranted().helperHangs(), hangs);
+    }
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(SimplePopUpsTest, QmlSeesTheDataAndTheFunctionsUnderTheirFieldNames)
         return out;
     };
     EXPECT_EQ(names(SystemExtensionNotGrantedVM::staticMetaObject),
-              QStringList({"onOpenSettings", "onCopyEmail", "onDismiss"}));
+              QStringList({"onOpenSettings", "onCopyEmail", "onDismiss", "helperHangs"}));
     EXPECT_EQ(names(RestorationSuccessfulVM::staticMetaObject), QStringList({"onDismiss", "onSignIn", "method"}));
     EXPECT_EQ(names(Success::staticMetaObject), QStringList({"onDismiss", "description", "title", "buttonText"}));
     EXPECT_EQ(names(QR::staticMetaObject), QStringList({"onDismiss", "qr"}));

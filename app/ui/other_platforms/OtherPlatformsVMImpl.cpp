@@ -77,7 +77,8 @@ void OtherPlatformsVMImpl::sendAction(OtherPlatformsAction action)
         if (!link) {
             co_return;
         }
-        if (std::holds_alternative<OtherPlatformsAction::Share>(action.kind) && c->browser->openSharing(*link)) {
+        const bool share = std::holds_alternative<OtherPlatformsAction::Share>(action.kind);
+        if (share && c->browser->openSharing(*link)) {
             co_return;
         }
         c->appUtils->copyText(*link);
@@ -85,7 +86,13 @@ void OtherPlatformsVMImpl::sendAction(OtherPlatformsAction action)
             s.lastCopied = platform;
             return s;
         });
-        c->snackBars->showMessage(SnackBarInfo::success(textData(AppString::copied)));
+        if (share) {
+            // No sharing picker on this desktop: the user is told what was copied instead, and why.
+            c->snackBars->showMessage(SnackBarInfo::error(
+                textDataWithArgs(AppString::other_platforms_no_picker_link_copied, {displayName(platform)})));
+        } else {
+            c->snackBars->showMessage(SnackBarInfo::success(textData(AppString::copied)));
+        }
     });
 }
 

@@ -26,7 +26,8 @@ namespace tanvex::app::ui::other_platforms {
 //   Copy        with a link: puts it on the clipboard, marks the edition as copied last and says
 //               "copied"; without one nothing happens
 //   Share       with a link: hands it to the sharing picker; where there is none (this desktop)
-//               it is copied as Copy does; without a link nothing happens
+//               it is copied and marked as Copy does, and the snackbar says which edition's link
+//               was copied and that no picker is why; without a link nothing happens
 //
 // Every action is a job of its own in the view model. The toolbar's back leaves the screen unless
 // it is the only one on the stack.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/tunnel/ConfigureOutcome.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,9 +28,11 @@ public:
     virtual void addErrorLogger(Logger logger) = 0;
     // Called with the tunnel's log texts (one line per call from the extension).
     virtual void addLogger(Logger logger) = 0;
+    using ConfigureOutcome = platform::tunnel::ConfigureOutcome;
     // Stores the credentials and saves `config` as the tunnel profile; returns at once, then
-    // `callback` once with whether the profile was saved.
-    virtual void configure(QString config, QString login, QString pass, std::function<void(bool)> callback) = 0;
+    // `callback` once with whether the profile was saved, and why not.
+    virtual void configure(QString config, QString login, QString pass,
+                           std::function<void(ConfigureOutcome)> callback) = 0;
     // Starts the tunnel and returns at once; `onError` when the start request fails.
     virtual void connect(std::function<void(std::optional<QString>)> onError) = 0;
     // Asks the tunnel to stop and returns at once; `callback` once the stop was carried out.

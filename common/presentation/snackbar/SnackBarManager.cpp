@@ -56,6 +56,14 @@ void SnackBarManager::showMessage(SnackBarInfo info)
     }
 }
 
+void SnackBarManager::withdraw(const SnackBarInfo& info)
+{
+    std::erase(m_queue->messages, info);
+    if (m_message.value() == info) {
+        m_queue->withdrawn.setValue(m_queue->withdrawn.value() + 1);
+    }
+}
+
 Task<void> SnackBarManager::displayLoop(std::shared_ptr<utils::LocaleManager> locale, std::shared_ptr<TextReader> texts,
                                         std::shared_ptr<Queue> queue,
                                         coroutines::MutableStateFlow<std::optional<SnackBarInfo>> message)
@@ -86,7 +94,9 @@ Task<void> SnackBarManager::displayLoop(std::shared_ptr<utils::LocaleManager> lo
                 qCWarning(lcSnackBar) << "snackbar text failed:" << e.what();
             }
         }
-        co_await coroutines::delay(displayMs);
+        const quint64 withdrawals = queue->withdrawn.value();
+        (void)co_await coroutines::withTimeout(displayMs, queue->withdrawn.waitUntil(
+                                                              [withdrawals](quint64 n) { return n != withdrawals; }));
         message.setValue(std::nullopt);
         co_await coroutines::delay(PauseMs);
     }

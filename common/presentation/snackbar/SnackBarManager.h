@@ -32,6 +32,9 @@ public:
 
     // Queues the message and returns at once (from any thread).
     void showMessage(SnackBarInfo info);
+    // Takes back a message that is no longer true (on the main thread): a queued one equal to
+    // `info` is dropped, and one on screen goes now (the pause after it follows as usual).
+    void withdraw(const SnackBarInfo& info);
     // The message on screen, or none.
     [[nodiscard]] coroutines::StateFlow<std::optional<SnackBarInfo>> message() const { return m_message.asStateFlow(); }
 
@@ -39,6 +42,8 @@ private:
     struct Queue {
         std::deque<SnackBarInfo> messages;
         coroutines::MutableStateFlow<quint64> added{0};
+        // Counts the withdrawals of the message on screen.
+        coroutines::MutableStateFlow<quint64> withdrawn{0};
     };
     static coroutines::Task<void> displayLoop(std::shared_ptr<utils::LocaleManager> locale,
                                               std::shared_ptr<TextReader> texts, std::shared_ptr<Queue> queue,

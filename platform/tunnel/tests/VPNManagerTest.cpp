@@ -116,6 +116,49 @@ TEST_F(VPNManagerTest, ARefusedConfigurationIsFalseWithTheReasonInTheLog)
     EXPECT_EQ(delegate.saved, 0);
 }
 
+struct OutcomeCase {
+    const char* name;
+    // The helper's answer (none: stored); `gone`: no helper at all.
+    std::optional<ipc::TunnelError> error;
+    bool gone;
+    ConfigureOutcome::Status status;
+    const char* reason; // a part of the reason
+};
+
+class ConfigureOutcomeTest : public VPNManagerTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+// The outcome says whether the helper answered, and if it did, whether it refused what it was
+// sent or could not store it; the reason comes along.
+TEST_P(ConfigureOutcomeTest, SaysWhetherTheHelperAnsweredRefusedOrCouldNotStore)
+{
+    const OutcomeCase& c = GetParam();
+    helper->setConfigureError(c.error);
+    if (c.gone) {
+        helper.reset();
+    }
+    std::optional<ConfigureOutcome> outcome;
+    manager.configureVPN(QByteArray("client\n"), QStringLiteral("device"), QString(),
+                         [&](ConfigureOutcome o) { outcome = std::move(o); });
+    ASSERT_TRUE(eventually([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome->status, c.status);
+    EXPECT_TRUE(outcome->reason.contains(QString::fromUtf8(c.reason))) << outcome->reason.toStdString();
+    EXPECT_EQ(outcome->stored(), c.status == ConfigureOutcome::Status::Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConfigureOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"Stored", std::nullopt, false, ConfigureOutcome::Status::Stored, ""},
+        OutcomeCase{"Refused",
+                    ipc::TunnelError{ipc::kTunnelErrorDomain, 1, "line 2: \"up\" is not allowed", std::nullopt}, false,
+                    ConfigureOutcome::Status::Refused, "is not allowed"},
+        OutcomeCase{"NotStored",
+                    ipc::TunnelError{ipc::kTunnelErrorDomain, 7,
+                                     "cannot write /var/lib/x/openvpn.conf: No space left on device", std::nullopt},
+                    false, ConfigureOutcome::Status::NotStored, "No space left on device"},
+        OutcomeCase{"NoHelper", std::nullopt, true, ConfigureOutcome::Status::Unreachable, "no packet-tunnel helper"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VPNManagerTest, StatusIsUnknownUntilTheHandshakeThenFollowsThePushes)
 {
     EXPECT_FALSE(manager.vpnStatus().has_value());
@@ -485,13 +528,15 @@ TEST_P(VPNManagerWithoutUsableHelper, EveryCallStillEndsWithAClearAnswer)
     EXPECT_FALSE(manager.vpnStatus().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VPNManagerWithoutUsableHelper,
-    ::testing::Values(NoHelperCase{"NotRunning", FakeHelper::Handshake::Accept, false, "not reachable"},
-                      NoHelperCase{"StaleSocketFile", FakeHelper::Handshake::Accept, false, "not reachable", true},
-                      NoHelperCase{"Refuses", FakeHelper::Handshake::Refuse, true, "not allowed"},
-                      NoHelperCase{"OtherVersion", FakeHelper::Handshake::WrongVersion, true, "protocol version"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VPNManagerWithoutUsableHelper,
+                         ::testing::Values(NoHelperCase{"NotRunning", FakeHelper::Handshake::Accept, false,
+                                                        "no packet-tunnel helper runs at /"},
+                                           NoHelperCase{"StaleSocketFile", FakeHelper::Handshake::Accept, false,
+                                                        "(nothing listens at its socket)", true},
+                                           NoHelperCase{"Refuses", FakeHelper::Handshake::Refuse, true, "not allowed"},
+                                           NoHelperCase{"OtherVersion", FakeHelper::Handshake::WrongVersion, true,
+                                                        "protocol version"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VPNManagerShared, BeforeSetupCallsFailClearly)
 {

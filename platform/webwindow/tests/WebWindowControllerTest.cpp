@@ -370,6 +370,56 @@ TEST_F(WebWindowControllerTest, ClosingForgetsTheWindowAndTheNextPageOpensANewOn
     EXPECT_NE(controller.window(), nullptr);
 }
 
+// A desktop window closes from the keyboard: Esc and Ctrl+W, whether the page has the focus or
+// not; another key (W alone) leaves it open.
+TEST_F(WebWindowControllerTest, EscAndCtrlWCloseTheWindowWhereverItsFocusIs)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool inPage;
+        bool closes;
+    } cases[] = {
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, false, true},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, false, true},
+        {"Esc in the page", Qt::Key_Escape, Qt::NoModifier, true, true},
+        {"Ctrl+W in the page", Qt::Key_W, Qt::ControlModifier, true, true},
+        {"W in the page", Qt::Key_W, Qt::NoModifier, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.show(url);
+        QPointer<QQuickWindow> window = controller.window();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitFor([&]() { return loaded(); }));
+        controller.setWebViewHidden(false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // Keys reach the window the user works in.
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        if (c.inPage) {
+            // The page may need a moment before it takes the focus.
+            ASSERT_TRUE(waitFor([&]() {
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 300));
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+                return webView()->property("activeFocus").toBool();
+            }));
+        }
+        QTest::keyClick(window, c.key, c.modifiers);
+        if (c.closes) {
+            ASSERT_TRUE(waitFor([&]() { return controller.window() == nullptr; }));
+            EXPECT_FALSE(window && window->isVisible());
+        } else {
+            waitFor([]() { return false; }, 500);
+            ASSERT_EQ(controller.window(), window);
+            EXPECT_TRUE(window->isVisible());
+            window->close();
+        }
+        ASSERT_TRUE(waitFor([&]() { return window.isNull(); }));
+    }
+}
+
 TEST_F(WebWindowControllerTest, ThePageStaysHiddenAndOnLoadedRuns200MsAfterTheLoadingEnded)
 {
     int loadedCalls = 0;

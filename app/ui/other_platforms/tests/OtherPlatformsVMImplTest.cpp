@@ -179,7 +179,8 @@ TEST(OtherPlatformsVMImplTest, ShareHandsTheLinkToThePickerAndWithoutOneCopiesIt
         EXPECT_EQ(bed.browser->shared, QStringList{kWindows});
         EXPECT_EQ(bed.appUtils->copied, QStringList{kWindows});
         EXPECT_EQ(bed.state().lastCopied, P::Windows);
-        EXPECT_EQ(bed.snackBars.shown, QStringList{QStringLiteral("copied")});
+        // Not only "Copied!": what was copied, and that no picker is why.
+        EXPECT_EQ(bed.snackBars.shown, QStringList{QStringLiteral("other_platforms_no_picker_link_copiedWindows")});
     }
     {
         SCOPED_TRACE("no link");

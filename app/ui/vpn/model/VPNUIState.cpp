@@ -129,12 +129,15 @@ common::images::ImageData VPNUIState::stateImage() const
 
 common::text::TextData VPNUIState::buttonText() const
 {
+    if (disconnecting) {
+        return textData(AppString::button_status_invalid);
+    }
     return textDataOfKey(app_string_keys::buttonStatus(state.id()));
 }
 
 common::presentation::Color VPNUIState::buttonColor() const
 {
-    return isConnecting() ? AppColors::Default.bg4 : AppColors::Default.accent1;
+    return isConnecting() || disconnecting ? AppColors::Default.bg4 : AppColors::Default.accent1;
 }
 
 VPNUIState VPNUIState::withServer(std::optional<servers::ServerOptionItem> row) const
@@ -168,7 +171,7 @@ VPNUIState VPNUIState::withSupportState(BottomSheetState::State value) const
 std::span<const QString> VPNUIState::fieldNames()
 {
     static const std::vector<QString> names = common::text::splitFieldNames(
-        "bannerState, locale, toolbar, server, state, bubble, promotion, supportState, login");
+        "bannerState, locale, toolbar, server, state, bubble, promotion, supportState, login, disconnecting");
     return names;
 }
 

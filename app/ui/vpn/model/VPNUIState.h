@@ -102,9 +102,9 @@ private:
     Kind m_kind;
 };
 
-// The state of the main connect screen. Equality, hash and text form cover the nine fields
-// below; the state art, the button's text and colour follow from `state` and are read through
-// their functions, so every copy has them right.
+// The state of the main connect screen. Equality, hash and text form cover the ten fields
+// below; the state art, the button's text and colour follow from `state` (and `disconnecting`)
+// and are read through their functions, so every copy has them right.
 //
 // QML reads it as `vm.state` with the values the screen draws (`buttonText`, `bubble`,
 // `banner`, `serverLabel`, ...).
@@ -122,6 +122,7 @@ class VPNUIState {
     Q_PROPERTY(QString stateId READ stateId CONSTANT)
     Q_PROPERTY(bool isIdle READ isIdle CONSTANT)
     Q_PROPERTY(bool isConnecting READ isConnecting CONSTANT)
+    Q_PROPERTY(bool disconnecting MEMBER disconnecting CONSTANT)
     Q_PROPERTY(QVariant stateImage READ stateImageVariant CONSTANT)
     Q_PROPERTY(QString stateImageKey READ stateImageKey CONSTANT)
     Q_PROPERTY(QVariant buttonText READ buttonTextVariant CONSTANT)
@@ -154,12 +155,16 @@ public:
     std::optional<PromoteConfig> promotion;
     BottomSheetState::State supportState = BottomSheetState::State::Closed;
     QString login;
+    // A disconnect was pressed and is being carried out while the tunnel is still reported up
+    // (the helper is asked first, and may not answer).
+    bool disconnecting = false;
 
     // "ic_status_error" for an Error, "ic_status_connected" while connected, else "ic_status_idle".
     [[nodiscard]] common::images::ImageData stateImage() const;
-    // "button_status_" + the state's id.
+    // "button_status_" + the state's id; "button_status_invalid" ("Disconnecting...") while
+    // disconnecting.
     [[nodiscard]] common::text::TextData buttonText() const;
-    // bg4 while connecting, else accent1.
+    // bg4 while connecting or disconnecting, else accent1.
     [[nodiscard]] common::presentation::Color buttonColor() const;
 
     // Copies: an absent server becomes the optimal row, not selected.
@@ -170,7 +175,8 @@ public:
 
     [[nodiscard]] auto fields() const
     {
-        return std::tie(bannerState, locale, toolbar, server, state, bubble, promotion, supportState, login);
+        return std::tie(bannerState, locale, toolbar, server, state, bubble, promotion, supportState, login,
+                        disconnecting);
     }
     [[nodiscard]] static std::span<const QString> fieldNames();
     friend bool operator==(const VPNUIState& a, const VPNUIState& b) { return a.fields() == b.fields(); }

@@ -9,7 +9,8 @@ import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Presentation.Uikit
 
-// The packet-tunnel extension is not allowed: its two paragraphs, "Copy support email" (the
+// The packet-tunnel extension is not allowed (or, `vm.helperHangs`, runs but does not answer):
+// its two paragraphs, "Copy support email" (the
 // pop-up stays) and "Go to Enable Extension" (opens the settings page and closes), and the close
 // control in the top end corner.
 PopUpBg {
@@ -44,13 +45,17 @@ PopUpBg {
 
             PopUpTitle {
                 objectName: "popUpTitle"
-                text: AppTexts.resource("system_extension_not_granted_title", [], AppTexts.revision)
+                text: AppTexts.resource(root.vm.helperHangs ? "helper_not_answering_title"
+                                                            : "system_extension_not_granted_title", [],
+                                        AppTexts.revision)
             }
             PlainText {
                 objectName: "popUpDescription"
                 width: parent.width
                 topPadding: 16
-                text: AppTexts.resource("system_extension_not_granted_description", [], AppTexts.revision)
+                text: AppTexts.resource(root.vm.helperHangs ? "helper_not_answering_description"
+                                                            : "system_extension_not_granted_description", [],
+                                        AppTexts.revision)
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 color: AppTypography.descriptionStyle.color

@@ -1,4 +1,5 @@
 #include "app/navigation/popup/PopUpRecords.h"
+#include "app/resources/TestStrings.h"
 #include "app/ui/vpn/tests/VPNScreenFixture.h"
 
 namespace tanvex::app::ui::vpn::testing {
@@ -89,6 +90,34 @@ TEST_F(ConnectionPopUps, SystemExtensionNotGrantedCopiesAboveTheSettingsButton)
     scene().click(item("openExtensionSettings"));
     scene().click(item("popUpClose"));
     EXPECT_EQ(calls, (QStringList{"copy", "settings", "dismiss"}));
+}
+
+// A helper that runs but does not answer is not told as a missing one: the pop-up has its own
+// title and text, and the same two actions.
+TEST_F(ConnectionPopUps, AHelperThatDoesNotAnswerHasItsOwnTitleAndText)
+{
+    const struct {
+        bool hangs;
+        AppString title;
+        AppString description;
+        const char* picture;
+    } cases[] = {
+        {false, AppString::system_extension_not_granted_title, AppString::system_extension_not_granted_description,
+         nullptr},
+        {true, AppString::helper_not_answering_title, AppString::helper_not_answering_description,
+         "popup_helper_not_answering_400x800.png"},
+    };
+    for (const auto& c : cases) {
+        load("Tanvex.Ui.Vpn.Popups", "SystemExtensionNotGrantedPopUp",
+             QVariant::fromValue(navigation::SystemExtensionNotGrantedVM(counting("settings"), counting("copy"),
+                                                                         counting("dismiss"), c.hangs)));
+        if (c.picture) {
+            shot(c.picture);
+        }
+        EXPECT_EQ(textOf("popUpTitle"), testStrings().at(c.title)) << c.hangs;
+        EXPECT_EQ(textOf("popUpDescription"), testStrings().at(c.description)) << c.hangs;
+        EXPECT_EQ(textOf("openExtensionSettings"), u"Go to Enable Extension");
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/resources/TestStrings.h"
 #include "app/ui/vpn/tests/VPNScreenFixture.h"
 #include "common/presentation/theme/AppColors.h"
 
@@ -59,6 +60,8 @@ struct StateCase {
     std::optional<Bubble> bubble;
     quint32 buttonColor;
     bool glow;
+    AppString label; // the button's
+    bool disconnecting = false; // a disconnect pressed, the tunnel still reported up
 };
 
 void PrintTo(const StateCase& c, std::ostream* os)
@@ -74,6 +77,7 @@ TEST_P(States, DrawTheArtTheButtonTheBubbleAndTheGlowOfTheirState)
     VPNUIState state = withState(c.state);
     state.bubble = c.bubble;
     state.server = germanChip();
+    state.disconnecting = c.disconnecting;
     openScreen({400, 800}, state);
     const QImage image = shot((std::string("vpn_") + c.name + "_400x800.png").c_str());
 
@@ -94,19 +98,24 @@ TEST_P(States, DrawTheArtTheButtonTheBubbleAndTheGlowOfTheirState)
         EXPECT_LT(distance(pixelAt(image, {body.left() + 4, body.center().y()}), QColor(0x94, 0x13, 0x00)), 12);
     }
     EXPECT_EQ(item("stateHalo")->property("visible").toBool(), c.state == VPNState::Connecting);
+    EXPECT_EQ(item("connectButtonLabel")->property("text").toString(), testStrings().at(c.label));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Vpn, States,
-    ::testing::Values(
-        StateCase{"Idle", VPNState::Idle, Bubble(Bubble::Message{textData(AppString::main_message_greetings)}),
-                  0xFFFA3B1E, true},
-        StateCase{"Connecting", VPNState::Connecting,
-                  Bubble(Bubble::Message{textData(AppString::main_message_state_connecting)}), 0xFF343740, false},
-        StateCase{"Connected", VPNState::Connected, Bubble(Bubble::ConnectedServer{germanServer()}), 0xFFFA3B1E, false},
-        StateCase{"Error", VPNState::Error(VPNErrorType::ConnectionTimeout),
-                  Bubble(Bubble::Message{textData(AppString::main_message_state_error), Style::Error}), 0xFFFA3B1E,
-                  false}),
+    ::testing::Values(StateCase{"Idle", VPNState::Idle,
+                                Bubble(Bubble::Message{textData(AppString::main_message_greetings)}), 0xFFFA3B1E, true,
+                                AppString::button_status_disconnected},
+                      StateCase{"Connecting", VPNState::Connecting,
+                                Bubble(Bubble::Message{textData(AppString::main_message_state_connecting)}), 0xFF343740,
+                                false, AppString::button_status_connecting},
+                      StateCase{"Connected", VPNState::Connected, Bubble(Bubble::ConnectedServer{germanServer()}),
+                                0xFFFA3B1E, false, AppString::button_status_connected},
+                      StateCase{"Disconnecting", VPNState::Connected, Bubble(Bubble::ConnectedServer{germanServer()}),
+                                0xFF343740, false, AppString::button_status_invalid, true},
+                      StateCase{"Error", VPNState::Error(VPNErrorType::ConnectionTimeout),
+                                Bubble(Bubble::Message{textData(AppString::main_message_state_error), Style::Error}),
+                                0xFFFA3B1E, false, AppString::button_status_invalid}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, TheGlowFadesWhenTheStateLeavesIdleAndReturnsWithIt)

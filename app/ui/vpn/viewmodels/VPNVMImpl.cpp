@@ -11,6 +11,7 @@
 #include "app/texts/AppTexts.h"
 #include "app/ui/websites/model/WebsitesItem.h"
 #include "common/core/app/App.h"
+#include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/Delay.h"
 #include "common/presentation/icons/AppVectorIcons.h"
 
@@ -97,9 +98,22 @@ VPNUIState initialState(const navigation::VPNArgs& args, const VPNVMImpl::Collab
 
 common::text::TextData bubbleMessageForError(const VPNState& state)
 {
-    return textData(state.cause() == common::vpn::VPNErrorType::PermissionDenied
-                        ? AppString::main_message_state_error_permission
-                        : AppString::main_message_state_error);
+    using common::vpn::VPNErrorType;
+    switch (state.cause().value_or(VPNErrorType::FailedConnection)) {
+    case VPNErrorType::PermissionDenied: return textData(AppString::main_message_state_error_permission);
+    // The tunnel could not be set up here (its profile not stored): another server would not help.
+    case VPNErrorType::ProfileCreationError: return textData(AppString::main_message_state_error_setup);
+    case VPNErrorType::FailedConnection:
+    case VPNErrorType::RadiusError:
+    case VPNErrorType::NotLoggedIn:
+    case VPNErrorType::IncompleteConfig:
+    case VPNErrorType::NoInternetConnection:
+    case VPNErrorType::ConnectionTimeout:
+    case VPNErrorType::OpenVPNConfigurationFailure:
+    case VPNErrorType::OpenVPNConnectionFailure:
+    case VPNErrorType::AndroidAlwaysOnFailure: break;
+    }
+    return textData(AppString::main_message_state_error);
 }
 
 servers::ServerOptionItem serverChip(const std::optional<common::servers::ServerModel>& server, const QString& locale,
@@ -186,8 +200,12 @@ void VPNVMImpl::observe()
                     });
                 });
     }
-    started(m_c.vpnManager->state().asFlow(),
-            [this](const VPNState& state) { viewModelScope().launch(handleWebsitesDisplay(state)); });
+    started(m_c.vpnManager->state().asFlow(), [this](const VPNState& state) {
+        viewModelScope().launch(handleWebsitesDisplay(state));
+        if (state.cause() == common::vpn::VPNErrorType::PermissionDenied) {
+            viewModelScope().launch(tellHelperNotAnswering());
+        }
+    });
     started(account, [this](const common::account::AccountModelPtr& a) {
         update([&](VPNUIState s) {
             s.promotion = navigation::promoteConfigFor(a);
@@ -216,10 +234,19 @@ void VPNVMImpl::observe()
         update([&](VPNUIState s) {
             s.bannerState = c.first;
             s.state = c.second;
+            // A disconnect is done once the tunnel is no longer reported up.
+            s.disconnecting = s.disconnecting && c.second.isConnected();
             return s;
         });
     });
 
+    // At once: a stop waiting for the helper ends when the tunnel is down by other means (the
+    // helper restarted), so a later tunnel is never the one it stops.
+    scope.launch(m_c.vpnManager->state().asFlow().collect([this](const VPNState& state) {
+        if (!state.isConnected()) {
+            m_pendingStop.cancel();
+        }
+    }));
     // At once: the back callback follows the sheet, and the bubble follows the VPN.
     scope.launch(co::distinctUntilChanged(co::map(common::presentation::stateFlow(*this), [](const VPNUIState& s) {
                      return s.supportState;
@@ -249,6 +276,9 @@ Task<void> VPNVMImpl::handle(MainAction action)
     } else if (action.as<MainAction::Logout>()) {
         m_c.navigator->showPopUp(navigation::LogoutArgs::instance());
     } else if (action.as<MainAction::MainClick>()) {
+        if (stateValue().disconnecting) {
+            co_return; // the disconnect pressed before is still being carried out
+        }
         co_await trackMainClick();
         viewModelScope().launch(handleMainClick());
     } else if (action.as<MainAction::PromoteClick>()) {
@@ -284,14 +314,11 @@ Task<void> VPNVMImpl::trackMainClick()
 Task<void> VPNVMImpl::handleMainClick()
 {
     const VPNState vpn = m_c.vpnManager->state().value();
+    if (vpn.isConnected()) {
+        co_await disconnectConnected();
+        co_return;
+    }
     if (!vpn.isIdle()) {
-        // A connected tunnel goes down only through a helper that answers. One that listens
-        // without answering (stopped, hung) would leave it up behind an Idle screen: it is told as
-        // before a connect, and the screen keeps showing what the helper last said.
-        if (vpn.isConnected() && !co_await m_c.permissionManager->requestSystemExtensionPermission()) {
-            m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
-            co_return;
-        }
         m_c.vpnManager->disconnect(false);
         co_return;
     }
@@ -309,6 +336,48 @@ Task<void> VPNVMImpl::handleMainClick()
         co_return;
     }
     m_c.vpnManager->connect();
+}
+
+Task<void> VPNVMImpl::disconnectConnected()
+{
+    update([](VPNUIState s) {
+        s.disconnecting = true;
+        return s;
+    });
+    // A connected tunnel goes down only through a helper that answers. One that listens without
+    // answering (stopped, hung) would leave it up behind an Idle screen: it is told as before a
+    // connect, the screen keeps showing what the helper last said, and the stop waits for it.
+    if (co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+        m_c.vpnManager->disconnect(false);
+        co_return;
+    }
+    m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+    m_pendingStop.cancel();
+    m_pendingStop = viewModelScope().launch(stopWhenTheHelperAnswers());
+}
+
+Task<void> VPNVMImpl::stopWhenTheHelperAnswers()
+{
+    const qint64 until = co::clock().monotonicMs() + StopWaitMs;
+    while (co::clock().monotonicMs() < until) {
+        co_await co::delay(StopRecheckMs);
+        if (co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+            m_c.navigator->dismissPopUpWithType<navigation::SystemExtensionNotGrantedArgs>();
+            m_c.vpnManager->disconnect(false);
+            co_return;
+        }
+    }
+    update([](VPNUIState s) {
+        s.disconnecting = false;
+        return s.withBubble(Bubble::Message{textData(AppString::disconnect_not_carried_out), Style::Error});
+    });
+}
+
+Task<void> VPNVMImpl::tellHelperNotAnswering()
+{
+    if (!co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+        m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+    }
 }
 
 Task<void> VPNVMImpl::handleServersClick()

@@ -46,7 +46,14 @@ namespace tanvex::app::ui::vpn {
 //
 // Actions: the connect button connects when Idle (sign-up, or sign-in on a television, without
 // an account; the system-extension pop-up when the permission is refused) and disconnects in
-// every other state; the server chip opens the countries screen after the same checks. After
+// every other state; the server chip opens the countries screen after the same checks. A
+// disconnect of a connected tunnel shows at once that it is being done (`disconnecting`, until the
+// tunnel is reported down) and asks the helper first: one that does not answer gets the
+// system-extension pop-up, and the stop is carried out when it answers again (asked every
+// StopRecheckMs for StopWaitMs); after that the screen says the tunnel was not disconnected.
+// Presses while disconnecting change nothing. A connection that ends as a denied permission (the
+// helper could not be reached or stopped answering) is told as before a connect: the
+// system-extension pop-up when the helper still does not answer. After
 // the first Connected of a connection the website shortcuts open 1.25 s later when the setting
 // is on (once per connection, for every instance: websitesShown is re-armed by Idle; never on a
 // television).
@@ -54,6 +61,9 @@ class VPNVMImpl final : public VPNVM {
 public:
     // The event name of a remote banner without a metric name.
     static constexpr const char* DefaultBannerEvent = "banner_displayed";
+    // A disconnect the helper did not answer: how often it is asked again, and for how long.
+    static constexpr qint64 StopRecheckMs = 2000;
+    static constexpr qint64 StopWaitMs = 60'000;
 
     struct Collaborators {
         std::shared_ptr<common::remote_config::ConfigStore> configStore;
@@ -104,6 +114,9 @@ private:
     common::coroutines::Task<void> handle(MainAction action);
     common::coroutines::Task<void> trackMainClick();
     common::coroutines::Task<void> handleMainClick();
+    common::coroutines::Task<void> disconnectConnected();
+    common::coroutines::Task<void> stopWhenTheHelperAnswers();
+    common::coroutines::Task<void> tellHelperNotAnswering();
     common::coroutines::Task<void> handleServersClick();
     void signUp();
     common::coroutines::Task<void> handlePromote();
@@ -128,10 +141,12 @@ private:
     common::coroutines::Flow<common::vpn::BannerConditionInputs> m_bannerInputs;
     bool m_greetingShown = false;
     common::coroutines::Job m_temporaryBubbleJob;
+    // The stop that waits for the helper to answer again; it ends when the tunnel goes down.
+    common::coroutines::Job m_pendingStop;
 };
 
-// The text of the bubble of an Error state: the permission's when it was denied, else the
-// general one.
+// The text of the bubble of an Error state: the permission's when it was denied, the set-up's
+// when the tunnel could not be set up on this computer, else the general one.
 [[nodiscard]] common::text::TextData bubbleMessageForError(const common::vpn::VPNState& state);
 
 // The current server's chip: the optimal row without a server, else the server's row (not

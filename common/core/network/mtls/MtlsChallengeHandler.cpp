@@ -4,10 +4,14 @@
 
 #include <openssl/provider.h>
 
-#include <cstdio>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 
 namespace tanvex::common::network {
 
@@ -21,6 +25,21 @@ QString orNull(const QString& s)
     return s.isEmpty() ? QStringLiteral("null") : s;
 }
 
+Q_LOGGING_CATEGORY(lcMtls, "tanvex.network.mtls", QtInfoMsg)
+
+// What a request's lines tell once: the identity, the anchors, a host's trust, an unknown method.
+bool isSummaryLine(const QString& line)
+{
+    static const QLatin1StringView kinds[] = {
+        QLatin1StringView("[MTLS] Client identity loaded successfully"),
+        QLatin1StringView("[MTLS] Server trust pinned with "),
+        QLatin1StringView("[MTLS] Server trust verified against bundled CA for host="),
+        QLatin1StringView("[MTLS] Unknown method="),
+    };
+    return std::any_of(std::begin(kinds), std::end(kinds),
+                       [&](QLatin1StringView kind) { return line.startsWith(kind); });
+}
+
 std::optional<QByteArray> readFile(const QString& path)
 {
     QFile f(path);
@@ -32,14 +51,38 @@ std::optional<QByteArray> readFile(const QString& path)
 
 } // namespace
 
+MtlsLog summarisedMtlsLog(MtlsLog out)
+{
+    struct Seen {
+        std::mutex lock;
+        QSet<QString> lines;
+    };
+    return [out = std::move(out), seen = std::make_shared<Seen>()](const QString& line) {
+        const bool error = line.contains(u"ERROR: ");
+        const bool once = !error && (line.contains(u"WARNING: ") || isSummaryLine(line));
+        if (once) {
+            const std::lock_guard guard(seen->lock);
+            if (!seen->lines.contains(line)) {
+                seen->lines.insert(line);
+                out(line);
+                return;
+            }
+        } else if (error) {
+            out(line);
+            return;
+        }
+        qCDebug(lcMtls).noquote() << line;
+    };
+}
+
 MtlsLog defaultMtlsLog()
 {
     // The lines go to standard output, one per line, as the shell's own diagnostics do.
-    return [](const QString& line) {
+    return summarisedMtlsLog([](const QString& line) {
         const QByteArray text = line.toUtf8() + '\n';
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
         std::fflush(stdout);
-    };
+    });
 }
 
 QString defaultBundleResourcesDirectory()

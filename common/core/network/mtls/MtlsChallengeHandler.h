@@ -14,7 +14,12 @@ namespace tanvex::common::network {
 
 // Receives the "[MTLS] " lines (the pass phrase never appears in them).
 using MtlsLog = std::function<void(const QString& line)>;
-// Writes each line to standard output.
+// Of the lines every request brings, hands `out` those that tell something: every error, and the
+// first of each warning, of the identity loaded, of the anchors pinned (per count) and of a host's
+// trust verified (per host). The steps of each challenge (and the repeats) go to the debug level
+// of the category "tanvex.network.mtls" instead, off unless enabled. Thread-safe.
+[[nodiscard]] MtlsLog summarisedMtlsLog(MtlsLog out);
+// The summarised lines on standard output.
 [[nodiscard]] MtlsLog defaultMtlsLog();
 
 // Resource names in the bundle resources folder.

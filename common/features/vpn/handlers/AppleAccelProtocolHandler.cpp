@@ -43,6 +43,22 @@ bool isResolved(const VPNState& s)
     return s.isConnected() || s.isError() || s.isIdle();
 }
 
+// Why the attempt failed when the profile was not stored: a helper that gave no answer is the
+// missing permission of this desktop (the helper is the extension); one that refused the
+// configuration was given a profile it does not take; one that could not store it failed to set
+// the tunnel up, whatever the server.
+VPNErrorType notStoredType(accel::IOSAccelManager::ConfigureOutcome::Status status)
+{
+    using Status = accel::IOSAccelManager::ConfigureOutcome::Status;
+    switch (status) {
+    case Status::Unreachable: return VPNErrorType::PermissionDenied;
+    case Status::Refused: return VPNErrorType::OpenVPNConfigurationFailure;
+    case Status::NotStored: return VPNErrorType::ProfileCreationError;
+    case Status::Stored: break;
+    }
+    return VPNErrorType::FailedConnection;
+}
+
 } // namespace
 
 namespace {
@@ -145,7 +161,7 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         co_return down;
     }
 
-    Task<bool> updateConfig(ServerModel server, RadiusCredentials user)
+    Task<accel::IOSAccelManager::ConfigureOutcome> updateConfig(ServerModel server, RadiusCredentials user)
     {
         auto catalogue = servers;
         const QString common = co_await catalogue->openVPNConfig();
@@ -153,9 +169,10 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         const QString login = user.login;
         const QString pass = user.password;
         logger->setSecrets({login, pass});
-        auto slot = std::make_shared<WaitSlot<bool>>();
+        using Outcome = accel::IOSAccelManager::ConfigureOutcome;
+        auto slot = std::make_shared<WaitSlot<Outcome>>();
         manager->configure(servers::openVpnProfileText(server.config, common), login, pass,
-                           [slot](bool saved) { onMainThread([slot, saved]() { slot->resume(saved); }); });
+                           [slot](Outcome saved) { onMainThread([slot, saved]() { slot->resume(saved); }); });
         try {
             co_await slot->signal.wait();
         } catch (const CancelledError&) {
@@ -299,10 +316,10 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         if (!co_await self->awaitTeardown()) {
             co_return failure(VPNErrorType::OpenVPNConnectionFailure);
         }
-        const bool saved = co_await self->updateConfig(std::move(server), *user);
-        log(QStringLiteral("configure result=") + (saved ? QStringLiteral("true") : QStringLiteral("false")));
-        if (!saved) {
-            co_return failure(VPNErrorType::PermissionDenied);
+        const accel::IOSAccelManager::ConfigureOutcome saved = co_await self->updateConfig(std::move(server), *user);
+        log(QStringLiteral("configure result=") + (saved.stored() ? QStringLiteral("true") : QStringLiteral("false")));
+        if (!saved.stored()) {
+            co_return failure(notStoredType(saved.status));
         }
         co_return co_await self->connectToServer();
     }

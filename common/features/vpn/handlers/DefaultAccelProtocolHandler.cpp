@@ -91,6 +91,7 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager;
     std::shared_ptr<accel::KeychainUtils> keychain;
     QString description;
+    std::shared_ptr<ProtocolNotice> notice;
     coroutines::MutableStateFlow<VPNState> state{VPNState::Idle};
 
     Task<bool> fetchProfile()
@@ -151,7 +152,7 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         co_return Result<void>{};
     }
 
-    Task<Result<void>> startConnection()
+    Task<Result<void>> startConnection(ServerModel server)
     {
         auto target = manager;
         Completion error;
@@ -162,6 +163,9 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
             throw;
         }
         if (error) {
+            if (notice && platform::vpnprofile::lacksIkev2(*error)) {
+                notice->ikev2Unavailable(server);
+            }
             co_return failure(startErrorType(error->code));
         }
         co_return Result<void>{};
@@ -191,6 +195,7 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     {
         auto self = shared_from_this();
         (void)co_await self->fetchProfile();
+        const ServerModel target = server;
         Result<VPNProtocolConfiguration> config = co_await self->configuration(std::move(server));
         if (!config) {
             co_return std::unexpected(config.error());
@@ -205,7 +210,7 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         }
         co_await coroutines::delay(kStartDelayMs);
         const bool wasConnected = state.value().isConnected();
-        const Result<void> started = co_await self->startConnection();
+        const Result<void> started = co_await self->startConnection(target);
         if (!started) {
             co_return started;
         }
@@ -216,9 +221,11 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
 DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
     std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
     std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager, std::shared_ptr<accel::KeychainUtils> keychain,
-    QString profileDescription, coroutines::CoroutineScope scope, CredentialsSource credentials)
+    QString profileDescription, coroutines::CoroutineScope scope, CredentialsSource credentials,
+    std::shared_ptr<ProtocolNotice> notice)
     : m_core(std::make_shared<Core>()), m_configs(std::move(configs)), m_scope(scope)
 {
+    m_core->notice = std::move(notice);
     m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
     m_core->manager = std::move(manager);
     m_core->keychain = std::move(keychain);

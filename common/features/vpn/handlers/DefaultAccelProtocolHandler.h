@@ -4,6 +4,7 @@
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/features/vpn/connection/VPNProtocolHandler.h"
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
+#include "common/features/vpn/connection/ProtocolNotice.h"
 #include "platform/vpnprofile/VPNProfileManager.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ inline constexpr const char* IKEV_KEY = "radiusPassword";
 // The protocol handler of the IKEv2 servers, through the system VPN profile. `connect` never
 // throws: an unusable configuration is IncompleteConfig, a keychain failure FailedConnection.
 // It succeeds once the tunnel is Connected and fails as soon as a started tunnel falls back to
-// Idle (the caller's time limit ends a tunnel that never moves).
+// Idle (the caller's time limit ends a tunnel that never moves). A start the helper refuses for
+// want of IKEv2 (no strongSwan) is told to `notice` as well.
 class DefaultAccelProtocolHandler final : public VPNProtocolHandler {
 public:
     static constexpr qint64 kStartDelayMs = 25;
@@ -26,7 +28,8 @@ public:
     DefaultAccelProtocolHandler(std::shared_ptr<AccountRepository> account, std::shared_ptr<ConfigStore> configs,
                                 std::shared_ptr<platform::vpnprofile::VPNProfileManager> manager,
                                 std::shared_ptr<accel::KeychainUtils> keychain, QString profileDescription,
-                                coroutines::CoroutineScope scope, CredentialsSource credentials = {});
+                                coroutines::CoroutineScope scope, CredentialsSource credentials = {},
+                                std::shared_ptr<ProtocolNotice> notice = nullptr);
     ~DefaultAccelProtocolHandler() override;
 
     [[nodiscard]] ServerTypeGroup group() const override { return ServerTypeGroup::Default; }

@@ -184,6 +184,9 @@ Task<void> VPNManagerImpl::runCascadeSession(QList<ServerModel> servers)
         co_await tracker().newCascade(static_cast<qint32>(index));
         m_currentServer.setValue(server);
         const CascadeResult result = co_await connectToServer(server);
+        if (result == CascadeResult::HelperSilent) {
+            break;
+        }
         if (result == CascadeResult::Connected) {
             co_await m_serversRepository->selectServer(server.id);
             m_state.setValue(VPNState::Connected);
@@ -206,6 +209,13 @@ Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::connectToServer(ServerModel 
         co_await coroutines::withTimeout(kAttemptMs, attempt(std::move(server)));
     if (!result) {
         co_await tracker().error(VPNErrorType::ConnectionTimeout);
+        if (m_permission) {
+            auto permission = m_permission;
+            if (!co_await permission->requestSystemExtensionPermission()) {
+                co_await tracker().error(VPNErrorType::PermissionDenied);
+                co_return CascadeResult::HelperSilent;
+            }
+        }
         co_return CascadeResult::Failed;
     }
     co_return *result;

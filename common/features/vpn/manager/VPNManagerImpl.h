@@ -16,7 +16,9 @@
 namespace tanvex::common::vpn {
 
 // The controller of the user's connection: the session server list, the cascade of attempts,
-// the shown state, disconnect, reconnect and the start-up restore. Main thread only.
+// the shown state, disconnect, reconnect and the start-up restore. Main thread only. An attempt
+// that runs out of its time asks whether the packet-tunnel helper still answers (the permission
+// manager's extension check): one that does not ends the cascade as a denied permission.
 class VPNManagerImpl final : public VPNManager, public utils::StartUpTask {
 public:
     static constexpr int kSessionServers = 10;
@@ -47,7 +49,9 @@ public:
     coroutines::Task<void> execute() override;
 
 private:
-    enum class CascadeResult { Connected, Failed };
+    // HelperSilent: the attempt ran out of time and the packet-tunnel helper does not answer
+    // (stopped, hung), so no other server would be answered either.
+    enum class CascadeResult { Connected, Failed, HelperSilent };
 
     coroutines::Task<void> requestConnect();
     coroutines::Task<void> connectWork();

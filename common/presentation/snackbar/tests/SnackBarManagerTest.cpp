@@ -82,6 +82,28 @@ TEST_F(SnackBarManagerTest, FourCharactersShowFor1700MsThenAPauseOf300Ms)
                                             {3700, QStringLiteral("-")}}));
 }
 
+// A message that is no longer true is taken back: on screen it goes at once (the pause follows and
+// then the next message), queued it never shows; other messages are left as they are.
+TEST_F(SnackBarManagerTest, AWithdrawnMessageGoesAtOnceOrNeverShows)
+{
+    record();
+    const SnackBarInfo shown = SnackBarInfo::info(textString(QStringLiteral("the tunnel is up")), 10s);
+    const SnackBarInfo queued = SnackBarInfo::info(textString(QStringLiteral("still up")), 10s);
+    manager.showMessage(shown);
+    manager.showMessage(queued);
+    manager.showMessage(SnackBarInfo::info(textString(QStringLiteral("next")), 1s));
+    clock->advanceBy(2000);
+    manager.withdraw(queued);
+    manager.withdraw(shown);
+    manager.withdraw(SnackBarInfo::info(textString(QStringLiteral("never sent"))));
+    clock->advanceBy(10'000);
+    EXPECT_EQ(changes, (std::vector<Change>{{0, QStringLiteral("-")},
+                                            {0, QStringLiteral("the tunnel is up")},
+                                            {2000, QStringLiteral("-")},
+                                            {2300, QStringLiteral("next")},
+                                            {3300, QStringLiteral("-")}}));
+}
+
 TEST_F(SnackBarManagerTest, ChineseTakesATenthOfASecondPerCharacter)
 {
     locale->code.setValue(QStringLiteral("zh"));

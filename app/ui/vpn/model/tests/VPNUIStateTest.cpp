@@ -37,21 +37,25 @@ TEST(VPNUIStateTest, TheArtTheLabelAndTheColourFollowEveryCopysState)
 {
     const struct {
         VPNState state;
+        bool disconnecting;
         AppFiles image;
         const char* text;
         quint32 color;
     } cases[] = {
-        {VPNState::Idle, AppFiles::ic_status_idle, "button_status_disconnected", 0xFFFA3B1E},
-        {VPNState::Connecting, AppFiles::ic_status_idle, "button_status_connecting", 0xFF343740},
-        {VPNState::Connected, AppFiles::ic_status_connected, "button_status_connected", 0xFFFA3B1E},
-        {VPNState::Error(VPNErrorType::FailedConnection), AppFiles::ic_status_error, "button_status_invalid",
+        {VPNState::Idle, false, AppFiles::ic_status_idle, "button_status_disconnected", 0xFFFA3B1E},
+        {VPNState::Connecting, false, AppFiles::ic_status_idle, "button_status_connecting", 0xFF343740},
+        {VPNState::Connected, false, AppFiles::ic_status_connected, "button_status_connected", 0xFFFA3B1E},
+        // A disconnect pressed while the tunnel is still up says so at once.
+        {VPNState::Connected, true, AppFiles::ic_status_connected, "button_status_invalid", 0xFF343740},
+        {VPNState::Error(VPNErrorType::FailedConnection), false, AppFiles::ic_status_error, "button_status_invalid",
          0xFFFA3B1E},
-        {VPNState::Error(VPNErrorType::PermissionDenied), AppFiles::ic_status_error, "button_status_invalid",
+        {VPNState::Error(VPNErrorType::PermissionDenied), false, AppFiles::ic_status_error, "button_status_invalid",
          0xFFFA3B1E},
     };
     for (const auto& c : cases) {
         VPNUIState s = minimal();
         s.state = c.state;
+        s.disconnecting = c.disconnecting;
         const VPNUIState copy = s.withoutBubble();
         EXPECT_EQ(copy.stateImage(), common::images::ImageData(imageData(c.image))) << c.state.toString().toStdString();
         EXPECT_EQ(copy.buttonText(), textDataOfKey(QString::fromLatin1(c.text)));
@@ -90,6 +94,9 @@ TEST(VPNUIStateTest, CopiesChangeOneFieldAndAnAbsentServerIsTheOptimalRow)
     EXPECT_NE(other, s);
     other = s;
     other.locale = QStringLiteral("zh");
+    EXPECT_NE(other, s);
+    other = s;
+    other.disconnecting = true;
     EXPECT_NE(other, s);
     EXPECT_EQ(VPNUIState(s), s);
     EXPECT_EQ(VPNUIState(s).hashCode(), s.hashCode());

@@ -252,6 +252,9 @@ TEST_F(VPNVMTest, ADeniedPermissionHasItsOwnErrorText)
               textData(AppString::main_message_state_error_permission));
     EXPECT_EQ(bubbleMessageForError(VPNState::Error(VPNErrorType::RadiusError)),
               textData(AppString::main_message_state_error));
+    // A tunnel that cannot be set up on this computer is not a missing permission.
+    EXPECT_EQ(bubbleMessageForError(VPNState::Error(VPNErrorType::ProfileCreationError)),
+              textData(AppString::main_message_state_error_setup));
 
     make();
     vpn->vpnState.setValue(VPNState::Error(VPNErrorType::PermissionDenied));

@@ -55,8 +55,8 @@ protected:
         connection = std::make_shared<common::vpn::VPNConnectionManagerImpl>(
             common::vpn::VPNConnectionManagerImpl::Providers{{ServerTypeGroup::OpenVpn, handler}}, *scope);
         manager = std::make_shared<common::vpn::VPNManagerImpl>(nullptr, gate, accounts, catalogue, connection,
-                                                                cascadeTracker, store, logger, switchAllowed, nullptr,
-                                                                *scope);
+                                                                cascadeTracker, store, logger, switchAllowed,
+                                                                permission, *scope);
     }
     ~VPNVMCascadeTest() override { vm.reset(); }
 
@@ -213,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCascade{"ByRefusal", ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure),
                        VPNErrorType::OpenVPNConnectionFailure, 0, AppString::main_message_state_error},
         FailingCascade{"ByPermissionDenial", ScriptedHandler::fail(VPNErrorType::PermissionDenied),
-                       VPNErrorType::PermissionDenied, 0, AppString::main_message_state_error_permission}),
+                       VPNErrorType::PermissionDenied, 0, AppString::main_message_state_error_permission},
+        // The helper cannot store any server's profile (its state folder is full).
+        FailingCascade{"ByAProfileTheHelperCannotStore", ScriptedHandler::fail(VPNErrorType::ProfileCreationError),
+                       VPNErrorType::ProfileCreationError, 0, AppString::main_message_state_error_setup}),
     [](const ::testing::TestParamInfo<FailingCascade>& info) { return std::string(info.param.name); });
 
 // Pressing the button while the error is held ends the hold at once (the button then reads
@@ -235,40 +238,142 @@ TEST_F(VPNVMCascadeTest, APressDuringTheErrorHoldEndsItAndTheNextPressConnectsAg
     EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
 }
 
+// The helper of the hung-helper tests: a real socket, asked through the program's own check on its
+// time limit; a connection through it is up when made.
+class HungHelperTest : public VPNVMCascadeTest {
+protected:
+    static constexpr qint64 kCheckMs = 3000;
+
+    HungHelperTest()
+    {
+        permissions = std::make_shared<common::presentation::MacOSPermissionManager>(
+            std::make_shared<platform::sysext::HelperExtensionManager>([this](const QString&) { return socket; },
+                                                                       kCheckMs),
+            std::make_shared<platform::sysext::DesktopNotificationCenter>(), QStringLiteral("x.OpenVPN"));
+    }
+    // The helper's answers travel over a real socket: events are handled, virtual time stands.
+    bool happens(const std::function<bool()>& done)
+    {
+        return common::coroutines::processEventsUntil([&] {
+            clock->runCurrent();
+            return done();
+        });
+    }
+    // Open, connected through the helper, then the helper stops answering and Disconnect is
+    // pressed: the check is under way.
+    void connectThenStopTheHelperAndDisconnect()
+    {
+        ASSERT_TRUE(helper.isListening());
+        handler->script = {ScriptedHandler::connectsAtOnce()};
+        open();
+        vm->sendAction(MainAction::MainClick{});
+        ASSERT_TRUE(happens([&] { return vm->stateValue().state == VPNState::Connected; }));
+        ASSERT_EQ(helper.handshakes(), 1) << "the connect asked the helper";
+        shown.clear();
+        started = clock->monotonicMs();
+        helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Silent);
+        vm->sendAction(MainAction::MainClick{});
+        ASSERT_TRUE(happens([&] { return helper.handshakes() == 2; })) << "the disconnect asks the helper";
+    }
+
+    QTemporaryDir folder;
+    QString socket = folder.filePath(QStringLiteral("tunnel.sock"));
+    platform::tunnel::testing::FakeHelper helper{socket};
+};
+
+// The press shows at once that the disconnect is being done, while the check runs and after it:
+// the button reads "Disconnecting..." and more presses change nothing. The helper then answers
+// again (it was resumed): the stop the user asked for is carried out, and the pop-up that said
+// it does not answer goes.
+TEST_F(HungHelperTest, ADisconnectTheHelperDidNotAnswerIsCarriedOutWhenItAnswersAgain)
+{
+    connectThenStopTheHelperAndDisconnect();
+    advance(0);
+    EXPECT_TRUE(vm->stateValue().disconnecting);
+    EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_invalid));
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+    vm->sendAction(MainAction::MainClick{});
+    runFor(kCheckMs + 100);
+    ASSERT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+    EXPECT_EQ(handler->disconnects, 0);
+    EXPECT_TRUE(vm->stateValue().disconnecting) << "the stop is still to be done";
+    EXPECT_EQ(userActionsSent().count(QStringLiteral("disconnect_click/Main")), 1) << "the second press did something";
+
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Accept);
+    runFor(VPNVMImpl::StopRecheckMs);
+    ASSERT_TRUE(happens([&] { return handler->disconnects == 1; })) << "the stop was carried out";
+    advance(0);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Idle);
+    EXPECT_FALSE(vm->stateValue().disconnecting);
+    EXPECT_EQ(routes.shownPopUp(), "-");
+}
+
+// The helper was restarted instead (the restart took the tunnel down) and the user connected
+// again: the stop that waited for the old helper is over, so it never ends the new tunnel.
+TEST_F(HungHelperTest, AStopThatWaitedForTheHelperDoesNotEndALaterTunnel)
+{
+    connectThenStopTheHelperAndDisconnect();
+    runFor(kCheckMs + 100);
+    ASSERT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Accept);
+    handler->stateFlow.setValue(VPNState::Idle);
+    advance(0);
+    ASSERT_EQ(vm->stateValue().state, VPNState::Idle);
+    EXPECT_FALSE(vm->stateValue().disconnecting);
+
+    routes.navigator->dismissPopUp();
+    handler->script = {ScriptedHandler::connectsAtOnce()};
+    vm->sendAction(MainAction::MainClick{});
+    ASSERT_TRUE(happens([&] { return vm->stateValue().state == VPNState::Connected; }));
+    const int disconnects = handler->disconnects;
+    runFor(VPNVMImpl::StopWaitMs);
+    EXPECT_EQ(handler->disconnects, disconnects);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+}
+
+// A helper that never answers again: the stop is not carried out, and once the wait is over the
+// screen says so; the button is a Disconnect button again.
+TEST_F(HungHelperTest, ADisconnectTheHelperNeverAnswersIsSaidNotToHaveHappened)
+{
+    connectThenStopTheHelperAndDisconnect();
+    runFor(VPNVMImpl::StopWaitMs - 1000);
+    EXPECT_TRUE(vm->stateValue().disconnecting);
+    runFor(VPNVMImpl::StopWaitMs);
+    EXPECT_EQ(handler->disconnects, 0);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+    EXPECT_FALSE(vm->stateValue().disconnecting);
+    EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_connected));
+    EXPECT_EQ(bubbleText(vm->stateValue()), textData(AppString::disconnect_not_carried_out));
+}
+
+// The helper stops answering while a connect runs (the check before it passed): the attempt that
+// runs out of time asks it again, and the user is told as before a connect, with the pop-up; no
+// other server is tried.
+TEST_F(VPNVMCascadeTest, AConnectTheHelperStopsAnsweringIsToldAsBeforeAConnect)
+{
+    permission->whileAsking = [this] { permission->granted = permission->requests == 1; };
+    handler->script = {ScriptedHandler::hang()};
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    runFor(common::vpn::VPNManagerImpl::kAttemptMs - 100);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connecting);
+    EXPECT_EQ(routes.shownPopUp(), "-");
+    runFor(200);
+    EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+    EXPECT_EQ(vm->stateValue().state, VPNState::Error(VPNErrorType::PermissionDenied));
+    runFor(10000);
+    EXPECT_EQ(handler->connects, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(vm->stateValue().state, VPNState::Idle);
+}
+
 // The helper holds the tunnel, then stops answering (stopped or hung: it still takes connections,
 // and the tunnel stays up). Disconnect asks it first, as Connect does, through the same check on
 // its time limit: the screen keeps showing the tunnel the helper last reported, and once the check
 // has run out the user gets the helper's pop-up. Nothing is told to disconnect. When the helper,
 // restarted, reports the tunnel down, the screen says so.
-TEST_F(VPNVMCascadeTest, ADisconnectTheHelperDoesNotAnswerKeepsTheTunnelShownUntilTheHelperReportsItDown)
+TEST_F(HungHelperTest, ADisconnectTheHelperDoesNotAnswerKeepsTheTunnelShownUntilTheHelperReportsItDown)
 {
-    constexpr qint64 kCheckMs = 3000;
-    QTemporaryDir folder;
-    const QString socket = folder.filePath(QStringLiteral("tunnel.sock"));
-    platform::tunnel::testing::FakeHelper helper(socket);
-    ASSERT_TRUE(helper.isListening());
-    permissions = std::make_shared<common::presentation::MacOSPermissionManager>(
-        std::make_shared<platform::sysext::HelperExtensionManager>([socket](const QString&) { return socket; },
-                                                                   kCheckMs),
-        std::make_shared<platform::sysext::DesktopNotificationCenter>(), QStringLiteral("x.OpenVPN"));
-    // The helper's answers travel over a real socket: events are handled, virtual time stands.
-    const auto happens = [this](const std::function<bool()>& done) {
-        return common::coroutines::processEventsUntil([&] {
-            clock->runCurrent();
-            return done();
-        });
-    };
-    handler->script = {ScriptedHandler::connectsAtOnce()};
-    open();
-    vm->sendAction(MainAction::MainClick{});
-    ASSERT_TRUE(happens([&] { return vm->stateValue().state == VPNState::Connected; }));
-    ASSERT_EQ(helper.handshakes(), 1) << "the connect asked the helper";
-    shown.clear();
-    started = clock->monotonicMs();
-
-    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Silent);
-    vm->sendAction(MainAction::MainClick{});
-    ASSERT_TRUE(happens([&] { return helper.handshakes() == 2; })) << "the disconnect asks the helper";
+    connectThenStopTheHelperAndDisconnect();
     runFor(kCheckMs - 100);
     EXPECT_EQ(routes.shownPopUp(), "-") << "the check is still running";
     runFor(200);

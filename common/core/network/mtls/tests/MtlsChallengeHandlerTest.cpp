@@ -131,6 +131,40 @@ TEST_F(MtlsChallengeHandlerTest, ServerTrustPinsWhatTheFilesHold)
                                   QStringLiteral("[MTLS] Server trust pinned with 1 anchor(s)")}));
 }
 
+// The program's log gets what the lines of many requests tell, not each request's steps: the
+// identity loaded, the anchors pinned, each host's trust verified once, a warning once, every
+// error.
+TEST_F(MtlsChallengeHandlerTest, TheSummarisedLogKeepsWhatRequestsTellNotTheirSteps)
+{
+    put("root_ca.crt", pem("ca_cert"));
+    put("client-app.pfx", readAll(pki->pkiPath(QStringLiteral("client_identity"))));
+    const MtlsLog summary = summarisedMtlsLog([this](const QString& line) { lines << line; });
+    MtlsChallengeHandler h({bundle(), pki->passphrase()}, summary);
+    for (int request = 0; request < 6; ++request) {
+        const QString host = request % 2 == 0 ? QStringLiteral("a.example") : QStringLiteral("b.example");
+        // What the client provider writes around the challenges of one request.
+        summary(QStringLiteral("[MTLS] Creating mTLS HttpClient"));
+        summary(QStringLiteral("[MTLS] Auth challenge from host=") + host + QStringLiteral(" method=ServerTrust"));
+        ASSERT_EQ(h.handleMtlsChallenge({host, QString::fromLatin1(kMethodServerTrust)}).disposition,
+                  MtlsDisposition::UseCredential);
+        ASSERT_EQ(h.handleMtlsChallenge({host, QString::fromLatin1(kMethodClientCertificate)}).disposition,
+                  MtlsDisposition::UseCredential);
+        summary(QStringLiteral("[MTLS] Server trust verified against bundled CA for host=") + host);
+    }
+    summary(QStringLiteral("[MTLS] ERROR: server trust evaluation failed for host=c.example: expired"));
+    summary(QStringLiteral("[MTLS] ERROR: server trust evaluation failed for host=c.example: expired"));
+
+    EXPECT_EQ(lines, QStringList({QStringLiteral("[MTLS] WARNING: ca_bundle.crt not found in bundle"),
+                                  QStringLiteral("[MTLS] Server trust pinned with 1 anchor(s)"),
+                                  QStringLiteral("[MTLS] Client identity loaded successfully"),
+                                  QStringLiteral("[MTLS] Server trust verified against bundled CA for host=a.example"),
+                                  QStringLiteral("[MTLS] Server trust verified against bundled CA for host=b.example"),
+                                  QStringLiteral("[MTLS] ERROR: server trust evaluation failed for host=c.example: "
+                                                 "expired"),
+                                  QStringLiteral("[MTLS] ERROR: server trust evaluation failed for host=c.example: "
+                                                 "expired")}));
+}
+
 TEST_F(MtlsChallengeHandlerTest, ServerTrustIsCancelledWithoutAnyAuthority)
 {
     auto h = handler();

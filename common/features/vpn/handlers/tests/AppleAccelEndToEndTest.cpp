@@ -51,7 +51,7 @@ public:
     }
     void addErrorLogger(Logger l) override { m_errorLogger = std::move(l); }
     void addLogger(Logger l) override { m_logger = std::move(l); }
-    void configure(QString config, QString login, QString pass, std::function<void(bool)> callback) override
+    void configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> callback) override
     {
         m_manager.setCredentials(VPNCredentials{login.toUtf8(), pass.toUtf8()});
         m_manager.configureVPN(config.toUtf8(), QStringLiteral("device"), QString(), std::move(callback));

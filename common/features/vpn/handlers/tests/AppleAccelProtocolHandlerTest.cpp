@@ -30,7 +30,7 @@ public:
     void setStatusCallback(StatusCallback c) override { callback = std::move(c); }
     void addErrorLogger(Logger l) override { errorLogger = std::move(l); }
     void addLogger(Logger l) override { logger = std::move(l); }
-    void configure(QString config, QString login, QString pass, std::function<void(bool)> done) override
+    void configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> done) override
     {
         configures.append({config, login, pass});
         if (configureAnswer) {
@@ -61,8 +61,8 @@ public:
     StatusCallback callback;
     Logger logger;
     Logger errorLogger;
-    std::optional<bool> configureAnswer = true;
-    std::function<void(bool)> pendingConfigure;
+    std::optional<ConfigureOutcome> configureAnswer = ConfigureOutcome{};
+    std::function<void(ConfigureOutcome)> pendingConfigure;
     std::function<void(std::optional<QString>)> startError;
     QList<Configure> configures;
     int connects = 0;
@@ -298,15 +298,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, LastErrorTest,
                                            LastErrorCase{"TimedOut", false, false, true, "timed out"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppleAccelTest, AProfileThatIsNotSavedIsAPermissionDenial)
+struct NotStoredCase {
+    const char* name;
+    accel::IOSAccelManager::ConfigureOutcome::Status status;
+    VPNErrorType type;
+};
+
+class NotStoredTest : public AppleAccelTest, public ::testing::WithParamInterface<NotStoredCase> {};
+
+// A profile that is not stored ends the attempt before any start: as a missing permission only
+// when the helper gave no answer; a refused profile and one the helper could not store say so.
+TEST_P(NotStoredTest, EndsTheAttemptWithWhatHappened)
 {
-    accel->configureAnswer = false;
+    accel->configureAnswer = accel::IOSAccelManager::ConfigureOutcome{GetParam().status, QStringLiteral("why")};
     auto handler = makeHandler();
     startConnect(handler);
     settle();
-    EXPECT_EQ(failureType(), VPNErrorType::PermissionDenied);
+    EXPECT_EQ(failureType(), GetParam().type);
     EXPECT_EQ(accel->connects, 0);
+    EXPECT_TRUE(anyContains(logLines(), QStringLiteral("[xpl] configure result=false")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, NotStoredTest,
+    ::testing::Values(NotStoredCase{"NoAnswer", accel::IOSAccelManager::ConfigureOutcome::Status::Unreachable,
+                                    VPNErrorType::PermissionDenied},
+                      NotStoredCase{"Refused", accel::IOSAccelManager::ConfigureOutcome::Status::Refused,
+                                    VPNErrorType::OpenVPNConfigurationFailure},
+                      NotStoredCase{"StorageFailed", accel::IOSAccelManager::ConfigureOutcome::Status::NotStored,
+                                    VPNErrorType::ProfileCreationError}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppleAccelTest, WithoutAnAccountNothingReachesTheAdapter)
 {

@@ -14,17 +14,22 @@ using platform::tunnel::VPNStatus;
 using platform::vpnprofile::VPNProfileError;
 using platform::vpnprofile::testing::FakeVPNProfileManager;
 
+// The servers told as unreachable for want of IKEv2.
+class RecordingNotice final : public ProtocolNotice {
+public:
+    QStringList told;
+    void ikev2Unavailable(const ServerModel& server) override { told.append(server.id); }
+};
+
 class DefaultAccelTest : public ::testing::Test {
 protected:
     ~DefaultAccelTest() override { scope->cancel(); }
 
     std::shared_ptr<DefaultAccelProtocolHandler> makeHandler()
     {
-        return std::make_shared<DefaultAccelProtocolHandler>(nullptr, nullptr, profiles, keychainUtils,
-                                                             QStringLiteral("Tanvex"), *scope,
-                                                             [this]() -> Task<std::optional<RadiusCredentials>> {
-                                                                 return read(credentials);
-                                                             });
+        return std::make_shared<DefaultAccelProtocolHandler>(
+            nullptr, nullptr, profiles, keychainUtils, QStringLiteral("Tanvex"), *scope,
+            [this]() -> Task<std::optional<RadiusCredentials>> { return read(credentials); }, notice);
     }
     static Task<std::optional<RadiusCredentials>> read(std::optional<RadiusCredentials> c) { co_return c; }
     void settle() { coroutines::settle(*clock, 3); }
@@ -54,6 +59,7 @@ protected:
         std::make_shared<accel::KeychainUtils>(keychain, QStringLiteral("com.corvane.pyrelle"));
     std::optional<RadiusCredentials> credentials =
         RadiusCredentials{QStringLiteral("radius-login"), QStringLiteral("radius-pass")};
+    std::shared_ptr<RecordingNotice> notice = std::make_shared<RecordingNotice>();
     std::optional<Result<void>> result;
     coroutines::Job job;
 };
@@ -205,6 +211,33 @@ TEST_F(DefaultAccelTest, RefusalsMapToCauses)
         EXPECT_EQ(failureType(), c.type) << (c.save ? "save " : "start ") << c.code;
     }
     EXPECT_EQ(keychain->size(), 1u); // one item, replaced by each connect
+}
+
+// A start the helper refuses because it has no IKEv2 here is told (and fails the attempt as any
+// refused start); a start refused for another reason is not.
+TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
+{
+    const struct {
+        const char* why;
+        bool told;
+    } cases[] = {
+        {"strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici; install ...", true},
+        {"strongSwan (charon) is not available at /var/run/charon.vici: Connection refused", true},
+        {"the IKEv2 connection is already running", false},
+        {"no trusted authority could be read from /etc/ssl/certs/ca-certificates.crt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        notice->told.clear();
+        profiles->setStartError(VPNProfileError{3, QString::fromUtf8(c.why)});
+        result.reset();
+        auto handler = makeHandler();
+        startConnect(handler, QStringLiteral(R"({"server":"a"})"));
+        clock->advanceBy(25);
+        settle();
+        EXPECT_EQ(failureType(), VPNErrorType::FailedConnection);
+        EXPECT_EQ(notice->told, c.told ? QStringList{QStringLiteral("ike")} : QStringList());
+    }
 }
 
 TEST_F(DefaultAccelTest, ResetRemovesTheProfileEvenWhenTheRemovalFails)

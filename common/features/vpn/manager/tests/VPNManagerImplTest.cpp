@@ -26,6 +26,18 @@ struct Change {
     VPNState state;
 };
 
+// Whether the packet-tunnel helper answers, as the extension check tells it.
+class HelperCheck final : public utils::PlatformPermissionManager::Adapter {
+public:
+    bool answers = true;
+    int asked = 0;
+    coroutines::Task<bool> requestSystemExtensionPermission() override
+    {
+        ++asked;
+        co_return answers;
+    }
+};
+
 class VPNManagerTest : public testing::VpnVirtualTimeTest {
 protected:
     VPNManagerTest()
@@ -41,7 +53,7 @@ protected:
             [this]() { return std::make_shared<VPNConnectionTracker>(store, *manager, analytics, servers, *scope); });
         trackerHolder = lazy;
         manager = std::make_shared<VPNManagerImpl>(nullptr, gate, account, servers, connection, lazy, store, logger,
-                                                   switchAllowed, nullptr, *scope);
+                                                   switchAllowed, helperCheck, *scope);
         scope->launch([this]() -> Task<void> {
             co_await manager->state().collect([this](VPNState s) { changes.push_back({clock->monotonicMs(), s}); });
         });
@@ -75,6 +87,7 @@ protected:
         std::make_shared<account::testing::FakeAccountRepository>();
     std::shared_ptr<testing::ValueProperty<bool>> switchAllowed = std::make_shared<testing::ValueProperty<bool>>(true);
     std::shared_ptr<testing::FakeNetworkGate> gate = std::make_shared<testing::FakeNetworkGate>();
+    std::shared_ptr<HelperCheck> helperCheck = std::make_shared<HelperCheck>();
     std::shared_ptr<ScriptedHandler> openVpn;
     std::shared_ptr<ScriptedHandler> ikev2;
     std::shared_ptr<VPNConnectionManagerImpl> connection;
@@ -103,6 +116,7 @@ TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
     EXPECT_EQ(changes[3].at, 42000);
     EXPECT_EQ(openVpn->connects, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(openVpn->cancelled, 3);
+    EXPECT_EQ(helperCheck->asked, 3) << "each attempt that ran out of time asked whether the helper answers";
 
     const QList<VPNErrorType> errors = tracker().sessionEvents().value().errors;
     EXPECT_EQ(errors.count(VPNErrorType::ConnectionTimeout), 3);
@@ -129,6 +143,27 @@ TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
     EXPECT_TRUE(parcels[0].trackingValues.value(u"log").endsWith(QStringLiteral("servers=3 error=connection_timeout")))
         << parcels[0].trackingValues.value(u"log").toStdString();
     EXPECT_TRUE(parcels[0].trackingValues.value(u"log").contains(QStringLiteral("reason=connect_fail conn=")));
+}
+
+// The helper stopped answering while the connect ran (stopped, hung): the attempt that ran out of
+// time finds it silent, so no other server is tried and the cascade ends as a denied permission
+// (what the connect screen tells as its hung-helper check does).
+TEST_F(VPNManagerTest, AnAttemptTheHelperDoesNotAnswerEndsTheCascadeAsADeniedPermission)
+{
+    threeServers();
+    helperCheck->answers = false;
+    await(tracker().touchConnect());
+    manager->connect();
+    advance(13000 - 1);
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
+    EXPECT_EQ(helperCheck->asked, 0);
+    advance(1);
+    EXPECT_EQ(helperCheck->asked, 1);
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::PermissionDenied));
+    EXPECT_EQ(openVpn->connects, QStringList{QStringLiteral("a")});
+    advance(3000);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+    EXPECT_EQ(openVpn->connects, QStringList{QStringLiteral("a")});
 }
 
 TEST_F(VPNManagerTest, AManagerDestroyedMidConnectRunsNoMoreOfItsWork)
