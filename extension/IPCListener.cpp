@@ -153,8 +153,14 @@ common::Result<void> IPCListener::startListener()
     if (::fchmod(fd, 0660) != 0) {
         return common::failure(ErrorKind::Io, QStringLiteral("cannot set the mode of the socket for %1").arg(path));
     }
+    // Until the socket listens, no other helper looks at the name: one that starts now finds this
+    // one listening.
+    const auto claim = folder->claim(name);
+    if (!claim) {
+        return common::failure(claim.error());
+    }
     const mode_t previousUmask = ::umask(0117);
-    auto bound = folder->bind(fd, name);
+    auto bound = folder->bind(*claim, fd);
     ::umask(previousUmask);
     if (!bound) {
         return common::failure(bound.error());
