@@ -514,6 +514,41 @@ TEST_F(SocketFolder, OnlyASocketThatRefusesConnectionsIsTakenForOneLeftBehind)
     }
 }
 
+// The lock beside the socket is the helper's alone: a link at its name, or a file others may
+// open (and so hold the lock), is refused, and left as it is.
+TEST_F(SocketFolder, TheLockBesideTheSocketIsOnlyEverTheHelpersOwnFile)
+{
+    struct Case {
+        const char* name;
+        bool link; // else a file of this mode
+        mode_t mode;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"ALink", true, 0, "cannot open the lock"},
+        {"AFileOthersMayRead", false, 0644, "nobody else may open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString lock = folder + QStringLiteral("/tunnel.sock.lock");
+        const QString target = dir.filePath(QStringLiteral("target-%1").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(tanvex::testing::writeFile(c.link ? target : lock, "planted"));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(target, lock));
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), c.mode), 0);
+        }
+        const auto r = listenIn(folder);
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.error().message.contains(QLatin1String(c.refused))) << r.error().message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tunnel.sock")));
+        EXPECT_EQ(QFileInfo(lock).isSymLink(), c.link);
+        listener.reset();
+    }
+}
+
 TEST_F(SocketFolder, TheSocketIsHandedToTheAllowedUserAndGroupWithItsMode)
 {
     if (::geteuid() != 0) {

@@ -114,6 +114,16 @@ protected:
         }
     }
 
+    // The command by hand for a "helper" that is /bin/sh, run by root, at `socket`.
+    QString shellRestartCommand(const QString& socket)
+    {
+        SystemdHelperStarter::Options o = options(standInPkexec(0));
+        o.helper = QStringLiteral("/bin/sh");
+        o.defaultSocket = socket;
+        o.root = true;
+        return SystemdHelperStarter(o).manualCommand();
+    }
+
     QTemporaryDir folder;
     int listening = -1;
 };
@@ -345,11 +355,7 @@ TEST_F(HelperStarterTest, TheRestartGivesTheHelperItsArgumentsByteForByte)
     ListeningShell helper(path, 16, "read line || printf %s \"$1\" > " + QFile::encodeName(seen), {runDir});
     ASSERT_TRUE(helper.listening());
 
-    SystemdHelperStarter::Options o = options(standInPkexec(0));
-    o.helper = QStringLiteral("/bin/sh");
-    o.defaultSocket = path;
-    o.root = true;
-    const QString command = SystemdHelperStarter(o).manualCommand();
+    const QString command = shellRestartCommand(path);
     ASSERT_TRUE(command.contains(QStringLiteral("kill -KILL %1 && ").arg(helper.pid()))) << command.toStdString();
     EXPECT_FALSE(command.contains(QChar::ReplacementCharacter)) << command.toStdString();
 
@@ -381,11 +387,7 @@ TEST_F(HelperStarterTest, ARestartRunLateEndsNoProcessThatHasNotTheHelpersSocket
         const QString started = folder.filePath(QStringLiteral("started-%1").arg(QLatin1String(c.name)));
         ListeningShell helper(path, 16, "read line; " + c.then + "; touch " + QFile::encodeName(started));
         ASSERT_TRUE(helper.listening());
-        SystemdHelperStarter::Options o = options(standInPkexec(0));
-        o.helper = QStringLiteral("/bin/sh");
-        o.defaultSocket = path;
-        o.root = true;
-        const QString command = SystemdHelperStarter(o).manualCommand();
+        const QString command = shellRestartCommand(path);
         ASSERT_TRUE(command.contains(QStringLiteral("kill -KILL %1 && ").arg(helper.pid()))) << command.toStdString();
 
         ASSERT_TRUE(helper.tell("go"));
