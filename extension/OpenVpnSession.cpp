@@ -331,7 +331,8 @@ void OpenVpnSession::handleLine(const QByteArray& line)
             } else if constexpr (std::is_same_v<M, management::Fatal>) {
                 // openvpn's words may quote the profile, which the client gave.
                 note(QtWarningMsg, "openvpn stopped on a fatal error",
-                     QStringLiteral("openvpn stopped on a fatal error: %1").arg(PeerLog::quoted(withoutCredentials(m.text))));
+                     QStringLiteral("openvpn stopped on a fatal error: %1")
+                         .arg(PeerLog::quoted(withoutCredentials(m.text))));
                 m_fatal = QStringLiteral("fatal error; its text is in the helper's log");
             }
         },

@@ -193,9 +193,8 @@ bool waitsForTheLock(qint64 pid, ino_t inode)
     if (!locks.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QRegularExpression waiting(QStringLiteral("^\\d+: -> FLOCK +ADVISORY +WRITE +%1 +[0-9a-f]+:[0-9a-f]+:%2 ")
-                                         .arg(pid)
-                                         .arg(inode));
+    const QRegularExpression waiting(
+        QStringLiteral("^\\d+: -> FLOCK +ADVISORY +WRITE +%1 +[0-9a-f]+:[0-9a-f]+:%2 ").arg(pid).arg(inode));
     for (const QByteArray& line : locks.readAll().split('\n')) {
         if (waiting.match(QString::fromLatin1(line)).hasMatch()) {
             return true;
@@ -268,9 +267,8 @@ TEST_F(TwoHelpers, OfTwoHelpersStartedAtOnceExactlyOneServes)
             }
         });
         // One ends; the other answers at the socket.
-        ASSERT_TRUE(waitUntil([&] {
-            return helpers[0].state() == QProcess::NotRunning || helpers[1].state() == QProcess::NotRunning;
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return helpers[0].state() == QProcess::NotRunning || helpers[1].state() == QProcess::NotRunning; }));
         QProcess& ended = helpers[0].state() == QProcess::NotRunning ? helpers[0] : helpers[1];
         QProcess& serving = &ended == &helpers[0] ? helpers[1] : helpers[0];
         EXPECT_EQ(ended.exitCode(), 3) << ended.readAllStandardError().toStdString();

@@ -473,7 +473,8 @@ TEST_F(SocketFolder, OnlyASocketThatRefusesConnectionsIsTakenForOneLeftBehind)
     const Case cases[] = {
         {"AStreamSocketLeftBehind", SOCK_STREAM, false, nullptr},
         {"AnotherProgramsDatagramSocket", SOCK_DGRAM, false, "connecting to it fails (Protocol wrong type for socket)"},
-        {"AnotherProgramsPacketSocket", SOCK_SEQPACKET, true, "connecting to it fails (Protocol wrong type for socket)"},
+        {"AnotherProgramsPacketSocket", SOCK_SEQPACKET, true,
+         "connecting to it fails (Protocol wrong type for socket)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

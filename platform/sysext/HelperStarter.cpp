@@ -390,12 +390,11 @@ QString restartCommand(const RunningHelper& helper, bool root)
 {
     const QString pid = QString::number(helper.pid);
     // Its start time is the 20th field after the name in parentheses (which may hold anything).
-    QString command =
-        QStringLiteral("grep -qxF %1 /proc/%2/comm && grep -qx %3 /proc/%2/status && "
-                       "[ \"$(sed 's/^.*) //' /proc/%2/stat | cut -d' ' -f20)\" = %4 ] && ")
-            .arg(shellWord(kernelName(helper.commandLine.value(0))), pid,
-                 shellWord(QStringLiteral("Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0")))
-            .arg(helper.startTime);
+    QString command = QStringLiteral("grep -qxF %1 /proc/%2/comm && grep -qx %3 /proc/%2/status && "
+                                     "[ \"$(sed 's/^.*) //' /proc/%2/stat | cut -d' ' -f20)\" = %4 ] && ")
+                          .arg(shellWord(kernelName(helper.commandLine.value(0))), pid,
+                               shellWord(QStringLiteral("Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0")))
+                          .arg(helper.startTime);
     if (helper.heldSocket != 0) {
         // Looked at as root: only root sees which socket a process of root's holds.
         command += commandOf({"find", "/proc/" + pid.toLatin1() + "/fd", "-lname",

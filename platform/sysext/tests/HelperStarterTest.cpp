@@ -399,11 +399,14 @@ TEST_F(HelperStarterTest, ARestartRunLateEndsNoProcessThatHasNotTheHelpersSocket
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         // Changed, and named "sh" again (setpriv runs the shell anew).
-        ASSERT_TRUE(common::coroutines::processEventsUntil([&] {
-            const bool changed = c.then.startsWith("exec 9") ? ::access(socketEntry.constData(), F_OK) != 0
-                                                             : read(status).contains("\nUid:\t65534\t65534");
-            return changed && read(comm) == "sh\n";
-        }, 60000)) << "the shell did not change";
+        ASSERT_TRUE(common::coroutines::processEventsUntil(
+            [&] {
+                const bool changed = c.then.startsWith("exec 9") ? ::access(socketEntry.constData(), F_OK) != 0
+                                                                 : read(status).contains("\nUid:\t65534\t65534");
+                return changed && read(comm) == "sh\n";
+            },
+            60000))
+            << "the shell did not change";
 
         EXPECT_NE(runInTerminal(command), 0) << command.toStdString();
         EXPECT_FALSE(helper.ended()) << "the process was ended";
@@ -446,9 +449,10 @@ TEST(HelperCommandTest, SudoOnlyForAUserWhoIsNotRootAndTheRestartStopsThatProces
     const QString ended = QStringLiteral("timeout 10 sh -c 'while grep -qs \"^State:[[:space:]]*[^Z[:space:]]\" "
                                          "/proc/4242/status; do sleep 0.1; done' && ");
     helper.startTime = 31337;
-    const QString itself = QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && grep -qx "
-                                          "'Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0' /proc/4242/status "
-                                          "&& [ \"$(sed 's/^.*) //' /proc/4242/stat | cut -d' ' -f20)\" = 31337 ] && ");
+    const QString itself =
+        QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && grep -qx "
+                       "'Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0' /proc/4242/status "
+                       "&& [ \"$(sed 's/^.*) //' /proc/4242/stat | cut -d' ' -f20)\" = 31337 ] && ");
     EXPECT_EQ(restartCommand(helper, false),
               itself + QStringLiteral("sudo kill -KILL 4242 && ") + ended + QStringLiteral("sudo ") + start);
     EXPECT_EQ(restartCommand(helper, true), itself + QStringLiteral("kill -KILL 4242 && ") + ended + start);
