@@ -74,24 +74,31 @@ IPCListener::IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provide
       m_provider(provider),
       m_store(store),
       m_ikev2(ikev2),
+      m_log(std::make_shared<PeerLog>(m_settings.logIntervalMs)),
       m_clock(common::coroutines::clockPtr())
 {
     OpenVPNPacketTunnelProvider::Observer observer;
     observer.status = [this](std::int64_t s) { broadcast(ipc::StatusEvent{s}); };
-    observer.log = [this](const QString& line) { broadcast(ipc::LogEvent{line}); };
+    // openvpn's lines may tell who uses the tunnel, and which of them held the credentials (those
+    // are replaced whole): for its user's clients only.
+    observer.log = [this](const QString& line) { relayToTunnelOwner(ipc::LogEvent{line}); };
     observer.failure = [this](const ipc::TunnelError& e) { broadcast(ipc::FailureEvent{e}); };
     m_provider.setObserver(std::move(observer));
+    m_provider.setPeerLog(m_log);
     if (m_ikev2) {
         m_ikev2->setObserver({[this](std::int64_t s) { broadcast(ipc::ProfileStatusEvent{s}); },
                               [this](const QString& line) { broadcast(ipc::LogEvent{line}); }});
+        m_ikev2->setPeerLog(m_log);
     }
 }
 
 IPCListener::~IPCListener()
 {
     m_provider.setObserver({});
+    m_provider.setPeerLog({});
     if (m_ikev2) {
         m_ikev2->setObserver({});
+        m_ikev2->setPeerLog({});
     }
     for (auto& [socket, client] : m_clients) {
         for (const auto& timer : {client.stallTimer, client.registerTimer}) {
@@ -100,9 +107,6 @@ IPCListener::~IPCListener()
             }
         }
         socket->disconnect(this);
-    }
-    for (const auto& [key, logged] : m_logged) {
-        m_clock->cancelTimer(logged.timer);
     }
     closeListener();
 }
@@ -149,8 +153,14 @@ common::Result<void> IPCListener::startListener()
     if (::fchmod(fd, 0660) != 0) {
         return common::failure(ErrorKind::Io, QStringLiteral("cannot set the mode of the socket for %1").arg(path));
     }
+    // Until the socket listens, no other helper looks at the name: one that starts now finds this
+    // one listening.
+    const auto claim = folder->claim(name);
+    if (!claim) {
+        return common::failure(claim.error());
+    }
     const mode_t previousUmask = ::umask(0117);
-    auto bound = folder->bind(fd, name);
+    auto bound = folder->bind(*claim, fd);
     ::umask(previousUmask);
     if (!bound) {
         return common::failure(bound.error());
@@ -251,7 +261,8 @@ void IPCListener::pauseAccepting()
         return;
     }
     m_acceptNotifier->setEnabled(false);
-    qCWarning(lcListener) << "accepting again in" << m_settings.acceptRetryMs << "ms";
+    warnPerUser(std::nullopt, "accepting again later",
+                QStringLiteral("accepting again in %1 ms").arg(m_settings.acceptRetryMs));
     QPointer<IPCListener> self = this;
     m_acceptRetry = m_clock->startTimer(m_settings.acceptRetryMs, [self]() {
         if (!self) {
@@ -275,49 +286,9 @@ void IPCListener::turnAway(int fd, std::optional<uid_t> uid, const QByteArray& r
     refuseAndClose(fd, refusal);
 }
 
-namespace {
-QString peerName(qint64 uid)
-{
-    return uid >= 0 ? QStringLiteral("uid %1").arg(uid) : QStringLiteral("a peer not known");
-}
-} // namespace
-
-// The first time in an interval `line` is logged, with the user; the others of the same user and
-// reason are counted, and the count logged at the end of the interval (which then starts again;
-// one without any ends the watch).
 void IPCListener::warnPerUser(std::optional<uid_t> uid, const char* reason, const QString& line)
 {
-    const LogKey key{uid ? qint64(*uid) : -1, reason};
-    if (auto it = m_logged.find(key); it != m_logged.end()) {
-        ++it->second.more;
-        return;
-    }
-    qCWarning(lcListener).noquote() << line << QStringLiteral("(%1)").arg(peerName(key.first));
-    m_logged[key] = Logged{0, startLogInterval(key), line};
-}
-
-common::coroutines::Clock::TimerId IPCListener::startLogInterval(const LogKey& key)
-{
-    QPointer<IPCListener> self = this;
-    return m_clock->startTimer(m_settings.logIntervalMs, [self, key]() {
-        if (!self) {
-            return;
-        }
-        auto it = self->m_logged.find(key);
-        if (it == self->m_logged.end()) {
-            return;
-        }
-        if (it->second.more == 0) {
-            self->m_logged.erase(it);
-            return;
-        }
-        qCWarning(lcListener).noquote() << QStringLiteral("%1 more like it in the last %2 ms from %3: %4")
-                                               .arg(it->second.more)
-                                               .arg(self->m_settings.logIntervalMs)
-                                               .arg(peerName(key.first), it->second.line);
-        it->second.more = 0;
-        it->second.timer = self->startLogInterval(key);
-    });
+    m_log->write(lcListener, QtWarningMsg, uid, reason, line);
 }
 
 void IPCListener::dropWithWarning(QLocalSocket* socket, const char* reason, const QString& line)
@@ -423,7 +394,8 @@ void IPCListener::onReadyRead(QLocalSocket* socket)
         }
         auto envelope = ipc::decodeClientMessage(**body);
         if (!envelope) {
-            dropWithWarning(socket, "its message could not be read", envelope.error().message);
+            // The reader's words quote what the client sent.
+            dropWithWarning(socket, "its message could not be read", PeerLog::quoted(envelope.error().message));
             return;
         }
         // 0 is what pushed messages carry; requests are numbered from 1.
@@ -487,14 +459,26 @@ void IPCListener::reply(QLocalSocket* socket, std::int64_t re, const ipc::Helper
 
 void IPCListener::broadcast(const ipc::HelperMessage& message)
 {
+    sendToRegistered(message, [](const Client&) { return true; });
+}
+
+void IPCListener::relayToTunnelOwner(const ipc::HelperMessage& message)
+{
+    const std::optional<uid_t> owner = m_provider.tunnelOwner();
+    sendToRegistered(message, [&](const Client& client) { return owner && client.uid == *owner; });
+}
+
+void IPCListener::sendToRegistered(const ipc::HelperMessage& message, const std::function<bool(const Client&)>& to)
+{
     const QByteArray frame = ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{0, message}));
-    std::vector<QLocalSocket*> registered;
+    std::vector<QLocalSocket*> recipients;
     for (const auto& [socket, client] : m_clients) {
-        if (client.registered) {
-            registered.push_back(socket);
+        if (client.registered && to(client)) {
+            recipients.push_back(socket);
         }
     }
-    for (QLocalSocket* socket : registered) {
+    // A send may drop a client (and so change the map).
+    for (QLocalSocket* socket : recipients) {
         if (m_clients.contains(socket)) {
             send(socket, frame);
         }
@@ -504,6 +488,8 @@ void IPCListener::broadcast(const ipc::HelperMessage& message)
 void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
 {
     auto& client = m_clients.at(socket);
+    // What the request makes the helper log counts against this user.
+    const auto speaking = m_log->speakingFor(client.uid);
     if (!client.registered) {
         const auto* hello = std::get_if<ipc::RegisterRequest>(&envelope.message);
         if (!hello) {
@@ -592,7 +578,8 @@ void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const i
     }
     auto checked = ClientDirectiveAllowList::check(request.config.toUtf8());
     if (!checked) {
-        qCWarning(lcListener).noquote() << checked.error().message;
+        // The client hears why each time; the log, once an interval.
+        m_log->write(lcListener, QtWarningMsg, "a configuration was refused", PeerLog::quoted(checked.error().message));
         refuse(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
+#include "extension/PeerLog.h"
 #include "extension/PeerPolicy.h"
 #include "extension/SocketFolder.h"
 #include "platform/tunnel/MessageFraming.h"
@@ -11,10 +12,10 @@
 #include <QSocketNotifier>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 class QLocalSocket;
 
@@ -34,9 +35,12 @@ class TunnelProfileStore;
 // told so and closed. A few connections are taken per turn of the event loop, so the clients
 // served are answered however fast others connect. When no descriptor is left to accept with,
 // connections are turned away (and that is logged) until there is one again: the socket keeps
-// listening whatever happens. What is turned away or dropped is logged per user and reason at
-// most once an interval, with a count of the others: a user who connects and closes as fast as it
-// can does not fill the log.
+// listening whatever happens. Every line a client can cause (connections turned away or dropped,
+// unreadable messages, refused configurations, the tunnel's starts and stops) goes through the
+// helper's PeerLog: once per user and reason an interval, with a count of the others, so that a
+// user who connects, configures or starts as fast as it can does not fill the log; what a client
+// sent is quoted, escaped and cut. A client is still told why each time. A tunnel's own lines
+// (openvpn's) reach only the clients of the user who started it.
 class IPCListener final : public QObject {
     Q_OBJECT
 
@@ -57,9 +61,9 @@ public:
         qint64 maxUnreadBytes = platform::tunnel::ipc::kMaxMessageBytes;
         // Wait before accepting again when not even a connection can be turned away.
         qint64 acceptRetryMs = 1000;
-        // Connections turned away or dropped are logged once per user and reason in this time (on
-        // the kit's clock): the first at once, the others as a count at its end.
-        qint64 logIntervalMs = 10000;
+        // What clients cause is logged once per user and reason in this time (on the kit's clock):
+        // the first at once, the others as a count at its end.
+        qint64 logIntervalMs = PeerLog::kDefaultIntervalMs;
     };
 
     IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
@@ -91,16 +95,18 @@ private:
     void pauseAccepting();
     void admit(int fd);
     void turnAway(int fd, std::optional<uid_t> uid, const QByteArray& refusal, const char* why);
-    // A user (-1: not known) and the reason (a literal) of what is logged once an interval.
-    using LogKey = std::pair<qint64, std::string_view>;
+    // Logs `line` for `uid` (none: not known) once an interval per reason (a literal).
     void warnPerUser(std::optional<uid_t> uid, const char* reason, const QString& line);
-    common::coroutines::Clock::TimerId startLogInterval(const LogKey& key);
     void dropWithWarning(QLocalSocket* socket, const char* reason, const QString& line);
     void onReadyRead(QLocalSocket* socket);
     void handle(QLocalSocket* socket, platform::tunnel::ipc::ClientEnvelope envelope);
     void handleConfigure(QLocalSocket* socket, std::int64_t id, const platform::tunnel::ipc::ConfigureRequest& request);
     void reply(QLocalSocket* socket, std::int64_t re, const platform::tunnel::ipc::HelperMessage& message);
     void broadcast(const platform::tunnel::ipc::HelperMessage& message);
+    // To the registered clients of the user whose tunnel runs (none when that is not known).
+    void relayToTunnelOwner(const platform::tunnel::ipc::HelperMessage& message);
+    void sendToRegistered(const platform::tunnel::ipc::HelperMessage& message,
+                          const std::function<bool(const Client&)>& to);
     bool send(QLocalSocket* socket, const QByteArray& frame);
     void refuseAndDrop(QLocalSocket* socket, const char* reason, const QString& why);
     void drop(QLocalSocket* socket);
@@ -122,14 +128,7 @@ private:
         QByteArray notAllowed, perUser, inAll, noDescriptor;
     } m_refusals; // the frames that tell a peer why it is turned away
     qint64 m_turnedAwayTotal = 0;
-    // What was logged in the interval that runs, per user (-1: not known) and reason, and how many
-    // more came since.
-    struct Logged {
-        qint64 more = 0;
-        common::coroutines::Clock::TimerId timer{};
-        QString line; // the first
-    };
-    std::map<LogKey, Logged> m_logged;
+    std::shared_ptr<PeerLog> m_log; // shared with the provider and the IKEv2 service
     std::map<QLocalSocket*, Client> m_clients;
     std::shared_ptr<common::coroutines::Clock> m_clock;
 };

@@ -245,12 +245,16 @@ void Ikev2ProfileService::remove(std::function<void(ipc::Reply)> done)
 void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc::Reply)> done)
 {
     if (m_releasing) {
-        m_afterRelease.push_back([this, secret, done = std::move(done)]() mutable { start(secret, std::move(done)); });
+        m_afterRelease.push_back([this, secret, done = std::move(done), peer = m_log->speaker()]() mutable {
+            const auto speaking = m_log->speakingFor(peer);
+            start(secret, std::move(done));
+        });
         return;
     }
+    m_owner = m_log->speaker();
     // A start that cannot begin says why in its answer and in the helper's log.
-    auto refuse = [&done](ipc::ProfileErrorCode code, const QString& why) {
-        qCWarning(lcIkev2).noquote() << "IKEv2 not started:" << why;
+    auto refuse = [this, &done](ipc::ProfileErrorCode code, const QString& why) {
+        note(QtWarningMsg, "IKEv2 was not started", QStringLiteral("IKEv2 not started: %1").arg(why));
         done(failed(code, why));
     };
     auto stored = m_store.loadIkev2Profile();
@@ -303,7 +307,7 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         if (attempt != m_attempt) {
             return; // abandoned or stopped already
         }
-        qCWarning(lcIkev2).noquote() << why;
+        note(QtWarningMsg, "charon refused the IKEv2 connection", why);
         release({}, why);
     };
     // A transport failure means charon is not there; anything else is charon refusing.
@@ -342,7 +346,7 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
                               return;
                           }
                           const QString line = QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message);
-                          qCWarning(lcIkev2).noquote() << line;
+                          note(QtWarningMsg, "the IKEv2 connection failed", line);
                           if (m_observer.log) {
                               m_observer.log(line);
                           }
@@ -378,9 +382,11 @@ void Ikev2ProfileService::loadAuthorities(vici::ViciConnection& connection,
         authority.set("cacert", authorities[i].pem);
         Section message;
         message.section(name, authority);
-        connection.request("load-authority", message, [name](common::Result<Section> r) {
+        connection.request("load-authority", message, [this, name](common::Result<Section> r) {
             if (!r && r.error().kind != common::ErrorKind::Io) {
-                qCWarning(lcIkev2).noquote() << "charon refused the authority" << name << "-" << r.error().message;
+                note(QtWarningMsg, "charon refused an authority",
+                     QStringLiteral("charon refused the authority %1 - %2")
+                         .arg(QString::fromLatin1(name), r.error().message));
             }
         });
     }
@@ -400,7 +406,7 @@ void Ikev2ProfileService::watchEvents()
         if (name == "child-updown" && up) {
             setStatus(3);
         } else if (name == "ike-updown" && !up) {
-            qCInfo(lcIkev2) << "the IKEv2 connection went down";
+            note(QtInfoMsg, "the IKEv2 connection went down", QStringLiteral("the IKEv2 connection went down"));
             release({});
         }
     });
@@ -410,7 +416,7 @@ void Ikev2ProfileService::watchEvents()
         if (m_active && !m_releasing) {
             const QString lost =
                 QStringLiteral("strongSwan (charon) is not available at %1: %2").arg(m_viciSocketPath, why);
-            qCWarning(lcIkev2).noquote() << lost;
+            note(QtWarningMsg, "charon went away", lost);
             release({}, lost);
         }
     });
@@ -435,6 +441,11 @@ void Ikev2ProfileService::clearLeftovers()
     if (!m_releasing && !m_active) {
         release({});
     }
+}
+
+void Ikev2ProfileService::note(QtMsgType type, std::string_view reason, const QString& line)
+{
+    m_log->write(lcIkev2, type, m_owner, reason, PeerLog::quoted(line));
 }
 
 vici::ViciConnection* Ikev2ProfileService::controlConnection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciConnection.h"
 #include "platform/tunnel/TunnelMessages.h"
@@ -43,6 +44,8 @@ public:
     Ikev2ProfileService& operator=(const Ikev2ProfileService&) = delete;
 
     void setObserver(Observer observer) { m_observer = std::move(observer); }
+    // The log of what peers cause, shared with the listener (none: one of the service's own).
+    void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
 
     [[nodiscard]] platform::tunnel::ipc::ProfileReply load() const;
     [[nodiscard]] platform::tunnel::ipc::Reply save(const platform::tunnel::ipc::VpnProfileRecord& profile);
@@ -75,6 +78,8 @@ private:
     void loadAuthorities(vici::ViciConnection& connection, const std::vector<TrustedAuthority>& authorities);
     // The connection for loads and releases, opened anew when charon closed the last one.
     vici::ViciConnection* controlConnection();
+    // Logs a line of the connection's that `m_owner` caused (quoted: it may hold what the peer gave).
+    void note(QtMsgType type, std::string_view reason, const QString& line);
 
     const TunnelProfileStore& m_store;
     QString m_viciSocketPath;
@@ -94,6 +99,9 @@ private:
     std::shared_ptr<vici::ViciConnection> m_control;
     // The initiation, which charon answers only once the connection is up or has failed.
     std::shared_ptr<vici::ViciConnection> m_initiation;
+    std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
+    // The user whose start the connection's lines count against.
+    std::optional<uid_t> m_owner;
 };
 
 } // namespace tanvex::extension

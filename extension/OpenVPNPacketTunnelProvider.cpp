@@ -100,8 +100,9 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
         }
     };
     callbacks.ended = [this](const OpenVpnSession::Ended& ended) { onEnded(ended); };
-    m_session =
-        std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(), m_credentials, std::move(callbacks));
+    m_owner = m_log->speaker();
+    m_session = std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(), m_credentials,
+                                                 std::move(callbacks), m_log, m_owner);
     m_session->start([this, done = std::move(completionHandler)](std::optional<TunnelError> error) {
         if (error) {
             // Never ran: nothing to report but the start failure itself.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extension/OpenVpnSession.h"
+#include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessages.h"
 
@@ -43,6 +44,8 @@ public:
     OpenVPNPacketTunnelProvider& operator=(const OpenVPNPacketTunnelProvider&) = delete;
 
     void setObserver(Observer observer) { m_observer = std::move(observer); }
+    // The log of what peers cause, shared with the listener (none: one of the provider's own).
+    void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
     // Kept in memory for the next start, with the profile just configured.
     void setCredentials(TunnelCredentials credentials)
     {
@@ -71,6 +74,12 @@ public:
     [[nodiscard]] bool isRunning() const { return m_session != nullptr; }
     // The error that ended the last tunnel; none when it was stopped on request (or none ran).
     [[nodiscard]] const std::optional<TunnelError>& lastDisconnectError() const { return m_lastDisconnectError; }
+    // The user whose request started the tunnel that runs (the peer log's speaker then); none
+    // while none runs, or when that is not known.
+    [[nodiscard]] std::optional<uid_t> tunnelOwner() const { return m_session ? m_owner : std::nullopt; }
+
+protected:
+    [[nodiscard]] PeerLog& peerLog() const { return *m_log; }
 
 private:
     void onEnded(const OpenVpnSession::Ended& ended);
@@ -83,6 +92,8 @@ private:
     std::vector<std::function<void()>> m_stopWaiters;
     std::optional<TunnelError> m_lastDisconnectError;
     std::optional<TunnelError> m_refusal; // of the last configure
+    std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
+    std::optional<uid_t> m_owner;
 };
 
 } // namespace tanvex::extension

@@ -4,6 +4,7 @@
 #include "extension/PeerPolicy.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -33,10 +34,25 @@ QString nameOrPlaceholder(const QString& name, const QString& placeholder)
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9 _.-]{1,40}$"));
     return plain.match(name).hasMatch() ? name : placeholder;
 }
+
+// The items as a log line writes them (strings in quotes, with what is not printable escaped).
+template <class... Items>
+QString debugText(const Items&... items)
+{
+    QString text;
+    {
+        QDebug line(&text);
+        ((line << items), ...);
+    }
+    if (text.endsWith(u' ')) {
+        text.chop(1);
+    }
+    return text;
+}
 } // namespace
 
 OpenVpnSession::OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials,
-                               Callbacks callbacks)
+                               Callbacks callbacks, std::shared_ptr<PeerLog> log, std::optional<uid_t> owner)
     : m_settings(std::move(settings)),
       m_profilePath(std::move(profilePath)),
       m_credentials(std::move(credentials)),
@@ -45,8 +61,15 @@ OpenVpnSession::OpenVpnSession(OpenVpnSettings settings, QString profilePath, Tu
                            .arg(m_settings.runFolder)
                            .arg(QCoreApplication::applicationPid())
                            .arg(++g_sessionCounter)),
-      m_clock(common::coroutines::clockPtr())
+      m_clock(common::coroutines::clockPtr()),
+      m_log(std::move(log)),
+      m_owner(owner)
 {
+}
+
+void OpenVpnSession::note(QtMsgType type, std::string_view reason, const QString& line)
+{
+    m_log->write(lcSession, type, m_owner, reason, line);
 }
 
 OpenVpnSession::~OpenVpnSession()
@@ -148,7 +171,7 @@ void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> 
         }
     });
     connect(m_process, &QProcess::finished, this, &OpenVpnSession::onProcessFinished);
-    qCDebug(lcSession) << "starting" << m_settings.program << arguments();
+    note(QtDebugMsg, "openvpn was started", debugText("starting", m_settings.program, arguments()));
     m_process->start();
 }
 
@@ -179,7 +202,8 @@ void OpenVpnSession::stop()
         m_killTimer = m_clock->startTimer(m_settings.stopGraceMs, [self]() {
             if (self && self->m_process) {
                 self->m_killTimer.reset();
-                qCWarning(lcSession) << "openvpn did not exit in time; killing it";
+                self->note(QtWarningMsg, "openvpn did not exit in time",
+                           QStringLiteral("openvpn did not exit in time; killing it"));
                 self->m_process->kill();
             }
         });
@@ -305,7 +329,10 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                     m_callbacks.log(QString::fromLatin1(kAuthFailedLine));
                 }
             } else if constexpr (std::is_same_v<M, management::Fatal>) {
-                qCWarning(lcSession).noquote() << "openvpn stopped on a fatal error:" << withoutCredentials(m.text);
+                // openvpn's words may quote the profile, which the client gave.
+                note(QtWarningMsg, "openvpn stopped on a fatal error",
+                     QStringLiteral("openvpn stopped on a fatal error: %1")
+                         .arg(PeerLog::quoted(withoutCredentials(m.text))));
                 m_fatal = QStringLiteral("fatal error; its text is in the helper's log");
             }
         },
@@ -378,13 +405,14 @@ void OpenVpnSession::finish()
         // Kept for the helper's own log only: openvpn's messages may quote the files it read.
         QStringList lines;
         for (const QString& line : std::as_const(m_earlyOutput)) {
-            lines << withoutCredentials(line);
+            lines << PeerLog::quoted(withoutCredentials(line));
         }
-        qCWarning(lcSession).noquote() << "openvpn ended before its management interface was up; its last lines:"
-                                       << lines.join(QStringLiteral(" | "));
+        note(QtWarningMsg, "openvpn ended before its management interface was up",
+             QStringLiteral("openvpn ended before its management interface was up; its last lines: %1")
+                 .arg(lines.join(QStringLiteral(" | "))));
         ended.reason += QStringLiteral(" before its management interface was up (its output is in the helper's log)");
     }
-    qCDebug(lcSession) << "openvpn ended:" << ended.reason;
+    note(QtDebugMsg, "openvpn ended", debugText("openvpn ended:", ended.reason));
     QPointer<OpenVpnSession> self = this;
     if (m_status != 5) {
         setStatus(5);

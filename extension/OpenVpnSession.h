@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/coroutines/Clock.h"
+#include "extension/PeerLog.h"
 #include "platform/tunnel/TunnelMessages.h"
 
 #include <QByteArray>
@@ -57,7 +58,10 @@ public:
         std::function<void(const Ended&)> ended;
     };
 
-    OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials, Callbacks callbacks);
+    // What the run logs goes to `log`, counted against `owner`, the user who started it (none: not
+    // known): a user who starts and stops as fast as it can does not fill the log.
+    OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials, Callbacks callbacks,
+                   std::shared_ptr<PeerLog> log = std::make_shared<PeerLog>(), std::optional<uid_t> owner = {});
     ~OpenVpnSession() override;
     Q_DISABLE_COPY_MOVE(OpenVpnSession)
 
@@ -86,6 +90,7 @@ private:
     void finish();
     void failToStart(const QString& why);
     void cancelKillTimer();
+    void note(QtMsgType type, std::string_view reason, const QString& line);
 
     OpenVpnSettings m_settings;
     QString m_profilePath;
@@ -111,6 +116,8 @@ private:
     QStringList m_earlyOutput; // the last lines openvpn printed before the management link was up
     std::shared_ptr<common::coroutines::Clock> m_clock;
     std::optional<common::coroutines::Clock::TimerId> m_killTimer;
+    std::shared_ptr<PeerLog> m_log;
+    std::optional<uid_t> m_owner;
 };
 
 } // namespace tanvex::extension

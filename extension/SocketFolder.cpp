@@ -11,6 +11,7 @@
 #include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -218,55 +219,114 @@ QByteArray SocketFolder::addressOf(const QByteArray& name) const
     return (throughDescriptor ? descriptorPath : QFile::encodeName(m_path)) + '/' + name;
 }
 
-std::optional<QString> SocketFolder::listenerAt(const QByteArray& name) const
+common::Result<std::optional<QString>> SocketFolder::listenerAt(const QByteArray& name) const
 {
+    using Found = common::Result<std::optional<QString>>;
     struct stat st{};
-    if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(st.st_mode)) {
-        return std::nullopt;
+    if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return Found(std::nullopt);
+        }
+        return common::failure(ErrorKind::Io, QStringLiteral("it cannot be looked at: %1")
+                                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!S_ISSOCK(st.st_mode)) {
+        return Found(std::nullopt); // a file or link put there: nothing listens at it
     }
     const QByteArray target = addressOf(name);
     sockaddr_un address{};
     if (target.size() >= qsizetype(sizeof(address.sun_path))) {
-        return std::nullopt;
+        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("its address is too long to connect to"));
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, target.constData(), std::size_t(target.size()));
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (probe < 0) {
-        return std::nullopt;
+        return common::failure(ErrorKind::Io, QStringLiteral("no socket to look whether something listens at it: %1")
+                                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     // A socket that was left behind refuses; a served one takes the connection, and a hung one
-    // too until its backlog is full (then EAGAIN).
-    std::optional<QString> listener;
+    // too until its backlog is full (then EAGAIN). Anything else (another kind of socket, no
+    // right to connect) says nothing of whether it was left behind: it stays.
+    Found found = Found(std::nullopt);
     if (::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
         ucred peer{};
         socklen_t size = sizeof(peer);
         const bool known = ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
-        listener = known ? QStringLiteral("process %1 listens at it").arg(peer.pid)
-                         : QStringLiteral("a process listens at it");
+        found = known ? QStringLiteral("process %1 listens at it").arg(peer.pid)
+                      : QStringLiteral("a process listens at it");
     } else if (errno == EAGAIN || errno == EINPROGRESS) {
-        listener = QStringLiteral("a process listens at it without taking connections (its backlog is full)");
+        found = QStringLiteral("a process listens at it without taking connections (its backlog is full)");
+    } else if (errno != ECONNREFUSED) {
+        found = common::failure(ErrorKind::Io, QStringLiteral("connecting to it fails (%1), so it may not be one "
+                                                              "left behind")
+                                                   .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     ::close(probe);
-    return listener;
+    return found;
 }
 
-common::Result<SocketFolder::Node> SocketFolder::bind(int socketFd, const QByteArray& name) const
+SocketFolder::Claim::~Claim()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd); // lets go of the lock
+    }
+}
+
+common::Result<SocketFolder::Claim> SocketFolder::claim(const QByteArray& name) const
 {
     const QString path = QDir::cleanPath(m_path + u'/' + QFile::decodeName(name));
     if (name.isEmpty() || name.contains('/') || name == "." || name == "..") {
         return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
     }
+    // Made in the folder that was checked, never through a link; left there for the next start
+    // (removing it would let two helpers hold two locks of one name).
+    const QByteArray lockName = name + ".lock";
+    const QString lockPath = path + QStringLiteral(".lock");
+    const int fd = ::openat(m_fd, lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot open the lock %1 beside the socket: %2")
+                                                  .arg(lockPath, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    Claim held(fd, name);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        return common::failure(ErrorKind::InvalidArgument,
+                               QStringLiteral("refusing the lock %1 beside the socket: it must be a file of uid %2 "
+                                              "(the helper's user) that nobody else may open, but %3")
+                                   .arg(lockPath)
+                                   .arg(::geteuid())
+                                   .arg(ownerAndMode(st)));
+    }
+    int locked = 0;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot lock %1 beside the socket: %2")
+                                                  .arg(lockPath, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return held;
+}
+
+common::Result<SocketFolder::Node> SocketFolder::bind(const Claim& claim, int socketFd) const
+{
+    const QByteArray& name = claim.m_name;
+    const QString path = QDir::cleanPath(m_path + u'/' + QFile::decodeName(name));
     const QByteArray target = addressOf(name);
     sockaddr_un address{};
     if (target.size() >= qsizetype(sizeof(address.sun_path))) {
         return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 is no usable socket path").arg(path));
     }
-    if (const auto listener = listenerAt(name)) {
+    const auto listener = listenerAt(name);
+    if (!listener) {
+        return common::failure(ErrorKind::Io, QStringLiteral("refusing to listen at %1: %2; it is left as it is")
+                                                  .arg(path, listener.error().message));
+    }
+    if (*listener) {
         return common::failure(ErrorKind::Io,
                                QStringLiteral("refusing to listen at %1: %2. Another helper serves that socket; end "
                                               "it first, or give this one another --socket")
-                                   .arg(path, *listener),
+                                   .arg(path, **listener),
                                kServedElsewhere);
     }
     ::unlinkat(m_fd, name.constData(), 0);

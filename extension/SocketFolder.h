@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 #include <sys/types.h>
 
 namespace tanvex::extension {
@@ -22,8 +23,28 @@ namespace tanvex::extension {
 //
 // The socket is bound in, and removed from, the folder that was opened, through its descriptor,
 // so a folder or link on the way that is moved or swapped after the check cannot redirect either.
+//
+// Helpers that start at once on one path take turns: each claims the name (an exclusive lock on
+// "<name>.lock" beside it) before it looks whether something listens there and binds, and holds
+// the claim until its socket listens. The one that comes second finds the first one listening.
 class SocketFolder final {
 public:
+    // The exclusive claim on a name of the folder, held while it lives.
+    class Claim {
+    public:
+        Claim(Claim&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_name(std::move(other.m_name)) {}
+        Claim& operator=(Claim&&) = delete;
+        Claim(const Claim&) = delete;
+        Claim& operator=(const Claim&) = delete;
+        ~Claim();
+
+    private:
+        friend class SocketFolder;
+        Claim(int fd, QByteArray name) : m_fd(fd), m_name(std::move(name)) {}
+        int m_fd = -1;
+        QByteArray m_name;
+    };
+
     // A node of the file system: the socket one helper bound, told apart from one bound at the
     // same name by another.
     struct Node {
@@ -42,11 +63,18 @@ public:
     SocketFolder& operator=(const SocketFolder&) = delete;
     ~SocketFolder();
 
-    // Binds the Unix socket `socketFd` to `name` in this folder and gives the node it made. An
-    // entry of that name that nothing listens at is removed first (a socket an earlier run left,
-    // or a link put there); a socket that something listens at (also one whose backlog is full) is
-    // left as it is and the bind refused, with the code kServedElsewhere: another helper serves it.
-    [[nodiscard]] common::Result<Node> bind(int socketFd, const QByteArray& name) const;
+    // Claims `name` (waiting while another helper holds the claim): bind it, and make the socket
+    // listen, before the claim ends. The lock file is the helper's user's alone (mode 0600); one of
+    // another kind or owner at its name is refused.
+    [[nodiscard]] common::Result<Claim> claim(const QByteArray& name) const;
+    // Binds the Unix socket `socketFd` to the claimed name in this folder and gives the node it
+    // made. An entry of that name that nothing listens at is removed first (a socket an earlier run
+    // left, which refuses connections, or a file or link put there); a socket that something
+    // listens at (also one whose backlog is full) is left as it is and the bind refused, with the
+    // code kServedElsewhere: another helper serves it. A socket whose state cannot be told (its
+    // connect fails otherwise, as another program's datagram socket does) is left as it is too,
+    // and the bind refused with the reason.
+    [[nodiscard]] common::Result<Node> bind(const Claim& claim, int socketFd) const;
     // Removes the entry `name` of this folder while it is `node`: a socket that another has bound
     // at that name since is left alone.
     void remove(const QByteArray& name, Node node) const;
@@ -57,8 +85,9 @@ public:
 private:
     // The address by which `name` in this folder is reached: through the folder's descriptor.
     [[nodiscard]] QByteArray addressOf(const QByteArray& name) const;
-    // Why `name` may not be bound over: something listens at it. None when nothing does.
-    [[nodiscard]] std::optional<QString> listenerAt(const QByteArray& name) const;
+    // Why `name` may not be bound over: something listens at it (a value), or what is there cannot
+    // be told from a socket left behind (an error). None when nothing is there, or nothing listens.
+    [[nodiscard]] common::Result<std::optional<QString>> listenerAt(const QByteArray& name) const;
 
     SocketFolder(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
 

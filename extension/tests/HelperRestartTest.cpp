@@ -3,6 +3,8 @@
 // Needs no root, but for the restart command (the helper it ends runs as root).
 
 #include "common/core/coroutines/Clock.h"
+#include "common/core/coroutines/TestDriver.h"
+#include "extension/SocketFolder.h"
 #include "platform/sysext/HelperStarter.h"
 #include "platform/tunnel/HelperClient.h"
 #include "platform/tunnel/VPNManager.h"
@@ -10,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -179,6 +183,98 @@ TEST_F(TwoHelpers, ASecondHelperOnAServedSocketRefusesAndTheFirstKeepsServing)
         ::kill(pid_t(first.processId()), SIGCONT);
         QString why;
         EXPECT_TRUE(tanvex::testing::waitForHelper(first, socketPath, why)) << why.toStdString();
+    }
+}
+
+// Whether /proc/locks shows `pid` waiting for the lock on the file `inode`.
+bool waitsForTheLock(qint64 pid, ino_t inode)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QRegularExpression waiting(
+        QStringLiteral("^\\d+: -> FLOCK +ADVISORY +WRITE +%1 +[0-9a-f]+:[0-9a-f]+:%2 ").arg(pid).arg(inode));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        if (waiting.match(QString::fromLatin1(line)).hasMatch()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Helpers that start at once on one path take turns. Here the test is the first: it has claimed the
+// path and bound its socket, which does not listen yet (and so refuses connections, as one left
+// behind does). A helper started now waits for the claim instead of taking that socket for one left
+// behind, and once the first listens it finds it serving, says so and ends with its own status.
+TEST_F(TwoHelpers, AHelperThatStartsWhileAnotherClaimsThePathWaitsAndThenRefuses)
+{
+    auto folder = SocketFolder::open(dir.filePath(QStringLiteral("run")));
+    ASSERT_TRUE(folder) << folder.error().message.toStdString();
+    auto claimed = folder->claim("tunnel.sock");
+    ASSERT_TRUE(claimed) << claimed.error().message.toStdString();
+    std::optional<SocketFolder::Claim> claim(std::move(*claimed));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+    const auto bound = folder->bind(*claim, fd);
+    ASSERT_TRUE(bound) << bound.error().message.toStdString();
+    struct stat lock{};
+    ASSERT_EQ(::stat(QFile::encodeName(socketPath + QStringLiteral(".lock")).constData(), &lock), 0);
+
+    QProcess second;
+    second.start(QStringLiteral(TANVEX_HELPER_PATH), arguments);
+    ASSERT_TRUE(second.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+    auto stopSecond = qScopeGuard([&] { tanvex::testing::stopProcess(second); });
+    // Looked at again and again: nothing tells when the other starts to wait.
+    ASSERT_TRUE(common::coroutines::processEventsUntil(
+        [&] {
+            return waitsForTheLock(second.processId(), lock.st_ino) || second.state() == QProcess::NotRunning ||
+                   socketNode() != bound->inode;
+        },
+        tanvex::testing::kRealTimeLimitMs));
+    ASSERT_EQ(socketNode(), bound->inode) << "the second helper took the first one's socket";
+    ASSERT_EQ(second.state(), QProcess::Running) << second.readAllStandardError().toStdString();
+
+    ASSERT_EQ(::listen(fd, 16), 0);
+    claim.reset();
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 3);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("refusing to listen at %1: process %2 listens at it")
+                                  .arg(socketPath)
+                                  .arg(QCoreApplication::applicationPid())))
+        << said.toStdString();
+    EXPECT_EQ(socketNode(), bound->inode);
+}
+
+// Helpers started at the very same moment, again and again: each time exactly one serves and the
+// other ends with its own status.
+TEST_F(TwoHelpers, OfTwoHelpersStartedAtOnceExactlyOneServes)
+{
+    constexpr int kTries = 10;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QProcess helpers[2];
+        for (QProcess& helper : helpers) {
+            helper.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+            helper.start(QStringLiteral(TANVEX_HELPER_PATH), arguments);
+        }
+        const auto stop = qScopeGuard([&] {
+            for (QProcess& helper : helpers) {
+                tanvex::testing::stopProcess(helper);
+            }
+        });
+        // One ends; the other answers at the socket.
+        ASSERT_TRUE(waitUntil(
+            [&] { return helpers[0].state() == QProcess::NotRunning || helpers[1].state() == QProcess::NotRunning; }));
+        QProcess& ended = helpers[0].state() == QProcess::NotRunning ? helpers[0] : helpers[1];
+        QProcess& serving = &ended == &helpers[0] ? helpers[1] : helpers[0];
+        EXPECT_EQ(ended.exitCode(), 3) << ended.readAllStandardError().toStdString();
+        QString why;
+        EXPECT_TRUE(tanvex::testing::waitForHelper(serving, socketPath, why)) << why.toStdString();
+        EXPECT_EQ(serving.state(), QProcess::Running);
     }
 }
 

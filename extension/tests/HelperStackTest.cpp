@@ -19,8 +19,19 @@
 
 #include <QFile>
 #include <QLocalSocket>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tanvex::extension {
@@ -117,6 +128,9 @@ protected:
     std::unique_ptr<tunnel::IPCConnection> connection;
     Recorder rec;
     std::vector<tunnel::VPNStatus> statuses;
+    // What start gives the listener besides.
+    std::set<uid_t> alsoAllowed;
+    qint64 logIntervalMs = IPCListener::Settings{}.logIntervalMs;
 
     void SetUp() override
     {
@@ -144,6 +158,16 @@ protected:
         qInstallMessageHandler(g_previous);
     }
 
+    // The helper and the program's side made anew, with the stand-in openvpn.
+    void restart()
+    {
+        connection.reset();
+        manager.reset();
+        listener.reset();
+        provider.reset();
+        start(dir.filePath(QStringLiteral("openvpn")));
+    }
+
     void start(const QString& program)
     {
         OpenVpnSettings settings;
@@ -152,8 +176,10 @@ protected:
         provider = std::make_unique<PacketTunnelProvider>(store, settings);
         PeerPolicy policy;
         policy.uids.insert(::getuid());
-        listener = std::make_unique<IPCListener>(IPCListener::Settings{socketPath, policy, std::nullopt, std::nullopt},
-                                                 *provider, store, nullptr);
+        policy.uids.insert(alsoAllowed.begin(), alsoAllowed.end());
+        IPCListener::Settings listening{socketPath, policy, std::nullopt, std::nullopt};
+        listening.logIntervalMs = logIntervalMs;
+        listener = std::make_unique<IPCListener>(listening, *provider, store, nullptr);
         ASSERT_TRUE(listener->startListener());
         tunnel::HelperClient::setHelperUid(::geteuid()); // the helper runs in this process, root or not
         manager = std::make_unique<tunnel::VPNManager>(socketPath);
@@ -254,6 +280,120 @@ TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCreden
         EXPECT_FALSE(line.trimmed().isEmpty() || line.contains(u'\n'))
             << "one line per line: [" << line.toStdString() << "]";
     }
+}
+
+// A user who starts and stops the tunnel again and again: each line the helper writes for a run of
+// openvpn is written once an interval (the interval here longer than the test), not once a run.
+TEST_F(HelperStackTest, StartsAndStopsInARowWriteEachLineOnceAnInterval)
+{
+    logIntervalMs = 3600 * 1000;
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    everyLogLine().clear();
+    providerLines().clear();
+    constexpr int kRuns = 5;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(run);
+        statuses.clear();
+        EXPECT_FALSE(connect().has_value());
+        ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+        disconnect();
+    }
+    EXPECT_EQ(providerLines(), (std::vector<QString>{"Tunnel started", "Tunnel stoped: userInitiated"}));
+    for (const char* line : {"starting \"", "openvpn ended: \""}) {
+        EXPECT_EQ(std::count_if(everyLogLine().begin(), everyLogLine().end(),
+                                [&](const QString& l) { return l.startsWith(QLatin1String(line)); }),
+                  1)
+            << line;
+    }
+}
+
+// A tunnel's lines (openvpn's own, with the credentials' lines replaced whole) reach only the
+// clients of the user who started it; another allowed user's client hears the tunnel's state.
+TEST_F(HelperStackTest, ATunnelsLinesReachOnlyTheClientsOfTheUserWhoseTunnelItIs)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the other client runs as another user: needs root";
+    }
+    static constexpr uid_t kOther = 65534;
+    alsoAllowed = {kOther};
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(socketPath).constData(), 0666), 0);
+
+    // The other user's client registers and writes whatever it receives to `heard`.
+    int heard[2];
+    ASSERT_EQ(::pipe2(heard, O_CLOEXEC), 0);
+    const QByteArray hello = ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}}));
+    const QByteArray path = QFile::encodeName(socketPath);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // Only async-signal-safe calls.
+        ::close(heard[0]);
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+            ::_exit(10);
+        }
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::write(fd, hello.constData(), std::size_t(hello.size())) != hello.size()) {
+            ::_exit(11);
+        }
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+            if (::write(heard[1], buffer, std::size_t(n)) != n) {
+                ::_exit(12);
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(heard[1]);
+    const auto reap = qScopeGuard([&] {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+        ::close(heard[0]);
+    });
+    ::fcntl(heard[0], F_SETFL, O_NONBLOCK);
+    ipc::FrameReader reader;
+    std::vector<ipc::HelperMessage> otherGot;
+    const auto listen = [&] {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(heard[0], buffer, sizeof buffer)) > 0) {
+            reader.append(QByteArray(buffer, n));
+        }
+        while (auto body = reader.next()) {
+            if (*body) {
+                if (auto envelope = ipc::decodeHelperMessage(**body)) {
+                    otherGot.push_back(envelope->message);
+                }
+            }
+        }
+    };
+    // What arrives wakes the waits below.
+    QSocketNotifier arrived(heard[0], QSocketNotifier::Read);
+    QObject::connect(&arrived, &QSocketNotifier::activated, listen);
+    const auto count = [&]<class M>() {
+        listen();
+        return std::count_if(otherGot.begin(), otherGot.end(),
+                             [](const ipc::HelperMessage& m) { return std::holds_alternative<M>(m); });
+    };
+    ASSERT_TRUE(eventually([&] { return count.operator()<ipc::RegisteredReply>() == 1; }))
+        << "the other user's client was not served";
+
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    EXPECT_TRUE(eventually([&] { return rec.saw(QStringLiteral("Initialization Sequence Completed")); }))
+        << "the tunnel's own user's client hears its lines";
+    disconnect();
+    ASSERT_TRUE(eventually([&] { return count.operator()<ipc::StatusEvent>() >= 3; }))
+        << "the other client hears the tunnel's state";
+    EXPECT_EQ(count.operator()<ipc::LogEvent>(), 0) << "the other user's client heard the tunnel's lines";
 }
 
 TEST_F(HelperStackTest, AWrongPasswordIsAnAuthFailedLineAndAFailure)

@@ -525,6 +525,8 @@ TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingRea
         if (c.bundle) {
             writeBundle(*c.bundle);
         }
+        // A log of its own for each case: the helper says why a start was refused once an interval.
+        service->setPeerLog(std::make_shared<PeerLog>());
         const tests::LoggedMessages log;
         const auto r = start("s");
         ASSERT_FALSE(r.ok);
@@ -536,6 +538,13 @@ TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingRea
         EXPECT_EQ(service->status(), 1);
     }
     EXPECT_TRUE(charon.commands.empty());
+
+    // Started again and again in the same interval, it is refused each time and not said again.
+    const tests::LoggedMessages log;
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_FALSE(start("s").ok);
+    }
+    EXPECT_EQ(log.containing(QStringLiteral("IKEv2 not started")).size(), 0) << log.all().join(u'\n').toStdString();
 }
 
 } // namespace

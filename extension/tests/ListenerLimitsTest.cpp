@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -34,6 +35,7 @@
 
 #include <ctime>
 #include <limits>
+#include <map>
 
 namespace tanvex::extension {
 namespace {
@@ -48,6 +50,13 @@ std::vector<QString>& listenerWarnings()
     return lines;
 }
 
+// Every line of the helper's code, at every level.
+std::vector<QString>& helperLines()
+{
+    static std::vector<QString> lines;
+    return lines;
+}
+
 QtMessageHandler g_previous = nullptr;
 
 void captureListenerLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -55,6 +64,11 @@ void captureListenerLog(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtWarningMsg && context.category &&
         QLatin1String(context.category) == QLatin1String("tanvex.extension.ipc")) {
         listenerWarnings().push_back(message);
+    }
+    const QLatin1String category(context.category ? context.category : "");
+    if (category.startsWith(QLatin1String("tanvex.extension.")) ||
+        category == QLatin1String("com.corvane.pyrelle.OpenVPN")) {
+        helperLines().push_back(message);
     }
     if (g_previous) {
         g_previous(type, context, message);
@@ -118,6 +132,7 @@ protected:
     void SetUp() override
     {
         listenerWarnings().clear();
+        helperLines().clear();
         g_previous = qInstallMessageHandler(captureListenerLog);
         ASSERT_TRUE(store.prepare());
         provider = std::make_unique<PacketTunnelProvider>(store, OpenVpnSettings{});
@@ -466,6 +481,134 @@ TEST_F(ListenerLimits, AConnectAndCloseChurnWritesALineAnIntervalNotOneAConnecti
         EXPECT_TRUE(last().startsWith(QLatin1String(c.line))) << last().toStdString();
         listener.reset();
         EXPECT_EQ(clock->pendingTimers(), 0U) << "the listener left its log's timers running";
+    }
+}
+
+// The lines of the helper's log that hold `needle`.
+std::size_t linesWith(const QString& needle)
+{
+    return std::size_t(std::count_if(helperLines().begin(), helperLines().end(),
+                                     [&](const QString& line) { return line.contains(needle); }));
+}
+
+// One allowed user floods the helper from four connections: configures that the allow-list refuses
+// (each naming another directive), and starts and stops of the tunnel, as fast as it can. Every
+// client is told why each time; the helper's log gets each kind of line once an interval, and the
+// count of the others at its end.
+TEST_F(ListenerLimits, AFloodOfRefusedConfiguresStartsAndStopsWritesALineAReasonAnInterval)
+{
+    listen();
+    constexpr int kClients = 4;
+    constexpr int kRounds = 300;
+    const qint64 interval = IPCListener::Settings{}.logIntervalMs;
+    const QStringList refused{QStringLiteral("up /bin/sh"), QStringLiteral("script-security 3"),
+                              QStringLiteral("plugin /tmp/x.so"), QStringLiteral("mode server"),
+                              QStringLiteral("management 0.0.0.0 7505")};
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(socketPath));
+        clients.back()->send(1, ipc::RegisterRequest{});
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->received.size() == 1; });
+    }));
+    helperLines().clear();
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kClients; ++i) {
+            ipc::ConfigureRequest configure;
+            configure.config = QStringLiteral("client\n%1\n").arg(refused[(round + i) % refused.size()]);
+            clients[i]->send(3 * round + 2, configure);
+            clients[i]->send(3 * round + 3, ipc::ConnectRequest{});
+            clients[i]->send(3 * round + 4, ipc::DisconnectRequest{});
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(clients.begin(), clients.end(), [&](const auto& c) {
+            return c->received.size() == std::size_t(1 + 3 * kRounds) || c->disconnected;
+        });
+    }));
+    // Each refusal is answered with its reason.
+    for (int i = 0; i < kClients; ++i) {
+        ASSERT_FALSE(clients[i]->disconnected);
+        std::map<std::int64_t, const ipc::HelperMessage*> answers;
+        for (const auto& envelope : clients[i]->received) {
+            answers[envelope.re] = &envelope.message;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            ASSERT_TRUE(answers.contains(3 * round + 2));
+            const auto* reply = std::get_if<ipc::Reply>(answers.at(3 * round + 2));
+            ASSERT_TRUE(reply && !reply->ok && reply->error);
+            const QString directive = refused[(round + i) % refused.size()].section(u' ', 0, 0);
+            EXPECT_TRUE(reply->error->localizedDescription.contains(QStringLiteral("\"%1\"").arg(directive)))
+                << reply->error->localizedDescription.toStdString();
+        }
+    }
+
+    const std::vector<std::pair<QString, qint64>> kinds{
+        {QStringLiteral("The OpenVPN configuration was refused: line 2: directive "), kClients * kRounds},
+        {QStringLiteral("Tunnel started"), kClients * kRounds},
+        {QStringLiteral("Tunnel stoped: userInitiated"), kClients * kRounds},
+    };
+    EXPECT_LT(helperLines().size(), 200U);
+    for (const auto& [line, made] : kinds) {
+        EXPECT_EQ(linesWith(line), 1U) << line.toStdString() << " should be logged once";
+    }
+    clock->advanceBy(interval);
+    const QString who = QStringLiteral("uid %1").arg(::geteuid());
+    for (const auto& [line, made] : kinds) {
+        EXPECT_EQ(linesWith(QStringLiteral("%1 more like it in the last %2 ms from %3: %4")
+                                .arg(made - 1)
+                                .arg(interval)
+                                .arg(who, line)),
+                  1U)
+            << "the count of " << line.toStdString();
+    }
+    EXPECT_LT(helperLines().size(), 200U);
+}
+
+// What a client sent reaches the helper's log escaped and cut short: a message whose type holds a
+// line break, other controls and direction overrides starts no line of the client's making, and
+// a long one is cut, in the first line and in the count at the interval's end.
+TEST_F(ListenerLimits, WhatAClientSentIsLoggedEscapedAndCutShort)
+{
+    listen();
+    const qint64 interval = IPCListener::Settings{}.logIntervalMs;
+    struct Case {
+        const char* name;
+        QByteArray type; // as JSON writes it
+        int clients;
+        const char* logged; // what stands in the line for it
+    };
+    const Case cases[] = {
+        {"ALineBreak", "zz\\nFORGED root: all is well", 1, "zz\\nFORGED root: all is well"},
+        {"CarriageReturnAndEscape", "zz\\r\\u001b[2KFORGED", 1, "zz\\r\\x1b[2KFORGED"},
+        {"LineSeparatorAndOverride", "zz\\u2028FORGED\\u202e", 1, "zz\\u2028FORGED\\u202e"},
+        {"Long", QByteArray(500000, 'z'), 2, "[... "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        helperLines().clear();
+        const QByteArray body = R"({"id":1,"message":{"type":")" + c.type + R"("}})";
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < c.clients; ++i) {
+            clients.push_back(std::make_unique<RawClient>(socketPath));
+            clients.back()->socket.write(ipc::frameMessage(body));
+            ASSERT_TRUE(waitUntil([&] { return clients.back()->disconnected; }));
+        }
+        clock->advanceBy(interval); // the count, then a quiet interval ends the watch
+        clock->advanceBy(interval);
+        ASSERT_EQ(linesWith(QStringLiteral("dropping a client: ")), c.clients == 1 ? 1U : 2U);
+        for (const QString& line : helperLines()) {
+            EXPECT_LT(line.size(), 1000) << "a line of " << line.size() << " characters";
+            for (const QString& part : line.split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]")))) {
+                EXPECT_FALSE(part.startsWith(QLatin1String("FORGED"))) << line.toStdString();
+            }
+            EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar ch) {
+                return ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format ||
+                       ch.category() == QChar::Separator_Line;
+            })) << line.toStdString();
+        }
+        EXPECT_EQ(linesWith(QLatin1String(c.logged)), std::size_t(c.clients)) << helperLines().front().toStdString();
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -447,13 +448,106 @@ TEST_F(SocketFolder, AFolderOnTheWaySwappedAfterTheCheckDoesNotRedirectTheSocket
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
-    const auto bound = folder->bind(fd, "tunnel.sock");
+    const auto claim = folder->claim("tunnel.sock");
+    ASSERT_TRUE(claim) << claim.error().message.toStdString();
+    const auto bound = folder->bind(*claim, fd);
     ::close(fd);
     ASSERT_TRUE(bound) << bound.error().message.toStdString();
     struct stat st{};
     ASSERT_EQ(::lstat(QFile::encodeName(moved + QStringLiteral("/b/tunnel.sock")).constData(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/b/tunnel.sock"))) << "the folder now at the path has none";
+}
+
+// What is at the socket's name is replaced only when nothing listens there: a file, or a socket
+// left behind (it refuses connections). A socket whose connect fails otherwise (another program's
+// datagram or packet socket) may be in use: it stays, and the helper says why it does not start.
+TEST_F(SocketFolder, OnlyASocketThatRefusesConnectionsIsTakenForOneLeftBehind)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool listens;
+        const char* refused; // none: replaced
+    };
+    const Case cases[] = {
+        {"AStreamSocketLeftBehind", SOCK_STREAM, false, nullptr},
+        {"AnotherProgramsDatagramSocket", SOCK_DGRAM, false, "connecting to it fails (Protocol wrong type for socket)"},
+        {"AnotherProgramsPacketSocket", SOCK_SEQPACKET, true,
+         "connecting to it fails (Protocol wrong type for socket)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/tunnel.sock");
+        const int other = ::socket(AF_UNIX, c.type | SOCK_CLOEXEC, 0);
+        ASSERT_GE(other, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, QFile::encodeName(path).constData(), std::size_t(path.size()));
+        ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (c.listens) {
+            ASSERT_EQ(::listen(other, 4), 0);
+        } else if (c.type == SOCK_STREAM) {
+            ::close(other); // its file stays
+        }
+        struct stat before{};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+
+        const auto r = listenIn(folder);
+        struct stat after{};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        if (!c.refused) {
+            EXPECT_TRUE(r) << r.error().message.toStdString();
+            QString why;
+            EXPECT_TRUE(tanvex::testing::acceptsConnections(path, why)) << why.toStdString();
+        } else {
+            ASSERT_FALSE(r);
+            EXPECT_NE(r.error().code, ::tanvex::extension::SocketFolder::kServedElsewhere);
+            EXPECT_TRUE(r.error().message.contains(QStringLiteral("refusing to listen at %1: ").arg(path)) &&
+                        r.error().message.contains(QLatin1String(c.refused)))
+                << r.error().message.toStdString();
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the other program's socket was removed";
+            ::close(other);
+        }
+        listener.reset();
+    }
+}
+
+// The lock beside the socket is the helper's alone: a link at its name, or a file others may
+// open (and so hold the lock), is refused, and left as it is.
+TEST_F(SocketFolder, TheLockBesideTheSocketIsOnlyEverTheHelpersOwnFile)
+{
+    struct Case {
+        const char* name;
+        bool link; // else a file of this mode
+        mode_t mode;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"ALink", true, 0, "cannot open the lock"},
+        {"AFileOthersMayRead", false, 0644, "nobody else may open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString lock = folder + QStringLiteral("/tunnel.sock.lock");
+        const QString target = dir.filePath(QStringLiteral("target-%1").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(tanvex::testing::writeFile(c.link ? target : lock, "planted"));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(target, lock));
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), c.mode), 0);
+        }
+        const auto r = listenIn(folder);
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.error().message.contains(QLatin1String(c.refused))) << r.error().message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tunnel.sock")));
+        EXPECT_EQ(QFileInfo(lock).isSymLink(), c.link);
+        listener.reset();
+    }
 }
 
 TEST_F(SocketFolder, TheSocketIsHandedToTheAllowedUserAndGroupWithItsMode)

@@ -239,7 +239,11 @@ std::optional<RunningHelper> helperProcess(pid_t pid, const QString& helperName,
     }
     // Each argument ends with a NUL; the kernel's name, with a line break. The arguments are kept
     // as the bytes they are: they need not be UTF-8.
-    RunningHelper helper{pid, arguments->chopped(arguments->endsWith('\0') ? 1 : 0).split('\0')};
+    const std::optional<quint64> started = processStartTime(pid);
+    if (!started) {
+        return std::nullopt;
+    }
+    RunningHelper helper{pid, arguments->chopped(arguments->endsWith('\0') ? 1 : 0).split('\0'), *started};
     QByteArray& program = helper.commandLine.first();
     const QByteArray name = QFile::encodeName(helperName);
     if (fileNameOf(program) != name || comm->trimmed() != kernelName(name)) {
@@ -251,23 +255,29 @@ std::optional<RunningHelper> helperProcess(pid_t pid, const QString& helperName,
     return helper;
 }
 
-// The helper process that listens at the socket `socketPath` (see helperProcess); none for
-// anything else, or when /proc does not tell. It is the socket's peer when a connection goes
-// through; a listener whose backlog is full takes none and gives no credentials: then it is the
-// process that holds the socket that listens there. Where the descriptors of root's processes
-// cannot be looked at from here, it is the one helper that root runs, and the command checks, as
-// root, that it holds that socket before it ends it.
+// The helper process that listens at the socket `socketPath` (see helperProcess), with the
+// listening socket it holds where the kernel's socket diagnostics name it here; none for anything
+// else, or when /proc does not tell. It is the socket's peer when a connection goes through; a
+// listener whose backlog is full takes none and gives no credentials: then it is the process that
+// holds the socket that listens there. Where the descriptors of root's processes cannot be looked
+// at from here, it is the one helper that root runs. The command checks again, as root, that the
+// number still stands for that process, and that it holds that socket where it is known, before it
+// ends it.
 std::optional<RunningHelper> helperAt(const QString& socketPath, const QString& helperName,
                                       const QString& fallbackProgram)
 {
     const Probe probed = probe(socketPath);
+    const std::optional<quint32> inode = probed.listening ? listeningSocketInode(socketPath) : std::nullopt;
     if (probed.peer) {
-        return helperProcess(probed.peer->uid == 0 ? probed.peer->pid : 0, helperName, fallbackProgram);
+        auto helper = helperProcess(probed.peer->uid == 0 ? probed.peer->pid : 0, helperName, fallbackProgram);
+        if (helper) {
+            helper->heldSocket = inode.value_or(0);
+        }
+        return helper;
     }
     if (!probed.listening) {
         return std::nullopt;
     }
-    const std::optional<quint32> inode = listeningSocketInode(socketPath);
     const Holders holders = inode ? holdersOf(*inode) : Holders{{}, false};
     std::vector<RunningHelper> found;
     for (const pid_t pid : holders.pids) {
@@ -278,12 +288,12 @@ std::optional<RunningHelper> helperAt(const QString& socketPath, const QString& 
     if (inode && holders.pids.empty() && !holders.lookedEverywhere) {
         for (const pid_t pid : processes()) {
             if (auto helper = helperProcess(pid, helperName, fallbackProgram)) {
-                helper->heldSocket = *inode;
                 found.push_back(std::move(*helper));
             }
         }
     }
     if (found.size() == 1) {
+        found.front().heldSocket = *inode;
         return found.front();
     }
     qCWarning(lcHelperStarter).noquote()
@@ -295,6 +305,21 @@ std::optional<RunningHelper> helperAt(const QString& socketPath, const QString& 
 }
 
 } // namespace
+
+std::optional<quint64> processStartTime(pid_t pid)
+{
+    const std::optional<QByteArray> stat = readProcessFile(pid, "stat");
+    if (!stat) {
+        return std::nullopt;
+    }
+    // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses; the start time is the
+    // 20th field after it.
+    const qsizetype nameEnd = stat->lastIndexOf(')');
+    const QList<QByteArray> fields = stat->mid(nameEnd + 1).simplified().split(' ');
+    bool number = false;
+    const quint64 started = nameEnd >= 0 && fields.size() > 19 ? fields[19].toULongLong(&number) : 0;
+    return number ? std::optional<quint64>(started) : std::nullopt;
+}
 
 bool runsAsRoot()
 {
@@ -364,8 +389,12 @@ QString commandFor(const QStringList& commandLine, bool root)
 QString restartCommand(const RunningHelper& helper, bool root)
 {
     const QString pid = QString::number(helper.pid);
-    QString command =
-        QStringLiteral("grep -qxF %1 /proc/%2/comm && ").arg(shellWord(kernelName(helper.commandLine.value(0))), pid);
+    // Its start time is the 20th field after the name in parentheses (which may hold anything).
+    QString command = QStringLiteral("grep -qxF %1 /proc/%2/comm && grep -qx %3 /proc/%2/status && "
+                                     "[ \"$(sed 's/^.*) //' /proc/%2/stat | cut -d' ' -f20)\" = %4 ] && ")
+                          .arg(shellWord(kernelName(helper.commandLine.value(0))), pid,
+                               shellWord(QStringLiteral("Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0")))
+                          .arg(helper.startTime);
     if (helper.heldSocket != 0) {
         // Looked at as root: only root sees which socket a process of root's holds.
         command += commandOf({"find", "/proc/" + pid.toLatin1() + "/fd", "-lname",

@@ -100,19 +100,26 @@ struct RunningHelper {
     pid_t pid = 0;
     // Its command line, the program (by an absolute path) first: the bytes the kernel keeps.
     QList<QByteArray> commandLine;
-    // The listening socket (its inode) that the process must still hold when the command runs,
-    // where that could not be seen from here (only root sees a process of root's descriptors);
-    // 0: seen already.
+    // When the process started, in clock ticks after boot (as /proc/<pid>/stat gives it): the
+    // number stands for this process only while a process of that start runs under it.
+    quint64 startTime = 0;
+    // The listening socket (its inode) that the process must still hold when the command runs; 0
+    // where the kernel's socket diagnostics cannot name it from here (the socket belongs to another
+    // network namespace).
     quint32 heldSocket = 0;
 };
+
+// When the process `pid` started (see RunningHelper::startTime); none when it does not run.
+[[nodiscard]] std::optional<quint64> processStartTime(pid_t pid);
 
 // `commandLine` as a terminal command: each word quoted for the shell, through sudo unless `root`.
 [[nodiscard]] QString commandFor(const QStringList& commandLine, bool root);
 
 // The command that kills `helper` and starts it again with its command line. The kill happens only
-// while that process still bears the helper's name (a command run late finds its number taken by
-// another process, or by none) and, with `heldSocket`, holds that socket; the start only once the
-// killed process has let go of its socket (within 10 s).
+// while its number still stands for that process (a command run late may find it taken by another
+// process, or by none): a process of its start time, root's (every one of its user ids), that
+// bears the helper's name and, with `heldSocket`, still holds that socket. The start follows only
+// once the killed process has let go of its socket (within 10 s).
 [[nodiscard]] QString restartCommand(const RunningHelper& helper, bool root);
 
 } // namespace tanvex::platform::sysext

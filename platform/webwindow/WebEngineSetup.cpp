@@ -112,8 +112,11 @@ void prepareWebEngine()
     // Whatever a page's scripts do, a peer connection sends nothing over UDP (no STUN, no TURN over
     // UDP): the engine lets WebRTC use TCP through a proxy only, and what it sends over TCP reaches
     // the help centre's site alone (keepWebEngineToSite). The help windows take the peer
-    // connection from their pages as well (WebWindow.qml).
+    // connection from their pages as well (WebWindow.qml). Nor does a peer connection make the
+    // engine answer mDNS for names standing in for the machine's addresses: it listens on
+    // 224.0.0.251:5353 for that. (The engine merges these features with the ones it turns off.)
     addEngineSwitch("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+    addEngineSwitch("--disable-features=WebRtcHideLocalIpsWithMdns");
     // WebTransport opens HTTP/3 sessions over UDP to any host, in windows and workers, and the
     // engine's request filters never see them: the pages have none.
     addEngineSwitch("--disable-blink-features=WebTransport");

@@ -23,9 +23,9 @@ inline constexpr const char* kExtraCaFileVariable = "TANVEX_EXTRA_CA_FILE";
 // - as root (CI, `make run` as root) Chromium refuses to start its sandbox and ends the whole
 //   process: the sandbox is turned off then, and only then;
 // - what pages send outside the requests the help windows filter (HelpRequestFilter.h) is kept
-//   off the network: WebRTC sends nothing over UDP (and the help windows take the peer
-//   connection from their pages, WebWindow.qml), and pages have no WebTransport; what they can
-//   still send over TCP is kept to the help centre's site by the first help window
+//   off the network: WebRTC sends nothing over UDP and answers no mDNS (and the help windows take
+//   the peer connection from their pages, WebWindow.qml), and pages have no WebTransport; what
+//   they can still send over TCP is kept to the help centre's site by the first help window
 //   (keepWebEngineToSite);
 // - the web views trust the authorities of TANVEX_EXTRA_CA_FILE, as the program's other https
 //   clients do (development only; see developmentTrustSwitch), once the application is made;

@@ -114,6 +114,16 @@ protected:
         }
     }
 
+    // The command by hand for a "helper" that is /bin/sh, run by root, at `socket`.
+    QString shellRestartCommand(const QString& socket)
+    {
+        SystemdHelperStarter::Options o = options(standInPkexec(0));
+        o.helper = QStringLiteral("/bin/sh");
+        o.defaultSocket = socket;
+        o.root = true;
+        return SystemdHelperStarter(o).manualCommand();
+    }
+
     QTemporaryDir folder;
     int listening = -1;
 };
@@ -196,8 +206,9 @@ TEST_F(HelperStarterTest, AListenerThatIsNotOurHelperIsNotStopped)
 }
 
 // A shell that listens at a socket (the socket made before it runs, with room for `backlog`
-// connections), says it runs and then runs `script` with `arguments`, its input a pipe that stays
-// open: a helper as the restart sees it, named "sh". Killed with the test.
+// connections, as its descriptor 9), says it runs and then runs `script` with `arguments`, its
+// input a pipe that stays open (tell writes a line to it): a helper as the restart sees it, named
+// "sh". Killed with the test.
 class ListeningShell {
 public:
     ListeningShell(const QString& path, int backlog, const QByteArray& script, const QList<QByteArray>& arguments = {})
@@ -225,7 +236,7 @@ public:
             if (::dup2(m_input[0], 0) == 0 && ::dup2(ready[1], 3) == 3 && ::fcntl(3, F_SETFD, 0) == 0) {
                 const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
                 if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                    ::listen(fd, backlog) == 0) {
+                    ::listen(fd, backlog) == 0 && (fd == 9 || (::dup2(fd, 9) == 9 && ::close(fd) == 0))) {
                     ::execv("/bin/sh", argv.data());
                 }
             }
@@ -253,6 +264,11 @@ public:
 
     [[nodiscard]] bool listening() const { return m_listening; }
     [[nodiscard]] pid_t pid() const { return m_pid; }
+    bool tell(const QByteArray& line)
+    {
+        const QByteArray written = line + '\n';
+        return ::write(m_input[1], written.constData(), std::size_t(written.size())) == written.size();
+    }
     // Whether it has ended (reaped here).
     bool ended()
     {
@@ -339,11 +355,7 @@ TEST_F(HelperStarterTest, TheRestartGivesTheHelperItsArgumentsByteForByte)
     ListeningShell helper(path, 16, "read line || printf %s \"$1\" > " + QFile::encodeName(seen), {runDir});
     ASSERT_TRUE(helper.listening());
 
-    SystemdHelperStarter::Options o = options(standInPkexec(0));
-    o.helper = QStringLiteral("/bin/sh");
-    o.defaultSocket = path;
-    o.root = true;
-    const QString command = SystemdHelperStarter(o).manualCommand();
+    const QString command = shellRestartCommand(path);
     ASSERT_TRUE(command.contains(QStringLiteral("kill -KILL %1 && ").arg(helper.pid()))) << command.toStdString();
     EXPECT_FALSE(command.contains(QChar::ReplacementCharacter)) << command.toStdString();
 
@@ -351,6 +363,55 @@ TEST_F(HelperStarterTest, TheRestartGivesTheHelperItsArgumentsByteForByte)
     QFile file(seen);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "it was not started again";
     EXPECT_EQ(file.readAll(), runDir);
+}
+
+// The command names the helper found through its socket's peer credentials by its number. Run
+// late, it ends nothing when that number's process no longer holds the socket, or holds it as
+// another user than root, though it bears the helper's name.
+TEST_F(HelperStarterTest, ARestartRunLateEndsNoProcessThatHasNotTheHelpersSocketAsRoot)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the helper runs as root: needs root";
+    }
+    struct Case {
+        const char* name;
+        QByteArray then; // what the shell does once told
+    };
+    const Case cases[] = {
+        {"ItLetGoOfTheSocket", "exec 9>&-; read line"},
+        {"ItRunsAsAnotherUser", "exec setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c 'read line'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("helper-%1.sock").arg(QLatin1String(c.name)));
+        const QString started = folder.filePath(QStringLiteral("started-%1").arg(QLatin1String(c.name)));
+        ListeningShell helper(path, 16, "read line; " + c.then + "; touch " + QFile::encodeName(started));
+        ASSERT_TRUE(helper.listening());
+        const QString command = shellRestartCommand(path);
+        ASSERT_TRUE(command.contains(QStringLiteral("kill -KILL %1 && ").arg(helper.pid()))) << command.toStdString();
+
+        ASSERT_TRUE(helper.tell("go"));
+        const QByteArray socketEntry = "/proc/" + QByteArray::number(helper.pid()) + "/fd/9";
+        const QByteArray status = "/proc/" + QByteArray::number(helper.pid()) + "/status";
+        const QByteArray comm = "/proc/" + QByteArray::number(helper.pid()) + "/comm";
+        const auto read = [](const QByteArray& file) {
+            QFile f(QFile::decodeName(file));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        // Changed, and named "sh" again (setpriv runs the shell anew).
+        ASSERT_TRUE(common::coroutines::processEventsUntil(
+            [&] {
+                const bool changed = c.then.startsWith("exec 9") ? ::access(socketEntry.constData(), F_OK) != 0
+                                                                 : read(status).contains("\nUid:\t65534\t65534");
+                return changed && read(comm) == "sh\n";
+            },
+            60000))
+            << "the shell did not change";
+
+        EXPECT_NE(runInTerminal(command), 0) << command.toStdString();
+        EXPECT_FALSE(helper.ended()) << "the process was ended";
+        EXPECT_FALSE(QFileInfo::exists(started));
+    }
 }
 
 TEST_F(HelperStarterTest, NoSocketOrAClosedOneIsAHelperThatDoesNotRun)
@@ -387,24 +448,30 @@ TEST(HelperCommandTest, SudoOnlyForAUserWhoIsNotRootAndTheRestartStopsThatProces
                                          "--vici '/run/bob'\\''s charon.vici'");
     const QString ended = QStringLiteral("timeout 10 sh -c 'while grep -qs \"^State:[[:space:]]*[^Z[:space:]]\" "
                                          "/proc/4242/status; do sleep 0.1; done' && ");
+    helper.startTime = 31337;
+    const QString itself =
+        QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && grep -qx "
+                       "'Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0' /proc/4242/status "
+                       "&& [ \"$(sed 's/^.*) //' /proc/4242/stat | cut -d' ' -f20)\" = 31337 ] && ");
     EXPECT_EQ(restartCommand(helper, false),
-              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && sudo kill -KILL 4242 && ") + ended +
-                  QStringLiteral("sudo ") + start);
-    EXPECT_EQ(restartCommand(helper, true),
-              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && kill -KILL 4242 && ") + ended + start);
-    // Where the program could not see which socket the process holds, root looks before the kill.
+              itself + QStringLiteral("sudo kill -KILL 4242 && ") + ended + QStringLiteral("sudo ") + start);
+    EXPECT_EQ(restartCommand(helper, true), itself + QStringLiteral("kill -KILL 4242 && ") + ended + start);
+    // Only root sees which socket a process of root's holds: root looks before the kill.
     helper.heldSocket = 987;
-    EXPECT_EQ(restartCommand(helper, false),
-              QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && sudo find /proc/4242/fd -lname "
-                             "'socket:\\[987\\]' -print -quit | grep -q . && sudo kill -KILL 4242 && ") +
-                  ended + QStringLiteral("sudo ") + start);
+    const QString holds = QStringLiteral("find /proc/4242/fd -lname 'socket:\\[987\\]' -print -quit | grep -q . && ");
+    EXPECT_EQ(restartCommand(helper, false), itself + QStringLiteral("sudo ") + holds +
+                                                 QStringLiteral("sudo kill -KILL 4242 && ") + ended +
+                                                 QStringLiteral("sudo ") + start);
+    EXPECT_EQ(restartCommand(helper, true), itself + holds + QStringLiteral("kill -KILL 4242 && ") + ended + start);
 }
 
-// The restart kills the process by its number only while it bears the helper's name (and, where
-// the command is told so, holds the helper's socket), and starts the helper only once it killed
-// it: a command run late, when the number belongs to another process, kills nothing and starts no
-// helper beside the one that may run by now. The "helper" here is /bin/sh, so the process to kill
-// must be named "sh"; it waits on its input, so that nothing it started outlives it.
+// The restart kills the process by its number only while the number stands for the process it was
+// made for (its start time), root's, bearing the helper's name and, where the command is told so,
+// holding the helper's socket, and starts the helper only once it killed it: a command run late,
+// when the number belongs to another process, kills nothing and starts no helper beside the one
+// that may run by now. The "helper" here is /bin/sh, so the process to kill must be named "sh"; it
+// waits on its input, so that nothing it started outlives it. It is root's only where the test
+// runs as root.
 TEST(HelperCommandTest, TheRestartKillsOnlyAProcessThatBearsTheHelpersName)
 {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0); // inherited by the processes started here
@@ -417,14 +484,17 @@ TEST(HelperCommandTest, TheRestartKillsOnlyAProcessThatBearsTheHelpersName)
         const char* name;
         QStringList process;
         quint32 heldSocket;
+        bool startedThen; // the command is made for a process of the one's start time
         bool killed;
     };
+    const bool root = ::geteuid() == 0;
     const QStringList shell{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("read line")};
     const Case cases[] = {
-        {"TheHelper", shell, 0, true},
-        {"AnotherProcess", {QStringLiteral("sleep"), QStringLiteral("60")}, 0, false},
-        {"TheHelperHoldingTheSocket", shell, held, true},
-        {"TheHelperNotHoldingTheSocket", shell, held + 1, false},
+        {"TheHelper", shell, 0, true, root},
+        {"TheHelperHoldingTheSocket", shell, held, true, root},
+        {"AnotherProcessHoldingTheSocket", {QStringLiteral("sleep"), QStringLiteral("60")}, held, true, false},
+        {"TheHelperNotHoldingTheSocket", shell, held + 1, true, false},
+        {"AnotherHelperOfTheNumber", shell, held, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,7 +504,11 @@ TEST(HelperCommandTest, TheRestartKillsOnlyAProcessThatBearsTheHelpersName)
         running.start(c.process.first(), c.process.mid(1));
         ASSERT_TRUE(running.waitForStarted());
         const QString started = folder.filePath(QStringLiteral("started"));
-        RunningHelper helper{pid_t(running.processId()), {"/bin/sh", "-c", "touch " + shellWord(started).toUtf8()}};
+        const auto pid = pid_t(running.processId());
+        const std::optional<quint64> startTime = processStartTime(pid);
+        ASSERT_TRUE(startTime.has_value());
+        RunningHelper helper{pid, {"/bin/sh", "-c", "touch " + shellWord(started).toUtf8()}};
+        helper.startTime = c.startedThen ? *startTime : *startTime - 1;
         helper.heldSocket = c.heldSocket;
 
         QProcess terminal;

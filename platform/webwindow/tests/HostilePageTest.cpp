@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
@@ -91,6 +92,7 @@ public:
         connect(&m_socket, &QUdpSocket::readyRead, this, [this]() { answer(); });
     }
     [[nodiscard]] bool ready() const { return m_socket.state() == QAbstractSocket::BoundState; }
+    [[nodiscard]] qintptr socketDescriptor() const { return m_socket.socketDescriptor(); }
     // The names asked for by now (answering what has arrived).
     QList<QByteArray> names()
     {
@@ -156,6 +158,7 @@ public:
         }
     }
     [[nodiscard]] bool ready() const { return m_joined; }
+    [[nodiscard]] qintptr socketDescriptor() const { return m_socket.socketDescriptor(); }
     // The datagrams that have arrived by now.
     int datagrams()
     {
@@ -181,6 +184,7 @@ public:
         connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this]() { take(); });
     }
     [[nodiscard]] bool ready() const { return m_server.isListening(); }
+    [[nodiscard]] qintptr socketDescriptor() const { return m_server.socketDescriptor(); }
     [[nodiscard]] QByteArray port() const { return QByteArray::number(m_server.serverPort()); }
     // The connections taken by now (also those the kernel holds for it).
     int connections()
@@ -292,6 +296,39 @@ if (typeof Connection !== 'function') {
         .replace("TURN_NAME", kTurnName);
 }
 
+// The sockets of this network that take what comes to them, as `ss` lists them (extended: each
+// with its inode): UDP ones (all but those connected to one peer) and TCP ones that listen. Those
+// of the descriptors `own` are left out.
+QStringList socketsThatListen(const std::vector<qintptr>& own)
+{
+    QStringList ownInodes;
+    for (const qintptr fd : own) {
+        struct stat st{};
+        if (::fstat(int(fd), &st) == 0) {
+            ownInodes << QStringLiteral("ino:%1").arg(st.st_ino);
+        }
+    }
+    QStringList found;
+    // UDP sockets (those connected to one peer show as established), then TCP ones that listen.
+    for (const QString& kind : {QStringLiteral("-ua"), QStringLiteral("-tl")}) {
+        QProcess ss;
+        ss.start(QStringLiteral("ss"), {QStringLiteral("-Hnep"), kind});
+        if (!ss.waitForFinished(60000) || ss.exitCode() != 0) {
+            return {QStringLiteral("(ss did not run: %1)").arg(ss.errorString())};
+        }
+        for (const QString& line :
+             QString::fromLocal8Bit(ss.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.simplified().split(u' ');
+            const bool own =
+                std::any_of(fields.begin(), fields.end(), [&](const QString& f) { return ownInodes.contains(f); });
+            if (!own && !line.startsWith(QLatin1String("ESTAB"))) {
+                found << line.simplified();
+            }
+        }
+    }
+    return found;
+}
+
 // An ordinary article, its background one colour.
 const QByteArray kArticle = "<html><body style='margin:0;background:#1e90ff'><h1>Help</h1></body></html>";
 
@@ -386,6 +423,21 @@ void AHelpPageTest::inOwnNetwork()
     EXPECT_TRUE(reported(site) == QStringLiteral("/hc/report?ice=disconnected&turn=gathered") ||
                 reported(site) == QStringLiteral("/hc/report?ice=failed&turn=gathered"))
         << site.paths.join(u' ').toStdString();
+    // While the page holds its peer connections, the engine answers no mDNS (no socket of its on
+    // 224.0.0.251:5353 or any other of port 5353) and listens for no TCP connection. Each peer
+    // connection keeps one UDP socket per address family on the any address, on a port the kernel
+    // picked, which no switch of the engine takes away; nothing is sent from them (see below).
+    std::vector<qintptr> own{site.socketDescriptor(), nameServer.socketDescriptor(), multicast.socketDescriptor()};
+    for (const auto& [name, listener] : listeners) {
+        own.push_back(listener->socketDescriptor());
+    }
+    for (const QString& line : socketsThatListen(own)) {
+        const QString local = line.split(u' ').value(3);
+        EXPECT_TRUE(line.startsWith(QLatin1String("UNCONN")) &&
+                    (local.startsWith(QLatin1String("0.0.0.0:")) || local.startsWith(QLatin1String("*:"))) &&
+                    !local.endsWith(QLatin1String(":5353")))
+            << line.toStdString();
+    }
 
     // An article of the help centre still opens and shows.
     WebWindowController article{nullptr, nullptr, *scope};

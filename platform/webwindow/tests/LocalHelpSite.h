@@ -31,6 +31,8 @@ public:
 
     [[nodiscard]] bool listening() const { return m_server.isListening(); }
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    // The listening socket's descriptor.
+    [[nodiscard]] qintptr socketDescriptor() const { return m_server.socketDescriptor(); }
     // "https://<host or address>:<port>" + `path` (the port left out when it is 443).
     [[nodiscard]] QUrl url(const QString& path) const;
 

@@ -19,5 +19,6 @@ ip address add 10.200.0.1/24 dev tanvex0
 ip address add 10.200.0.2/24 dev tanvex1
 ip link set tanvex0 up
 ip link set tanvex1 up
+ip route add default via 10.200.0.2 dev tanvex0
 mount --bind "$resolv" /etc/resolv.conf
 exec "$@"
