@@ -1,5 +1,6 @@
 #include "app/entry/TanvexMacOSEntry.h"
 #include "app/root/startup/Init.h"
+#include "common/core/utils/files/WholeWrites.h"
 #include "platform/webwindow/WebEngineSetup.h"
 #include "shell/AppDelegate.h"
 #include "shell/Application.h"
@@ -11,33 +12,13 @@
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <csignal>
-
 // The help-centre pages' windows.
 Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
 
-namespace {
-
-void onFileSizeLimit(int)
-{
-}
-
-// A write past the file size limit then fails (EFBIG), as on a full disk, instead of ending the
-// program. Caught, not ignored: the programs it starts get the default back.
-void surviveTheFileSizeLimit()
-{
-    struct sigaction action{};
-    action.sa_handler = onFileSizeLimit;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGXFSZ, &action, nullptr);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    surviveTheFileSizeLimit();
+    // A write past the file size limit then fails as on a full disk instead of ending the program.
+    tanvex::common::utils::surviveFileSizeLimit();
     // The web engine shares the window's graphics context: it is set up before the application
     // (the engine itself is loaded with the first help window).
     tanvex::platform::webwindow::prepareWebEngine();

@@ -47,6 +47,16 @@ coroutines::Task<void> clearLoggedOutMarker()
     });
 }
 
+coroutines::Task<void> removeInterruptedLoggedOutMarkerWrites()
+{
+    co_await coroutines::onBackground([path = loggedOutMarkerPath()]() {
+        if (const int removed = removeInterruptedWrites(path); removed > 0) {
+            qCInfo(lcMarker).noquote()
+                << QStringLiteral("Removed %1 interrupted write(s) of the logged-out marker %2").arg(removed).arg(path);
+        }
+    });
+}
+
 coroutines::Task<bool> hasLoggedOutMarker()
 {
     co_return co_await coroutines::onBackground([path = loggedOutMarkerPath()]() { return QFileInfo(path).isFile(); });

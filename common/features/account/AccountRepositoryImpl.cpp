@@ -313,6 +313,11 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::getAutoRegUser()
 coroutines::Task<Result<void>> AccountRepositoryImpl::getUserCascade()
 {
     auto guard = co_await m_mutex.lock();
+    if (!m_markerLeftoversRemoved) {
+        // The first fetch of a run is its start's.
+        co_await utils::removeInterruptedLoggedOutMarkerWrites();
+        m_markerLeftoversRemoved = true;
+    }
     if (co_await utils::hasLoggedOutMarker()) {
         co_await m_stored->set(std::nullopt);
         co_return failure(stateError(QStringLiteral("user explicitly logged out")));

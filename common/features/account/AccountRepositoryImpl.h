@@ -108,6 +108,7 @@ private:
     std::shared_ptr<const utils::AppIdentity> m_identity;
 
     coroutines::Mutex m_mutex;
+    bool m_markerLeftoversRemoved = false;
     std::shared_ptr<StoredAccount> m_stored;
     settings::ReadSettingsPropertyPtr<AccountModelPtr> m_account;
     coroutines::MutableSharedFlow<text::TextData> m_remoteLogouts;

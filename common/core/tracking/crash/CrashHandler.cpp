@@ -28,6 +28,7 @@ constexpr size_t kPathMax = 4096;
 // async-signal-safe functions on these buffers.
 char g_target[kPathMax];
 char g_temporary[kPathMax];
+char g_folder[kPathMax];
 std::terminate_handler g_previousTerminate = nullptr;
 std::atomic<bool> g_written{false};
 std::once_flag g_installed;
@@ -84,6 +85,12 @@ void commit(int fd, bool whole)
     whole = ::close(fd) == 0 && whole;
     if (!whole || ::rename(g_temporary, g_target) != 0) {
         ::unlink(g_temporary);
+        return;
+    }
+    // The rename on the disk too, or a power loss may take the report back.
+    if (const int folder = ::open(g_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
 }
 
@@ -219,6 +226,9 @@ void installCrashHandler(const QString& path)
         const QByteArray target = QFile::encodeName(path);
         copyPath(g_target, target);
         copyPath(g_temporary, target + ".tmp");
+        copyPath(g_folder, QFile::encodeName(QFileInfo(path).absolutePath()));
+        // A report a killed run was writing when it ended: never whole, and never taken for one.
+        ::unlink(g_temporary);
 
         // Loads the unwinder now: its first use may allocate, which a signal handler must not.
         void* frames[1];

@@ -5,14 +5,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,34 +189,6 @@ int removeInterruptedWrites(const QString& folder, const QRegularExpression& nam
 
 namespace {
 
-// Whether a lock file that no process of this machine holds may still have a live owner: only
-// one written on another machine (the folder shared over the network), whose owner's lock need
-// not reach this one. On this machine a QLockFile holds its flock for as long as it holds the
-// lock, so whoever the file names (a process that was killed, one that has taken its id since,
-// this very process when a pid namespace hands each start the same id) holds nothing. The
-// content is the owner's pid, application name and machine name, one a line.
-bool ofAnotherMachine(const QByteArray& content)
-{
-    const QList<QByteArray> lines = content.split('\n');
-    bool ok = false;
-    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
-    if (!ok || pid <= 0) {
-        return false; // empty or not a lock Qt wrote
-    }
-    const QByteArray host = lines.value(2).trimmed();
-    return !host.isEmpty() && host != QSysInfo::machineHostName().toUtf8();
-}
-
-// Whether `time` (a file's) lies within the grace of now, either way: a clock set back makes
-// files from the future.
-bool isRecent(const timespec& time)
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const time_t age = now.tv_sec - time.tv_sec;
-    return age < kEmptyLockGraceSeconds && age > -kEmptyLockGraceSeconds;
-}
-
 std::recursive_mutex& umaskMutex()
 {
     static std::recursive_mutex mutex;
@@ -227,41 +196,6 @@ std::recursive_mutex& umaskMutex()
 }
 
 } // namespace
-
-bool removeAbandonedLock(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        return false; // no lock: the usual case
-    }
-    bool removed = false;
-    // A QLockFile holds an flock on its file for as long as it holds the lock; a killed process
-    // holds none. Taken here, it also keeps a live process from taking the lock over meanwhile.
-    // An empty file may be one a live writer has just made and is about to take (and write its
-    // name into): it is looked at only once it is older than the grace, and not flocked before,
-    // so that the writer's own flock does not fail on ours.
-    struct stat found{};
-    if (::fstat(fd, &found) == 0 && (found.st_size > 0 || !isRecent(found.st_mtim)) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        QByteArray content;
-        char buffer[512];
-        ssize_t n = 0;
-        while (content.size() < 4096 && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
-            content.append(buffer, n);
-        }
-        struct stat opened{};
-        struct stat named{};
-        // Only the file read here goes, not one a live process has put in its place since.
-        const bool same = ::fstat(fd, &opened) == 0 && ::lstat(native.constData(), &named) == 0 &&
-                          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-        if (n >= 0 && same && !ofAnotherMachine(content)) {
-            removed = ::unlink(native.constData()) == 0;
-        }
-    }
-    ::close(fd);
-    return removed;
-}
 
 OwnerOnlyCreation::OwnerOnlyCreation()
 {

@@ -37,22 +37,6 @@ int removeInterruptedWrites(const QString& path);
 // writer may write there), and nothing else. Gives how many were removed.
 int removeInterruptedWrites(const QString& folder, const QRegularExpression& names);
 
-// Removes the lock file at `path` that a QLockFile (around each settings write) left behind
-// when its process was killed: one that no process of this machine holds now (a QLockFile holds
-// an flock on its file while it holds the lock), whatever it names: nothing (the kill came
-// between its creation and the writing of its owner), a process that has ended, or a live one
-// that has the dead owner's id now (this very process, when a pid namespace gives each start the
-// same id). Qt takes a lock that names a live process for stale only after 30 s, and every write
-// waits for it until then. A lock a live process holds, one written on another machine, and an
-// empty one made in the last few seconds (QLockFile makes the file first and takes its flock
-// after) are left alone. Gives whether a lock was removed.
-bool removeAbandonedLock(const QString& path);
-
-// How long an empty lock file may belong to a writer that made it and has not taken its flock
-// yet: removeAbandonedLock leaves it alone until then. QLockFile takes the flock right after
-// making the file; a writer held up that long is taken for killed.
-inline constexpr int kEmptyLockGraceSeconds = 10;
-
 // While it lives, files and folders this process creates get no permission for group or others
 // (umask 077), whatever mode their creator asks for: for files whose creation we do not control,
 // such as the lock file QSettings writes beside its file. Keep it to the call that creates them.

@@ -298,6 +298,27 @@ TEST_F(LoggedOutMarkerTest, WriteTestAndClear)
     runTest(*clock, clearLoggedOutMarker()); // a missing marker is fine
 }
 
+// A write of the marker killed before its rename left its temporary file for ever.
+TEST_F(LoggedOutMarkerTest, TheStartsCleanUpRemovesInterruptedWritesOfTheMarkerAndNothingElse)
+{
+    ASSERT_TRUE(QDir().mkpath(libraryPath()));
+    const QStringList planted{QStringLiteral("logged_out.flag.a1B2c3"), QStringLiteral("logged_out.flag.ZZ9zz9")};
+    const QStringList kept{QStringLiteral("logged_out.flag"), QStringLiteral("pending_crash.log"),
+                           QStringLiteral("pending_crash.log.a1B2c3"), QStringLiteral("logged_out.flag.toolong7")};
+    for (const QString& name : planted + kept) {
+        QFile file(QDir(libraryPath()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1");
+    }
+    runTest(*clock, removeInterruptedLoggedOutMarkerWrites());
+    QStringList left = QDir(libraryPath()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(runTest(*clock, hasLoggedOutMarker()));
+}
+
 namespace faults = tanvex::common::utils::testing;
 
 class LoggedOutMarkerFaultTest : public ::testing::TestWithParam<faults::WriteFault> {

@@ -252,6 +252,28 @@ TEST_P(CrashCapture, LeavesAReadableTraceReplacingAnOlderOne)
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
 }
 
+// A run killed while its handler wrote a report left the half report beside the real one for ever.
+TEST(CrashTraceFile, AHalfReportAKilledRunLeftIsRemovedWhenTheHandlerIsInstalled)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Library/pending_crash.log"));
+    QDir().mkpath(dir.filePath(QStringLiteral("Library")));
+    writeFile(target + QStringLiteral(".tmp"), "Fatal signal: SIGSEGV\nhalf of a fr");
+    writeFile(target, "a whole older trace\n");
+    writeFile(target + QStringLiteral(".old"), "not the handler's\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        installCrashHandler(target);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Library"))).entryList(QDir::Files),
+              (QStringList{"pending_crash.log", "pending_crash.log.old"}));
+}
+
 using utils::testing::FaultyFolder;
 using utils::testing::WriteFault;
 

@@ -6,7 +6,6 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -15,7 +14,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #ifndef TANVEX_TEST_QSTRING_PRINTTO
@@ -30,7 +28,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 namespace tanvex::common::utils {
 namespace {
 
-using testing::makeOlder;
 
 // The permission bits of a file or folder.
 mode_t modeOf(const QString& path)
@@ -181,66 +178,6 @@ TEST_F(PrivateFilesTest, TheOrganisationsFolderAboveIsOursTheSharedOneAndOthersA
     ASSERT_TRUE(makePrivateFolder(at("project/build/out")));
     EXPECT_EQ(modeOf(at("project")), 0755U) << "not made here and not under a shared folder";
     EXPECT_EQ(modeOf(at("project/build")), 0700U);
-}
-
-// The id of a process that has ended.
-pid_t endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
-// What QLockFile writes into its file: the owner's process id, application name, machine name.
-QByteArray lockContent(qint64 pid, const QString& host = QSysInfo::machineHostName())
-{
-    return QByteArray::number(pid) + "\nTanvex\n" + host.toUtf8() + "\n";
-}
-
-// Whatever a lock names, one that nobody holds goes at once (no wait for Qt's 30 s); one held
-// by a live writer, written on another machine, or empty and just made, stays.
-TEST_F(PrivateFilesTest, ALockNoProcessHoldsIsRemovedWhateverItNamesAndNoOther)
-{
-    struct Case {
-        const char* what;
-        QByteArray content;
-        int ageSeconds;
-        bool removed;
-    };
-    const Case cases[] = {
-        {"empty: killed before it wrote its owner", {}, 60, true},
-        // QLockFile makes its file, then takes the flock and writes its owner.
-        {"empty and just made: a writer about to take it", {}, 0, false},
-        {"empty, made by a clock set back", {}, -60, true},
-        {"of a process that has ended", lockContent(endedProcess()), 60, true},
-        {"of a process that has just ended", lockContent(endedProcess()), 0, true},
-        {"unreadable", "not a lock\n", 60, true},
-        // A killed start's lock, read by the next start in a pid namespace that gave it the same id.
-        {"naming this process", lockContent(::getpid()), 60, true},
-        {"naming a live process that took the dead owner's id", lockContent(::getppid()), 60, true},
-        {"of another machine", lockContent(endedProcess(), QStringLiteral("elsewhere.invalid")), 60, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(touch(at("s.conf.lock"), c.content));
-        ASSERT_NO_FATAL_FAILURE(makeOlder(at("s.conf.lock"), c.ageSeconds));
-        EXPECT_EQ(removeAbandonedLock(at("s.conf.lock")), c.removed);
-        EXPECT_EQ(QFile::exists(at("s.conf.lock")), !c.removed);
-        QFile::remove(at("s.conf.lock"));
-    }
-    EXPECT_FALSE(removeAbandonedLock(at("s.conf.lock"))) << "no lock at all";
-
-    // Held by a live writer (this process, through Qt), whatever it holds.
-    QLockFile held(at("s.conf.lock"));
-    ASSERT_TRUE(held.tryLock(0));
-    EXPECT_FALSE(removeAbandonedLock(at("s.conf.lock")));
-    EXPECT_TRUE(QFile::exists(at("s.conf.lock")));
-    held.unlock();
-    EXPECT_FALSE(QFile::exists(at("s.conf.lock")));
 }
 
 TEST_F(PrivateFilesTest, FilesMadeWhileOwnerOnlyCreationLivesAreTheOwnersOnly)
