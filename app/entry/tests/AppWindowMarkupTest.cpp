@@ -180,7 +180,8 @@ TEST_F(AppWindowMarkupTest, TextsOfTheConfigurationThatHoldMarkupAreShownLiteral
     EXPECT_TRUE(literal.contains(beacon.markup(QStringLiteral("menu_row_0"))));
     EXPECT_TRUE(literal.contains(beacon.markup(QStringLiteral("menu_faq"))));
 
-    // The FAQ.
+    // The FAQ. The drawer's rows may come a frame after the drawer on a busy machine.
+    ASSERT_TRUE(waitFor(QStringLiteral("menuOption_Faq"))) << "no FAQ row in the menu";
     click(find(QStringLiteral("menuOption_Faq")));
     ASSERT_TRUE(waitFor(QStringLiteral("faqList"), 10'000)) << "no FAQ";
     pause(1200);
@@ -195,6 +196,7 @@ TEST_F(AppWindowMarkupTest, TextsOfTheConfigurationThatHoldMarkupAreShownLiteral
     click(findItem(find(QStringLiteral("toolbarLeading")), QStringLiteral("toolbarButton")));
     ASSERT_TRUE(processEventsUntil([&] { return menu->isDrawerOpen(); }, 5000));
     pause(600);
+    ASSERT_TRUE(waitFor(QStringLiteral("menuOption_SignIn"))) << "no sign-in row in the menu";
     click(find(QStringLiteral("menuOption_SignIn")));
     ASSERT_TRUE(waitFor(QStringLiteral("authTabs"), 10'000)) << "no sign-in form";
     pause(1200);
