@@ -281,10 +281,9 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
     }
     if (!QFileInfo::exists(m_viciSocketPath)) {
         refuse(ipc::ProfileErrorCode::ConnectionFailed,
-               QStringLiteral("strongSwan (charon) is not available: there is no VICI socket at %1; install "
-                              "strongswan-charon, strongswan-swanctl and libcharon-extauth-plugins and start "
-                              "charon")
-                   .arg(m_viciSocketPath));
+               QStringLiteral("%1: there is no VICI socket at %2; install strongswan-charon, strongswan-swanctl "
+                              "and libcharon-extauth-plugins and start charon")
+                   .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath));
         return;
     }
     QString noAuthorities;
@@ -313,7 +312,8 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
     // A transport failure means charon is not there; anything else is charon refusing.
     auto why = [this](const common::Error& e, const char* refused) {
         return e.kind == common::ErrorKind::Io
-                   ? QStringLiteral("strongSwan (charon) is not available at %1: %2").arg(m_viciSocketPath, e.message)
+                   ? QStringLiteral("%1 at %2: %3")
+                         .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, e.message)
                    : QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message);
     };
     control->request("load-shared", shared, [abandon, why](common::Result<Section> r) {
@@ -415,7 +415,7 @@ void Ikev2ProfileService::watchEvents()
         dropLater(std::move(m_events));
         if (m_active && !m_releasing) {
             const QString lost =
-                QStringLiteral("strongSwan (charon) is not available at %1: %2").arg(m_viciSocketPath, why);
+                QStringLiteral("%1 at %2: %3").arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, why);
             note(QtWarningMsg, "charon went away", lost);
             release({}, lost);
         }

@@ -1,8 +1,7 @@
 #include "shell/FirstFrameReport.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QList>
+#include "common/core/utils/files/ProcessStart.h"
+
 #include <QQuickWindow>
 
 #include <atomic>
@@ -23,32 +22,15 @@ bool reportAsked()
 // Milliseconds since the kernel started this process (10 ms steps); -1 when unknown.
 qint64 msSinceProcessStart()
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray text = stat.readAll();
-    // The command name in parentheses may hold spaces; the fields after it are plain. The start
-    // time is field 22, the 20th after the name.
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0) {
-        return -1;
-    }
-    const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
-    constexpr qsizetype kStartTimeAfterName = 19;
-    if (fields.size() <= kStartTimeAfterName) {
-        return -1;
-    }
-    bool ok = false;
-    const qulonglong startTicks = fields[kStartTimeAfterName].toULongLong(&ok);
+    const std::optional<quint64> startTicks = common::utils::processStartTicks(::getpid());
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
     timespec now{};
     // The start time counts from boot, suspended time included.
-    if (!ok || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+    if (!startTicks || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
         return -1;
     }
     const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    const qint64 startMs = qint64(startTicks) * 1000 / ticksPerSecond;
+    const qint64 startMs = qint64(*startTicks) * 1000 / ticksPerSecond;
     return nowMs - startMs;
 }
 } // namespace

@@ -226,7 +226,7 @@ struct OpenVpn {
         {
             std::optional<bool> configured;
             m_manager.configureVPN(m_bed.clientConfig(), QStringLiteral("device"), QString(),
-                                   [&](bool ok) { configured = ok; });
+                                   [&](const auto& outcome) { configured = outcome.stored(); });
             if (!waitFor([&] { return configured.has_value(); }, kStepLimitMs) || !*configured) {
                 return std::unexpected("configureVPN failed: " + m_recorder.last());
             }

@@ -68,7 +68,7 @@ TEST(HelperRestart, TheProgramIsConnectedAgainAndShowsTheRestartedHelpersState)
     std::optional<bool> stored;
     manager.configureVPN(QByteArray("client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n<ca>\n-----BEGIN "
                                     "CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n-----END CERTIFICATE-----\n</ca>\n"),
-                         QStringLiteral("device"), QString(), [&](bool ok) { stored = ok; });
+                         QStringLiteral("device"), QString(), [&](const auto& outcome) { stored = outcome.stored(); });
     ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
     ASSERT_TRUE(*stored);
     ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == tunnel::VPNStatus::disconnected; }));

@@ -96,7 +96,8 @@ TEST_F(HelperSaves, AProfilePastTheFileSizeLimitIsRefusedAndTheHelperServesOn)
     manager.connectToHelper();
     const auto configure = [&](const QByteArray& profile) {
         std::optional<bool> stored;
-        manager.configureVPN(profile, QStringLiteral("device"), QString(), [&](bool ok) { stored = ok; });
+        manager.configureVPN(profile, QStringLiteral("device"), QString(),
+                             [&](const auto& outcome) { stored = outcome.stored(); });
         EXPECT_TRUE(waitUntil([&] { return stored.has_value(); })) << "no answer";
         return stored.value_or(false);
     };

@@ -207,7 +207,8 @@ protected:
                                               "\nfake-password-hex: " + profilePassword.toHex() + "\n"));
         manager->setCredentials(tunnel::VPNCredentials{user, password});
         std::optional<bool> result;
-        manager->configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
+        manager->configureVPN(config, QStringLiteral("device"), QString(),
+                              [&](const auto& outcome) { result = outcome.stored(); });
         eventually([&] { return result.has_value(); });
         return result;
     }

@@ -69,7 +69,8 @@ protected:
     std::optional<bool> configure(VPNManager& m, const QByteArray& config)
     {
         std::optional<bool> result;
-        m.configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
+        m.configureVPN(config, QStringLiteral("device"), QString(),
+                       [&](const auto& outcome) { result = outcome.stored(); });
         waitUntil([&] { return result.has_value(); });
         return result;
     }
@@ -290,7 +291,7 @@ TEST_F(TunnelRenegotiationEndToEnd, TheTunnelStillPingsAfterThreeRenegotiations)
     manager.setCredentials(VPNCredentials{kUser, kPassword});
     std::optional<bool> configured;
     manager.configureVPN(bed.clientConfigBody("verb 4\n") + bed.caBlock(), QStringLiteral("device"), QString(),
-                         [&](bool ok) { configured = ok; });
+                         [&](const auto& outcome) { configured = outcome.stored(); });
     ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
     ASSERT_TRUE(*configured);
 

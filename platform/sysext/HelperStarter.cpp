@@ -1,6 +1,7 @@
 #include "platform/sysext/HelperStarter.h"
 
 #include "common/core/coroutines/Dispatch.h"
+#include "common/core/utils/files/ProcessStart.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,17 +309,7 @@ std::optional<RunningHelper> helperAt(const QString& socketPath, const QString& 
 
 std::optional<quint64> processStartTime(pid_t pid)
 {
-    const std::optional<QByteArray> stat = readProcessFile(pid, "stat");
-    if (!stat) {
-        return std::nullopt;
-    }
-    // "<pid> (<name>) <state> ...": the name may hold blanks and parentheses; the start time is the
-    // 20th field after it.
-    const qsizetype nameEnd = stat->lastIndexOf(')');
-    const QList<QByteArray> fields = stat->mid(nameEnd + 1).simplified().split(' ');
-    bool number = false;
-    const quint64 started = nameEnd >= 0 && fields.size() > 19 ? fields[19].toULongLong(&number) : 0;
-    return number ? std::optional<quint64>(started) : std::nullopt;
+    return common::utils::processStartTicks(pid);
 }
 
 bool runsAsRoot()

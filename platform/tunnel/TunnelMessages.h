@@ -46,6 +46,9 @@ enum class TunnelErrorCode : std::int64_t {
 
 // The error domain of the IKEv2 system VPN profile operations; codes are ProfileErrorCode.
 inline constexpr const char* kProfileErrorDomain = "TanvexVPNProfileErrorDomain";
+// What the helper's refusals say when it has no IKEv2 here (ConnectionFailed): the application
+// tells its user which servers cannot be reached for it by these words.
+inline constexpr const char* kCharonUnavailable = "strongSwan (charon) is not available";
 
 // Codes of the profile operations, numbered as the platform's NEVPNError.
 enum class ProfileErrorCode : std::int64_t {

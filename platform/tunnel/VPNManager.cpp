@@ -133,16 +133,6 @@ void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfigurat
     });
 }
 
-void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
-                              const QString& tokenInfo, std::function<void(bool)> callback)
-{
-    configureVPN(openVPNConfiguration, deviceID, tokenInfo,
-                 std::function<void(ConfigureOutcome)>(
-                     [callback = std::move(callback)](const ConfigureOutcome& outcome) {
-                         callback(outcome.stored());
-                     }));
-}
-
 void VPNManager::connectVPN(std::function<void(std::optional<QString>)> callback)
 {
     m_client->request(ipc::ConnectRequest{}, [callback = std::move(callback)](common::Result<ipc::HelperMessage> r) {

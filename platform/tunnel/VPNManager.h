@@ -21,8 +21,7 @@ class HelperClient;
 // The application's handle on the OpenVPN tunnel, run by the packet-tunnel helper. Every call
 // returns at once; its callback and every report run later on the calling (main) thread:
 //   configureVPN  -> callback(outcome): stored, or why not (no answer, refused, not stored; the
-//                    reason also goes to the delegate's VpnManagerLogs); the Boolean form is true
-//                    when stored;
+//                    reason also goes to the delegate's VpnManagerLogs);
 //   connectVPN    -> callback(text) only when the start failed (helper missing, no profile,
 //                    refused configuration); progress shows only through onVPNStatusChange;
 //   disconnectVPN -> callback() once the tunnel is down (or nothing was running / no helper).
@@ -53,8 +52,6 @@ public:
 
     void configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
                       const QString& tokenInfo, std::function<void(ConfigureOutcome)> callback);
-    void configureVPN(const std::optional<QByteArray>& openVPNConfiguration, const QString& deviceID,
-                      const QString& tokenInfo, std::function<void(bool)> callback);
     void connectVPN(std::function<void(std::optional<QString>)> callback);
     void disconnectVPN(std::function<void()> callback = {});
 

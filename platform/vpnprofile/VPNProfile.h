@@ -25,7 +25,7 @@ struct VPNProfileError {
 };
 
 // Whether a start was refused because the packet-tunnel helper has no IKEv2 here: strongSwan's
-// charon is not available to it (the helper says so in these words).
+// charon is not available to it (its refusal holds ipc::kCharonUnavailable).
 [[nodiscard]] bool lacksIkev2(const VPNProfileError& error);
 
 // IKEv2 settings. The secret itself is never here: `passwordReference` names it in the keychain.

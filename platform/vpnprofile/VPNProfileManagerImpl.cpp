@@ -75,7 +75,7 @@ std::optional<VPNProfileError> errorOf(const ipc::TunnelError& e)
 bool lacksIkev2(const VPNProfileError& error)
 {
     return error.code == static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed) &&
-           error.localizedDescription.contains(QLatin1StringView("strongSwan (charon) is not available"));
+           error.localizedDescription.contains(QLatin1StringView(ipc::kCharonUnavailable));
 }
 
 VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr<KeychainPasswordSource> keychain)

@@ -79,7 +79,8 @@ protected:
     bool configure(const QByteArray& config)
     {
         std::optional<bool> result;
-        manager.configureVPN(config, QStringLiteral("device"), QString(), [&](bool ok) { result = ok; });
+        manager.configureVPN(config, QStringLiteral("device"), QString(),
+                             [&](const auto& outcome) { result = outcome.stored(); });
         EXPECT_TRUE(eventually([&] { return result.has_value(); }));
         return result.value_or(false);
     }
@@ -101,7 +102,8 @@ TEST_F(VPNManagerTest, ConfigureHandsProfileAndCredentialsToTheHelper)
 TEST_F(VPNManagerTest, AbsentConfigurationIsSentAsEmptyBytes)
 {
     std::optional<bool> result;
-    manager.configureVPN(std::nullopt, QStringLiteral("d"), QString(), [&](bool ok) { result = ok; });
+    manager.configureVPN(std::nullopt, QStringLiteral("d"), QString(),
+                         [&](const auto& outcome) { result = outcome.stored(); });
     ASSERT_TRUE(eventually([&] { return result.has_value(); }));
     EXPECT_TRUE(std::get<ipc::ConfigureRequest>(helper->received().at(0)).config.isEmpty());
 }
@@ -463,7 +465,8 @@ TEST(HelperPeerCheck, AListenerOfAnotherUserGetsNoCredentials)
     manager.setDelegate(&delegate);
     manager.setCredentials(VPNCredentials{"alice", password});
     std::optional<bool> stored;
-    manager.configureVPN(QByteArray("client\n"), QStringLiteral("device"), QString(), [&](bool ok) { stored = ok; });
+    manager.configureVPN(QByteArray("client\n"), QStringLiteral("device"), QString(),
+                         [&](const auto& outcome) { stored = outcome.stored(); });
     ASSERT_TRUE(eventually([&] { return stored.has_value(); }));
     EXPECT_FALSE(*stored);
     ASSERT_FALSE(delegate.logs.empty());
@@ -519,7 +522,8 @@ TEST_P(VPNManagerWithoutUsableHelper, EveryCallStillEndsWithAClearAnswer)
     std::optional<bool> configured;
     bool disconnected = false;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });
-    manager.configureVPN(QByteArray("client\n"), QString(), QString(), [&](bool ok) { configured = ok; });
+    manager.configureVPN(QByteArray("client\n"), QString(), QString(),
+                         [&](const auto& outcome) { configured = outcome.stored(); });
     manager.disconnectVPN([&] { disconnected = true; });
     ASSERT_TRUE(eventually([&] { return startError && configured && disconnected; }));
     ASSERT_TRUE(startError->has_value());
