@@ -1,7 +1,5 @@
 #include "common/features/servers/dao/ServersDao_Impl.h"
 
-#include "common/core/utils/FreedMemory.h"
-
 #include <QSet>
 
 #include <string>
@@ -108,11 +106,10 @@ QList<ServerEntity> readServers(SqliteStatement& stmt, ServerColumns::Texts text
 
 // After a read of the whole table, whose caller keeps what it needs of the rows: the connection's
 // cache lets go of the table's pages, which a long list would otherwise hold a second time for as
-// long as the connection lives, and the allocator hands them back to the system.
+// long as the connection lives.
 void releaseTablePages(SqliteConnection& c)
 {
     c.releaseMemory();
-    utils::releaseFreedMemory();
 }
 
 // The rows of a query that reads the whole table.

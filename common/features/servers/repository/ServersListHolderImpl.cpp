@@ -11,6 +11,9 @@ namespace tanvex::common::servers {
 
 namespace {
 
+// How long after a new table the memory its readers freed is handed back.
+constexpr qint64 kSettleMs = 1000;
+
 void shuffle(QList<ServerModel>& list, QRandomGenerator& random)
 {
     for (qsizetype i = list.size() - 1; i > 0; --i) {
@@ -71,10 +74,11 @@ void ServersListHolderImpl::takeRows(QList<ServerEntity> rows)
     m_list = std::move(list);
     m_hasRows = true;
     publish();
-    // The rows as read are freed by now, and so is the list they replace once the observers have
-    // taken the new one.
+    // A new table: once the rest of what it set off has run (the observers taking the new list and
+    // letting go of the old one, the other reads of the table), what they freed goes back to the
+    // system.
     m_scope->launch([]() -> coroutines::Task<void> {
-        co_await coroutines::nextEventLoopTurn();
+        co_await coroutines::delay(kSettleMs);
         co_await coroutines::onBackground([] { utils::releaseFreedMemory(); });
     });
 }
