@@ -62,14 +62,34 @@ ServersListHolderImpl::ServersListHolderImpl(std::shared_ptr<ServersDao> dao,
 
 void ServersListHolderImpl::takeRows(QList<ServerEntity> rows)
 {
+    // The list keeps texts of its own, made here one after the other, rather than the read's: the
+    // read made its texts among its own short-lived blocks (the rows, the database's pages) in its
+    // thread's heap, which would stay pinned by them after the read's memory is freed.
+    QHash<QString, QString> repeated;
+    const auto own = [](const QString& text) { return QString(text.constData(), text.size()); };
+    const auto shared = [&](const QString& text) {
+        auto known = repeated.constFind(text);
+        if (known == repeated.cend()) {
+            known = repeated.insert(text, own(text));
+        }
+        return *known;
+    };
     QList<ServerModel> list;
     list.reserve(rows.size());
     for (const ServerEntity& row : rows) {
         if (auto m = asModel(row, m_currentId && row.id == *m_currentId)) {
+            m->id = own(m->id);
+            m->ip = own(m->ip);
+            m->city = shared(m->city);
+            m->countryCode = shared(m->countryCode);
+            m->countryName = shared(m->countryName);
+            m->hoster = shared(m->hoster);
+            m->subtype = shared(m->subtype);
             list.append(std::move(*m));
         }
     }
     rows = {};
+    repeated.clear();
     shuffle(list, *m_random);
     m_list = std::move(list);
     m_hasRows = true;
