@@ -118,12 +118,29 @@ TEST_F(HelperSaves, AProfilePastTheFileSizeLimitIsRefusedAndTheHelperServesOn)
 TEST_F(HelperSaves, AStartRemovesWhatSavesOfAKilledRunLeftAndNothingElse)
 {
     ASSERT_TRUE(QDir().mkpath(state));
-    const QStringList kept = {"ikev2.json", "notes.Ab12Cd", "openvpn.conf", "openvpn.conf.Ab12Cd7", "openvpn.conf.bak"};
-    for (const QString& name : kept + QStringList{"ikev2.json.Zz9Zz9", "openvpn.conf.Ab12Cd", "openvpn.conf.q1w2e3"}) {
+    const QStringList kept = {"ikev2.json",          "notes.tanvex-partial-Ab12Cd00", "openvpn.conf",
+                              "openvpn.conf.Ab12Cd", "openvpn.conf.backup",           "openvpn.conf.bak"};
+    for (const QString& name : kept + QStringList{"ikev2.json.tanvex-partial-Zz9Zz9Zz",
+                                                  "openvpn.conf.tanvex-partial-Ab12Cd00",
+                                                  "openvpn.conf.tanvex-partial-q1w2e3r4"}) {
         ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(name), "client\n"));
     }
+    // Of the shape of a save's temporary file, but not the helper's: a link, another user's file.
+    QStringList others = {"openvpn.conf.tanvex-partial-L1nk0000"};
+    ASSERT_TRUE(tanvex::testing::writeFile(dir.filePath(QStringLiteral("elsewhere")), "mine\n"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), QDir(state).filePath(others.front())));
+    const QString foreign = QDir(state).filePath(QStringLiteral("openvpn.conf.tanvex-partial-0therUsr"));
+    ASSERT_TRUE(tanvex::testing::writeFile(foreign, "client\n"));
+    if (::geteuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0) {
+        others << QStringLiteral("openvpn.conf.tanvex-partial-0therUsr");
+    } else {
+        QFile::remove(foreign);
+    }
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_EQ(stateFiles(), kept);
+    QStringList expected = kept + others;
+    expected.sort();
+    EXPECT_EQ(stateFiles(), expected);
+    EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("elsewhere"))), "mine\n");
 }
 
 } // namespace
