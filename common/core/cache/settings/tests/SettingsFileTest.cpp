@@ -36,6 +36,7 @@
 #include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -400,7 +401,8 @@ public:
     {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
-        EXPECT_EQ(::pipe2(m_letGo, O_CLOEXEC), 0);
+        // A socket, not a pipe: telling a holder that is gone fails, and does not end the test.
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_letGo), 0);
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(ready[0]);
@@ -446,7 +448,7 @@ public:
     void letGo()
     {
         ::kill(m_pid, SIGCONT);
-        (void)!::write(m_letGo[1], "x", 1);
+        EXPECT_EQ(::send(m_letGo[1], "x", 1, MSG_NOSIGNAL), 1) << "the holder is gone: " << std::strerror(errno);
         int status = 0;
         EXPECT_EQ(::waitpid(m_pid, &status, 0), m_pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
