@@ -36,7 +36,7 @@ QString toString(ProviderStopReason reason)
 }
 
 OpenVPNPacketTunnelProvider::OpenVPNPacketTunnelProvider(const TunnelProfileStore& store, OpenVpnSettings settings)
-    : m_store(store), m_settings(std::move(settings))
+    : m_store(store), m_settings(std::move(settings)), m_network(store.folder())
 {
 }
 
@@ -90,6 +90,9 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
     m_lastDisconnectError.reset();
     OpenVpnSession::Callbacks callbacks;
     callbacks.status = [this](std::int64_t s) {
+        if (s == 1) {
+            m_network.down(); // before anyone hears that the tunnel is gone
+        }
         if (m_observer.status) {
             m_observer.status(s);
         }
@@ -100,6 +103,7 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
         }
     };
     callbacks.ended = [this](const OpenVpnSession::Ended& ended) { onEnded(ended); };
+    callbacks.up = [this](const OpenVpnTunnelUp& up) { m_network.up(up); };
     m_owner = m_log->speaker();
     m_session = std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(), m_credentials,
                                                  std::move(callbacks), m_log, m_owner);

@@ -2,6 +2,7 @@
 
 #include "extension/OpenVpnSession.h"
 #include "extension/PeerLog.h"
+#include "extension/TunnelNetworkSettings.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessages.h"
 
@@ -74,6 +75,9 @@ public:
     [[nodiscard]] bool isRunning() const { return m_session != nullptr; }
     // The error that ended the last tunnel; none when it was stopped on request (or none ran).
     [[nodiscard]] const std::optional<TunnelError>& lastDisconnectError() const { return m_lastDisconnectError; }
+    // Puts back the machine's network settings that a helper killed with a tunnel up left changed
+    // (its name servers, its IPv6 block); call once at the start.
+    void clearNetworkLeftovers() { m_network.clearLeftovers(); }
     // The user whose request started the tunnel that runs (the peer log's speaker then); none
     // while none runs, or when that is not known.
     [[nodiscard]] std::optional<uid_t> tunnelOwner() const { return m_session ? m_owner : std::nullopt; }
@@ -94,6 +98,8 @@ private:
     std::optional<TunnelError> m_refusal; // of the last configure
     std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
     std::optional<uid_t> m_owner;
+    // What the tunnel changes of the machine's network while it is up.
+    OpenVpnNetworkSettings m_network;
 };
 
 } // namespace tanvex::extension

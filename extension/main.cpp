@@ -79,8 +79,10 @@ int main(int argc, char** argv)
         return ok.error().code == SocketFolder::kServedElsewhere ? kExitServedElsewhere : 1;
     }
     // A run that was killed may have left its connection, with its secret and authorities, in charon,
-    // and the temporary file of a profile it was saving beside the profiles.
+    // the name servers and IPv6 block of its tunnel in the machine's settings, and the temporary
+    // file of a profile it was saving beside the profiles.
     ikev2.clearLeftovers();
+    provider.clearNetworkLeftovers();
     store.removeInterruptedSaves();
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
