@@ -269,7 +269,7 @@ const QDBusArgument& operator>>(const QDBusArgument& in, ResolvedDomain& d)
 
 class SystemResolved final : public ResolvedLinks {
 public:
-    SystemResolved()
+    explicit SystemResolved(QString busAddress) : m_busAddress(std::move(busAddress))
     {
         qDBusRegisterMetaType<ResolvedAddress>();
         qDBusRegisterMetaType<QList<ResolvedAddress>>();
@@ -282,8 +282,9 @@ public:
         if (!namesResolvedStub(resolverFile)) {
             return false;
         }
-        const QDBusConnection bus = QDBusConnection::systemBus();
-        return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService).value();
+        const QDBusConnection connection = bus();
+        return connection.isConnected() && connection.interface() &&
+               connection.interface()->isServiceRegistered(QLatin1String(kService)).value();
     }
 
     common::Result<void> set(int interfaceIndex, const TunnelNameServers& dns) override
@@ -322,20 +323,28 @@ public:
 private:
     static constexpr const char* kService = "org.freedesktop.resolve1";
 
-    static common::Result<void> call(const char* method, const QVariantList& arguments)
+    [[nodiscard]] QDBusConnection bus() const
+    {
+        return m_busAddress.isEmpty() ? QDBusConnection::systemBus()
+                                      : QDBusConnection::connectToBus(m_busAddress, QStringLiteral("tanvex-resolved"));
+    }
+
+    [[nodiscard]] common::Result<void> call(const char* method, const QVariantList& arguments) const
     {
         QDBusMessage message =
             QDBusMessage::createMethodCall(QLatin1String(kService), QStringLiteral("/org/freedesktop/resolve1"),
                                            QStringLiteral("org.freedesktop.resolve1.Manager"), QLatin1String(method));
         message.setArguments(arguments);
         // resolved answers at once; no event loop runs meanwhile.
-        const QDBusMessage answer = QDBusConnection::systemBus().call(message, QDBus::Block, 5000);
+        const QDBusMessage answer = bus().call(message, QDBus::Block, 5000);
         if (answer.type() == QDBusMessage::ErrorMessage) {
             return common::failure(ErrorKind::Io, QStringLiteral("systemd-resolved refused %1: %2")
                                                       .arg(QLatin1String(method), answer.errorMessage()));
         }
         return {};
     }
+
+    QString m_busAddress;
 };
 
 } // namespace
@@ -348,9 +357,9 @@ bool isSearchDomain(const QString& name)
     return domain.match(name).hasMatch();
 }
 
-std::shared_ptr<ResolvedLinks> systemResolved()
+std::shared_ptr<ResolvedLinks> systemResolved(const QString& busAddress)
 {
-    return std::make_shared<SystemResolved>();
+    return std::make_shared<SystemResolved>(busAddress);
 }
 
 MachineNameServers::MachineNameServers(QString stateFolder, QString resolverFile,

@@ -37,8 +37,8 @@ public:
     [[nodiscard]] virtual common::Result<void> revert(int interfaceIndex) = 0;
 };
 
-// resolved on the system bus.
-[[nodiscard]] std::shared_ptr<ResolvedLinks> systemResolved();
+// resolved on the system bus (or on the bus at `busAddress`).
+[[nodiscard]] std::shared_ptr<ResolvedLinks> systemResolved(const QString& busAddress = {});
 
 // While a tunnel is up, the machine's name servers and search domains are the ones its server
 // gave, so that no lookup goes around the tunnel: through systemd-resolved for the tunnel's link

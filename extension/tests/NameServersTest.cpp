@@ -5,11 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -160,6 +168,133 @@ TEST_F(MachineNameServersTest, WhereResolvedTakesTheLookupsTheTunnelsLinkGetsThe
         EXPECT_EQ(resolved->calls.size(), reverted ? 2 : 1) << resolved->calls.join(u'|').toStdString();
         EXPECT_FALSE(QFile::exists(saved));
     }
+}
+
+// systemd-resolved's manager on a bus of the test's own, answering from a thread of its own (as
+// resolved is another program): every call is written down with its arguments.
+class FakeResolvedManager final : public QDBusVirtualObject {
+public:
+    QStringList calls() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        QStringList words{message.member(), message.signature()};
+        const QList<QVariant> arguments = message.arguments();
+        words << QString::number(arguments.value(0).toInt());
+        if (arguments.size() > 1 && arguments[1].canConvert<QDBusArgument>()) {
+            const auto list = arguments[1].value<QDBusArgument>();
+            list.beginArray();
+            while (!list.atEnd()) {
+                list.beginStructure();
+                if (message.member() == QLatin1String("SetLinkDNS")) {
+                    qint32 family = 0;
+                    QByteArray address;
+                    list >> family >> address;
+                    words << QStringLiteral("%1:%2").arg(family).arg(QString::fromLatin1(address.toHex()));
+                } else {
+                    QString name;
+                    bool routingOnly = false;
+                    list >> name >> routingOnly;
+                    words << name + (routingOnly ? QStringLiteral("(routing)") : QString());
+                }
+                list.endStructure();
+            }
+            list.endArray();
+        } else if (arguments.size() > 1) {
+            words << arguments[1].toString();
+        }
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_calls << words.join(u' ');
+        }
+        connection.send(message.createReply());
+        return true;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_calls;
+};
+
+class SystemResolvedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+            GTEST_SKIP() << "no dbus-daemon";
+        }
+        ASSERT_TRUE(dir.isValid());
+        address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                     QStringLiteral("--nopidfile"), QStringLiteral("--address=") + address});
+        ASSERT_TRUE(daemon.waitForStarted());
+        for (int i = 0; i < 400 && !QFileInfo::exists(dir.filePath(QStringLiteral("bus"))); ++i) {
+            QThread::msleep(5);
+        }
+        ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("bus")))) << "the test bus did not start";
+    }
+    void TearDown() override
+    {
+        if (thread.isRunning()) {
+            QMetaObject::invokeMethod(
+                &holder, [] { QDBusConnection::disconnectFromBus(QStringLiteral("fake-resolved")); },
+                Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        }
+        daemon.kill();
+        daemon.waitForFinished();
+    }
+    void startResolved()
+    {
+        holder.moveToThread(&thread);
+        manager.moveToThread(&thread); // its calls are handled there
+        thread.start();
+        bool registered = false;
+        QMetaObject::invokeMethod(
+            &holder,
+            [&] {
+                QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("fake-resolved"));
+                registered = bus.registerVirtualObject(QStringLiteral("/org/freedesktop/resolve1"), &manager) &&
+                             bus.registerService(QStringLiteral("org.freedesktop.resolve1"));
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(registered);
+    }
+
+    QTemporaryDir dir;
+    QString address;
+    QProcess daemon;
+    QThread thread;
+    QObject holder; // lives in `thread`: the fake's bus is used there
+    FakeResolvedManager manager;
+};
+
+TEST_F(SystemResolvedTest, TheTunnelsLinkGetsItsNameServersDomainsAndTheDefaultRouteAndIsRevertedAtTheEnd)
+{
+    const QString stub = dir.filePath(QStringLiteral("resolv.conf"));
+    ASSERT_TRUE(testing::writeFile(stub, "# resolved's stub\nnameserver 127.0.0.53\noptions edns0\n"));
+    const QString other = dir.filePath(QStringLiteral("other.conf"));
+    ASSERT_TRUE(testing::writeFile(other, "nameserver 192.168.1.1\n"));
+    const auto resolved = systemResolved(address);
+    EXPECT_FALSE(resolved->manages(stub)) << "resolved does not run on this bus yet";
+    ASSERT_NO_FATAL_FAILURE(startResolved());
+    EXPECT_TRUE(resolved->manages(stub));
+    EXPECT_FALSE(resolved->manages(other)) << "the machine's lookups do not go through resolved";
+
+    const TunnelNameServers dns{{QHostAddress(QStringLiteral("10.8.0.1")), QHostAddress(QStringLiteral("fd00::53"))},
+                                {QStringLiteral("corp.example")}};
+    const auto set = resolved->set(7, dns);
+    ASSERT_TRUE(set) << set.error().message.toStdString();
+    ASSERT_TRUE(resolved->revert(7));
+    EXPECT_EQ(manager.calls(), (QStringList{QStringLiteral("SetLinkDNS ia(iay) 7 2:0a080001 10:fd000000000000000000000000000053"),
+                                            QStringLiteral("SetLinkDomains ia(sb) 7 corp.example .(routing)"),
+                                            QStringLiteral("SetLinkDefaultRoute ib 7 true"),
+                                            QStringLiteral("RevertLink i 7")}));
 }
 
 TEST(TunnelUp, TakesTheDeviceTheServerAndOnlyWellFormedNameServersAndDomains)
