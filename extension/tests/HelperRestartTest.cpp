@@ -144,7 +144,9 @@ TEST(HelperFolders, AStateOrRunFolderThatAnotherUserOwnsOrMayWriteInIsRefusedAtT
         QProcess helper;
         helper.start(QStringLiteral(TANVEX_HELPER_PATH), arguments);
         ASSERT_TRUE(helper.waitForStarted(tanvex::testing::kRealTimeLimitMs));
-        const bool ended = helper.waitForFinished(tanvex::testing::kRealTimeLimitMs);
+        const QString socket = dir.filePath(QStringLiteral("sock/tunnel.sock"));
+        EXPECT_TRUE(waitUntil([&] { return helper.state() == QProcess::NotRunning || QFileInfo::exists(socket); }));
+        const bool ended = helper.state() == QProcess::NotRunning || helper.waitForFinished(1000);
         if (!ended) {
             tanvex::testing::stopProcess(helper);
         }

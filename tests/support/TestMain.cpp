@@ -15,20 +15,22 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <openssl/crypto.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -178,8 +180,23 @@ public:
             if ((polled == 1 && !toldToLook) || ::getppid() != parent) {
                 ::_exit(0); // it has ended
             }
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+            // The report runs in a process of its own; this one ends the test process however the
+            // report fares (a machine short of processes may not even start it).
+            const pid_t report = ::fork();
+            if (report == 0) {
+                ::execv(argv[0], argv.data());
+                ::_exit(127);
+            }
+            if (report < 0) {
+                static constexpr char kNoReport[] = "test main: the exit watch cannot start its report\n";
+                [[maybe_unused]] const auto said = ::write(2, kNoReport, sizeof kNoReport - 1);
+            }
+            for (int i = 0; report > 0 && i < 1500 && ::waitpid(report, nullptr, WNOHANG) == 0; ++i) {
+                const timespec tenth{0, 100000000};
+                ::nanosleep(&tenth, nullptr);
+            }
+            ::kill(parent, SIGKILL);
+            ::_exit(0);
         }
         ::close(ends[0]);
         m_fd = ends[1];
@@ -213,8 +230,8 @@ public:
     }
 
 private:
-    // Prints what each thread of process $1 does, then kills it. The kernel's view needs no tracer
-    // (the leak check at exit may trace the process itself); gdb's needs one.
+    // Prints what each thread of process $1 does. The kernel's view needs no tracer (the leak check
+    // at exit may trace the process itself); gdb's needs one.
     static constexpr const char* kReport =
         "echo \"test main: process $1 did not end within $2 s after its tests (or stopped waiting at its exit); "
         "its threads:\" >&2; "
@@ -223,8 +240,7 @@ private:
         "waiting in $(cat $t/wchan 2>/dev/null)\" >&2; "
         "sed 's/^/    kernel: /' $t/stack 2>/dev/null >&2; done; "
         "if command -v gdb >/dev/null; then timeout 120 gdb -batch -nx -p $1 -ex 'info threads' "
-        "-ex 'thread apply all bt' >&2 2>&1 </dev/null; else echo 'test main: no gdb for the stacks' >&2; fi; "
-        "kill -KILL $1";
+        "-ex 'thread apply all bt' >&2 2>&1 </dev/null; else echo 'test main: no gdb for the stacks' >&2; fi";
 
     int m_fd = -1;
     std::chrono::steady_clock::time_point m_deadline =
@@ -251,41 +267,35 @@ void holdTheExit(const QByteArray& how)
     }
 }
 
-// OpenSSL frees a thread's own state (its error queue) when the thread stops, but the pool's
-// threads outlive OpenSSL's clean-up at exit, so that state would be reported as leaked. Hand it
-// back on every pool thread now: one task per possible thread, all held until each has started
-// (bounded, in case some threads are reserved and not every task can run at once).
-//
-// waitForDone() then stops the pool's threads, but each one still runs its thread-local clean-up
-// (Qt's data of the thread among it) after it has said it finished. A leak check at exit that
-// comes first no longer sees that thread and reports its data as leaked: wait until every one of
-// them has really ended (bounded as well).
-void releaseCryptoStateOfPoolThreads(const ExitWatch& watch)
+// Whether a thread of the pool is there (Qt names them so), also one that has said it finished and
+// still runs its thread-local clean-up.
+bool poolThreadsRemain()
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int tasks = pool->maxThreadCount();
-    std::mutex mutex;
-    std::condition_variable allStarted;
-    int started = 0;
-    std::vector<pid_t> threads;
-    for (int i = 0; i < tasks; ++i) {
-        pool->start([&] {
-            OPENSSL_thread_stop();
-            std::unique_lock lock(mutex);
-            threads.push_back(gettid());
-            ++started;
-            allStarted.notify_all();
-            allStarted.wait_for(lock, std::chrono::seconds(2), [&] { return started == tasks; });
-        });
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "Thread (pooled)") {
+            return true;
+        }
     }
-    if (!pool->waitForDone(int(watch.remainingMs()))) {
-        watch.reportNow("the thread pool's threads did not hand back their crypto state");
+    return false;
+}
+
+// The pool's threads end before main returns. OpenSSL frees a thread's own state (its error queue)
+// when the thread ends, and Qt its data of the thread, in the thread's thread-local clean-up, which
+// runs after the thread has said it finished: a thread that outlived OpenSSL's clean-up at exit, or
+// that the leak check at exit no longer sees while that clean-up runs, would have its state
+// reported as leaked. So: waitForDone() ends them, and then they are waited for until each has
+// really ended (bounded). No thread is started for it: on a machine that has no thread to spare,
+// a start fails, and the pool would wait for ever for the task it never ran.
+void endPoolThreads(const ExitWatch& watch)
+{
+    if (!QThreadPool::globalInstance()->waitForDone(int(watch.remainingMs()))) {
+        watch.reportNow("background work that the tests left did not end");
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const auto running = [](pid_t thread) {
-        return std::filesystem::exists("/proc/self/task/" + std::to_string(thread));
-    };
-    while (std::any_of(threads.begin(), threads.end(), running) && std::chrono::steady_clock::now() < until) {
+    while (poolThreadsRemain() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -343,6 +353,6 @@ int main(int argc, char** argv)
         }
         QCoreApplication::processEvents();
     }
-    releaseCryptoStateOfPoolThreads(watch);
+    endPoolThreads(watch);
     return result;
 }

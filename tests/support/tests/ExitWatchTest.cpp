@@ -5,8 +5,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +53,47 @@ TEST(ExitWatchTest, AProcessThatHangsAtItsExitFailsFastAndPrintsItsStacks)
             << "the stack of the thread that holds the exit is missing:\n"
             << output.toStdString();
     }
+}
+
+// A machine that has no thread to spare (here: a user whose processes may have 4 threads in all)
+// once made every test process wait for ever at its exit, after its tests had passed: the exit
+// started a thread for each the pool could have, a start failed, and the pool waited for the task
+// it never ran. The exit starts no thread now: the process ends at once, and passes.
+TEST(ExitWatchTest, AProcessEndsAtItsExitWhereNoThreadCanBeStarted)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a user of its own with few threads: needs root";
+    }
+    // A user no other process runs as, so that its count of threads is this process's alone.
+    static constexpr uid_t kUser = 54321;
+    QTemporaryDir output;
+    ASSERT_TRUE(output.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(output.path()).constData(), 0777), 0);
+    QProcess exiting;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TANVEX_TEST_OUTPUT_DIR"), output.filePath(QStringLiteral("out")));
+    exiting.setProcessEnvironment(environment);
+    exiting.setProcessChannelMode(QProcess::MergedChannels);
+    exiting.setChildProcessModifier([] {
+        const rlimit few{4, 4};
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setrlimit(RLIMIT_NPROC, &few) != 0 ||
+            ::setuid(kUser) != 0) {
+            ::_exit(10);
+        }
+    });
+    exiting.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=ExitWatchTest.NothingToDo")});
+    ASSERT_TRUE(exiting.waitForStarted());
+    const bool ended = exiting.waitForFinished(150000);
+    if (!ended) {
+        exiting.kill();
+        exiting.waitForFinished();
+    }
+    const QString said = QString::fromLocal8Bit(exiting.readAll());
+    ASSERT_TRUE(ended) << "the process did not end:\n" << said.toStdString();
+    EXPECT_EQ(exiting.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(exiting.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("[  PASSED  ] 1 test."))) << said.toStdString();
 }
 
 // What the process above runs: nothing but its exit.
