@@ -92,6 +92,27 @@ void Ikev2Testbed::killHelper()
     }
 }
 
+void Ikev2Testbed::killResponder()
+{
+    if (m_responder.state() != QProcess::NotRunning) {
+        m_responder.kill();
+        m_responder.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+void Ikev2Testbed::startResponderAgain()
+{
+    ASSERT_EQ(m_responder.state(), QProcess::NotRunning);
+    ASSERT_NO_FATAL_FAILURE(startCharon("responder", m_namespaces.serverNamespace(), m_responder));
+    ASSERT_NO_FATAL_FAILURE(loadResponder());
+}
+
+QStringList Ikev2Testbed::clientRoutesInCharonsTable() const
+{
+    const auto r = run(kIp, {"-n", clientNamespace(), "route", "show", "table", "220"});
+    return r.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 void Ikev2Testbed::restartHelper()
 {
     ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
@@ -127,6 +148,7 @@ void Ikev2Testbed::makeNamespaces()
                             "rfc4106(gcm(aes))", "0x0102030405060708090a0b0c0d0e0f1011121314", "128"})
                       .code == 0;
     run(kIp, {"-n", client, "xfrm", "state", "flush"});
+    m_kernelEsp = m_kernelEsp && !m_options.userSpaceIpsec;
 }
 
 void Ikev2Testbed::makePki()
@@ -168,10 +190,15 @@ void Ikev2Testbed::writeCharonConfig(const char* side)
 {
     const QString folder = path(side);
     const QByteArray kernel = m_kernelEsp ? QByteArray() : "        kernel-libipsec { load = 2 }\n";
+    const QByteArray retransmits = m_options.quickRetransmits && QByteArray(side) == "client"
+                                       ? "    retransmit_timeout = 1\n    retransmit_base = 1.4\n"
+                                         "    retransmit_tries = 2\n"
+                                       : QByteArray();
     const QByteArray config = "# strongSwan as on the system, with its own socket, log and plugins kept from\n"
                               "# touching files outside this folder.\n"
                               "charon {\n"
-                              "    load_modular = yes\n"
+                              "    load_modular = yes\n" +
+                              retransmits +
                               "    plugins {\n"
                               "        include /etc/strongswan.d/charon/*.conf\n"
                               "        vici { socket = unix://" +
@@ -404,7 +431,12 @@ std::string Ikev2Testbed::logs() const
 
 bool Ikev2Testbed::charonLogged(const char* side, const QByteArray& text) const
 {
-    return readFile(m_dir.filePath(QStringLiteral("%1/charon.log").arg(QLatin1String(side)))).contains(text);
+    return charonLog(side).contains(text);
+}
+
+QByteArray Ikev2Testbed::charonLog(const char* side) const
+{
+    return readFile(m_dir.filePath(QStringLiteral("%1/charon.log").arg(QLatin1String(side))));
 }
 
 } // namespace tanvex::testing

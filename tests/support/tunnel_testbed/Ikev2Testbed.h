@@ -37,6 +37,12 @@ public:
         // the machine loaded it.
         bool otherAuthority = false;
         QString helperPath; // empty: no helper (only the two charons)
+        // The client-side charon retransmits after 1 s and gives up after two retransmissions
+        // (about 4 s in all, instead of charon's 165 s): a server that stopped answering is found
+        // dead within seconds of asking it.
+        bool quickRetransmits = false;
+        // Both charons do IPsec in user space (over a tun device), as on kernels without ESP.
+        bool userSpaceIpsec = false;
     };
 
     explicit Ikev2Testbed(Options options);
@@ -51,6 +57,12 @@ public:
     void stop();
     // Kills the helper at once (SIGKILL), as a crash would: it cleans nothing up.
     void killHelper();
+    // Kills the responder at once (SIGKILL): it tells the client nothing and forgets its SAs.
+    void killResponder();
+    // Starts the responder again as start() did, with no SA of before. Uses gtest assertions.
+    void startResponderAgain();
+    // The client namespace's routes in charon's table (220), one per line.
+    [[nodiscard]] QStringList clientRoutesInCharonsTable() const;
     // Starts the helper again as start() did, on the same folders; returns once it answers.
     void restartHelper();
     // The helper's process id; 0 once it has ended.
@@ -88,6 +100,8 @@ public:
     [[nodiscard]] std::string logs() const;
     // Whether a charon log line contains `text` (side: "responder" or "client").
     [[nodiscard]] bool charonLogged(const char* side, const QByteArray& text) const;
+    // A charon's whole log so far.
+    [[nodiscard]] QByteArray charonLog(const char* side) const;
 
 private:
     void makeNamespaces();

@@ -110,6 +110,8 @@ public:
     [[nodiscard]] const QString& clientNamespace() const { return m_clientNs; }
     [[nodiscard]] const QString& serverAddress() const { return m_serverAddress; }
     [[nodiscard]] const QString& clientAddress() const { return m_clientAddress; }
+    // The client's end of the veth pair.
+    [[nodiscard]] const QString& clientVeth() const { return m_clientVeth; }
 
 private:
     QString m_serverNs;
@@ -154,6 +156,10 @@ public:
         QString helperPath;
         std::optional<ServerMaterial> material;
         QByteArray serverLines; // added to the end of the server's configuration
+        // The server listens on an address of its namespace's loopback, 10.<subnet + 3>.0.1, which
+        // the client reaches through its default route via the server's veth end (as a server
+        // behind the uplink's gateway): a pushed redirect-gateway then has a gateway to go around.
+        bool routed = false;
     };
 
     explicit TunnelTestbed(Options options);
@@ -171,7 +177,11 @@ public:
     // The helper's process id; 0 once it has ended.
     [[nodiscard]] qint64 helperProcessId() const { return m_helper.processId(); }
     [[nodiscard]] const QString& clientNamespace() const { return m_namespaces.clientNamespace(); }
-    [[nodiscard]] const QString& serverAddress() const { return m_namespaces.serverAddress(); }
+    // The address the server listens on.
+    [[nodiscard]] const QString& serverAddress() const
+    {
+        return m_options.routed ? m_routedServerAddress : m_namespaces.serverAddress();
+    }
     [[nodiscard]] const QString& serverTunnelAddress() const { return m_serverTunnelAddress; }
     [[nodiscard]] const QString& caPem() const { return m_caPem; }
 
@@ -183,6 +193,17 @@ public:
     [[nodiscard]] bool tunnelExists() const;
     // How many openvpn processes run in the client namespace now.
     [[nodiscard]] int openvpnProcessesInTheClientNamespace() const;
+    // The process ids of the openvpn processes in the client namespace.
+    [[nodiscard]] QList<pid_t> clientOpenvpnProcesses() const;
+
+    // Stops the server (all its sessions are gone with it), and starts it again on the same
+    // configuration. Use gtest assertions (ASSERT_NO_FATAL_FAILURE).
+    void stopServer();
+    void startServerAgain();
+    // The client's address on the veth moves to 10.<subnet>.0.<host> (as when the uplink gives the
+    // laptop another address); with `routed`, the default route is put back as the network's
+    // configuration would. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
+    void moveClientAddress(int host);
 
     // Stores `config` as the helper's profile, as an older helper could have left it, connects
     // through `manager` and expects the start refused by the allow-list, openvpn never run and no
@@ -199,6 +220,8 @@ private:
     QTemporaryDir m_dir;
     NamespacePair m_namespaces;
     QString m_serverTunnelAddress;
+    QString m_routedServerAddress;
+    QString m_clientAddress; // on the veth, where moveClientAddress put it
     QString m_socketPath;
     QString m_caPem;
     QProcess m_server;
