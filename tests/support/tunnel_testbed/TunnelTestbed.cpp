@@ -553,7 +553,7 @@ void TunnelTestbed::moveClientAddress(int host)
 void TunnelTestbed::expectStoredProfileRefusedAtStart(platform::tunnel::VPNManager& manager,
                                                       const QByteArray& config) const
 {
-    const QString stored = path("helper-state") + QStringLiteral("/openvpn.conf");
+    const QString stored = path("helper-state") + QStringLiteral("/openvpn-0.conf");
     ASSERT_TRUE(writeFile(stored, config));
     std::optional<std::optional<QString>> startError;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });
