@@ -449,7 +449,13 @@ void Ikev2ProfileService::watchEvents()
             endReconnection();
             setStatus(3);
         } else if (name == "ike-updown" && !up) {
-            onConnectionDown();
+            if (m_activeStatus == 3 || m_activeStatus == 4) {
+                onConnectionDown(); // a tunnel that was up: charon connects it again
+            } else {
+                // Refused on its way up (a wrong password, the server's certificate): it ends here.
+                note(QtInfoMsg, "the IKEv2 connection went down", QStringLiteral("the IKEv2 connection went down"));
+                release({});
+            }
         }
     });
     // charon gone (stopped, or restarted) holds no connection of ours any more.
@@ -472,7 +478,7 @@ void Ikev2ProfileService::onConnectionDown()
     // the tunnel is reasserting. Whether charon is still at it shows in its IKE SAs: when none of
     // ours is left (looked at twice, a moment apart: an SA may be between two of charon's hands),
     // it gave up, and the connection ends as a failed one does.
-    note(QtInfoMsg, "the IKEv2 connection went down",
+    note(QtInfoMsg, "the IKEv2 connection was lost",
          QStringLiteral("the IKEv2 connection went down; charon connects it again"));
     if (m_observer.log) {
         m_observer.log(QStringLiteral("IKEv2 connection lost; connecting again"));

@@ -102,6 +102,7 @@ public:
     }
     std::vector<Packet> commands;
     QByteArray failCommand; // answered with success = no
+    bool holdInitiations = false; // initiations go unanswered
     std::vector<QLocalSocket*> eventSockets;
     std::set<QByteArray> conns;
     std::set<QByteArray> sas;
@@ -168,6 +169,10 @@ private:
                 continue;
             }
             commands.push_back(*p);
+            if (p->name == "initiate" && holdInitiations) {
+                sas.insert(p->message.value("ike").value_or(QByteArray()));
+                continue; // answered when the SA is up or failed, which a test plays
+            }
             if (p->name == "list-sas") {
                 // Each SA asked for as a "list-sa" event to the asking connection, before the answer.
                 for (const QByteArray& name : sas) {
@@ -536,6 +541,24 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     EXPECT_EQ(commandNames(charon), kStart + std::vector<QByteArray>(2, "list-sas")) << "nothing unloaded";
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
                                                         "sa tanvex-ikev2", "shared tanvex-ikev2"}));
+}
+
+// A connection that goes down on its way up (the server refused the login or showed the wrong
+// certificate) was never a tunnel to bring back: it ends at once, as a failed one does.
+TEST_F(Ikev2ProfileServiceTest, AConnectionThatGoesDownOnItsWayUpEndsAtOnce)
+{
+    FakeCharon charon(viciPath);
+    charon.holdInitiations = true;
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    statuses.clear();
+    ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == kStart.size() && charon.eventSockets.size() == 1; }));
+    charon.sas.clear();
+    charon.emitEvent("ike-updown", updown(false));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 1})) << "never reasserting";
+    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
 // The tunnel goes down and charon does not bring it back (it gave up, or the server ended it for
