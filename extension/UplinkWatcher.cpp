@@ -174,8 +174,7 @@ bool dump(int fd, quint16 type, quint32 sequence, NetworkSnapshot& out)
     request.header.nlmsg_seq = sequence;
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
-    if (::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) <
-        0) {
+    if (::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) < 0) {
         return false;
     }
     std::vector<char> buffer(1 << 16);
@@ -281,10 +280,12 @@ UplinkState uplinkStateTo(const QHostAddress& server, const std::optional<QHostA
             }
         }
     }
-    const auto isTunnel = [&](int ifindex) { return std::find(tunnels.begin(), tunnels.end(), ifindex) != tunnels.end(); };
+    const auto isTunnel = [&](int ifindex) {
+        return std::find(tunnels.begin(), tunnels.end(), ifindex) != tunnels.end();
+    };
     UplinkState state;
-    state.outside = pathOf(bestRoute(server, network, [&](const RouteEntry& r) { return !isTunnel(r.ifindex); }), server,
-                           network);
+    state.outside =
+        pathOf(bestRoute(server, network, [&](const RouteEntry& r) { return !isTunnel(r.ifindex); }), server, network);
     const RouteEntry* taken = bestRoute(server, network, [](const RouteEntry&) { return true; });
     state.intoTunnel = taken && taken->leadsSomewhere && isTunnel(taken->ifindex);
     return state;

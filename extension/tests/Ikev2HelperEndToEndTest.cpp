@@ -35,13 +35,13 @@ public:
 
 class Ikev2HelperEndToEnd : public ::testing::Test {
 protected:
-    explicit Ikev2HelperEndToEnd(tanvex::testing::Ikev2Testbed::Options options = {
-                                     .serverLetter = 't',
-                                     .clientLetter = 'u',
-                                     .subnet = 247,
-                                     .user = kUser,
-                                     .password = kPassword,
-                                     .helperPath = QStringLiteral(TANVEX_HELPER_PATH)})
+    explicit Ikev2HelperEndToEnd(
+        tanvex::testing::Ikev2Testbed::Options options = {.serverLetter = 't',
+                                                          .clientLetter = 'u',
+                                                          .subnet = 247,
+                                                          .user = kUser,
+                                                          .password = kPassword,
+                                                          .helperPath = QStringLiteral(TANVEX_HELPER_PATH)})
         : bed(std::move(options))
     {
     }
@@ -247,13 +247,13 @@ TEST_F(Ikev2UserSpaceEndToEnd, ADisconnectLeavesNothingInCharonsRoutingTable)
         ASSERT_TRUE(connects()) << bed.logs();
         EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
         // The default route through charon's device, and the server's route around it.
-        EXPECT_EQ(bed.clientRoutesInCharonsTable().size(), 2) << bed.clientRoutesInCharonsTable().join('\n').toStdString();
+        EXPECT_EQ(bed.clientRoutesInCharonsTable().size(), 2)
+            << bed.clientRoutesInCharonsTable().join('\n').toStdString();
         profiles->stopVPNTunnel();
         ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
         EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
     }
 }
-
 
 TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCharonOnceStartedAgain)
 {

@@ -597,7 +597,9 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnEndsAndIsUnloaded)
         EXPECT_EQ(commandNames(charon), kStart + looks + kRelease);
         EXPECT_EQ(charon.holds(), std::vector<std::string>{});
         EXPECT_NE(std::find_if(logs.begin(), logs.end(),
-                               [](const QString& l) { return l.contains(QLatin1String("could not connect it again")); }),
+                               [](const QString& l) {
+                                   return l.contains(QLatin1String("could not connect it again"));
+                               }),
                   logs.end());
     }
 }

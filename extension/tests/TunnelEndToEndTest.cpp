@@ -473,16 +473,16 @@ TEST_F(TunnelPathEndToEnd, AMovedAddressHasTheTunnelUpAgainWithItsRoutesMadeAnew
     ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
     ASSERT_TRUE(pingsAcross(bed));
     const QString uplink = routeTo(bed, bed.serverAddress());
-    ASSERT_FALSE(uplink.contains(QLatin1String("tun"))) << "openvpn routes its server around the tunnel: "
-                                                        << uplink.toStdString();
+    ASSERT_FALSE(uplink.contains(QLatin1String("tun")))
+        << "openvpn routes its server around the tunnel: " << uplink.toStdString();
 
     const auto before = statuses.size();
     ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(3));
     ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() != VPNStatus::connected; }))
-        << "the tunnel still counts as up; packets to the server go " << routeTo(bed, bed.serverAddress()).toStdString();
-    ASSERT_TRUE(waitUntil([&] {
-        return manager.vpnStatus() == VPNStatus::connected || manager.vpnStatus() == VPNStatus::disconnected;
-    }));
+        << "the tunnel still counts as up; packets to the server go "
+        << routeTo(bed, bed.serverAddress()).toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] { return manager.vpnStatus() == VPNStatus::connected || manager.vpnStatus() == VPNStatus::disconnected; }));
     ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
     EXPECT_NE(std::find(statuses.begin() + long(before), statuses.end(), VPNStatus::reasserting), statuses.end());
     EXPECT_TRUE(rec.failures.empty());

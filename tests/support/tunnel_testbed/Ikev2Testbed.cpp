@@ -39,8 +39,14 @@ std::string tail(const QByteArray& text, qsizetype size = 3000)
 Ikev2Testbed::Ikev2Testbed(Options options)
     : m_options(std::move(options)), m_namespaces(m_options.serverLetter, m_options.clientLetter, m_options.subnet)
 {
+    if (m_options.poolSubnet == 0) {
+        m_options.poolSubnet = m_options.subnet + 1;
+    }
+    if (m_options.behindSubnet == 0) {
+        m_options.behindSubnet = m_options.subnet + 2;
+    }
     m_unreachableAddress = QStringLiteral("10.%1.0.9").arg(m_options.subnet);
-    m_behindAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 2);
+    m_behindAddress = QStringLiteral("10.%1.0.1").arg(m_options.behindSubnet);
     m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
     m_clientVici = m_dir.filePath(QStringLiteral("client/charon.vici"));
 }
@@ -100,6 +106,11 @@ void Ikev2Testbed::killResponder()
     }
 }
 
+void Ikev2Testbed::stopResponder()
+{
+    stopProcess(m_responder);
+}
+
 void Ikev2Testbed::startResponderAgain()
 {
     ASSERT_EQ(m_responder.state(), QProcess::NotRunning);
@@ -134,11 +145,16 @@ void Ikev2Testbed::makeNamespaces()
 {
     const QString& server = m_namespaces.serverNamespace();
     const QString& client = m_namespaces.clientNamespace();
-    ASSERT_NO_FATAL_FAILURE(m_namespaces.make({
+    const QList<QStringList> more{
         {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"), "dev", "lo"},
         // Answers to the pool's addresses leave towards the client, as on a server's default route.
         {"-n", server, "route", "add", "default", "via", m_namespaces.clientAddress()},
-    }));
+    };
+    if (m_options.joinNamespaces) {
+        ASSERT_NO_FATAL_FAILURE(m_namespaces.join(more));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(m_namespaces.make(more));
+    }
     if (::testing::Test::IsSkipped()) {
         return;
     }
@@ -274,10 +290,10 @@ void Ikev2Testbed::loadResponder()
                               "}\n"
                               "pools {\n"
                               "    pool4 { addrs = 10." +
-                              QByteArray::number(m_options.subnet + 1) +
+                              QByteArray::number(m_options.poolSubnet) +
                               ".0.0/24 }\n"
                               "    pool6 { addrs = fd00:" +
-                              QByteArray::number(m_options.subnet + 1) +
+                              QByteArray::number(m_options.poolSubnet) +
                               "::/120 }\n"
                               "}\n"
                               "secrets {\n"
@@ -386,7 +402,7 @@ common::Result<extension::vici::Section> Ikev2Testbed::clientCommand(const QByte
 bool Ikev2Testbed::hasVirtualAddress() const
 {
     const auto r = run(kIp, {"-n", clientNamespace(), "-o", "addr", "show"});
-    return r.code == 0 && r.output.contains(QStringLiteral(" 10.%1.0.").arg(m_options.subnet + 1));
+    return r.code == 0 && r.output.contains(QStringLiteral(" 10.%1.0.").arg(m_options.poolSubnet));
 }
 
 bool Ikev2Testbed::pingsAcross() const

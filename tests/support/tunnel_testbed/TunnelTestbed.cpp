@@ -138,6 +138,14 @@ void NamespacePair::make(const QList<QStringList>& more)
     }
 }
 
+void NamespacePair::join(const QList<QStringList>& more)
+{
+    for (const auto& args : more) {
+        const auto r = run(kIp, args);
+        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+    }
+}
+
 void NamespacePair::remove()
 {
     if (m_made) {
@@ -366,8 +374,8 @@ void TunnelTestbed::start()
         m_caPem = QString::fromLatin1(ca.readAll());
     }
     ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(
-        startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path()));
+    ASSERT_NO_FATAL_FAILURE(startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath,
+                                        m_dir.path(), m_options.helperArguments));
 }
 
 void TunnelTestbed::stop()

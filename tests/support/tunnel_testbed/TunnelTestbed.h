@@ -104,6 +104,9 @@ public:
     // Uses gtest assertions: call it as ASSERT_NO_FATAL_FAILURE(pair.make()) and return when the
     // test IsSkipped(). `more`: further `ip` commands run once the pair is up.
     void make(const QList<QStringList>& more = {});
+    // Runs the `ip` commands `more` in a pair another object made (with the same letters and
+    // subnet), which remove() leaves alone. Uses gtest assertions.
+    void join(const QList<QStringList>& more);
     void remove();
 
     [[nodiscard]] const QString& serverNamespace() const { return m_serverNs; }
@@ -160,6 +163,8 @@ public:
         // the client reaches through its default route via the server's veth end (as a server
         // behind the uplink's gateway): a pushed redirect-gateway then has a gateway to go around.
         bool routed = false;
+        // More arguments for the helper (a --vici and --ca-bundle of an IKEv2 bed's, for example).
+        QStringList helperArguments;
     };
 
     explicit TunnelTestbed(Options options);

@@ -99,8 +99,8 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     {
         // A tunnel that was connecting again by itself (its server went away) and ended: charon
         // gave up on it, and it ends as a failed connect does.
-        const bool gaveUp = lastStatus == platform::tunnel::rawValue(platform::tunnel::VPNStatus::reasserting) &&
-                            isTunnelDown(status);
+        const bool gaveUp =
+            lastStatus == platform::tunnel::rawValue(platform::tunnel::VPNStatus::reasserting) && isTunnelDown(status);
         lastStatus = status;
         state.setValue(gaveUp ? VPNState::Error(VPNErrorType::FailedConnection) : asState(status));
     }
