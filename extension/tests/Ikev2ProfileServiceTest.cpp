@@ -344,6 +344,9 @@ TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
 const std::vector<QByteArray> kRelease{"get-conns",     "terminate",   "get-shared",      "get-authorities",
                                        "unload-shared", "unload-conn", "unload-authority"};
 const std::vector<QByteArray> kStart{"load-authority", "load-shared", "load-conn", "initiate"};
+// The command of a start that charon took: its list of our IKE SA (for what the SA carries) comes
+// before the status says connected.
+const std::vector<QByteArray> kUp{"list-sas"};
 
 std::vector<QByteArray> operator+(std::vector<QByteArray> a, const std::vector<QByteArray>& b)
 {
@@ -359,7 +362,8 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(start("eap secret").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3}));
-    ASSERT_EQ(commandNames(charon), kStart);
+    ASSERT_EQ(commandNames(charon), kStart + kUp);
+    EXPECT_EQ(charon.commands[4].message.value("ike"), QByteArray(Ikev2ProfileService::kConnectionName));
     const auto* authority = charon.commands[0].message.sub("tanvex-ikev2-ca-0");
     ASSERT_NE(authority, nullptr) << "one authority: the certificate that is none is left out";
     EXPECT_EQ(authority->value("cacert"), kAuthority);
@@ -383,7 +387,7 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
     EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
-    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(commandNames(charon), kStart + kUp + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
@@ -497,8 +501,8 @@ TEST_F(Ikev2ProfileServiceTest, TheConnectionHasDeadPeerDetectionAndConnectsAgai
     FakeCharon charon(viciPath);
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
-    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == kStart.size(); }));
-    ASSERT_EQ(commandNames(charon), kStart);
+    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == kStart.size() + kUp.size(); }));
+    ASSERT_EQ(commandNames(charon), kStart + kUp);
     const auto* conn = charon.commands[2].message.sub(Ikev2ProfileService::kConnectionName);
     ASSERT_NE(conn, nullptr);
     EXPECT_EQ(conn->value("dpd_delay"), QByteArray("30s"));
@@ -529,7 +533,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 1; }));
     const auto looks = [&] {
         const auto names = commandNames(charon);
-        return std::count(names.begin(), names.end(), QByteArray("list-sas"));
+        return std::count(names.begin(), names.end(), QByteArray("list-sas")) - long(kUp.size());
     };
     EXPECT_EQ(looks(), 1);
     clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
@@ -538,7 +542,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(clock->pendingTimers(), 0U) << "no more looks once it is up";
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
-    EXPECT_EQ(commandNames(charon), kStart + std::vector<QByteArray>(2, "list-sas")) << "nothing unloaded";
+    EXPECT_EQ(commandNames(charon), kStart + kUp + std::vector<QByteArray>(2, "list-sas")) << "nothing unloaded";
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
                                                         "sa tanvex-ikev2", "shared tanvex-ikev2"}));
 }
@@ -594,7 +598,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnEndsAndIsUnloaded)
         ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
         const std::vector<QByteArray> looks(later ? 3 : 2, "list-sas");
-        EXPECT_EQ(commandNames(charon), kStart + looks + kRelease);
+        EXPECT_EQ(commandNames(charon), kStart + kUp + looks + kRelease);
         EXPECT_EQ(charon.holds(), std::vector<std::string>{});
         EXPECT_NE(std::find_if(logs.begin(), logs.end(),
                                [](const QString& l) {
@@ -626,10 +630,11 @@ TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsFo
     const auto again = start("second");
     ASSERT_TRUE(again.ok);
     ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
-    const auto expected = kStart + kRelease + kStart;
+    const auto expected = kStart + kUp + kRelease + kStart + kUp;
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.commands.size() == expected.size(); }));
     EXPECT_EQ(commandNames(charon), expected);
-    EXPECT_EQ(charon.commands[kStart.size() + kRelease.size() + 1].message.value("data"), QByteArray("second"));
+    EXPECT_EQ(charon.commands[kStart.size() + kUp.size() + kRelease.size() + 1].message.value("data"),
+              QByteArray("second"));
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
                                                         "sa tanvex-ikev2", "shared tanvex-ikev2"}));
 }

@@ -51,6 +51,11 @@ public:
         // subnet + 1 and subnet + 2).
         int poolSubnet = 0;
         int behindSubnet = 0;
+        // Whether the responder carries IPv6 (its pool of IPv6 addresses and ::/0); without, its
+        // child SA carries 0.0.0.0/0 only.
+        bool responderIpv6 = true;
+        // Further `ip` commands once the namespaces are joined (addresses, routes).
+        QList<QStringList> links;
     };
 
     explicit Ikev2Testbed(Options options);
