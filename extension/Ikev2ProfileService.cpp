@@ -549,7 +549,7 @@ void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
             if (m_observer.log) {
                 m_observer.log(why);
             }
-            release({}, why);
+            release({}, Refusal{why, std::nullopt});
             return;
         }
         m_reconnectionTimer = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
