@@ -1,5 +1,6 @@
 #include "extension/Ikev2ProfileService.h"
 
+#include "extension/PeerPolicy.h"
 #include "platform/tunnel/Ikev2Identity.h"
 
 #include <QCoreApplication>
@@ -22,19 +23,26 @@ namespace ipc = platform::tunnel::ipc;
 using vici::Section;
 
 namespace {
-ipc::TunnelError profileError(ipc::ProfileErrorCode code, QString why)
+ipc::TunnelError profileError(ipc::ProfileErrorCode code, QString why,
+                              std::optional<ipc::ProfileCauseCode> cause = std::nullopt)
 {
     ipc::TunnelError e;
     e.domain = QString::fromLatin1(ipc::kProfileErrorDomain);
     e.code = static_cast<std::int64_t>(code);
-    e.localizedDescription = std::move(why);
+    e.localizedDescription = why;
+    if (cause) {
+        e.underlying = ipc::TunnelErrorCause{QString::fromLatin1(ipc::kProfileCauseDomain),
+                                             static_cast<std::int64_t>(*cause), std::move(why)};
+    }
     return e;
 }
 
-ipc::Reply failed(ipc::ProfileErrorCode code, QString why)
+ipc::Reply failed(ipc::ProfileErrorCode code, QString why, std::optional<ipc::ProfileCauseCode> cause = std::nullopt)
 {
-    return ipc::Reply{false, profileError(code, std::move(why))};
+    return ipc::Reply{false, profileError(code, std::move(why), cause)};
 }
+
+constexpr auto kNoCharon = ipc::ProfileCauseCode::CharonUnavailable;
 
 const QByteArray kName = Ikev2ProfileService::kConnectionName;
 
@@ -74,6 +82,22 @@ QList<QByteArray> oursIn(const common::Result<Section>& answer, const QByteArray
     return out;
 }
 
+// A server that stops answering is noticed: when nothing came from it for the delay, charon asks
+// it whether it is there (and gives up on it after its retransmissions). Connecting again counts
+// as the first connect did: a few rounds of retransmissions, then charon gives up.
+void addDeadPeerDetection(Section& conn)
+{
+    conn.set("dpd_delay", QByteArray::number(Ikev2ProfileService::kDeadPeerDelaySeconds) + "s")
+        .set("keyingtries", QByteArray::number(Ikev2ProfileService::kReconnectRounds));
+}
+
+// The tunnel comes back by itself: charon connects again under a new IKE SA when the server is
+// found dead, and when the server closes the tunnel.
+void addReconnection(Section& child)
+{
+    child.set("dpd_action", "restart").set("close_action", "start");
+}
+
 Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vector<TrustedAuthority>& authorities)
 {
     Section local;
@@ -87,6 +111,7 @@ Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vecto
     }
     Section child;
     child.list("remote_ts", {"0.0.0.0/0", "::/0"}).set("start_action", "none");
+    addReconnection(child);
     Section children;
     children.section(kName, child);
     Section conn;
@@ -96,6 +121,7 @@ Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vecto
         .section("local", local)
         .section("remote", remote)
         .section("children", children);
+    addDeadPeerDetection(conn);
     Section message;
     message.section(kName, conn);
     return message;
@@ -165,19 +191,32 @@ QByteArray authorityName(std::size_t index)
 } // namespace
 
 Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath, QString caBundlePath)
-    : m_store(store), m_viciSocketPath(std::move(viciSocketPath)), m_caBundlePath(std::move(caBundlePath))
+    : m_store(store),
+      m_viciSocketPath(std::move(viciSocketPath)),
+      m_caBundlePath(std::move(caBundlePath)),
+      m_clock(common::coroutines::clockPtr())
 {
 }
 
-Ikev2ProfileService::~Ikev2ProfileService() = default;
-
-std::int64_t Ikev2ProfileService::status() const
+Ikev2ProfileService::~Ikev2ProfileService()
 {
-    if (m_active) {
+    endReconnection();
+}
+
+std::int64_t Ikev2ProfileService::status(uid_t user) const
+{
+    if (m_active && (!m_owner || *m_owner == user)) {
         return m_activeStatus;
     }
-    auto stored = m_store.loadIkev2Profile();
+    auto stored = m_store.loadIkev2Profile(user);
     return stored && stored->has_value() ? 1 : 0;
+}
+
+void Ikev2ProfileService::notifyStatus()
+{
+    if (m_observer.statusChanged) {
+        m_observer.statusChanged();
+    }
 }
 
 void Ikev2ProfileService::setStatus(std::int64_t status)
@@ -187,17 +226,17 @@ void Ikev2ProfileService::setStatus(std::int64_t status)
 
 void Ikev2ProfileService::changeStatus(bool active, std::int64_t activeStatus)
 {
-    const std::int64_t before = status();
+    const bool changed = active != m_active || (active && activeStatus != m_activeStatus);
     m_active = active;
     m_activeStatus = activeStatus;
-    if (status() != before && m_observer.status) {
-        m_observer.status(status());
+    if (changed) {
+        notifyStatus();
     }
 }
 
-ipc::ProfileReply Ikev2ProfileService::load() const
+ipc::ProfileReply Ikev2ProfileService::load(uid_t user) const
 {
-    auto stored = m_store.loadIkev2Profile();
+    auto stored = m_store.loadIkev2Profile(user);
     if (!stored) {
         return ipc::ProfileReply{std::nullopt, profileError(ipc::ProfileErrorCode::ConfigurationReadWriteFailed,
                                                             stored.error().message)};
@@ -205,7 +244,7 @@ ipc::ProfileReply Ikev2ProfileService::load() const
     return ipc::ProfileReply{*stored, std::nullopt};
 }
 
-ipc::Reply Ikev2ProfileService::save(const ipc::VpnProfileRecord& profile)
+ipc::Reply Ikev2ProfileService::save(uid_t user, const ipc::VpnProfileRecord& profile)
 {
     if (!profile.hasProtocol || !profile.ikev2) {
         return failed(ipc::ProfileErrorCode::ConfigurationInvalid,
@@ -217,47 +256,57 @@ ipc::Reply Ikev2ProfileService::save(const ipc::VpnProfileRecord& profile)
     if (!platform::tunnel::namesOneServer(profile.ikev2->remoteIdentifier)) {
         return failed(ipc::ProfileErrorCode::ConfigurationInvalid, kNoServerIdentity);
     }
-    const std::int64_t before = status();
-    if (auto saved = m_store.saveIkev2Profile(profile); !saved) {
+    const std::int64_t before = status(user);
+    if (auto saved = m_store.saveIkev2Profile(user, profile); !saved) {
+        m_log->write(lcIkev2, QtWarningMsg, user, "an IKEv2 profile could not be stored",
+                     QStringLiteral("cannot store the IKEv2 profile: %1").arg(saved.error().message));
         return failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, saved.error().message);
     }
-    if (status() != before && m_observer.status) {
-        m_observer.status(status());
+    if (status(user) != before) {
+        notifyStatus();
     }
     return ipc::Reply{true, std::nullopt};
 }
 
-void Ikev2ProfileService::remove(std::function<void(ipc::Reply)> done)
+void Ikev2ProfileService::remove(uid_t user, std::function<void(ipc::Reply)> done)
 {
-    stop([this, done = std::move(done)](ipc::Reply) {
-        const std::int64_t before = status();
-        if (auto removed = m_store.removeIkev2Profile(); !removed) {
+    stop(user, [this, user, done = std::move(done)](ipc::Reply) {
+        const std::int64_t before = status(user);
+        if (auto removed = m_store.removeIkev2Profile(user); !removed) {
+            m_log->write(lcIkev2, QtWarningMsg, user, "an IKEv2 profile could not be removed",
+                         QStringLiteral("cannot remove the IKEv2 profile: %1").arg(removed.error().message));
             done(failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, removed.error().message));
             return;
         }
-        if (status() != before && m_observer.status) {
-            m_observer.status(status());
+        if (status(user) != before) {
+            notifyStatus();
         }
         done(ipc::Reply{true, std::nullopt});
     });
 }
 
-void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc::Reply)> done)
+void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::function<void(ipc::Reply)> done)
 {
     if (m_releasing) {
-        m_afterRelease.push_back([this, secret, done = std::move(done), peer = m_log->speaker()]() mutable {
+        m_afterRelease.push_back([this, user, secret, done = std::move(done), peer = m_log->speaker()]() mutable {
             const auto speaking = m_log->speakingFor(peer);
-            start(secret, std::move(done));
+            start(user, secret, std::move(done));
         });
         return;
     }
-    m_owner = m_log->speaker();
-    // A start that cannot begin says why in its answer and in the helper's log.
-    auto refuse = [this, &done](ipc::ProfileErrorCode code, const QString& why) {
-        note(QtWarningMsg, "IKEv2 was not started", QStringLiteral("IKEv2 not started: %1").arg(why));
-        done(failed(code, why));
+    // A start that cannot begin says why in its answer and in the helper's log, counted against its
+    // user (the connection that runs, if any, stays whose it is).
+    auto refuse = [this, user, &done](ipc::ProfileErrorCode code, const QString& why,
+                                      std::optional<ipc::ProfileCauseCode> cause = std::nullopt) {
+        m_log->write(lcIkev2, QtWarningMsg, user, "IKEv2 was not started",
+                     PeerLog::quoted(QStringLiteral("IKEv2 not started: %1").arg(why)));
+        done(failed(code, why, cause));
     };
-    auto stored = m_store.loadIkev2Profile();
+    if (m_active && m_owner != user) {
+        refuse(ipc::ProfileErrorCode::ConnectionFailed, QString::fromLatin1(kAnotherUsersTunnel));
+        return;
+    }
+    auto stored = m_store.loadIkev2Profile(user);
     if (!stored) {
         refuse(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message);
         return;
@@ -283,7 +332,8 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         refuse(ipc::ProfileErrorCode::ConnectionFailed,
                QStringLiteral("%1: there is no VICI socket at %2; install strongswan-charon, strongswan-swanctl "
                               "and libcharon-extauth-plugins and start charon")
-                   .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath));
+                   .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath),
+               kNoCharon);
         return;
     }
     QString noAuthorities;
@@ -292,6 +342,7 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         refuse(ipc::ProfileErrorCode::ConnectionFailed, noAuthorities);
         return;
     }
+    m_owner = user;
     changeStatus(true, 2);
     watchEvents();
     const std::uint64_t attempt = ++m_attempt;
@@ -302,19 +353,20 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
     shared.set("id", kName).set("type", "EAP").set("data", secret).list("owners", {eapIdentity(ik.username)});
     m_startReply = std::move(done);
     // Whatever charon already took is taken back before the refusal is answered.
-    auto abandon = [this, attempt](const QString& why) {
+    auto abandon = [this, attempt](Refusal refusal) {
         if (attempt != m_attempt) {
             return; // abandoned or stopped already
         }
-        note(QtWarningMsg, "charon refused the IKEv2 connection", why);
-        release({}, why);
+        note(QtWarningMsg, "charon refused the IKEv2 connection", refusal.why);
+        release({}, std::move(refusal));
     };
     // A transport failure means charon is not there; anything else is charon refusing.
     auto why = [this](const common::Error& e, const char* refused) {
         return e.kind == common::ErrorKind::Io
-                   ? QStringLiteral("%1 at %2: %3")
-                         .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, e.message)
-                   : QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message);
+                   ? Refusal{QStringLiteral("%1 at %2: %3")
+                                 .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, e.message),
+                             kNoCharon}
+                   : Refusal{QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message), std::nullopt};
     };
     control->request("load-shared", shared, [abandon, why](common::Result<Section> r) {
         if (!r) {
@@ -342,7 +394,7 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
                               return; // stopped meanwhile
                           }
                           if (r) {
-                              setStatus(3);
+                              confirmUp(attempt);
                               return;
                           }
                           const QString line = QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message);
@@ -403,11 +455,20 @@ void Ikev2ProfileService::watchEvents()
             return;
         }
         const bool up = message.value("up") == QByteArray("yes");
-        if (name == "child-updown" && up) {
+        if (name == "list-sa") {
+            guardIpv6(*message.sub(kName));
+        } else if (name == "child-updown" && up) {
+            endReconnection();
+            guardIpv6(*message.sub(kName));
             setStatus(3);
         } else if (name == "ike-updown" && !up) {
-            note(QtInfoMsg, "the IKEv2 connection went down", QStringLiteral("the IKEv2 connection went down"));
-            release({});
+            if (m_activeStatus == 3 || m_activeStatus == 4) {
+                onConnectionDown(); // a tunnel that was up: charon connects it again
+            } else {
+                // Refused on its way up (a wrong password, the server's certificate): it ends here.
+                note(QtInfoMsg, "the IKEv2 connection went down", QStringLiteral("the IKEv2 connection went down"));
+                release({});
+            }
         }
     });
     // charon gone (stopped, or restarted) holds no connection of ours any more.
@@ -417,15 +478,107 @@ void Ikev2ProfileService::watchEvents()
             const QString lost =
                 QStringLiteral("%1 at %2: %3").arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, why);
             note(QtWarningMsg, "charon went away", lost);
-            release({}, lost);
+            release({}, Refusal{lost, kNoCharon});
         }
     });
     m_events->registerEvent("ike-updown", [](common::Result<void>) {});
     m_events->registerEvent("child-updown", [](common::Result<void>) {});
+    m_events->registerEvent("list-sa", [](common::Result<void>) {});
 }
 
-void Ikev2ProfileService::stop(std::function<void(ipc::Reply)> done)
+void Ikev2ProfileService::confirmUp(std::uint64_t attempt)
 {
+    // charon lists the IKE SA (as "list-sa" events) before it answers the command on the same
+    // connection: IPv6 is guarded before the status says connected.
+    const auto connected = [this, attempt](common::Result<Section>) {
+        if (attempt == m_attempt) {
+            setStatus(3);
+        }
+    };
+    if (!m_events) {
+        connected({});
+        return;
+    }
+    Section which;
+    which.set("ike", kName);
+    m_events->request("list-sas", which, connected);
+}
+
+void Ikev2ProfileService::onConnectionDown()
+{
+    // charon connects again by itself (dead peer or closed by the server): until it is up again
+    // the tunnel is reasserting. Whether charon is still at it shows in its IKE SAs: when none of
+    // ours is left (looked at twice, a moment apart: an SA may be between two of charon's hands),
+    // it gave up, and the connection ends as a failed one does.
+    note(QtInfoMsg, "the IKEv2 connection was lost",
+         QStringLiteral("the IKEv2 connection went down; charon connects it again"));
+    if (m_observer.log) {
+        m_observer.log(QStringLiteral("IKEv2 connection lost; connecting again"));
+    }
+    setStatus(4);
+    m_reconnectionMisses = 0;
+    checkReconnection(m_attempt);
+}
+
+void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
+{
+    endReconnection();
+    auto probe = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    auto found = std::make_shared<bool>(false);
+    probe->setEventHandler([found](const QByteArray& name, const Section& message) {
+        if (name == "list-sa" && message.sub(kName)) {
+            *found = true;
+        }
+    });
+    probe->registerEvent("list-sa", [](common::Result<void>) {});
+    // An SA that charon is working on is listed once charon has let go of it.
+    Section list;
+    list.set("ike", kName);
+    m_reconnectionProbe = probe;
+    probe->request("list-sas", list, [this, attempt, found, asked = probe.get()](common::Result<Section> r) {
+        if (m_reconnectionProbe.get() == asked) {
+            dropLater(std::move(m_reconnectionProbe)); // this call is its own: it goes once it has returned
+        }
+        if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 4) {
+            return; // up again, stopped or released meanwhile
+        }
+        m_reconnectionMisses = r && *found ? 0 : m_reconnectionMisses + 1;
+        if (m_reconnectionMisses >= 2) {
+            const QString why = QStringLiteral("the IKEv2 connection was lost and charon could not connect it again");
+            note(QtWarningMsg, "the IKEv2 connection could not be made again", why);
+            if (m_observer.log) {
+                m_observer.log(why);
+            }
+            release({}, Refusal{why, std::nullopt});
+            return;
+        }
+        m_reconnectionTimer = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
+            m_reconnectionTimer.reset();
+            checkReconnection(attempt);
+        });
+    });
+}
+
+void Ikev2ProfileService::endReconnection()
+{
+    if (m_reconnectionTimer) {
+        m_clock->cancelTimer(*m_reconnectionTimer);
+        m_reconnectionTimer.reset();
+    }
+    if (m_reconnectionProbe) {
+        dropLater(std::move(m_reconnectionProbe));
+    }
+}
+
+void Ikev2ProfileService::stop(std::optional<uid_t> user, std::function<void(ipc::Reply)> done)
+{
+    if (user && m_active && m_owner && *m_owner != *user) {
+        // Another user's connection: this user has none to stop.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); },
+            Qt::QueuedConnection);
+        return;
+    }
     if (m_releasing) {
         m_afterRelease.push_back([done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); });
         return;
@@ -438,8 +591,33 @@ void Ikev2ProfileService::stop(std::function<void(ipc::Reply)> done)
 
 void Ikev2ProfileService::clearLeftovers()
 {
+    m_ipv6.lift(); // a helper that was killed left its block in place
     if (!m_releasing && !m_active) {
         release({});
+    }
+}
+
+void Ikev2ProfileService::guardIpv6(const Section& ikeSa)
+{
+    bool ipv4 = false;
+    bool ipv6 = false;
+    if (const Section* children = ikeSa.sub("child-sas")) {
+        for (const auto& [name, value] : children->entries) {
+            const auto* child = std::get_if<std::shared_ptr<Section>>(&value);
+            const QList<QByteArray>* remote = child && *child ? (*child)->items("remote-ts") : nullptr;
+            if (remote) {
+                ipv4 = ipv4 || remote->contains("0.0.0.0/0");
+                ipv6 = ipv6 || remote->contains("::/0");
+            }
+        }
+    }
+    if (ipv4 && !ipv6) {
+        if (m_ipv6.wouldLeak(0)) {
+            const std::optional<QByteArray> host = ikeSa.value("remote-host");
+            m_ipv6.block(host ? std::optional<QHostAddress>(QHostAddress(QString::fromLatin1(*host))) : std::nullopt);
+        }
+    } else if (m_ipv6.active()) {
+        m_ipv6.lift();
     }
 }
 
@@ -457,10 +635,11 @@ vici::ViciConnection* Ikev2ProfileService::controlConnection()
     return m_control.get();
 }
 
-void Ikev2ProfileService::release(std::function<void()> then, QString why)
+void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
 {
     m_releasing = true;
     ++m_attempt; // what the connection being released still waits for is no longer acted on
+    endReconnection();
     dropLater(std::move(m_initiation));
     // Behind the loads of a start that is still under way, so that nothing it loads comes after.
     auto* control = controlConnection();
@@ -469,14 +648,19 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
         QList<QByteArray> secrets;
     };
     auto found = std::make_shared<Found>();
-    auto finished = [this, then = std::move(then), why = std::move(why)](common::Result<Section>) mutable {
+    auto finished = [this, then = std::move(then), refusal = std::move(refusal)](common::Result<Section>) mutable {
         m_releasing = false;
+        if (m_ipv6.active()) {
+            m_ipv6.lift();
+        }
         changeStatus(false, m_activeStatus);
         if (m_startReply) {
             std::exchange(m_startReply, {})(failed(ipc::ProfileErrorCode::ConnectionFailed,
-                                                   why.isEmpty() ? QStringLiteral("the IKEv2 connection was stopped "
-                                                                                  "before charon took it")
-                                                                 : why));
+                                                   refusal.why.isEmpty()
+                                                       ? QStringLiteral("the IKEv2 connection was stopped before "
+                                                                        "charon took it")
+                                                       : refusal.why,
+                                                   refusal.cause));
         }
         if (then) {
             then();
@@ -488,14 +672,19 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
     control->request("get-conns", {}, [this, found](common::Result<Section> r) {
         found->connections = oursIn(r, "conns");
         if (!found->connections.isEmpty() && !m_active) {
-            qCInfo(lcIkev2) << "charon holds an IKEv2 connection of an earlier run: taking it out";
+            // Nobody's that this run knows of: everyone sees it go.
+            m_owner.reset();
+            m_log->write(lcIkev2, QtInfoMsg, std::nullopt, "charon held a connection of an earlier run",
+                         QStringLiteral("charon holds an IKEv2 connection of an earlier run: taking it out"),
+                         PeerLog::Naming::AsIs);
             changeStatus(true, 5);
         }
     });
-    // Every IKE SA of ours, up or on its way: after the timeout without an answer from the
-    // server, charon drops it all the same.
+    // Every IKE SA of ours, up or on its way. The server is told, but a server that does not
+    // answer at once (it may be gone) is not waited for: charon drops the SA, with its routes and
+    // policies, before it answers, and the tunnel is down when the stop is answered.
     Section terminate;
-    terminate.set("ike", kName).set("force", "yes").set("timeout", "5000");
+    terminate.set("ike", kName).set("force", "yes").set("timeout", QByteArray::number(kTerminateWaitMs));
     control->request("terminate", terminate, [](common::Result<Section>) {});
     control->request("get-shared", {}, [found](common::Result<Section> r) { found->secrets = oursIn(r, "keys"); });
     // Called by the control connection, which lives as long as this service does.

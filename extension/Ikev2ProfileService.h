@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/coroutines/Clock.h"
+#include "extension/Ipv6Block.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciConnection.h"
@@ -7,7 +9,10 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -28,14 +33,29 @@ struct TrustedAuthority {
 // authorities); every release takes out whatever charon holds under those names, not only what
 // this run remembers loading, so that nothing a killed earlier run left stays behind. Status
 // numbers use the NEVPNStatus numbering.
+//
+// Each allowed user stores a profile of its own; charon runs one connection of ours at a time, the
+// one user's whose start it was: another user's start meanwhile is refused with the reason, and
+// another user's stop leaves it as it is. Its status and lines are its user's; the other users see
+// the status of their own profiles.
 class Ikev2ProfileService final {
 public:
+    // `statusChanged`: the status of a user may have changed (ask status() for each); `log`: a line
+    // of the connection's, for its owner (owner()).
     struct Observer {
-        std::function<void(std::int64_t)> status;
+        std::function<void()> statusChanged;
         std::function<void(const QString&)> log;
     };
     // Name of the connection and of its secret in charon.
     static constexpr const char* kConnectionName = "tanvex-ikev2";
+    // Dead peer detection: charon asks a server it heard nothing from for this long whether it is
+    // there, and connects again when it is not (kReconnectRounds rounds of retransmissions).
+    static constexpr int kDeadPeerDelaySeconds = 30;
+    static constexpr int kReconnectRounds = 3;
+    // How often charon's SAs are looked at while it connects again.
+    static constexpr qint64 kReconnectCheckMs = 2000;
+    // How long a stop waits for the server to answer the delete before charon drops the SA.
+    static constexpr qint64 kTerminateWaitMs = 500;
 
     Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath,
                         QString caBundlePath = QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
@@ -47,39 +67,64 @@ public:
     // The log of what peers cause, shared with the listener (none: one of the service's own).
     void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
 
-    [[nodiscard]] platform::tunnel::ipc::ProfileReply load() const;
-    [[nodiscard]] platform::tunnel::ipc::Reply save(const platform::tunnel::ipc::VpnProfileRecord& profile);
-    void remove(std::function<void(platform::tunnel::ipc::Reply)> done);
-    // Answers once charon took the connection and its secret (or why it could not); the
-    // connection's progress follows as status changes.
-    void start(const QByteArray& secret, std::function<void(platform::tunnel::ipc::Reply)> done);
+    // `user`'s stored profile, none when that user stored none.
+    [[nodiscard]] platform::tunnel::ipc::ProfileReply load(uid_t user) const;
+    [[nodiscard]] platform::tunnel::ipc::Reply save(uid_t user, const platform::tunnel::ipc::VpnProfileRecord& profile);
+    void remove(uid_t user, std::function<void(platform::tunnel::ipc::Reply)> done);
+    // Starts `user`'s profile. Answers once charon took the connection and its secret (or why it
+    // could not); the connection's progress follows as status changes.
+    void start(uid_t user, const QByteArray& secret, std::function<void(platform::tunnel::ipc::Reply)> done);
     // Takes out of charon whatever of ours it holds (also when this run loaded nothing), then
-    // answers.
-    void stop(std::function<void(platform::tunnel::ipc::Reply)> done);
+    // answers; for `user` (none: the helper itself, as it ends), only while the connection that runs,
+    // if any, is that user's: another user's stop answers and leaves it.
+    void stop(std::optional<uid_t> user, std::function<void(platform::tunnel::ipc::Reply)> done);
     // Takes out of charon what an earlier run left there (one that was killed before it could
     // release it): call once when the helper starts. While charon still holds a connection of
     // ours, the status is "disconnecting"; a start asked for meanwhile waits.
     void clearLeftovers();
 
-    [[nodiscard]] std::int64_t status() const;
+    // As `user` sees it: its connection's status, else 1 with a profile of its own stored, 0 without.
+    // (A connection of an earlier run that is being taken out counts for everyone: "disconnecting".)
+    [[nodiscard]] std::int64_t status(uid_t user) const;
+    // The user whose connection is in charon, or was last; none before any start, or when it is one
+    // an earlier run left.
+    [[nodiscard]] std::optional<uid_t> owner() const { return m_owner; }
+    // Whether a connection of ours is in charon (or on its way in or out).
+    [[nodiscard]] bool isActive() const { return m_active; }
 
 private:
     void setStatus(std::int64_t status);
+    // charon lost the connection and connects it again (reasserting) or gives up (released).
+    void onConnectionDown();
+    // Looks whether charon still holds an IKE SA of ours, again and again while it connects again.
+    void checkReconnection(std::uint64_t attempt);
+    void endReconnection();
     // Sets whether a connection of ours is in charon, and its status then; observers hear of a change.
     void changeStatus(bool active, std::int64_t activeStatus);
     void watchEvents();
+    // Why a start is refused: the words, and the cause's code where the application acts on it.
+    struct Refusal {
+        QString why;
+        std::optional<platform::tunnel::ipc::ProfileCauseCode> cause;
+    };
     // Takes every connection, IKE SA, secret and authority of ours out of charon, found by name
     // (also after a failure or a drop, so nothing stays loaded), then reports the new status and
-    // runs `then`. A start still waiting for charon to take its connection is refused, with `why`
-    // when given. A start asked for meanwhile waits for it.
-    void release(std::function<void()> then, QString why = {});
+    // runs `then`. A start still waiting for charon to take its connection is refused, with
+    // `refusal` when given. A start asked for meanwhile waits for it.
+    void release(std::function<void()> then, Refusal refusal = {});
     // The authorities of the CA bundle; none, and `why`, when it has none.
     [[nodiscard]] std::vector<TrustedAuthority> readAuthorities(QString& why) const;
     void loadAuthorities(vici::ViciConnection& connection, const std::vector<TrustedAuthority>& authorities);
     // The connection for loads and releases, opened anew when charon closed the last one.
     vici::ViciConnection* controlConnection();
+    // charon took the initiation of `attempt`: the status says connected once IPv6 is guarded.
+    void confirmUp(std::uint64_t attempt);
+    // The connection's child SAs are up as charon lists them in `ikeSa`: IPv6 is blocked while
+    // they carry the IPv4 default route without IPv6's.
+    void guardIpv6(const vici::Section& ikeSa);
     // Logs a line of the connection's that `m_owner` caused (quoted: it may hold what the peer gave).
     void note(QtMsgType type, std::string_view reason, const QString& line);
+    void notifyStatus();
 
     const TunnelProfileStore& m_store;
     QString m_viciSocketPath;
@@ -102,6 +147,12 @@ private:
     std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
     // The user whose start the connection's lines count against.
     std::optional<uid_t> m_owner;
+    Ipv6Block m_ipv6{kIkev2RouteMark, QStringLiteral("IKEv2")};
+    std::shared_ptr<common::coroutines::Clock> m_clock;
+    // While charon connects again: the next look at its SAs, and the look under way.
+    std::optional<common::coroutines::Clock::TimerId> m_reconnectionTimer;
+    std::shared_ptr<vici::ViciConnection> m_reconnectionProbe;
+    int m_reconnectionMisses = 0; // looks in a row that found no SA of ours
 };
 
 } // namespace tanvex::extension

@@ -12,10 +12,12 @@
 namespace tanvex::extension {
 
 namespace management {
-// >STATE:time,NAME,description,...
+// >STATE:time,NAME,description,tunnel address,server address,...
 struct State {
     QString name;
     QString description;
+    QString tunnelAddress; // the tunnel's own address (given with CONNECTED and ASSIGN_IP)
+    QString serverAddress; // the server's, as openvpn reached it (given with CONNECTED)
 };
 // >LOG:time,flags,text
 struct Log {
@@ -31,18 +33,33 @@ struct PasswordNeeded {
 struct PasswordFailed {
     QString kind;
 };
-// >HOLD:...
-struct Hold {};
+// >HOLD:Waiting for hold release:N  (openvpn waits for a release; it would have waited N seconds
+// on its own before this start or restart: its back-off)
+struct Hold {
+    int waitSeconds = 0;
+};
 // >FATAL:text
 struct Fatal {
     QString text;
+};
+// >UPDOWN:UP, >UPDOWN:DOWN (with --management-up-down): the tunnel device came up or goes down;
+// the environment of the event follows.
+struct UpDown {
+    bool up = false;
+};
+// >UPDOWN:ENV,name=value, and >UPDOWN:ENV,END after the last one (`end`).
+struct UpDownEnv {
+    QString name;
+    QString value;
+    bool end = false;
 };
 // Any other line (command answers, >INFO:, tokens, ...): nothing to do.
 struct Other {};
 } // namespace management
 
 using ManagementLine = std::variant<management::State, management::Log, management::PasswordNeeded,
-                                    management::PasswordFailed, management::Hold, management::Fatal, management::Other>;
+                                    management::PasswordFailed, management::Hold, management::Fatal, management::UpDown,
+                                    management::UpDownEnv, management::Other>;
 
 // One line, without its line end.
 [[nodiscard]] ManagementLine parseManagementLine(const QByteArray& line);

@@ -60,6 +60,9 @@ protected:
     }
     ~HelperSaves() override { tanvex::testing::stopProcess(helper); }
 
+    // The name of the profile of the test's user.
+    static QString ownProfile() { return QStringLiteral("openvpn-%1.conf").arg(::geteuid()); }
+
     QStringList stateFiles() const
     {
         QStringList files = QDir(state).entryList(QDir::Files | QDir::Hidden);
@@ -103,12 +106,12 @@ TEST_F(HelperSaves, AProfilePastTheFileSizeLimitIsRefusedAndTheHelperServesOn)
     };
     const QByteArray small = profileOf(500);
     ASSERT_TRUE(configure(small));
-    const QByteArray stored = contentOf(state + QStringLiteral("/openvpn.conf"));
+    const QByteArray stored = contentOf(state + u'/' + ownProfile());
 
     EXPECT_FALSE(configure(profileOf(5000))) << "a profile past the limit was taken for stored";
     EXPECT_EQ(helper.state(), QProcess::Running) << "the helper ended";
-    EXPECT_EQ(contentOf(state + QStringLiteral("/openvpn.conf")), stored);
-    EXPECT_EQ(stateFiles(), QStringList{QStringLiteral("openvpn.conf")}) << "a temporary file stayed";
+    EXPECT_EQ(contentOf(state + u'/' + ownProfile()), stored);
+    EXPECT_EQ(stateFiles(), QStringList{ownProfile()}) << "a temporary file stayed";
     EXPECT_TRUE(configure(profileOf(600))) << "the helper no longer serves";
 }
 
@@ -118,12 +121,50 @@ TEST_F(HelperSaves, AProfilePastTheFileSizeLimitIsRefusedAndTheHelperServesOn)
 TEST_F(HelperSaves, AStartRemovesWhatSavesOfAKilledRunLeftAndNothingElse)
 {
     ASSERT_TRUE(QDir().mkpath(state));
-    const QStringList kept = {"ikev2.json", "notes.Ab12Cd", "openvpn.conf", "openvpn.conf.Ab12Cd7", "openvpn.conf.bak"};
-    for (const QString& name : kept + QStringList{"ikev2.json.Zz9Zz9", "openvpn.conf.Ab12Cd", "openvpn.conf.q1w2e3"}) {
+    const QString ikev2 = QStringLiteral("ikev2-%1.json").arg(::geteuid());
+    const QStringList kept = {ikev2,         "notes.tanvex-partial-Ab12Cd00", ownProfile(), "openvpn.conf.Ab12Cd",
+                              "openvpn.conf.backup", "openvpn.conf.bak"};
+    for (const QString& name :
+         kept + QStringList{ikev2 + ".tanvex-partial-Zz9Zz9Zz", "openvpn.conf.tanvex-partial-Ab12Cd00",
+                            ownProfile() + ".tanvex-partial-q1w2e3r4", "ikev2.json.tanvex-partial-Zz9Zz9Zz"}) {
         ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(name), "client\n"));
     }
+    // Of the shape of a save's temporary file, but not the helper's: a link, another user's file.
+    QStringList others = {"openvpn.conf.tanvex-partial-L1nk0000"};
+    ASSERT_TRUE(tanvex::testing::writeFile(dir.filePath(QStringLiteral("elsewhere")), "mine\n"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), QDir(state).filePath(others.front())));
+    const QString foreign = QDir(state).filePath(QStringLiteral("openvpn.conf.tanvex-partial-0therUsr"));
+    ASSERT_TRUE(tanvex::testing::writeFile(foreign, "client\n"));
+    if (::geteuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0) {
+        others << QStringLiteral("openvpn.conf.tanvex-partial-0therUsr");
+    } else {
+        QFile::remove(foreign);
+    }
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_EQ(stateFiles(), kept);
+    QStringList expected = kept + others;
+    expected.sort();
+    EXPECT_EQ(stateFiles(), expected);
+    EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("elsewhere"))), "mine\n");
+}
+
+// The profiles of a helper that kept one of each kind for all ("openvpn.conf", "ikev2.json") are the
+// profiles of the one user a helper started for that user alone serves: they are its own from then on.
+TEST_F(HelperSaves, TheProfilesStoredForAllBeforeAreTheOneUsersItServes)
+{
+    ASSERT_TRUE(QDir().mkpath(state));
+    const QByteArray profile = profileOf(500);
+    ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(QStringLiteral("openvpn.conf")), profile));
+    ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(QStringLiteral("ikev2.json")), "{}"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    tunnel::HelperClient::setHelperUid(::geteuid());
+    tunnel::VPNManager manager(socketPath);
+    manager.connectToHelper();
+    EXPECT_TRUE(waitUntil([&] { return manager.vpnStatus() == tunnel::VPNStatus::disconnected; }))
+        << "the stored profile is not the user's";
+    QStringList adopted{QStringLiteral("ikev2-%1.json").arg(::geteuid()), ownProfile()};
+    adopted.sort();
+    EXPECT_EQ(stateFiles(), adopted);
+    EXPECT_EQ(contentOf(state + u'/' + ownProfile()), profile);
 }
 
 } // namespace

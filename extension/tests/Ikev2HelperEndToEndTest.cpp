@@ -35,6 +35,17 @@ public:
 
 class Ikev2HelperEndToEnd : public ::testing::Test {
 protected:
+    explicit Ikev2HelperEndToEnd(tanvex::testing::Ikev2Testbed::Options options = {.serverLetter = 't',
+                                                                                   .clientLetter = 'u',
+                                                                                   .subnet = 247,
+                                                                                   .user = kUser,
+                                                                                   .password = kPassword,
+                                                                                   .helperPath = QStringLiteral(
+                                                                                       TANVEX_HELPER_PATH)})
+        : bed(std::move(options))
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(bed.start());
@@ -113,19 +124,150 @@ protected:
         return true;
     }
 
-    tanvex::testing::Ikev2Testbed bed{{.serverLetter = 't',
-                                       .clientLetter = 'u',
-                                       .subnet = 247,
-                                       .user = kUser,
-                                       .password = kPassword,
-                                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
+    tanvex::testing::Ikev2Testbed bed;
     std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
 };
+
+// The responder goes away without a word (killed). The client's charon notices by dead peer
+// detection, the status says reasserting while charon connects again, and the tunnel is up again
+// by itself once the responder is back; when it does not come back, charon gives up and the
+// connection ends with nothing of ours left in charon or in its routing table. The client-side
+// charon gives up on a silent server within seconds here; dead peer detection asks after 30 s.
+class Ikev2ReconnectEndToEnd : public Ikev2HelperEndToEnd {
+protected:
+    Ikev2ReconnectEndToEnd()
+        : Ikev2HelperEndToEnd({.serverLetter = 'a',
+                               .clientLetter = 'b',
+                               .subnet = 205,
+                               .user = kUser,
+                               .password = kPassword,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .quickRetransmits = true})
+    {
+    }
+
+    // The client-side charon has told the responder of its addresses once the tunnel is up (an
+    // exchange of its own); after it, the tunnel is quiet, and only dead peer detection would
+    // notice the responder going away.
+    void waitUntilQuiet()
+    {
+        ASSERT_TRUE(charonSoonShows([&] { return bed.charonLogged("client", "parsed INFORMATIONAL response"); }))
+            << bed.logs();
+    }
+
+    // The statuses the profile goes through from now on.
+    void recordStatuses()
+    {
+        profiles->addStatusObserver([this]() { statuses.push_back(profiles->status()); });
+    }
+    [[nodiscard]] bool went(VPNStatus status) const
+    {
+        return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+    }
+
+    std::vector<VPNStatus> statuses;
+};
+
+TEST_F(Ikev2ReconnectEndToEnd, AResponderThatGoesAwayAndComesBackHasTheTunnelUpAgainByItself)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
+    ASSERT_NO_FATAL_FAILURE(waitUntilQuiet());
+    recordStatuses();
+    bed.killResponder();
+    ASSERT_NO_FATAL_FAILURE(bed.startResponderAgain());
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() != VPNStatus::connected; }))
+        << "the tunnel to a responder that forgot it still counts as up\n"
+        << bed.logs();
+    EXPECT_EQ(profiles->status(), VPNStatus::reasserting);
+    ASSERT_TRUE(waitUntil([&] {
+        const VPNStatus s = profiles->status();
+        return s == VPNStatus::connected || s == VPNStatus::disconnected;
+    }));
+    ASSERT_EQ(profiles->status(), VPNStatus::connected) << bed.logs();
+    EXPECT_TRUE(went(VPNStatus::reasserting));
+    EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
+}
+
+TEST_F(Ikev2ReconnectEndToEnd, AResponderThatDoesNotComeBackEndsTheConnectionLeavingNothing)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    recordStatuses();
+    bed.killResponder();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_TRUE(went(VPNStatus::reasserting)) << "charon tried to connect again first";
+    EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << ours().join('\n').toStdString();
+    EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+}
+
+// A stop while the responder is gone: charon does not wait on it, and once the stop is answered
+// the tunnel is down (no SA of ours, nothing in charon's routing table) though the responder
+// never answered the delete.
+TEST_F(Ikev2ReconnectEndToEnd, AStopOfATunnelWhoseResponderIsGoneEndsItAtOnce)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    ASSERT_NO_FATAL_FAILURE(waitUntilQuiet());
+    bed.killResponder();
+    const qsizetype before = bed.charonLog("client").size();
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_EQ(ours(), QStringList()) << bed.logs();
+    EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+    // charon asks a server again after a second here: it did not wait that long for the delete.
+    const QByteArray sinceTheStop = bed.charonLog("client").mid(before);
+    EXPECT_TRUE(sinceTheStop.contains("generating INFORMATIONAL request")) << "no delete was sent\n" << bed.logs();
+    EXPECT_FALSE(sinceTheStop.contains("retransmit 1 of request")) << "charon waited on the gone responder\n"
+                                                                   << bed.logs();
+}
+
+// Every end of an IKEv2 tunnel takes out of charon's routing table what the tunnel put there,
+// with IPsec in the kernel and in user space (charon's tun device) alike.
+class Ikev2UserSpaceEndToEnd : public Ikev2HelperEndToEnd {
+protected:
+    Ikev2UserSpaceEndToEnd()
+        : Ikev2HelperEndToEnd({.serverLetter = 'c',
+                               .clientLetter = 'd',
+                               .subnet = 209,
+                               .user = kUser,
+                               .password = kPassword,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .quickRetransmits = true,
+                               .userSpaceIpsec = true})
+    {
+    }
+};
+
+TEST_F(Ikev2UserSpaceEndToEnd, ADisconnectLeavesNothingInCharonsRoutingTable)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(connects()) << bed.logs();
+        EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+        // The default route through charon's device, and the server's route around it.
+        EXPECT_EQ(bed.clientRoutesInCharonsTable().size(), 2)
+            << bed.clientRoutesInCharonsTable().join('\n').toStdString();
+        profiles->stopVPNTunnel();
+        ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+        EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+    }
+}
+
+// The client's IPv6 routes that the helper added for IKEv2.
+QString ikev2Routes(const QString& clientNamespace)
+{
+    return tanvex::testing::run(QStringLiteral("ip"),
+                                {"-n", clientNamespace, "-6", "route", "show", "proto", "167"})
+        .output.trimmed();
+}
 
 TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCharonOnceStartedAgain)
 {
     ASSERT_TRUE(connects()) << bed.logs();
     ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
+    EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString()) << "the SA carries IPv6: nothing is blocked";
     const QStringList held = ours();
     ASSERT_TRUE(held.contains(QStringLiteral("shared secret: tanvex-ikev2")) &&
                 held.contains(QStringLiteral("authority: tanvex-ikev2-ca-0")) &&
@@ -158,6 +300,70 @@ TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCha
     profiles->stopVPNTunnel();
     ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
     EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
+}
+
+// A responder that carries no IPv6 (its child SA has 0.0.0.0/0 only), beside an uplink with IPv6:
+// while the tunnel is up, IPv6 goes nowhere; every end, a killed helper's next start included,
+// gives it back.
+class Ikev2HelperIpv4Only : public Ikev2HelperEndToEnd {
+protected:
+    static constexpr int kSubnet = 249;
+    static QList<QStringList> ipv6Uplink()
+    {
+        const auto pid = ::getpid();
+        const QString server = QStringLiteral("tvxw%1").arg(pid);
+        const QString client = QStringLiteral("tvxx%1").arg(pid);
+        const QString net = QStringLiteral("fd00:%1::").arg(kSubnet);
+        return {{"-n", server, "addr", "add", kIpv6Host + QStringLiteral("/128"), "dev", "lo"},
+                {"-n", server, "-6", "addr", "add", net + QStringLiteral("1/64"), "dev",
+                 QStringLiteral("tvxwv%1").arg(pid), "nodad"},
+                {"-n", client, "-6", "addr", "add", net + QStringLiteral("2/64"), "dev",
+                 QStringLiteral("tvxxv%1").arg(pid), "nodad"},
+                {"-n", client, "-6", "route", "add", "default", "via", net + QStringLiteral("1")}};
+    }
+    bool pingsIpv6() const
+    {
+        return tanvex::testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-6", "-c",
+                                                           "1", "-W", "2", kIpv6Host})
+                   .code == 0;
+    }
+    static inline const QString kIpv6Host = QStringLiteral("2001:db8:beef::1");
+
+    Ikev2HelperIpv4Only()
+        : Ikev2HelperEndToEnd({.serverLetter = 'w',
+                               .clientLetter = 'x',
+                               .subnet = kSubnet,
+                               .user = kUser,
+                               .password = kPassword,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .responderIpv6 = false,
+                               .links = ipv6Uplink()})
+    {
+    }
+};
+
+TEST_F(Ikev2HelperIpv4Only, Ipv6IsBlockedWhileTheTunnelIsUpAndBackAfterAStopAndAKilledHelpersNextStart)
+{
+    ASSERT_TRUE(pingsIpv6()) << "the bed's uplink carries IPv6";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "a killed helper's next start" : "a stop");
+        ASSERT_TRUE(connects()) << bed.logs();
+        EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+        EXPECT_NE(ikev2Routes(bed.clientNamespace()), QString()) << bed.logs();
+        EXPECT_FALSE(pingsIpv6()) << "IPv6 went around the tunnel";
+        if (killed) {
+            profiles.reset();
+            bed.killHelper();
+            EXPECT_NE(ikev2Routes(bed.clientNamespace()), QString()) << "a killed helper lifts nothing";
+            ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+            profiles = newProfiles();
+        } else {
+            profiles->stopVPNTunnel();
+            ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+        }
+        EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString()) << bed.logs();
+        EXPECT_TRUE(pingsIpv6()) << "IPv6 is not back";
+    }
 }
 
 // Another connection on the same charon, to the same server, logging in with the same name and

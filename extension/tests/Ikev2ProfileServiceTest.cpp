@@ -1,5 +1,8 @@
 #include "extension/Ikev2ProfileService.h"
+#include "extension/PeerPolicy.h"
 #include "extension/ViciMessage.h"
+
+#include "common/core/coroutines/Clock.h"
 
 #include "tests/support/LoggedMessages.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
@@ -19,6 +22,8 @@ namespace {
 
 using tanvex::testing::waitUntil;
 namespace ipc = platform::tunnel::ipc;
+// The user whose requests the service serves here.
+constexpr uid_t kUser = 1001;
 using vici::Packet;
 using vici::PacketType;
 using vici::Section;
@@ -97,6 +102,7 @@ public:
     }
     std::vector<Packet> commands;
     QByteArray failCommand; // answered with success = no
+    bool holdInitiations = false; // initiations go unanswered
     std::vector<QLocalSocket*> eventSockets;
     std::set<QByteArray> conns;
     std::set<QByteArray> sas;
@@ -163,6 +169,22 @@ private:
                 continue;
             }
             commands.push_back(*p);
+            if (p->name == "initiate" && holdInitiations) {
+                sas.insert(p->message.value("ike").value_or(QByteArray()));
+                continue; // answered when the SA is up or failed, which a test plays
+            }
+            if (p->name == "list-sas") {
+                // Each SA asked for as a "list-sa" event to the asking connection, before the answer.
+                for (const QByteArray& name : sas) {
+                    if (name == p->message.value("ike").value_or(name)) {
+                        Section sa;
+                        sa.set("state", "CONNECTING");
+                        Section event;
+                        event.section(name, sa);
+                        s->write(*vici::encodePacket(Packet{PacketType::Event, "list-sa", event}));
+                    }
+                }
+            }
             Section answer;
             if (p->name == failCommand || !handle(*p, answer)) {
                 answer.set("success", "no").set("errmsg", "peer not responding");
@@ -226,8 +248,16 @@ protected:
         writeBundle("# the test authority, with a certificate that is none beside it\n" + kLeaf + "\n" + kAuthority +
                     "\n");
         service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
-        service->setObserver(
-            {[this](std::int64_t s) { statuses.push_back(s); }, [this](const QString& l) { logs.push_back(l); }});
+        service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
+    }
+
+    // The user's status, each time it changes.
+    void recordStatus()
+    {
+        const std::int64_t now = service->status(kUser);
+        if (statuses.empty() || statuses.back() != now) {
+            statuses.push_back(now);
+        }
     }
 
     void writeBundle(const QByteArray& content)
@@ -240,7 +270,7 @@ protected:
     ipc::Reply start(const QByteArray& secret)
     {
         std::optional<ipc::Reply> reply;
-        service->start(secret, [&](ipc::Reply r) { reply = r; });
+        service->start(kUser, secret, [&](ipc::Reply r) { reply = r; });
         EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }));
         return reply.value_or(ipc::Reply{});
     }
@@ -255,33 +285,44 @@ protected:
     }
 };
 
+// The code the application knows an IKEv2 the helper lacks by (it reads no words).
+std::optional<std::int64_t> causeOf(const ipc::TunnelError& error)
+{
+    if (!error.underlying || error.underlying->domain != QLatin1String(ipc::kProfileCauseDomain)) {
+        return std::nullopt;
+    }
+    return error.underlying->code;
+}
+constexpr auto kCharonUnavailable = static_cast<std::int64_t>(ipc::ProfileCauseCode::CharonUnavailable);
+
 TEST_F(Ikev2ProfileServiceTest, SaveChecksTheProfile)
 {
     ipc::VpnProfileRecord plain;
     plain.hasProtocol = true;
-    auto r = service->save(plain);
+    auto r = service->save(kUser, plain);
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
-    EXPECT_EQ(service->status(), 0);
-    EXPECT_TRUE(service->save(goodProfile()).ok);
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 0);
+    EXPECT_TRUE(service->save(kUser, goodProfile()).ok);
+    EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(statuses, std::vector<std::int64_t>{1});
-    EXPECT_EQ(service->load().profile, goodProfile());
+    EXPECT_EQ(service->load(kUser).profile, goodProfile());
 }
 
 TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
 {
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const tests::LoggedMessages log;
     const auto r = start("secret");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan")))
         << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(causeOf(*r.error), kCharonUnavailable);
     EXPECT_EQ(log.containing(QStringLiteral("there is no VICI socket at ") + viciPath).size(), 1)
         << "the helper's log says why too:\n"
         << log.all().join(u'\n').toStdString();
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
@@ -292,13 +333,14 @@ TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
     QFile stale(viciPath);
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly)) << "a file where the socket was";
     stale.close();
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan (charon) is not available")))
         << r.error->localizedDescription.toStdString();
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(causeOf(*r.error), kCharonUnavailable);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
 TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
@@ -306,7 +348,7 @@ TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
     EXPECT_EQ(start("s").error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
     auto disabled = goodProfile();
     disabled.enabled = false;
-    ASSERT_TRUE(service->save(disabled).ok);
+    ASSERT_TRUE(service->save(kUser, disabled).ok);
     EXPECT_EQ(start("s").error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationDisabled));
 }
 
@@ -314,6 +356,9 @@ TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
 const std::vector<QByteArray> kRelease{"get-conns",     "terminate",   "get-shared",      "get-authorities",
                                        "unload-shared", "unload-conn", "unload-authority"};
 const std::vector<QByteArray> kStart{"load-authority", "load-shared", "load-conn", "initiate"};
+// The command of a start that charon took: its list of our IKE SA (for what the SA carries) comes
+// before the status says connected.
+const std::vector<QByteArray> kUp{"list-sas"};
 
 std::vector<QByteArray> operator+(std::vector<QByteArray> a, const std::vector<QByteArray>& b)
 {
@@ -324,12 +369,13 @@ std::vector<QByteArray> operator+(std::vector<QByteArray> a, const std::vector<Q
 TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnloadsThem)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     statuses.clear();
     ASSERT_TRUE(start("eap secret").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3}));
-    ASSERT_EQ(commandNames(charon), kStart);
+    ASSERT_EQ(commandNames(charon), kStart + kUp);
+    EXPECT_EQ(charon.commands[4].message.value("ike"), QByteArray(Ikev2ProfileService::kConnectionName));
     const auto* authority = charon.commands[0].message.sub("tanvex-ikev2-ca-0");
     ASSERT_NE(authority, nullptr) << "one authority: the certificate that is none is left out";
     EXPECT_EQ(authority->value("cacert"), kAuthority);
@@ -349,11 +395,58 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     EXPECT_EQ(conn->sub("local")->value("eap_id"), eapIdentity) << "the secret's one owner";
 
     std::optional<ipc::Reply> stopped;
-    service->stop([&](ipc::Reply r) { stopped = r; });
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
-    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(commandNames(charon), kStart + kUp + kRelease);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+}
+
+// Each user's profile is its own, and charon runs one user's connection: another user loads none of
+// this user's profile, sees its own status, is refused a start with the reason while this user's
+// connection runs, and its stop and remove leave that connection as it is. The connection's lines are
+// its owner's.
+TEST_F(Ikev2ProfileServiceTest, AnotherUsersRequestsLeaveThisUsersProfileAndConnectionAlone)
+{
+    constexpr uid_t kOther = 1002;
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    EXPECT_FALSE(service->load(kOther).profile.has_value()) << "the other user loaded this user's profile";
+    EXPECT_EQ(service->status(kOther), 0);
+    ASSERT_TRUE(start("eap secret").ok);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
+    EXPECT_EQ(service->owner(), std::optional<uid_t>(kUser));
+    EXPECT_EQ(service->status(kOther), 0) << "the other user sees this user's connection";
+
+    auto bobs = goodProfile();
+    bobs.ikev2->username = QStringLiteral("bob");
+    ASSERT_TRUE(service->save(kOther, bobs).ok);
+    EXPECT_EQ(service->status(kOther), 1);
+    const std::size_t commands = charon.commands.size();
+    std::optional<ipc::Reply> refused;
+    service->start(kOther, "bob's secret", [&](ipc::Reply r) { refused = r; });
+    ASSERT_TRUE(waitUntil([&] { return refused.has_value(); }));
+    ASSERT_FALSE(refused->ok);
+    EXPECT_EQ(refused->error->localizedDescription, QLatin1String(kAnotherUsersTunnel));
+    for (const auto& request : {std::function<void(std::function<void(ipc::Reply)>)>(
+                                    [&](auto done) { service->stop(kOther, std::move(done)); }),
+                                std::function<void(std::function<void(ipc::Reply)>)>(
+                                    [&](auto done) { service->remove(kOther, std::move(done)); })}) {
+        std::optional<ipc::Reply> answered;
+        request([&](ipc::Reply r) { answered = r; });
+        ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
+        EXPECT_TRUE(answered->ok);
+    }
+    EXPECT_EQ(charon.commands.size(), commands) << "the other user's requests reached charon";
+    EXPECT_EQ(service->status(kUser), 3) << "the other user's requests ended this user's connection";
+    EXPECT_EQ(service->status(kOther), 0) << "the other user's profile was not removed";
+    EXPECT_EQ(service->load(kUser).profile, goodProfile());
+
+    std::optional<ipc::Reply> stopped;
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
+    ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+    EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
@@ -361,9 +454,9 @@ TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNo
 {
     FakeCharon charon(viciPath);
     charon.failCommand = "initiate";
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok) << "charon took the connection";
-    ASSERT_TRUE(waitUntil([&] { return !logs.empty() && service->status() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !logs.empty() && service->status(kUser) == 1; }));
     EXPECT_TRUE(logs[0].contains(QLatin1String("peer not responding")));
     EXPECT_EQ(commandNames(charon), kStart + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
@@ -373,75 +466,188 @@ TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheSta
 {
     FakeCharon charon(viciPath);
     charon.failCommand = "load-conn";
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("charon refused the IKEv2 connection")))
         << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(causeOf(*r.error), std::nullopt) << "charon is there: it refused";
     EXPECT_EQ(commandNames(charon),
               (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "get-conns", "terminate",
                                        "get-shared", "get-authorities", "unload-shared", "unload-authority"}));
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStopWhileCharonIsStillLoadingAnswersTheStartAndLeavesNothing)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     std::optional<ipc::Reply> started;
     std::optional<ipc::Reply> stopped;
-    service->start("s", [&](ipc::Reply r) { started = r; });
-    service->stop([&](ipc::Reply r) { stopped = r; }); // before charon has seen any of the loads
+    service->start(kUser, "s", [&](ipc::Reply r) { started = r; });
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; }); // before charon has seen any of the loads
     ASSERT_TRUE(waitUntil([&] { return started.has_value() && stopped.has_value(); }));
     EXPECT_FALSE(started->ok) << "the start was stopped before charon took the connection";
     EXPECT_TRUE(stopped->ok);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{}) << "the release came after the loads";
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
-TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAndUnloaded)
+// An "ike-updown" or "child-updown" event of our connection.
+Section updown(bool up)
+{
+    Section sa;
+    sa.set("state", up ? "ESTABLISHED" : "DELETING");
+    Section message;
+    if (up) {
+        message.set("up", "yes");
+    }
+    message.section(Ikev2ProfileService::kConnectionName, sa);
+    return message;
+}
+
+// The connection is defined so that charon notices a server that went away and connects again by
+// itself, also when the server closes it.
+TEST_F(Ikev2ProfileServiceTest, TheConnectionHasDeadPeerDetectionAndConnectsAgainByItself)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.eventSockets.size() == 1; }));
-    charon.sas.clear(); // the server ended it
-    Section sa;
-    sa.set("state", "DELETING");
-    Section down;
-    down.section(Ikev2ProfileService::kConnectionName, sa);
-    charon.emitEvent("ike-updown", down);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == kStart.size() + kUp.size(); }));
+    ASSERT_EQ(commandNames(charon), kStart + kUp);
+    const auto* conn = charon.commands[2].message.sub(Ikev2ProfileService::kConnectionName);
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(conn->value("dpd_delay"), QByteArray("30s"));
+    EXPECT_EQ(conn->value("keyingtries"), QByteArray("3"));
+    const auto* children = conn->sub("children");
+    ASSERT_TRUE(children && children->sub(Ikev2ProfileService::kConnectionName));
+    const auto* child = children->sub(Ikev2ProfileService::kConnectionName);
+    EXPECT_EQ(child->value("dpd_action"), QByteArray("restart"));
+    EXPECT_EQ(child->value("close_action"), QByteArray("start"));
+}
+
+// The tunnel goes down and charon connects it again: meanwhile the status is reasserting (the
+// program says "Connecting..."), charon is looked at now and then, nothing is unloaded, and the
+// tunnel is connected again when charon's new child SA is up.
+TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanwhile)
+{
+    const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
+    common::coroutines::ScopedVirtualClock clock;
+    service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+    service->setPeerLog(log);
+    service->setObserver({[this] { recordStatus(); }, {}});
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
+    statuses.clear();
+    charon.emitEvent("ike-updown", updown(false)); // charon holds its new IKE SA already
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 1; }));
+    const auto looks = [&] {
+        const auto names = commandNames(charon);
+        return std::count(names.begin(), names.end(), QByteArray("list-sas")) - long(kUp.size());
+    };
+    EXPECT_EQ(looks(), 1);
+    clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+    ASSERT_TRUE(waitUntil([&] { return looks() == 2 && clock->pendingTimers() == 1; }));
+    charon.emitEvent("child-updown", updown(true));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
+    EXPECT_EQ(clock->pendingTimers(), 0U) << "no more looks once it is up";
+    EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
+    EXPECT_EQ(commandNames(charon), kStart + kUp + std::vector<QByteArray>(2, "list-sas")) << "nothing unloaded";
+    EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
+                                                        "sa tanvex-ikev2", "shared tanvex-ikev2"}));
+}
+
+// A connection that goes down on its way up (the server refused the login or showed the wrong
+// certificate) was never a tunnel to bring back: it ends at once, as a failed one does.
+TEST_F(Ikev2ProfileServiceTest, AConnectionThatGoesDownOnItsWayUpEndsAtOnce)
+{
+    FakeCharon charon(viciPath);
+    charon.holdInitiations = true;
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    statuses.clear();
+    ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == kStart.size() && charon.eventSockets.size() == 1; }));
+    charon.sas.clear();
+    charon.emitEvent("ike-updown", updown(false));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 1})) << "never reasserting";
     EXPECT_EQ(commandNames(charon), kStart + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+}
+
+// The tunnel goes down and charon does not bring it back (it gave up, or the server ended it for
+// good): the connection ends as a failed one does, with everything taken out of charon, once two
+// looks a moment apart found no SA of ours. Gone at once, and when charon gives up later.
+TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnEndsAndIsUnloaded)
+{
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "gives up later" : "gone at once");
+        const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
+        common::coroutines::ScopedVirtualClock clock;
+        service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+        service->setPeerLog(log);
+        service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
+        FakeCharon charon(viciPath);
+        ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+        statuses.clear();
+        logs.clear();
+        ASSERT_TRUE(start("s").ok);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
+        if (!later) {
+            charon.sas.clear(); // the server ended it
+        }
+        charon.emitEvent("ike-updown", updown(false));
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 1; }));
+        if (later) {
+            charon.sas.clear(); // its rounds of retransmissions are over
+            clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+            ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() == 1; }));
+        }
+        EXPECT_EQ(service->status(kUser), 4) << "one look that finds none is not enough";
+        clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+        EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
+        const std::vector<QByteArray> looks(later ? 3 : 2, "list-sas");
+        EXPECT_EQ(commandNames(charon), kStart + kUp + looks + kRelease);
+        EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+        EXPECT_NE(std::find_if(logs.begin(), logs.end(),
+                               [](const QString& l) {
+                                   return l.contains(QLatin1String("could not connect it again"));
+                               }),
+                  logs.end());
+    }
 }
 
 TEST_F(Ikev2ProfileServiceTest, ACharonThatGoesAwayTakesTheConnectionWithIt)
 {
     auto charon = std::make_unique<FakeCharon>(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon->eventSockets.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon->eventSockets.size() == 1; }));
     charon.reset();
-    EXPECT_TRUE(waitUntil([&] { return service->status() == 1; })) << "not connected through a charon that is gone";
+    EXPECT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }))
+        << "not connected through a charon that is gone";
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsForIt)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("first").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     std::optional<ipc::Reply> stopped;
-    service->stop([&](ipc::Reply r) { stopped = r; });
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
     const auto again = start("second");
     ASSERT_TRUE(again.ok);
     ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
-    const auto expected = kStart + kRelease + kStart;
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.commands.size() == expected.size(); }));
+    const auto expected = kStart + kUp + kRelease + kStart + kUp;
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.commands.size() == expected.size(); }));
     EXPECT_EQ(commandNames(charon), expected);
-    EXPECT_EQ(charon.commands[kStart.size() + kRelease.size() + 1].message.value("data"), QByteArray("second"));
+    EXPECT_EQ(charon.commands[kStart.size() + kUp.size() + kRelease.size() + 1].message.value("data"),
+              QByteArray("second"));
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
                                                         "sa tanvex-ikev2", "shared tanvex-ikev2"}));
 }
@@ -451,7 +657,7 @@ TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsFo
 // stop alike, though it loaded none of it; meanwhile it reports the tunnel going down.
 TEST_F(Ikev2ProfileServiceTest, WhatAnEarlierRunLeftInCharonIsTakenOutByName)
 {
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const std::pair<const char*, std::function<void(Ikev2ProfileService&)>> entries[] = {
         {"at the start", [](Ikev2ProfileService& s) { s.clearLeftovers(); }},
         {"at a stop", [](Ikev2ProfileService&) {}},
@@ -465,17 +671,17 @@ TEST_F(Ikev2ProfileServiceTest, WhatAnEarlierRunLeftInCharonIsTakenOutByName)
         charon.authorities = {"tanvex-ikev2-ca-0", "tanvex-ikev2-ca-144", "office-ca"};
         service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
         statuses.clear();
-        service->setObserver({[this](std::int64_t s) { statuses.push_back(s); }, {}});
+        service->setObserver({[this] { recordStatus(); }, {}});
         entry(*service);
         // A stop asked for during the clean-up at the start is answered once it is over.
         std::optional<ipc::Reply> stopped;
-        service->stop([&](ipc::Reply r) { stopped = r; });
+        service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
         ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
         EXPECT_TRUE(stopped->ok);
         EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority office-ca", "conn office", "sa office",
                                                             "shared office", "shared tanvex-ikev2x"}));
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{5, 1})) << "disconnecting while charon held the tunnel";
-        EXPECT_EQ(service->status(), 1);
+        EXPECT_EQ(service->status(kUser), 1);
     }
 }
 
@@ -486,18 +692,18 @@ TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtS
         SCOPED_TRACE(identity);
         auto profile = goodProfile();
         profile.ikev2->remoteIdentifier = QString::fromLatin1(identity);
-        const auto r = service->save(profile);
+        const auto r = service->save(kUser, profile);
         ASSERT_FALSE(r.ok);
         EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
         EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("must be the server's host name")))
             << r.error->localizedDescription.toStdString();
     }
-    EXPECT_EQ(service->status(), 0) << "nothing was stored";
+    EXPECT_EQ(service->status(kUser), 0) << "nothing was stored";
 
     // A profile stored before identities were checked is not started either.
     auto stored = goodProfile();
     stored.ikev2->remoteIdentifier = QStringLiteral("%any");
-    ASSERT_TRUE(store.saveIkev2Profile(stored));
+    ASSERT_TRUE(store.saveIkev2Profile(kUser, stored));
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
@@ -507,7 +713,7 @@ TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtS
 TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingReachesCharon)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     struct Case {
         const char* name;
         std::optional<QByteArray> bundle; // none: no file
@@ -535,7 +741,7 @@ TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingRea
             << r.error->localizedDescription.toStdString();
         EXPECT_EQ(log.containing(QLatin1String(c.says)).size(), 1) << "the helper's log says why too:\n"
                                                                    << log.all().join(u'\n').toStdString();
-        EXPECT_EQ(service->status(), 1);
+        EXPECT_EQ(service->status(kUser), 1);
     }
     EXPECT_TRUE(charon.commands.empty());
 

@@ -11,6 +11,8 @@ TEST(ManagementLine, ParsesTheLinesTheHelperActsOn)
     auto state = std::get<State>(parseManagementLine(">STATE:1700000000,CONNECTED,SUCCESS,10.8.0.2,192.0.2.1,1194,,"));
     EXPECT_EQ(state.name, "CONNECTED");
     EXPECT_EQ(state.description, "SUCCESS");
+    EXPECT_EQ(state.tunnelAddress, "10.8.0.2");
+    EXPECT_EQ(state.serverAddress, "192.0.2.1");
     auto exiting = std::get<State>(parseManagementLine(">STATE:1700000000,EXITING,auth-failure,,,,,"));
     EXPECT_EQ(exiting.description, "auth-failure");
     auto log = std::get<Log>(parseManagementLine(">LOG:1700000000,W,WARNING: a, b, c"));
@@ -23,10 +25,35 @@ TEST(ManagementLine, ParsesTheLinesTheHelperActsOn)
     EXPECT_EQ(key.kind, "Private Key");
     EXPECT_FALSE(key.usernameToo);
     EXPECT_EQ(std::get<PasswordFailed>(parseManagementLine(">PASSWORD:Verification Failed: 'Auth'")).kind, "Auth");
-    EXPECT_TRUE(std::holds_alternative<Hold>(parseManagementLine(">HOLD:Waiting for hold release:0")));
+    const std::pair<const char*, int> holds[] = {{">HOLD:Waiting for hold release:0", 0},
+                                                 {">HOLD:Waiting for hold release:10", 10},
+                                                 {">HOLD:Waiting for hold release:-3", 0},
+                                                 {">HOLD:Waiting for hold release:x", 0},
+                                                 {">HOLD:Waiting for hold release", 0},
+                                                 {">HOLD:", 0}};
+    for (const auto& [line, wait] : holds) {
+        ASSERT_TRUE(std::holds_alternative<Hold>(parseManagementLine(line))) << line;
+        EXPECT_EQ(std::get<Hold>(parseManagementLine(line)).waitSeconds, wait) << line;
+    }
     EXPECT_EQ(std::get<Fatal>(parseManagementLine(">FATAL:Cannot open TUN/TAP dev")).text, "Cannot open TUN/TAP dev");
     for (const char* other : {"SUCCESS: real-time state notification set to ON", ">INFO:OpenVPN Management Interface",
                               ">PASSWORD:Auth-Token:secret", "END", ">STATE:garbage", ""}) {
+        EXPECT_TRUE(std::holds_alternative<Other>(parseManagementLine(other))) << other;
+    }
+}
+
+TEST(ManagementLine, ParsesTheTunnelsUpAndDownEvents)
+{
+    using namespace management;
+    EXPECT_TRUE(std::get<UpDown>(parseManagementLine(">UPDOWN:UP")).up);
+    EXPECT_FALSE(std::get<UpDown>(parseManagementLine(">UPDOWN:DOWN")).up);
+    const auto entry = std::get<UpDownEnv>(parseManagementLine(">UPDOWN:ENV,foreign_option_1=dhcp-option DNS 10.8.0.1"));
+    EXPECT_EQ(entry.name, "foreign_option_1");
+    EXPECT_EQ(entry.value, "dhcp-option DNS 10.8.0.1");
+    EXPECT_FALSE(entry.end);
+    EXPECT_EQ(std::get<UpDownEnv>(parseManagementLine(">UPDOWN:ENV,x=a=b")).value, "a=b") << "the first '=' splits";
+    EXPECT_TRUE(std::get<UpDownEnv>(parseManagementLine(">UPDOWN:ENV,END")).end);
+    for (const char* other : {">UPDOWN:ENV,novalue", ">UPDOWN:ENV,=x", ">UPDOWN:SIDEWAYS"}) {
         EXPECT_TRUE(std::holds_alternative<Other>(parseManagementLine(other))) << other;
     }
 }

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace tanvex::testing {
@@ -135,6 +136,14 @@ void NamespacePair::make(const QList<QStringList>& more)
         if (r.code != 0) {
             GTEST_SKIP() << "cannot join the namespaces with a veth pair: " << r.output.toStdString();
         }
+    }
+}
+
+void NamespacePair::join(const QList<QStringList>& more)
+{
+    for (const auto& args : more) {
+        const auto r = run(kIp, args);
+        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
     }
 }
 
@@ -328,6 +337,8 @@ TunnelTestbed::TunnelTestbed(Options options)
     : m_options(std::move(options)), m_namespaces(m_options.serverLetter, m_options.clientLetter, m_options.subnet)
 {
     m_serverTunnelAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 1);
+    m_routedServerAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 3);
+    m_clientAddress = m_namespaces.clientAddress();
     m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
 }
 
@@ -345,9 +356,22 @@ void TunnelTestbed::start()
         GTEST_SKIP() << "needs /usr/sbin/openvpn and /dev/net/tun";
     }
     ASSERT_TRUE(m_dir.isValid());
-    ASSERT_NO_FATAL_FAILURE(m_namespaces.make());
+    QList<QStringList> routing;
+    if (m_options.routed) {
+        routing = {{"-n", m_namespaces.serverNamespace(), "addr", "add", m_routedServerAddress + QStringLiteral("/32"),
+                    "dev", "lo"},
+                   {"-n", m_namespaces.clientNamespace(), "route", "add", "default", "via",
+                    m_namespaces.serverAddress()}};
+    }
+    ASSERT_NO_FATAL_FAILURE(m_namespaces.make(routing + m_options.links));
     if (::testing::Test::IsSkipped()) {
         return;
+    }
+    if (m_options.privateEtc) {
+        ASSERT_NO_FATAL_FAILURE(m_etc.start());
+        if (::testing::Test::IsSkipped()) {
+            return;
+        }
     }
     if (!m_options.material) {
         ASSERT_NO_FATAL_FAILURE(makePki());
@@ -357,8 +381,41 @@ void TunnelTestbed::start()
         m_caPem = QString::fromLatin1(ca.readAll());
     }
     ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(
-        startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path()));
+    ASSERT_NO_FATAL_FAILURE(restartHelper());
+}
+
+void TunnelTestbed::restartHelper()
+{
+    ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
+    ASSERT_NO_FATAL_FAILURE(startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath,
+                                        m_dir.path(), m_options.helperArguments, {},
+                                        m_options.privateEtc ? m_etc.enter() : QStringList()));
+}
+
+void TunnelTestbed::killHelper()
+{
+    if (m_helper.state() != QProcess::NotRunning) {
+        m_helper.kill();
+        m_helper.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+bool TunnelTestbed::stopHelper()
+{
+    if (m_helper.state() == QProcess::NotRunning) {
+        return false;
+    }
+    m_helper.terminate();
+    const bool ended = waitUntil([&] { return m_helper.state() == QProcess::NotRunning; });
+    return ended && m_helper.exitStatus() == QProcess::NormalExit && m_helper.exitCode() == 0;
+}
+
+RunResult TunnelTestbed::runInClient(const QStringList& command) const
+{
+    const QStringList enter = m_options.privateEtc ? m_etc.enter() : QStringList();
+    const QStringList inNamespace = QStringList{kIp, QStringLiteral("netns"), QStringLiteral("exec"), clientNamespace()} + command;
+    const QStringList whole = enter + inNamespace;
+    return run(whole.first(), whole.mid(1));
 }
 
 void TunnelTestbed::stop()
@@ -366,6 +423,7 @@ void TunnelTestbed::stop()
     stopProcess(m_helper);
     stopProcess(m_server);
     stopProcess(m_tcpServer);
+    m_etc.stop();
     m_namespaces.remove();
 }
 
@@ -393,12 +451,24 @@ void TunnelTestbed::startServer()
 {
     // The server side is test equipment: it may run its password check script.
     const QString check = path("check.sh");
-    ASSERT_TRUE(writeFile(check, QStringLiteral("#!/bin/sh\n"
-                                                "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && "
-                                                "[ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
-                                                "exit 1\n")
-                                     .arg(QString::fromUtf8(m_options.user), QString::fromUtf8(m_options.password))
-                                     .toUtf8()));
+    if (m_options.accountsFile.isEmpty()) {
+        ASSERT_TRUE(writeFile(check, QStringLiteral("#!/bin/sh\n"
+                                                    "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && "
+                                                    "[ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
+                                                    "exit 1\n")
+                                         .arg(QString::fromUtf8(m_options.user), QString::fromUtf8(m_options.password))
+                                         .toUtf8()));
+    } else {
+        ASSERT_TRUE(writeFile(path("check_accounts.py"),
+                              "import json, sys\n"
+                              "login, password = (open(sys.argv[2]).read().split('\\n') + ['', ''])[:2]\n"
+                              "accounts = json.load(open(sys.argv[1]))['accounts']\n"
+                              "sys.exit(0 if any(a.get('radius_login') == login and a.get('radius_password') == "
+                              "password for a in accounts) else 1)\n"));
+        ASSERT_TRUE(writeFile(check, QStringLiteral("#!/bin/sh\nexec /usr/bin/python3 '%1' '%2' \"$1\"\n")
+                                         .arg(path("check_accounts.py"), m_options.accountsFile)
+                                         .toUtf8()));
+    }
     QFile::setPermissions(check, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (m_options.material) {
         const ServerMaterial& m = *m_options.material;
@@ -449,7 +519,7 @@ void TunnelTestbed::startServerProcess(QProcess& process, const QString& config)
 }
 
 void startHelper(QProcess& helper, const QString& ns, const QString& helperPath, const QString& socketPath,
-                 const QString& folder, const QStringList& more, const QString& logFile)
+                 const QString& folder, const QStringList& more, const QString& logFile, const QStringList& enter)
 {
     if (logFile.isEmpty()) {
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -459,11 +529,13 @@ void startHelper(QProcess& helper, const QString& ns, const QString& helperPath,
     }
     const QDir dir(folder);
     // Never the machine's charon: unless `more` names the bed's own, a socket where none listens.
-    helper.start(kIp, QStringList{"netns", "exec", ns, helperPath, "--allow-user", "0", "--socket", socketPath,
-                                  "--state-dir", dir.filePath(QStringLiteral("helper-state")), "--run-dir",
-                                  dir.filePath(QStringLiteral("helper-run")), "--vici",
-                                  dir.filePath(QStringLiteral("no-charon.vici"))} +
-                          more);
+    const QStringList command = enter + QStringList{kIp, "netns", "exec", ns, helperPath, "--allow-user", "0",
+                                                    "--socket", socketPath, "--state-dir",
+                                                    dir.filePath(QStringLiteral("helper-state")), "--run-dir",
+                                                    dir.filePath(QStringLiteral("helper-run")), "--vici",
+                                                    dir.filePath(QStringLiteral("no-charon.vici"))} +
+                                more;
+    helper.start(command.first(), command.mid(1));
     ASSERT_TRUE(helper.waitForStarted(kRealTimeLimitMs));
     QString why;
     QByteArray log;
@@ -473,6 +545,57 @@ void startHelper(QProcess& helper, const QString& ns, const QString& helperPath,
         log = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     ASSERT_TRUE(up) << why.toStdString() << "\n" << tail(log);
+}
+
+PrivateEtc::~PrivateEtc()
+{
+    stop();
+}
+
+void PrivateEtc::start()
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a mount namespace";
+    }
+    ASSERT_TRUE(m_dir.isValid());
+    m_holder.setProcessChannelMode(QProcess::MergedChannels);
+    // Gone with the test process, whatever ends it.
+    m_holder.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_holder.start(QStringLiteral("unshare"),
+                   // Slave: the network namespaces made later reach it; nothing mounted in it reaches the machine.
+                   {"--mount", "--propagation", "slave", "sh", "-c",
+                    "mount -t tmpfs tvx-etc \"$1\" && mkdir \"$1/upper\" \"$1/work\" && "
+                    "mount -t overlay tvx-etc -o lowerdir=/etc,upperdir=\"$1/upper\",workdir=\"$1/work\" /etc && "
+                    "echo ready && exec sleep 2147483647",
+                    "sh", m_dir.path()});
+    ASSERT_TRUE(m_holder.waitForStarted(kRealTimeLimitMs));
+    QByteArray said;
+    waitUntil([&] {
+        said += m_holder.readAll();
+        return said.contains("ready") || m_holder.state() == QProcess::NotRunning;
+    });
+    if (!said.contains("ready")) {
+        GTEST_SKIP() << "cannot lay an overlay over /etc in a mount namespace: " << said.toStdString();
+    }
+}
+
+void PrivateEtc::stop()
+{
+    if (m_holder.state() != QProcess::NotRunning) {
+        m_holder.kill();
+        m_holder.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+QStringList PrivateEtc::enter() const
+{
+    return {QStringLiteral("nsenter"), QStringLiteral("--target"), QString::number(m_holder.processId()),
+            QStringLiteral("--mount"), QStringLiteral("--")};
+}
+
+QString PrivateEtc::path(const QString& name) const
+{
+    return QStringLiteral("/proc/%1/root/etc/%2").arg(m_holder.processId()).arg(name);
 }
 
 QByteArray TunnelTestbed::clientConfigBody(const QByteArray& extra) const
@@ -494,20 +617,57 @@ bool TunnelTestbed::tunnelExists() const
 
 int TunnelTestbed::openvpnProcessesInTheClientNamespace() const
 {
-    int count = 0;
+    return int(clientOpenvpnProcesses().size());
+}
+
+QList<pid_t> TunnelTestbed::clientOpenvpnProcesses() const
+{
+    QList<pid_t> out;
     for (const pid_t pid : processesInNamespace(clientNamespace())) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "openvpn") {
-            ++count;
+            out << pid;
         }
     }
-    return count;
+    return out;
+}
+
+void TunnelTestbed::stopServer()
+{
+    stopProcess(m_server);
+    stopProcess(m_tcpServer);
+    ASSERT_EQ(m_server.state(), QProcess::NotRunning);
+}
+
+void TunnelTestbed::startServerAgain()
+{
+    ASSERT_NO_FATAL_FAILURE(startServerProcess(m_server, path("server.conf")));
+    if (m_options.material) {
+        ASSERT_NO_FATAL_FAILURE(startServerProcess(m_tcpServer, path("server-tcp.conf")));
+    }
+}
+
+void TunnelTestbed::moveClientAddress(int host)
+{
+    const QString& ns = clientNamespace();
+    const QString& veth = m_namespaces.clientVeth();
+    const QString moved = QStringLiteral("10.%1.0.%2").arg(m_options.subnet).arg(host);
+    QList<QStringList> steps{{"-n", ns, "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev", veth},
+                             {"-n", ns, "addr", "add", moved + QStringLiteral("/24"), "dev", veth}};
+    if (m_options.routed) {
+        steps.append({"-n", ns, "route", "add", "default", "via", m_namespaces.serverAddress()});
+    }
+    for (const auto& args : steps) {
+        const auto r = run(kIp, args);
+        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+    }
+    m_clientAddress = moved;
 }
 
 void TunnelTestbed::expectStoredProfileRefusedAtStart(platform::tunnel::VPNManager& manager,
                                                       const QByteArray& config) const
 {
-    const QString stored = path("helper-state") + QStringLiteral("/openvpn.conf");
+    const QString stored = path("helper-state") + QStringLiteral("/openvpn-0.conf");
     ASSERT_TRUE(writeFile(stored, config));
     std::optional<std::optional<QString>> startError;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });

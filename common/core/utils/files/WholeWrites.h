@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -26,15 +27,32 @@ struct WholeFileOptions {
     // owner-only for secrets). Without one, a file that was there keeps its mode and a new one gets
     // the process's default (0666 less the umask), as with QSaveFile.
     std::optional<QFileDevice::Permissions> permissions;
+    // Whether a symbolic link at `path` is written through (the file it names replaced, the link
+    // kept). Without it, a link there is replaced by the file itself and nothing it names is
+    // touched: for writes of root's in a folder of its own, where a link can only be one planted.
+    bool followLinks = true;
 };
 
-// Replaces the file at `path` (the file a symbolic link there names) with `content`: written to a
-// temporary file beside it ("<name>.XXXXXX", the names removeInterruptedWrites cleans up), synced
-// to the disk, renamed over it, and the folder synced, so the new file survives a power loss. On
-// any failure before the rename the temporary file is removed. A failure of the folder's sync
-// after it (the disk's input/output error) is reported too, though the new file is in place: it
-// may come back as the old one after a power loss. A file its owner made read-only is not
-// replaced.
+// The temporary file a write of the file <name> makes beside it before it renames it over the
+// file: "<name>" + kTemporaryMark + kTemporaryRandomLength letters or digits, for example
+// "keychain.json.tanvex-partial-Ab12Cd34". No file of the user's or of another program has that
+// shape, so what a killed write left can be told from them ("Tanvex.conf.backup", a download
+// "Tanvex-2.0.bundle") and removed (removeInterruptedWrites).
+inline constexpr char kTemporaryMark[] = ".tanvex-partial-";
+inline constexpr int kTemporaryRandomLength = 8;
+
+// Whether the file name `name` (without its folder) has the shape of a write's temporary file;
+// the name of the file it was written for then goes to `target` when given.
+[[nodiscard]] bool isTemporaryName(QStringView name, QStringView* target = nullptr);
+
+// Replaces the file at `path` (the file a symbolic link there names, unless the options say links
+// are not followed) with `content`: written to a temporary file beside it (of the shape above),
+// synced to the disk, renamed over it, and the folder synced, so the new file survives a power
+// loss. On any failure before the rename the temporary file is removed and the old file stays.
+// Once the rename is done the new content is stored and the write succeeds: a failure of the
+// folder's sync after it (the disk's input/output error) is logged as a warning
+// (tanvex.utils.files), for the new file may come back as the old one after a power loss, but the
+// caller keeps the state it wrote. A file its owner made read-only is not replaced.
 [[nodiscard]] Result<void> writeWholeFile(const QString& path, QByteArrayView content,
                                           const WholeFileOptions& options = {});
 

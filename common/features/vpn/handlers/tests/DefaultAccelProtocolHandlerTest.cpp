@@ -130,6 +130,38 @@ TEST_F(DefaultAccelTest, ATunnelThatFallsBackToIdleFailsAtOnce)
     EXPECT_EQ(handler->state().value(), VPNState::Idle);
 }
 
+// A connected tunnel whose server went away: "Connecting..." while charon connects again; back to
+// Connected when it is up again; a failed connect's error when charon gives up; and Idle when the
+// user stops it meanwhile. The next connect starts afresh.
+TEST_F(DefaultAccelTest, ATunnelConnectingAgainEndsConnectedOrAsAFailedConnect)
+{
+    auto handler = makeHandler();
+    profiles->setStatus(VPNStatus::connected);
+    profiles->setStatus(VPNStatus::reasserting);
+    EXPECT_EQ(handler->state().value(), VPNState::Connecting);
+    profiles->setStatus(VPNStatus::connected);
+    EXPECT_EQ(handler->state().value(), VPNState::Connected);
+    profiles->setStatus(VPNStatus::reasserting);
+    profiles->setStatus(VPNStatus::disconnecting);
+    profiles->setStatus(VPNStatus::disconnected);
+    EXPECT_EQ(handler->state().value(), VPNState::Idle) << "stopped by the user";
+    profiles->setStatus(VPNStatus::connected);
+    profiles->setStatus(VPNStatus::reasserting);
+    profiles->setStatus(VPNStatus::disconnected);
+    EXPECT_EQ(handler->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
+
+    startConnect(handler, QStringLiteral(R"({"server":"vpn.example.net"})"));
+    settle();
+    EXPECT_EQ(handler->state().value(), VPNState::Idle);
+    clock->advanceBy(25);
+    settle();
+    profiles->setStatus(VPNStatus::connecting);
+    profiles->setStatus(VPNStatus::connected);
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(*result);
+}
+
 struct RemoteCase {
     const char* name;
     const char* config;
@@ -214,22 +246,29 @@ TEST_F(DefaultAccelTest, RefusalsMapToCauses)
 }
 
 // A start the helper refuses because it has no IKEv2 here is told (and fails the attempt as any
-// refused start); a start refused for another reason is not.
+// refused start); a start refused for another reason is not. What it is refused for is told by
+// the refusal's cause, whatever its words.
 TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
 {
+    using platform::vpnprofile::VPNProfileErrorCause;
     const struct {
         const char* why;
+        VPNProfileErrorCause cause;
         bool told;
     } cases[] = {
-        {"strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici; install ...", true},
-        {"strongSwan (charon) is not available at /var/run/charon.vici: Connection refused", true},
-        {"the IKEv2 connection is already running", false},
-        {"no trusted authority could be read from /etc/ssl/certs/ca-certificates.crt", false},
+        {"strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici; install ...",
+         VPNProfileErrorCause::ikev2Unavailable, true},
+        {"charon went away", VPNProfileErrorCause::ikev2Unavailable, true},
+        {"strongSwan (charon) is not available at /var/run/charon.vici: Connection refused",
+         VPNProfileErrorCause::none, false},
+        {"the IKEv2 connection is already running", VPNProfileErrorCause::none, false},
+        {"no trusted authority could be read from /etc/ssl/certs/ca-certificates.crt", VPNProfileErrorCause::none,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         notice->told.clear();
-        profiles->setStartError(VPNProfileError{3, QString::fromUtf8(c.why)});
+        profiles->setStartError(VPNProfileError{3, QString::fromUtf8(c.why), c.cause});
         result.reset();
         auto handler = makeHandler();
         startConnect(handler, QStringLiteral(R"({"server":"a"})"));
