@@ -1,7 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "common/core/coroutines/Clock.h"
-#include "common/core/utils/files/FileLock.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 #include "common/core/utils/files/PrivateFiles.h"
 
 #include <QCryptographicHash>
@@ -87,7 +87,7 @@ SingleInstance::Outcome SingleInstance::claim()
         return alone(QStringLiteral("the profile has no data folder"));
     }
     // One start at a time looks at the socket and listens on it.
-    common::utils::FileLock turn(m_lockPath);
+    common::utils::ExclusiveLock turn(m_lockPath);
     if (const auto taken = turn.lock(); !taken) {
         return alone(taken.error().message);
     }

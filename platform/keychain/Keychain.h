@@ -43,7 +43,8 @@ private:
 
 // Keeps items in one file readable only by the user (mode 0600), replaced atomically on every
 // change. Used where no Secret Service runs. Made, it removes what interrupted writes left
-// beside the file ("<name>.XXXXXX"); a write that fails is logged once, with the file and cause.
+// beside the file (their temporary files, nothing else); a write that fails is logged once, with
+// the file and cause.
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(QString path);
