@@ -117,6 +117,11 @@ private:
     common::coroutines::Task<void> disconnectConnected();
     common::coroutines::Task<void> stopWhenTheHelperAnswers();
     common::coroutines::Task<void> tellHelperNotAnswering();
+    // Shows the pop-up of a helper that does not answer; it goes once the helper answers again.
+    void showHelperPopUp();
+    common::coroutines::Task<void> dismissPopUpWhenTheHelperAnswers();
+    // Takes the bubble `message` down once the helper answers again.
+    common::coroutines::Task<void> withdrawWhenTheHelperAnswers(Bubble::Message message);
     common::coroutines::Task<void> handleServersClick();
     void signUp();
     common::coroutines::Task<void> handlePromote();
@@ -143,6 +148,10 @@ private:
     common::coroutines::Job m_temporaryBubbleJob;
     // The stop that waits for the helper to answer again; it ends when the tunnel goes down.
     common::coroutines::Job m_pendingStop;
+    // A connect was pressed and the helper is being asked.
+    bool m_connectChecking = false;
+    // Takes the helper's pop-up down once the helper answers again.
+    common::coroutines::Job m_popUpWatch;
 };
 
 // The text of the bubble of an Error state: the permission's when it was denied, the set-up's
