@@ -45,15 +45,17 @@ namespace tanvex::app::ui::vpn {
 // until the state changes.
 //
 // Actions: the connect button connects when Idle (sign-up, or sign-in on a television, without
-// an account; the system-extension pop-up when the permission is refused) and disconnects in
-// every other state; the server chip opens the countries screen after the same checks. A
-// disconnect of a connected tunnel shows at once that it is being done (`disconnecting`, until the
-// tunnel is reported down) and asks the helper first: one that does not answer gets the
-// system-extension pop-up, and the stop is carried out when it answers again (asked every
-// StopRecheckMs for StopWaitMs); after that the screen says the tunnel was not disconnected.
-// Presses while disconnecting change nothing. A connection that ends as a denied permission (the
-// helper could not be reached or stopped answering) is told as before a connect: the
-// system-extension pop-up when the helper still does not answer. After
+// an account; a bubble that says why when the account's secrets could not be read; the
+// system-extension pop-up when the permission is refused) and disconnects in every other state;
+// the server chip opens the countries screen after the same checks. A connect shows at once
+// (Connecting) while the helper is asked. A disconnect of a connected tunnel shows at once that it
+// is being done (`disconnecting`, until the tunnel is reported down) and asks the helper first:
+// one that does not answer gets the system-extension pop-up, and the stop is carried out when it
+// answers again (asked every StopRecheckMs for StopWaitMs); after that the pop-up goes and the
+// screen says the tunnel was not disconnected, until the helper answers again. Presses while
+// connecting or disconnecting change nothing. A connection that ends as a denied permission (the
+// helper could not be reached or stopped answering) is told at once with the system-extension
+// pop-up. The pop-up goes once the helper answers again (asked every StopRecheckMs). After
 // the first Connected of a connection the website shortcuts open 1.25 s later when the setting
 // is on (once per connection, for every instance: websitesShown is re-armed by Idle; never on a
 // television).
