@@ -41,12 +41,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -717,18 +720,36 @@ private:
         const pid_t helper = env("TANVEX_WALK_HELPER_PID").toInt();
         require(helper > 0, "no helper process to stop");
         m_idleLabel = textOf(QStringLiteral("connectButtonLabel"));
-        click(find(QStringLiteral("connectButton")));
-        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != m_idleLabel; }, 1000),
-                "the press shows nothing");
-        require(until([&] { return helperRunsOpenvpn(helper); }, kConnectLimitMs), "the helper starts no openvpn");
-        require(::kill(helper, SIGSTOP) == 0, "the helper cannot be stopped");
-        const auto resume = [helper] { ::kill(helper, SIGCONT); };
+        // The helper is stopped the moment its openvpn is there, before the tunnel it makes is
+        // reported up (a watcher of its own: this thread runs the program's loop).
+        std::atomic<bool> stopped = false;
+        std::atomic<bool> watching = true;
+        std::thread watcher([&] {
+            while (watching && !stopped) {
+                if (helperRunsOpenvpn(helper)) {
+                    stopped = ::kill(helper, SIGSTOP) == 0;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        const auto resume = [helper, &watching, &watcher] {
+            watching = false;
+            if (watcher.joinable()) {
+                watcher.join();
+            }
+            ::kill(helper, SIGCONT);
+        };
         try {
-            QElapsedTimer stopped;
-            stopped.start();
+            click(find(QStringLiteral("connectButton")));
+            require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != m_idleLabel; }, 1000),
+                    "the press shows nothing");
+            require(until([&] { return stopped.load(); }, kConnectLimitMs), "the helper starts no openvpn");
+            QElapsedTimer sinceStopped;
+            sinceStopped.start();
             require(until([&] { return find(QStringLiteral("openExtensionSettings")); }, 15000),
                     "no pop-up for a helper that stopped answering");
-            const qint64 told = stopped.elapsed();
+            const qint64 told = sinceStopped.elapsed();
             report(QStringLiteral("  told after %1 ms").arg(told));
             require(told < 8000, qPrintable(QStringLiteral("told only after %1 ms").arg(told)));
             require(textOf(QStringLiteral("popUpTitle")) != m_notes[QStringLiteral("extensionTitle")],
