@@ -138,11 +138,12 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url.toString()); }
 };
 
-// While it lives, the VPN server's password check refuses every login (the test equipment's script
-// is put back afterwards, also when the step fails).
+// While it lives, the VPN server's password check refuses every login, or (`slowMs`) answers as
+// before only after that time, so that a connection stays in its sign-in meanwhile (the test
+// equipment's script is put back afterwards, also when the step fails).
 class ServerRefusal {
 public:
-    explicit ServerRefusal(QString check) : m_check(std::move(check))
+    explicit ServerRefusal(QString check, int slowMs = 0) : m_check(std::move(check))
     {
         QFile script(m_check);
         if (!script.open(QIODevice::ReadOnly)) {
@@ -150,7 +151,13 @@ public:
         }
         m_original = script.readAll();
         script.close();
-        write("#!/bin/sh\nexit 1\n");
+        if (slowMs > 0) {
+            QByteArray slow = m_original;
+            slow.insert(slow.indexOf('\n') + 1, QByteArray("sleep ") + QByteArray::number(slowMs / 1000) + '\n');
+            write(slow);
+        } else {
+            write("#!/bin/sh\nexit 1\n");
+        }
     }
     ~ServerRefusal() { write(m_original); }
     ServerRefusal(const ServerRefusal&) = delete;
@@ -711,14 +718,15 @@ private:
     }
 
     // The user connects; the helper, having started openvpn, stops answering (stopped, as a hung
-    // one). It was 12-19 s of "Connecting..." with the tunnel up, then the pop-up: now the pop-up
-    // comes within the helper check's time (3 s) and its watch's pause. Resumed, the helper
-    // answers again: the pop-up goes, the connection it did not carry out ends, and the screen is
-    // Idle again.
+    // one) while the server still signs the user in. It was 12-19 s of "Connecting...", then the
+    // pop-up: now the pop-up comes within the helper check's time (3 s) and its watch's pause.
+    // Resumed, the helper answers again: the pop-up goes, the connection it did not carry out
+    // ends, and the screen is Idle again.
     void connectWhileTheHelperStopsAnswering()
     {
         const pid_t helper = env("TANVEX_WALK_HELPER_PID").toInt();
         require(helper > 0, "no helper process to stop");
+        const ServerRefusal slow(env("TANVEX_WALK_SERVER_CHECK"), 20000);
         m_idleLabel = textOf(QStringLiteral("connectButtonLabel"));
         // The helper is stopped the moment its openvpn is there, before the tunnel it makes is
         // reported up (a watcher of its own: this thread runs the program's loop).

@@ -171,12 +171,9 @@ TEST_P(FailingCascadeTest, ShowsConnectingThenTheErrorForItsHoldThenIdle)
     const VPNState error = VPNState::Error(c.cause);
     const qint64 hold = common::utils::identity().vpnErrorHold().count();
     ASSERT_EQ(hold, 3000);
-    // An attempt refused at once leaves Connecting in the same instant: the screen goes to the
-    // error directly.
+    // The press shows Connecting at once, also when every attempt is refused in the same instant.
     std::vector<std::pair<qint64, VPNState>> expected;
-    if (c.errorAt > 0) {
-        expected.emplace_back(0, VPNState::Connecting);
-    }
+    expected.emplace_back(0, VPNState::Connecting);
     expected.emplace_back(c.errorAt, error);
     expected.emplace_back(c.errorAt + hold, VPNState::Idle);
     EXPECT_EQ(states(), expected);
