@@ -77,17 +77,20 @@ IPCListener::IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provide
       m_log(std::make_shared<PeerLog>(m_settings.logIntervalMs)),
       m_clock(common::coroutines::clockPtr())
 {
+    // A tunnel is its user's: its lines (openvpn's may tell who uses it, and which of them held the
+    // credentials, though those are replaced whole) and its failures reach that user's clients
+    // only, and each client hears the status as its own user sees it.
     OpenVPNPacketTunnelProvider::Observer observer;
-    observer.status = [this](std::int64_t s) { broadcast(ipc::StatusEvent{s}); };
-    // openvpn's lines may tell who uses the tunnel, and which of them held the credentials (those
-    // are replaced whole): for its user's clients only.
-    observer.log = [this](const QString& line) { relayToTunnelOwner(ipc::LogEvent{line}); };
-    observer.failure = [this](const ipc::TunnelError& e) { broadcast(ipc::FailureEvent{e}); };
+    observer.statusChanged = [this]() { publishStatuses(); };
+    observer.log = [this](const QString& line) { sendToUser(m_provider.tunnelOwner(), ipc::LogEvent{line}); };
+    observer.failure = [this](const ipc::TunnelError& e) {
+        sendToUser(m_provider.tunnelOwner(), ipc::FailureEvent{e});
+    };
     m_provider.setObserver(std::move(observer));
     m_provider.setPeerLog(m_log);
     if (m_ikev2) {
-        m_ikev2->setObserver({[this](std::int64_t s) { broadcast(ipc::ProfileStatusEvent{s}); },
-                              [this](const QString& line) { broadcast(ipc::LogEvent{line}); }});
+        m_ikev2->setObserver({[this]() { publishStatuses(); },
+                              [this](const QString& line) { sendToUser(m_ikev2->owner(), ipc::LogEvent{line}); }});
         m_ikev2->setPeerLog(m_log);
     }
 }
@@ -304,9 +307,19 @@ void IPCListener::admit(int fd)
     const auto peer = peerCredentials(fd);
     if (!peer || !m_settings.policy.allows(*peer)) {
         ++m_turnedAwayTotal;
-        warnPerUser(peer ? std::optional<uid_t>(peer->uid) : std::nullopt, "refused connections of a user not allowed",
-                    QStringLiteral("refused a connection of a user not allowed: pid %1")
-                        .arg(peer ? int(peer->pid) : -1));
+        if (peer && peer->uid == ::geteuid() && SocketFolder::isAnotherHelpersLook(fd)) {
+            // A helper that starts at this socket connects to see whether one serves it, and lets go
+            // at once: that is no user knocking.
+            m_log->write(lcListener, QtInfoMsg, peer->uid, "another helper looked whether this one serves",
+                         QStringLiteral("another helper (pid %1) looked whether this one serves the socket")
+                             .arg(peer->pid),
+                         PeerLog::Naming::AsIs);
+        } else {
+            warnPerUser(peer ? std::optional<uid_t>(peer->uid) : std::nullopt,
+                        "refused connections of a user not allowed",
+                        QStringLiteral("refused a connection of a user not allowed: pid %1")
+                            .arg(peer ? int(peer->pid) : -1));
+        }
         refuseAndClose(fd, m_refusals.notAllowed);
         return;
     }
@@ -339,8 +352,8 @@ void IPCListener::admit(int fd)
             return;
         }
         it->second.registerTimer.reset();
-        self->dropWithWarning(socket, "it did not register in time",
-                              QStringLiteral("it did not register within %1 ms").arg(self->m_settings.registerLimitMs));
+        self->refuseAndDrop(socket, "it did not register in time",
+                            QStringLiteral("it did not register within %1 ms").arg(self->m_settings.registerLimitMs));
     });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket]() { drop(socket); });
@@ -389,13 +402,13 @@ void IPCListener::onReadyRead(QLocalSocket* socket)
         }
         completedOne = true;
         if (!*body) {
-            dropWithWarning(socket, "its message could not be read", body->error().message);
+            refuseAndDrop(socket, "its message could not be read", body->error().message);
             return;
         }
         auto envelope = ipc::decodeClientMessage(**body);
         if (!envelope) {
             // The reader's words quote what the client sent.
-            dropWithWarning(socket, "its message could not be read", PeerLog::quoted(envelope.error().message));
+            refuseAndDrop(socket, "its message could not be read", PeerLog::quoted(envelope.error().message));
             return;
         }
         // 0 is what pushed messages carry; requests are numbered from 1.
@@ -429,9 +442,9 @@ void IPCListener::watchForStall(QLocalSocket* socket, Client& client, bool compl
             return;
         }
         it->second.stallTimer.reset();
-        self->dropWithWarning(socket, "a message did not arrive whole in time",
-                              QStringLiteral("a message did not arrive whole within %1 ms")
-                                  .arg(self->m_settings.frameStallLimitMs));
+        self->refuseAndDrop(socket, "a message did not arrive whole in time",
+                            QStringLiteral("a message did not arrive whole within %1 ms")
+                                .arg(self->m_settings.frameStallLimitMs));
     });
 }
 
@@ -457,15 +470,43 @@ void IPCListener::reply(QLocalSocket* socket, std::int64_t re, const ipc::Helper
     }
 }
 
-void IPCListener::broadcast(const ipc::HelperMessage& message)
+void IPCListener::sendToUser(std::optional<uid_t> user, const ipc::HelperMessage& message)
 {
-    sendToRegistered(message, [](const Client&) { return true; });
+    sendToRegistered(message, [&](const Client& client) { return user && client.uid == *user; });
 }
 
-void IPCListener::relayToTunnelOwner(const ipc::HelperMessage& message)
+void IPCListener::publishStatuses()
 {
-    const std::optional<uid_t> owner = m_provider.tunnelOwner();
-    sendToRegistered(message, [&](const Client& client) { return owner && client.uid == *owner; });
+    // Each user's statuses once, however many clients it has.
+    std::map<uid_t, std::pair<std::int64_t, std::int64_t>> statuses;
+    std::vector<std::pair<QLocalSocket*, ipc::HelperMessage>> changes;
+    for (auto& [socket, client] : m_clients) {
+        if (!client.registered) {
+            continue;
+        }
+        auto found = statuses.find(client.uid);
+        if (found == statuses.end()) {
+            found = statuses
+                        .emplace(client.uid, std::pair{m_provider.status(client.uid),
+                                                       m_ikev2 ? m_ikev2->status(client.uid) : std::int64_t(0)})
+                        .first;
+        }
+        const auto [status, profileStatus] = found->second;
+        if (status != client.sentStatus) {
+            client.sentStatus = status;
+            changes.emplace_back(socket, ipc::StatusEvent{status});
+        }
+        if (profileStatus != client.sentProfileStatus) {
+            client.sentProfileStatus = profileStatus;
+            changes.emplace_back(socket, ipc::ProfileStatusEvent{profileStatus});
+        }
+    }
+    // A send may drop a client (and so change the map).
+    for (const auto& [socket, message] : changes) {
+        if (m_clients.contains(socket)) {
+            send(socket, ipc::frameMessage(ipc::encodeMessage(ipc::HelperEnvelope{0, message})));
+        }
+    }
 }
 
 void IPCListener::sendToRegistered(const ipc::HelperMessage& message, const std::function<bool(const Client&)>& to)
@@ -490,10 +531,12 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
     auto& client = m_clients.at(socket);
     // What the request makes the helper log counts against this user.
     const auto speaking = m_log->speakingFor(client.uid);
+    const uid_t user = client.uid;
     if (!client.registered) {
         const auto* hello = std::get_if<ipc::RegisterRequest>(&envelope.message);
         if (!hello) {
-            drop(socket);
+            refuseAndDrop(socket, "a request came before the register handshake",
+                          QStringLiteral("the first message must be the register handshake"));
             return;
         }
         if (hello->version != ipc::kProtocolVersion) {
@@ -509,8 +552,10 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
             m_clock->cancelTimer(*client.registerTimer);
             client.registerTimer.reset();
         }
+        client.sentStatus = m_provider.status(user);
+        client.sentProfileStatus = m_ikev2 ? m_ikev2->status(user) : 0;
         reply(socket, envelope.id,
-              ipc::RegisteredReply{ipc::kProtocolVersion, m_provider.status(), m_ikev2 ? m_ikev2->status() : 0});
+              ipc::RegisteredReply{ipc::kProtocolVersion, client.sentStatus, client.sentProfileStatus});
         return;
     }
     const std::int64_t id = envelope.id;
@@ -520,6 +565,12 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
             reply(target, id, message);
         }
     };
+    // The machine has one tunnel at a time: a tunnel of either kind that another user started stays
+    // as it is.
+    const auto openVpnOwner = m_provider.tunnelOwner();
+    const bool anotherUsersOpenVpn = openVpnOwner && *openVpnOwner != user;
+    const auto ikev2Owner = m_ikev2 && m_ikev2->isActive() ? m_ikev2->owner() : std::nullopt;
+    const bool anotherUsersIkev2 = ikev2Owner && *ikev2Owner != user;
     std::visit(
         [&](const auto& m) {
             using M = std::decay_t<decltype(m)>;
@@ -528,27 +579,44 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
             } else if constexpr (std::is_same_v<M, ipc::ConfigureRequest>) {
                 handleConfigure(socket, id, m);
             } else if constexpr (std::is_same_v<M, ipc::ConnectRequest>) {
-                m_provider.startTunnelWithOptions(std::nullopt, [answer](std::optional<ipc::TunnelError> error) {
+                if (anotherUsersIkev2) {
+                    answer(refusedReply(ipc::TunnelErrorCode::StartFailed, QString::fromLatin1(kAnotherUsersTunnel)));
+                    return;
+                }
+                m_provider.startTunnelWithOptions(user, std::nullopt, [answer](std::optional<ipc::TunnelError> error) {
                     answer(ipc::Reply{!error, error});
                 });
             } else if constexpr (std::is_same_v<M, ipc::DisconnectRequest>) {
+                if (anotherUsersOpenVpn) {
+                    answer(ipc::Reply{true, std::nullopt}); // this user has no tunnel up
+                    return;
+                }
                 m_provider.stopTunnelWithReason(ProviderStopReason::userInitiated,
                                                 [answer]() { answer(ipc::Reply{true, std::nullopt}); });
             } else if constexpr (std::is_same_v<M, ipc::LastDisconnectErrorRequest>) {
-                answer(ipc::LastDisconnectErrorReply{m_provider.hasProfile(), m_provider.lastDisconnectError()});
+                answer(
+                    ipc::LastDisconnectErrorReply{m_provider.hasProfile(user), m_provider.lastDisconnectError(user)});
             } else if (!m_ikev2) {
                 answer(refusedReply(ipc::TunnelErrorCode::Unavailable,
                                     QStringLiteral("IKEv2 profiles are not available")));
             } else if constexpr (std::is_same_v<M, ipc::ProfileLoadRequest>) {
-                answer(m_ikev2->load());
+                answer(m_ikev2->load(user));
             } else if constexpr (std::is_same_v<M, ipc::ProfileSaveRequest>) {
-                answer(m_ikev2->save(m.profile));
+                answer(m_ikev2->save(user, m.profile));
             } else if constexpr (std::is_same_v<M, ipc::ProfileRemoveRequest>) {
-                m_ikev2->remove([answer](ipc::Reply r) { answer(r); });
+                m_ikev2->remove(user, [answer](ipc::Reply r) { answer(r); });
             } else if constexpr (std::is_same_v<M, ipc::ProfileStartRequest>) {
-                m_ikev2->start(m.secret.toUtf8(), [answer](ipc::Reply r) { answer(r); });
+                if (anotherUsersOpenVpn) {
+                    ipc::TunnelError e;
+                    e.domain = QString::fromLatin1(ipc::kProfileErrorDomain);
+                    e.code = static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed);
+                    e.localizedDescription = QString::fromLatin1(kAnotherUsersTunnel);
+                    answer(ipc::Reply{false, e});
+                    return;
+                }
+                m_ikev2->start(user, m.secret.toUtf8(), [answer](ipc::Reply r) { answer(r); });
             } else if constexpr (std::is_same_v<M, ipc::ProfileStopRequest>) {
-                m_ikev2->stop([answer](ipc::Reply r) { answer(r); });
+                m_ikev2->stop(user, [answer](ipc::Reply r) { answer(r); });
             }
         },
         envelope.message);
@@ -556,17 +624,15 @@ void IPCListener::handle(QLocalSocket* socket, ipc::ClientEnvelope envelope)
 
 void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const ipc::ConfigureRequest& request)
 {
-    const std::int64_t before = m_provider.status();
+    const uid_t user = m_clients.at(socket).uid;
     const auto answer = [&](const ipc::Reply& reply) {
         this->reply(socket, id, reply);
-        if (const std::int64_t after = m_provider.status(); after != before) {
-            broadcast(ipc::StatusEvent{after});
-        }
+        publishStatuses();
     };
     // What was stored before is no profile to start now: the application asked for another.
     const auto refuse = [&](ipc::TunnelErrorCode code, const QString& why) {
         const ipc::Reply refused = refusedReply(code, why);
-        m_provider.refuseConfiguration(*refused.error);
+        m_provider.refuseConfiguration(user, *refused.error);
         answer(refused);
     };
     const QByteArray username = request.username.toUtf8();
@@ -583,11 +649,13 @@ void IPCListener::handleConfigure(QLocalSocket* socket, std::int64_t id, const i
         refuse(ipc::TunnelErrorCode::ConfigurationRefused, checked.error().message);
         return;
     }
-    if (auto saved = m_store.saveOpenVpnProfile(*checked); !saved) {
+    if (auto saved = m_store.saveOpenVpnProfile(user, *checked); !saved) {
+        m_log->write(lcListener, QtWarningMsg, "a profile could not be stored",
+                     QStringLiteral("cannot store the OpenVPN profile: %1").arg(saved.error().message));
         refuse(ipc::TunnelErrorCode::Unavailable, saved.error().message);
         return;
     }
-    m_provider.setCredentials(TunnelCredentials{username, password});
+    m_provider.setCredentials(user, TunnelCredentials{username, password});
     answer(ipc::Reply{true, std::nullopt});
 }
 

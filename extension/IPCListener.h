@@ -39,8 +39,12 @@ class TunnelProfileStore;
 // unreadable messages, refused configurations, the tunnel's starts and stops) goes through the
 // helper's PeerLog: once per user and reason an interval, with a count of the others, so that a
 // user who connects, configures or starts as fast as it can does not fill the log; what a client
-// sent is quoted, escaped and cut. A client is still told why each time. A tunnel's own lines
-// (openvpn's) reach only the clients of the user who started it.
+// sent is quoted, escaped and cut. A client is still told why each time, also why it is dropped.
+//
+// Each allowed user's profiles, credentials and tunnel are its own: a request acts on the profiles
+// of the user who sent it; a tunnel's lines, failures and status reach only the clients of the user
+// who started it (the others hear the status of their own profiles); and while one user's tunnel
+// runs, another user's start is refused with the reason and its stop leaves it as it is.
 class IPCListener final : public QObject {
     Q_OBJECT
 
@@ -85,6 +89,9 @@ private:
         platform::tunnel::ipc::FrameReader reader;
         bool registered = false;
         uid_t uid = 0;
+        // The statuses the client was last told (its user's).
+        std::int64_t sentStatus = -1;
+        std::int64_t sentProfileStatus = -1;
         std::optional<common::coroutines::Clock::TimerId> stallTimer; // runs while a message is incomplete
         std::optional<common::coroutines::Clock::TimerId> registerTimer; // runs until the client registers
     };
@@ -102,9 +109,10 @@ private:
     void handle(QLocalSocket* socket, platform::tunnel::ipc::ClientEnvelope envelope);
     void handleConfigure(QLocalSocket* socket, std::int64_t id, const platform::tunnel::ipc::ConfigureRequest& request);
     void reply(QLocalSocket* socket, std::int64_t re, const platform::tunnel::ipc::HelperMessage& message);
-    void broadcast(const platform::tunnel::ipc::HelperMessage& message);
-    // To the registered clients of the user whose tunnel runs (none when that is not known).
-    void relayToTunnelOwner(const platform::tunnel::ipc::HelperMessage& message);
+    // To the registered clients of `user` (none: to nobody).
+    void sendToUser(std::optional<uid_t> user, const platform::tunnel::ipc::HelperMessage& message);
+    // Tells each registered client its user's statuses where they changed since it was last told.
+    void publishStatuses();
     void sendToRegistered(const platform::tunnel::ipc::HelperMessage& message,
                           const std::function<bool(const Client&)>& to);
     bool send(QLocalSocket* socket, const QByteArray& frame);

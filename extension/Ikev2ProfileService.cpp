@@ -1,5 +1,6 @@
 #include "extension/Ikev2ProfileService.h"
 
+#include "extension/PeerPolicy.h"
 #include "platform/tunnel/Ikev2Identity.h"
 
 #include <QCoreApplication>
@@ -171,13 +172,20 @@ Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QStrin
 
 Ikev2ProfileService::~Ikev2ProfileService() = default;
 
-std::int64_t Ikev2ProfileService::status() const
+std::int64_t Ikev2ProfileService::status(uid_t user) const
 {
-    if (m_active) {
+    if (m_active && (!m_owner || *m_owner == user)) {
         return m_activeStatus;
     }
-    auto stored = m_store.loadIkev2Profile();
+    auto stored = m_store.loadIkev2Profile(user);
     return stored && stored->has_value() ? 1 : 0;
+}
+
+void Ikev2ProfileService::notifyStatus()
+{
+    if (m_observer.statusChanged) {
+        m_observer.statusChanged();
+    }
 }
 
 void Ikev2ProfileService::setStatus(std::int64_t status)
@@ -187,17 +195,17 @@ void Ikev2ProfileService::setStatus(std::int64_t status)
 
 void Ikev2ProfileService::changeStatus(bool active, std::int64_t activeStatus)
 {
-    const std::int64_t before = status();
+    const bool changed = active != m_active || (active && activeStatus != m_activeStatus);
     m_active = active;
     m_activeStatus = activeStatus;
-    if (status() != before && m_observer.status) {
-        m_observer.status(status());
+    if (changed) {
+        notifyStatus();
     }
 }
 
-ipc::ProfileReply Ikev2ProfileService::load() const
+ipc::ProfileReply Ikev2ProfileService::load(uid_t user) const
 {
-    auto stored = m_store.loadIkev2Profile();
+    auto stored = m_store.loadIkev2Profile(user);
     if (!stored) {
         return ipc::ProfileReply{std::nullopt, profileError(ipc::ProfileErrorCode::ConfigurationReadWriteFailed,
                                                             stored.error().message)};
@@ -205,7 +213,7 @@ ipc::ProfileReply Ikev2ProfileService::load() const
     return ipc::ProfileReply{*stored, std::nullopt};
 }
 
-ipc::Reply Ikev2ProfileService::save(const ipc::VpnProfileRecord& profile)
+ipc::Reply Ikev2ProfileService::save(uid_t user, const ipc::VpnProfileRecord& profile)
 {
     if (!profile.hasProtocol || !profile.ikev2) {
         return failed(ipc::ProfileErrorCode::ConfigurationInvalid,
@@ -217,47 +225,56 @@ ipc::Reply Ikev2ProfileService::save(const ipc::VpnProfileRecord& profile)
     if (!platform::tunnel::namesOneServer(profile.ikev2->remoteIdentifier)) {
         return failed(ipc::ProfileErrorCode::ConfigurationInvalid, kNoServerIdentity);
     }
-    const std::int64_t before = status();
-    if (auto saved = m_store.saveIkev2Profile(profile); !saved) {
+    const std::int64_t before = status(user);
+    if (auto saved = m_store.saveIkev2Profile(user, profile); !saved) {
+        m_log->write(lcIkev2, QtWarningMsg, user, "an IKEv2 profile could not be stored",
+                     QStringLiteral("cannot store the IKEv2 profile: %1").arg(saved.error().message));
         return failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, saved.error().message);
     }
-    if (status() != before && m_observer.status) {
-        m_observer.status(status());
+    if (status(user) != before) {
+        notifyStatus();
     }
     return ipc::Reply{true, std::nullopt};
 }
 
-void Ikev2ProfileService::remove(std::function<void(ipc::Reply)> done)
+void Ikev2ProfileService::remove(uid_t user, std::function<void(ipc::Reply)> done)
 {
-    stop([this, done = std::move(done)](ipc::Reply) {
-        const std::int64_t before = status();
-        if (auto removed = m_store.removeIkev2Profile(); !removed) {
+    stop(user, [this, user, done = std::move(done)](ipc::Reply) {
+        const std::int64_t before = status(user);
+        if (auto removed = m_store.removeIkev2Profile(user); !removed) {
+            m_log->write(lcIkev2, QtWarningMsg, user, "an IKEv2 profile could not be removed",
+                         QStringLiteral("cannot remove the IKEv2 profile: %1").arg(removed.error().message));
             done(failed(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, removed.error().message));
             return;
         }
-        if (status() != before && m_observer.status) {
-            m_observer.status(status());
+        if (status(user) != before) {
+            notifyStatus();
         }
         done(ipc::Reply{true, std::nullopt});
     });
 }
 
-void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc::Reply)> done)
+void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::function<void(ipc::Reply)> done)
 {
     if (m_releasing) {
-        m_afterRelease.push_back([this, secret, done = std::move(done), peer = m_log->speaker()]() mutable {
+        m_afterRelease.push_back([this, user, secret, done = std::move(done), peer = m_log->speaker()]() mutable {
             const auto speaking = m_log->speakingFor(peer);
-            start(secret, std::move(done));
+            start(user, secret, std::move(done));
         });
         return;
     }
-    m_owner = m_log->speaker();
-    // A start that cannot begin says why in its answer and in the helper's log.
-    auto refuse = [this, &done](ipc::ProfileErrorCode code, const QString& why) {
-        note(QtWarningMsg, "IKEv2 was not started", QStringLiteral("IKEv2 not started: %1").arg(why));
+    // A start that cannot begin says why in its answer and in the helper's log, counted against its
+    // user (the connection that runs, if any, stays whose it is).
+    auto refuse = [this, user, &done](ipc::ProfileErrorCode code, const QString& why) {
+        m_log->write(lcIkev2, QtWarningMsg, user, "IKEv2 was not started",
+                     PeerLog::quoted(QStringLiteral("IKEv2 not started: %1").arg(why)));
         done(failed(code, why));
     };
-    auto stored = m_store.loadIkev2Profile();
+    if (m_active && m_owner != user) {
+        refuse(ipc::ProfileErrorCode::ConnectionFailed, QString::fromLatin1(kAnotherUsersTunnel));
+        return;
+    }
+    auto stored = m_store.loadIkev2Profile(user);
     if (!stored) {
         refuse(ipc::ProfileErrorCode::ConfigurationReadWriteFailed, stored.error().message);
         return;
@@ -292,6 +309,7 @@ void Ikev2ProfileService::start(const QByteArray& secret, std::function<void(ipc
         refuse(ipc::ProfileErrorCode::ConnectionFailed, noAuthorities);
         return;
     }
+    m_owner = user;
     changeStatus(true, 2);
     watchEvents();
     const std::uint64_t attempt = ++m_attempt;
@@ -424,8 +442,15 @@ void Ikev2ProfileService::watchEvents()
     m_events->registerEvent("child-updown", [](common::Result<void>) {});
 }
 
-void Ikev2ProfileService::stop(std::function<void(ipc::Reply)> done)
+void Ikev2ProfileService::stop(std::optional<uid_t> user, std::function<void(ipc::Reply)> done)
 {
+    if (user && m_active && m_owner && *m_owner != *user) {
+        // Another user's connection: this user has none to stop.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); },
+            Qt::QueuedConnection);
+        return;
+    }
     if (m_releasing) {
         m_afterRelease.push_back([done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); });
         return;
@@ -488,7 +513,11 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
     control->request("get-conns", {}, [this, found](common::Result<Section> r) {
         found->connections = oursIn(r, "conns");
         if (!found->connections.isEmpty() && !m_active) {
-            qCInfo(lcIkev2) << "charon holds an IKEv2 connection of an earlier run: taking it out";
+            // Nobody's that this run knows of: everyone sees it go.
+            m_owner.reset();
+            m_log->write(lcIkev2, QtInfoMsg, std::nullopt, "charon held a connection of an earlier run",
+                         QStringLiteral("charon holds an IKEv2 connection of an earlier run: taking it out"),
+                         PeerLog::Naming::AsIs);
             changeStatus(true, 5);
         }
     });

@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -28,10 +31,17 @@ struct TrustedAuthority {
 // authorities); every release takes out whatever charon holds under those names, not only what
 // this run remembers loading, so that nothing a killed earlier run left stays behind. Status
 // numbers use the NEVPNStatus numbering.
+//
+// Each allowed user stores a profile of its own; charon runs one connection of ours at a time, the
+// one user's whose start it was: another user's start meanwhile is refused with the reason, and
+// another user's stop leaves it as it is. Its status and lines are its user's; the other users see
+// the status of their own profiles.
 class Ikev2ProfileService final {
 public:
+    // `statusChanged`: the status of a user may have changed (ask status() for each); `log`: a line
+    // of the connection's, for its owner (owner()).
     struct Observer {
-        std::function<void(std::int64_t)> status;
+        std::function<void()> statusChanged;
         std::function<void(const QString&)> log;
     };
     // Name of the connection and of its secret in charon.
@@ -47,21 +57,30 @@ public:
     // The log of what peers cause, shared with the listener (none: one of the service's own).
     void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
 
-    [[nodiscard]] platform::tunnel::ipc::ProfileReply load() const;
-    [[nodiscard]] platform::tunnel::ipc::Reply save(const platform::tunnel::ipc::VpnProfileRecord& profile);
-    void remove(std::function<void(platform::tunnel::ipc::Reply)> done);
-    // Answers once charon took the connection and its secret (or why it could not); the
-    // connection's progress follows as status changes.
-    void start(const QByteArray& secret, std::function<void(platform::tunnel::ipc::Reply)> done);
+    // `user`'s stored profile, none when that user stored none.
+    [[nodiscard]] platform::tunnel::ipc::ProfileReply load(uid_t user) const;
+    [[nodiscard]] platform::tunnel::ipc::Reply save(uid_t user, const platform::tunnel::ipc::VpnProfileRecord& profile);
+    void remove(uid_t user, std::function<void(platform::tunnel::ipc::Reply)> done);
+    // Starts `user`'s profile. Answers once charon took the connection and its secret (or why it
+    // could not); the connection's progress follows as status changes.
+    void start(uid_t user, const QByteArray& secret, std::function<void(platform::tunnel::ipc::Reply)> done);
     // Takes out of charon whatever of ours it holds (also when this run loaded nothing), then
-    // answers.
-    void stop(std::function<void(platform::tunnel::ipc::Reply)> done);
+    // answers; for `user` (none: the helper itself, as it ends), only while the connection that runs,
+    // if any, is that user's: another user's stop answers and leaves it.
+    void stop(std::optional<uid_t> user, std::function<void(platform::tunnel::ipc::Reply)> done);
     // Takes out of charon what an earlier run left there (one that was killed before it could
     // release it): call once when the helper starts. While charon still holds a connection of
     // ours, the status is "disconnecting"; a start asked for meanwhile waits.
     void clearLeftovers();
 
-    [[nodiscard]] std::int64_t status() const;
+    // As `user` sees it: its connection's status, else 1 with a profile of its own stored, 0 without.
+    // (A connection of an earlier run that is being taken out counts for everyone: "disconnecting".)
+    [[nodiscard]] std::int64_t status(uid_t user) const;
+    // The user whose connection is in charon, or was last; none before any start, or when it is one
+    // an earlier run left.
+    [[nodiscard]] std::optional<uid_t> owner() const { return m_owner; }
+    // Whether a connection of ours is in charon (or on its way in or out).
+    [[nodiscard]] bool isActive() const { return m_active; }
 
 private:
     void setStatus(std::int64_t status);
@@ -80,6 +99,7 @@ private:
     vici::ViciConnection* controlConnection();
     // Logs a line of the connection's that `m_owner` caused (quoted: it may hold what the peer gave).
     void note(QtMsgType type, std::string_view reason, const QString& line);
+    void notifyStatus();
 
     const TunnelProfileStore& m_store;
     QString m_viciSocketPath;

@@ -1,14 +1,18 @@
 #include "extension/OpenVPNPacketTunnelProvider.h"
 
 #include "extension/ClientDirectiveAllowList.h"
+#include "extension/PeerPolicy.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 namespace tanvex::extension {
 
 namespace ipc = platform::tunnel::ipc;
 
 namespace {
+Q_LOGGING_CATEGORY(lcProvider, "tanvex.extension.provider")
+
 TunnelError makeError(ipc::TunnelErrorCode code, QString description)
 {
     TunnelError e;
@@ -42,36 +46,46 @@ OpenVPNPacketTunnelProvider::OpenVPNPacketTunnelProvider(const TunnelProfileStor
 
 OpenVPNPacketTunnelProvider::~OpenVPNPacketTunnelProvider() = default;
 
-std::int64_t OpenVPNPacketTunnelProvider::status() const
+std::int64_t OpenVPNPacketTunnelProvider::status(uid_t user) const
 {
-    if (m_session) {
+    if (m_session && m_owner == user) {
         return m_session->status();
     }
-    return hasProfile() ? 1 : 0;
+    return hasProfile(user) ? 1 : 0;
+}
+
+std::optional<TunnelError> OpenVPNPacketTunnelProvider::lastDisconnectError(uid_t user) const
+{
+    const auto it = m_lastDisconnectErrors.find(user);
+    return it != m_lastDisconnectErrors.end() ? std::optional<TunnelError>(it->second) : std::nullopt;
 }
 
 void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
-    const std::optional<QVariantMap>& options, std::function<void(std::optional<TunnelError>)> completionHandler)
+    uid_t user, const std::optional<QVariantMap>& options,
+    std::function<void(std::optional<TunnelError>)> completionHandler)
 {
     (void)options; // the stored profile says everything
     auto fail = [&](ipc::TunnelErrorCode code, QString why) {
         later([done = std::move(completionHandler), e = makeError(code, std::move(why))]() { done(e); });
     };
     if (m_session) {
-        fail(ipc::TunnelErrorCode::StartFailed, QStringLiteral("a tunnel is already running; stop it first"));
+        // The machine has one tunnel at a time: another user's stays as it is, and nothing of it is told.
+        fail(ipc::TunnelErrorCode::StartFailed, m_owner == user
+                                                    ? QStringLiteral("a tunnel is already running; stop it first")
+                                                    : QString::fromLatin1(kAnotherUsersTunnel));
         return;
     }
-    if (m_refusal) {
-        later([done = std::move(completionHandler), e = *m_refusal]() { done(e); });
+    if (const auto refused = m_refusals.find(user); refused != m_refusals.end()) {
+        later([done = std::move(completionHandler), e = refused->second]() { done(e); });
         return;
     }
-    if (!m_store.hasOpenVpnProfile()) {
+    if (!m_store.hasOpenVpnProfile(user)) {
         fail(ipc::TunnelErrorCode::NoConfiguration, QStringLiteral("no OpenVPN profile is configured"));
         return;
     }
     // The stored file is checked again: only an allowed profile, in the form the helper writes,
     // ever reaches openvpn. A profile stored in another form (by an older helper) is rewritten.
-    auto stored = m_store.readOpenVpnProfile();
+    auto stored = m_store.readOpenVpnProfile(user);
     if (!stored) {
         fail(ipc::TunnelErrorCode::StartFailed, stored.error().message);
         return;
@@ -82,16 +96,18 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
         return;
     }
     if (*checked != *stored) {
-        if (auto saved = m_store.saveOpenVpnProfile(*checked); !saved) {
+        if (auto saved = m_store.saveOpenVpnProfile(user, *checked); !saved) {
+            m_log->write(lcProvider, QtWarningMsg, user, "a profile could not be stored",
+                         QStringLiteral("cannot store the OpenVPN profile: %1").arg(saved.error().message));
             fail(ipc::TunnelErrorCode::StartFailed, saved.error().message);
             return;
         }
     }
-    m_lastDisconnectError.reset();
+    m_lastDisconnectErrors.erase(user);
     OpenVpnSession::Callbacks callbacks;
-    callbacks.status = [this](std::int64_t s) {
-        if (m_observer.status) {
-            m_observer.status(s);
+    callbacks.status = [this](std::int64_t) {
+        if (m_observer.statusChanged) {
+            m_observer.statusChanged();
         }
     };
     callbacks.log = [this](const QString& line) {
@@ -100,9 +116,12 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
         }
     };
     callbacks.ended = [this](const OpenVpnSession::Ended& ended) { onEnded(ended); };
-    m_owner = m_log->speaker();
-    m_session = std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(), m_credentials,
-                                                 std::move(callbacks), m_log, m_owner);
+    m_owner = user;
+    const auto credentials = m_credentials.find(user);
+    m_session =
+        std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(user),
+                                         credentials != m_credentials.end() ? credentials->second : TunnelCredentials{},
+                                         std::move(callbacks), m_log, user);
     m_session->start([this, done = std::move(completionHandler)](std::optional<TunnelError> error) {
         if (error) {
             // Never ran: nothing to report but the start failure itself.
@@ -127,20 +146,24 @@ void OpenVPNPacketTunnelProvider::stopTunnelWithReason(ProviderStopReason reason
 void OpenVPNPacketTunnelProvider::onEnded(const OpenVpnSession::Ended& ended)
 {
     if (ended.requested && !ended.authFailed) {
-        m_lastDisconnectError.reset();
+        m_lastDisconnectErrors.erase(m_owner);
     } else {
         auto error = ended.authFailed ? makeError(ipc::TunnelErrorCode::AuthenticationFailed,
                                                   QStringLiteral("The server refused the user name or password"))
                                       : makeError(ipc::TunnelErrorCode::TunnelFailed,
                                                   QStringLiteral("The tunnel ended: %1").arg(ended.reason));
         error.underlying = ipc::TunnelErrorCause{QStringLiteral("openvpn"), 0, ended.reason};
-        m_lastDisconnectError = error;
+        m_lastDisconnectErrors[m_owner] = error;
         if (m_observer.failure) {
             m_observer.failure(error);
         }
     }
     // The session is still running this call: release it from the event loop.
     m_session.release()->deleteLater();
+    // Its owner's status is that of the profile now.
+    if (m_observer.statusChanged) {
+        m_observer.statusChanged();
+    }
     auto waiters = std::exchange(m_stopWaiters, {});
     for (auto& w : waiters) {
         w();

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,12 +29,17 @@ enum class ProviderStopReason {
 // "none", "userInitiated", "providerFailed", "providerDisabled".
 [[nodiscard]] QString toString(ProviderStopReason reason);
 
-// Runs the OpenVPN tunnel with the stored profile and credentials, and reports its status,
-// log lines and failures to the observer (all on the helper's main thread).
+// Runs the OpenVPN tunnel with a user's stored profile and credentials, and reports its status,
+// log lines and failures to the observer (all on the helper's main thread). Each allowed user
+// configures a profile of its own; the machine has one tunnel at a time, the one user's whose start
+// it was: a start for another user while it runs is refused with the reason. What a user's tunnel
+// tells (its status, lines, failures, the error that ended it) is that user's.
 class OpenVPNPacketTunnelProvider {
 public:
+    // The observer learns that the status of a user may have changed (ask status() for each), and
+    // gets the lines and failures of the tunnel that runs, which are its owner's (tunnelOwner()).
     struct Observer {
-        std::function<void(std::int64_t)> status;
+        std::function<void()> statusChanged;
         std::function<void(const QString&)> log;
         std::function<void(const TunnelError&)> failure;
     };
@@ -46,54 +52,63 @@ public:
     void setObserver(Observer observer) { m_observer = std::move(observer); }
     // The log of what peers cause, shared with the listener (none: one of the provider's own).
     void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
-    // Kept in memory for the next start, with the profile just configured.
-    void setCredentials(TunnelCredentials credentials)
+    // Kept in memory for `user`'s next start, with the profile `user` just configured.
+    void setCredentials(uid_t user, TunnelCredentials credentials)
     {
-        m_credentials = std::move(credentials);
-        m_refusal.reset();
+        m_credentials[user] = std::move(credentials);
+        m_refusals.erase(user);
     }
-    // A configure that was refused: the profile stored before is not started again, nor are the
-    // credentials kept for it (the file stays as it is); a start fails with `refusal` until a
-    // profile is configured.
-    void refuseConfiguration(TunnelError refusal)
+    // A configure of `user`'s that was refused: the profile that user stored before is not started
+    // again, nor are the credentials kept for it (the file stays as it is); that user's start fails
+    // with `refusal` until a profile is configured.
+    void refuseConfiguration(uid_t user, TunnelError refusal)
     {
-        m_credentials = {};
-        m_refusal = std::move(refusal);
+        m_credentials.erase(user);
+        m_refusals[user] = std::move(refusal);
     }
-    // Whether there is a profile a start would run.
-    [[nodiscard]] bool hasProfile() const { return !m_refusal && m_store.hasOpenVpnProfile(); }
+    // Whether there is a profile of `user`'s that a start would run.
+    [[nodiscard]] bool hasProfile(uid_t user) const
+    {
+        return !m_refusals.contains(user) && m_store.hasOpenVpnProfile(user);
+    }
 
-    // Starts openvpn; `completionHandler` gets none once it runs, or why it did not start.
-    virtual void startTunnelWithOptions(const std::optional<QVariantMap>& options,
+    // Starts openvpn with `user`'s profile; `completionHandler` gets none once it runs, or why it did
+    // not start.
+    virtual void startTunnelWithOptions(uid_t user, const std::optional<QVariantMap>& options,
                                         std::function<void(std::optional<TunnelError>)> completionHandler);
-    // Stops the tunnel; `completionHandler` once it is down (at once when none runs).
+    // Stops the tunnel that runs, whoever's it is; `completionHandler` once it is down (at once when
+    // none runs).
     virtual void stopTunnelWithReason(ProviderStopReason reason, std::function<void()> completionHandler);
 
-    // NEVPNStatus numbering: 0 without a profile, 1 idle with one, else the running tunnel's.
-    [[nodiscard]] std::int64_t status() const;
+    // NEVPNStatus numbering, as `user` sees it: its running tunnel's, else 1 idle with a profile of
+    // its own, 0 without one.
+    [[nodiscard]] std::int64_t status(uid_t user) const;
     [[nodiscard]] bool isRunning() const { return m_session != nullptr; }
-    // The error that ended the last tunnel; none when it was stopped on request (or none ran).
-    [[nodiscard]] const std::optional<TunnelError>& lastDisconnectError() const { return m_lastDisconnectError; }
-    // The user whose request started the tunnel that runs (the peer log's speaker then); none
-    // while none runs, or when that is not known.
-    [[nodiscard]] std::optional<uid_t> tunnelOwner() const { return m_session ? m_owner : std::nullopt; }
+    // The error that ended `user`'s last tunnel; none when it was stopped on request (or none ran).
+    [[nodiscard]] std::optional<TunnelError> lastDisconnectError(uid_t user) const;
+    // The user whose tunnel runs; none while none runs.
+    [[nodiscard]] std::optional<uid_t> tunnelOwner() const
+    {
+        return m_session ? std::optional<uid_t>(m_owner) : std::nullopt;
+    }
 
 protected:
     [[nodiscard]] PeerLog& peerLog() const { return *m_log; }
+    [[nodiscard]] std::shared_ptr<PeerLog> sharedPeerLog() const { return m_log; }
 
 private:
     void onEnded(const OpenVpnSession::Ended& ended);
 
     const TunnelProfileStore& m_store;
     OpenVpnSettings m_settings;
-    TunnelCredentials m_credentials;
+    std::map<uid_t, TunnelCredentials> m_credentials;
     Observer m_observer;
     std::unique_ptr<OpenVpnSession> m_session;
     std::vector<std::function<void()>> m_stopWaiters;
-    std::optional<TunnelError> m_lastDisconnectError;
-    std::optional<TunnelError> m_refusal; // of the last configure
+    std::map<uid_t, TunnelError> m_lastDisconnectErrors;
+    std::map<uid_t, TunnelError> m_refusals; // of each user's last configure
     std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
-    std::optional<uid_t> m_owner;
+    uid_t m_owner = 0; // while a session runs
 };
 
 } // namespace tanvex::extension

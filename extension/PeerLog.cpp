@@ -75,7 +75,10 @@ void PeerLog::write(Category category, QtMsgType type, std::optional<uid_t> peer
 {
     const Key key{peer ? qint64(*peer) : -1, reason};
     if (auto it = m_logged.find(key); it != m_logged.end()) {
-        ++it->second.more;
+        Logged& logged = it->second;
+        ++logged.more;
+        logged.alike = logged.alike && line == logged.line;
+        logged.last = line;
         return;
     }
     writeLine(category, type,
@@ -101,11 +104,19 @@ void PeerLog::endInterval(const Key& key)
         return;
     }
     writeLine(logged.category, logged.type,
-              QStringLiteral("%1 more like it in the last %2 ms from %3: %4")
-                  .arg(logged.more)
-                  .arg(m_intervalMs)
-                  .arg(peerName(key.first), logged.line));
+              logged.alike ? QStringLiteral("%1 more like it in the last %2 ms from %3: %4")
+                                 .arg(logged.more)
+                                 .arg(m_intervalMs)
+                                 .arg(peerName(key.first), logged.line)
+                           : QStringLiteral(
+                                 "%1 more lines in the last %2 ms from %3 for the reason \"%4\"; the last of them: %5")
+                                 .arg(logged.more)
+                                 .arg(m_intervalMs)
+                                 .arg(peerName(key.first),
+                                      QString::fromUtf8(key.second.data(), qsizetype(key.second.size())), logged.last));
     logged.more = 0;
+    logged.alike = true;
+    logged.last.clear();
     logged.timer = startInterval(key);
 }
 

@@ -19,8 +19,10 @@ namespace tanvex::extension {
 // The helper's log for what its peers cause: no line a client can make the helper write is written
 // at the client's pace. Each kind of line (its reason, a literal) is written once per user and
 // interval, at once; the others of that user and reason are counted, and the count is written at
-// the end of the interval, which then starts again (an interval without any ends the watch). What
-// a peer sent reaches a line only through quoted().
+// the end of the interval, which then starts again (an interval without any ends the watch). The
+// count says what it counts: more of the same line, or more lines for that reason (and the last of
+// them, which may tell what the first does not). What a peer sent reaches a line only through
+// quoted().
 //
 // Lines are written on behalf of a peer: the one named, or the one whose request is being handled
 // now (speakingFor), so that the tunnel's own lines count against the user who asked for them.
@@ -82,6 +84,8 @@ private:
         qint64 more = 0;
         common::coroutines::Clock::TimerId timer{};
         QString line; // the first
+        QString last; // of those counted
+        bool alike = true; // whether every one counted is the first line again
     };
     common::coroutines::Clock::TimerId startInterval(const Key& key);
     void endInterval(const Key& key);

@@ -19,6 +19,11 @@ struct PeerCredentials {
 // The kernel's view of the peer of a connected socket; none when it cannot be read.
 [[nodiscard]] std::optional<PeerCredentials> peerCredentials(int socketFd);
 
+// Why a user's start is refused while another user's tunnel runs: the machine has one tunnel at a
+// time, and nothing of the other user's is told.
+inline constexpr const char* kAnotherUsersTunnel =
+    "another user's tunnel is running; it must be stopped before this user can connect";
+
 // Which peers may use the helper: the listed users and the members of the listed groups.
 // Nobody else, root included, unless listed: an empty policy refuses everyone.
 struct PeerPolicy {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -51,6 +52,10 @@ bool trustedAsTheFolder(const struct stat& st)
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The abstract address (after its NUL) a helper's look at a served socket is bound to, with its
+// process's number after it: the helper that serves tells it from a client's connection by that.
+constexpr char kLookAddress[] = "tanvex-helper-look/";
+
 std::deque<QByteArray> partsOf(const QByteArray& path)
 {
     std::deque<QByteArray> parts;
@@ -64,11 +69,13 @@ std::deque<QByteArray> partsOf(const QByteArray& path)
 
 } // namespace
 
-common::Result<SocketFolder> SocketFolder::open(const QString& folder)
+common::Result<SocketFolder> SocketFolder::open(const QString& folder, const Use& use)
 {
     const QString requested = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QLatin1String named(use.folder);
+    const QLatin1String holds(use.holds);
     const auto failIo = [&](const QString& why) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot use %1 for the socket: %2").arg(requested, why));
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot use %1 for %2: %3").arg(requested, holds, why));
     };
     int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -79,10 +86,10 @@ common::Result<SocketFolder> SocketFolder::open(const QString& folder)
         struct stat st{};
         if (::fstat(current.m_fd, &st) != 0 || !trustedOnTheWay(st)) {
             return common::failure(ErrorKind::InvalidArgument,
-                                   QStringLiteral("refusing the socket's folder %1: %2 on the way to it must belong to "
-                                                  "root or uid %3 (the helper's user) and be writable by nobody else "
-                                                  "unless it is sticky, but %4")
-                                       .arg(requested, current.m_path)
+                                   QStringLiteral("refusing %1 %2: %3 on the way to it must belong to "
+                                                  "root or uid %4 (the helper's user) and be writable by nobody else "
+                                                  "unless it is sticky, but %5")
+                                       .arg(named, requested, current.m_path)
                                        .arg(::geteuid())
                                        .arg(ownerAndMode(st)));
         }
@@ -94,7 +101,7 @@ common::Result<SocketFolder> SocketFolder::open(const QString& folder)
 
     std::deque<QByteArray> rest = partsOf(QFile::encodeName(requested));
     if (rest.empty()) {
-        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("/ cannot hold the socket"));
+        return common::failure(ErrorKind::InvalidArgument, QStringLiteral("/ cannot hold %1").arg(holds));
     }
     int links = 0;
     while (!rest.empty()) {
@@ -108,8 +115,9 @@ common::Result<SocketFolder> SocketFolder::open(const QString& folder)
             if (errno != ENOENT) {
                 return failIo(QStringLiteral("%1 cannot be reached").arg(partPath));
             }
-            // Reachable by everyone, writable by the helper's user only (whatever the umask).
-            created = ::mkdirat(current.m_fd, part.constData(), 0755) == 0;
+            // On the way: reachable by everyone, writable by the helper's user only (whatever the
+            // umask); the folder itself with the mode of its use.
+            created = ::mkdirat(current.m_fd, part.constData(), last ? use.mode : 0755) == 0;
             if (!created && errno != EEXIST) {
                 return failIo(QStringLiteral("%1 cannot be created").arg(partPath));
             }
@@ -121,10 +129,10 @@ common::Result<SocketFolder> SocketFolder::open(const QString& folder)
             // user's: whoever owns a link in a sticky folder may put another in its place.
             if (!trustedOwner(st)) {
                 return common::failure(ErrorKind::InvalidArgument,
-                                       QStringLiteral("refusing the socket's folder %1: the link %2 on the way to it "
-                                                      "must belong to root or uid %3 (the helper's user), but it "
-                                                      "belongs to uid %4")
-                                           .arg(requested, partPath)
+                                       QStringLiteral("refusing %1 %2: the link %3 on the way to it "
+                                                      "must belong to root or uid %4 (the helper's user), but it "
+                                                      "belongs to uid %5")
+                                           .arg(named, requested, partPath)
                                            .arg(::geteuid())
                                            .arg(st.st_uid));
             }
@@ -158,15 +166,15 @@ common::Result<SocketFolder> SocketFolder::open(const QString& folder)
             return failIo(QStringLiteral("%1 on the way is no folder").arg(partPath));
         }
         current = SocketFolder(next, partPath);
-        if (created && ::fchmod(next, 0755) != 0) { // the umask took the others' access away
+        if (created && ::fchmod(next, last ? use.mode : 0755) != 0) { // the umask took the others' access away
             return failIo(QStringLiteral("the mode of %1 cannot be set").arg(partPath));
         }
         if (last) {
             if (::fstat(next, &st) != 0 || !trustedAsTheFolder(st)) {
                 return common::failure(ErrorKind::InvalidArgument,
-                                       QStringLiteral("refusing the socket's folder %1: it must belong to uid %2 (the "
-                                                      "helper's user) and be writable by nobody else, but %3")
-                                           .arg(requested)
+                                       QStringLiteral("refusing %1 %2: it must belong to uid %3 (the "
+                                                      "helper's user) and be writable by nobody else, but %4")
+                                           .arg(named, requested)
                                            .arg(::geteuid())
                                            .arg(ownerAndMode(st)));
             }
@@ -178,8 +186,7 @@ common::Result<SocketFolder> SocketFolder::open(const QString& folder)
         }
     }
     return common::failure(ErrorKind::Io,
-                           QStringLiteral("cannot open the socket's folder %1 (it must be a folder, not a link)")
-                               .arg(requested));
+                           QStringLiteral("cannot open %1 %2 (it must be a folder, not a link)").arg(named, requested));
 }
 
 SocketFolder::SocketFolder(SocketFolder&& other) noexcept
@@ -245,6 +252,14 @@ common::Result<std::optional<QString>> SocketFolder::listenerAt(const QByteArray
         return common::failure(ErrorKind::Io, QStringLiteral("no socket to look whether something listens at it: %1")
                                                   .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
+    // Named as a helper's look, so that a helper that serves there does not take it for a client (one
+    // that cannot be named so only makes that helper log a refused connection).
+    sockaddr_un own{};
+    own.sun_family = AF_UNIX;
+    const QByteArray ownName = QByteArray(kLookAddress) + QByteArray::number(::getpid());
+    std::memcpy(own.sun_path + 1, ownName.constData(), std::size_t(ownName.size()));
+    [[maybe_unused]] const int named = ::bind(probe, reinterpret_cast<sockaddr*>(&own),
+                                              socklen_t(offsetof(sockaddr_un, sun_path) + 1 + ownName.size()));
     // A socket that was left behind refuses; a served one takes the connection, and a hung one
     // too until its backlog is full (then EAGAIN). Anything else (another kind of socket, no
     // right to connect) says nothing of whether it was left behind: it stays.
@@ -264,6 +279,18 @@ common::Result<std::optional<QString>> SocketFolder::listenerAt(const QByteArray
     }
     ::close(probe);
     return found;
+}
+
+bool SocketFolder::isAnotherHelpersLook(int fd)
+{
+    sockaddr_un peer{};
+    socklen_t size = sizeof(peer);
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sun_family != AF_UNIX ||
+        size <= offsetof(sockaddr_un, sun_path) + 1 || peer.sun_path[0] != '\0') {
+        return false;
+    }
+    const QByteArrayView name(peer.sun_path + 1, qsizetype(size - offsetof(sockaddr_un, sun_path) - 1));
+    return name.startsWith(QByteArrayView(kLookAddress));
 }
 
 SocketFolder::Claim::~Claim()

@@ -55,7 +55,19 @@ public:
     // The error code (Error::code) of a bind refused because something listens at the name.
     static constexpr int kServedElsewhere = EADDRINUSE;
 
-    [[nodiscard]] static common::Result<SocketFolder> open(const QString& folder);
+    // What a folder checked this way holds: how its refusals name it and what it is for, and the
+    // mode it is made with when it is missing (the folders made on the way to it get 0755).
+    struct Use {
+        const char* folder; // "the socket's folder"
+        const char* holds; // "the socket"
+        mode_t mode;
+    };
+    static constexpr Use kSocket{"the socket's folder", "the socket", 0755};
+
+    [[nodiscard]] static common::Result<SocketFolder> open(const QString& folder) { return open(folder, kSocket); }
+    // A folder of the helper's other than the socket's (its profiles, its private sockets), checked
+    // the same way.
+    [[nodiscard]] static common::Result<SocketFolder> open(const QString& folder, const Use& use);
 
     SocketFolder(SocketFolder&& other) noexcept;
     SocketFolder& operator=(SocketFolder&& other) noexcept;
@@ -78,6 +90,11 @@ public:
     // Removes the entry `name` of this folder while it is `node`: a socket that another has bound
     // at that name since is left alone.
     void remove(const QByteArray& name, Node node) const;
+
+    // Whether the peer of the connected socket `fd` is the look of a helper that starts whether one
+    // serves the name already (bind's, before it binds): its socket is bound to an address of our
+    // own. Only a peer of the helper's user could be one.
+    [[nodiscard]] static bool isAnotherHelpersLook(int fd);
 
     [[nodiscard]] int descriptor() const { return m_fd; }
     [[nodiscard]] const QString& path() const { return m_path; }

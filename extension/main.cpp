@@ -4,6 +4,7 @@
 #include "extension/IPCListener.h"
 #include "extension/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
+#include "extension/SocketFolder.h"
 #include "extension/TunnelProfileStore.h"
 
 #include "common/core/utils/files/WholeWrites.h"
@@ -21,6 +22,9 @@
 using namespace tanvex::extension;
 
 namespace {
+// The folder of openvpn's management sockets: root's alone.
+constexpr SocketFolder::Use kRunFolder{"the run folder", "openvpn's management sockets", 0700};
+
 // The exit status when another helper serves the socket already (the service is not restarted
 // for it).
 constexpr int kExitServedElsewhere = 3;
@@ -56,14 +60,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(options.error().message));
         return 2;
     }
+    // Folders that another user owns or may write in (or one on the way to them) are refused: root
+    // writes profiles and makes sockets there.
     TunnelProfileStore store(options->stateFolder);
     if (auto ok = store.prepare(); !ok) {
         std::fprintf(stderr, "%s\n", qPrintable(ok.error().message));
         return 1;
     }
-    if (!QDir().mkpath(options->runFolder) || ::chmod(QFile::encodeName(options->runFolder).constData(), 0700) != 0) {
-        std::fprintf(stderr, "cannot prepare %s\n", qPrintable(options->runFolder));
-        return 1;
+    {
+        auto run = SocketFolder::open(options->runFolder, kRunFolder);
+        if (!run || ::fchmod(run->descriptor(), 0700) != 0) {
+            std::fprintf(stderr, "%s\n",
+                         run ? qPrintable(QStringLiteral("cannot restrict the run folder %1").arg(options->runFolder))
+                             : qPrintable(run.error().message));
+            return 1;
+        }
     }
     OpenVpnSettings settings;
     settings.program = options->openvpnProgram;
@@ -82,6 +93,17 @@ int main(int argc, char** argv)
     // and the temporary file of a profile it was saving beside the profiles.
     ikev2.clearLeftovers();
     store.removeInterruptedSaves();
+    // Profiles stored before each user's were kept apart are the one user's the helper serves, if it
+    // serves one.
+    if (options->policy.uids.size() == 1 && options->policy.gids.empty()) {
+        store.adoptUnsharedProfiles(*options->policy.uids.begin());
+    } else if (store.holdsUnsharedProfiles()) {
+        std::fprintf(stderr,
+                     "the profiles stored before each user's were kept apart (openvpn.conf, ikev2.json in %s) "
+                     "are left unused: the helper serves more than one user, and whose they were is not "
+                     "known\n",
+                     qPrintable(options->stateFolder));
+    }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
         return 1;
@@ -109,7 +131,7 @@ int main(int argc, char** argv)
         } else {
             oneDone();
         }
-        ikev2.stop([oneDone](auto) { oneDone(); });
+        ikev2.stop(std::nullopt, [oneDone](auto) { oneDone(); });
     });
     // The listener removes its socket as it goes, from the folder it checked (never by the path,
     // which may lead elsewhere by now).

@@ -27,6 +27,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzbar-dev
   python3 python3-cryptography
   xvfb xauth iproute2 iputils-ping
+  # the stacks of a test process that does not end at its exit (tests/support/TestMain.cpp)
+  gdb
   # a private session bus for the desktop-portal tests
   dbus-daemon
   # looking at the window under Xvfb: screenshots (import -window root), clicks, its title

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -101,6 +102,60 @@ TEST(HelperArguments, AnArgumentThatIsNotUtf8IsRefusedNotReadAsAnotherName)
     EXPECT_TRUE(helper.readAllStandardError().contains("argument 8 is not UTF-8"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList())
         << "the helper made folders";
+}
+
+// Root writes profiles into the state folder and makes openvpn's management sockets in the run
+// folder: one that another user owns or may write in (or whose folder on the way is such a one) is
+// refused at the start, with the reason, and the helper serves nothing.
+TEST(HelperFolders, AStateOrRunFolderThatAnotherUserOwnsOrMayWriteInIsRefusedAtTheStart)
+{
+    struct Case {
+        const char* name;
+        const char* folder; // the one made unsafe, under the test's folder
+        const char* option;
+        std::optional<uid_t> owner; // given to another user
+        mode_t mode;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"AStateFolderOfAnotherUser", "state", "--state-dir", 65534, 0700, "refusing the profile folder "},
+        {"AStateFolderOthersMayWriteIn", "state", "--state-dir", std::nullopt, 0777, "refusing the profile folder "},
+        {"AFolderOnTheWayOfAnotherUser", "theirs", "--state-dir", 65534, 0755, "refusing the profile folder "},
+        {"ARunFolderOfAnotherUser", "run", "--run-dir", 65534, 0700, "refusing the run folder "},
+        {"ARunFolderTheGroupMayWriteIn", "run", "--run-dir", std::nullopt, 0770, "refusing the run folder "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner && ::geteuid() != 0) {
+            GTEST_SKIP() << "a folder of another user: needs root";
+        }
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString unsafe = dir.filePath(QLatin1String(c.folder));
+        ASSERT_TRUE(QDir().mkpath(unsafe));
+        ASSERT_EQ(::chmod(QFile::encodeName(unsafe).constData(), c.mode), 0);
+        if (c.owner) {
+            ASSERT_EQ(::chown(QFile::encodeName(unsafe).constData(), *c.owner, *c.owner), 0);
+        }
+        const QString given =
+            QLatin1String(c.folder) == QLatin1String("theirs") ? unsafe + QStringLiteral("/state") : unsafe;
+        QStringList arguments = helperArguments(dir, dir.filePath(QStringLiteral("sock/tunnel.sock")));
+        arguments[arguments.indexOf(QLatin1String(c.option)) + 1] = given;
+        QProcess helper;
+        helper.start(QStringLiteral(TANVEX_HELPER_PATH), arguments);
+        ASSERT_TRUE(helper.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+        const QString socket = dir.filePath(QStringLiteral("sock/tunnel.sock"));
+        EXPECT_TRUE(waitUntil([&] { return helper.state() == QProcess::NotRunning || QFileInfo::exists(socket); }));
+        const bool ended = helper.state() == QProcess::NotRunning || helper.waitForFinished(1000);
+        if (!ended) {
+            tanvex::testing::stopProcess(helper);
+        }
+        ASSERT_TRUE(ended) << "the helper started";
+        EXPECT_EQ(helper.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(helper.readAllStandardError());
+        EXPECT_TRUE(said.contains(QLatin1String(c.refusal) + given + u':')) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sock/tunnel.sock")))) << "the helper listened";
+    }
 }
 
 // Helpers started as a user starts them by hand, all with the same command line (the same socket,

@@ -60,6 +60,9 @@ protected:
     }
     ~HelperSaves() override { tanvex::testing::stopProcess(helper); }
 
+    // The name of the profile of the test's user.
+    static QString ownProfile() { return QStringLiteral("openvpn-%1.conf").arg(::geteuid()); }
+
     QStringList stateFiles() const
     {
         QStringList files = QDir(state).entryList(QDir::Files | QDir::Hidden);
@@ -103,12 +106,12 @@ TEST_F(HelperSaves, AProfilePastTheFileSizeLimitIsRefusedAndTheHelperServesOn)
     };
     const QByteArray small = profileOf(500);
     ASSERT_TRUE(configure(small));
-    const QByteArray stored = contentOf(state + QStringLiteral("/openvpn.conf"));
+    const QByteArray stored = contentOf(state + u'/' + ownProfile());
 
     EXPECT_FALSE(configure(profileOf(5000))) << "a profile past the limit was taken for stored";
     EXPECT_EQ(helper.state(), QProcess::Running) << "the helper ended";
-    EXPECT_EQ(contentOf(state + QStringLiteral("/openvpn.conf")), stored);
-    EXPECT_EQ(stateFiles(), QStringList{QStringLiteral("openvpn.conf")}) << "a temporary file stayed";
+    EXPECT_EQ(contentOf(state + u'/' + ownProfile()), stored);
+    EXPECT_EQ(stateFiles(), QStringList{ownProfile()}) << "a temporary file stayed";
     EXPECT_TRUE(configure(profileOf(600))) << "the helper no longer serves";
 }
 
@@ -118,12 +121,35 @@ TEST_F(HelperSaves, AProfilePastTheFileSizeLimitIsRefusedAndTheHelperServesOn)
 TEST_F(HelperSaves, AStartRemovesWhatSavesOfAKilledRunLeftAndNothingElse)
 {
     ASSERT_TRUE(QDir().mkpath(state));
-    const QStringList kept = {"ikev2.json", "notes.Ab12Cd", "openvpn.conf", "openvpn.conf.Ab12Cd7", "openvpn.conf.bak"};
-    for (const QString& name : kept + QStringList{"ikev2.json.Zz9Zz9", "openvpn.conf.Ab12Cd", "openvpn.conf.q1w2e3"}) {
+    const QString ikev2 = QStringLiteral("ikev2-%1.json").arg(::geteuid());
+    QStringList kept = {ikev2, "notes.Ab12Cd", ownProfile(), "openvpn.conf.Ab12Cd7", "openvpn.conf.bak"};
+    kept.sort();
+    for (const QString& name :
+         kept + QStringList{ikev2 + ".Zz9Zz9", "openvpn.conf.Ab12Cd", ownProfile() + ".q1w2e3", "ikev2.json.Zz9Zz9"}) {
         ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(name), "client\n"));
     }
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(stateFiles(), kept);
+}
+
+// The profiles of a helper that kept one of each kind for all ("openvpn.conf", "ikev2.json") are the
+// profiles of the one user a helper started for that user alone serves: they are its own from then on.
+TEST_F(HelperSaves, TheProfilesStoredForAllBeforeAreTheOneUsersItServes)
+{
+    ASSERT_TRUE(QDir().mkpath(state));
+    const QByteArray profile = profileOf(500);
+    ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(QStringLiteral("openvpn.conf")), profile));
+    ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(QStringLiteral("ikev2.json")), "{}"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    tunnel::HelperClient::setHelperUid(::geteuid());
+    tunnel::VPNManager manager(socketPath);
+    manager.connectToHelper();
+    EXPECT_TRUE(waitUntil([&] { return manager.vpnStatus() == tunnel::VPNStatus::disconnected; }))
+        << "the stored profile is not the user's";
+    QStringList adopted{QStringLiteral("ikev2-%1.json").arg(::geteuid()), ownProfile()};
+    adopted.sort();
+    EXPECT_EQ(stateFiles(), adopted);
+    EXPECT_EQ(contentOf(state + u'/' + ownProfile()), profile);
 }
 
 } // namespace

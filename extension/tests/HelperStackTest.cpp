@@ -3,6 +3,7 @@
 // socket. Needs no root.
 
 #include "extension/IPCListener.h"
+#include "extension/Ikev2ProfileService.h"
 #include "extension/ManagementLine.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
@@ -27,6 +28,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <grp.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -115,6 +118,120 @@ struct Recorder final : tunnel::VPNManagerDelegate, tunnel::AppCommunication {
     }
 };
 
+// A client of another user: a child process of that user, connected to the helper, that passes the
+// bytes both ways between that connection and this process as they come. The helper sees that user
+// as its peer; this process writes and reads the messages.
+class OtherUserClient {
+public:
+    OtherUserClient(const QString& socketPath, uid_t uid)
+    {
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            return;
+        }
+        const QByteArray path = QFile::encodeName(socketPath);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only async-signal-safe calls.
+            ::close(pair[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0 ||
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+                ::_exit(10);
+            }
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+            const int helper = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(helper, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+                ::_exit(11);
+            }
+            pollfd both[2] = {{pair[1], POLLIN, 0}, {helper, POLLIN, 0}};
+            char buffer[65536];
+            while (::poll(both, 2, -1) > 0) {
+                for (int from = 0; from < 2; ++from) {
+                    if (both[from].revents == 0) {
+                        continue;
+                    }
+                    const ssize_t n = ::read(both[from].fd, buffer, sizeof buffer);
+                    if (n <= 0 || ::write(both[1 - from].fd, buffer, std::size_t(n)) != n) {
+                        ::_exit(0);
+                    }
+                }
+            }
+            ::_exit(12);
+        }
+        ::close(pair[1]);
+        if (m_pid < 0) {
+            ::close(pair[0]);
+            return;
+        }
+        QObject::connect(&m_socket, &QLocalSocket::readyRead, [this] {
+            m_reader.append(m_socket.readAll());
+            while (auto body = m_reader.next()) {
+                if (*body) {
+                    if (auto envelope = ipc::decodeHelperMessage(**body)) {
+                        received.push_back(std::move(*envelope));
+                    }
+                }
+            }
+        });
+        m_socket.setSocketDescriptor(pair[0]);
+    }
+    ~OtherUserClient()
+    {
+        m_socket.abort();
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    OtherUserClient(const OtherUserClient&) = delete;
+    OtherUserClient& operator=(const OtherUserClient&) = delete;
+
+    // Sends `message` and waits for its answer (none: it did not come).
+    std::optional<ipc::HelperMessage> ask(const ipc::ClientMessage& message)
+    {
+        const std::int64_t id = ++m_lastId;
+        m_socket.write(ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{id, message})));
+        const auto answer = [&]() -> const ipc::HelperEnvelope* {
+            const auto it = std::find_if(received.begin(), received.end(), [&](const auto& e) { return e.re == id; });
+            return it != received.end() ? &*it : nullptr;
+        };
+        if (!tanvex::testing::waitUntil([&] { return answer() != nullptr; })) {
+            return std::nullopt;
+        }
+        return answer()->message;
+    }
+    // The answer to a request that is answered with a reply.
+    ipc::Reply reply(const ipc::ClientMessage& message)
+    {
+        const auto answer = ask(message);
+        const auto* r = answer ? std::get_if<ipc::Reply>(&*answer) : nullptr;
+        EXPECT_TRUE(r) << "no reply";
+        return r ? *r : ipc::Reply{};
+    }
+    // The messages of type M the helper pushed to this client.
+    template <class M>
+    [[nodiscard]] std::vector<M> pushed() const
+    {
+        std::vector<M> out;
+        for (const auto& e : received) {
+            if (const auto* m = std::get_if<M>(&e.message); m && e.re == 0) {
+                out.push_back(*m);
+            }
+        }
+        return out;
+    }
+
+    std::vector<ipc::HelperEnvelope> received;
+
+private:
+    pid_t m_pid = -1;
+    QLocalSocket m_socket;
+    ipc::FrameReader m_reader;
+    std::int64_t m_lastId = 0;
+};
+
 class HelperStackTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -123,6 +240,9 @@ protected:
     QString profileSeen = dir.filePath(QStringLiteral("profile-seen.conf")); // what the fake openvpn was given
     TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
     std::unique_ptr<PacketTunnelProvider> provider;
+    // With the IKEv2 profiles (no charon: they are stored and loaded only), when start is told so.
+    bool withIkev2 = false;
+    std::unique_ptr<Ikev2ProfileService> ikev2;
     std::unique_ptr<IPCListener> listener;
     std::unique_ptr<tunnel::VPNManager> manager;
     std::unique_ptr<tunnel::IPCConnection> connection;
@@ -154,6 +274,7 @@ protected:
         connection.reset();
         manager.reset();
         listener.reset();
+        ikev2.reset();
         provider.reset();
         qInstallMessageHandler(g_previous);
     }
@@ -164,6 +285,7 @@ protected:
         connection.reset();
         manager.reset();
         listener.reset();
+        ikev2.reset();
         provider.reset();
         start(dir.filePath(QStringLiteral("openvpn")));
     }
@@ -179,7 +301,10 @@ protected:
         policy.uids.insert(alsoAllowed.begin(), alsoAllowed.end());
         IPCListener::Settings listening{socketPath, policy, std::nullopt, std::nullopt};
         listening.logIntervalMs = logIntervalMs;
-        listener = std::make_unique<IPCListener>(listening, *provider, store, nullptr);
+        if (withIkev2) {
+            ikev2 = std::make_unique<Ikev2ProfileService>(store, dir.filePath(QStringLiteral("no-charon.vici")));
+        }
+        listener = std::make_unique<IPCListener>(listening, *provider, store, ikev2.get());
         ASSERT_TRUE(listener->startListener());
         tunnel::HelperClient::setHelperUid(::geteuid()); // the helper runs in this process, root or not
         manager = std::make_unique<tunnel::VPNManager>(socketPath);
@@ -310,7 +435,8 @@ TEST_F(HelperStackTest, StartsAndStopsInARowWriteEachLineOnceAnInterval)
 }
 
 // A tunnel's lines (openvpn's own, with the credentials' lines replaced whole) reach only the
-// clients of the user who started it; another allowed user's client hears the tunnel's state.
+// clients of the user who started it; another allowed user's client hears nothing of it, not even
+// its state: that user's own status is that of its own profile (none here).
 TEST_F(HelperStackTest, ATunnelsLinesReachOnlyTheClientsOfTheUserWhoseTunnelItIs)
 {
     if (::geteuid() != 0) {
@@ -321,69 +447,9 @@ TEST_F(HelperStackTest, ATunnelsLinesReachOnlyTheClientsOfTheUserWhoseTunnelItIs
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(socketPath).constData(), 0666), 0);
-
-    // The other user's client registers and writes whatever it receives to `heard`.
-    int heard[2];
-    ASSERT_EQ(::pipe2(heard, O_CLOEXEC), 0);
-    const QByteArray hello = ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::RegisterRequest{}}));
-    const QByteArray path = QFile::encodeName(socketPath);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        // Only async-signal-safe calls.
-        ::close(heard[0]);
-        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
-            ::_exit(10);
-        }
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::write(fd, hello.constData(), std::size_t(hello.size())) != hello.size()) {
-            ::_exit(11);
-        }
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-            if (::write(heard[1], buffer, std::size_t(n)) != n) {
-                ::_exit(12);
-            }
-        }
-        ::_exit(0);
-    }
-    ::close(heard[1]);
-    const auto reap = qScopeGuard([&] {
-        ::kill(other, SIGKILL);
-        ::waitpid(other, nullptr, 0);
-        ::close(heard[0]);
-    });
-    ::fcntl(heard[0], F_SETFL, O_NONBLOCK);
-    ipc::FrameReader reader;
-    std::vector<ipc::HelperMessage> otherGot;
-    const auto listen = [&] {
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(heard[0], buffer, sizeof buffer)) > 0) {
-            reader.append(QByteArray(buffer, n));
-        }
-        while (auto body = reader.next()) {
-            if (*body) {
-                if (auto envelope = ipc::decodeHelperMessage(**body)) {
-                    otherGot.push_back(envelope->message);
-                }
-            }
-        }
-    };
-    // What arrives wakes the waits below.
-    QSocketNotifier arrived(heard[0], QSocketNotifier::Read);
-    QObject::connect(&arrived, &QSocketNotifier::activated, listen);
-    const auto count = [&]<class M>() {
-        listen();
-        return std::count_if(otherGot.begin(), otherGot.end(),
-                             [](const ipc::HelperMessage& m) { return std::holds_alternative<M>(m); });
-    };
-    ASSERT_TRUE(eventually([&] { return count.operator()<ipc::RegisteredReply>() == 1; }))
+    OtherUserClient other(socketPath, kOther);
+    const auto hello = other.ask(ipc::RegisterRequest{});
+    ASSERT_TRUE(hello && std::holds_alternative<ipc::RegisteredReply>(*hello))
         << "the other user's client was not served";
 
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
@@ -392,9 +458,121 @@ TEST_F(HelperStackTest, ATunnelsLinesReachOnlyTheClientsOfTheUserWhoseTunnelItIs
     EXPECT_TRUE(eventually([&] { return rec.saw(QStringLiteral("Initialization Sequence Completed")); }))
         << "the tunnel's own user's client hears its lines";
     disconnect();
-    ASSERT_TRUE(eventually([&] { return count.operator()<ipc::StatusEvent>() >= 3; }))
-        << "the other client hears the tunnel's state";
-    EXPECT_EQ(count.operator()<ipc::LogEvent>(), 0) << "the other user's client heard the tunnel's lines";
+    // Answered after everything the helper pushed to it before.
+    ASSERT_TRUE(other.ask(ipc::LastDisconnectErrorRequest{}));
+    EXPECT_TRUE(other.pushed<ipc::LogEvent>().empty()) << "the other user's client heard the tunnel's lines";
+    EXPECT_TRUE(other.pushed<ipc::StatusEvent>().empty()) << "the other user's client heard the tunnel's state";
+}
+
+// Two allowed users share the helper: what each configures, stores and runs is its own. The other
+// user connects while only this one has a profile: it is told it has none, and openvpn runs nothing
+// of this user's; its profile load finds none. While this user's tunnel runs, the other's connect is
+// refused with the reason and its disconnect leaves the tunnel up; its refused configure changes
+// nothing of this user's. Once this user's tunnel is down, the other's connect runs the other's own
+// profile with its own credentials, and this user hears nothing of it.
+TEST_F(HelperStackTest, AnotherAllowedUserNeverRunsReadsOrHearsThisUsersTunnel)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the other client runs as another user: needs root";
+    }
+    static constexpr uid_t kOther = 65534;
+    alsoAllowed = {kOther};
+    withIkev2 = true;
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(socketPath).constData(), 0666), 0);
+
+    // This user: an OpenVPN profile with its login, and an IKEv2 profile.
+    ASSERT_EQ(configure("alice-login", "alice-pw", "alice-pw"), true);
+    OtherUserClient mine(socketPath, ::geteuid());
+    ASSERT_TRUE(mine.ask(ipc::RegisterRequest{}));
+    ipc::VpnProfileRecord alicesIkev2;
+    alicesIkev2.enabled = true;
+    alicesIkev2.hasProtocol = true;
+    alicesIkev2.ikev2 =
+        ipc::Ikev2ProtocolRecord{"192.0.2.9", "vpn.example", "alice@example.com", "alice-ref", 0, false, true, false};
+    ASSERT_TRUE(mine.reply(ipc::ProfileSaveRequest{alicesIkev2}).ok);
+
+    OtherUserClient other(socketPath, kOther);
+    const auto hello = other.ask(ipc::RegisterRequest{});
+    const auto* registered = hello ? std::get_if<ipc::RegisteredReply>(&*hello) : nullptr;
+    ASSERT_TRUE(registered) << "the other user's client was not served";
+    EXPECT_EQ(registered->status, 0) << "the other user sees a profile it never configured";
+    EXPECT_EQ(registered->profileStatus, 0) << "the other user sees an IKEv2 profile it never saved";
+
+    // Nothing of this user's is the other's.
+    QFile::remove(profileSeen);
+    const auto noProfile = other.reply(ipc::ConnectRequest{});
+    ASSERT_FALSE(noProfile.ok) << "the other user's connect started a tunnel";
+    EXPECT_TRUE(noProfile.error->localizedDescription.contains(QLatin1String("no OpenVPN profile is configured")))
+        << noProfile.error->localizedDescription.toStdString();
+    EXPECT_FALSE(QFile::exists(profileSeen)) << "openvpn ran for the other user";
+    const auto loaded = other.ask(ipc::ProfileLoadRequest{});
+    const auto* profile = loaded ? std::get_if<ipc::ProfileReply>(&*loaded) : nullptr;
+    ASSERT_TRUE(profile);
+    EXPECT_FALSE(profile->error.has_value());
+    EXPECT_FALSE(profile->profile.has_value()) << "the other user loaded this user's IKEv2 profile";
+    const auto lastError = other.ask(ipc::LastDisconnectErrorRequest{});
+    const auto* last = lastError ? std::get_if<ipc::LastDisconnectErrorReply>(&*lastError) : nullptr;
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->hasProfile);
+
+    // While this user's tunnel runs.
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    ipc::ConfigureRequest bobs;
+    bobs.config = QString::fromUtf8(kConfig).replace(QStringLiteral("192.0.2.1"), QStringLiteral("192.0.2.2"));
+    bobs.username = QStringLiteral("bob-login");
+    bobs.password = QStringLiteral("bob-pw");
+    ASSERT_TRUE(other.reply(bobs).ok);
+    const auto busy = other.reply(ipc::ConnectRequest{});
+    ASSERT_FALSE(busy.ok);
+    EXPECT_EQ(busy.error->localizedDescription, QLatin1String(kAnotherUsersTunnel));
+    ipc::ConfigureRequest refused = bobs;
+    refused.config += QStringLiteral("up /bin/sh\n");
+    EXPECT_FALSE(other.reply(refused).ok);
+    EXPECT_TRUE(other.reply(ipc::DisconnectRequest{}).ok);
+    EXPECT_FALSE(other.reply(ipc::ProfileStartRequest{QStringLiteral("secret")}).ok);
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected) << "the other user's requests ended this tunnel";
+    EXPECT_EQ(provider->tunnelOwner(), std::optional<uid_t>(::geteuid()));
+    EXPECT_TRUE(rec.failures.empty());
+    disconnect();
+    // This user's connect is as it was, the other's refused configure notwithstanding.
+    statuses.clear();
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    disconnect();
+
+    // The other user's tunnel: its own profile and credentials (the stand-in openvpn expects them).
+    ASSERT_TRUE(other.reply(bobs).ok);
+    ASSERT_TRUE(writeFile(fakeScript, "fake-mode: ok\nfake-user: bob-login\nfake-password-hex: " +
+                                          QByteArray("bob-pw").toHex() + "\n"));
+    const std::size_t myStatuses = statuses.size();
+    const std::size_t myLines = rec.lines.size();
+    ASSERT_TRUE(other.reply(ipc::ConnectRequest{}).ok);
+    ASSERT_TRUE(eventually([&] {
+        const auto heard = other.pushed<ipc::StatusEvent>();
+        return !heard.empty() && heard.back().status == 3;
+    })) << "the other user's tunnel did not come up";
+    EXPECT_EQ(readFile(profileSeen), bobs.config.toUtf8()) << "openvpn ran another profile than the other user's";
+    const auto myTurn = mine.reply(ipc::ConnectRequest{});
+    EXPECT_FALSE(myTurn.ok) << "this user started a tunnel over the other's";
+    EXPECT_TRUE(other.reply(ipc::DisconnectRequest{}).ok);
+    ASSERT_TRUE(mine.ask(ipc::LastDisconnectErrorRequest{}));
+    EXPECT_EQ(statuses.size(), myStatuses) << "this user heard the other's tunnel's state";
+    EXPECT_EQ(rec.lines.size(), myLines) << "this user heard the other's tunnel's lines";
+    EXPECT_TRUE(std::none_of(other.received.begin(), other.received.end(), [](const ipc::HelperEnvelope& e) {
+        const auto* line = std::get_if<ipc::LogEvent>(&e.message);
+        return line && line->text.contains(QLatin1String("alice"));
+    }));
+
+    // The stored profiles are each user's own, and the IKEv2 profile this user saved is still its.
+    const auto mineLoaded = mine.ask(ipc::ProfileLoadRequest{});
+    const auto* mineProfile = mineLoaded ? std::get_if<ipc::ProfileReply>(&*mineLoaded) : nullptr;
+    ASSERT_TRUE(mineProfile);
+    EXPECT_EQ(mineProfile->profile, std::optional(alicesIkev2));
+    EXPECT_EQ(readFile(store.openVpnProfilePath(kOther)), bobs.config.toUtf8());
+    EXPECT_EQ(readFile(store.openVpnProfilePath(::geteuid())), kConfig);
 }
 
 TEST_F(HelperStackTest, AWrongPasswordIsAnAuthFailedLineAndAFailure)
@@ -405,8 +583,8 @@ TEST_F(HelperStackTest, AWrongPasswordIsAnAuthFailedLineAndAFailure)
     EXPECT_EQ(rec.failures[0].code, static_cast<std::int64_t>(ipc::TunnelErrorCode::AuthenticationFailed));
     EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::disconnected);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), tunnel::VPNStatus::connected), 0);
-    ASSERT_TRUE(provider->lastDisconnectError().has_value());
-    EXPECT_EQ(provider->lastDisconnectError()->underlying->localizedDescription, "auth-failure");
+    ASSERT_TRUE(provider->lastDisconnectError(::getuid()).has_value());
+    EXPECT_EQ(provider->lastDisconnectError(::getuid())->underlying->localizedDescription, "auth-failure");
 }
 
 TEST_F(HelperStackTest, ATunnelThatEndsByItselfIsAFailureWithItsReason)
@@ -439,7 +617,7 @@ TEST_F(HelperStackTest, FailureTextsHoldOnlyStateNamesAndTheHelpersOwnWords)
     connect();
     ASSERT_TRUE(eventually([&] { return !rec.failures.empty(); }));
     ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::disconnected; }));
-    const auto& last = provider->lastDisconnectError();
+    const auto last = provider->lastDisconnectError(::getuid());
     ASSERT_TRUE(last.has_value());
     ASSERT_TRUE(last->underlying.has_value());
     for (const QString& text :
@@ -458,7 +636,7 @@ TEST_F(HelperStackTest, OpenvpnGetsTheProfileTheHelperComposedNotTheTextItReceiv
                                 kCaBlock;
     ASSERT_EQ(configure("alice", "pw", "pw", "ok", received), true);
     const QByteArray composed = QByteArray("client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n") + kCaBlock;
-    EXPECT_EQ(readFile(store.openVpnProfilePath()), composed);
+    EXPECT_EQ(readFile(store.openVpnProfilePath(::getuid())), composed);
     EXPECT_FALSE(connect().has_value());
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
     EXPECT_EQ(readFile(profileSeen), composed);
@@ -490,7 +668,7 @@ TEST_F(HelperStackTest, OpenvpnsDefaultsPassAndWeakerSettingsNeverReachOpenvpn)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lines.toStdString());
-        const QByteArray stored = readFile(store.openVpnProfilePath());
+        const QByteArray stored = readFile(store.openVpnProfilePath(::getuid()));
         rec.frameworkLogs.clear();
         const auto configured = configure("alice", "pw", "pw", "ok", head + row.lines + kCaBlock);
         if (!row.composed) {
@@ -498,12 +676,13 @@ TEST_F(HelperStackTest, OpenvpnsDefaultsPassAndWeakerSettingsNeverReachOpenvpn)
             ASSERT_FALSE(rec.frameworkLogs.empty());
             EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String(row.reason)))
                 << rec.frameworkLogs.back().toStdString();
-            EXPECT_EQ(readFile(store.openVpnProfilePath()), stored) << "a refused profile changes nothing stored";
+            EXPECT_EQ(readFile(store.openVpnProfilePath(::getuid())), stored)
+                << "a refused profile changes nothing stored";
             continue;
         }
         ASSERT_EQ(configured, true);
         const QByteArray composed = head + *row.composed + kCaBlock;
-        EXPECT_EQ(readFile(store.openVpnProfilePath()), composed);
+        EXPECT_EQ(readFile(store.openVpnProfilePath(::getuid())), composed);
         const auto before = statuses.size();
         manager->connectVPN([](std::optional<QString>) {});
         ASSERT_TRUE(eventually([&] {
@@ -520,13 +699,14 @@ TEST_F(HelperStackTest, AStoredProfileInAnotherFormIsRewrittenBeforeOpenvpnRuns)
 {
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
     // As an older helper stored it: the received text itself.
-    ASSERT_TRUE(writeFile(store.openVpnProfilePath(), "# old\r\nclient\r\ndev tun\r\nremote 192.0.2.1 1194\r\n"
-                                                      "auth-user-pass\r\n" +
-                                                          QByteArray(kCaBlock)));
+    ASSERT_TRUE(
+        writeFile(store.openVpnProfilePath(::getuid()), "# old\r\nclient\r\ndev tun\r\nremote 192.0.2.1 1194\r\n"
+                                                        "auth-user-pass\r\n" +
+                                                            QByteArray(kCaBlock)));
     EXPECT_FALSE(connect().has_value());
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
     EXPECT_EQ(readFile(profileSeen), kConfig);
-    EXPECT_EQ(readFile(store.openVpnProfilePath()), kConfig);
+    EXPECT_EQ(readFile(store.openVpnProfilePath(::getuid())), kConfig);
     disconnect();
 }
 
@@ -537,12 +717,12 @@ TEST_F(HelperStackTest, SmugglingConfigurationsAreRefusedAtConfigureAndAtConnect
         EXPECT_EQ(configure("alice", "pw", "pw", "ok", config), false);
         ASSERT_FALSE(rec.frameworkLogs.empty());
         EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("The OpenVPN configuration was refused")));
-        EXPECT_FALSE(store.hasOpenVpnProfile());
+        EXPECT_FALSE(store.hasOpenVpnProfile(::getuid()));
     }
     // One that reached the profile folder some other way (over one configured) is refused before
     // openvpn runs.
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
-    ASSERT_TRUE(writeFile(store.openVpnProfilePath(), smugglingConfigurations().front()));
+    ASSERT_TRUE(writeFile(store.openVpnProfilePath(::getuid()), smugglingConfigurations().front()));
     auto error = connect();
     ASSERT_TRUE(error && *error);
     EXPECT_TRUE((*error)->contains(QLatin1String("The OpenVPN configuration was refused"))) << (*error)->toStdString();
@@ -607,18 +787,18 @@ TEST_F(HelperStackTest, CredentialsThatCouldInjectCommandsAreRefused)
     EXPECT_EQ(configure("alice", "pw\nsignal SIGTERM", "pw"), false);
     ASSERT_FALSE(rec.frameworkLogs.empty());
     EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("line break")));
-    EXPECT_FALSE(store.hasOpenVpnProfile());
+    EXPECT_FALSE(store.hasOpenVpnProfile(::getuid()));
 }
 
 TEST_F(HelperStackTest, TheStoredProfileIsReadableByItsOwnerOnly)
 {
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
-    EXPECT_EQ(QFile::permissions(store.openVpnProfilePath()),
+    EXPECT_EQ(QFile::permissions(store.openVpnProfilePath(::getuid())),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(QFile::permissions(store.folder()) &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
               QFileDevice::Permissions());
-    QFile profile(store.openVpnProfilePath());
+    QFile profile(store.openVpnProfilePath(::getuid()));
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
     EXPECT_FALSE(profile.readAll().contains("pw\n")) << "credentials are never written";
 }

@@ -1,4 +1,5 @@
 #include "extension/Ikev2ProfileService.h"
+#include "extension/PeerPolicy.h"
 #include "extension/ViciMessage.h"
 
 #include "tests/support/LoggedMessages.h"
@@ -19,6 +20,8 @@ namespace {
 
 using tanvex::testing::waitUntil;
 namespace ipc = platform::tunnel::ipc;
+// The user whose requests the service serves here.
+constexpr uid_t kUser = 1001;
 using vici::Packet;
 using vici::PacketType;
 using vici::Section;
@@ -226,8 +229,16 @@ protected:
         writeBundle("# the test authority, with a certificate that is none beside it\n" + kLeaf + "\n" + kAuthority +
                     "\n");
         service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
-        service->setObserver(
-            {[this](std::int64_t s) { statuses.push_back(s); }, [this](const QString& l) { logs.push_back(l); }});
+        service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
+    }
+
+    // The user's status, each time it changes.
+    void recordStatus()
+    {
+        const std::int64_t now = service->status(kUser);
+        if (statuses.empty() || statuses.back() != now) {
+            statuses.push_back(now);
+        }
     }
 
     void writeBundle(const QByteArray& content)
@@ -240,7 +251,7 @@ protected:
     ipc::Reply start(const QByteArray& secret)
     {
         std::optional<ipc::Reply> reply;
-        service->start(secret, [&](ipc::Reply r) { reply = r; });
+        service->start(kUser, secret, [&](ipc::Reply r) { reply = r; });
         EXPECT_TRUE(waitUntil([&] { return reply.has_value(); }));
         return reply.value_or(ipc::Reply{});
     }
@@ -259,19 +270,19 @@ TEST_F(Ikev2ProfileServiceTest, SaveChecksTheProfile)
 {
     ipc::VpnProfileRecord plain;
     plain.hasProtocol = true;
-    auto r = service->save(plain);
+    auto r = service->save(kUser, plain);
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
-    EXPECT_EQ(service->status(), 0);
-    EXPECT_TRUE(service->save(goodProfile()).ok);
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 0);
+    EXPECT_TRUE(service->save(kUser, goodProfile()).ok);
+    EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(statuses, std::vector<std::int64_t>{1});
-    EXPECT_EQ(service->load().profile, goodProfile());
+    EXPECT_EQ(service->load(kUser).profile, goodProfile());
 }
 
 TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
 {
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const tests::LoggedMessages log;
     const auto r = start("secret");
     ASSERT_FALSE(r.ok);
@@ -281,7 +292,7 @@ TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
     EXPECT_EQ(log.containing(QStringLiteral("there is no VICI socket at ") + viciPath).size(), 1)
         << "the helper's log says why too:\n"
         << log.all().join(u'\n').toStdString();
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
@@ -292,13 +303,13 @@ TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
     QFile stale(viciPath);
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly)) << "a file where the socket was";
     stale.close();
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan (charon) is not available")))
         << r.error->localizedDescription.toStdString();
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
 TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
@@ -306,7 +317,7 @@ TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
     EXPECT_EQ(start("s").error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
     auto disabled = goodProfile();
     disabled.enabled = false;
-    ASSERT_TRUE(service->save(disabled).ok);
+    ASSERT_TRUE(service->save(kUser, disabled).ok);
     EXPECT_EQ(start("s").error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationDisabled));
 }
 
@@ -324,10 +335,10 @@ std::vector<QByteArray> operator+(std::vector<QByteArray> a, const std::vector<Q
 TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnloadsThem)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     statuses.clear();
     ASSERT_TRUE(start("eap secret").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3}));
     ASSERT_EQ(commandNames(charon), kStart);
     const auto* authority = charon.commands[0].message.sub("tanvex-ikev2-ca-0");
@@ -349,11 +360,58 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     EXPECT_EQ(conn->sub("local")->value("eap_id"), eapIdentity) << "the secret's one owner";
 
     std::optional<ipc::Reply> stopped;
-    service->stop([&](ipc::Reply r) { stopped = r; });
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
     EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+}
+
+// Each user's profile is its own, and charon runs one user's connection: another user loads none of
+// this user's profile, sees its own status, is refused a start with the reason while this user's
+// connection runs, and its stop and remove leave that connection as it is. The connection's lines are
+// its owner's.
+TEST_F(Ikev2ProfileServiceTest, AnotherUsersRequestsLeaveThisUsersProfileAndConnectionAlone)
+{
+    constexpr uid_t kOther = 1002;
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    EXPECT_FALSE(service->load(kOther).profile.has_value()) << "the other user loaded this user's profile";
+    EXPECT_EQ(service->status(kOther), 0);
+    ASSERT_TRUE(start("eap secret").ok);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
+    EXPECT_EQ(service->owner(), std::optional<uid_t>(kUser));
+    EXPECT_EQ(service->status(kOther), 0) << "the other user sees this user's connection";
+
+    auto bobs = goodProfile();
+    bobs.ikev2->username = QStringLiteral("bob");
+    ASSERT_TRUE(service->save(kOther, bobs).ok);
+    EXPECT_EQ(service->status(kOther), 1);
+    const std::size_t commands = charon.commands.size();
+    std::optional<ipc::Reply> refused;
+    service->start(kOther, "bob's secret", [&](ipc::Reply r) { refused = r; });
+    ASSERT_TRUE(waitUntil([&] { return refused.has_value(); }));
+    ASSERT_FALSE(refused->ok);
+    EXPECT_EQ(refused->error->localizedDescription, QLatin1String(kAnotherUsersTunnel));
+    for (const auto& request : {std::function<void(std::function<void(ipc::Reply)>)>(
+                                    [&](auto done) { service->stop(kOther, std::move(done)); }),
+                                std::function<void(std::function<void(ipc::Reply)>)>(
+                                    [&](auto done) { service->remove(kOther, std::move(done)); })}) {
+        std::optional<ipc::Reply> answered;
+        request([&](ipc::Reply r) { answered = r; });
+        ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
+        EXPECT_TRUE(answered->ok);
+    }
+    EXPECT_EQ(charon.commands.size(), commands) << "the other user's requests reached charon";
+    EXPECT_EQ(service->status(kUser), 3) << "the other user's requests ended this user's connection";
+    EXPECT_EQ(service->status(kOther), 0) << "the other user's profile was not removed";
+    EXPECT_EQ(service->load(kUser).profile, goodProfile());
+
+    std::optional<ipc::Reply> stopped;
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
+    ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+    EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
@@ -361,9 +419,9 @@ TEST_F(Ikev2ProfileServiceTest, AFailedInitiationEndsIdleWithALogLineAndLeavesNo
 {
     FakeCharon charon(viciPath);
     charon.failCommand = "initiate";
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok) << "charon took the connection";
-    ASSERT_TRUE(waitUntil([&] { return !logs.empty() && service->status() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !logs.empty() && service->status(kUser) == 1; }));
     EXPECT_TRUE(logs[0].contains(QLatin1String("peer not responding")));
     EXPECT_EQ(commandNames(charon), kStart + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
@@ -373,7 +431,7 @@ TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheSta
 {
     FakeCharon charon(viciPath);
     charon.failCommand = "load-conn";
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("charon refused the IKEv2 connection")))
@@ -382,37 +440,37 @@ TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheSta
               (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "get-conns", "terminate",
                                        "get-shared", "get-authorities", "unload-shared", "unload-authority"}));
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStopWhileCharonIsStillLoadingAnswersTheStartAndLeavesNothing)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     std::optional<ipc::Reply> started;
     std::optional<ipc::Reply> stopped;
-    service->start("s", [&](ipc::Reply r) { started = r; });
-    service->stop([&](ipc::Reply r) { stopped = r; }); // before charon has seen any of the loads
+    service->start(kUser, "s", [&](ipc::Reply r) { started = r; });
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; }); // before charon has seen any of the loads
     ASSERT_TRUE(waitUntil([&] { return started.has_value() && stopped.has_value(); }));
     EXPECT_FALSE(started->ok) << "the start was stopped before charon took the connection";
     EXPECT_TRUE(stopped->ok);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{}) << "the release came after the loads";
-    EXPECT_EQ(service->status(), 1);
+    EXPECT_EQ(service->status(kUser), 1);
 }
 
 TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAndUnloaded)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.eventSockets.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
     charon.sas.clear(); // the server ended it
     Section sa;
     sa.set("state", "DELETING");
     Section down;
     down.section(Ikev2ProfileService::kConnectionName, sa);
     charon.emitEvent("ike-updown", down);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
     EXPECT_EQ(commandNames(charon), kStart + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
@@ -420,26 +478,27 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAnd
 TEST_F(Ikev2ProfileServiceTest, ACharonThatGoesAwayTakesTheConnectionWithIt)
 {
     auto charon = std::make_unique<FakeCharon>(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon->eventSockets.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon->eventSockets.size() == 1; }));
     charon.reset();
-    EXPECT_TRUE(waitUntil([&] { return service->status() == 1; })) << "not connected through a charon that is gone";
+    EXPECT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }))
+        << "not connected through a charon that is gone";
 }
 
 TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsForIt)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("first").ok);
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     std::optional<ipc::Reply> stopped;
-    service->stop([&](ipc::Reply r) { stopped = r; });
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
     const auto again = start("second");
     ASSERT_TRUE(again.ok);
     ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
     const auto expected = kStart + kRelease + kStart;
-    ASSERT_TRUE(waitUntil([&] { return service->status() == 3 && charon.commands.size() == expected.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.commands.size() == expected.size(); }));
     EXPECT_EQ(commandNames(charon), expected);
     EXPECT_EQ(charon.commands[kStart.size() + kRelease.size() + 1].message.value("data"), QByteArray("second"));
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
@@ -451,7 +510,7 @@ TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsFo
 // stop alike, though it loaded none of it; meanwhile it reports the tunnel going down.
 TEST_F(Ikev2ProfileServiceTest, WhatAnEarlierRunLeftInCharonIsTakenOutByName)
 {
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const std::pair<const char*, std::function<void(Ikev2ProfileService&)>> entries[] = {
         {"at the start", [](Ikev2ProfileService& s) { s.clearLeftovers(); }},
         {"at a stop", [](Ikev2ProfileService&) {}},
@@ -465,17 +524,17 @@ TEST_F(Ikev2ProfileServiceTest, WhatAnEarlierRunLeftInCharonIsTakenOutByName)
         charon.authorities = {"tanvex-ikev2-ca-0", "tanvex-ikev2-ca-144", "office-ca"};
         service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
         statuses.clear();
-        service->setObserver({[this](std::int64_t s) { statuses.push_back(s); }, {}});
+        service->setObserver({[this] { recordStatus(); }, {}});
         entry(*service);
         // A stop asked for during the clean-up at the start is answered once it is over.
         std::optional<ipc::Reply> stopped;
-        service->stop([&](ipc::Reply r) { stopped = r; });
+        service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
         ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
         EXPECT_TRUE(stopped->ok);
         EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority office-ca", "conn office", "sa office",
                                                             "shared office", "shared tanvex-ikev2x"}));
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{5, 1})) << "disconnecting while charon held the tunnel";
-        EXPECT_EQ(service->status(), 1);
+        EXPECT_EQ(service->status(kUser), 1);
     }
 }
 
@@ -486,18 +545,18 @@ TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtS
         SCOPED_TRACE(identity);
         auto profile = goodProfile();
         profile.ikev2->remoteIdentifier = QString::fromLatin1(identity);
-        const auto r = service->save(profile);
+        const auto r = service->save(kUser, profile);
         ASSERT_FALSE(r.ok);
         EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
         EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("must be the server's host name")))
             << r.error->localizedDescription.toStdString();
     }
-    EXPECT_EQ(service->status(), 0) << "nothing was stored";
+    EXPECT_EQ(service->status(kUser), 0) << "nothing was stored";
 
     // A profile stored before identities were checked is not started either.
     auto stored = goodProfile();
     stored.ikev2->remoteIdentifier = QStringLiteral("%any");
-    ASSERT_TRUE(store.saveIkev2Profile(stored));
+    ASSERT_TRUE(store.saveIkev2Profile(kUser, stored));
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
@@ -507,7 +566,7 @@ TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtS
 TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingReachesCharon)
 {
     FakeCharon charon(viciPath);
-    ASSERT_TRUE(service->save(goodProfile()).ok);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     struct Case {
         const char* name;
         std::optional<QByteArray> bundle; // none: no file
@@ -535,7 +594,7 @@ TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingRea
             << r.error->localizedDescription.toStdString();
         EXPECT_EQ(log.containing(QLatin1String(c.says)).size(), 1) << "the helper's log says why too:\n"
                                                                    << log.all().join(u'\n').toStdString();
-        EXPECT_EQ(service->status(), 1);
+        EXPECT_EQ(service->status(kUser), 1);
     }
     EXPECT_TRUE(charon.commands.empty());
 

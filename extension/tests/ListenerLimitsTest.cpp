@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -73,6 +74,13 @@ void captureListenerLog(QtMsgType type, const QMessageLogContext& context, const
     if (g_previous) {
         g_previous(type, context, message);
     }
+}
+
+// The lines of the helper's log that hold `needle`.
+std::size_t linesWith(const QString& needle)
+{
+    return std::size_t(std::count_if(helperLines().begin(), helperLines().end(),
+                                     [&](const QString& line) { return line.contains(needle); }));
 }
 
 bool warned(const char* needle)
@@ -267,6 +275,76 @@ TEST_F(ListenerLimits, MessageIdsOutsideTheProtocolsRangeAreRefused)
     ASSERT_EQ(client.received.size(), 2U);
     EXPECT_EQ(client.received[0].re, kMax);
     EXPECT_EQ(client.received[1].re, 1);
+}
+
+// A client that is dropped is told why first, whatever it did: a message that cannot be read (no
+// JSON, a length the protocol does not allow, a type it does not know), a request before the
+// handshake, no handshake in time. The helper's log says it too.
+TEST_F(ListenerLimits, ADroppedClientIsToldWhy)
+{
+    listen();
+    struct Case {
+        const char* name;
+        QByteArray sent; // none: nothing, until the register limit is over
+        const char* told;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"NoJson", ipc::frameMessage("{not json"), "Unexpected JSON", "dropping a client: Unexpected JSON"},
+        {"ALengthOutOfRange", QByteArray::fromHex("fffffff0") + QByteArray(16, 'x'),
+         "message length 4294967280 is outside 1..1048576", "dropping a client: message length 4294967280"},
+        {"AnUnknownType", ipc::frameMessage(R"({"id":1,"message":{"type":"no-such-request"}})"), "no-such-request",
+         "dropping a client: "},
+        {"ARequestBeforeRegistering",
+         ipc::frameMessage(ipc::encodeMessage(ipc::ClientEnvelope{1, ipc::LastDisconnectErrorRequest{}})),
+         "the first message must be the register handshake",
+         "dropping a client: the first message must be the register handshake"},
+        {"NoRegisterInTime", QByteArray(), "it did not register within 5000 ms",
+         "dropping a client: it did not register within 5000 ms"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listenerWarnings().clear();
+        RawClient client(socketPath);
+        ASSERT_TRUE(waitUntil([&] { return listener->clientCount() == 1; }));
+        if (c.sent.isEmpty()) {
+            clock->advanceBy(IPCListener::Settings{}.registerLimitMs);
+        } else {
+            client.socket.write(c.sent);
+        }
+        ASSERT_TRUE(waitUntil([&] { return client.disconnected; }));
+        ASSERT_TRUE(client.refusal().has_value()) << "the client was dropped without a word";
+        EXPECT_TRUE(client.refusal()->contains(QLatin1String(c.told))) << client.refusal()->toStdString();
+        EXPECT_TRUE(warned(c.logged)) << (listenerWarnings().empty() ? std::string("no line")
+                                                                     : listenerWarnings().back().toStdString());
+        ASSERT_TRUE(waitUntil([&] { return listener->clientCount() == 0; }));
+        clock->advanceBy(2 * IPCListener::Settings{}.logIntervalMs); // the next case's line is said at once
+    }
+}
+
+// A helper that starts on a served socket connects to see whether one serves it. The helper that
+// serves, to which the helper's own user is no allowed user, does not take that for a user who is
+// not allowed: it logs that another helper looked.
+TEST_F(ListenerLimits, AnotherHelpersLookIsNotLoggedAsAUserNotAllowed)
+{
+    listen([](IPCListener::Settings& s) { s.policy.uids = {::geteuid() + 1}; });
+    PacketTunnelProvider secondProvider(store, OpenVpnSettings{});
+    IPCListener::Settings second;
+    second.socketPath = socketPath;
+    second.policy.uids = {::geteuid() + 1};
+    IPCListener secondHelper(second, secondProvider, store, nullptr);
+    const auto started = secondHelper.startListener();
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().code, SocketFolder::kServedElsewhere);
+    ASSERT_TRUE(waitUntil([&] { return listener->turnedAwayCount() == 1; }));
+    EXPECT_EQ(linesWith(QStringLiteral("a user not allowed")), 0U) << "the look was logged as a user not allowed";
+    EXPECT_EQ(linesWith(QStringLiteral("another helper (pid %1) looked whether this one serves the socket")
+                            .arg(QCoreApplication::applicationPid())),
+              1U);
+    // A client of the same user is one not allowed, as before.
+    RawClient client(socketPath);
+    ASSERT_TRUE(waitUntil([&] { return client.disconnected; }));
+    EXPECT_EQ(linesWith(QStringLiteral("refused a connection of a user not allowed: pid ")), 1U);
 }
 
 // A client that registers and asks, but reads nothing: what waits for it is bounded, and then it
@@ -484,13 +562,6 @@ TEST_F(ListenerLimits, AConnectAndCloseChurnWritesALineAnIntervalNotOneAConnecti
     }
 }
 
-// The lines of the helper's log that hold `needle`.
-std::size_t linesWith(const QString& needle)
-{
-    return std::size_t(std::count_if(helperLines().begin(), helperLines().end(),
-                                     [&](const QString& line) { return line.contains(needle); }));
-}
-
 // One allowed user floods the helper from four connections: configures that the allow-list refuses
 // (each naming another directive), and starts and stops of the tunnel, as fast as it can. Every
 // client is told why each time; the helper's log gets each kind of line once an interval, and the
@@ -544,25 +615,22 @@ TEST_F(ListenerLimits, AFloodOfRefusedConfiguresStartsAndStopsWritesALineAReason
         }
     }
 
-    const std::vector<std::pair<QString, qint64>> kinds{
-        {QStringLiteral("The OpenVPN configuration was refused: line 2: directive "), kClients * kRounds},
-        {QStringLiteral("Tunnel started"), kClients * kRounds},
-        {QStringLiteral("Tunnel stoped: userInitiated"), kClients * kRounds},
-    };
+    // The refusals name other directives: the count says it counts lines of that reason.
+    const QString refusal = QStringLiteral("The OpenVPN configuration was refused: line 2: directive ");
     EXPECT_LT(helperLines().size(), 200U);
-    for (const auto& [line, made] : kinds) {
-        EXPECT_EQ(linesWith(line), 1U) << line.toStdString() << " should be logged once";
-    }
+    EXPECT_EQ(linesWith(refusal), 1U) << "the refusal should be logged once";
+    // No tunnel was started or stopped: none is said to be.
+    EXPECT_EQ(linesWith(QStringLiteral("Tunnel started")), 0U);
+    EXPECT_EQ(linesWith(QStringLiteral("Tunnel stoped")), 0U);
     clock->advanceBy(interval);
     const QString who = QStringLiteral("uid %1").arg(::geteuid());
-    for (const auto& [line, made] : kinds) {
-        EXPECT_EQ(linesWith(QStringLiteral("%1 more like it in the last %2 ms from %3: %4")
-                                .arg(made - 1)
-                                .arg(interval)
-                                .arg(who, line)),
-                  1U)
-            << "the count of " << line.toStdString();
-    }
+    EXPECT_EQ(linesWith(QStringLiteral("%1 more lines in the last %2 ms from %3 for the reason \"a configuration was "
+                                       "refused\"; the last of them: %4")
+                            .arg(kClients * kRounds - 1)
+                            .arg(interval)
+                            .arg(who, refusal)),
+              1U)
+        << "the count of the refusals";
     EXPECT_LT(helperLines().size(), 200U);
 }
 

@@ -170,7 +170,7 @@ TEST_F(TunnelEndToEnd, AConfigurationWithAnUpDirectiveIsRefusedBeforeOpenvpnRuns
     ASSERT_EQ(configure(manager, clientConfig("up /bin/sh\n")), false);
     ASSERT_FALSE(rec.frameworkLogs.empty());
     EXPECT_TRUE(rec.frameworkLogs.back().contains(QLatin1String("\"up\""))) << rec.frameworkLogs.back().toStdString();
-    EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/openvpn.conf")));
+    EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/openvpn-0.conf")));
 
     std::optional<std::optional<QString>> startError;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });
@@ -210,7 +210,7 @@ TEST_F(TunnelEndToEnd, ConfigurationsThatSmuggleDirectivesPastTheBlockEndAreRefu
         EXPECT_FALSE(refusal.contains(QLatin1String("shadow")) || refusal.contains(QLatin1String("plugin.so")) ||
                      refusal.contains(QLatin1String("AAAA")))
             << "the refusal quotes the configuration: " << refusal.toStdString();
-        EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/openvpn.conf")));
+        EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/openvpn-0.conf")));
 
         std::optional<std::optional<QString>> startError;
         manager.connectVPN([&](std::optional<QString> e) { startError = e; });
@@ -243,7 +243,7 @@ TEST_F(TunnelEndToEnd, AStaticKeyProfileNeverStartsOpenvpn)
     Recorder rec;
     manager.setDelegate(&rec);
     manager.setCredentials(VPNCredentials{kUser, kPassword});
-    const QString stored = bed.path("helper-state") + QStringLiteral("/openvpn.conf");
+    const QString stored = bed.path("helper-state") + QStringLiteral("/openvpn-0.conf");
     for (const auto& [name, config] : configurations) {
         SCOPED_TRACE(name);
         rec.frameworkLogs.clear();
@@ -373,7 +373,7 @@ QByteArray readFile(const QString& path)
 
 class ListeningProfileEndToEnd : public TunnelEndToEnd {
 protected:
-    const QString stored = bed.path("helper-state") + QStringLiteral("/openvpn.conf");
+    const QString stored = bed.path("helper-state") + QStringLiteral("/openvpn-0.conf");
     std::optional<VPNManager> manager;
     std::optional<IPCConnection> ipc;
     Recorder rec;

@@ -379,27 +379,53 @@ QString commandFor(const QStringList& commandLine, bool root)
 
 QString restartCommand(const RunningHelper& helper, bool root)
 {
+    // One script, run as root, with the helper's command line as its arguments ($0 the program);
+    // each check that fails says why and ends it before anything is killed.
     const QString pid = QString::number(helper.pid);
-    // Its start time is the 20th field after the name in parentheses (which may hold anything).
-    QString command = QStringLiteral("grep -qxF %1 /proc/%2/comm && grep -qx %3 /proc/%2/status && "
-                                     "[ \"$(sed 's/^.*) //' /proc/%2/stat | cut -d' ' -f20)\" = %4 ] && ")
-                          .arg(shellWord(kernelName(helper.commandLine.value(0))), pid,
-                               shellWord(QStringLiteral("Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0")))
-                          .arg(helper.startTime);
+    const QString proc = QStringLiteral("/proc/") + pid;
+    QString script =
+        QStringLiteral("refuse() { echo \"$*; the tunnel helper is not restarted\" >&2; exit 1; }; ") +
+        // Its start time is the 20th field after the name in parentheses (which may hold anything).
+        QStringLiteral("grep -qxF %1 %2/comm && grep -qx \"Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0\" "
+                       "%2/status && [ \"$(sed \"s/^.*) //\" %2/stat | cut -d\" \" -f20)\" = %3 ] || "
+                       "refuse \"process %4 is not the helper it was (it has ended)\"; ")
+            .arg(shellWord(kernelName(helper.commandLine.value(0))), proc)
+            .arg(helper.startTime)
+            .arg(pid);
     if (helper.heldSocket != 0) {
-        // Looked at as root: only root sees which socket a process of root's holds.
-        command += commandOf({"find", "/proc/" + pid.toLatin1() + "/fd", "-lname",
-                              "socket:\\[" + QByteArray::number(helper.heldSocket) + "\\]", "-print", "-quit"},
-                             root) +
-                   QStringLiteral(" | grep -q . && ");
+        script += QStringLiteral("find %1/fd -lname \"socket:\\[%2\\]\" -print -quit | grep -q . || "
+                                 "refuse \"process %3 no longer holds the helper socket\"; ")
+                      .arg(proc)
+                      .arg(helper.heldSocket)
+                      .arg(pid);
     }
-    // KILL, because a stopped process ends only on it. The helper starts once that process has
-    // let go of the socket: ended (a zombie holds nothing), within 10 s.
-    return command + commandFor({QStringLiteral("kill"), QStringLiteral("-KILL"), pid}, root) +
-           QStringLiteral(" && timeout 10 sh -c 'while grep -qs \"^State:[[:space:]]*[^Z[:space:]]\" /proc/%1/status; "
-                          "do sleep 0.1; done' && ")
-               .arg(pid) +
-           commandOf(helper.commandLine, root);
+    // The program started again is the very file the helper runs, root's, in folders that no other
+    // user may change (or only add to, when sticky), run by its own path: no link or folder of
+    // another user's could put another file there in the meantime. (By its path alone, it could be
+    // another file here: the helper may have been started in another mount namespace.)
+    script += QStringLiteral("p=$(readlink -f -- \"$0\") && [ -f \"$p\" ] && [ \"$p\" -ef %1/exe ] || "
+                             "refuse \"$0 is not the program that process %2 runs\"; "
+                             "f=$p; while :; do [ -n \"$(find \"$f\" -maxdepth 0 -user 0 \\( ! -perm /022 -o -type d "
+                             "-perm -1000 \\))\" ] "
+                             "|| "
+                             "refuse \"$f could be changed by another user than root\"; [ \"$f\" = / ] && break; "
+                             "f=$(dirname -- \"$f\"); done; ")
+                  .arg(proc, pid);
+    // Started here, it runs in this network namespace: a helper of another one is restarted there.
+    script += QStringLiteral("[ \"$(readlink %1/ns/net)\" = \"$(readlink /proc/self/ns/net)\" ] || "
+                             "refuse \"process %2 runs in another network namespace: run this command in that one\"; "
+                             "[ \"$(readlink %1/ns/mnt)\" = \"$(readlink /proc/self/ns/mnt)\" ] || echo \"process "
+                             "%2 runs in another mount namespace: the helper is started again in this one\" >&2; ")
+                  .arg(proc, pid);
+    // KILL, because a stopped process ends only on it. The helper starts once that process has let
+    // go of the socket: ended (a zombie holds nothing), within 10 s.
+    script += QStringLiteral("kill -KILL %1 && n=0 && while grep -qs \"^State:[[:space:]]*[^Z[:space:]]\" "
+                             "%2/status; do n=$((n+1)); [ $n -le 100 ] || refuse \"process %1 did not end within 10 "
+                             "s\"; sleep 0.1; done && exec \"$p\" \"$@\"")
+                  .arg(pid, proc);
+    QList<QByteArray> words{"sh", "-c", script.toUtf8()};
+    words += helper.commandLine;
+    return commandOf(words, root);
 }
 
 SystemdHelperStarter::SystemdHelperStarter(Options options) : m_options(std::move(options))

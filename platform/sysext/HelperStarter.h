@@ -115,11 +115,16 @@ struct RunningHelper {
 // `commandLine` as a terminal command: each word quoted for the shell, through sudo unless `root`.
 [[nodiscard]] QString commandFor(const QStringList& commandLine, bool root);
 
-// The command that kills `helper` and starts it again with its command line. The kill happens only
-// while its number still stands for that process (a command run late may find it taken by another
-// process, or by none): a process of its start time, root's (every one of its user ids), that
-// bears the helper's name and, with `heldSocket`, still holds that socket. The start follows only
-// once the killed process has let go of its socket (within 10 s).
+// The command that kills `helper` and starts it again with its command line: one script run as
+// root. The kill happens only while its number still stands for that process (a command run late
+// may find it taken by another process, or by none): a process of its start time, root's (every one
+// of its user ids), that bears the helper's name and, with `heldSocket`, still holds that socket.
+// What starts again is the very program the process runs (the file its command line names must be
+// that one, reached through folders and links only root may change; it is run by the path they
+// lead to), and only in the process's network namespace (a helper of another namespace is left, and
+// the command says to run it there; one of another mount namespace is started in this one, and the
+// command says so). Each refusal says why. The start follows only once the killed process has let
+// go of its socket (within 10 s).
 [[nodiscard]] QString restartCommand(const RunningHelper& helper, bool root);
 
 } // namespace tanvex::platform::sysext

@@ -10,8 +10,9 @@
 // answers `registered` or `refused` and closes on anything else. After it:
 //   - requests carry an "id" (> 0), and the helper answers each with one message whose "re" is
 //     that id (`reply`, `lastDisconnectError`, `profile`);
-//   - the helper pushes `status`, `log`, `failure` and `profileStatus` with "re" = 0, to every
-//     registered connection.
+//   - the helper pushes `status`, `log`, `failure` and `profileStatus` with "re" = 0, to the
+//     registered connections of the user they concern (each user's statuses are its own: its own
+//     tunnel's, else its own profiles'; a tunnel's lines and failures are its user's).
 // Fields that are absent take the defaults below; unknown keys are ignored.
 //
 // Secrets (the tunnel password, the IKEv2 EAP secret) travel only in `configure` and

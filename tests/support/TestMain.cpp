@@ -15,15 +15,22 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <openssl/crypto.h>
-
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -117,39 +124,178 @@ private:
     QNetworkProxy m_refuse;
 };
 
-// OpenSSL frees a thread's own state (its error queue) when the thread stops, but the pool's
-// threads outlive OpenSSL's clean-up at exit, so that state would be reported as leaked. Hand it
-// back on every pool thread now: one task per possible thread, all held until each has started
-// (bounded, in case some threads are reserved and not every task can run at once).
-//
-// waitForDone() then stops the pool's threads, but each one still runs its thread-local clean-up
-// (Qt's data of the thread among it) after it has said it finished. A leak check at exit that
-// comes first no longer sees that thread and reports its data as leaked: wait until every one of
-// them has really ended (bounded as well).
-void releaseCryptoStateOfPoolThreads()
-{
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int tasks = pool->maxThreadCount();
-    std::mutex mutex;
-    std::condition_variable allStarted;
-    int started = 0;
-    std::vector<pid_t> threads;
-    for (int i = 0; i < tasks; ++i) {
-        pool->start([&] {
-            OPENSSL_thread_stop();
-            std::unique_lock lock(mutex);
-            threads.push_back(gettid());
-            ++started;
-            allStarted.notify_all();
-            allStarted.wait_for(lock, std::chrono::seconds(2), [&] { return started == tasks; });
-        });
+// No test process waits at its exit for ever: once its tests have run, a watch process (forked now,
+// while it is the only thread that forks) gives the rest of the exit (the waits below, the
+// application object's end, the destructors of statics, the leak check) a limit. A process that has
+// not ended by then has every thread's state and stack printed (the kernel's view, then gdb's, where
+// gdb can attach), and is killed: the test fails at once and names what it waited for, instead of
+// running into ctest's time-out. A wait below that ends without what it waited for does the same at
+// once.
+class ExitWatch {
+public:
+    // The limit in seconds: TANVEX_TEST_EXIT_LIMIT_S, else kDefaultLimitS.
+    static constexpr int kDefaultLimitS = 20;
+
+    ExitWatch()
+    {
+        bool given = false;
+        const int limit = qEnvironmentVariableIntValue("TANVEX_TEST_EXIT_LIMIT_S", &given);
+        const int seconds = given && limit > 0 ? limit : kDefaultLimitS;
+        // Ready before the fork: the watch calls nothing but system calls, then the shell.
+        const std::string pid = std::to_string(::getpid());
+        const std::string limitText = std::to_string(seconds);
+        const std::vector<std::string> words{"/bin/sh", "-c", kReport, "exit-watch", pid, limitText};
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            std::fprintf(stderr, "test main: no pipe for the exit watch: the exit is not watched\n");
+            return;
+        }
+        // gdb attaches from the watch, which is no ancestor of ours.
+        ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+        std::vector<char*> argv;
+        for (const std::string& word : words) {
+            argv.push_back(const_cast<char*>(word.c_str()));
+        }
+        argv.push_back(nullptr);
+        const pid_t parent = ::getpid();
+        const pid_t child = ::fork();
+        if (child < 0) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            std::fprintf(stderr, "test main: cannot fork the exit watch: the exit is not watched\n");
+            return;
+        }
+        if (child == 0) {
+            // Only async-signal-safe calls. The write end closes when this process's parent ends (the
+            // programs it starts do not inherit it): the end of the watch. A byte on it: look now.
+            ::close(ends[1]);
+            ::close_range(3, ends[0] > 3 ? unsigned(ends[0] - 1) : 2U, 0);
+            ::close_range(unsigned(ends[0]) + 1, ~0U, 0);
+            pollfd ended{ends[0], POLLIN, 0};
+            int polled = 0;
+            while ((polled = ::poll(&ended, 1, seconds * 1000)) < 0 && errno == EINTR) {
+            }
+            char byte = 0;
+            const bool toldToLook = polled == 1 && (ended.revents & POLLIN) != 0 && ::read(ends[0], &byte, 1) == 1;
+            if ((polled == 1 && !toldToLook) || ::getppid() != parent) {
+                ::_exit(0); // it has ended
+            }
+            // The report runs in a process of its own; this one ends the test process however the
+            // report fares (a machine short of processes may not even start it).
+            const pid_t report = ::fork();
+            if (report == 0) {
+                ::execv(argv[0], argv.data());
+                ::_exit(127);
+            }
+            if (report < 0) {
+                static constexpr char kNoReport[] = "test main: the exit watch cannot start its report\n";
+                [[maybe_unused]] const auto said = ::write(2, kNoReport, sizeof kNoReport - 1);
+            }
+            for (int i = 0; report > 0 && i < 1500 && ::waitpid(report, nullptr, WNOHANG) == 0; ++i) {
+                const timespec tenth{0, 100000000};
+                ::nanosleep(&tenth, nullptr);
+            }
+            ::kill(parent, SIGKILL);
+            ::_exit(0);
+        }
+        ::close(ends[0]);
+        m_fd = ends[1];
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     }
-    pool->waitForDone();
+    ExitWatch(const ExitWatch&) = delete;
+    ExitWatch& operator=(const ExitWatch&) = delete;
+
+    // The time left of the limit (at least a moment: a wait with it is bounded, never for ever).
+    [[nodiscard]] qint64 remainingMs() const
+    {
+        using namespace std::chrono;
+        return std::max<qint64>(1, duration_cast<milliseconds>(m_deadline - steady_clock::now()).count());
+    }
+
+    // Something the exit waits for did not come: the watch reports now and ends this process.
+    [[noreturn]] void reportNow(const char* what) const
+    {
+        std::fprintf(stderr, "test main: %s\n", what);
+        std::fflush(stderr);
+        if (m_fd >= 0) {
+            const char byte = 1;
+            [[maybe_unused]] const auto written = ::write(m_fd, &byte, 1);
+            // The watch prints the stacks and ends this process; should it not (it could not start
+            // the shell), this process ends by itself a while later.
+            for (int i = 0; i < 2000; ++i) {
+                ::usleep(100000);
+            }
+        }
+        std::_Exit(1);
+    }
+
+private:
+    // Prints what each thread of process $1 does. The kernel's view needs no tracer (the leak check
+    // at exit may trace the process itself); gdb's needs one.
+    static constexpr const char* kReport =
+        "echo \"test main: process $1 did not end within $2 s after its tests (or stopped waiting at its exit); "
+        "its threads:\" >&2; "
+        "for t in /proc/$1/task/*; do "
+        "echo \"thread ${t##*/} ($(cat $t/comm 2>/dev/null)) $(grep -s ^State: $t/status | tr -s \" \t\" \" \"), "
+        "waiting in $(cat $t/wchan 2>/dev/null)\" >&2; "
+        "sed 's/^/    kernel: /' $t/stack 2>/dev/null >&2; done; "
+        "if command -v gdb >/dev/null; then timeout 120 gdb -batch -nx -p $1 -ex 'info threads' "
+        "-ex 'thread apply all bt' >&2 2>&1 </dev/null; else echo 'test main: no gdb for the stacks' >&2; fi";
+
+    int m_fd = -1;
+    std::chrono::steady_clock::time_point m_deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(kDefaultLimitS);
+};
+
+// For the exit watch's own test: background work that never ends, so that the exit waits for it.
+[[gnu::noinline]] void holdTheExitForEver()
+{
+    static std::mutex never;
+    static std::condition_variable comes;
+    std::unique_lock lock(never);
+    comes.wait(lock, [] { return false; });
+}
+
+// How: "pool", background work the exit waits for; "exit", a handler at the exit itself that never
+// returns (what runs after main, where nothing but the watch's limit ends the wait).
+void holdTheExit(const QByteArray& how)
+{
+    if (how == "exit") {
+        std::atexit(holdTheExitForEver);
+    } else {
+        QThreadPool::globalInstance()->start(holdTheExitForEver);
+    }
+}
+
+// Whether a thread of the pool is there (Qt names them so), also one that has said it finished and
+// still runs its thread-local clean-up.
+bool poolThreadsRemain()
+{
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "Thread (pooled)") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The pool's threads end before main returns. OpenSSL frees a thread's own state (its error queue)
+// when the thread ends, and Qt its data of the thread, in the thread's thread-local clean-up, which
+// runs after the thread has said it finished: a thread that outlived OpenSSL's clean-up at exit, or
+// that the leak check at exit no longer sees while that clean-up runs, would have its state
+// reported as leaked. So: waitForDone() ends them, and then they are waited for until each has
+// really ended (bounded). No thread is started for it: on a machine that has no thread to spare,
+// a start fails, and the pool would wait for ever for the task it never ran.
+void endPoolThreads(const ExitWatch& watch)
+{
+    if (!QThreadPool::globalInstance()->waitForDone(int(watch.remainingMs()))) {
+        watch.reportNow("background work that the tests left did not end");
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const auto running = [](pid_t thread) {
-        return std::filesystem::exists("/proc/self/task/" + std::to_string(thread));
-    };
-    while (std::any_of(threads.begin(), threads.end(), running) && std::chrono::steady_clock::now() < until) {
+    while (poolThreadsRemain() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -195,11 +341,18 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("TanvexTests"));
     QCoreApplication::setApplicationName(QStringLiteral("TanvexTests"));
     const int result = RUN_ALL_TESTS();
+    // From here on, the exit is watched (see ExitWatch); it lives as long as the process.
+    static const ExitWatch watch;
+    if (qEnvironmentVariableIsSet("TANVEX_TEST_HANG_AT_EXIT")) {
+        holdTheExit(qgetenv("TANVEX_TEST_HANG_AT_EXIT")); // the exit watch's own test
+    }
     // Let background work that tests left behind finish and hand back what it holds.
     for (int i = 0; i < 3; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
+        if (!QThreadPool::globalInstance()->waitForDone(int(watch.remainingMs()))) {
+            watch.reportNow("background work that the tests left did not end");
+        }
         QCoreApplication::processEvents();
     }
-    releaseCryptoStateOfPoolThreads();
+    endPoolThreads(watch);
     return result;
 }

@@ -444,25 +444,28 @@ TEST(HelperCommandTest, SudoOnlyForAUserWhoIsNotRootAndTheRestartStopsThatProces
     RunningHelper helper{4242,
                          {"/opt/tanvex build/com.corvane.pyrelle.OpenVPN", "--allow-user", "alice", "--vici",
                           "/run/bob's charon.vici"}};
-    const QString start = QStringLiteral("'/opt/tanvex build/com.corvane.pyrelle.OpenVPN' --allow-user alice "
-                                         "--vici '/run/bob'\\''s charon.vici'");
-    const QString ended = QStringLiteral("timeout 10 sh -c 'while grep -qs \"^State:[[:space:]]*[^Z[:space:]]\" "
-                                         "/proc/4242/status; do sleep 0.1; done' && ");
     helper.startTime = 31337;
-    const QString itself =
-        QStringLiteral("grep -qxF com.corvane.pyr /proc/4242/comm && grep -qx "
-                       "'Uid:[[:space:]]*0[[:space:]]*0[[:space:]]*0[[:space:]]*0' /proc/4242/status "
-                       "&& [ \"$(sed 's/^.*) //' /proc/4242/stat | cut -d' ' -f20)\" = 31337 ] && ");
-    EXPECT_EQ(restartCommand(helper, false),
-              itself + QStringLiteral("sudo kill -KILL 4242 && ") + ended + QStringLiteral("sudo ") + start);
-    EXPECT_EQ(restartCommand(helper, true), itself + QStringLiteral("kill -KILL 4242 && ") + ended + start);
+    // One script as root, the helper's command line its arguments.
+    const QString arguments = QStringLiteral("' '/opt/tanvex build/com.corvane.pyrelle.OpenVPN' --allow-user alice "
+                                             "--vici '/run/bob'\\''s charon.vici'");
+    const QString asUser = restartCommand(helper, false);
+    const QString asRoot = restartCommand(helper, true);
+    EXPECT_TRUE(asUser.startsWith(QLatin1String("sudo sh -c '"))) << asUser.toStdString();
+    EXPECT_TRUE(asRoot.startsWith(QLatin1String("sh -c '"))) << asRoot.toStdString();
+    EXPECT_EQ(asUser, QStringLiteral("sudo ") + asRoot);
+    for (const QString& command : {asUser, asRoot}) {
+        EXPECT_TRUE(command.endsWith(arguments)) << command.toStdString();
+        EXPECT_EQ(command.count(QLatin1String("sudo")), command == asUser ? 1 : 0);
+        EXPECT_TRUE(command.contains(QLatin1String(" kill -KILL 4242 && "))) << command.toStdString();
+        EXPECT_TRUE(command.contains(QLatin1String("grep -qxF com.corvane.pyr /proc/4242/comm")))
+            << command.toStdString();
+        EXPECT_TRUE(command.contains(QLatin1String("-f20)\" = 31337 ]"))) << command.toStdString();
+        EXPECT_FALSE(command.contains(QLatin1String("socket:"))) << "no socket to look for";
+    }
     // Only root sees which socket a process of root's holds: root looks before the kill.
     helper.heldSocket = 987;
-    const QString holds = QStringLiteral("find /proc/4242/fd -lname 'socket:\\[987\\]' -print -quit | grep -q . && ");
-    EXPECT_EQ(restartCommand(helper, false), itself + QStringLiteral("sudo ") + holds +
-                                                 QStringLiteral("sudo kill -KILL 4242 && ") + ended +
-                                                 QStringLiteral("sudo ") + start);
-    EXPECT_EQ(restartCommand(helper, true), itself + holds + QStringLiteral("kill -KILL 4242 && ") + ended + start);
+    EXPECT_TRUE(restartCommand(helper, true).contains(QLatin1String("find /proc/4242/fd -lname \"socket:\\[987\\]\"")))
+        << restartCommand(helper, true).toStdString();
 }
 
 // The restart kills the process by its number only while the number stands for the process it was
@@ -518,6 +521,90 @@ TEST(HelperCommandTest, TheRestartKillsOnlyAProcessThatBearsTheHelpersName)
         EXPECT_EQ(terminal.exitCode() == 0, c.killed);
         EXPECT_EQ(running.waitForFinished(c.killed ? 30000 : 0), c.killed);
         EXPECT_EQ(QFileInfo::exists(started), c.killed);
+        running.kill();
+        running.waitForFinished();
+    }
+}
+
+// What the restart starts again is the very program the helper runs, and only where it ran: a file
+// at the path its command line names that is another program (as a path may name, in the caller's
+// mount namespace, where the helper was started in another), or the helper's program in a folder that
+// another user may write in, is not run, and nothing is killed; nor is a helper of another network
+// namespace restarted in this one. A helper of another mount namespace is, and the command says so.
+// Each refusal says why. The "helper" is a shell, as above, run by root.
+TEST(HelperCommandTest, TheRestartRunsOnlyTheProgramTheHelperRunsAndOnlyInItsNetworkNamespace)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the helper runs as root: needs root";
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    // Another program named as the helper's, and the helper's program (a copy of the shell) in a
+    // folder that everyone may write in.
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("planted"))));
+    const QString planted = folder.filePath(QStringLiteral("planted/sh"));
+    const QString plantedRan = folder.filePath(QStringLiteral("planted-ran"));
+    {
+        QFile script(planted);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch " + shellWord(plantedRan).toUtf8() + "\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(planted, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("open"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath(QStringLiteral("open"))).constData(), 0777), 0);
+    const QString copy = folder.filePath(QStringLiteral("open/sh"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sh"), copy));
+    struct Case {
+        const char* name;
+        QStringList runs; // the helper's process
+        QString named; // the program its command line names
+        bool restarted;
+        const char* says;
+    };
+    const QStringList reading{QStringLiteral("-c"), QStringLiteral("read line")};
+    const Case cases[] = {
+        {"AnotherProgramAtItsPath", QStringList{QStringLiteral("/bin/sh")} + reading, planted, false,
+         "is not the program that process"},
+        {"ItsProgramInAFolderOthersMayWriteIn", QStringList{copy} + reading, copy, false,
+         "could be changed by another user than root"},
+        {"AnotherNetworkNamespace",
+         QStringList{QStringLiteral("unshare"), QStringLiteral("--net"), QStringLiteral("/bin/sh")} + reading,
+         QStringLiteral("/bin/sh"), false, "runs in another network namespace: run this command in that one"},
+        {"AnotherMountNamespace",
+         QStringList{QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("/bin/sh")} + reading,
+         QStringLiteral("/bin/sh"), true, "runs in another mount namespace: the helper is started again in this one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess running;
+        running.start(c.runs.first(), c.runs.mid(1));
+        ASSERT_TRUE(running.waitForStarted());
+        const auto pid = pid_t(running.processId());
+        // unshare runs the shell in its own place: wait until it does.
+        ASSERT_TRUE(common::coroutines::processEventsUntil(
+            [&] {
+                QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+                return comm.open(QIODevice::ReadOnly) && comm.readAll() == "sh\n";
+            },
+            60000));
+        const std::optional<quint64> startTime = processStartTime(pid);
+        ASSERT_TRUE(startTime.has_value());
+        const QString started = folder.filePath(QStringLiteral("started-%1").arg(QLatin1String(c.name)));
+        RunningHelper helper{pid, {QFile::encodeName(c.named), "-c", "touch " + shellWord(started).toUtf8()}};
+        helper.startTime = *startTime;
+
+        QProcess terminal;
+        terminal.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restartCommand(helper, true)});
+        ASSERT_TRUE(terminal.waitForFinished());
+        const QString said = QString::fromLocal8Bit(terminal.readAllStandardError());
+        EXPECT_EQ(terminal.exitCode() == 0, c.restarted) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
+        EXPECT_EQ(running.waitForFinished(c.restarted ? 30000 : 0), c.restarted) << "killed or not as it should";
+        EXPECT_EQ(QFileInfo::exists(started), c.restarted);
+        EXPECT_FALSE(QFileInfo::exists(plantedRan)) << "the planted program ran as root";
         running.kill();
         running.waitForFinished();
     }

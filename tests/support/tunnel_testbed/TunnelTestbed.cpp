@@ -507,7 +507,7 @@ int TunnelTestbed::openvpnProcessesInTheClientNamespace() const
 void TunnelTestbed::expectStoredProfileRefusedAtStart(platform::tunnel::VPNManager& manager,
                                                       const QByteArray& config) const
 {
-    const QString stored = path("helper-state") + QStringLiteral("/openvpn.conf");
+    const QString stored = path("helper-state") + QStringLiteral("/openvpn-0.conf");
     ASSERT_TRUE(writeFile(stored, config));
     std::optional<std::optional<QString>> startError;
     manager.connectVPN([&](std::optional<QString> e) { startError = e; });

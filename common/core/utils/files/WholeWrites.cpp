@@ -112,7 +112,8 @@ int createTemporary(const QString& target, mode_t mode, QByteArray& name)
         for (int i = 0; i < 6; ++i) {
             name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         }
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        // O_EXCL: never through a link at the name either.
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -125,10 +126,12 @@ int createTemporary(const QString& target, mode_t mode, QByteArray& name)
 
 Result<void> writeWholeFile(const QString& path, QByteArrayView content, const WholeFileOptions& options)
 {
-    const QString target = finalPath(path);
+    const QString target = options.followLinks ? finalPath(path) : path;
     const QByteArray native = QFile::encodeName(target);
     struct stat existing{};
-    const bool exists = ::stat(native.constData(), &existing) == 0;
+    const bool exists = options.followLinks ? ::stat(native.constData(), &existing) == 0
+                                            // A link that is not followed is no file to keep: it is replaced.
+                                            : ::lstat(native.constData(), &existing) == 0 && !S_ISLNK(existing.st_mode);
     if (exists && S_ISDIR(existing.st_mode)) {
         return systemFailure(EISDIR);
     }

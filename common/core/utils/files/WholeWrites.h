@@ -26,9 +26,14 @@ struct WholeFileOptions {
     // owner-only for secrets). Without one, a file that was there keeps its mode and a new one gets
     // the process's default (0666 less the umask), as with QSaveFile.
     std::optional<QFileDevice::Permissions> permissions;
+    // Whether a symbolic link at `path` is written through (the file it names replaced, the link
+    // kept). Without it, a link there is replaced by the file itself and nothing it names is
+    // touched: for writes of root's in a folder of its own, where a link can only be one planted.
+    bool followLinks = true;
 };
 
-// Replaces the file at `path` (the file a symbolic link there names) with `content`: written to a
+// Replaces the file at `path` (the file a symbolic link there names, unless the options say links
+// are not followed) with `content`: written to a
 // temporary file beside it ("<name>.XXXXXX", the names removeInterruptedWrites cleans up), synced
 // to the disk, renamed over it, and the folder synced, so the new file survives a power loss. On
 // any failure before the rename the temporary file is removed. A failure of the folder's sync
