@@ -360,7 +360,7 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
                               return; // stopped meanwhile
                           }
                           if (r) {
-                              setStatus(3);
+                              confirmUp(attempt);
                               return;
                           }
                           const QString line = QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message);
@@ -421,7 +421,10 @@ void Ikev2ProfileService::watchEvents()
             return;
         }
         const bool up = message.value("up") == QByteArray("yes");
-        if (name == "child-updown" && up) {
+        if (name == "list-sa") {
+            guardIpv6(*message.sub(kName));
+        } else if (name == "child-updown" && up) {
+            guardIpv6(*message.sub(kName));
             setStatus(3);
         } else if (name == "ike-updown" && !up) {
             note(QtInfoMsg, "the IKEv2 connection went down", QStringLiteral("the IKEv2 connection went down"));
@@ -440,6 +443,25 @@ void Ikev2ProfileService::watchEvents()
     });
     m_events->registerEvent("ike-updown", [](common::Result<void>) {});
     m_events->registerEvent("child-updown", [](common::Result<void>) {});
+    m_events->registerEvent("list-sa", [](common::Result<void>) {});
+}
+
+void Ikev2ProfileService::confirmUp(std::uint64_t attempt)
+{
+    // charon lists the IKE SA (as "list-sa" events) before it answers the command on the same
+    // connection: IPv6 is guarded before the status says connected.
+    const auto connected = [this, attempt](common::Result<Section>) {
+        if (attempt == m_attempt) {
+            setStatus(3);
+        }
+    };
+    if (!m_events) {
+        connected({});
+        return;
+    }
+    Section which;
+    which.set("ike", kName);
+    m_events->request("list-sas", which, connected);
 }
 
 void Ikev2ProfileService::stop(std::optional<uid_t> user, std::function<void(ipc::Reply)> done)
@@ -463,8 +485,33 @@ void Ikev2ProfileService::stop(std::optional<uid_t> user, std::function<void(ipc
 
 void Ikev2ProfileService::clearLeftovers()
 {
+    m_ipv6.lift(); // a helper that was killed left its block in place
     if (!m_releasing && !m_active) {
         release({});
+    }
+}
+
+void Ikev2ProfileService::guardIpv6(const Section& ikeSa)
+{
+    bool ipv4 = false;
+    bool ipv6 = false;
+    if (const Section* children = ikeSa.sub("child-sas")) {
+        for (const auto& [name, value] : children->entries) {
+            const auto* child = std::get_if<std::shared_ptr<Section>>(&value);
+            const QList<QByteArray>* remote = child && *child ? (*child)->items("remote-ts") : nullptr;
+            if (remote) {
+                ipv4 = ipv4 || remote->contains("0.0.0.0/0");
+                ipv6 = ipv6 || remote->contains("::/0");
+            }
+        }
+    }
+    if (ipv4 && !ipv6) {
+        if (m_ipv6.wouldLeak(0)) {
+            const std::optional<QByteArray> host = ikeSa.value("remote-host");
+            m_ipv6.block(host ? std::optional<QHostAddress>(QHostAddress(QString::fromLatin1(*host))) : std::nullopt);
+        }
+    } else if (m_ipv6.active()) {
+        m_ipv6.lift();
     }
 }
 
@@ -496,6 +543,9 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
     auto found = std::make_shared<Found>();
     auto finished = [this, then = std::move(then), why = std::move(why)](common::Result<Section>) mutable {
         m_releasing = false;
+        if (m_ipv6.active()) {
+            m_ipv6.lift();
+        }
         changeStatus(false, m_activeStatus);
         if (m_startReply) {
             std::exchange(m_startReply, {})(failed(ipc::ProfileErrorCode::ConnectionFailed,

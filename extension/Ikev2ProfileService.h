@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extension/Ipv6Block.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciConnection.h"
@@ -97,6 +98,11 @@ private:
     void loadAuthorities(vici::ViciConnection& connection, const std::vector<TrustedAuthority>& authorities);
     // The connection for loads and releases, opened anew when charon closed the last one.
     vici::ViciConnection* controlConnection();
+    // charon took the initiation of `attempt`: the status says connected once IPv6 is guarded.
+    void confirmUp(std::uint64_t attempt);
+    // The connection's child SAs are up as charon lists them in `ikeSa`: IPv6 is blocked while
+    // they carry the IPv4 default route without IPv6's.
+    void guardIpv6(const vici::Section& ikeSa);
     // Logs a line of the connection's that `m_owner` caused (quoted: it may hold what the peer gave).
     void note(QtMsgType type, std::string_view reason, const QString& line);
     void notifyStatus();
@@ -122,6 +128,7 @@ private:
     std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
     // The user whose start the connection's lines count against.
     std::optional<uid_t> m_owner;
+    Ipv6Block m_ipv6{kIkev2RouteMark, QStringLiteral("IKEv2")};
 };
 
 } // namespace tanvex::extension

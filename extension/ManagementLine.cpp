@@ -64,6 +64,20 @@ ManagementLine parseManagementLine(const QByteArray& line)
     if (line.startsWith(">HOLD:")) {
         return Hold{};
     }
+    if (line == ">UPDOWN:UP" || line == ">UPDOWN:DOWN") {
+        return UpDown{line == ">UPDOWN:UP"};
+    }
+    if (line.startsWith(">UPDOWN:ENV,")) {
+        const QByteArray entry = line.mid(12);
+        if (entry == "END") {
+            return UpDownEnv{QString(), QString(), true};
+        }
+        const qsizetype equals = entry.indexOf('=');
+        if (equals > 0) {
+            return UpDownEnv{QString::fromUtf8(entry.left(equals)), QString::fromUtf8(entry.mid(equals + 1)), false};
+        }
+        return Other{};
+    }
     if (line.startsWith(">FATAL:")) {
         return Fatal{QString::fromUtf8(line.mid(7))};
     }

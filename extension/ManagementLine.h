@@ -37,12 +37,24 @@ struct Hold {};
 struct Fatal {
     QString text;
 };
+// >UPDOWN:UP, >UPDOWN:DOWN (with --management-up-down): the tunnel device came up or goes down;
+// the environment of the event follows.
+struct UpDown {
+    bool up = false;
+};
+// >UPDOWN:ENV,name=value, and >UPDOWN:ENV,END after the last one (`end`).
+struct UpDownEnv {
+    QString name;
+    QString value;
+    bool end = false;
+};
 // Any other line (command answers, >INFO:, tokens, ...): nothing to do.
 struct Other {};
 } // namespace management
 
 using ManagementLine = std::variant<management::State, management::Log, management::PasswordNeeded,
-                                    management::PasswordFailed, management::Hold, management::Fatal, management::Other>;
+                                    management::PasswordFailed, management::Hold, management::Fatal, management::UpDown,
+                                    management::UpDownEnv, management::Other>;
 
 // One line, without its line end.
 [[nodiscard]] ManagementLine parseManagementLine(const QByteArray& line);

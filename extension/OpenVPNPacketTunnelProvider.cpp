@@ -40,7 +40,7 @@ QString toString(ProviderStopReason reason)
 }
 
 OpenVPNPacketTunnelProvider::OpenVPNPacketTunnelProvider(const TunnelProfileStore& store, OpenVpnSettings settings)
-    : m_store(store), m_settings(std::move(settings))
+    : m_store(store), m_settings(std::move(settings)), m_network(store.folder())
 {
 }
 
@@ -105,7 +105,10 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
     }
     m_lastDisconnectErrors.erase(user);
     OpenVpnSession::Callbacks callbacks;
-    callbacks.status = [this](std::int64_t) {
+    callbacks.status = [this](std::int64_t s) {
+        if (s == 1) {
+            m_network.down(); // before anyone hears that the tunnel is gone
+        }
         if (m_observer.statusChanged) {
             m_observer.statusChanged();
         }
@@ -116,6 +119,7 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
         }
     };
     callbacks.ended = [this](const OpenVpnSession::Ended& ended) { onEnded(ended); };
+    callbacks.up = [this](const OpenVpnTunnelUp& up) { m_network.up(up); };
     m_owner = user;
     const auto credentials = m_credentials.find(user);
     m_session =

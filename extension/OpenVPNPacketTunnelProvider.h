@@ -2,6 +2,7 @@
 
 #include "extension/OpenVpnSession.h"
 #include "extension/PeerLog.h"
+#include "extension/TunnelNetworkSettings.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessages.h"
 
@@ -86,6 +87,9 @@ public:
     [[nodiscard]] bool isRunning() const { return m_session != nullptr; }
     // The error that ended `user`'s last tunnel; none when it was stopped on request (or none ran).
     [[nodiscard]] std::optional<TunnelError> lastDisconnectError(uid_t user) const;
+    // Puts back the machine's network settings that a helper killed with a tunnel up left changed
+    // (its name servers, its IPv6 block); call once at the start.
+    void clearNetworkLeftovers() { m_network.clearLeftovers(); }
     // The user whose tunnel runs; none while none runs.
     [[nodiscard]] std::optional<uid_t> tunnelOwner() const
     {
@@ -109,6 +113,8 @@ private:
     std::map<uid_t, TunnelError> m_refusals; // of each user's last configure
     std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
     uid_t m_owner = 0; // while a session runs
+    // What the tunnel changes of the machine's network while it is up.
+    OpenVpnNetworkSettings m_network;
 };
 
 } // namespace tanvex::extension

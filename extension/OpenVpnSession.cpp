@@ -110,7 +110,8 @@ QStringList OpenVpnSession::arguments() const
             QStringLiteral("unix"),
             QStringLiteral("--management-client"),
             QStringLiteral("--management-hold"),
-            QStringLiteral("--management-query-passwords")};
+            QStringLiteral("--management-query-passwords"),
+            QStringLiteral("--management-up-down")};
 }
 
 void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> started)
@@ -289,6 +290,9 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                 if (m.name == QLatin1String("EXITING")) {
                     m_exitReason = m.description;
                 }
+                if (m.name == QLatin1String("CONNECTED") && m_tunnelUp && m_callbacks.up) {
+                    m_callbacks.up(*m_tunnelUp);
+                }
                 if (auto status = statusForState(m.name)) {
                     setStatus(*status);
                 }
@@ -328,6 +332,11 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                     m_authFailedLogged = true;
                     m_callbacks.log(QString::fromLatin1(kAuthFailedLine));
                 }
+            } else if constexpr (std::is_same_v<M, management::UpDown>) {
+                m_collectingUp = m.up;
+                m_upEnvironment.clear();
+            } else if constexpr (std::is_same_v<M, management::UpDownEnv>) {
+                collectTunnelUp(m);
             } else if constexpr (std::is_same_v<M, management::Fatal>) {
                 // openvpn's words may quote the profile, which the client gave.
                 note(QtWarningMsg, "openvpn stopped on a fatal error",
@@ -337,6 +346,21 @@ void OpenVpnSession::handleLine(const QByteArray& line)
             }
         },
         parsed);
+}
+
+void OpenVpnSession::collectTunnelUp(const management::UpDownEnv& entry)
+{
+    // Never logged: the environment holds what openvpn read from the profile.
+    constexpr qsizetype kMostEntries = 1000;
+    if (!m_collectingUp) {
+        return;
+    }
+    if (entry.end) {
+        m_collectingUp = false;
+        m_tunnelUp = tunnelUpFrom(std::exchange(m_upEnvironment, {}));
+    } else if (m_upEnvironment.size() < kMostEntries) {
+        m_upEnvironment.append({entry.name, entry.value});
+    }
 }
 
 QString OpenVpnSession::withoutCredentials(const QString& text) const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/core/coroutines/Clock.h"
+#include "extension/ManagementLine.h"
 #include "extension/PeerLog.h"
+#include "extension/TunnelNetworkSettings.h"
 #include "platform/tunnel/TunnelMessages.h"
 
 #include <QByteArray>
@@ -56,6 +58,9 @@ public:
         std::function<void(std::int64_t)> status;
         std::function<void(const QString&)> log;
         std::function<void(const Ended&)> ended;
+        // The tunnel is up with its routes (before the status says connected), as openvpn told of
+        // it when its device came up; again after each restart of openvpn's own.
+        std::function<void(const OpenVpnTunnelUp&)> up;
     };
 
     // What the run logs goes to `log`, counted against `owner`, the user who started it (none: not
@@ -82,6 +87,8 @@ private:
     void onManagementConnection();
     void onManagementData();
     void handleLine(const QByteArray& line);
+    // The environment of openvpn's "up" event, one entry after the other.
+    void collectTunnelUp(const management::UpDownEnv& entry);
     // A line of openvpn's as it may leave the helper: nothing of the user name or password in it.
     [[nodiscard]] QString withoutCredentials(const QString& text) const;
     void sendCommand(const QByteArray& command);
@@ -114,6 +121,9 @@ private:
     QString m_exitReason;
     QString m_fatal;
     QStringList m_earlyOutput; // the last lines openvpn printed before the management link was up
+    bool m_collectingUp = false;
+    QList<std::pair<QString, QString>> m_upEnvironment;
+    std::optional<OpenVpnTunnelUp> m_tunnelUp;
     std::shared_ptr<common::coroutines::Clock> m_clock;
     std::optional<common::coroutines::Clock::TimerId> m_killTimer;
     std::shared_ptr<PeerLog> m_log;

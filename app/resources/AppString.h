@@ -36,6 +36,7 @@ namespace tanvex::app {
     X(main_message_state_error)                 \
     X(main_message_state_error_permission)      \
     X(main_message_state_error_setup)           \
+    X(main_message_state_error_sign_in)         \
     X(disconnect_not_carried_out)               \
     X(vpn_protocol_unavailable_ikev2)           \
     /* Connection pop-ups */                    \
@@ -390,7 +391,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 349);
+static_assert(kAppStringCount == 350);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

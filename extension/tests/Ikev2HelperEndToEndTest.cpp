@@ -35,6 +35,17 @@ public:
 
 class Ikev2HelperEndToEnd : public ::testing::Test {
 protected:
+    explicit Ikev2HelperEndToEnd(tanvex::testing::Ikev2Testbed::Options options = {.serverLetter = 't',
+                                                                                   .clientLetter = 'u',
+                                                                                   .subnet = 247,
+                                                                                   .user = kUser,
+                                                                                   .password = kPassword,
+                                                                                   .helperPath = QStringLiteral(
+                                                                                       TANVEX_HELPER_PATH)})
+        : bed(std::move(options))
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(bed.start());
@@ -113,19 +124,23 @@ protected:
         return true;
     }
 
-    tanvex::testing::Ikev2Testbed bed{{.serverLetter = 't',
-                                       .clientLetter = 'u',
-                                       .subnet = 247,
-                                       .user = kUser,
-                                       .password = kPassword,
-                                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
+    tanvex::testing::Ikev2Testbed bed;
     std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
 };
+
+// The client's IPv6 routes that the helper added for IKEv2.
+QString ikev2Routes(const QString& clientNamespace)
+{
+    return tanvex::testing::run(QStringLiteral("ip"),
+                                {"-n", clientNamespace, "-6", "route", "show", "proto", "167"})
+        .output.trimmed();
+}
 
 TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCharonOnceStartedAgain)
 {
     ASSERT_TRUE(connects()) << bed.logs();
     ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
+    EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString()) << "the SA carries IPv6: nothing is blocked";
     const QStringList held = ours();
     ASSERT_TRUE(held.contains(QStringLiteral("shared secret: tanvex-ikev2")) &&
                 held.contains(QStringLiteral("authority: tanvex-ikev2-ca-0")) &&
@@ -158,6 +173,70 @@ TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCha
     profiles->stopVPNTunnel();
     ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
     EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
+}
+
+// A responder that carries no IPv6 (its child SA has 0.0.0.0/0 only), beside an uplink with IPv6:
+// while the tunnel is up, IPv6 goes nowhere; every end, a killed helper's next start included,
+// gives it back.
+class Ikev2HelperIpv4Only : public Ikev2HelperEndToEnd {
+protected:
+    static constexpr int kSubnet = 249;
+    static QList<QStringList> ipv6Uplink()
+    {
+        const auto pid = ::getpid();
+        const QString server = QStringLiteral("tvxw%1").arg(pid);
+        const QString client = QStringLiteral("tvxx%1").arg(pid);
+        const QString net = QStringLiteral("fd00:%1::").arg(kSubnet);
+        return {{"-n", server, "addr", "add", kIpv6Host + QStringLiteral("/128"), "dev", "lo"},
+                {"-n", server, "-6", "addr", "add", net + QStringLiteral("1/64"), "dev",
+                 QStringLiteral("tvxwv%1").arg(pid), "nodad"},
+                {"-n", client, "-6", "addr", "add", net + QStringLiteral("2/64"), "dev",
+                 QStringLiteral("tvxxv%1").arg(pid), "nodad"},
+                {"-n", client, "-6", "route", "add", "default", "via", net + QStringLiteral("1")}};
+    }
+    bool pingsIpv6() const
+    {
+        return tanvex::testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-6", "-c",
+                                                           "1", "-W", "2", kIpv6Host})
+                   .code == 0;
+    }
+    static inline const QString kIpv6Host = QStringLiteral("2001:db8:beef::1");
+
+    Ikev2HelperIpv4Only()
+        : Ikev2HelperEndToEnd({.serverLetter = 'w',
+                               .clientLetter = 'x',
+                               .subnet = kSubnet,
+                               .user = kUser,
+                               .password = kPassword,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .responderIpv6 = false,
+                               .links = ipv6Uplink()})
+    {
+    }
+};
+
+TEST_F(Ikev2HelperIpv4Only, Ipv6IsBlockedWhileTheTunnelIsUpAndBackAfterAStopAndAKilledHelpersNextStart)
+{
+    ASSERT_TRUE(pingsIpv6()) << "the bed's uplink carries IPv6";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "a killed helper's next start" : "a stop");
+        ASSERT_TRUE(connects()) << bed.logs();
+        EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+        EXPECT_NE(ikev2Routes(bed.clientNamespace()), QString()) << bed.logs();
+        EXPECT_FALSE(pingsIpv6()) << "IPv6 went around the tunnel";
+        if (killed) {
+            profiles.reset();
+            bed.killHelper();
+            EXPECT_NE(ikev2Routes(bed.clientNamespace()), QString()) << "a killed helper lifts nothing";
+            ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+            profiles = newProfiles();
+        } else {
+            profiles->stopVPNTunnel();
+            ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+        }
+        EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString()) << bed.logs();
+        EXPECT_TRUE(pingsIpv6()) << "IPv6 is not back";
+    }
 }
 
 // Another connection on the same charon, to the same server, logging in with the same name and

@@ -325,6 +325,9 @@ TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
 const std::vector<QByteArray> kRelease{"get-conns",     "terminate",   "get-shared",      "get-authorities",
                                        "unload-shared", "unload-conn", "unload-authority"};
 const std::vector<QByteArray> kStart{"load-authority", "load-shared", "load-conn", "initiate"};
+// The command of a start that charon took: its list of our IKE SA (for what the SA carries) comes
+// before the status says connected.
+const std::vector<QByteArray> kUp{"list-sas"};
 
 std::vector<QByteArray> operator+(std::vector<QByteArray> a, const std::vector<QByteArray>& b)
 {
@@ -340,7 +343,8 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(start("eap secret").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3}));
-    ASSERT_EQ(commandNames(charon), kStart);
+    ASSERT_EQ(commandNames(charon), kStart + kUp);
+    EXPECT_EQ(charon.commands[4].message.value("ike"), QByteArray(Ikev2ProfileService::kConnectionName));
     const auto* authority = charon.commands[0].message.sub("tanvex-ikev2-ca-0");
     ASSERT_NE(authority, nullptr) << "one authority: the certificate that is none is left out";
     EXPECT_EQ(authority->value("cacert"), kAuthority);
@@ -364,7 +368,7 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
     EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 5, 1}));
-    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(commandNames(charon), kStart + kUp + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
@@ -471,7 +475,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAnd
     down.section(Ikev2ProfileService::kConnectionName, sa);
     charon.emitEvent("ike-updown", down);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
-    EXPECT_EQ(commandNames(charon), kStart + kRelease);
+    EXPECT_EQ(commandNames(charon), kStart + kUp + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }
 
@@ -497,10 +501,11 @@ TEST_F(Ikev2ProfileServiceTest, AStartDuringTheCleanUpOfTheLastConnectionWaitsFo
     const auto again = start("second");
     ASSERT_TRUE(again.ok);
     ASSERT_TRUE(stopped.has_value()) << "the stop was answered first";
-    const auto expected = kStart + kRelease + kStart;
+    const auto expected = kStart + kUp + kRelease + kStart + kUp;
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.commands.size() == expected.size(); }));
     EXPECT_EQ(commandNames(charon), expected);
-    EXPECT_EQ(charon.commands[kStart.size() + kRelease.size() + 1].message.value("data"), QByteArray("second"));
+    EXPECT_EQ(charon.commands[kStart.size() + kUp.size() + kRelease.size() + 1].message.value("data"),
+              QByteArray("second"));
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
                                                         "sa tanvex-ikev2", "shared tanvex-ikev2"}));
 }

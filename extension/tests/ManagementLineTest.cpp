@@ -31,6 +31,22 @@ TEST(ManagementLine, ParsesTheLinesTheHelperActsOn)
     }
 }
 
+TEST(ManagementLine, ParsesTheTunnelsUpAndDownEvents)
+{
+    using namespace management;
+    EXPECT_TRUE(std::get<UpDown>(parseManagementLine(">UPDOWN:UP")).up);
+    EXPECT_FALSE(std::get<UpDown>(parseManagementLine(">UPDOWN:DOWN")).up);
+    const auto entry = std::get<UpDownEnv>(parseManagementLine(">UPDOWN:ENV,foreign_option_1=dhcp-option DNS 10.8.0.1"));
+    EXPECT_EQ(entry.name, "foreign_option_1");
+    EXPECT_EQ(entry.value, "dhcp-option DNS 10.8.0.1");
+    EXPECT_FALSE(entry.end);
+    EXPECT_EQ(std::get<UpDownEnv>(parseManagementLine(">UPDOWN:ENV,x=a=b")).value, "a=b") << "the first '=' splits";
+    EXPECT_TRUE(std::get<UpDownEnv>(parseManagementLine(">UPDOWN:ENV,END")).end);
+    for (const char* other : {">UPDOWN:ENV,novalue", ">UPDOWN:ENV,=x", ">UPDOWN:SIDEWAYS"}) {
+        EXPECT_TRUE(std::holds_alternative<Other>(parseManagementLine(other))) << other;
+    }
+}
+
 TEST(ManagementLine, StatesMapToStatusNumbers)
 {
     struct Row {

@@ -868,11 +868,13 @@ private:
             "no error after every server refused");
         QElapsedTimer held;
         held.start();
+        // Every server refused the account's sign-in (after one fetch of the account): the bubble says so.
         require(until([&] {
                     return textOf(QStringLiteral("bubbleText")) ==
-                           QStringLiteral("Oops, something went wrong. You can try another server!");
+                           QStringLiteral("The VPN server refused your account's sign-in. Please try again later or "
+                                          "contact support.");
                 }),
-                "no error bubble");
+                "no error bubble that the sign-in was refused");
         shoot(QStringLiteral("19a_connect_refused"));
         require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == m_idleLabel; }), "the error stays");
         report(QStringLiteral("  the error showed for %1 ms").arg(held.elapsed()));

@@ -223,6 +223,18 @@ class AccountStore:
                 self.on_account(account)
             return account
 
+    def change_radius_password(self, radius_login, password=None):
+        """Gives the account of `radius_login` a new VPN (RADIUS) password, `password` or a new random one, as
+        the service does when it changes it; None when no account has that login."""
+        with self.lock:
+            for account in self.accounts:
+                if account["radius_login"] == radius_login:
+                    account["radius_password"] = password or self._random(string.ascii_letters + string.digits, 14)
+                    if self.on_account:
+                        self.on_account(account)
+                    return account
+        return None
+
     def ensure_account(self, login, password):
         """An account for `login` (an all-digit login is a phone number), made when missing."""
         is_phone = login.lstrip("+").isdigit()

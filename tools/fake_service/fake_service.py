@@ -804,6 +804,19 @@ class ControlHandler(http.server.BaseHTTPRequestHandler):
                     return self._reply(400, {"error": str(e)})
                 service.accounts.save()
                 return self._reply(200, reply)
+            if parts == ["accounts", "radius_password"]:
+                if not isinstance(body, dict) or not isinstance(body.get("radius_login"), str):
+                    return self._reply(400, {"error": "body must be a JSON object with \"radius_login\""})
+                password = body.get("radius_password")
+                if password is not None and (not isinstance(password, str) or not password):
+                    return self._reply(400, {"error": "radius_password must be a text that is not empty"})
+                account = service.accounts.change_radius_password(body["radius_login"], password)
+                if account is None:
+                    return self._reply(404, {"error": "no account has that RADIUS login"})
+                service.accounts.save()
+                with service.accounts.lock:
+                    reply = service.accounts.account_reply(account)
+                return self._reply(200, reply)
             if parts == ["config"]:
                 if body == "reset" or body == {}:
                     value = None

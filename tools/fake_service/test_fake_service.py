@@ -304,6 +304,25 @@ class FakeServiceTest(unittest.TestCase):
         self.assertEqual(records[0]["data"], [list(p) for p in sign_in])
         self.assertEqual([k for k, _ in records[0]["params"]], ["appTitle", "data", "api_v", "platformOriginal", "ts"])
 
+    def test_the_service_changes_an_accounts_vpn_password(self):
+        base = self.info["api_domains"][0]
+        _, created = self.client.control("/accounts", {"email": "vpn@example.test", "password": "secret123"})
+        login, before = created["login"], created["password"]
+        status, changed = self.client.control("/accounts/radius_password", {"radius_login": login})
+        self.assertEqual(status, 200)
+        self.assertEqual(changed["login"], login)
+        self.assertNotEqual(changed["password"], before)
+        _, chosen = self.client.control("/accounts/radius_password", {"radius_login": login,
+                                                                      "radius_password": "chosen-pass-1"})
+        self.assertEqual(chosen["password"], "chosen-pass-1")
+        _, reply = self.client.json(auth_url(base, "getUser", [("token", created["token"]), ("aToken", "d")]))
+        self.assertEqual((reply["login"], reply["password"]), (login, "chosen-pass-1"))
+        for body, code in [({"radius_login": "u-nobody"}, 404), ({}, 400), ([login], 400),
+                           ({"radius_login": login, "radius_password": ""}, 400)]:
+            with self.subTest(body=body):
+                status, _ = self.client.control("/accounts/radius_password", body)
+                self.assertEqual(status, code)
+
     def test_account_refusals(self):
         base = self.info["api_domains"][0]
         device = [("deviceType", "MacOS"), ("deviceName", "Mac")]

@@ -113,11 +113,15 @@ void Ikev2Testbed::makeNamespaces()
 {
     const QString& server = m_namespaces.serverNamespace();
     const QString& client = m_namespaces.clientNamespace();
-    ASSERT_NO_FATAL_FAILURE(m_namespaces.make({
-        {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"), "dev", "lo"},
-        // Answers to the pool's addresses leave towards the client, as on a server's default route.
-        {"-n", server, "route", "add", "default", "via", m_namespaces.clientAddress()},
-    }));
+    ASSERT_NO_FATAL_FAILURE(m_namespaces.make(QList<QStringList>{
+                                                  {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"),
+                                                   "dev", "lo"},
+                                                  // Answers to the pool's addresses leave towards the client, as
+                                                  // on a server's default route.
+                                                  {"-n", server, "route", "add", "default", "via",
+                                                   m_namespaces.clientAddress()},
+                                              } +
+                                              m_options.links));
     if (::testing::Test::IsSkipped()) {
         return;
     }
@@ -228,7 +232,9 @@ void Ikev2Testbed::loadResponder()
                               "        local_addrs = " +
                               responderAddress().toLatin1() +
                               "\n"
-                              "        pools = pool4, pool6\n"
+                              "        pools = " +
+                              (m_options.responderIpv6 ? QByteArray("pool4, pool6") : QByteArray("pool4")) +
+                              "\n"
                               "        local {\n"
                               "            auth = pubkey\n"
                               "            certs = server.crt\n"
@@ -240,7 +246,9 @@ void Ikev2Testbed::loadResponder()
                               "        }\n"
                               "        children {\n"
                               "            responder {\n"
-                              "                local_ts = 0.0.0.0/0, ::/0\n"
+                              "                local_ts = " +
+                              (m_options.responderIpv6 ? QByteArray("0.0.0.0/0, ::/0") : QByteArray("0.0.0.0/0")) +
+                              "\n"
                               "            }\n"
                               "        }\n"
                               "    }\n"

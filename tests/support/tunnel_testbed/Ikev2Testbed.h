@@ -37,6 +37,11 @@ public:
         // the machine loaded it.
         bool otherAuthority = false;
         QString helperPath; // empty: no helper (only the two charons)
+        // Whether the responder carries IPv6 (its pool of IPv6 addresses and ::/0); without, its
+        // child SA carries 0.0.0.0/0 only.
+        bool responderIpv6 = true;
+        // Further `ip` commands once the namespaces are joined (addresses, routes).
+        QList<QStringList> links;
     };
 
     explicit Ikev2Testbed(Options options);

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace tanvex::testing {
@@ -345,9 +346,15 @@ void TunnelTestbed::start()
         GTEST_SKIP() << "needs /usr/sbin/openvpn and /dev/net/tun";
     }
     ASSERT_TRUE(m_dir.isValid());
-    ASSERT_NO_FATAL_FAILURE(m_namespaces.make());
+    ASSERT_NO_FATAL_FAILURE(m_namespaces.make(m_options.links));
     if (::testing::Test::IsSkipped()) {
         return;
+    }
+    if (m_options.privateEtc) {
+        ASSERT_NO_FATAL_FAILURE(m_etc.start());
+        if (::testing::Test::IsSkipped()) {
+            return;
+        }
     }
     if (!m_options.material) {
         ASSERT_NO_FATAL_FAILURE(makePki());
@@ -357,8 +364,40 @@ void TunnelTestbed::start()
         m_caPem = QString::fromLatin1(ca.readAll());
     }
     ASSERT_NO_FATAL_FAILURE(startServer());
-    ASSERT_NO_FATAL_FAILURE(
-        startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path()));
+    ASSERT_NO_FATAL_FAILURE(restartHelper());
+}
+
+void TunnelTestbed::restartHelper()
+{
+    ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
+    ASSERT_NO_FATAL_FAILURE(startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath,
+                                        m_dir.path(), {}, {}, m_options.privateEtc ? m_etc.enter() : QStringList()));
+}
+
+void TunnelTestbed::killHelper()
+{
+    if (m_helper.state() != QProcess::NotRunning) {
+        m_helper.kill();
+        m_helper.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+bool TunnelTestbed::stopHelper()
+{
+    if (m_helper.state() == QProcess::NotRunning) {
+        return false;
+    }
+    m_helper.terminate();
+    const bool ended = waitUntil([&] { return m_helper.state() == QProcess::NotRunning; });
+    return ended && m_helper.exitStatus() == QProcess::NormalExit && m_helper.exitCode() == 0;
+}
+
+RunResult TunnelTestbed::runInClient(const QStringList& command) const
+{
+    const QStringList enter = m_options.privateEtc ? m_etc.enter() : QStringList();
+    const QStringList inNamespace = QStringList{kIp, QStringLiteral("netns"), QStringLiteral("exec"), clientNamespace()} + command;
+    const QStringList whole = enter + inNamespace;
+    return run(whole.first(), whole.mid(1));
 }
 
 void TunnelTestbed::stop()
@@ -366,6 +405,7 @@ void TunnelTestbed::stop()
     stopProcess(m_helper);
     stopProcess(m_server);
     stopProcess(m_tcpServer);
+    m_etc.stop();
     m_namespaces.remove();
 }
 
@@ -393,12 +433,24 @@ void TunnelTestbed::startServer()
 {
     // The server side is test equipment: it may run its password check script.
     const QString check = path("check.sh");
-    ASSERT_TRUE(writeFile(check, QStringLiteral("#!/bin/sh\n"
-                                                "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && "
-                                                "[ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
-                                                "exit 1\n")
-                                     .arg(QString::fromUtf8(m_options.user), QString::fromUtf8(m_options.password))
-                                     .toUtf8()));
+    if (m_options.accountsFile.isEmpty()) {
+        ASSERT_TRUE(writeFile(check, QStringLiteral("#!/bin/sh\n"
+                                                    "[ \"$(sed -n 1p \"$1\")\" = '%1' ] && "
+                                                    "[ \"$(sed -n 2p \"$1\")\" = '%2' ] && exit 0\n"
+                                                    "exit 1\n")
+                                         .arg(QString::fromUtf8(m_options.user), QString::fromUtf8(m_options.password))
+                                         .toUtf8()));
+    } else {
+        ASSERT_TRUE(writeFile(path("check_accounts.py"),
+                              "import json, sys\n"
+                              "login, password = (open(sys.argv[2]).read().split('\\n') + ['', ''])[:2]\n"
+                              "accounts = json.load(open(sys.argv[1]))['accounts']\n"
+                              "sys.exit(0 if any(a.get('radius_login') == login and a.get('radius_password') == "
+                              "password for a in accounts) else 1)\n"));
+        ASSERT_TRUE(writeFile(check, QStringLiteral("#!/bin/sh\nexec /usr/bin/python3 '%1' '%2' \"$1\"\n")
+                                         .arg(path("check_accounts.py"), m_options.accountsFile)
+                                         .toUtf8()));
+    }
     QFile::setPermissions(check, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (m_options.material) {
         const ServerMaterial& m = *m_options.material;
@@ -449,7 +501,7 @@ void TunnelTestbed::startServerProcess(QProcess& process, const QString& config)
 }
 
 void startHelper(QProcess& helper, const QString& ns, const QString& helperPath, const QString& socketPath,
-                 const QString& folder, const QStringList& more, const QString& logFile)
+                 const QString& folder, const QStringList& more, const QString& logFile, const QStringList& enter)
 {
     if (logFile.isEmpty()) {
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -459,11 +511,13 @@ void startHelper(QProcess& helper, const QString& ns, const QString& helperPath,
     }
     const QDir dir(folder);
     // Never the machine's charon: unless `more` names the bed's own, a socket where none listens.
-    helper.start(kIp, QStringList{"netns", "exec", ns, helperPath, "--allow-user", "0", "--socket", socketPath,
-                                  "--state-dir", dir.filePath(QStringLiteral("helper-state")), "--run-dir",
-                                  dir.filePath(QStringLiteral("helper-run")), "--vici",
-                                  dir.filePath(QStringLiteral("no-charon.vici"))} +
-                          more);
+    const QStringList command = enter + QStringList{kIp, "netns", "exec", ns, helperPath, "--allow-user", "0",
+                                                    "--socket", socketPath, "--state-dir",
+                                                    dir.filePath(QStringLiteral("helper-state")), "--run-dir",
+                                                    dir.filePath(QStringLiteral("helper-run")), "--vici",
+                                                    dir.filePath(QStringLiteral("no-charon.vici"))} +
+                                more;
+    helper.start(command.first(), command.mid(1));
     ASSERT_TRUE(helper.waitForStarted(kRealTimeLimitMs));
     QString why;
     QByteArray log;
@@ -473,6 +527,57 @@ void startHelper(QProcess& helper, const QString& ns, const QString& helperPath,
         log = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     ASSERT_TRUE(up) << why.toStdString() << "\n" << tail(log);
+}
+
+PrivateEtc::~PrivateEtc()
+{
+    stop();
+}
+
+void PrivateEtc::start()
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a mount namespace";
+    }
+    ASSERT_TRUE(m_dir.isValid());
+    m_holder.setProcessChannelMode(QProcess::MergedChannels);
+    // Gone with the test process, whatever ends it.
+    m_holder.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_holder.start(QStringLiteral("unshare"),
+                   // Slave: the network namespaces made later reach it; nothing mounted in it reaches the machine.
+                   {"--mount", "--propagation", "slave", "sh", "-c",
+                    "mount -t tmpfs tvx-etc \"$1\" && mkdir \"$1/upper\" \"$1/work\" && "
+                    "mount -t overlay tvx-etc -o lowerdir=/etc,upperdir=\"$1/upper\",workdir=\"$1/work\" /etc && "
+                    "echo ready && exec sleep 2147483647",
+                    "sh", m_dir.path()});
+    ASSERT_TRUE(m_holder.waitForStarted(kRealTimeLimitMs));
+    QByteArray said;
+    waitUntil([&] {
+        said += m_holder.readAll();
+        return said.contains("ready") || m_holder.state() == QProcess::NotRunning;
+    });
+    if (!said.contains("ready")) {
+        GTEST_SKIP() << "cannot lay an overlay over /etc in a mount namespace: " << said.toStdString();
+    }
+}
+
+void PrivateEtc::stop()
+{
+    if (m_holder.state() != QProcess::NotRunning) {
+        m_holder.kill();
+        m_holder.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+QStringList PrivateEtc::enter() const
+{
+    return {QStringLiteral("nsenter"), QStringLiteral("--target"), QString::number(m_holder.processId()),
+            QStringLiteral("--mount"), QStringLiteral("--")};
+}
+
+QString PrivateEtc::path(const QString& name) const
+{
+    return QStringLiteral("/proc/%1/root/etc/%2").arg(m_holder.processId()).arg(name);
 }
 
 QByteArray TunnelTestbed::clientConfigBody(const QByteArray& extra) const

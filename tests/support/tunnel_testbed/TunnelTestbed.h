@@ -124,10 +124,37 @@ private:
 // Starts the packet-tunnel helper at `helperPath` in the namespace `ns`, serving root at
 // `socketPath`, with its state and run folders "helper-state" and "helper-run" in `folder`, a VICI
 // socket there that nothing serves (never the machine's charon) and `more` arguments (a --vici of
-// its own among them); its output goes to the end of `logFile` (none: to this process's). Returns
+// its own among them); its output goes to the end of `logFile` (none: to this process's). `enter`:
+// the command that puts it in a mount namespace of the test's own (PrivateEtc::enter). Returns
 // once it has answered a registration. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
 void startHelper(QProcess& helper, const QString& ns, const QString& helperPath, const QString& socketPath,
-                 const QString& folder, const QStringList& more = {}, const QString& logFile = {});
+                 const QString& folder, const QStringList& more = {}, const QString& logFile = {},
+                 const QStringList& enter = {});
+
+// A mount namespace of the test's own in which /etc is the machine's seen through an overlay:
+// whatever is written to its /etc (the resolver file that a helper replaces) lands in a tmpfs of
+// the namespace and is gone with it; the machine's /etc is never written. A process of its own
+// holds it while it lives (and dies with the test process). Needs root; start() skips the test
+// (GTEST_SKIP) where the namespace or the overlay cannot be made.
+class PrivateEtc {
+public:
+    PrivateEtc() = default;
+    ~PrivateEtc();
+    PrivateEtc(const PrivateEtc&) = delete;
+    PrivateEtc& operator=(const PrivateEtc&) = delete;
+
+    // Uses gtest assertions: call it as ASSERT_NO_FATAL_FAILURE(etc.start()).
+    void start();
+    void stop();
+    // The command line that runs what follows it in the namespace.
+    [[nodiscard]] QStringList enter() const;
+    // The path by which this process reaches the file `name` of the namespace's /etc.
+    [[nodiscard]] QString path(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_holder;
+};
 
 // Two network namespaces joined by a veth pair: an openvpn server with a test PKI and user
 // name/password checking in one, the packet-tunnel helper in the other. Needs root, openvpn and
@@ -154,6 +181,15 @@ public:
         QString helperPath;
         std::optional<ServerMaterial> material;
         QByteArray serverLines; // added to the end of the server's configuration
+        // The state file of a fake service (its --state-file): the server then takes the RADIUS
+        // login and password of any account in it, as they are at each check (user and password
+        // above are not used), as the service's own servers do.
+        QString accountsFile;
+        // Further `ip` commands once the namespaces are joined (addresses, routes).
+        QList<QStringList> links;
+        // The helper runs with an /etc of its own (PrivateEtc, made once the namespaces are there;
+        // etcPath() reaches its files), so that what it writes there never reaches the machine's.
+        bool privateEtc = false;
     };
 
     explicit TunnelTestbed(Options options);
@@ -170,7 +206,20 @@ public:
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
     // The helper's process id; 0 once it has ended.
     [[nodiscard]] qint64 helperProcessId() const { return m_helper.processId(); }
+    // Kills the helper at once (SIGKILL), as a crash would: it cleans nothing up.
+    void killHelper();
+    // Stops the helper as its service would (SIGTERM) and waits for its end; true when it ended
+    // with status 0.
+    bool stopHelper();
+    // Starts the helper again as start() did, on the same folders; returns once it answers.
+    // Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
+    void restartHelper();
     [[nodiscard]] const QString& clientNamespace() const { return m_namespaces.clientNamespace(); }
+    [[nodiscard]] const QString& serverNamespace() const { return m_namespaces.serverNamespace(); }
+    // Runs a command in the client namespace (with the helper's /etc when it has one of its own).
+    [[nodiscard]] RunResult runInClient(const QStringList& command) const;
+    // The file `name` of the helper's own /etc (privateEtc), as this process reaches it.
+    [[nodiscard]] QString etcPath(const QString& name) const { return m_etc.path(name); }
     [[nodiscard]] const QString& serverAddress() const { return m_namespaces.serverAddress(); }
     [[nodiscard]] const QString& serverTunnelAddress() const { return m_serverTunnelAddress; }
     [[nodiscard]] const QString& caPem() const { return m_caPem; }
@@ -198,6 +247,7 @@ private:
     Options m_options;
     QTemporaryDir m_dir;
     NamespacePair m_namespaces;
+    PrivateEtc m_etc;
     QString m_serverTunnelAddress;
     QString m_socketPath;
     QString m_caPem;

@@ -103,8 +103,9 @@ common::text::TextData bubbleMessageForError(const VPNState& state)
     case VPNErrorType::PermissionDenied: return textData(AppString::main_message_state_error_permission);
     // The tunnel could not be set up here (its profile not stored): another server would not help.
     case VPNErrorType::ProfileCreationError: return textData(AppString::main_message_state_error_setup);
+    // The server refused the account's VPN sign-in, also with what the service has now.
+    case VPNErrorType::RadiusError: return textData(AppString::main_message_state_error_sign_in);
     case VPNErrorType::FailedConnection:
-    case VPNErrorType::RadiusError:
     case VPNErrorType::NotLoggedIn:
     case VPNErrorType::IncompleteConfig:
     case VPNErrorType::NoInternetConnection:

@@ -99,11 +99,16 @@ std::optional<QString> routeInterfaceFor(const QHostAddress& destination)
 
 bool defaultRouteUsesTunnel()
 {
-    auto iface = routeInterfaceFor(kPublicV4);
-    if (!iface) {
-        iface = routeInterfaceFor(kPublicV6);
+    return routesUseTunnel(routeInterfaceFor(kPublicV4), routeInterfaceFor(kPublicV6));
+}
+
+bool routesUseTunnel(const std::optional<QString>& ipv4, const std::optional<QString>& ipv6)
+{
+    // A family with no route sends nothing anywhere; one whose route leaves outside a tunnel leaks.
+    if (!ipv4 && !ipv6) {
+        return false;
     }
-    return iface && isTunnelInterfaceName(*iface);
+    return (!ipv4 || isTunnelInterfaceName(*ipv4)) && (!ipv6 || isTunnelInterfaceName(*ipv6));
 }
 
 std::optional<QString> physicalInterfaceName(QAbstractSocket::NetworkLayerProtocol protocol)

@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Delay.h"
 #include "common/core/coroutines/Sync.h"
+#include "common/core/utils/Platform.h"
 #include "common/features/servers/model/ServerModel.h"
 #include "common/features/vpn/handlers/AccelState.h"
 
@@ -74,6 +75,17 @@ Task<std::optional<RadiusCredentials>> readCredentials(std::shared_ptr<AccountRe
     co_return RadiusCredentials{user->radiusLogin.value_or(QString()), user->radiusPassword.value_or(QString())};
 }
 
+Task<std::optional<RadiusCredentials>> fetchCredentials(std::shared_ptr<AccountRepository> account)
+{
+    if (!account) {
+        co_return std::nullopt;
+    }
+    if (!co_await account->refreshAccount()) {
+        co_return std::nullopt;
+    }
+    co_return co_await readCredentials(account);
+}
+
 } // namespace
 
 CredentialsSource accountCredentials(std::shared_ptr<AccountRepository> account)
@@ -81,24 +93,81 @@ CredentialsSource accountCredentials(std::shared_ptr<AccountRepository> account)
     return [account]() { return readCredentials(account); };
 }
 
+CredentialsSource refreshedAccountCredentials(std::shared_ptr<AccountRepository> account)
+{
+    return [account]() { return fetchCredentials(account); };
+}
+
 struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<accel::IOSAccelManager> manager;
     CredentialsSource credentials;
+    CredentialsSource refreshed;
     std::shared_ptr<VPNLogger> logger;
     std::shared_ptr<VPNConnectionTracker::Lazy> metrics;
     std::shared_ptr<ServersRepository> servers;
     std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles;
     coroutines::CoroutineScope scope;
+    // The tunnel's state, as the adapter reports it.
     coroutines::MutableStateFlow<VPNState> state{VPNState::Idle};
+    // What the handler shows: the tunnel's state, but while a refused sign-in of a tunnel that was
+    // up is dealt with (`holding`).
+    coroutines::MutableStateFlow<VPNState> shown{VPNState::Idle};
+    bool holding = false;
+    // The server and credentials of the last configure, for a connect tried again.
+    std::optional<ServerModel> server;
+    std::optional<RadiusCredentials> used;
+    bool connecting = false; // inside connect()
+    bool signInRefused = false; // the server refused the credentials since the last configure
+    bool fetchedForRefusal = false; // the account was fetched for a refusal since a tunnel last came up
+    coroutines::Job recovery;
 
     void log(const QString& text) const { logger->addLog(QStringLiteral("[xpl] ") + text, VPNLogLevel::Info); }
     [[nodiscard]] QString status() const { return QString::number(manager->currentState()); }
+
+    void publish()
+    {
+        if (!holding) {
+            shown.setValue(state.value());
+        }
+    }
 
     void onStatus(qint64 n)
     {
         const VPNState mapped = asState(n);
         log(QStringLiteral("accel status=") + QString::number(n) + QStringLiteral(" -> ") + mapped.toString());
         state.setValue(mapped);
+        if (mapped.isConnected()) {
+            fetchedForRefusal = false;
+        }
+        publish();
+    }
+
+    // The server refused the sign-in of a tunnel that was up (at a renegotiation).
+    void recoverSignIn()
+    {
+        holding = true;
+        shown.setValue(VPNState::Connecting);
+        recovery = scope.launch([self = shared_from_this()]() -> Task<void> {
+            // However it ends, the tunnel's own state shows again.
+            auto done = co_await coroutines::atExit([self]() {
+                self->holding = false;
+                self->publish();
+            });
+            const Result<void> again = co_await self->connectWithFetchedCredentials();
+            if (!again) {
+                self->shown.setValue(VPNState::Error(VPNErrorType::RadiusError));
+                co_await coroutines::delay(utils::identity().vpnErrorHold().count());
+            }
+        });
+    }
+
+    void endRecovery()
+    {
+        if (recovery && !recovery.isCompleted()) {
+            recovery.cancel();
+        }
+        holding = false;
+        publish();
     }
 
     void onLog(const QString& line)
@@ -114,6 +183,10 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         if (line.contains(QStringLiteral("AUTH_FAILED"), Qt::CaseSensitive)) {
             scope.launch(
                 [metrics = metrics]() -> Task<void> { co_await metrics->value().error(VPNErrorType::RadiusError); });
+            signInRefused = true;
+            if (!connecting && !holding && server && used && state.value().isConnected()) {
+                recoverSignIn();
+            }
         }
     }
 
@@ -131,6 +204,7 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
                 mapped.toString());
             state.setValue(mapped);
         }
+        publish();
     }
 
     static Task<void> pollUntilDown(std::shared_ptr<accel::IOSAccelManager> manager)
@@ -305,24 +379,67 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         co_return std::move(*slot->value);
     }
 
-    Task<Result<void>> connect(ServerModel server)
+    // Configures the tunnel for `target` with `user` and connects.
+    Task<Result<void>> configureAndConnect(ServerModel target, RadiusCredentials user)
     {
         auto self = shared_from_this();
-        log(QStringLiteral("connect requested: ip=") + server.ip + QStringLiteral(" status=") + status());
-        auto source = credentials;
-        const std::optional<RadiusCredentials> user = co_await source();
-        if (!user) {
-            co_return failure(VPNErrorType::NotLoggedIn);
-        }
         if (!co_await self->awaitTeardown()) {
             co_return failure(VPNErrorType::OpenVPNConnectionFailure);
         }
-        const accel::IOSAccelManager::ConfigureOutcome saved = co_await self->updateConfig(std::move(server), *user);
+        self->server = target;
+        self->used = user;
+        self->signInRefused = false;
+        const accel::IOSAccelManager::ConfigureOutcome saved = co_await self->updateConfig(std::move(target), user);
         log(QStringLiteral("configure result=") + (saved.stored() ? QStringLiteral("true") : QStringLiteral("false")));
         if (!saved.stored()) {
             co_return failure(notStoredType(saved.status));
         }
         co_return co_await self->connectToServer();
+    }
+
+    // After a refused sign-in: fetches the account (once until a tunnel comes up) and, when its VPN
+    // credentials changed, connects with them once more.
+    Task<Result<void>> connectWithFetchedCredentials()
+    {
+        auto self = shared_from_this();
+        if (self->fetchedForRefusal || !self->server || !self->used) {
+            log(QStringLiteral("the server refused the VPN sign-in"));
+            co_return failure(VPNErrorType::RadiusError);
+        }
+        self->fetchedForRefusal = true;
+        log(QStringLiteral("the server refused the VPN sign-in: fetching the account"));
+        auto fetch = refreshed;
+        const std::optional<RadiusCredentials> fresh = fetch ? co_await fetch() : std::nullopt;
+        if (!fresh || *fresh == *self->used) {
+            log(QStringLiteral("the account's VPN credentials are the same: the sign-in stays refused"));
+            co_return failure(VPNErrorType::RadiusError);
+        }
+        log(QStringLiteral("the account has new VPN credentials: connecting with them"));
+        Result<void> again = co_await self->configureAndConnect(*self->server, *fresh);
+        if (!again && self->signInRefused) {
+            log(QStringLiteral("the server refused the new VPN credentials too"));
+            co_return failure(VPNErrorType::RadiusError);
+        }
+        co_return again;
+    }
+
+    Task<Result<void>> connect(ServerModel target)
+    {
+        auto self = shared_from_this();
+        log(QStringLiteral("connect requested: ip=") + target.ip + QStringLiteral(" status=") + status());
+        self->endRecovery();
+        self->connecting = true;
+        auto done = co_await coroutines::atExit([self]() { self->connecting = false; });
+        auto source = credentials;
+        const std::optional<RadiusCredentials> user = co_await source();
+        if (!user) {
+            co_return failure(VPNErrorType::NotLoggedIn);
+        }
+        Result<void> result = co_await self->configureAndConnect(std::move(target), *user);
+        if (!result && self->signInRefused) {
+            result = co_await self->connectWithFetchedCredentials();
+        }
+        co_return result;
     }
 };
 
@@ -331,10 +448,11 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
     std::shared_ptr<ConfigStore> configs, std::shared_ptr<VPNLogger> logger,
     std::shared_ptr<VPNConnectionTracker::Lazy> metrics, std::shared_ptr<ServersRepository> servers,
     std::shared_ptr<platform::tunnel::TunnelProviderPreferences> profiles, coroutines::CoroutineScope scope,
-    CredentialsSource credentials)
+    CredentialsSource credentials, CredentialsSource refreshed)
     : m_core(std::make_shared<Core>()), m_configs(std::move(configs)), m_scope(scope)
 {
     m_core->manager = std::move(manager);
+    m_core->refreshed = refreshed ? std::move(refreshed) : refreshedAccountCredentials(account);
     m_core->credentials = credentials ? std::move(credentials) : accountCredentials(std::move(account));
     m_core->logger = std::move(logger);
     m_core->metrics = std::move(metrics);
@@ -342,6 +460,7 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
     m_core->profiles = std::move(profiles);
     m_core->scope = m_scope.scope();
     m_core->state.setValue(asState(m_core->manager->currentState()));
+    m_core->publish();
     std::weak_ptr<Core> weak = m_core;
     m_core->manager->setStatusCallback([weak](qint64 n) {
         onMainThread([weak, n]() {
@@ -370,7 +489,7 @@ AppleAccelProtocolHandler::~AppleAccelProtocolHandler() = default;
 
 coroutines::StateFlow<VPNState> AppleAccelProtocolHandler::state() const
 {
-    return m_core->state;
+    return m_core->shown;
 }
 
 Task<Result<void>> AppleAccelProtocolHandler::connect(ServerModel server)
@@ -382,6 +501,7 @@ Task<Result<void>> AppleAccelProtocolHandler::connect(ServerModel server)
 void AppleAccelProtocolHandler::disconnect()
 {
     m_core->log(QStringLiteral("disconnect requested: status=") + m_core->status());
+    m_core->endRecovery();
     m_core->manager->disconnect([weak = std::weak_ptr<Core>(m_core)]() {
         onMainThread([weak]() {
             if (auto core = weak.lock()) {

@@ -318,16 +318,22 @@ Task<void> VPNManagerImpl::showError()
 
 void VPNManagerImpl::disconnect(bool silently)
 {
+    startDisconnect(silently, false);
+}
+
+void VPNManagerImpl::startDisconnect(bool silently, bool reconnecting)
+{
     if (running(m_disconnectJob)) {
         return;
     }
-    Job work = m_scope.launch([this, silently]() -> Task<void> { co_await disconnectWork(silently); });
+    Job work = m_scope.launch(
+        [this, silently, reconnecting]() -> Task<void> { co_await disconnectWork(silently, reconnecting); });
     if (running(work)) {
         m_disconnectJob = std::move(work);
     }
 }
 
-Task<void> VPNManagerImpl::disconnectWork(bool silently)
+Task<void> VPNManagerImpl::disconnectWork(bool silently, bool reconnecting)
 {
     auto cleanUp = co_await coroutines::atExit([this]() { m_disconnectJob = Job(); });
     if (running(m_connectJob)) {
@@ -337,6 +343,10 @@ Task<void> VPNManagerImpl::disconnectWork(bool silently)
     }
     m_connectJob = Job();
     m_followPlatformState.setValue(false);
+    if (reconnecting) {
+        // The old tunnel goes now: nothing is protected until the new one is up.
+        m_state.setValue(VPNState::Connecting);
+    }
     co_await m_vpnConnection->disconnect();
     if (!silently) {
         m_state.setValue(VPNState::Idle);
@@ -348,7 +358,7 @@ Task<void> VPNManagerImpl::disconnectWork(bool silently)
 void VPNManagerImpl::reconnect()
 {
     tracker().markAppDisconnect();
-    disconnect(true);
+    startDisconnect(true, true);
     connect();
 }
 

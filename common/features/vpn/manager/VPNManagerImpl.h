@@ -59,7 +59,10 @@ private:
 
     coroutines::Task<void> requestConnect();
     coroutines::Task<void> connectWork();
-    coroutines::Task<void> disconnectWork(bool silently);
+    // `reconnecting`: a connect follows (reconnect): the state says Connecting from the moment the old
+    // tunnel starts to go.
+    void startDisconnect(bool silently, bool reconnecting);
+    coroutines::Task<void> disconnectWork(bool silently, bool reconnecting);
     coroutines::Task<bool> awaitNetwork();
     coroutines::Task<QList<ServerModel>> sessionServers();
     coroutines::Task<QList<ServerModel>> awaitServerList();

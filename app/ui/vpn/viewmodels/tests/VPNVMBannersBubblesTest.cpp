@@ -251,6 +251,8 @@ TEST_F(VPNVMTest, ADeniedPermissionHasItsOwnErrorText)
     EXPECT_EQ(bubbleMessageForError(VPNState::Error(VPNErrorType::PermissionDenied)),
               textData(AppString::main_message_state_error_permission));
     EXPECT_EQ(bubbleMessageForError(VPNState::Error(VPNErrorType::RadiusError)),
+              textData(AppString::main_message_state_error_sign_in));
+    EXPECT_EQ(bubbleMessageForError(VPNState::Error(VPNErrorType::OpenVPNConnectionFailure)),
               textData(AppString::main_message_state_error));
     // A tunnel that cannot be set up on this computer is not a missing permission.
     EXPECT_EQ(bubbleMessageForError(VPNState::Error(VPNErrorType::ProfileCreationError)),

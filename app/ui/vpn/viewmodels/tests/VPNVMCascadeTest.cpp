@@ -213,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                        VPNErrorType::PermissionDenied, 0, AppString::main_message_state_error_permission},
         // The helper cannot store any server's profile (its state folder is full).
         FailingCascade{"ByAProfileTheHelperCannotStore", ScriptedHandler::fail(VPNErrorType::ProfileCreationError),
-                       VPNErrorType::ProfileCreationError, 0, AppString::main_message_state_error_setup}),
+                       VPNErrorType::ProfileCreationError, 0, AppString::main_message_state_error_setup},
+        // Every server refuses the account's VPN sign-in.
+        FailingCascade{"ByARefusedSignIn", ScriptedHandler::fail(VPNErrorType::RadiusError), VPNErrorType::RadiusError,
+                       0, AppString::main_message_state_error_sign_in}),
     [](const ::testing::TestParamInfo<FailingCascade>& info) { return std::string(info.param.name); });
 
 // Pressing the button while the error is held ends the hold at once (the button then reads

@@ -96,6 +96,31 @@ TEST(SystemPathMonitor, TunnelInterfaceNames)
     }
 }
 
+TEST(SystemPathMonitor, ProtectedOnlyWhenEveryFamilyWithARouteTakesATunnel)
+{
+    const std::optional<QString> none;
+    const auto via = [](const char* name) { return std::optional<QString>(QString::fromLatin1(name)); };
+    struct Row {
+        const char* name;
+        std::optional<QString> ipv4;
+        std::optional<QString> ipv6;
+        bool protectedPath;
+    };
+    const Row rows[] = {
+        {"IPv4 through the tunnel, no IPv6", via("tun0"), none, true},
+        {"both through the tunnel", via("tun0"), via("tun0"), true},
+        {"IPv4 through the tunnel, IPv6 around it", via("tun0"), via("wlan0"), false},
+        {"IPv6 through the tunnel, IPv4 around it", via("eth0"), via("tun0"), false},
+        {"IPv6 only, through the tunnel", none, via("ipsec0"), true},
+        {"IPv6 only, around the tunnel", none, via("eth0"), false},
+        {"no tunnel", via("eth0"), via("eth0"), false},
+        {"no route at all", none, none, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(routesUseTunnel(row.ipv4, row.ipv6), row.protectedPath) << row.name;
+    }
+}
+
 TEST(SystemPathMonitor, RouteLookupFindsTheOutgoingInterface)
 {
     EXPECT_EQ(routeInterfaceFor(QHostAddress::LocalHost), std::optional<QString>(QStringLiteral("lo")));

@@ -8,6 +8,7 @@
 #include "platform/sysext/SystemExtensionManager.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
+#include "tests/support/tunnel_testbed/HelperAccel.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <QRegularExpression>
@@ -29,69 +30,7 @@ constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "s3cret pass";
 
 // The tunnel adapter for this test, over the tunnel framework stand-in.
-class TunnelAccel final : public accel::IOSAccelManager, public VPNManagerDelegate, public AppCommunication {
-public:
-    // Connected to the helper from the start, and again whenever it drops the connection, as the
-    // program's shared manager is.
-    explicit TunnelAccel(const QString& socketPath) : m_manager(socketPath), m_ipc(socketPath)
-    {
-        m_manager.setDelegate(this);
-        m_manager.connectToHelper();
-    }
-    [[nodiscard]] qint64 currentState() const override
-    {
-        const auto s = m_manager.vpnStatus();
-        return s ? rawValue(*s) : 0;
-    }
-    [[nodiscard]] StatusCallback statusCallback() const override { return m_callback; }
-    void setStatusCallback(StatusCallback c) override
-    {
-        m_callback = c;
-        m_manager.setOnVPNStatusChange([c](VPNStatus s) { c(rawValue(s)); });
-    }
-    void addErrorLogger(Logger l) override { m_errorLogger = std::move(l); }
-    void addLogger(Logger l) override { m_logger = std::move(l); }
-    void configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> callback) override
-    {
-        m_manager.setCredentials(VPNCredentials{login.toUtf8(), pass.toUtf8()});
-        m_manager.configureVPN(config.toUtf8(), QStringLiteral("device"), QString(), std::move(callback));
-    }
-    void connect(std::function<void(std::optional<QString>)> onError) override
-    {
-        m_ipc.registerWithExtension(QString(), this, [](bool) {});
-        m_manager.connectVPN(std::move(onError));
-    }
-    void disconnect(std::function<void()> callback) override { m_manager.disconnectVPN(std::move(callback)); }
-
-    void VpnManagerLogs(const std::optional<QString>& log) override
-    {
-        if (log && m_logger) {
-            m_logger(*log);
-        }
-    }
-    void VpnManagerConnectionFailed(const TunnelError&, const QString& description) override
-    {
-        if (m_errorLogger) {
-            m_errorLogger(description);
-        }
-    }
-    void promptUserWithAboutFlow(const QString& text, std::function<void(bool)>) override
-    {
-        static const QRegularExpression breaks(QStringLiteral("[\\n\\v\\f\\r\\x{85}\\x{2028}\\x{2029}]"));
-        for (const QString& line : text.split(breaks, Qt::SkipEmptyParts)) {
-            if (m_logger) {
-                m_logger(line);
-            }
-        }
-    }
-
-private:
-    platform::tunnel::VPNManager m_manager;
-    IPCConnection m_ipc;
-    StatusCallback m_callback;
-    Logger m_logger;
-    Logger m_errorLogger;
-};
+using TunnelAccel = tanvex::testing::HelperAccel;
 
 class AppleAccelEndToEnd : public testing::VpnWiring {
 protected:

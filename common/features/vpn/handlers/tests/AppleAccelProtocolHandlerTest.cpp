@@ -103,11 +103,16 @@ protected:
 
     std::shared_ptr<AppleAccelProtocolHandler> makeHandler()
     {
-        return std::make_shared<AppleAccelProtocolHandler>(accel, account, nullptr, logger, trackerHolder, servers,
-                                                           profiles, *scope,
-                                                           [this]() -> Task<std::optional<RadiusCredentials>> {
-                                                               return readCredentials(credentials);
-                                                           });
+        return std::make_shared<AppleAccelProtocolHandler>(
+            accel, account, nullptr, logger, trackerHolder, servers, profiles, *scope,
+            [this]() -> Task<std::optional<RadiusCredentials>> { return readCredentials(credentials); },
+            [this]() -> Task<std::optional<RadiusCredentials>> {
+                ++fetches;
+                if (fetched) {
+                    credentials = fetched;
+                }
+                return readCredentials(fetched);
+            });
     }
     // Starts connect in the background; the result lands in `result`.
     void startConnect(const std::shared_ptr<AppleAccelProtocolHandler>& handler)
@@ -150,6 +155,9 @@ protected:
     coroutines::Job job;
     std::optional<RadiusCredentials> credentials =
         RadiusCredentials{QStringLiteral("radius-login"), QStringLiteral("radius-pass")};
+    // What a fetch of the account gives (and stores), and how many fetches there were.
+    std::optional<RadiusCredentials> fetched = credentials;
+    int fetches = 0;
 
     static Task<std::optional<RadiusCredentials>> readCredentials(std::optional<RadiusCredentials> c) { co_return c; }
 };
@@ -420,6 +428,150 @@ TEST_F(AppleAccelTest, ResetOnlyResynchronisesTheState)
               1);
     EXPECT_TRUE(anyContains(lines, QStringLiteral("[xpl] state resync Idle -> Connected")));
     EXPECT_EQ(accel->disconnects, 0);
+}
+
+// The server refuses the sign-in: what the handler's tunnel does, with the account fetched once.
+class RefusedSignInTest : public AppleAccelTest {
+protected:
+    RefusedSignInTest() { testing::installTestIdentity(); } // its error hold: 3 s
+
+    const RadiusCredentials renewed{QStringLiteral("radius-login"), QStringLiteral("new-pass")};
+
+    // openvpn's lines when the server refuses the credentials, and the tunnel's end.
+    void serverRefuses()
+    {
+        accel->logger(QStringLiteral("AUTH: Received control message: AUTH_FAILED"));
+        settle();
+        accel->setStatus(5);
+        accel->setStatus(1);
+        settle();
+        advance(AppleAccelProtocolHandler::kTeardownPollMs); // the handler sees the tunnel down
+    }
+    void comesUp()
+    {
+        accel->setStatus(2);
+        accel->setStatus(3);
+        settle();
+    }
+    QList<QString> passwords() const
+    {
+        QList<QString> out;
+        for (const auto& c : accel->configures) {
+            out << c.pass;
+        }
+        return out;
+    }
+};
+
+TEST_F(RefusedSignInTest, AtAConnectTheChangedCredentialsAreFetchedAndTriedOnce)
+{
+    fetched = renewed;
+    auto handler = makeHandler();
+    startConnect(handler);
+    settle();
+    accel->setStatus(2);
+    serverRefuses();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_FALSE(result.has_value()) << "the attempt goes on with the new credentials";
+    comesUp();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(passwords(), (QList<QString>{QStringLiteral("radius-pass"), QStringLiteral("new-pass")}));
+    EXPECT_EQ(accel->connects, 2);
+}
+
+TEST_F(RefusedSignInTest, AtAConnectUnchangedCredentialsEndTheAttemptAsARefusedSignInFetchedOnce)
+{
+    auto handler = makeHandler();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        result.reset();
+        startConnect(handler);
+        settle();
+        accel->setStatus(2);
+        serverRefuses();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(failureType(), VPNErrorType::RadiusError);
+    }
+    EXPECT_EQ(fetches, 1) << "the next server of the cascade does not fetch the account again";
+    EXPECT_EQ(accel->configures.size(), 2);
+    // Once a tunnel came up, a later refusal fetches the account again.
+    result.reset();
+    startConnect(handler);
+    settle();
+    comesUp();
+    ASSERT_TRUE(result.has_value() && *result);
+    serverRefuses();
+    EXPECT_EQ(fetches, 2);
+}
+
+TEST_F(RefusedSignInTest, NewCredentialsRefusedTooEndTheAttemptAsARefusedSignIn)
+{
+    fetched = renewed;
+    auto handler = makeHandler();
+    startConnect(handler);
+    settle();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        accel->setStatus(2);
+        serverRefuses();
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(failureType(), VPNErrorType::RadiusError);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(passwords(), (QList<QString>{QStringLiteral("radius-pass"), QStringLiteral("new-pass")}));
+}
+
+TEST_F(RefusedSignInTest, AtARenegotiationTheTunnelComesBackWithTheChangedCredentialsShowingConnecting)
+{
+    auto handler = makeHandler();
+    QList<VPNState> shown;
+    scope->launch([&]() -> Task<void> { co_await handler->state().collect([&](VPNState s) { shown << s; }); });
+    startConnect(handler);
+    settle();
+    comesUp();
+    ASSERT_TRUE(result.has_value() && *result);
+    shown.clear();
+    fetched = renewed;
+    serverRefuses();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(handler->state().value(), VPNState::Connecting) << "never Idle while it connects again";
+    comesUp();
+    EXPECT_EQ(handler->state().value(), VPNState::Connected);
+    EXPECT_EQ(shown, (QList<VPNState>{VPNState::Connecting, VPNState::Connected}));
+    EXPECT_EQ(passwords(), (QList<QString>{QStringLiteral("radius-pass"), QStringLiteral("new-pass")}));
+}
+
+TEST_F(RefusedSignInTest, AtARenegotiationUnchangedCredentialsShowTheRefusalForTheErrorHold)
+{
+    auto handler = makeHandler();
+    startConnect(handler);
+    settle();
+    comesUp();
+    ASSERT_TRUE(result.has_value() && *result);
+    serverRefuses();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(handler->state().value(), VPNState::Error(VPNErrorType::RadiusError));
+    EXPECT_EQ(accel->configures.size(), 1);
+    // The error hold of 3 s runs from the refusal on.
+    advance(3000 - AppleAccelProtocolHandler::kTeardownPollMs - 1);
+    EXPECT_EQ(handler->state().value(), VPNState::Error(VPNErrorType::RadiusError));
+    advance(1);
+    EXPECT_EQ(handler->state().value(), VPNState::Idle);
+}
+
+TEST_F(RefusedSignInTest, ADisconnectWhileTheAccountIsFetchedEndsIt)
+{
+    auto handler = makeHandler();
+    startConnect(handler);
+    settle();
+    comesUp();
+    accel->logger(QStringLiteral("AUTH: Received control message: AUTH_FAILED"));
+    settle();
+    handler->disconnect();
+    accel->setStatus(1);
+    settle();
+    EXPECT_EQ(handler->state().value(), VPNState::Idle);
+    EXPECT_EQ(accel->configures.size(), 1);
 }
 
 } // namespace

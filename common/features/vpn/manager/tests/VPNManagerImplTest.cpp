@@ -227,13 +227,20 @@ TEST_F(VPNManagerTest, ReconnectWhileConnectedNeverShowsIdle)
     ASSERT_EQ(manager->state().value(), VPNState::Connected);
     changes.clear();
     manager->reconnect();
+    // The old tunnel goes at once: from then on the state says Connecting, never Connected over no
+    // tunnel, until the new one is up after the pause.
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
+    EXPECT_EQ(openVpn->connects.size(), 1) << "the new connect waits for the pause";
     advance(199);
-    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
     advance(1);
     advance(0);
     EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(openVpn->connects.size(), 2);
     EXPECT_EQ(states(), (QList<VPNState>{VPNState::Connecting, VPNState::Connected}));
-    EXPECT_EQ(changes.front().at, 200);
+    EXPECT_EQ(changes.front().at, 0);
+    EXPECT_EQ(changes.back().at, 200);
 }
 
 TEST_F(VPNManagerTest, DisconnectDuringTheCascadeCancelsItAndWaitsForItsCleanUp)

@@ -1,0 +1,554 @@
+#include "extension/NameServers.h"
+
+#include "common/core/utils/files/WholeWrites.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tanvex::extension {
+
+Q_LOGGING_CATEGORY(lcNameServers, "tanvex.extension.dns")
+
+namespace {
+
+using common::ErrorKind;
+
+constexpr qint64 kLargestResolverFile = 1 << 20;
+
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+common::Error ioError(const QString& what, int error)
+{
+    return {ErrorKind::Io, QStringLiteral("%1: %2").arg(what, systemWords(error)), error};
+}
+
+// What a path held: nothing, a file, or a link.
+struct Entry {
+    enum class Kind { None, File, Link };
+    Kind kind = Kind::None;
+    QByteArray content; // a file's bytes
+    mode_t mode = 0644;
+    uid_t owner = 0;
+    gid_t group = 0;
+    QByteArray target; // a link's
+};
+
+common::Result<Entry> readEntry(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT) {
+            return Entry{};
+        }
+        return common::failure(ioError(QStringLiteral("cannot look at %1").arg(path), errno));
+    }
+    Entry entry;
+    entry.mode = info.st_mode & 07777;
+    entry.owner = info.st_uid;
+    entry.group = info.st_gid;
+    if (S_ISLNK(info.st_mode)) {
+        entry.kind = Entry::Kind::Link;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
+        if (size < 0) {
+            return common::failure(ioError(QStringLiteral("cannot read the link %1").arg(path), errno));
+        }
+        target.truncate(size);
+        entry.target = target;
+        return entry;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > kLargestResolverFile) {
+        return common::failure(ErrorKind::Io, QStringLiteral("%1 is not a resolver file").arg(path));
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return common::failure(ioError(QStringLiteral("cannot read %1").arg(path), errno));
+    }
+    QByteArray buffer(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - total);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return common::failure(ioError(QStringLiteral("cannot read %1").arg(path), error));
+        }
+        total += n;
+        if (n == 0 || total == buffer.size()) {
+            break;
+        }
+    }
+    ::close(fd);
+    entry.kind = Entry::Kind::File;
+    entry.content = buffer.left(total);
+    return entry;
+}
+
+// A new name beside `path` for what replaces it; the descriptor of the file made there.
+common::Result<std::pair<QByteArray, int>> temporaryBeside(const QString& path)
+{
+    QByteArray name = QFile::encodeName(path) + ".tanvex-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return common::failure(ioError(QStringLiteral("cannot write beside %1").arg(path), errno));
+    }
+    return std::pair{name, fd};
+}
+
+// Puts `temporary` in place of `path` and syncs the folder, so the change survives a power loss.
+common::Result<void> putInPlace(const QByteArray& temporary, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return common::failure(ioError(QStringLiteral("cannot replace %1").arg(path), error));
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+common::Result<void> putFile(const QString& path, const QByteArray& content, mode_t mode,
+                             std::optional<std::pair<uid_t, gid_t>> owner = {})
+{
+    auto made = temporaryBeside(path);
+    if (!made) {
+        return common::failure(made.error());
+    }
+    const auto [temporary, fd] = *made;
+    qsizetype written = 0;
+    int error = 0;
+    while (written < content.size() && error == 0) {
+        const ssize_t n = ::write(fd, content.constData() + written, content.size() - written);
+        if (n < 0 && errno != EINTR) {
+            error = errno;
+        } else if (n > 0) {
+            written += n;
+        }
+    }
+    if (error == 0 && ::fchmod(fd, mode) != 0) {
+        error = errno;
+    }
+    if (error == 0 && owner && ::fchown(fd, owner->first, owner->second) != 0) {
+        error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    ::close(fd);
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return common::failure(ioError(QStringLiteral("cannot write %1").arg(path), error));
+    }
+    return putInPlace(temporary, path);
+}
+
+common::Result<void> putLink(const QString& path, const QByteArray& target, uid_t owner, gid_t group)
+{
+    auto made = temporaryBeside(path);
+    if (!made) {
+        return common::failure(made.error());
+    }
+    const auto [temporary, fd] = *made;
+    ::close(fd);
+    ::unlink(temporary.constData());
+    if (::symlink(target.constData(), temporary.constData()) != 0) {
+        return common::failure(ioError(QStringLiteral("cannot make the link %1").arg(path), errno));
+    }
+    ::lchown(temporary.constData(), owner, group);
+    return putInPlace(temporary, path);
+}
+
+QString base64(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QByteArray fromBase64(const QJsonValue& value)
+{
+    return QByteArray::fromBase64(value.toString().toLatin1());
+}
+
+// Whether the resolver file sends lookups to resolved: one of resolved's own files, or one that
+// names its stub.
+bool namesResolvedStub(const QString& resolverFile)
+{
+    const common::Result<Entry> entry = readEntry(resolverFile);
+    if (!entry) {
+        return false;
+    }
+    if (entry->kind == Entry::Kind::Link) {
+        return entry->target.contains("/run/systemd/resolve/");
+    }
+    static const QRegularExpression stub(QStringLiteral("^\\s*nameserver\\s+127\\.0\\.0\\.5[34]\\s*$"),
+                                         QRegularExpression::MultilineOption);
+    return entry->kind == Entry::Kind::File && stub.match(QString::fromUtf8(entry->content)).hasMatch();
+}
+
+// resolved's "a(iay)" and "a(sb)" entries.
+struct ResolvedAddress {
+    qint32 family = 0;
+    QByteArray address;
+};
+struct ResolvedDomain {
+    QString name;
+    bool routingOnly = false;
+};
+
+} // namespace
+} // namespace tanvex::extension
+
+Q_DECLARE_METATYPE(tanvex::extension::ResolvedAddress)
+Q_DECLARE_METATYPE(tanvex::extension::ResolvedDomain)
+
+namespace tanvex::extension {
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& out, const ResolvedAddress& a)
+{
+    out.beginStructure();
+    out << a.family << a.address;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, ResolvedAddress& a)
+{
+    in.beginStructure();
+    in >> a.family >> a.address;
+    in.endStructure();
+    return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const ResolvedDomain& d)
+{
+    out.beginStructure();
+    out << d.name << d.routingOnly;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, ResolvedDomain& d)
+{
+    in.beginStructure();
+    in >> d.name >> d.routingOnly;
+    in.endStructure();
+    return in;
+}
+
+class SystemResolved final : public ResolvedLinks {
+public:
+    explicit SystemResolved(QString busAddress) : m_busAddress(std::move(busAddress))
+    {
+        qDBusRegisterMetaType<ResolvedAddress>();
+        qDBusRegisterMetaType<QList<ResolvedAddress>>();
+        qDBusRegisterMetaType<ResolvedDomain>();
+        qDBusRegisterMetaType<QList<ResolvedDomain>>();
+    }
+
+    bool manages(const QString& resolverFile) override
+    {
+        if (!namesResolvedStub(resolverFile)) {
+            return false;
+        }
+        const QDBusConnection connection = bus();
+        return connection.isConnected() && connection.interface() &&
+               connection.interface()->isServiceRegistered(QLatin1String(kService)).value();
+    }
+
+    common::Result<void> set(int interfaceIndex, const TunnelNameServers& dns) override
+    {
+        QList<ResolvedAddress> servers;
+        for (const QHostAddress& server : dns.servers) {
+            if (server.protocol() == QAbstractSocket::IPv4Protocol) {
+                const quint32 v4 = qToBigEndian(server.toIPv4Address());
+                servers.append({AF_INET, QByteArray(reinterpret_cast<const char*>(&v4), sizeof(v4))});
+            } else {
+                const Q_IPV6ADDR v6 = server.toIPv6Address();
+                servers.append({AF_INET6, QByteArray(reinterpret_cast<const char*>(v6.c), sizeof(v6.c))});
+            }
+        }
+        QList<ResolvedDomain> domains;
+        for (const QString& domain : dns.domains) {
+            domains.append({domain, false});
+        }
+        // Every lookup that no other link's domain claims goes to the tunnel.
+        domains.append({QStringLiteral("."), true});
+        for (auto [method, argument] : {std::pair{"SetLinkDNS", QVariant::fromValue(servers)},
+                                        std::pair{"SetLinkDomains", QVariant::fromValue(domains)},
+                                        std::pair{"SetLinkDefaultRoute", QVariant(true)}}) {
+            if (auto called = call(method, {qint32(interfaceIndex), argument}); !called) {
+                return called;
+            }
+        }
+        return {};
+    }
+
+    common::Result<void> revert(int interfaceIndex) override
+    {
+        return call("RevertLink", {qint32(interfaceIndex)});
+    }
+
+private:
+    static constexpr const char* kService = "org.freedesktop.resolve1";
+
+    [[nodiscard]] QDBusConnection bus() const
+    {
+        return m_busAddress.isEmpty() ? QDBusConnection::systemBus()
+                                      : QDBusConnection::connectToBus(m_busAddress, QStringLiteral("tanvex-resolved"));
+    }
+
+    [[nodiscard]] common::Result<void> call(const char* method, const QVariantList& arguments) const
+    {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(QLatin1String(kService), QStringLiteral("/org/freedesktop/resolve1"),
+                                           QStringLiteral("org.freedesktop.resolve1.Manager"), QLatin1String(method));
+        message.setArguments(arguments);
+        // resolved answers at once; no event loop runs meanwhile.
+        const QDBusMessage answer = bus().call(message, QDBus::Block, 5000);
+        if (answer.type() == QDBusMessage::ErrorMessage) {
+            return common::failure(ErrorKind::Io, QStringLiteral("systemd-resolved refused %1: %2")
+                                                      .arg(QLatin1String(method), answer.errorMessage()));
+        }
+        return {};
+    }
+
+    QString m_busAddress;
+};
+
+} // namespace
+
+bool isSearchDomain(const QString& name)
+{
+    static const QRegularExpression domain(
+        QStringLiteral("^(?=.{1,253}$)[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?"
+                       "(?:\\.[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?)*$"));
+    return domain.match(name).hasMatch();
+}
+
+std::shared_ptr<ResolvedLinks> systemResolved(const QString& busAddress)
+{
+    return std::make_shared<SystemResolved>(busAddress);
+}
+
+MachineNameServers::MachineNameServers(QString stateFolder, QString resolverFile,
+                                       std::shared_ptr<ResolvedLinks> resolved)
+    : m_stateFolder(std::move(stateFolder)), m_resolverFile(std::move(resolverFile)), m_resolved(std::move(resolved))
+{
+}
+
+QString MachineNameServers::statePath() const
+{
+    return QDir(m_stateFolder).filePath(QStringLiteral("name-servers.json"));
+}
+
+QByteArray MachineNameServers::resolverFileFor(const TunnelNameServers& dns)
+{
+    QByteArray out = "# The name servers of the VPN tunnel. The file that was here comes back when the tunnel ends.\n";
+    for (const QHostAddress& server : dns.servers) {
+        out += "nameserver " + server.toString().toLatin1() + '\n';
+    }
+    if (!dns.domains.isEmpty()) {
+        out += "search " + dns.domains.join(u' ').toLatin1() + '\n';
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<QJsonObject> readState(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcNameServers).noquote() << "cannot read" << path << ":" << file.errorString();
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject()) {
+        qCWarning(lcNameServers).noquote() << path << "is not what the helper wrote: it is removed";
+        file.remove();
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+common::Result<void> writeState(const QString& path, const QJsonObject& state)
+{
+    const common::Result<void> written = common::utils::writeWholeFile(
+        path, QJsonDocument(state).toJson(QJsonDocument::Compact),
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+    if (!written) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot write %1: %2").arg(path, written.error().message),
+                               written.error().code);
+    }
+    return {};
+}
+
+} // namespace
+
+void MachineNameServers::apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex)
+{
+    if (dns.servers.isEmpty()) {
+        restore();
+        return;
+    }
+    std::optional<QJsonObject> state = readState(statePath());
+    const QString how = state ? state->value(QStringLiteral("how")).toString() : QString();
+    if (how == QLatin1String("resolved") && state->value(QStringLiteral("interface")).toInt() != interfaceIndex) {
+        restore(); // another link than the one the settings were given to
+        state.reset();
+    }
+    if (!state && m_resolved && m_resolved->manages(m_resolverFile)) {
+        const QJsonObject saved{{QStringLiteral("how"), QStringLiteral("resolved")},
+                                {QStringLiteral("interface"), interfaceIndex},
+                                {QStringLiteral("device"), device}};
+        if (auto written = writeState(statePath(), saved); !written) {
+            qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
+            return;
+        }
+        state = saved;
+    }
+    if (state && state->value(QStringLiteral("how")).toString() == QLatin1String("resolved")) {
+        if (auto set = m_resolved->set(interfaceIndex, dns); !set) {
+            qCWarning(lcNameServers).noquote() << set.error().message;
+            return;
+        }
+        qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
+                                        << "(systemd-resolved)";
+        return;
+    }
+
+    const QByteArray wanted = resolverFileFor(dns);
+    QJsonObject saved;
+    if (state) {
+        saved = *state;
+    } else {
+        const common::Result<Entry> original = readEntry(m_resolverFile);
+        if (!original) {
+            qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << original.error().message;
+            return;
+        }
+        saved = {{QStringLiteral("how"), QStringLiteral("file")},
+                 {QStringLiteral("was"), original->kind == Entry::Kind::File   ? QStringLiteral("file")
+                                         : original->kind == Entry::Kind::Link ? QStringLiteral("link")
+                                                                               : QStringLiteral("none")},
+                 {QStringLiteral("content"), base64(original->content)},
+                 {QStringLiteral("target"), base64(original->target)},
+                 {QStringLiteral("mode"), static_cast<int>(original->mode)},
+                 {QStringLiteral("owner"), static_cast<qint64>(original->owner)},
+                 {QStringLiteral("group"), static_cast<qint64>(original->group)}};
+    }
+    // Every file this tunnel put there counts as its own when the original comes back: what the
+    // state names is written before the file.
+    QJsonArray ours = saved.value(QStringLiteral("ours")).toArray();
+    const common::Result<Entry> current = readEntry(m_resolverFile);
+    if (state && current && current->kind == Entry::Kind::File && current->content == wanted) {
+        return; // in place already
+    }
+    if (!ours.contains(base64(wanted))) {
+        ours.append(base64(wanted));
+        saved.insert(QStringLiteral("ours"), ours);
+        if (auto written = writeState(statePath(), saved); !written) {
+            qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
+            return;
+        }
+    }
+    if (auto put = putFile(m_resolverFile, wanted, 0644); !put) {
+        qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << put.error().message;
+        if (!state) {
+            QFile::remove(statePath()); // nothing was changed
+        }
+        return;
+    }
+    qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
+                                    << QStringLiteral("(%1 replaced)").arg(m_resolverFile);
+}
+
+void MachineNameServers::restore()
+{
+    const std::optional<QJsonObject> state = readState(statePath());
+    if (!state) {
+        return;
+    }
+    const QString how = state->value(QStringLiteral("how")).toString();
+    if (how == QLatin1String("resolved")) {
+        const int index = state->value(QStringLiteral("interface")).toInt();
+        // A link that went away took its settings with it (and its number may be another's now).
+        const QNetworkInterface link = QNetworkInterface::interfaceFromIndex(index);
+        if (link.isValid() && link.name() == state->value(QStringLiteral("device")).toString() && m_resolved) {
+            if (auto reverted = m_resolved->revert(index); !reverted) {
+                qCWarning(lcNameServers).noquote() << reverted.error().message;
+            }
+        }
+        QFile::remove(statePath());
+        qCInfo(lcNameServers) << "lookups are back on the machine's own name servers";
+        return;
+    }
+    const common::Result<Entry> current = readEntry(m_resolverFile);
+    const QJsonArray ours = state->value(QStringLiteral("ours")).toArray();
+    const bool stillOurs =
+        current && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
+    if (!stillOurs) {
+        qCWarning(lcNameServers).noquote() << m_resolverFile
+                                           << "was replaced while the tunnel was up: the new one stays";
+        QFile::remove(statePath());
+        return;
+    }
+    const QString was = state->value(QStringLiteral("was")).toString();
+    common::Result<void> back;
+    if (was == QLatin1String("file")) {
+        back = putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
+                       static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()),
+                       std::pair{static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger()),
+                                 static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger())});
+    } else if (was == QLatin1String("link")) {
+        back = putLink(m_resolverFile, fromBase64(state->value(QStringLiteral("target"))),
+                       static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger()),
+                       static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger()));
+    } else if (::unlink(QFile::encodeName(m_resolverFile).constData()) != 0 && errno != ENOENT) {
+        back = common::failure(ioError(QStringLiteral("cannot remove %1").arg(m_resolverFile), errno));
+    }
+    if (!back) {
+        // Kept: the next end or start tries again.
+        qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
+        return;
+    }
+    QFile::remove(statePath());
+    qCInfo(lcNameServers).noquote() << m_resolverFile << "is back as it was before the tunnel";
+}
+
+} // namespace tanvex::extension

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/core/result/Error.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tanvex::extension {
+
+// The name servers and search domains a tunnel's server gave.
+struct TunnelNameServers {
+    QList<QHostAddress> servers;
+    QStringList domains;
+
+    bool operator==(const TunnelNameServers&) const = default;
+};
+
+// Whether `name` may stand in a resolver's search list: letters, digits, '-' and '_' in labels of
+// 1 to 63 characters, at most 253 in all, no leading or trailing '-' in a label.
+[[nodiscard]] bool isSearchDomain(const QString& name);
+
+// systemd-resolved's settings of one link, over the system bus.
+class ResolvedLinks {
+public:
+    virtual ~ResolvedLinks() = default;
+    // Whether resolved runs and the machine's lookups go through it: its stub is the resolver
+    // file's name server (the file one of resolved's own, or one that names 127.0.0.53).
+    [[nodiscard]] virtual bool manages(const QString& resolverFile) = 0;
+    // The link's name servers and search domains; the link takes every lookup that no other
+    // link's domain claims (the routing domain "." and the default route for lookups).
+    [[nodiscard]] virtual common::Result<void> set(int interfaceIndex, const TunnelNameServers& dns) = 0;
+    // The link back to its own settings.
+    [[nodiscard]] virtual common::Result<void> revert(int interfaceIndex) = 0;
+};
+
+// resolved on the system bus (or on the bus at `busAddress`).
+[[nodiscard]] std::shared_ptr<ResolvedLinks> systemResolved(const QString& busAddress = {});
+
+// While a tunnel is up, the machine's name servers and search domains are the ones its server
+// gave, so that no lookup goes around the tunnel: through systemd-resolved for the tunnel's link
+// where resolved takes the machine's lookups, otherwise by replacing the resolver file whole (a
+// link there is replaced too, not the file it names). What is needed to undo it is kept in the
+// state folder before anything changes, so that the next start of a helper that was killed puts it
+// back. The file comes back exactly as it was (its bytes, mode and owner, or the link), unless
+// something else replaced the tunnel's file meanwhile: that one is newer and stays. Nothing changes
+// for a tunnel whose server gave no name server.
+class MachineNameServers final {
+public:
+    static constexpr const char* kResolverFile = "/etc/resolv.conf";
+
+    explicit MachineNameServers(QString stateFolder, QString resolverFile = QString::fromLatin1(kResolverFile),
+                                std::shared_ptr<ResolvedLinks> resolved = systemResolved());
+    ~MachineNameServers() = default;
+    MachineNameServers(const MachineNameServers&) = delete;
+    MachineNameServers& operator=(const MachineNameServers&) = delete;
+
+    // The tunnel on `device` (interface `interfaceIndex`) is up with `dns`; none: as it was.
+    void apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex);
+    // Back as it was before the tunnel, also after a helper that was killed; nothing when nothing
+    // was changed.
+    void restore();
+
+    // The resolver file the tunnel's name servers make.
+    [[nodiscard]] static QByteArray resolverFileFor(const TunnelNameServers& dns);
+
+private:
+    [[nodiscard]] QString statePath() const;
+
+    QString m_stateFolder;
+    QString m_resolverFile;
+    std::shared_ptr<ResolvedLinks> m_resolved;
+};
+
+} // namespace tanvex::extension

@@ -1,0 +1,263 @@
+#include "extension/RouteTable.h"
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace tanvex::extension::routes {
+
+namespace {
+
+using common::ErrorKind;
+
+// Whether a whole message starts at `m`, with `remaining` bytes left (NLMSG_OK without its mix of
+// signed and unsigned).
+bool fits(const nlmsghdr* m, int remaining)
+{
+    return remaining >= static_cast<int>(sizeof(nlmsghdr)) && m->nlmsg_len >= sizeof(nlmsghdr) &&
+           m->nlmsg_len <= static_cast<__u32>(remaining);
+}
+
+// Asks the kernel and reads its answer to the end; a reply that does not come in a second is
+// a failure (the kernel answers at once).
+class RtNetlink {
+public:
+    RtNetlink()
+    {
+        m_fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+        if (m_fd >= 0) {
+            timeval limit{1, 0};
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+            sockaddr_nl local{};
+            local.nl_family = AF_NETLINK;
+            if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+        }
+    }
+    ~RtNetlink()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    RtNetlink(const RtNetlink&) = delete;
+    RtNetlink& operator=(const RtNetlink&) = delete;
+
+    // Sends `request` and hands each message of the answer to `onMessage` until the answer ends
+    // (an acknowledgement, the end of a dump, or a single reply). Gives the kernel's error number
+    // (0: none).
+    int exchange(QByteArray request, const std::function<void(const nlmsghdr&)>& onMessage)
+    {
+        if (m_fd < 0) {
+            return errno ? errno : EIO;
+        }
+        auto* header = reinterpret_cast<nlmsghdr*>(request.data());
+        header->nlmsg_len = static_cast<__u32>(request.size());
+        header->nlmsg_seq = ++m_sequence;
+        const bool dump = (header->nlmsg_flags & NLM_F_DUMP) == NLM_F_DUMP;
+        const bool acked = (header->nlmsg_flags & NLM_F_ACK) != 0;
+        sockaddr_nl kernel{};
+        kernel.nl_family = AF_NETLINK;
+        if (::sendto(m_fd, request.constData(), request.size(), 0, reinterpret_cast<sockaddr*>(&kernel),
+                     sizeof(kernel)) < 0) {
+            return errno;
+        }
+        QByteArray buffer(64 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::recv(m_fd, buffer.data(), buffer.size(), 0);
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            auto remaining = static_cast<int>(got);
+            for (auto* m = reinterpret_cast<nlmsghdr*>(buffer.data()); fits(m, remaining);
+                 m = NLMSG_NEXT(m, remaining)) {
+                if (m->nlmsg_seq != m_sequence) {
+                    continue;
+                }
+                if (m->nlmsg_type == NLMSG_ERROR) {
+                    const auto* e = static_cast<const nlmsgerr*>(NLMSG_DATA(m));
+                    return -e->error; // 0 is the acknowledgement
+                }
+                if (m->nlmsg_type == NLMSG_DONE) {
+                    return 0;
+                }
+                onMessage(*m);
+                if (!dump && !acked) {
+                    return 0;
+                }
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+    __u32 m_sequence = 0;
+};
+
+// A route message: the header, the route's fixed part, then its attributes.
+QByteArray routeMessage(__u16 type, __u16 flags, const rtmsg& route)
+{
+    QByteArray out(NLMSG_LENGTH(sizeof(rtmsg)), '\0');
+    auto* header = reinterpret_cast<nlmsghdr*>(out.data());
+    header->nlmsg_type = type;
+    header->nlmsg_flags = flags;
+    std::memcpy(NLMSG_DATA(header), &route, sizeof(route));
+    return out;
+}
+
+void addAttribute(QByteArray& message, __u16 type, const void* data, std::size_t size)
+{
+    const auto at = static_cast<qsizetype>(NLMSG_ALIGN(message.size()));
+    message.resize(at + static_cast<qsizetype>(RTA_SPACE(size)), '\0');
+    auto* attribute = reinterpret_cast<rtattr*>(message.data() + at);
+    attribute->rta_type = type;
+    attribute->rta_len = static_cast<unsigned short>(RTA_LENGTH(size));
+    std::memcpy(RTA_DATA(attribute), data, size);
+}
+
+QByteArray addressBytes(const QHostAddress& address)
+{
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        const quint32 v4 = qToBigEndian(address.toIPv4Address());
+        return {reinterpret_cast<const char*>(&v4), sizeof(v4)};
+    }
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    return {reinterpret_cast<const char*>(v6.c), sizeof(v6.c)};
+}
+
+int familyOf(const QHostAddress& address)
+{
+    return address.protocol() == QAbstractSocket::IPv4Protocol ? AF_INET : AF_INET6;
+}
+
+QHostAddress addressFrom(int family, const void* data)
+{
+    if (family == AF_INET) {
+        quint32 v4;
+        std::memcpy(&v4, data, sizeof(v4));
+        return QHostAddress(qFromBigEndian(v4));
+    }
+    return QHostAddress(static_cast<const quint8*>(data));
+}
+
+QString systemWords(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+std::optional<Path> pathTo(const QHostAddress& destination)
+{
+    if (destination.protocol() != QAbstractSocket::IPv4Protocol &&
+        destination.protocol() != QAbstractSocket::IPv6Protocol) {
+        return std::nullopt;
+    }
+    rtmsg query{};
+    query.rtm_family = static_cast<unsigned char>(familyOf(destination));
+    const QByteArray bytes = addressBytes(destination);
+    query.rtm_dst_len = static_cast<unsigned char>(bytes.size() * 8);
+    QByteArray request = routeMessage(RTM_GETROUTE, NLM_F_REQUEST, query);
+    addAttribute(request, RTA_DST, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    RtNetlink netlink;
+    std::optional<Path> path;
+    const int error = netlink.exchange(request, [&](const nlmsghdr& m) {
+        if (m.nlmsg_type != RTM_NEWROUTE) {
+            return;
+        }
+        const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(&m));
+        if (route->rtm_type != RTN_UNICAST && route->rtm_type != RTN_LOCAL) {
+            return;
+        }
+        Path found;
+        int length = static_cast<int>(RTM_PAYLOAD(&m));
+        for (const auto* a = RTM_RTA(route); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
+            if (a->rta_type == RTA_OIF && RTA_PAYLOAD(a) >= sizeof(int)) {
+                std::memcpy(&found.interfaceIndex, RTA_DATA(a), sizeof(int));
+            } else if (a->rta_type == RTA_GATEWAY) {
+                found.gateway = addressFrom(route->rtm_family, RTA_DATA(a));
+            }
+        }
+        path = found;
+    });
+    return error == 0 ? path : std::nullopt;
+}
+
+common::Result<void> add(const Route& route)
+{
+    rtmsg r{};
+    r.rtm_family = static_cast<unsigned char>(familyOf(route.destination));
+    r.rtm_dst_len = static_cast<unsigned char>(route.prefixLength);
+    r.rtm_table = RT_TABLE_MAIN;
+    r.rtm_protocol = route.mark;
+    r.rtm_scope = route.unreachable || route.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
+    r.rtm_type = route.unreachable ? RTN_UNREACHABLE : RTN_UNICAST;
+    QByteArray request = routeMessage(RTM_NEWROUTE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | NLM_F_EXCL, r);
+    const QByteArray destination = addressBytes(route.destination);
+    addAttribute(request, RTA_DST, destination.constData(), static_cast<std::size_t>(destination.size()));
+    if (!route.unreachable) {
+        addAttribute(request, RTA_OIF, &route.interfaceIndex, sizeof(route.interfaceIndex));
+        if (route.gateway) {
+            const QByteArray gateway = addressBytes(*route.gateway);
+            addAttribute(request, RTA_GATEWAY, gateway.constData(), static_cast<std::size_t>(gateway.size()));
+        }
+    }
+    RtNetlink netlink;
+    const int error = netlink.exchange(request, [](const nlmsghdr&) {});
+    if (error != 0 && error != EEXIST) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot add the route to %1/%2: %3")
+                                   .arg(route.destination.toString())
+                                   .arg(route.prefixLength)
+                                   .arg(systemWords(error)),
+                               error);
+    }
+    return {};
+}
+
+common::Result<int> removeMarked(int family, unsigned char mark)
+{
+    rtmsg all{};
+    all.rtm_family = static_cast<unsigned char>(family);
+    RtNetlink netlink;
+    QList<QByteArray> marked;
+    const int listed =
+        netlink.exchange(routeMessage(RTM_GETROUTE, NLM_F_REQUEST | NLM_F_DUMP, all), [&](const nlmsghdr& m) {
+            if (m.nlmsg_type == RTM_NEWROUTE && static_cast<const rtmsg*>(NLMSG_DATA(&m))->rtm_protocol == mark) {
+                marked << QByteArray(reinterpret_cast<const char*>(&m), static_cast<qsizetype>(m.nlmsg_len));
+            }
+        });
+    if (listed != 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot list the routes: %1").arg(systemWords(listed)),
+                               listed);
+    }
+    // Each route is taken out by the message that described it, as `ip route flush` does.
+    int removed = 0;
+    for (QByteArray& message : marked) {
+        auto* header = reinterpret_cast<nlmsghdr*>(message.data());
+        header->nlmsg_type = RTM_DELROUTE;
+        header->nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK;
+        const int error = netlink.exchange(message, [](const nlmsghdr&) {});
+        if (error != 0 && error != ESRCH) {
+            return common::failure(ErrorKind::Io,
+                                   QStringLiteral("cannot remove a route: %1").arg(systemWords(error)), error);
+        }
+        removed += error == 0 ? 1 : 0;
+    }
+    return removed;
+}
+
+} // namespace tanvex::extension::routes

@@ -1,0 +1,119 @@
+#include "extension/TunnelNetworkSettings.h"
+
+#include "extension/RouteTable.h"
+
+#include <QLoggingCategory>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace tanvex::extension {
+
+Q_LOGGING_CATEGORY(lcTunnelNetwork, "tanvex.extension.network")
+
+namespace {
+
+// An address as a name server may be given: a plain IPv4 or IPv6 address, no scope, no wildcard.
+std::optional<QHostAddress> nameServerAddress(const QString& text, QAbstractSocket::NetworkLayerProtocol family)
+{
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Fa-f:.]{2,45}$"));
+    if (!plain.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    const QHostAddress address(text);
+    if (address.protocol() != family || address.isNull() || address == QHostAddress::AnyIPv4 ||
+        address == QHostAddress::AnyIPv6) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+} // namespace
+
+OpenVpnTunnelUp tunnelUpFrom(const QList<std::pair<QString, QString>>& environment)
+{
+    OpenVpnTunnelUp up;
+    std::map<int, QString> foreign; // in the order the server pushed them
+    static const QRegularExpression foreignName(QStringLiteral("^foreign_option_([0-9]{1,4})$"));
+    for (const auto& [name, value] : environment) {
+        if (name == QLatin1String("dev")) {
+            up.device = value;
+        } else if (name == QLatin1String("trusted_ip")) {
+            up.server = nameServerAddress(value, QAbstractSocket::IPv4Protocol);
+        } else if (name == QLatin1String("trusted_ip6") && !up.server) {
+            up.server = nameServerAddress(value, QAbstractSocket::IPv6Protocol);
+        } else if (const auto m = foreignName.match(name); m.hasMatch()) {
+            foreign[m.captured(1).toInt()] = value;
+        }
+    }
+    for (const auto& [index, option] : foreign) {
+        const QStringList words = option.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() != 3 || words[0] != QLatin1String("dhcp-option")) {
+            continue;
+        }
+        const QString& kind = words[1];
+        if (kind == QLatin1String("DNS") || kind == QLatin1String("DNS6")) {
+            const auto address = nameServerAddress(
+                words[2], kind == QLatin1String("DNS") ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol);
+            if (address && !up.nameServers.servers.contains(*address)) {
+                up.nameServers.servers.append(*address);
+            }
+        } else if (kind == QLatin1String("DOMAIN") || kind == QLatin1String("ADAPTER_DOMAIN_SUFFIX") ||
+                   kind == QLatin1String("DOMAIN-SEARCH")) {
+            QString domain = words[2];
+            if (domain.endsWith(u'.')) {
+                domain.chop(1);
+            }
+            if (isSearchDomain(domain) && !up.nameServers.domains.contains(domain, Qt::CaseInsensitive)) {
+                up.nameServers.domains.append(domain);
+            }
+        }
+    }
+    return up;
+}
+
+OpenVpnNetworkSettings::OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved)
+    : m_nameServers(std::move(stateFolder), QString::fromLatin1(MachineNameServers::kResolverFile), std::move(resolved)),
+      m_ipv6(kOpenVpnRouteMark, QStringLiteral("OpenVPN"))
+{
+}
+
+void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
+{
+    const int tun = tunnel.device.isEmpty() ? 0 : QNetworkInterface::interfaceIndexFromName(tunnel.device);
+    if (tun <= 0) {
+        qCWarning(lcTunnelNetwork).noquote() << "the tunnel's device is not known: its name servers and IPv6 are "
+                                                "left as they are";
+        return;
+    }
+    m_changed = true;
+    m_nameServers.apply(tunnel.nameServers, tunnel.device, tun);
+    // A tunnel that takes the IPv4 default route takes IPv6's too, or IPv6 goes nowhere.
+    const std::optional<routes::Path> ipv4 = routes::pathTo(Ipv6Block::publicIpv4());
+    if (ipv4 && ipv4->interfaceIndex == tun && m_ipv6.wouldLeak(tun)) {
+        m_ipv6.block(tunnel.server);
+    } else if (m_ipv6.active()) {
+        m_ipv6.lift();
+    }
+}
+
+void OpenVpnNetworkSettings::down()
+{
+    if (!m_changed) {
+        return;
+    }
+    m_changed = false;
+    m_nameServers.restore();
+    m_ipv6.lift();
+}
+
+void OpenVpnNetworkSettings::clearLeftovers()
+{
+    m_nameServers.restore();
+    m_ipv6.lift();
+    m_changed = false;
+}
+
+} // namespace tanvex::extension

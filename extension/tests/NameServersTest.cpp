@@ -1,0 +1,344 @@
+#include "extension/NameServers.h"
+#include "extension/TunnelNetworkSettings.h"
+
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
+
+namespace tanvex::extension {
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+TunnelNameServers pushed(const char* server, QStringList domains = {})
+{
+    return TunnelNameServers{{QHostAddress(QLatin1String(server))}, std::move(domains)};
+}
+
+// resolved as the name servers see it: whether it takes the lookups, and what it was told.
+class FakeResolved final : public ResolvedLinks {
+public:
+    bool takesLookups = false;
+    QStringList calls;
+    bool manages(const QString&) override { return takesLookups; }
+    common::Result<void> set(int index, const TunnelNameServers& dns) override
+    {
+        calls << QStringLiteral("set %1 %2 %3").arg(index).arg(dns.servers.first().toString(), dns.domains.join(u','));
+        return {};
+    }
+    common::Result<void> revert(int index) override
+    {
+        calls << QStringLiteral("revert %1").arg(index);
+        return {};
+    }
+};
+
+class MachineNameServersTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString state = dir.filePath(QStringLiteral("state"));
+    QString resolver = dir.filePath(QStringLiteral("resolv.conf"));
+    QString saved = state + QStringLiteral("/name-servers.json");
+    std::shared_ptr<FakeResolved> resolved = std::make_shared<FakeResolved>();
+
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(state)); }
+    MachineNameServers make() { return MachineNameServers(state, resolver, resolved); }
+};
+
+// What the resolver path held before the tunnel, made again: each must come back as it was.
+struct Original {
+    const char* name;
+    std::function<void(const QString&)> make;
+};
+
+TEST_F(MachineNameServersTest, TheResolverFileIsTheTunnelsWhileUpAndComesBackExactlyAsItWas)
+{
+    const Original originals[] = {
+        {"a file with its mode", [](const QString& path) {
+             ASSERT_TRUE(testing::writeFile(path, "nameserver 192.168.1.1\noptions edns0\n"));
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+         }},
+        {"an empty file", [](const QString& path) { ASSERT_TRUE(testing::writeFile(path, "")); }},
+        {"a link", [](const QString& path) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("../run/somewhere/resolv.conf"), path));
+         }},
+        {"nothing", [](const QString&) {}},
+    };
+    for (const auto& original : originals) {
+        SCOPED_TRACE(original.name);
+        QFile::remove(resolver);
+        ASSERT_NO_FATAL_FAILURE(original.make(resolver));
+        const QByteArray before = contentOf(resolver);
+        const mode_t mode = modeOf(resolver);
+        const QString target = QFileInfo(resolver).symLinkTarget();
+        {
+            MachineNameServers dns = make();
+            dns.apply(pushed("10.8.0.1", {QStringLiteral("corp.example")}), QStringLiteral("tun0"), 7);
+            EXPECT_EQ(contentOf(resolver), "# The name servers of the VPN tunnel. The file that was here comes back "
+                                           "when the tunnel ends.\nnameserver 10.8.0.1\nsearch corp.example\n");
+            EXPECT_FALSE(QFileInfo(resolver).isSymLink()) << "the link itself is replaced, not what it names";
+            EXPECT_TRUE(QFile::exists(saved));
+            // A new push after a restart of openvpn's own replaces it again.
+            dns.apply(pushed("10.8.0.53"), QStringLiteral("tun0"), 7);
+            EXPECT_TRUE(contentOf(resolver).contains("nameserver 10.8.0.53\n"));
+            dns.restore();
+        }
+        EXPECT_EQ(contentOf(resolver), before);
+        EXPECT_EQ(modeOf(resolver), mode);
+        EXPECT_EQ(QFileInfo(resolver).symLinkTarget(), target);
+        EXPECT_FALSE(QFile::exists(saved));
+        EXPECT_TRUE(resolved->calls.isEmpty());
+    }
+}
+
+TEST_F(MachineNameServersTest, AHelperThatWasKilledPutsTheFileBackAtItsNextStart)
+{
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+    make().apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7); // and the helper dies
+    EXPECT_TRUE(contentOf(resolver).contains("10.8.0.1"));
+    make().restore();
+    EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.1\n");
+    make().restore();
+    EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.1\n") << "nothing to put back a second time";
+}
+
+TEST_F(MachineNameServersTest, AFileThatReplacedTheTunnelsMeanwhileStays)
+{
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+    MachineNameServers dns = make();
+    dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7);
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 172.16.0.1\n")); // the network manager's, newer
+    dns.restore();
+    EXPECT_EQ(contentOf(resolver), "nameserver 172.16.0.1\n");
+    EXPECT_FALSE(QFile::exists(saved));
+}
+
+TEST_F(MachineNameServersTest, AServerThatPushesNoNameServerChangesNothing)
+{
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+    MachineNameServers dns = make();
+    dns.apply(TunnelNameServers{{}, {QStringLiteral("corp.example")}}, QStringLiteral("tun0"), 7);
+    dns.restore();
+    EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.1\n");
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_TRUE(resolved->calls.isEmpty());
+}
+
+TEST_F(MachineNameServersTest, WhereResolvedTakesTheLookupsTheTunnelsLinkGetsTheNameServers)
+{
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 127.0.0.53\n"));
+    resolved->takesLookups = true;
+    // A link that is there (the loopback stands for the tunnel's), and one that went away.
+    const int lo = QNetworkInterface::interfaceIndexFromName(QStringLiteral("lo"));
+    ASSERT_GT(lo, 0);
+    for (const auto& [device, index, reverted] :
+         {std::tuple{QStringLiteral("lo"), lo, true}, std::tuple{QStringLiteral("tvxgone0"), 99999, false}}) {
+        SCOPED_TRACE(device.toStdString());
+        resolved->calls.clear();
+        make().apply(pushed("10.8.0.1", {QStringLiteral("corp.example")}), device, index);
+        EXPECT_EQ(resolved->calls, QStringList{QStringLiteral("set %1 10.8.0.1 corp.example").arg(index)});
+        EXPECT_EQ(contentOf(resolver), "nameserver 127.0.0.53\n") << "resolved's file stays";
+        make().restore(); // also after a helper that was killed
+        EXPECT_EQ(resolved->calls.size(), reverted ? 2 : 1) << resolved->calls.join(u'|').toStdString();
+        EXPECT_FALSE(QFile::exists(saved));
+    }
+}
+
+// systemd-resolved's manager on a bus of the test's own, answering from a thread of its own (as
+// resolved is another program): every call is written down with its arguments.
+class FakeResolvedManager final : public QDBusVirtualObject {
+public:
+    QStringList calls() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        QStringList words{message.member(), message.signature()};
+        const QList<QVariant> arguments = message.arguments();
+        words << QString::number(arguments.value(0).toInt());
+        if (arguments.size() > 1 && arguments[1].canConvert<QDBusArgument>()) {
+            const auto list = arguments[1].value<QDBusArgument>();
+            list.beginArray();
+            while (!list.atEnd()) {
+                list.beginStructure();
+                if (message.member() == QLatin1String("SetLinkDNS")) {
+                    qint32 family = 0;
+                    QByteArray address;
+                    list >> family >> address;
+                    words << QStringLiteral("%1:%2").arg(family).arg(QString::fromLatin1(address.toHex()));
+                } else {
+                    QString name;
+                    bool routingOnly = false;
+                    list >> name >> routingOnly;
+                    words << name + (routingOnly ? QStringLiteral("(routing)") : QString());
+                }
+                list.endStructure();
+            }
+            list.endArray();
+        } else if (arguments.size() > 1) {
+            words << arguments[1].toString();
+        }
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_calls << words.join(u' ');
+        }
+        connection.send(message.createReply());
+        return true;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_calls;
+};
+
+class SystemResolvedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+            GTEST_SKIP() << "no dbus-daemon";
+        }
+        ASSERT_TRUE(dir.isValid());
+        address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                     QStringLiteral("--nopidfile"), QStringLiteral("--address=") + address});
+        ASSERT_TRUE(daemon.waitForStarted());
+        for (int i = 0; i < 400 && !QFileInfo::exists(dir.filePath(QStringLiteral("bus"))); ++i) {
+            QThread::msleep(5);
+        }
+        ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("bus")))) << "the test bus did not start";
+    }
+    void TearDown() override
+    {
+        if (thread.isRunning()) {
+            QMetaObject::invokeMethod(
+                &holder, [] { QDBusConnection::disconnectFromBus(QStringLiteral("fake-resolved")); },
+                Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        }
+        daemon.kill();
+        daemon.waitForFinished();
+    }
+    void startResolved()
+    {
+        holder.moveToThread(&thread);
+        manager.moveToThread(&thread); // its calls are handled there
+        thread.start();
+        bool registered = false;
+        QMetaObject::invokeMethod(
+            &holder,
+            [&] {
+                QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("fake-resolved"));
+                registered = bus.registerVirtualObject(QStringLiteral("/org/freedesktop/resolve1"), &manager) &&
+                             bus.registerService(QStringLiteral("org.freedesktop.resolve1"));
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(registered);
+    }
+
+    QTemporaryDir dir;
+    QString address;
+    QProcess daemon;
+    QThread thread;
+    QObject holder; // lives in `thread`: the fake's bus is used there
+    FakeResolvedManager manager;
+};
+
+TEST_F(SystemResolvedTest, TheTunnelsLinkGetsItsNameServersDomainsAndTheDefaultRouteAndIsRevertedAtTheEnd)
+{
+    const QString stub = dir.filePath(QStringLiteral("resolv.conf"));
+    ASSERT_TRUE(testing::writeFile(stub, "# resolved's stub\nnameserver 127.0.0.53\noptions edns0\n"));
+    const QString other = dir.filePath(QStringLiteral("other.conf"));
+    ASSERT_TRUE(testing::writeFile(other, "nameserver 192.168.1.1\n"));
+    const auto resolved = systemResolved(address);
+    EXPECT_FALSE(resolved->manages(stub)) << "resolved does not run on this bus yet";
+    ASSERT_NO_FATAL_FAILURE(startResolved());
+    EXPECT_TRUE(resolved->manages(stub));
+    EXPECT_FALSE(resolved->manages(other)) << "the machine's lookups do not go through resolved";
+
+    const TunnelNameServers dns{{QHostAddress(QStringLiteral("10.8.0.1")), QHostAddress(QStringLiteral("fd00::53"))},
+                                {QStringLiteral("corp.example")}};
+    const auto set = resolved->set(7, dns);
+    ASSERT_TRUE(set) << set.error().message.toStdString();
+    ASSERT_TRUE(resolved->revert(7));
+    EXPECT_EQ(manager.calls(), (QStringList{QStringLiteral("SetLinkDNS ia(iay) 7 2:0a080001 10:fd000000000000000000000000000053"),
+                                            QStringLiteral("SetLinkDomains ia(sb) 7 corp.example .(routing)"),
+                                            QStringLiteral("SetLinkDefaultRoute ib 7 true"),
+                                            QStringLiteral("RevertLink i 7")}));
+}
+
+TEST(TunnelUp, TakesTheDeviceTheServerAndOnlyWellFormedNameServersAndDomains)
+{
+    const QList<std::pair<QString, QString>> environment{
+        {"dev", "tun3"},
+        {"trusted_ip", "198.51.100.7"},
+        {"foreign_option_10", "dhcp-option DOMAIN-SEARCH late.example"},
+        {"foreign_option_2", "dhcp-option DNS 10.8.0.1"},
+        {"foreign_option_1", "dhcp-option DOMAIN corp.example."},
+        {"foreign_option_3", "dhcp-option DNS6 fd00::53"},
+        {"foreign_option_4", "dhcp-option DNS 10.8.0.1"},
+        {"foreign_option_5", "dhcp-option DNS 10.8.0.2 10.8.0.3"},
+        {"foreign_option_6", "dhcp-option DNS fe80::1%tun3"},
+        {"foreign_option_7", "dhcp-option DNS 0.0.0.0"},
+        {"foreign_option_8", "dhcp-option DOMAIN bad..example"},
+        {"foreign_option_9", "dhcp-option DNS6 10.8.0.9"},
+        {"foreign_option_11", "dhcp-option DOMAIN -x.example"},
+        {"foreign_option_12", "dhcp-option WINS 10.8.0.4"},
+        {"foreign_option_13", "dhcp-option ADAPTER_DOMAIN_SUFFIX CORP.example"},
+        {"foreign_option_x", "dhcp-option DNS 10.8.0.5"},
+        {"route_vpn_gateway", "10.8.0.1"},
+    };
+    const OpenVpnTunnelUp up = tunnelUpFrom(environment);
+    EXPECT_EQ(up.device, "tun3");
+    EXPECT_EQ(up.server, QHostAddress(QStringLiteral("198.51.100.7")));
+    EXPECT_EQ(up.nameServers.servers,
+              (QList<QHostAddress>{QHostAddress(QStringLiteral("10.8.0.1")), QHostAddress(QStringLiteral("fd00::53"))}));
+    EXPECT_EQ(up.nameServers.domains, (QStringList{"corp.example", "late.example"}));
+    EXPECT_EQ(tunnelUpFrom({{"trusted_ip6", "2001:db8::7"}}).server, QHostAddress(QStringLiteral("2001:db8::7")));
+}
+
+TEST(TunnelUp, SearchDomainsAreNamesOnly)
+{
+    for (const char* good : {"example", "corp.example", "a-b.c_d.example", "x1.y2"}) {
+        EXPECT_TRUE(isSearchDomain(QLatin1String(good))) << good;
+    }
+    const QString longLabel(64, u'a');
+    for (const QString& bad : {QString(), QStringLiteral("a..b"), QStringLiteral(".a"), QStringLiteral("a-.b"),
+                               QStringLiteral("a b"), QStringLiteral("a\nnameserver 1.2.3.4"), QStringLiteral("a/b"),
+                               longLabel + QStringLiteral(".example"), QStringLiteral("a.") + QString(252, u'b')}) {
+        EXPECT_FALSE(isSearchDomain(bad)) << bad.toStdString();
+    }
+}
+
+} // namespace
+} // namespace tanvex::extension

@@ -1,0 +1,416 @@
+// What a tunnel does to the machine's network beyond its own device, on real programs: the name
+// servers its server pushes, and IPv6 beside a tunnel of IPv4. An openvpn server in one network
+// namespace, the helper in another with an /etc of its own (an overlay in a mount namespace of the
+// test's: the machine's resolver file is never written); the application side drives the helper
+// over its socket. After each kind of end (a disconnect, openvpn's exit, the helper's stop, a
+// helper killed and started again) everything is as before the tunnel. Needs root; skips otherwise.
+
+#include "platform/tunnel/IPCConnection.h"
+#include "platform/tunnel/VPNManager.h"
+
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace tanvex::extension {
+namespace {
+
+using namespace platform::tunnel;
+using tanvex::testing::RunResult;
+using tanvex::testing::TunnelTestbed;
+using tanvex::testing::waitUntil;
+
+constexpr const char* kUser = "alice";
+constexpr const char* kPassword = "s3cret pass";
+// Stands for the internet over IPv6 in the beds: an address of the server's namespace, reached
+// through the client's default IPv6 route (or through the tunnel, when it carries IPv6).
+const QString kIpv6Host = QStringLiteral("2001:db8:beef::1");
+
+struct Silent final : VPNManagerDelegate, AppCommunication {
+    void VpnManagerLogs(const std::optional<QString>&) override {}
+    void VpnManagerConnectionFailed(const TunnelError&, const QString&) override {}
+    void promptUserWithAboutFlow(const QString&, std::function<void(bool)>) override {}
+};
+
+// One connection of the application to the helper: configures the bed's profile and connects.
+class Client {
+public:
+    explicit Client(const TunnelTestbed& bed) : m_manager(bed.socketPath()), m_ipc(bed.socketPath())
+    {
+        m_manager.setDelegate(&m_silent);
+        std::optional<bool> registered;
+        m_ipc.registerWithExtension(QString(), &m_silent, [&](bool ok) { registered = ok; });
+        waitUntil([&] { return registered.has_value(); });
+        m_manager.setCredentials(VPNCredentials{kUser, kPassword});
+        std::optional<bool> stored;
+        m_manager.configureVPN(bed.clientConfigBody() + bed.caBlock(), QStringLiteral("device"), QString(),
+                               [&](const auto& outcome) { stored = outcome.stored(); });
+        waitUntil([&] { return stored.has_value(); });
+        m_configured = stored.value_or(false);
+    }
+
+    // Connects; true once the tunnel is up.
+    bool connect()
+    {
+        if (!m_configured) {
+            return false;
+        }
+        bool ended = false;
+        m_manager.setOnVPNStatusChange([&](VPNStatus s) { ended = ended || s == VPNStatus::disconnected; });
+        m_manager.connectVPN([&](std::optional<QString>) { ended = true; });
+        waitUntil([&] { return m_manager.vpnStatus() == VPNStatus::connected || ended; });
+        m_manager.setOnVPNStatusChange({});
+        return m_manager.vpnStatus() == VPNStatus::connected;
+    }
+    // Disconnects; true once the tunnel is down.
+    bool disconnect()
+    {
+        bool down = false;
+        m_manager.disconnectVPN([&] { down = true; });
+        return waitUntil([&] { return down; });
+    }
+    // Waits until the helper says the tunnel is down.
+    bool waitUntilDown()
+    {
+        return waitUntil([&] { return m_manager.vpnStatus() == VPNStatus::disconnected; });
+    }
+
+private:
+    Silent m_silent;
+    VPNManager m_manager;
+    IPCConnection m_ipc;
+    bool m_configured = false;
+};
+
+// A program of the test run in a namespace of the bed, its output read as it comes.
+class Watcher {
+public:
+    void start(const QString& ns, const QStringList& command)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
+        m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns} + command);
+        ASSERT_TRUE(waitUntil([&] {
+            return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning;
+        }));
+        ASSERT_TRUE(m_output.contains("ready\n")) << m_output.toStdString();
+    }
+    ~Watcher() { tanvex::testing::stopProcess(m_process); }
+    // Every line since `from`.
+    [[nodiscard]] QByteArray since(qsizetype from) const { return m_output.mid(from); }
+    [[nodiscard]] qsizetype size() const { return m_output.size(); }
+    // Waits (bounded) until the output since `from` holds `text`.
+    bool waitFor(qsizetype from, const QByteArray& text)
+    {
+        return waitUntil([&] { return m_output.mid(from).contains(text); });
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A file's bytes, mode and owner, or what a link names.
+struct FileState {
+    QByteArray content;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    QString link;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const QString& path)
+{
+    FileState state;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        state.content = "<missing>";
+        return state;
+    }
+    state.mode = info.st_mode;
+    state.owner = info.st_uid;
+    state.group = info.st_gid;
+    if (S_ISLNK(info.st_mode)) {
+        state.link = QFileInfo(path).symLinkTarget();
+    } else {
+        state.content = contentOf(path);
+    }
+    return state;
+}
+
+std::string describe(const FileState& s)
+{
+    return QStringLiteral("mode %1 owner %2:%3 link '%4' content:\n")
+               .arg(s.mode, 0, 8)
+               .arg(s.owner)
+               .arg(s.group)
+               .arg(s.link)
+               .toStdString() +
+           s.content.toStdString();
+}
+
+// The ends of a tunnel after which the machine's settings must be as before it.
+enum class End { Disconnect, OpenvpnExits, HelperStops, HelperKilled };
+
+const char* nameOf(End end)
+{
+    switch (end) {
+    case End::Disconnect: return "a disconnect";
+    case End::OpenvpnExits: return "openvpn's exit";
+    case End::HelperStops: return "the helper's stop";
+    case End::HelperKilled: return "a killed helper's next start";
+    }
+    return "?";
+}
+
+// Ends the tunnel that `client` brought up in `bed` as `end` says, and waits for the end; with a
+// helper that was stopped or killed, the helper is started again (and has done what it does at its
+// start) when this returns. `whileKilled` runs while a killed helper is not running yet.
+void endTunnel(TunnelTestbed& bed, std::unique_ptr<Client>& client, End end,
+               const std::function<void()>& whileKilled = {})
+{
+    switch (end) {
+    case End::Disconnect: ASSERT_TRUE(client->disconnect()); break;
+    case End::OpenvpnExits: {
+        const auto openvpns = tanvex::testing::processesInNamespace(bed.clientNamespace());
+        for (const pid_t pid : openvpns) {
+            if (contentOf(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "openvpn") {
+                ::kill(pid, SIGKILL);
+            }
+        }
+        ASSERT_TRUE(client->waitUntilDown());
+        break;
+    }
+    case End::HelperStops:
+        ASSERT_TRUE(bed.stopHelper());
+        client.reset();
+        ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+        break;
+    case End::HelperKilled:
+        bed.killHelper();
+        client.reset();
+        ASSERT_TRUE(waitUntil([&] { return bed.openvpnProcessesInTheClientNamespace() == 0; }))
+            << "openvpn outlived the helper";
+        if (whileKilled) {
+            whileKilled();
+        }
+        ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+        break;
+    }
+}
+
+class TunnelNameServers : public ::testing::Test {
+protected:
+    static constexpr int kSubnet = 225;
+    TunnelTestbed bed{{.serverLetter = 'n',
+                       .clientLetter = 'p',
+                       .subnet = kSubnet,
+                       .user = kUser,
+                       .password = kPassword,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .serverLines = QStringLiteral("push \"dhcp-option DNS 10.%1.0.1\"\n"
+                                                     "push \"dhcp-option DOMAIN tunnel.test\"\n"
+                                                     "push \"dhcp-option DOMAIN-SEARCH corp.test\"\n")
+                                          .arg(kSubnet + 1)
+                                          .toUtf8(),
+                       .privateEtc = true}};
+    Watcher nameServer;
+    QString resolver;
+    FileState before;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(nameServer.start(
+            bed.serverNamespace(), {QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_TINY_DNS),
+                                    QStringLiteral("10.%1.0.0/24").arg(kSubnet + 1)}));
+        // The machine's resolver, on the local network outside the tunnel; a mode and group of its
+        // own, so that putting it back must keep them.
+        resolver = bed.etcPath(QStringLiteral("resolv.conf"));
+        ASSERT_TRUE(testing::writeFile(resolver, QStringLiteral("# the local network's resolver\n"
+                                                                "nameserver 10.%1.0.1\nsearch outside.test\n"
+                                                                "options timeout:2 attempts:2\n")
+                                                     .arg(kSubnet)
+                                                     .toUtf8()));
+        ASSERT_EQ(::chmod(QFile::encodeName(resolver).constData(), 0640), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(resolver).constData(), 0, 1), 0);
+        before = stateOf(resolver);
+    }
+
+    // Where a lookup of "host" went: "inside" or "outside" (by the answer), and the name asked.
+    std::pair<QString, QByteArray> lookUp()
+    {
+        const qsizetype from = nameServer.size();
+        const RunResult r = bed.runInClient({"getent", "ahostsv4", "host"});
+        if (r.code == 0) {
+            nameServer.waitFor(from, "side\n"); // the name server's line of the question it answered
+        }
+        const QString where = r.output.startsWith(QLatin1String("198.51.100.2 ")) ? QStringLiteral("inside")
+                              : r.output.startsWith(QLatin1String("198.51.100.1 ")) ? QStringLiteral("outside")
+                                                                                   : r.output;
+        return {where, nameServer.since(from)};
+    }
+};
+
+TEST_F(TunnelNameServers, ThePushedNameServersTakeTheLookupsWhileUpAndTheResolverFileIsBackAfterEveryEnd)
+{
+    ASSERT_EQ(lookUp().first, QStringLiteral("outside")) << "the bed's own resolver answers";
+    for (const End end : {End::Disconnect, End::OpenvpnExits, End::HelperStops, End::HelperKilled}) {
+        SCOPED_TRACE(nameOf(end));
+        auto client = std::make_unique<Client>(bed);
+        ASSERT_TRUE(client->connect());
+        EXPECT_EQ(contentOf(resolver), QStringLiteral("# The name servers of the VPN tunnel. The file that was here "
+                                                      "comes back when the tunnel ends.\n"
+                                                      "nameserver 10.%1.0.1\nsearch tunnel.test corp.test\n")
+                                           .arg(kSubnet + 1)
+                                           .toUtf8());
+        const auto [where, asked] = lookUp();
+        EXPECT_EQ(where, QStringLiteral("inside")) << "the lookup went around the tunnel";
+        EXPECT_TRUE(asked.startsWith("host.tunnel.test inside")) << asked.toStdString();
+        EXPECT_FALSE(asked.contains("outside")) << asked.toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(endTunnel(bed, client, end, [&] {
+            EXPECT_NE(stateOf(resolver), before) << "a killed helper puts nothing back";
+        }));
+        EXPECT_EQ(stateOf(resolver), before) << describe(stateOf(resolver));
+        EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
+        EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
+    }
+}
+
+class TunnelIpv6 : public ::testing::Test {
+protected:
+    // Two namespaces with IPv6 on their link beside IPv4: the client reaches kIpv6Host through its
+    // default IPv6 route, as a laptop reaches the IPv6 internet on its network. The server pushes
+    // `redirect` (its default route) and takes `serverLines`.
+    static TunnelTestbed makeBed(char server, char client, int subnet, const QByteArray& redirect,
+                                 const QByteArray& serverLines = {})
+    {
+        const auto pid = ::getpid();
+        const QString serverNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(server)).arg(pid);
+        const QString clientNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(client)).arg(pid);
+        const QString serverVeth = QStringLiteral("tvx%1v%2").arg(QLatin1Char(server)).arg(pid);
+        const QString clientVeth = QStringLiteral("tvx%1v%2").arg(QLatin1Char(client)).arg(pid);
+        const QString net = QStringLiteral("fd00:%1::").arg(subnet);
+        return TunnelTestbed(
+            {.serverLetter = server,
+             .clientLetter = client,
+             .subnet = subnet,
+             .user = kUser,
+             .password = kPassword,
+             .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+             .serverLines = "push \"" + redirect + "\"\n" + serverLines,
+             .links = {{"-n", serverNs, "addr", "add", kIpv6Host + QStringLiteral("/128"), "dev", "lo"},
+                       {"-n", serverNs, "-6", "addr", "add", net + QStringLiteral("1/64"), "dev", serverVeth, "nodad"},
+                       {"-n", clientNs, "-6", "addr", "add", net + QStringLiteral("2/64"), "dev", clientVeth, "nodad"},
+                       {"-n", clientNs, "-6", "route", "add", "default", "via", net + QStringLiteral("1")},
+                       {"-n", clientNs, "route", "add", "default", "via", QStringLiteral("10.%1.0.1").arg(subnet)}},
+             .privateEtc = true});
+    }
+
+    // Whether a ping from the client to `host` is answered.
+    static bool pings(const TunnelTestbed& bed, const QString& host)
+    {
+        return bed.runInClient({"ping", "-6", "-c", "1", "-W", "2", host}).code == 0;
+    }
+    // A ping and a TCP connection to kIpv6Host from the client (neither needs an answer).
+    static void reachOutOverIpv6(const TunnelTestbed& bed)
+    {
+        (void)bed.runInClient({"ping", "-6", "-c", "2", "-i", "0.2", "-W", "1", kIpv6Host});
+        (void)bed.runInClient({"bash", "-c", QStringLiteral("exec 3<>/dev/tcp/%1/80").arg(kIpv6Host)});
+    }
+    // The client's IPv6 routes that the helper added.
+    static QString helperRoutes(const TunnelTestbed& bed)
+    {
+        return bed.runInClient({"ip", "-6", "route", "show", "proto", "166"}).output.trimmed();
+    }
+    // What the watch of the uplink saw from `from` on, up to a ping from the client to the server's
+    // address on the link (which stays on the link, so it passes in any case): everything before it
+    // has been seen by then.
+    static QByteArray seenUpToAPingOnTheLink(const TunnelTestbed& bed, Watcher& uplink, qsizetype from, int subnet)
+    {
+        const QString onLink = QStringLiteral("fd00:%1::1").arg(subnet);
+        EXPECT_TRUE(pings(bed, onLink)) << "the local network's IPv6 is not reachable";
+        const QByteArray marker = "-> " + onLink.toLatin1() + " ";
+        EXPECT_TRUE(uplink.waitFor(from, marker));
+        const QByteArray seen = uplink.since(from);
+        return seen.left(seen.indexOf(marker));
+    }
+};
+
+TEST_F(TunnelIpv6, AnIpv4OnlyServerLetsNoIpv6PacketOutOnTheUplinkAndIpv6IsBackAfterEveryEnd)
+{
+    constexpr int kSubnet = 227;
+    TunnelTestbed bed = makeBed('g', 'j', kSubnet, "redirect-gateway def1");
+    ASSERT_NO_FATAL_FAILURE(bed.start());
+    if (IsSkipped()) {
+        return;
+    }
+    Watcher uplink;
+    ASSERT_NO_FATAL_FAILURE(uplink.start(bed.serverNamespace(), {QStringLiteral(TANVEX_PYTHON_PATH),
+                                                                 QStringLiteral(TANVEX_COUNT_IPV6),
+                                                                 QStringLiteral("tvx")}));
+    ASSERT_TRUE(pings(bed, kIpv6Host)) << "the bed's uplink carries IPv6";
+    ASSERT_TRUE(uplink.waitFor(0, "-> " + kIpv6Host.toLatin1())) << "the watch sees IPv6 on the uplink";
+
+    for (const End end : {End::Disconnect, End::OpenvpnExits, End::HelperStops, End::HelperKilled}) {
+        SCOPED_TRACE(nameOf(end));
+        auto client = std::make_unique<Client>(bed);
+        ASSERT_TRUE(client->connect());
+        const qsizetype from = uplink.size();
+        reachOutOverIpv6(bed);
+        EXPECT_FALSE(pings(bed, kIpv6Host)) << "IPv6 went around the tunnel";
+        const QByteArray whileUp = seenUpToAPingOnTheLink(bed, uplink, from, kSubnet);
+        EXPECT_FALSE(whileUp.contains(kIpv6Host.toLatin1()))
+            << "IPv6 left on the uplink while connected:\n" << whileUp.toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(endTunnel(bed, client, end, [&] {
+            EXPECT_NE(helperRoutes(bed), QString()) << "a killed helper lifts nothing";
+        }));
+        EXPECT_EQ(helperRoutes(bed), QString());
+        EXPECT_TRUE(pings(bed, kIpv6Host)) << "IPv6 is not back";
+    }
+}
+
+TEST_F(TunnelIpv6, ADualStackServerCarriesIpv6ThroughTheTunnel)
+{
+    constexpr int kSubnet = 229;
+    TunnelTestbed bed = makeBed('u', 'v', kSubnet, "redirect-gateway def1 ipv6", "server-ipv6 fd00:230::/64\n");
+    ASSERT_NO_FATAL_FAILURE(bed.start());
+    if (IsSkipped()) {
+        return;
+    }
+    Watcher uplink;
+    ASSERT_NO_FATAL_FAILURE(uplink.start(bed.serverNamespace(), {QStringLiteral(TANVEX_PYTHON_PATH),
+                                                                 QStringLiteral(TANVEX_COUNT_IPV6),
+                                                                 QStringLiteral("tvx")}));
+    auto client = std::make_unique<Client>(bed);
+    ASSERT_TRUE(client->connect());
+    const qsizetype from = uplink.size();
+    EXPECT_TRUE(pings(bed, kIpv6Host)) << "IPv6 does not go through the tunnel";
+    EXPECT_EQ(helperRoutes(bed), QString()) << "IPv6 is blocked though the tunnel carries it";
+    const QByteArray whileUp = seenUpToAPingOnTheLink(bed, uplink, from, kSubnet);
+    EXPECT_FALSE(whileUp.contains(kIpv6Host.toLatin1()))
+        << "the ping went on the uplink instead of the tunnel:\n" << whileUp.toStdString();
+    ASSERT_TRUE(client->disconnect());
+    EXPECT_TRUE(pings(bed, kIpv6Host));
+}
+
+} // namespace
+} // namespace tanvex::extension
