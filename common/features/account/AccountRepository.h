@@ -27,12 +27,16 @@ public:
     [[nodiscard]] virtual settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const = 0;
     // The signed-in account, kept across launches; null while signed out.
     [[nodiscard]] virtual settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const = 0;
-    // Messages about sign-outs made elsewhere, and about a stored account that the start found
-    // without its secrets (secretsNotice); no replay, a message nobody collects is lost.
+    // Messages about sign-outs made elsewhere; no replay, a message nobody collects is lost.
     [[nodiscard]] virtual coroutines::SharedFlow<text::TextData> remoteLogouts() const = 0;
     // Why the signed-in account cannot be used on this computer now (its secrets could not be
-    // read: the keyring that holds them does not answer, or they are gone); none while it can.
-    [[nodiscard]] virtual std::optional<text::TextData> secretsNotice() const { return std::nullopt; }
+    // read: the keyring that holds them does not answer, or they are gone), in full and in brief;
+    // none while it can.
+    struct SecretsNotice {
+        text::TextData full;
+        text::TextData brief;
+    };
+    [[nodiscard]] virtual std::optional<SecretsNotice> secretsNotice() const { return std::nullopt; }
 
     // Returns once the start-up account fetch has finished.
     virtual coroutines::Task<void> awaitUserFetching() = 0;

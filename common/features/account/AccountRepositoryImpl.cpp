@@ -102,9 +102,9 @@ bool listsAsActive(const AccountResponse& reply, const QString& deviceId)
     return false;
 }
 
-// What the user is told of an account loaded without its secrets: in full (at the start), or
-// `brief` (where the press of a button is answered).
-std::optional<text::TextData> secretsNoticeOf(StoredAccount::MissingSecrets missing, bool brief)
+// What the user is told of an account loaded without its secrets: in full (at the start), and in
+// brief (where the press of a button is answered).
+std::optional<AccountRepository::SecretsNotice> secretsNoticeOf(StoredAccount::MissingSecrets missing)
 {
     QString key;
     switch (missing) {
@@ -114,7 +114,7 @@ std::optional<text::TextData> secretsNoticeOf(StoredAccount::MissingSecrets miss
     case StoredAccount::MissingSecrets::Unreadable:
     case StoredAccount::MissingSecrets::OtherAccount: key = QStringLiteral("account_secrets_missing"); break;
     }
-    return text::textResource(brief ? key + QStringLiteral("_short") : key);
+    return AccountRepository::SecretsNotice{text::textResource(key), text::textResource(key + QStringLiteral("_short"))};
 }
 
 bool isAsciiDigits(const QString& text)
@@ -242,9 +242,9 @@ ApiParams AccountRepositoryImpl::envelope(const ApiParams& data, bool withPlatfo
     return query;
 }
 
-std::optional<text::TextData> AccountRepositoryImpl::secretsNotice() const
+std::optional<AccountRepository::SecretsNotice> AccountRepositoryImpl::secretsNotice() const
 {
-    return secretsNoticeOf(m_stored->missingSecrets(), true);
+    return secretsNoticeOf(m_stored->missingSecrets());
 }
 
 void AccountRepositoryImpl::emitRevocationNotice()
@@ -351,9 +351,6 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::getUserCascade()
         // automatic registration) could put another account in its place: it stays as it is
         // until a run that finds its secrets, or the user signs in or out.
         logLine(QStringLiteral("cascade: the account's secrets could not be read -> keep the stored account"));
-        if (const std::optional<text::TextData> notice = secretsNoticeOf(m_stored->missingSecrets(), false)) {
-            m_remoteLogouts.tryEmit(*notice);
-        }
         co_return failure(stateError(QStringLiteral("the account's secrets could not be read")));
     }
 

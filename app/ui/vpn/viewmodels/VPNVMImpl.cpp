@@ -332,9 +332,9 @@ Task<void> VPNVMImpl::handleMainClick()
         }
         co_return;
     }
-    if (const std::optional<common::text::TextData> notice = m_c.accountRepository->secretsNotice()) {
+    if (const auto notice = m_c.accountRepository->secretsNotice()) {
         // Without its secrets the account would be sent with an empty VPN password.
-        update([&](const VPNUIState& s) { return s.withBubble(Bubble::Message{*notice, Style::Error}); });
+        update([&](const VPNUIState& s) { return s.withBubble(Bubble::Message{notice->brief, Style::Error}); });
         co_return;
     }
     // The press shows at once, while the helper is asked (a stopped one answers only when the
