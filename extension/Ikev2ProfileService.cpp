@@ -75,6 +75,22 @@ QList<QByteArray> oursIn(const common::Result<Section>& answer, const QByteArray
     return out;
 }
 
+// A server that stops answering is noticed: when nothing came from it for the delay, charon asks
+// it whether it is there (and gives up on it after its retransmissions). Connecting again counts
+// as the first connect did: a few rounds of retransmissions, then charon gives up.
+void addDeadPeerDetection(Section& conn)
+{
+    conn.set("dpd_delay", QByteArray::number(Ikev2ProfileService::kDeadPeerDelaySeconds) + "s")
+        .set("keyingtries", QByteArray::number(Ikev2ProfileService::kReconnectRounds));
+}
+
+// The tunnel comes back by itself: charon connects again under a new IKE SA when the server is
+// found dead, and when the server closes the tunnel.
+void addReconnection(Section& child)
+{
+    child.set("dpd_action", "restart").set("close_action", "start");
+}
+
 Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vector<TrustedAuthority>& authorities)
 {
     Section local;
@@ -88,6 +104,7 @@ Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vecto
     }
     Section child;
     child.list("remote_ts", {"0.0.0.0/0", "::/0"}).set("start_action", "none");
+    addReconnection(child);
     Section children;
     children.section(kName, child);
     Section conn;
@@ -97,6 +114,7 @@ Section connectionDefinition(const ipc::Ikev2ProtocolRecord& p, const std::vecto
         .section("local", local)
         .section("remote", remote)
         .section("children", children);
+    addDeadPeerDetection(conn);
     Section message;
     message.section(kName, conn);
     return message;
@@ -166,11 +184,17 @@ QByteArray authorityName(std::size_t index)
 } // namespace
 
 Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath, QString caBundlePath)
-    : m_store(store), m_viciSocketPath(std::move(viciSocketPath)), m_caBundlePath(std::move(caBundlePath))
+    : m_store(store),
+      m_viciSocketPath(std::move(viciSocketPath)),
+      m_caBundlePath(std::move(caBundlePath)),
+      m_clock(common::coroutines::clockPtr())
 {
 }
 
-Ikev2ProfileService::~Ikev2ProfileService() = default;
+Ikev2ProfileService::~Ikev2ProfileService()
+{
+    endReconnection();
+}
 
 std::int64_t Ikev2ProfileService::status(uid_t user) const
 {
@@ -424,11 +448,17 @@ void Ikev2ProfileService::watchEvents()
         if (name == "list-sa") {
             guardIpv6(*message.sub(kName));
         } else if (name == "child-updown" && up) {
+            endReconnection();
             guardIpv6(*message.sub(kName));
             setStatus(3);
         } else if (name == "ike-updown" && !up) {
-            note(QtInfoMsg, "the IKEv2 connection went down", QStringLiteral("the IKEv2 connection went down"));
-            release({});
+            if (m_activeStatus == 3 || m_activeStatus == 4) {
+                onConnectionDown(); // a tunnel that was up: charon connects it again
+            } else {
+                // Refused on its way up (a wrong password, the server's certificate): it ends here.
+                note(QtInfoMsg, "the IKEv2 connection went down", QStringLiteral("the IKEv2 connection went down"));
+                release({});
+            }
         }
     });
     // charon gone (stopped, or restarted) holds no connection of ours any more.
@@ -462,6 +492,72 @@ void Ikev2ProfileService::confirmUp(std::uint64_t attempt)
     Section which;
     which.set("ike", kName);
     m_events->request("list-sas", which, connected);
+}
+
+void Ikev2ProfileService::onConnectionDown()
+{
+    // charon connects again by itself (dead peer or closed by the server): until it is up again
+    // the tunnel is reasserting. Whether charon is still at it shows in its IKE SAs: when none of
+    // ours is left (looked at twice, a moment apart: an SA may be between two of charon's hands),
+    // it gave up, and the connection ends as a failed one does.
+    note(QtInfoMsg, "the IKEv2 connection was lost",
+         QStringLiteral("the IKEv2 connection went down; charon connects it again"));
+    if (m_observer.log) {
+        m_observer.log(QStringLiteral("IKEv2 connection lost; connecting again"));
+    }
+    setStatus(4);
+    m_reconnectionMisses = 0;
+    checkReconnection(m_attempt);
+}
+
+void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
+{
+    endReconnection();
+    auto probe = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    auto found = std::make_shared<bool>(false);
+    probe->setEventHandler([found](const QByteArray& name, const Section& message) {
+        if (name == "list-sa" && message.sub(kName)) {
+            *found = true;
+        }
+    });
+    probe->registerEvent("list-sa", [](common::Result<void>) {});
+    // An SA that charon is working on is listed once charon has let go of it.
+    Section list;
+    list.set("ike", kName);
+    m_reconnectionProbe = probe;
+    probe->request("list-sas", list, [this, attempt, found, asked = probe.get()](common::Result<Section> r) {
+        if (m_reconnectionProbe.get() == asked) {
+            dropLater(std::move(m_reconnectionProbe)); // this call is its own: it goes once it has returned
+        }
+        if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 4) {
+            return; // up again, stopped or released meanwhile
+        }
+        m_reconnectionMisses = r && *found ? 0 : m_reconnectionMisses + 1;
+        if (m_reconnectionMisses >= 2) {
+            const QString why = QStringLiteral("the IKEv2 connection was lost and charon could not connect it again");
+            note(QtWarningMsg, "the IKEv2 connection could not be made again", why);
+            if (m_observer.log) {
+                m_observer.log(why);
+            }
+            release({}, why);
+            return;
+        }
+        m_reconnectionTimer = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
+            m_reconnectionTimer.reset();
+            checkReconnection(attempt);
+        });
+    });
+}
+
+void Ikev2ProfileService::endReconnection()
+{
+    if (m_reconnectionTimer) {
+        m_clock->cancelTimer(*m_reconnectionTimer);
+        m_reconnectionTimer.reset();
+    }
+    if (m_reconnectionProbe) {
+        dropLater(std::move(m_reconnectionProbe));
+    }
 }
 
 void Ikev2ProfileService::stop(std::optional<uid_t> user, std::function<void(ipc::Reply)> done)
@@ -533,6 +629,7 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
 {
     m_releasing = true;
     ++m_attempt; // what the connection being released still waits for is no longer acted on
+    endReconnection();
     dropLater(std::move(m_initiation));
     // Behind the loads of a start that is still under way, so that nothing it loads comes after.
     auto* control = controlConnection();
@@ -571,10 +668,11 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
             changeStatus(true, 5);
         }
     });
-    // Every IKE SA of ours, up or on its way: after the timeout without an answer from the
-    // server, charon drops it all the same.
+    // Every IKE SA of ours, up or on its way. The server is told, but a server that does not
+    // answer at once (it may be gone) is not waited for: charon drops the SA, with its routes and
+    // policies, before it answers, and the tunnel is down when the stop is answered.
     Section terminate;
-    terminate.set("ike", kName).set("force", "yes").set("timeout", "5000");
+    terminate.set("ike", kName).set("force", "yes").set("timeout", QByteArray::number(kTerminateWaitMs));
     control->request("terminate", terminate, [](common::Result<Section>) {});
     control->request("get-shared", {}, [found](common::Result<Section> r) { found->secrets = oursIn(r, "keys"); });
     // Called by the control connection, which lives as long as this service does.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/coroutines/Clock.h"
 #include "extension/Ipv6Block.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
@@ -47,6 +48,14 @@ public:
     };
     // Name of the connection and of its secret in charon.
     static constexpr const char* kConnectionName = "tanvex-ikev2";
+    // Dead peer detection: charon asks a server it heard nothing from for this long whether it is
+    // there, and connects again when it is not (kReconnectRounds rounds of retransmissions).
+    static constexpr int kDeadPeerDelaySeconds = 30;
+    static constexpr int kReconnectRounds = 3;
+    // How often charon's SAs are looked at while it connects again.
+    static constexpr qint64 kReconnectCheckMs = 2000;
+    // How long a stop waits for the server to answer the delete before charon drops the SA.
+    static constexpr qint64 kTerminateWaitMs = 500;
 
     Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath,
                         QString caBundlePath = QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
@@ -85,6 +94,11 @@ public:
 
 private:
     void setStatus(std::int64_t status);
+    // charon lost the connection and connects it again (reasserting) or gives up (released).
+    void onConnectionDown();
+    // Looks whether charon still holds an IKE SA of ours, again and again while it connects again.
+    void checkReconnection(std::uint64_t attempt);
+    void endReconnection();
     // Sets whether a connection of ours is in charon, and its status then; observers hear of a change.
     void changeStatus(bool active, std::int64_t activeStatus);
     void watchEvents();
@@ -129,6 +143,11 @@ private:
     // The user whose start the connection's lines count against.
     std::optional<uid_t> m_owner;
     Ipv6Block m_ipv6{kIkev2RouteMark, QStringLiteral("IKEv2")};
+    std::shared_ptr<common::coroutines::Clock> m_clock;
+    // While charon connects again: the next look at its SAs, and the look under way.
+    std::optional<common::coroutines::Clock::TimerId> m_reconnectionTimer;
+    std::shared_ptr<vici::ViciConnection> m_reconnectionProbe;
+    int m_reconnectionMisses = 0; // looks in a row that found no SA of ours
 };
 
 } // namespace tanvex::extension

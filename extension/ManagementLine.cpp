@@ -38,9 +38,10 @@ ManagementLine parseManagementLine(const QByteArray& line)
 {
     using namespace management;
     if (line.startsWith(">STATE:")) {
-        const auto f = fields(line.mid(7), 4);
+        const auto f = fields(line.mid(7), 6);
+        const auto field = [&f](qsizetype i) { return i < f.size() ? QString::fromUtf8(f[i]) : QString(); };
         if (f.size() >= 2) {
-            return State{QString::fromUtf8(f[1]), f.size() >= 3 ? QString::fromUtf8(f[2]) : QString()};
+            return State{field(1), field(2), field(3), field(4)};
         }
         return Other{};
     }
@@ -62,7 +63,12 @@ ManagementLine parseManagementLine(const QByteArray& line)
         return Other{}; // auth tokens and the like: never looked at, never logged
     }
     if (line.startsWith(">HOLD:")) {
-        return Hold{};
+        // The wait is the last field; a line without one (or with one that is no number) asks for
+        // none.
+        const qsizetype colon = line.lastIndexOf(':');
+        bool ok = false;
+        const int wait = colon > 5 ? line.mid(colon + 1).trimmed().toInt(&ok) : 0;
+        return Hold{ok && wait > 0 ? wait : 0};
     }
     if (line == ">UPDOWN:UP" || line == ">UPDOWN:DOWN") {
         return UpDown{line == ">UPDOWN:UP"};

@@ -12,10 +12,12 @@
 namespace tanvex::extension {
 
 namespace management {
-// >STATE:time,NAME,description,...
+// >STATE:time,NAME,description,tunnel address,server address,...
 struct State {
     QString name;
     QString description;
+    QString tunnelAddress; // the tunnel's own address (given with CONNECTED and ASSIGN_IP)
+    QString serverAddress; // the server's, as openvpn reached it (given with CONNECTED)
 };
 // >LOG:time,flags,text
 struct Log {
@@ -31,8 +33,11 @@ struct PasswordNeeded {
 struct PasswordFailed {
     QString kind;
 };
-// >HOLD:...
-struct Hold {};
+// >HOLD:Waiting for hold release:N  (openvpn waits for a release; it would have waited N seconds
+// on its own before this start or restart: its back-off)
+struct Hold {
+    int waitSeconds = 0;
+};
 // >FATAL:text
 struct Fatal {
     QString text;

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -75,6 +77,7 @@ void OpenVpnSession::note(QtMsgType type, std::string_view reason, const QString
 OpenVpnSession::~OpenVpnSession()
 {
     cancelKillTimer();
+    cancelHoldTimer();
     m_callbacks = {};
     m_started = {};
     if (m_process) {
@@ -92,6 +95,9 @@ OpenVpnSession::~OpenVpnSession()
         m_managementServer->close();
     }
     QLocalServer::removeServer(m_managementPath);
+    if (!m_runProfilePath.isEmpty()) {
+        QFile::remove(m_runProfilePath);
+    }
 }
 
 QStringList OpenVpnSession::arguments() const
@@ -99,7 +105,7 @@ QStringList OpenVpnSession::arguments() const
     // Our options come after --config, so they win over anything the file could say. openvpn
     // keeps no password: it asks again on the management socket at each renegotiation.
     return {QStringLiteral("--config"),
-            m_profilePath,
+            m_runProfilePath.isEmpty() ? m_profilePath : m_runProfilePath,
             QStringLiteral("--script-security"),
             QStringLiteral("1"),
             QStringLiteral("--auth-retry"),
@@ -125,6 +131,21 @@ void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> 
             Qt::QueuedConnection);
         return;
     }
+    // openvpn reads its profile again when it starts over: the copy keeps it as it was checked
+    // for this run, whatever is configured meanwhile.
+    const QString copy = QStringLiteral("%1/profile-%2-%3.conf")
+                             .arg(m_settings.runFolder)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++g_sessionCounter);
+    QFile::remove(copy);
+    if (!QFile::copy(m_profilePath, copy)) {
+        QMetaObject::invokeMethod(
+            this, [this]() { failToStart(QStringLiteral("cannot copy the profile into the run folder")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_runProfilePath = copy;
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QLocalServer::removeServer(m_managementPath);
     m_managementServer = new QLocalServer(this);
     m_managementServer->setSocketOptions(QLocalServer::UserAccessOption);
@@ -193,6 +214,7 @@ void OpenVpnSession::stop()
         return;
     }
     m_stopRequested = true;
+    cancelHoldTimer();
     if (m_management) {
         sendCommand("signal SIGTERM");
     } else {
@@ -254,7 +276,82 @@ void OpenVpnSession::onManagementConnection()
         QLocalServer::removeServer(m_managementPath);
         sendCommand("state on");
         sendCommand("log on");
+        // openvpn waits in its hold now; it says so, and the hold is released on that line.
+    }
+}
+
+void OpenVpnSession::releaseHold(int waitSeconds)
+{
+    // openvpn holds at its start and again at every restart of its own (its ping timer, a TLS
+    // error, a reset connection, a signal). Each hold is released after the wait it names, its
+    // own back-off, so that a server that is down is not asked again at once.
+    cancelHoldTimer();
+    if (m_stopRequested) {
+        return;
+    }
+    if (waitSeconds <= 0) {
         sendCommand("hold release");
+        return;
+    }
+    QPointer<OpenVpnSession> self = this;
+    m_holdTimer = m_clock->startTimer(qint64(waitSeconds) * 1000, [self]() {
+        if (self) {
+            self->m_holdTimer.reset();
+            self->sendCommand("hold release");
+        }
+    });
+}
+
+void OpenVpnSession::followUplink(const QString& server, const QString& tunnel)
+{
+    const QHostAddress serverAddress(server);
+    if (serverAddress.isNull()) {
+        return; // openvpn did not say where it connected to
+    }
+    if (!m_uplink) {
+        QPointer<OpenVpnSession> self = this;
+        UplinkWatcher::Callbacks callbacks;
+        callbacks.pathChanged = [self]() {
+            if (self) {
+                self->restartTunnel(true, "the path to the server changed",
+                                    QStringLiteral("the path to the server changed: openvpn starts over"));
+            }
+        };
+        callbacks.woke = [self]() {
+            // A path that changed meanwhile has openvpn start over; else it connects again.
+            if (self && !self->m_uplink->lookAgain()) {
+                self->restartTunnel(false, "the machine woke up",
+                                    QStringLiteral("the machine woke up: openvpn connects again"));
+            }
+        };
+        m_uplink = std::make_unique<UplinkWatcher>(m_settings.uplink, std::move(callbacks));
+    }
+    const QHostAddress tunnelAddress(tunnel);
+    m_uplink->follow(serverAddress, tunnelAddress.isNull() ? std::nullopt : std::optional(tunnelAddress));
+}
+
+void OpenVpnSession::restartTunnel(bool whole, std::string_view reason, const QString& line)
+{
+    if (m_stopRequested || !m_management || m_ended) {
+        return;
+    }
+    note(QtInfoMsg, reason, line);
+    if (m_holdTimer) {
+        // openvpn waits in a hold: it goes on now. It ignores a restart while it holds.
+        cancelHoldTimer();
+        sendCommand("hold release");
+        if (!whole) {
+            return;
+        }
+    }
+    sendCommand(whole ? "signal SIGHUP" : "signal SIGUSR1");
+}
+
+void OpenVpnSession::cancelHoldTimer()
+{
+    if (m_holdTimer) {
+        m_clock->cancelTimer(*m_holdTimer);
+        m_holdTimer.reset();
     }
 }
 
@@ -292,6 +389,9 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                 }
                 if (m.name == QLatin1String("CONNECTED") && m_tunnelUp && m_callbacks.up) {
                     m_callbacks.up(*m_tunnelUp);
+                }
+                if (m.name == QLatin1String("CONNECTED")) {
+                    followUplink(m.serverAddress, m.tunnelAddress);
                 }
                 if (auto status = statusForState(m.name)) {
                     setStatus(*status);
@@ -332,6 +432,8 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                     m_authFailedLogged = true;
                     m_callbacks.log(QString::fromLatin1(kAuthFailedLine));
                 }
+            } else if constexpr (std::is_same_v<M, management::Hold>) {
+                releaseHold(m.waitSeconds);
             } else if constexpr (std::is_same_v<M, management::UpDown>) {
                 m_collectingUp = m.up;
                 m_upEnvironment.clear();
@@ -397,6 +499,7 @@ void OpenVpnSession::maybeFinish()
 void OpenVpnSession::finish()
 {
     cancelKillTimer();
+    cancelHoldTimer();
     if (m_ended) {
         return;
     }

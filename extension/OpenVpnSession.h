@@ -4,6 +4,7 @@
 #include "extension/ManagementLine.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelNetworkSettings.h"
+#include "extension/UplinkWatcher.h"
 #include "platform/tunnel/TunnelMessages.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ struct OpenVpnSettings {
     QString runFolder;
     // Time openvpn gets to exit after a stop request before it is killed.
     qint64 stopGraceMs = 5000;
+    // How the path to the server and the machine's sleep are followed once the tunnel is up.
+    UplinkWatcher::Settings uplink;
 };
 
 // User name and password, answered on the management socket when openvpn asks.
@@ -40,6 +43,15 @@ struct TunnelCredentials {
 // credentials are answered on ">PASSWORD:" requests only (openvpn keeps none of them and asks again
 // at each renegotiation); they never reach the command line, the environment, a file or a line
 // of the log.
+//
+// openvpn waits in a hold at its start and at every restart of its own (its ping timer, a TLS
+// error, a reset connection, a signal); each hold is released after the wait openvpn names, and
+// the credentials are answered again as at the start, so a tunnel whose server or network comes
+// back is up again by itself. Once the tunnel is up, the path to its server and the machine's
+// sleep are followed: when the path changed (openvpn's route to its server may have gone with
+// it), openvpn starts over whole, its device and routes made anew; after a wake, it connects
+// again. openvpn reads the profile as it was at the start (a copy in the run folder), also when
+// it starts over.
 //
 // Status numbers (NEVPNStatus numbering): 2 from the start and for the connecting states, 3
 // when connected, 4 when reconnecting, 5 when exiting, then 1 when the process has ended.
@@ -92,6 +104,14 @@ private:
     // A line of openvpn's as it may leave the helper: nothing of the user name or password in it.
     [[nodiscard]] QString withoutCredentials(const QString& text) const;
     void sendCommand(const QByteArray& command);
+    // Answers openvpn's hold after `waitSeconds` (at once for none).
+    void releaseHold(int waitSeconds);
+    void cancelHoldTimer();
+    // Follows the path to the server the tunnel is up with (from openvpn's CONNECTED state).
+    void followUplink(const QString& server, const QString& tunnel);
+    // Has openvpn connect again now: `whole` starts it over (SIGHUP: device and routes made
+    // anew, the profile read again), else it keeps them (SIGUSR1).
+    void restartTunnel(bool whole, std::string_view reason, const QString& line);
     void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void maybeFinish();
     void finish();
@@ -101,6 +121,7 @@ private:
 
     OpenVpnSettings m_settings;
     QString m_profilePath;
+    QString m_runProfilePath; // the copy openvpn reads
     TunnelCredentials m_credentials;
     Callbacks m_callbacks;
     QString m_managementPath;
@@ -126,8 +147,10 @@ private:
     std::optional<OpenVpnTunnelUp> m_tunnelUp;
     std::shared_ptr<common::coroutines::Clock> m_clock;
     std::optional<common::coroutines::Clock::TimerId> m_killTimer;
+    std::optional<common::coroutines::Clock::TimerId> m_holdTimer; // until a hold is released
     std::shared_ptr<PeerLog> m_log;
     std::optional<uid_t> m_owner;
+    std::unique_ptr<UplinkWatcher> m_uplink; // once the tunnel was up
 };
 
 } // namespace tanvex::extension

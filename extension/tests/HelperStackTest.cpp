@@ -251,6 +251,8 @@ protected:
     // What start gives the listener besides.
     std::set<uid_t> alsoAllowed;
     qint64 logIntervalMs = IPCListener::Settings{}.logIntervalMs;
+    // How the sessions follow the path to the server and the machine's sleep.
+    UplinkWatcher::Settings uplink;
 
     void SetUp() override
     {
@@ -295,6 +297,7 @@ protected:
         OpenVpnSettings settings;
         settings.program = program;
         settings.runFolder = dir.path();
+        settings.uplink = uplink;
         provider = std::make_unique<PacketTunnelProvider>(store, settings);
         PeerPolicy policy;
         policy.uids.insert(::getuid());
@@ -373,6 +376,41 @@ TEST_F(HelperStackTest, AnswersThePasswordQueryAndFollowsTheTunnel)
     EXPECT_EQ(statuses[statuses.size() - 2], tunnel::VPNStatus::disconnecting);
     EXPECT_TRUE(rec.failures.empty());
     EXPECT_EQ(providerLines(), (std::vector<QString>{"Tunnel started", "Tunnel stoped: userInitiated"}));
+}
+
+// openvpn holds again at each restart of its own (here its ping timer) and names the wait of its
+// back-off: the hold is released after that wait on the helper's clock, not before, and the
+// credentials are answered again, so the tunnel is up again without a new connect.
+TEST_F(HelperStackTest, EveryHoldIsReleasedAfterTheWaitItNamesAndTheCredentialsAreAnsweredAgain)
+{
+    // The session's look at the clocks comes long after the hold's release.
+    uplink.listen = false;
+    uplink.wakeCheckMs = 3'600'000;
+    ASSERT_NO_FATAL_FAILURE(restart());
+    // Installed after the helper's listener was made: only the session, made at the connect, is on it.
+    common::coroutines::ScopedVirtualClock clock;
+    ASSERT_EQ(configure("alice", "pw", "pw", "restart"), true);
+    ASSERT_TRUE(writeFile(fakeScript, "fake-mode: restart\nfake-user: alice\nfake-password-hex: " +
+                                          QByteArray("pw").toHex() + "\nfake-echo: yes\nfake-hold-wait: 3\n"));
+    const auto count = [&](const char* text) {
+        return std::count_if(rec.lines.begin(), rec.lines.end(),
+                             [&](const QString& l) { return l.contains(QLatin1String(text)); });
+    };
+    manager->connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(eventually([&] {
+        return manager->vpnStatus() == tunnel::VPNStatus::reasserting && clock->nextDue() == 3000;
+    })) << "the restart's hold is waited for on the clock, as long as openvpn named";
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), tunnel::VPNStatus::connected), statuses.end());
+    EXPECT_EQ(count("MANAGEMENT: CMD 'hold release'"), 1);
+    EXPECT_EQ(count("MANAGEMENT: CMD 'password [...]'"), 1);
+
+    clock->advanceBy(3000);
+    ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::connected; }));
+    EXPECT_EQ(count("MANAGEMENT: CMD 'hold release'"), 2);
+    EXPECT_EQ(count("MANAGEMENT: CMD 'password [...]'"), 2) << "the credentials are answered again";
+    EXPECT_TRUE(rec.failures.empty());
+    disconnect();
+    EXPECT_EQ(statuses.back(), tunnel::VPNStatus::disconnected);
 }
 
 // openvpn echoes the user name it is given (from verb 4 on), and a server may quote it: each line

@@ -128,6 +128,133 @@ protected:
     std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
 };
 
+// The responder goes away without a word (killed). The client's charon notices by dead peer
+// detection, the status says reasserting while charon connects again, and the tunnel is up again
+// by itself once the responder is back; when it does not come back, charon gives up and the
+// connection ends with nothing of ours left in charon or in its routing table. The client-side
+// charon gives up on a silent server within seconds here; dead peer detection asks after 30 s.
+class Ikev2ReconnectEndToEnd : public Ikev2HelperEndToEnd {
+protected:
+    Ikev2ReconnectEndToEnd()
+        : Ikev2HelperEndToEnd({.serverLetter = 'a',
+                               .clientLetter = 'b',
+                               .subnet = 205,
+                               .user = kUser,
+                               .password = kPassword,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .quickRetransmits = true})
+    {
+    }
+
+    // The client-side charon has told the responder of its addresses once the tunnel is up (an
+    // exchange of its own); after it, the tunnel is quiet, and only dead peer detection would
+    // notice the responder going away.
+    void waitUntilQuiet()
+    {
+        ASSERT_TRUE(charonSoonShows([&] { return bed.charonLogged("client", "parsed INFORMATIONAL response"); }))
+            << bed.logs();
+    }
+
+    // The statuses the profile goes through from now on.
+    void recordStatuses()
+    {
+        profiles->addStatusObserver([this]() { statuses.push_back(profiles->status()); });
+    }
+    [[nodiscard]] bool went(VPNStatus status) const
+    {
+        return std::find(statuses.begin(), statuses.end(), status) != statuses.end();
+    }
+
+    std::vector<VPNStatus> statuses;
+};
+
+TEST_F(Ikev2ReconnectEndToEnd, AResponderThatGoesAwayAndComesBackHasTheTunnelUpAgainByItself)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
+    ASSERT_NO_FATAL_FAILURE(waitUntilQuiet());
+    recordStatuses();
+    bed.killResponder();
+    ASSERT_NO_FATAL_FAILURE(bed.startResponderAgain());
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() != VPNStatus::connected; }))
+        << "the tunnel to a responder that forgot it still counts as up\n"
+        << bed.logs();
+    EXPECT_EQ(profiles->status(), VPNStatus::reasserting);
+    ASSERT_TRUE(waitUntil([&] {
+        const VPNStatus s = profiles->status();
+        return s == VPNStatus::connected || s == VPNStatus::disconnected;
+    }));
+    ASSERT_EQ(profiles->status(), VPNStatus::connected) << bed.logs();
+    EXPECT_TRUE(went(VPNStatus::reasserting));
+    EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
+}
+
+TEST_F(Ikev2ReconnectEndToEnd, AResponderThatDoesNotComeBackEndsTheConnectionLeavingNothing)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    recordStatuses();
+    bed.killResponder();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_TRUE(went(VPNStatus::reasserting)) << "charon tried to connect again first";
+    EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << ours().join('\n').toStdString();
+    EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+}
+
+// A stop while the responder is gone: charon does not wait on it, and once the stop is answered
+// the tunnel is down (no SA of ours, nothing in charon's routing table) though the responder
+// never answered the delete.
+TEST_F(Ikev2ReconnectEndToEnd, AStopOfATunnelWhoseResponderIsGoneEndsItAtOnce)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    ASSERT_NO_FATAL_FAILURE(waitUntilQuiet());
+    bed.killResponder();
+    const qsizetype before = bed.charonLog("client").size();
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_EQ(ours(), QStringList()) << bed.logs();
+    EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+    // charon asks a server again after a second here: it did not wait that long for the delete.
+    const QByteArray sinceTheStop = bed.charonLog("client").mid(before);
+    EXPECT_TRUE(sinceTheStop.contains("generating INFORMATIONAL request")) << "no delete was sent\n" << bed.logs();
+    EXPECT_FALSE(sinceTheStop.contains("retransmit 1 of request")) << "charon waited on the gone responder\n"
+                                                                   << bed.logs();
+}
+
+// Every end of an IKEv2 tunnel takes out of charon's routing table what the tunnel put there,
+// with IPsec in the kernel and in user space (charon's tun device) alike.
+class Ikev2UserSpaceEndToEnd : public Ikev2HelperEndToEnd {
+protected:
+    Ikev2UserSpaceEndToEnd()
+        : Ikev2HelperEndToEnd({.serverLetter = 'c',
+                               .clientLetter = 'd',
+                               .subnet = 209,
+                               .user = kUser,
+                               .password = kPassword,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .quickRetransmits = true,
+                               .userSpaceIpsec = true})
+    {
+    }
+};
+
+TEST_F(Ikev2UserSpaceEndToEnd, ADisconnectLeavesNothingInCharonsRoutingTable)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(connects()) << bed.logs();
+        EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+        // The default route through charon's device, and the server's route around it.
+        EXPECT_EQ(bed.clientRoutesInCharonsTable().size(), 2)
+            << bed.clientRoutesInCharonsTable().join('\n').toStdString();
+        profiles->stopVPNTunnel();
+        ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+        EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+    }
+}
+
 // The client's IPv6 routes that the helper added for IKEv2.
 QString ikev2Routes(const QString& clientNamespace)
 {

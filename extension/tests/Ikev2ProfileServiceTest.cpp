@@ -2,6 +2,8 @@
 #include "extension/PeerPolicy.h"
 #include "extension/ViciMessage.h"
 
+#include "common/core/coroutines/Clock.h"
+
 #include "tests/support/LoggedMessages.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
@@ -100,6 +102,7 @@ public:
     }
     std::vector<Packet> commands;
     QByteArray failCommand; // answered with success = no
+    bool holdInitiations = false; // initiations go unanswered
     std::vector<QLocalSocket*> eventSockets;
     std::set<QByteArray> conns;
     std::set<QByteArray> sas;
@@ -166,6 +169,22 @@ private:
                 continue;
             }
             commands.push_back(*p);
+            if (p->name == "initiate" && holdInitiations) {
+                sas.insert(p->message.value("ike").value_or(QByteArray()));
+                continue; // answered when the SA is up or failed, which a test plays
+            }
+            if (p->name == "list-sas") {
+                // Each SA asked for as a "list-sa" event to the asking connection, before the answer.
+                for (const QByteArray& name : sas) {
+                    if (name == p->message.value("ike").value_or(name)) {
+                        Section sa;
+                        sa.set("state", "CONNECTING");
+                        Section event;
+                        event.section(name, sa);
+                        s->write(*vici::encodePacket(Packet{PacketType::Event, "list-sa", event}));
+                    }
+                }
+            }
             Section answer;
             if (p->name == failCommand || !handle(*p, answer)) {
                 answer.set("success", "no").set("errmsg", "peer not responding");
@@ -462,21 +481,131 @@ TEST_F(Ikev2ProfileServiceTest, AStopWhileCharonIsStillLoadingAnswersTheStartAnd
     EXPECT_EQ(service->status(kUser), 1);
 }
 
-TEST_F(Ikev2ProfileServiceTest, ATunnelThatGoesDownIsSeenThroughCharonsEventsAndUnloaded)
+// An "ike-updown" or "child-updown" event of our connection.
+Section updown(bool up)
+{
+    Section sa;
+    sa.set("state", up ? "ESTABLISHED" : "DELETING");
+    Section message;
+    if (up) {
+        message.set("up", "yes");
+    }
+    message.section(Ikev2ProfileService::kConnectionName, sa);
+    return message;
+}
+
+// The connection is defined so that charon notices a server that went away and connects again by
+// itself, also when the server closes it.
+TEST_F(Ikev2ProfileServiceTest, TheConnectionHasDeadPeerDetectionAndConnectsAgainByItself)
 {
     FakeCharon charon(viciPath);
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == kStart.size() + kUp.size(); }));
+    ASSERT_EQ(commandNames(charon), kStart + kUp);
+    const auto* conn = charon.commands[2].message.sub(Ikev2ProfileService::kConnectionName);
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(conn->value("dpd_delay"), QByteArray("30s"));
+    EXPECT_EQ(conn->value("keyingtries"), QByteArray("3"));
+    const auto* children = conn->sub("children");
+    ASSERT_TRUE(children && children->sub(Ikev2ProfileService::kConnectionName));
+    const auto* child = children->sub(Ikev2ProfileService::kConnectionName);
+    EXPECT_EQ(child->value("dpd_action"), QByteArray("restart"));
+    EXPECT_EQ(child->value("close_action"), QByteArray("start"));
+}
+
+// The tunnel goes down and charon connects it again: meanwhile the status is reasserting (the
+// program says "Connecting..."), charon is looked at now and then, nothing is unloaded, and the
+// tunnel is connected again when charon's new child SA is up.
+TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanwhile)
+{
+    const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
+    common::coroutines::ScopedVirtualClock clock;
+    service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+    service->setPeerLog(log);
+    service->setObserver({[this] { recordStatus(); }, {}});
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    ASSERT_TRUE(start("s").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
-    charon.sas.clear(); // the server ended it
-    Section sa;
-    sa.set("state", "DELETING");
-    Section down;
-    down.section(Ikev2ProfileService::kConnectionName, sa);
-    charon.emitEvent("ike-updown", down);
+    statuses.clear();
+    charon.emitEvent("ike-updown", updown(false)); // charon holds its new IKE SA already
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 1; }));
+    const auto looks = [&] {
+        const auto names = commandNames(charon);
+        return std::count(names.begin(), names.end(), QByteArray("list-sas")) - long(kUp.size());
+    };
+    EXPECT_EQ(looks(), 1);
+    clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+    ASSERT_TRUE(waitUntil([&] { return looks() == 2 && clock->pendingTimers() == 1; }));
+    charon.emitEvent("child-updown", updown(true));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
+    EXPECT_EQ(clock->pendingTimers(), 0U) << "no more looks once it is up";
+    EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
+    EXPECT_EQ(commandNames(charon), kStart + kUp + std::vector<QByteArray>(2, "list-sas")) << "nothing unloaded";
+    EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
+                                                        "sa tanvex-ikev2", "shared tanvex-ikev2"}));
+}
+
+// A connection that goes down on its way up (the server refused the login or showed the wrong
+// certificate) was never a tunnel to bring back: it ends at once, as a failed one does.
+TEST_F(Ikev2ProfileServiceTest, AConnectionThatGoesDownOnItsWayUpEndsAtOnce)
+{
+    FakeCharon charon(viciPath);
+    charon.holdInitiations = true;
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    statuses.clear();
+    ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == kStart.size() && charon.eventSockets.size() == 1; }));
+    charon.sas.clear();
+    charon.emitEvent("ike-updown", updown(false));
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
-    EXPECT_EQ(commandNames(charon), kStart + kUp + kRelease);
+    EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 1})) << "never reasserting";
+    EXPECT_EQ(commandNames(charon), kStart + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+}
+
+// The tunnel goes down and charon does not bring it back (it gave up, or the server ended it for
+// good): the connection ends as a failed one does, with everything taken out of charon, once two
+// looks a moment apart found no SA of ours. Gone at once, and when charon gives up later.
+TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnEndsAndIsUnloaded)
+{
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "gives up later" : "gone at once");
+        const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
+        common::coroutines::ScopedVirtualClock clock;
+        service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+        service->setPeerLog(log);
+        service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
+        FakeCharon charon(viciPath);
+        ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+        statuses.clear();
+        logs.clear();
+        ASSERT_TRUE(start("s").ok);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
+        if (!later) {
+            charon.sas.clear(); // the server ended it
+        }
+        charon.emitEvent("ike-updown", updown(false));
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 1; }));
+        if (later) {
+            charon.sas.clear(); // its rounds of retransmissions are over
+            clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+            ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() == 1; }));
+        }
+        EXPECT_EQ(service->status(kUser), 4) << "one look that finds none is not enough";
+        clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+        EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
+        const std::vector<QByteArray> looks(later ? 3 : 2, "list-sas");
+        EXPECT_EQ(commandNames(charon), kStart + kUp + looks + kRelease);
+        EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+        EXPECT_NE(std::find_if(logs.begin(), logs.end(),
+                               [](const QString& l) {
+                                   return l.contains(QLatin1String("could not connect it again"));
+                               }),
+                  logs.end());
+    }
 }
 
 TEST_F(Ikev2ProfileServiceTest, ACharonThatGoesAwayTakesTheConnectionWithIt)

@@ -11,6 +11,8 @@ TEST(ManagementLine, ParsesTheLinesTheHelperActsOn)
     auto state = std::get<State>(parseManagementLine(">STATE:1700000000,CONNECTED,SUCCESS,10.8.0.2,192.0.2.1,1194,,"));
     EXPECT_EQ(state.name, "CONNECTED");
     EXPECT_EQ(state.description, "SUCCESS");
+    EXPECT_EQ(state.tunnelAddress, "10.8.0.2");
+    EXPECT_EQ(state.serverAddress, "192.0.2.1");
     auto exiting = std::get<State>(parseManagementLine(">STATE:1700000000,EXITING,auth-failure,,,,,"));
     EXPECT_EQ(exiting.description, "auth-failure");
     auto log = std::get<Log>(parseManagementLine(">LOG:1700000000,W,WARNING: a, b, c"));
@@ -23,7 +25,16 @@ TEST(ManagementLine, ParsesTheLinesTheHelperActsOn)
     EXPECT_EQ(key.kind, "Private Key");
     EXPECT_FALSE(key.usernameToo);
     EXPECT_EQ(std::get<PasswordFailed>(parseManagementLine(">PASSWORD:Verification Failed: 'Auth'")).kind, "Auth");
-    EXPECT_TRUE(std::holds_alternative<Hold>(parseManagementLine(">HOLD:Waiting for hold release:0")));
+    const std::pair<const char*, int> holds[] = {{">HOLD:Waiting for hold release:0", 0},
+                                                 {">HOLD:Waiting for hold release:10", 10},
+                                                 {">HOLD:Waiting for hold release:-3", 0},
+                                                 {">HOLD:Waiting for hold release:x", 0},
+                                                 {">HOLD:Waiting for hold release", 0},
+                                                 {">HOLD:", 0}};
+    for (const auto& [line, wait] : holds) {
+        ASSERT_TRUE(std::holds_alternative<Hold>(parseManagementLine(line))) << line;
+        EXPECT_EQ(std::get<Hold>(parseManagementLine(line)).waitSeconds, wait) << line;
+    }
     EXPECT_EQ(std::get<Fatal>(parseManagementLine(">FATAL:Cannot open TUN/TAP dev")).text, "Cannot open TUN/TAP dev");
     for (const char* other : {"SUCCESS: real-time state notification set to ON", ">INFO:OpenVPN Management Interface",
                               ">PASSWORD:Auth-Token:secret", "END", ">STATE:garbage", ""}) {

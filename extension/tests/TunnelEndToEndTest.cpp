@@ -3,6 +3,7 @@
 // application side drives the helper over its socket. Needs root (CI runs as root); skips
 // otherwise. Every wait is bounded and everything is cleaned up, also after a failure.
 
+#include "extension/OpenVpnSession.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/tunnel/VPNManager.h"
@@ -13,6 +14,15 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <QDir>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
 namespace tanvex::extension {
 namespace {
@@ -320,6 +330,256 @@ TEST_F(TunnelRenegotiationEndToEnd, TheTunnelStillPingsAfterThreeRenegotiations)
         EXPECT_FALSE(line.contains(QLatin1String(kUser)) || line.contains(QLatin1String("s3cret")))
             << line.toStdString();
     }
+}
+
+// openvpn restarts by itself (a signal, its ping timer after the server went away) and waits in a
+// hold each time: the helper releases it, answers the credentials again, and the tunnel is up
+// again with the same openvpn, without a new connect. Until then the status says reasserting.
+class TunnelRestartEndToEnd : public ::testing::Test {
+protected:
+    testing::TunnelTestbed bed{{.serverLetter = 'h',
+                                .clientLetter = 'j',
+                                .subnet = 221,
+                                .user = kUser,
+                                .password = kPassword,
+                                .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
+    std::optional<VPNManager> manager;
+    std::optional<IPCConnection> ipc;
+    Recorder rec;
+    std::vector<VPNStatus> statuses;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        manager.emplace(bed.socketPath());
+        manager->setDelegate(&rec);
+        manager->setOnVPNStatusChange([this](VPNStatus s) { statuses.push_back(s); });
+        ipc.emplace(bed.socketPath());
+        std::optional<bool> registered;
+        ipc->registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
+        ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
+        manager->setCredentials(VPNCredentials{kUser, kPassword});
+        std::optional<bool> configured;
+        manager->configureVPN(bed.clientConfigBody() + bed.caBlock(), QStringLiteral("device"), QString(),
+                              [&](const auto& outcome) { configured = outcome.stored(); });
+        ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
+        ASSERT_TRUE(*configured);
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !rec.failures.empty(); }));
+        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
+        ASSERT_TRUE(pingsAcross(bed));
+        ASSERT_EQ(bed.clientOpenvpnProcesses().size(), 1);
+        openvpn = bed.clientOpenvpnProcesses().front();
+    }
+
+    void TearDown() override
+    {
+        if (manager) {
+            bool down = false;
+            manager->disconnectVPN([&] { down = true; });
+            waitUntil([&] { return down; });
+        }
+        bed.stop();
+    }
+
+    // The tunnel leaves connected, then comes back to it by itself, with the same openvpn.
+    void expectBackByItself()
+    {
+        const auto from = statuses.size();
+        ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() != VPNStatus::connected; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return manager->vpnStatus() == VPNStatus::connected || manager->vpnStatus() == VPNStatus::disconnected;
+        }));
+        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected)
+            << "the tunnel did not come back; failures: " << rec.failures.size();
+        EXPECT_NE(std::find(statuses.begin() + long(from), statuses.end(), VPNStatus::reasserting), statuses.end());
+        EXPECT_TRUE(rec.failures.empty());
+        EXPECT_EQ(bed.clientOpenvpnProcesses(), QList<pid_t>{openvpn}) << "the same openvpn, not a new connect";
+        EXPECT_TRUE(pingsAcross(bed)) << "no ping across the tunnel once it is back";
+    }
+
+    pid_t openvpn = 0;
+};
+
+TEST_F(TunnelRestartEndToEnd, OpenvpnRestartedBySignalIsUpAgainWithoutANewConnect)
+{
+    ASSERT_EQ(::kill(openvpn, SIGUSR1), 0);
+    ASSERT_NO_FATAL_FAILURE(expectBackByItself());
+    // And again: every hold is released, not only the first of a run.
+    ASSERT_EQ(::kill(openvpn, SIGUSR1), 0);
+    ASSERT_NO_FATAL_FAILURE(expectBackByItself());
+}
+
+TEST_F(TunnelRestartEndToEnd, AServerThatStopsAndComesBackHasTheTunnelUpAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(bed.stopServer());
+    // openvpn's ping timer (the server pushes ping-restart 10) restarts it; it holds meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() == VPNStatus::reasserting; }));
+    ASSERT_NO_FATAL_FAILURE(bed.startServerAgain());
+    ASSERT_TRUE(waitUntil([&] {
+        return manager->vpnStatus() == VPNStatus::connected || manager->vpnStatus() == VPNStatus::disconnected;
+    }));
+    ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected) << "the tunnel did not come back";
+    EXPECT_TRUE(rec.failures.empty());
+    EXPECT_EQ(bed.clientOpenvpnProcesses(), QList<pid_t>{openvpn}) << "the same openvpn, not a new connect";
+    EXPECT_TRUE(pingsAcross(bed)) << "no ping across the tunnel once it is back";
+}
+
+// The route packets to `address` take from the client's namespace, as `ip route get` says it.
+QString routeTo(const testing::TunnelTestbed& bed, const QString& address)
+{
+    return testing::run(QStringLiteral("ip"), {"-n", bed.clientNamespace(), "route", "get", address}).output.trimmed();
+}
+
+// The uplink's address moves (a laptop given another address on its network): the route openvpn
+// made to its server through the old one is gone with it, and the tunnel's own packets would go
+// into the tunnel. The helper sees the path change and has openvpn start over, its routes made
+// anew: the tunnel is up again in seconds, not after openvpn's ping timer (five minutes here).
+// The server is behind the client's gateway and redirects the default route; the profile keeps
+// the device across openvpn's restarts, as the service's profiles do.
+class TunnelPathEndToEnd : public ::testing::Test {
+protected:
+    testing::TunnelTestbed bed{{.serverLetter = 'q',
+                                .clientLetter = 'v',
+                                .subnet = 225,
+                                .user = kUser,
+                                .password = kPassword,
+                                .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                                .serverLines = "push \"redirect-gateway def1\"\nkeepalive 10 300\n",
+                                .routed = true}};
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(bed.start()); }
+    void TearDown() override { bed.stop(); }
+};
+
+TEST_F(TunnelPathEndToEnd, AMovedAddressHasTheTunnelUpAgainWithItsRoutesMadeAnew)
+{
+    VPNManager manager(bed.socketPath());
+    Recorder rec;
+    manager.setDelegate(&rec);
+    std::vector<VPNStatus> statuses;
+    manager.setOnVPNStatusChange([&](VPNStatus s) { statuses.push_back(s); });
+    manager.setCredentials(VPNCredentials{kUser, kPassword});
+    std::optional<bool> configured;
+    manager.configureVPN(bed.clientConfigBody("persist-tun\n") + bed.caBlock(), QStringLiteral("device"), QString(),
+                         [&](const auto& outcome) { configured = outcome.stored(); });
+    ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
+    ASSERT_TRUE(*configured);
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == VPNStatus::connected || !rec.failures.empty(); }));
+    ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    ASSERT_TRUE(pingsAcross(bed));
+    const QString uplink = routeTo(bed, bed.serverAddress());
+    ASSERT_FALSE(uplink.contains(QLatin1String("tun")))
+        << "openvpn routes its server around the tunnel: " << uplink.toStdString();
+
+    const auto before = statuses.size();
+    ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(3));
+    ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() != VPNStatus::connected; }))
+        << "the tunnel still counts as up; packets to the server go "
+        << routeTo(bed, bed.serverAddress()).toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] { return manager.vpnStatus() == VPNStatus::connected || manager.vpnStatus() == VPNStatus::disconnected; }));
+    ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    EXPECT_NE(std::find(statuses.begin() + long(before), statuses.end(), VPNStatus::reasserting), statuses.end());
+    EXPECT_TRUE(rec.failures.empty());
+    const QString moved = routeTo(bed, bed.serverAddress());
+    EXPECT_TRUE(!moved.contains(QLatin1String("tun")) && moved.contains(QLatin1String("src 10.225.0.3")))
+        << "packets to the server go " << moved.toStdString();
+    EXPECT_TRUE(pingsAcross(bed)) << "no ping across the tunnel once it is back";
+
+    bool down = false;
+    manager.disconnectVPN([&] { down = true; });
+    ASSERT_TRUE(waitUntil([&] { return down; }));
+    EXPECT_FALSE(bed.tunnelExists());
+}
+
+// The machine sleeps and wakes (here: the boot-time clock jumps ahead of the monotonic one, as a
+// suspend makes it, through the session's clock source) while the server forgot the tunnel (it
+// was started again). The session has openvpn connect again at once: the tunnel is up again and
+// carries packets, long before openvpn's ping timer would notice. The session runs in this
+// process, in the client's network namespace, with a real openvpn.
+class TunnelWakeEndToEnd : public ::testing::Test {
+protected:
+    testing::TunnelTestbed bed{{.serverLetter = 'y',
+                                .clientLetter = 'z',
+                                .subnet = 227,
+                                .user = kUser,
+                                .password = kPassword,
+                                .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                                .serverLines = "keepalive 10 300\n"}};
+    int home = -1; // this thread's own network namespace
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(home, 0);
+        const QByteArray there = "/run/netns/" + bed.clientNamespace().toLatin1();
+        const int client = ::open(there.constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(client, 0) << there.toStdString();
+        // This thread's sockets and the processes it starts are in the client's namespace now.
+        const int entered = ::setns(client, CLONE_NEWNET);
+        ::close(client);
+        ASSERT_EQ(entered, 0) << std::strerror(errno);
+    }
+
+    void TearDown() override
+    {
+        if (home >= 0) {
+            EXPECT_EQ(::setns(home, CLONE_NEWNET), 0);
+            ::close(home);
+        }
+        bed.stop();
+    }
+};
+
+TEST_F(TunnelWakeEndToEnd, AWakeHasOpenvpnConnectAgainAtOnce)
+{
+    const QString profile = bed.path("wake-profile.conf");
+    ASSERT_TRUE(testing::writeFile(profile, bed.clientConfigBody() + bed.caBlock()));
+    const QString runFolder = bed.path("wake-run");
+    ASSERT_TRUE(QDir().mkpath(runFolder));
+    qint64 suspended = 0;
+    OpenVpnSettings settings;
+    settings.runFolder = runFolder;
+    settings.uplink.suspended = [&] { return suspended; };
+    std::vector<std::int64_t> statuses;
+    std::optional<OpenVpnSession::Ended> ended;
+    OpenVpnSession::Callbacks callbacks;
+    callbacks.status = [&](std::int64_t s) { statuses.push_back(s); };
+    callbacks.ended = [&](const OpenVpnSession::Ended& e) { ended = e; };
+    auto owned = std::make_unique<OpenVpnSession>(settings, profile, TunnelCredentials{kUser, kPassword}, callbacks);
+    OpenVpnSession& session = *owned;
+    std::optional<std::optional<platform::tunnel::ipc::TunnelError>> started;
+    session.start([&](auto error) { started = error; });
+    ASSERT_TRUE(waitUntil([&] { return started.has_value(); }));
+    ASSERT_FALSE(started->has_value());
+    ASSERT_TRUE(waitUntil([&] { return session.status() == 3 || ended.has_value(); }));
+    ASSERT_EQ(session.status(), 3);
+    ASSERT_TRUE(pingsAcross(bed));
+
+    ASSERT_NO_FATAL_FAILURE(bed.stopServer());
+    ASSERT_NO_FATAL_FAILURE(bed.startServerAgain());
+    const auto before = statuses.size();
+    suspended += 180'000; // three minutes asleep
+    ASSERT_TRUE(waitUntil([&] { return session.status() != 3; })) << "nothing came of the wake";
+    ASSERT_TRUE(waitUntil([&] { return session.status() == 3 || ended.has_value(); }));
+    ASSERT_EQ(session.status(), 3);
+    EXPECT_NE(std::find(statuses.begin() + long(before), statuses.end(), 4), statuses.end());
+    EXPECT_TRUE(pingsAcross(bed)) << "no ping across the tunnel after the wake";
+
+    session.stop();
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }));
+    EXPECT_TRUE(ended->requested);
+    owned.reset();
+    EXPECT_TRUE(QDir(runFolder).isEmpty()) << "the session's files stay behind";
 }
 
 // openvpn runs as root for the helper: whatever the profile says, it is a client that reaches out

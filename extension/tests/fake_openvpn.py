@@ -52,6 +52,7 @@ def main():
     send(">INFO:OpenVPN Management Interface Version 5 -- type 'help' for more info")
     send(">HOLD:Waiting for hold release:0")
     got = {}
+    holds_released = 0
     for line in reader:
         line = line.rstrip("\n")
         if settings.get("echo") == "yes":
@@ -59,6 +60,7 @@ def main():
             shown = "password [...]" if line.startswith("password ") else line
             send(">LOG:1,D,MANAGEMENT: CMD '%s'" % shown)
         if line == "hold release":
+            holds_released += 1
             send("SUCCESS: hold release succeeded")
             send(">STATE:1,RESOLVE,,,,,,")
             send(">STATE:1,WAIT,,,,,,")
@@ -85,6 +87,12 @@ def main():
                     if mode == "drop":
                         send(">STATE:4,EXITING,ping-exit,,,,,")
                         sys.exit(0)
+                    if mode == "restart" and holds_released == 1:
+                        # As openvpn after its ping timer ran out: it restarts, holds again and
+                        # asks for the credentials again once released.
+                        got = {}
+                        send(">STATE:4,RECONNECTING,ping-restart,,,,,")
+                        send(">HOLD:Waiting for hold release:%s" % settings.get("hold-wait", "3"))
                 else:
                     send(">PASSWORD:Verification Failed: 'Auth'")
                     send(">STATE:4,EXITING,auth-failure,,,,,")

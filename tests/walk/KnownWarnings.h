@@ -57,6 +57,9 @@ inline constexpr const char* kSignUpPhase = "signup";
 inline constexpr const char* kAfterSignUpPhase = "signedup";
 inline constexpr const char* kSignUpEmail = "newcomer@tanvex.test";
 
+// The phase in which the servers restart while the program is connected to them.
+inline constexpr const char* kRestartsPhase = "restarts";
+
 template <std::size_t N>
 bool isOneOf(const std::array<KnownWarning, N>& list, QStringView category, QStringView text)
 {

@@ -4,7 +4,8 @@
 //
 // Environment (set by the walk test):
 //   TANVEX_WALK_PHASE     "first" (the whole path), "again" (the second start, same profile),
-//                         "signup" (a sign-up after a sign-out) or "signedup" (the start after it)
+//                         "restarts" (servers that restart while connected), "signup" (a sign-up
+//                         after a sign-out) or "signedup" (the start after it)
 //   TANVEX_WALK_OUT       folder for the pictures, the log of steps and the notes between phases
 //   TANVEX_WALK_CONTROL   the fake service's control URL
 //   TANVEX_WALK_EMAIL, TANVEX_WALK_PASSWORD   the account the user signs in to
@@ -12,6 +13,9 @@
 //   TANVEX_WALK_HELPER_LINK   the link to the helper's socket that the program talks to (the walk
 //                             takes it away for a moment: no helper running)
 //   TANVEX_WALK_SERVER_CHECK  the VPN server's password check, which a step makes refuse everyone
+//   TANVEX_WALK_PING_IKEV2    an address behind the IKEv2 server, reached through its tunnel
+//   TANVEX_WALK_RESTART       where the walk asks the walk test to restart a server ("openvpn" or
+//                             "ikev2" on a line; "restarted" is the answer once it is up again)
 #include "tests/walk/KnownWarnings.h"
 
 #include <QClipboard>
@@ -26,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalSocket>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -318,8 +323,34 @@ private:
         return path;
     }
 
+    // Servers that restart while the program is connected, over OpenVPN and over IKEv2, in the
+    // profile the second start left (signed in).
+    static const std::vector<Step>& restartsPath()
+    {
+        static const std::vector<Step> path{
+            {"R the main screen, signed in", &Walk::mainScreenSignedIn},
+            {"R the settings screen: the recommended websites after connecting, off",
+             &Walk::websitesAfterConnectingOff},
+            {"R connect over OpenVPN: Connected, a ping across the tunnel answers", &Walk::connectOverOpenVpn},
+            {"R the OpenVPN server restarts while connected: Connecting..., then Connected by itself, and a ping "
+             "answers",
+             &Walk::openVpnServerRestarts},
+            {"R disconnect: Idle", &Walk::disconnectToIdle},
+            {"R the IKEv2 server: Germany, the city Local IKEv2", &Walk::chooseTheIkev2Server},
+            {"R connect over IKEv2: Connected, a ping through the tunnel answers", &Walk::connectOverIkev2},
+            {"R the IKEv2 server restarts while connected: Connecting..., then Connected by itself, and a ping "
+             "answers",
+             &Walk::ikev2ServerRestarts},
+            {"R disconnect: Idle", &Walk::disconnectToIdle},
+        };
+        return path;
+    }
+
     static const std::vector<Step>& pathOf(const QString& phase)
     {
+        if (phase == QLatin1StringView(tanvex::walk::kRestartsPhase)) {
+            return restartsPath();
+        }
         if (phase == QLatin1StringView(tanvex::walk::kSecondStartPhase)) {
             return againPath();
         }
@@ -850,6 +881,124 @@ private:
         settle();
     }
 
+    // The websites screen would open after each Connected: the restarts are watched on the main screen.
+    void websitesAfterConnectingOff()
+    {
+        openMenu();
+        click(find(QStringLiteral("menuSettings")));
+        require(until([&] { return find(QStringLiteral("showWebsitesSwitch")) && !drawerOpen(); }),
+                "no settings screen with the websites switch");
+        settle();
+        if (find(QStringLiteral("showWebsitesSwitch"))->property("checked").toBool()) {
+            click(find(QStringLiteral("showWebsitesSwitch")));
+            require(until([&] {
+                        QQuickItem* off = find(QStringLiteral("showWebsitesSwitch"));
+                        return off && !off->property("checked").toBool();
+                    }),
+                    "the websites switch does not turn off");
+        }
+        dismissPopUp();
+        settle();
+        goBack();
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+    }
+
+    // Connects and waits for Connected and an answer from `pings` (addresses) across the tunnel.
+    // The button's labels are taken as they come (the program may speak Chinese by now): idle,
+    // then connecting, then connected.
+    void connectAndPing(const QString& pings, const QString& picture)
+    {
+        const auto label = [&] { return textOf(QStringLiteral("connectButtonLabel")); };
+        m_idleLabel = label();
+        click(find(QStringLiteral("connectButton")));
+        require(until([&] { return label() != m_idleLabel; }), "the connect button does not change");
+        m_connectingLabel = label();
+        require(until([&] { return label() != m_idleLabel && label() != m_connectingLabel; }, kConnectLimitMs),
+                "not connected");
+        m_connectedLabel = label();
+        report(QStringLiteral("  the button read \"%1\", \"%2\", \"%3\"")
+                   .arg(m_idleLabel, m_connectingLabel, m_connectedLabel));
+        settle();
+        shoot(picture);
+        require(until([&] { return pingAnswers(pings); }), "no answer across the tunnel");
+    }
+
+    void connectOverOpenVpn() { connectAndPing(env("TANVEX_WALK_PING"), QStringLiteral("R1_connected_openvpn")); }
+
+    void connectOverIkev2() { connectAndPing(env("TANVEX_WALK_PING_IKEV2"), QStringLiteral("R5_connected_ikev2")); }
+
+    // The walk test restarts the server `which` ("openvpn", "ikev2"): the window leaves Connected
+    // for Connecting..., comes back to Connected by itself, and traffic goes through again.
+    void serverRestarts(const QByteArray& which, const QString& pings, const QString& picture)
+    {
+        QLocalSocket asking;
+        asking.connectToServer(env("TANVEX_WALK_RESTART"));
+        require(until([&] { return asking.state() == QLocalSocket::ConnectedState; }), "no one restarts servers");
+        asking.write(which + '\n');
+        require(until([&] { return asking.canReadLine(); }, kConnectLimitMs), "the server was not restarted");
+        require(asking.readLine().trimmed() == "restarted", "the server was not restarted");
+        const auto label = [&] { return textOf(QStringLiteral("connectButtonLabel")); };
+        require(until([&] { return label() == m_connectingLabel; }, kConnectLimitMs),
+                qPrintable(QStringLiteral("the window does not say \"%1\" while the tunnel is lost (it says \"%2\")")
+                               .arg(m_connectingLabel, label())));
+        shoot(picture);
+        require(until([&] { return label() == m_connectedLabel; }, kConnectLimitMs),
+                qPrintable(QStringLiteral("not connected again by itself (the button says \"%1\")").arg(label())));
+        require(until([&] { return pingAnswers(pings); }), "no answer across the tunnel once it is back");
+        settle();
+    }
+
+    void openVpnServerRestarts()
+    {
+        serverRestarts("openvpn", env("TANVEX_WALK_PING"), QStringLiteral("R2_openvpn_reconnecting"));
+    }
+
+    void ikev2ServerRestarts()
+    {
+        serverRestarts("ikev2", env("TANVEX_WALK_PING_IKEV2"), QStringLiteral("R6_ikev2_reconnecting"));
+    }
+
+    // The service lists its local IKEv2 responder under Germany, as the city "Local IKEv2".
+    void chooseTheIkev2Server()
+    {
+        click(find(QStringLiteral("serversButton")));
+        require(until([&] { return find(QStringLiteral("serverTabs")) && countryRows().size() > 3; }),
+                "no countries screen with its list");
+        settle();
+        QQuickItem* list = find(QStringLiteral("serversList"));
+        require(list, "no list of countries");
+        const auto germany = [&] {
+            QQuickItem* row = find(QStringLiteral("countryRow_DE"));
+            return row && inWindow(row) && row->height() > 0 ? row : nullptr;
+        };
+        for (int turn = 0; turn < 100 && !germany() && !list->property("atYEnd").toBool(); ++turn) {
+            const qreal before = list->property("contentY").toReal();
+            wheel(list, -240);
+            require(until([&] { return list->property("contentY").toReal() != before; }), "the list does not scroll");
+            settle();
+        }
+        require(germany(), "no row for Germany");
+        click(germany());
+        require(until([&] { return find(QStringLiteral("countryServersList")) && serverRows().size() > 0; }),
+                "no servers of Germany");
+        settle();
+        QQuickItem* city = nullptr;
+        require(until([&] {
+                    for (QQuickItem* row : serverRows()) {
+                        if (inWindow(row) && hasText(row, QStringLiteral("Local IKEv2"))) {
+                            city = row;
+                        }
+                    }
+                    return city != nullptr;
+                }),
+                "no row for the city Local IKEv2");
+        shoot(QStringLiteral("R4_local_ikev2"));
+        click(city);
+        require(until([&] { return find(QStringLiteral("connectButton")); }), "no way back to the main screen");
+        settle();
+    }
+
     void disconnectToIdle()
     {
         click(find(QStringLiteral("connectButton")));
@@ -1350,9 +1499,9 @@ private:
         return findIn(find(QStringLiteral("toolbarTrailing")), QStringLiteral("toolbarButton"));
     }
 
-    bool pingAnswers()
+    bool pingAnswers(const QString& addresses = env("TANVEX_WALK_PING"))
     {
-        for (const QString& address : env("TANVEX_WALK_PING").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& address : addresses.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             QProcess ping;
             ping.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), env("TANVEX_WALK_NETNS"),
                                               QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"),
@@ -1770,6 +1919,8 @@ private:
     QString m_out;
     QString m_step;
     // The connect button's label while idle, and the time since it said Connected.
+    QString m_connectingLabel;
+    QString m_connectedLabel;
     QString m_idleLabel;
     QElapsedTimer m_sinceConnected;
     QQuickWindow* m_window = nullptr;

@@ -5,6 +5,7 @@
 // and again in the same profile and reads what the walk, the service and the profile's files say.
 #include "tests/support/TestOutput.h"
 #include "tests/walk/KnownWarnings.h"
+#include "tests/support/tunnel_testbed/Ikev2Testbed.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -49,9 +52,23 @@ class WalkTest : public ::testing::Test {
 protected:
     void TearDown() override { testing::stopProcess(m_service); }
 
+    // The IKEv2 responder the service's list points its IKEv2 servers at (started for the phase
+    // that uses it, before which no charon answers and those servers are not reached).
+    void describeResponder()
+    {
+        ASSERT_TRUE(m_profile.isValid());
+        QJsonObject responder;
+        responder.insert(QStringLiteral("server_address"), QStringLiteral("10.%1.0.1").arg(kSubnet));
+        responder.insert(QStringLiteral("server_name"), m_ikev2.serverName());
+        responder.insert(QStringLiteral("vici"), m_ikev2.responderVici());
+        ASSERT_TRUE(testing::writeFile(m_profile.filePath(QStringLiteral("responder.json")),
+                                       QJsonDocument(responder).toJson()));
+    }
+
     void startService()
     {
         ASSERT_TRUE(m_profile.isValid());
+        ASSERT_NO_FATAL_FAILURE(describeResponder());
         const QString dir = m_profile.filePath(QStringLiteral("service"));
         m_service.setProgram(qEnvironmentVariable("TANVEX_PYTHON", QStringLiteral("/usr/bin/python3")));
         m_service.setArguments(
@@ -62,7 +79,8 @@ protected:
              QStringLiteral("--update-version"), QStringLiteral("0.0.1"),
              // Signed out on the first start: the user signs in through the form.
              QStringLiteral("--no-auto-registration"), QStringLiteral("--account"),
-             kEmail + QLatin1Char(':') + kPassword});
+             kEmail + QLatin1Char(':') + kPassword, QStringLiteral("--ikev2-responder"),
+             m_profile.filePath(QStringLiteral("responder.json"))});
         m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_service.setStandardOutputFile(QProcess::nullDevice());
         m_service.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -162,9 +180,12 @@ protected:
         env.insert(QStringLiteral("TANVEX_WALK_EMAIL"), kEmail);
         env.insert(QStringLiteral("TANVEX_WALK_PASSWORD"), kPassword);
         env.insert(QStringLiteral("TANVEX_WALK_NETNS"), bed.clientNamespace());
-        // The server ends of the UDP and the TCP tunnel.
+        // The server ends of the UDP and the TCP tunnel, and the address behind the IKEv2 responder.
         env.insert(QStringLiteral("TANVEX_WALK_PING"),
                    QStringLiteral("10.%1.0.1 10.%2.0.1").arg(kSubnet + 1).arg(kSubnet + 2));
+        env.insert(QStringLiteral("TANVEX_WALK_PING_IKEV2"), m_ikev2.addressBehindResponder());
+        // Where the walk asks for a server to be restarted ("openvpn" or "ikev2", one a line).
+        env.insert(QStringLiteral("TANVEX_WALK_RESTART"), m_restarts.fullServerName());
         // The program talks to the helper through a link the walk can take away (no helper running).
         const QString link = m_profile.filePath(QStringLiteral("helper.sock"));
         if (!QFileInfo(link).isSymLink()) {
@@ -288,7 +309,47 @@ protected:
                 .size());
     }
 
+    // Restarts a server the walk names on the line it sends, and answers "restarted" once it is up
+    // again (the walk waits for the answer meanwhile).
+    void serveRestarts(testing::TunnelTestbed& bed)
+    {
+        QLocalServer::removeServer(m_profile.filePath(QStringLiteral("restart.sock")));
+        ASSERT_TRUE(m_restarts.listen(m_profile.filePath(QStringLiteral("restart.sock"))))
+            << m_restarts.errorString().toStdString();
+        QObject::connect(&m_restarts, &QLocalServer::newConnection, [this, &bed] {
+            while (QLocalSocket* asking = m_restarts.nextPendingConnection()) {
+                QObject::connect(asking, &QLocalSocket::disconnected, asking, &QObject::deleteLater);
+                QObject::connect(asking, &QLocalSocket::readyRead, [this, &bed, asking] {
+                    while (asking->canReadLine()) {
+                        const QByteArray which = asking->readLine().trimmed();
+                        bool restarted = false;
+                        if (which == "openvpn") {
+                            bed.stopServer();
+                            bed.startServerAgain();
+                            restarted = !HasFatalFailure();
+                        } else if (which == "ikev2") {
+                            m_ikev2.stopResponder();
+                            m_ikev2.startResponderAgain();
+                            restarted = !HasFatalFailure();
+                        }
+                        asking->write(restarted ? "restarted\n" : "not restarted\n");
+                    }
+                });
+            }
+        });
+    }
+
     QTemporaryDir m_profile;
+    // The IKEv2 responder in the tunnel bed's namespaces, its pool and the address behind it past
+    // the OpenVPN servers' pools; its client-side charon beside the bed's helper, which drives it.
+    testing::Ikev2Testbed m_ikev2{{.serverLetter = 'w',
+                                   .clientLetter = 'x',
+                                   .subnet = kSubnet,
+                                   .quickRetransmits = true,
+                                   .joinNamespaces = true,
+                                   .poolSubnet = kSubnet + 3,
+                                   .behindSubnet = kSubnet + 4}};
+    QLocalServer m_restarts;
     QString m_out = tests::testOutputPath(QStringLiteral("walk"));
     QProcess m_service;
     QJsonObject m_description;
@@ -319,7 +380,9 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
          .material = testing::TunnelTestbed::ServerMaterial{vpn.value(QStringLiteral("ca_cert")).toString(),
                                                             vpn.value(QStringLiteral("server_cert")).toString(),
                                                             vpn.value(QStringLiteral("server_key")).toString(),
-                                                            vpn.value(QStringLiteral("tls_crypt_key")).toString()}});
+                                                            vpn.value(QStringLiteral("tls_crypt_key")).toString()},
+         .helperArguments = {QStringLiteral("--vici"), m_ikev2.clientVici(), QStringLiteral("--ca-bundle"),
+                             m_ikev2.caBundle()}});
     ASSERT_NO_FATAL_FAILURE(bed.start());
     if (IsSkipped()) {
         return;
@@ -345,6 +408,17 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
                              seen.isEmpty() ? 0 : seen.last().toObject().value(QStringLiteral("seq")).toInt());
         EXPECT_EQ(requests("autoreg"), registered) << "the second start registered the device";
         EXPECT_EQ(requests("auth"), signIns + 1) << "the user signed in once on the second start";
+    }
+
+    // R: signed in, servers that restart while connected, over OpenVPN and over IKEv2 (the IKEv2
+    //    responder answers from this phase on).
+    if (!HasFailure()) {
+        control("POST", QStringLiteral("/settings"), R"({"server_list_cipher": "normal"})");
+        m_ikev2.setLogin(walker.value(QStringLiteral("radius_login")).toString().toUtf8(),
+                         walker.value(QStringLiteral("radius_password")).toString().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(m_ikev2.start());
+        ASSERT_NO_FATAL_FAILURE(serveRestarts(bed));
+        output += runProgram(QLatin1String(walk::kRestartsPhase), bed);
     }
 
     // 7-8: a sign-up after a sign-out, then a new start: still signed in with the new address,

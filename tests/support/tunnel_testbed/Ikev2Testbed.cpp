@@ -39,8 +39,14 @@ std::string tail(const QByteArray& text, qsizetype size = 3000)
 Ikev2Testbed::Ikev2Testbed(Options options)
     : m_options(std::move(options)), m_namespaces(m_options.serverLetter, m_options.clientLetter, m_options.subnet)
 {
+    if (m_options.poolSubnet == 0) {
+        m_options.poolSubnet = m_options.subnet + 1;
+    }
+    if (m_options.behindSubnet == 0) {
+        m_options.behindSubnet = m_options.subnet + 2;
+    }
     m_unreachableAddress = QStringLiteral("10.%1.0.9").arg(m_options.subnet);
-    m_behindAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 2);
+    m_behindAddress = QStringLiteral("10.%1.0.1").arg(m_options.behindSubnet);
     m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
     m_clientVici = m_dir.filePath(QStringLiteral("client/charon.vici"));
 }
@@ -92,6 +98,32 @@ void Ikev2Testbed::killHelper()
     }
 }
 
+void Ikev2Testbed::killResponder()
+{
+    if (m_responder.state() != QProcess::NotRunning) {
+        m_responder.kill();
+        m_responder.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+void Ikev2Testbed::stopResponder()
+{
+    stopProcess(m_responder);
+}
+
+void Ikev2Testbed::startResponderAgain()
+{
+    ASSERT_EQ(m_responder.state(), QProcess::NotRunning);
+    ASSERT_NO_FATAL_FAILURE(startCharon("responder", m_namespaces.serverNamespace(), m_responder));
+    ASSERT_NO_FATAL_FAILURE(loadResponder());
+}
+
+QStringList Ikev2Testbed::clientRoutesInCharonsTable() const
+{
+    const auto r = run(kIp, {"-n", clientNamespace(), "route", "show", "table", "220"});
+    return r.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 void Ikev2Testbed::restartHelper()
 {
     ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
@@ -113,15 +145,20 @@ void Ikev2Testbed::makeNamespaces()
 {
     const QString& server = m_namespaces.serverNamespace();
     const QString& client = m_namespaces.clientNamespace();
-    ASSERT_NO_FATAL_FAILURE(m_namespaces.make(QList<QStringList>{
-                                                  {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"),
-                                                   "dev", "lo"},
-                                                  // Answers to the pool's addresses leave towards the client, as
-                                                  // on a server's default route.
-                                                  {"-n", server, "route", "add", "default", "via",
-                                                   m_namespaces.clientAddress()},
-                                              } +
-                                              m_options.links));
+    const QList<QStringList> more = QList<QStringList>{
+                                        {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"),
+                                         "dev", "lo"},
+                                        // Answers to the pool's addresses leave towards the client, as on a
+                                        // server's default route.
+                                        {"-n", server, "route", "add", "default", "via",
+                                         m_namespaces.clientAddress()},
+                                    } +
+                                    m_options.links;
+    if (m_options.joinNamespaces) {
+        ASSERT_NO_FATAL_FAILURE(m_namespaces.join(more));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(m_namespaces.make(more));
+    }
     if (::testing::Test::IsSkipped()) {
         return;
     }
@@ -131,6 +168,7 @@ void Ikev2Testbed::makeNamespaces()
                             "rfc4106(gcm(aes))", "0x0102030405060708090a0b0c0d0e0f1011121314", "128"})
                       .code == 0;
     run(kIp, {"-n", client, "xfrm", "state", "flush"});
+    m_kernelEsp = m_kernelEsp && !m_options.userSpaceIpsec;
 }
 
 void Ikev2Testbed::makePki()
@@ -172,10 +210,15 @@ void Ikev2Testbed::writeCharonConfig(const char* side)
 {
     const QString folder = path(side);
     const QByteArray kernel = m_kernelEsp ? QByteArray() : "        kernel-libipsec { load = 2 }\n";
+    const QByteArray retransmits = m_options.quickRetransmits && QByteArray(side) == "client"
+                                       ? "    retransmit_timeout = 1\n    retransmit_base = 1.4\n"
+                                         "    retransmit_tries = 2\n"
+                                       : QByteArray();
     const QByteArray config = "# strongSwan as on the system, with its own socket, log and plugins kept from\n"
                               "# touching files outside this folder.\n"
                               "charon {\n"
-                              "    load_modular = yes\n"
+                              "    load_modular = yes\n" +
+                              retransmits +
                               "    plugins {\n"
                               "        include /etc/strongswan.d/charon/*.conf\n"
                               "        vici { socket = unix://" +
@@ -255,10 +298,10 @@ void Ikev2Testbed::loadResponder()
                               "}\n"
                               "pools {\n"
                               "    pool4 { addrs = 10." +
-                              QByteArray::number(m_options.subnet + 1) +
+                              QByteArray::number(m_options.poolSubnet) +
                               ".0.0/24 }\n"
                               "    pool6 { addrs = fd00:" +
-                              QByteArray::number(m_options.subnet + 1) +
+                              QByteArray::number(m_options.poolSubnet) +
                               "::/120 }\n"
                               "}\n"
                               "secrets {\n"
@@ -367,7 +410,7 @@ common::Result<extension::vici::Section> Ikev2Testbed::clientCommand(const QByte
 bool Ikev2Testbed::hasVirtualAddress() const
 {
     const auto r = run(kIp, {"-n", clientNamespace(), "-o", "addr", "show"});
-    return r.code == 0 && r.output.contains(QStringLiteral(" 10.%1.0.").arg(m_options.subnet + 1));
+    return r.code == 0 && r.output.contains(QStringLiteral(" 10.%1.0.").arg(m_options.poolSubnet));
 }
 
 bool Ikev2Testbed::pingsAcross() const
@@ -412,7 +455,12 @@ std::string Ikev2Testbed::logs() const
 
 bool Ikev2Testbed::charonLogged(const char* side, const QByteArray& text) const
 {
-    return readFile(m_dir.filePath(QStringLiteral("%1/charon.log").arg(QLatin1String(side)))).contains(text);
+    return charonLog(side).contains(text);
+}
+
+QByteArray Ikev2Testbed::charonLog(const char* side) const
+{
+    return readFile(m_dir.filePath(QStringLiteral("%1/charon.log").arg(QLatin1String(side))));
 }
 
 } // namespace tanvex::testing

@@ -37,6 +37,20 @@ public:
         // the machine loaded it.
         bool otherAuthority = false;
         QString helperPath; // empty: no helper (only the two charons)
+        // The client-side charon retransmits after 1 s and gives up after two retransmissions
+        // (about 4 s in all, instead of charon's 165 s): a server that stopped answering is found
+        // dead within seconds of asking it.
+        bool quickRetransmits = false;
+        // Both charons do IPsec in user space (over a tun device), as on kernels without ESP.
+        bool userSpaceIpsec = false;
+        // The namespaces are another bed's, made with the same letters and subnet (a tunnel bed's,
+        // whose helper is then the one to drive the client-side charon): they are joined, not made,
+        // and left to that bed.
+        bool joinNamespaces = false;
+        // The address pool's subnet and the subnet of the address behind the responder (0:
+        // subnet + 1 and subnet + 2).
+        int poolSubnet = 0;
+        int behindSubnet = 0;
         // Whether the responder carries IPv6 (its pool of IPv6 addresses and ::/0); without, its
         // child SA carries 0.0.0.0/0 only.
         bool responderIpv6 = true;
@@ -49,6 +63,16 @@ public:
     Ikev2Testbed(const Ikev2Testbed&) = delete;
     Ikev2Testbed& operator=(const Ikev2Testbed&) = delete;
 
+    // The login the responder takes, when it is known only after the bed was made (before start()).
+    void setLogin(QByteArray user, QByteArray password)
+    {
+        m_options.user = std::move(user);
+        m_options.password = std::move(password);
+    }
+    // Where the responder's VICI socket and the helper's certificate authorities will be.
+    [[nodiscard]] QString responderVici() const { return path("responder/charon.vici"); }
+    [[nodiscard]] QString caBundle() const { return path("pki/ca-bundle.crt"); }
+
     // Makes the namespaces and the PKI, starts the responder, the client-side charon and the
     // helper. Uses gtest assertions: call it as ASSERT_NO_FATAL_FAILURE(bed.start()) and return
     // when the test IsSkipped().
@@ -56,6 +80,14 @@ public:
     void stop();
     // Kills the helper at once (SIGKILL), as a crash would: it cleans nothing up.
     void killHelper();
+    // Kills the responder at once (SIGKILL): it tells the client nothing and forgets its SAs.
+    void killResponder();
+    // Stops the responder as a server's restart does (SIGTERM): it ends its SAs as it goes.
+    void stopResponder();
+    // Starts the responder again as start() did, with no SA of before. Uses gtest assertions.
+    void startResponderAgain();
+    // The client namespace's routes in charon's table (220), one per line.
+    [[nodiscard]] QStringList clientRoutesInCharonsTable() const;
     // Starts the helper again as start() did, on the same folders; returns once it answers.
     void restartHelper();
     // The helper's process id; 0 once it has ended.
@@ -93,6 +125,8 @@ public:
     [[nodiscard]] std::string logs() const;
     // Whether a charon log line contains `text` (side: "responder" or "client").
     [[nodiscard]] bool charonLogged(const char* side, const QByteArray& text) const;
+    // A charon's whole log so far.
+    [[nodiscard]] QByteArray charonLog(const char* side) const;
 
 private:
     void makeNamespaces();

@@ -139,6 +139,14 @@ void NamespacePair::make(const QList<QStringList>& more)
     }
 }
 
+void NamespacePair::join(const QList<QStringList>& more)
+{
+    for (const auto& args : more) {
+        const auto r = run(kIp, args);
+        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+    }
+}
+
 void NamespacePair::remove()
 {
     if (m_made) {
@@ -329,6 +337,8 @@ TunnelTestbed::TunnelTestbed(Options options)
     : m_options(std::move(options)), m_namespaces(m_options.serverLetter, m_options.clientLetter, m_options.subnet)
 {
     m_serverTunnelAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 1);
+    m_routedServerAddress = QStringLiteral("10.%1.0.1").arg(m_options.subnet + 3);
+    m_clientAddress = m_namespaces.clientAddress();
     m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
 }
 
@@ -346,7 +356,14 @@ void TunnelTestbed::start()
         GTEST_SKIP() << "needs /usr/sbin/openvpn and /dev/net/tun";
     }
     ASSERT_TRUE(m_dir.isValid());
-    ASSERT_NO_FATAL_FAILURE(m_namespaces.make(m_options.links));
+    QList<QStringList> routing;
+    if (m_options.routed) {
+        routing = {{"-n", m_namespaces.serverNamespace(), "addr", "add", m_routedServerAddress + QStringLiteral("/32"),
+                    "dev", "lo"},
+                   {"-n", m_namespaces.clientNamespace(), "route", "add", "default", "via",
+                    m_namespaces.serverAddress()}};
+    }
+    ASSERT_NO_FATAL_FAILURE(m_namespaces.make(routing + m_options.links));
     if (::testing::Test::IsSkipped()) {
         return;
     }
@@ -371,7 +388,8 @@ void TunnelTestbed::restartHelper()
 {
     ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
     ASSERT_NO_FATAL_FAILURE(startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath,
-                                        m_dir.path(), {}, {}, m_options.privateEtc ? m_etc.enter() : QStringList()));
+                                        m_dir.path(), m_options.helperArguments, {},
+                                        m_options.privateEtc ? m_etc.enter() : QStringList()));
 }
 
 void TunnelTestbed::killHelper()
@@ -599,14 +617,51 @@ bool TunnelTestbed::tunnelExists() const
 
 int TunnelTestbed::openvpnProcessesInTheClientNamespace() const
 {
-    int count = 0;
+    return int(clientOpenvpnProcesses().size());
+}
+
+QList<pid_t> TunnelTestbed::clientOpenvpnProcesses() const
+{
+    QList<pid_t> out;
     for (const pid_t pid : processesInNamespace(clientNamespace())) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "openvpn") {
-            ++count;
+            out << pid;
         }
     }
-    return count;
+    return out;
+}
+
+void TunnelTestbed::stopServer()
+{
+    stopProcess(m_server);
+    stopProcess(m_tcpServer);
+    ASSERT_EQ(m_server.state(), QProcess::NotRunning);
+}
+
+void TunnelTestbed::startServerAgain()
+{
+    ASSERT_NO_FATAL_FAILURE(startServerProcess(m_server, path("server.conf")));
+    if (m_options.material) {
+        ASSERT_NO_FATAL_FAILURE(startServerProcess(m_tcpServer, path("server-tcp.conf")));
+    }
+}
+
+void TunnelTestbed::moveClientAddress(int host)
+{
+    const QString& ns = clientNamespace();
+    const QString& veth = m_namespaces.clientVeth();
+    const QString moved = QStringLiteral("10.%1.0.%2").arg(m_options.subnet).arg(host);
+    QList<QStringList> steps{{"-n", ns, "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev", veth},
+                             {"-n", ns, "addr", "add", moved + QStringLiteral("/24"), "dev", veth}};
+    if (m_options.routed) {
+        steps.append({"-n", ns, "route", "add", "default", "via", m_namespaces.serverAddress()});
+    }
+    for (const auto& args : steps) {
+        const auto r = run(kIp, args);
+        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+    }
+    m_clientAddress = moved;
 }
 
 void TunnelTestbed::expectStoredProfileRefusedAtStart(platform::tunnel::VPNManager& manager,

@@ -104,12 +104,17 @@ public:
     // Uses gtest assertions: call it as ASSERT_NO_FATAL_FAILURE(pair.make()) and return when the
     // test IsSkipped(). `more`: further `ip` commands run once the pair is up.
     void make(const QList<QStringList>& more = {});
+    // Runs the `ip` commands `more` in a pair another object made (with the same letters and
+    // subnet), which remove() leaves alone. Uses gtest assertions.
+    void join(const QList<QStringList>& more);
     void remove();
 
     [[nodiscard]] const QString& serverNamespace() const { return m_serverNs; }
     [[nodiscard]] const QString& clientNamespace() const { return m_clientNs; }
     [[nodiscard]] const QString& serverAddress() const { return m_serverAddress; }
     [[nodiscard]] const QString& clientAddress() const { return m_clientAddress; }
+    // The client's end of the veth pair.
+    [[nodiscard]] const QString& clientVeth() const { return m_clientVeth; }
 
 private:
     QString m_serverNs;
@@ -181,6 +186,12 @@ public:
         QString helperPath;
         std::optional<ServerMaterial> material;
         QByteArray serverLines; // added to the end of the server's configuration
+        // The server listens on an address of its namespace's loopback, 10.<subnet + 3>.0.1, which
+        // the client reaches through its default route via the server's veth end (as a server
+        // behind the uplink's gateway): a pushed redirect-gateway then has a gateway to go around.
+        bool routed = false;
+        // More arguments for the helper (a --vici and --ca-bundle of an IKEv2 bed's, for example).
+        QStringList helperArguments;
         // The state file of a fake service (its --state-file): the server then takes the RADIUS
         // login and password of any account in it, as they are at each check (user and password
         // above are not used), as the service's own servers do.
@@ -220,7 +231,11 @@ public:
     [[nodiscard]] RunResult runInClient(const QStringList& command) const;
     // The file `name` of the helper's own /etc (privateEtc), as this process reaches it.
     [[nodiscard]] QString etcPath(const QString& name) const { return m_etc.path(name); }
-    [[nodiscard]] const QString& serverAddress() const { return m_namespaces.serverAddress(); }
+    // The address the server listens on.
+    [[nodiscard]] const QString& serverAddress() const
+    {
+        return m_options.routed ? m_routedServerAddress : m_namespaces.serverAddress();
+    }
     [[nodiscard]] const QString& serverTunnelAddress() const { return m_serverTunnelAddress; }
     [[nodiscard]] const QString& caPem() const { return m_caPem; }
 
@@ -232,6 +247,17 @@ public:
     [[nodiscard]] bool tunnelExists() const;
     // How many openvpn processes run in the client namespace now.
     [[nodiscard]] int openvpnProcessesInTheClientNamespace() const;
+    // The process ids of the openvpn processes in the client namespace.
+    [[nodiscard]] QList<pid_t> clientOpenvpnProcesses() const;
+
+    // Stops the server (all its sessions are gone with it), and starts it again on the same
+    // configuration. Use gtest assertions (ASSERT_NO_FATAL_FAILURE).
+    void stopServer();
+    void startServerAgain();
+    // The client's address on the veth moves to 10.<subnet>.0.<host> (as when the uplink gives the
+    // laptop another address); with `routed`, the default route is put back as the network's
+    // configuration would. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
+    void moveClientAddress(int host);
 
     // Stores `config` as the helper's profile, as an older helper could have left it, connects
     // through `manager` and expects the start refused by the allow-list, openvpn never run and no
@@ -249,6 +275,8 @@ private:
     NamespacePair m_namespaces;
     PrivateEtc m_etc;
     QString m_serverTunnelAddress;
+    QString m_routedServerAddress;
+    QString m_clientAddress; // on the veth, where moveClientAddress put it
     QString m_socketPath;
     QString m_caPem;
     QProcess m_server;

@@ -93,6 +93,17 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     QString description;
     std::shared_ptr<ProtocolNotice> notice;
     coroutines::MutableStateFlow<VPNState> state{VPNState::Idle};
+    qint64 lastStatus = 0;
+
+    void onStatus(qint64 status)
+    {
+        // A tunnel that was connecting again by itself (its server went away) and ended: charon
+        // gave up on it, and it ends as a failed connect does.
+        const bool gaveUp =
+            lastStatus == platform::tunnel::rawValue(platform::tunnel::VPNStatus::reasserting) && isTunnelDown(status);
+        lastStatus = status;
+        state.setValue(gaveUp ? VPNState::Error(VPNErrorType::FailedConnection) : asState(status));
+    }
 
     Task<bool> fetchProfile()
     {
@@ -194,6 +205,9 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     Task<Result<void>> connect(ServerModel server)
     {
         auto self = shared_from_this();
+        if (state.value().isError()) {
+            state.setValue(VPNState::Idle); // the tunnel that was given up on is told already
+        }
         (void)co_await self->fetchProfile();
         const ServerModel target = server;
         Result<VPNProtocolConfiguration> config = co_await self->configuration(std::move(server));
@@ -230,12 +244,13 @@ DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
     m_core->manager = std::move(manager);
     m_core->keychain = std::move(keychain);
     m_core->description = profileDescription.isEmpty() ? QStringLiteral("Accel") : std::move(profileDescription);
-    m_core->state.setValue(asState(platform::tunnel::rawValue(m_core->manager->status())));
+    m_core->lastStatus = platform::tunnel::rawValue(m_core->manager->status());
+    m_core->state.setValue(asState(m_core->lastStatus));
     std::weak_ptr<Core> weak = m_core;
     m_observer = m_core->manager->addStatusObserver([weak]() {
         onMainThread([weak]() {
             if (auto core = weak.lock()) {
-                core->state.setValue(asState(platform::tunnel::rawValue(core->manager->status())));
+                core->onStatus(platform::tunnel::rawValue(core->manager->status()));
             }
         });
     });

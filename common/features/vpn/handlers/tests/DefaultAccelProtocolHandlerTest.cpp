@@ -130,6 +130,38 @@ TEST_F(DefaultAccelTest, ATunnelThatFallsBackToIdleFailsAtOnce)
     EXPECT_EQ(handler->state().value(), VPNState::Idle);
 }
 
+// A connected tunnel whose server went away: "Connecting..." while charon connects again; back to
+// Connected when it is up again; a failed connect's error when charon gives up; and Idle when the
+// user stops it meanwhile. The next connect starts afresh.
+TEST_F(DefaultAccelTest, ATunnelConnectingAgainEndsConnectedOrAsAFailedConnect)
+{
+    auto handler = makeHandler();
+    profiles->setStatus(VPNStatus::connected);
+    profiles->setStatus(VPNStatus::reasserting);
+    EXPECT_EQ(handler->state().value(), VPNState::Connecting);
+    profiles->setStatus(VPNStatus::connected);
+    EXPECT_EQ(handler->state().value(), VPNState::Connected);
+    profiles->setStatus(VPNStatus::reasserting);
+    profiles->setStatus(VPNStatus::disconnecting);
+    profiles->setStatus(VPNStatus::disconnected);
+    EXPECT_EQ(handler->state().value(), VPNState::Idle) << "stopped by the user";
+    profiles->setStatus(VPNStatus::connected);
+    profiles->setStatus(VPNStatus::reasserting);
+    profiles->setStatus(VPNStatus::disconnected);
+    EXPECT_EQ(handler->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
+
+    startConnect(handler, QStringLiteral(R"({"server":"vpn.example.net"})"));
+    settle();
+    EXPECT_EQ(handler->state().value(), VPNState::Idle);
+    clock->advanceBy(25);
+    settle();
+    profiles->setStatus(VPNStatus::connecting);
+    profiles->setStatus(VPNStatus::connected);
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(*result);
+}
+
 struct RemoteCase {
     const char* name;
     const char* config;
