@@ -23,19 +23,26 @@ namespace ipc = platform::tunnel::ipc;
 using vici::Section;
 
 namespace {
-ipc::TunnelError profileError(ipc::ProfileErrorCode code, QString why)
+ipc::TunnelError profileError(ipc::ProfileErrorCode code, QString why,
+                              std::optional<ipc::ProfileCauseCode> cause = std::nullopt)
 {
     ipc::TunnelError e;
     e.domain = QString::fromLatin1(ipc::kProfileErrorDomain);
     e.code = static_cast<std::int64_t>(code);
-    e.localizedDescription = std::move(why);
+    e.localizedDescription = why;
+    if (cause) {
+        e.underlying = ipc::TunnelErrorCause{QString::fromLatin1(ipc::kProfileCauseDomain),
+                                             static_cast<std::int64_t>(*cause), std::move(why)};
+    }
     return e;
 }
 
-ipc::Reply failed(ipc::ProfileErrorCode code, QString why)
+ipc::Reply failed(ipc::ProfileErrorCode code, QString why, std::optional<ipc::ProfileCauseCode> cause = std::nullopt)
 {
-    return ipc::Reply{false, profileError(code, std::move(why))};
+    return ipc::Reply{false, profileError(code, std::move(why), cause)};
 }
+
+constexpr auto kNoCharon = ipc::ProfileCauseCode::CharonUnavailable;
 
 const QByteArray kName = Ikev2ProfileService::kConnectionName;
 
@@ -289,10 +296,11 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
     }
     // A start that cannot begin says why in its answer and in the helper's log, counted against its
     // user (the connection that runs, if any, stays whose it is).
-    auto refuse = [this, user, &done](ipc::ProfileErrorCode code, const QString& why) {
+    auto refuse = [this, user, &done](ipc::ProfileErrorCode code, const QString& why,
+                                      std::optional<ipc::ProfileCauseCode> cause = std::nullopt) {
         m_log->write(lcIkev2, QtWarningMsg, user, "IKEv2 was not started",
                      PeerLog::quoted(QStringLiteral("IKEv2 not started: %1").arg(why)));
-        done(failed(code, why));
+        done(failed(code, why, cause));
     };
     if (m_active && m_owner != user) {
         refuse(ipc::ProfileErrorCode::ConnectionFailed, QString::fromLatin1(kAnotherUsersTunnel));
@@ -324,7 +332,8 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
         refuse(ipc::ProfileErrorCode::ConnectionFailed,
                QStringLiteral("%1: there is no VICI socket at %2; install strongswan-charon, strongswan-swanctl "
                               "and libcharon-extauth-plugins and start charon")
-                   .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath));
+                   .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath),
+               kNoCharon);
         return;
     }
     QString noAuthorities;
@@ -344,19 +353,20 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
     shared.set("id", kName).set("type", "EAP").set("data", secret).list("owners", {eapIdentity(ik.username)});
     m_startReply = std::move(done);
     // Whatever charon already took is taken back before the refusal is answered.
-    auto abandon = [this, attempt](const QString& why) {
+    auto abandon = [this, attempt](Refusal refusal) {
         if (attempt != m_attempt) {
             return; // abandoned or stopped already
         }
-        note(QtWarningMsg, "charon refused the IKEv2 connection", why);
-        release({}, why);
+        note(QtWarningMsg, "charon refused the IKEv2 connection", refusal.why);
+        release({}, std::move(refusal));
     };
     // A transport failure means charon is not there; anything else is charon refusing.
     auto why = [this](const common::Error& e, const char* refused) {
         return e.kind == common::ErrorKind::Io
-                   ? QStringLiteral("%1 at %2: %3")
-                         .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, e.message)
-                   : QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message);
+                   ? Refusal{QStringLiteral("%1 at %2: %3")
+                                 .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, e.message),
+                             kNoCharon}
+                   : Refusal{QStringLiteral("%1: %2").arg(QLatin1String(refused), e.message), std::nullopt};
     };
     control->request("load-shared", shared, [abandon, why](common::Result<Section> r) {
         if (!r) {
@@ -468,7 +478,7 @@ void Ikev2ProfileService::watchEvents()
             const QString lost =
                 QStringLiteral("%1 at %2: %3").arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, why);
             note(QtWarningMsg, "charon went away", lost);
-            release({}, lost);
+            release({}, Refusal{lost, kNoCharon});
         }
     });
     m_events->registerEvent("ike-updown", [](common::Result<void>) {});
@@ -539,7 +549,7 @@ void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
             if (m_observer.log) {
                 m_observer.log(why);
             }
-            release({}, why);
+            release({}, Refusal{why, std::nullopt});
             return;
         }
         m_reconnectionTimer = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
@@ -625,7 +635,7 @@ vici::ViciConnection* Ikev2ProfileService::controlConnection()
     return m_control.get();
 }
 
-void Ikev2ProfileService::release(std::function<void()> then, QString why)
+void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
 {
     m_releasing = true;
     ++m_attempt; // what the connection being released still waits for is no longer acted on
@@ -638,7 +648,7 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
         QList<QByteArray> secrets;
     };
     auto found = std::make_shared<Found>();
-    auto finished = [this, then = std::move(then), why = std::move(why)](common::Result<Section>) mutable {
+    auto finished = [this, then = std::move(then), refusal = std::move(refusal)](common::Result<Section>) mutable {
         m_releasing = false;
         if (m_ipv6.active()) {
             m_ipv6.lift();
@@ -646,9 +656,11 @@ void Ikev2ProfileService::release(std::function<void()> then, QString why)
         changeStatus(false, m_activeStatus);
         if (m_startReply) {
             std::exchange(m_startReply, {})(failed(ipc::ProfileErrorCode::ConnectionFailed,
-                                                   why.isEmpty() ? QStringLiteral("the IKEv2 connection was stopped "
-                                                                                  "before charon took it")
-                                                                 : why));
+                                                   refusal.why.isEmpty()
+                                                       ? QStringLiteral("the IKEv2 connection was stopped before "
+                                                                        "charon took it")
+                                                       : refusal.why,
+                                                   refusal.cause));
         }
         if (then) {
             then();

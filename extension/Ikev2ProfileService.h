@@ -102,11 +102,16 @@ private:
     // Sets whether a connection of ours is in charon, and its status then; observers hear of a change.
     void changeStatus(bool active, std::int64_t activeStatus);
     void watchEvents();
+    // Why a start is refused: the words, and the cause's code where the application acts on it.
+    struct Refusal {
+        QString why;
+        std::optional<platform::tunnel::ipc::ProfileCauseCode> cause;
+    };
     // Takes every connection, IKE SA, secret and authority of ours out of charon, found by name
     // (also after a failure or a drop, so nothing stays loaded), then reports the new status and
-    // runs `then`. A start still waiting for charon to take its connection is refused, with `why`
-    // when given. A start asked for meanwhile waits for it.
-    void release(std::function<void()> then, QString why = {});
+    // runs `then`. A start still waiting for charon to take its connection is refused, with
+    // `refusal` when given. A start asked for meanwhile waits for it.
+    void release(std::function<void()> then, Refusal refusal = {});
     // The authorities of the CA bundle; none, and `why`, when it has none.
     [[nodiscard]] std::vector<TrustedAuthority> readAuthorities(QString& why) const;
     void loadAuthorities(vici::ViciConnection& connection, const std::vector<TrustedAuthority>& authorities);

@@ -1,5 +1,7 @@
 #include "extension/SocketFolder.h"
 
+#include "common/core/utils/files/ExclusiveLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 #include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -325,12 +326,16 @@ common::Result<SocketFolder::Claim> SocketFolder::claim(const QByteArray& name) 
                                    .arg(::geteuid())
                                    .arg(ownerAndMode(st)));
     }
-    int locked = 0;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    const auto locked = common::utils::lockOpenFile(fd, true);
+    if (!locked) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot lock %1 beside the socket: %2").arg(lockPath, locked.error().message));
     }
-    if (locked != 0) {
-        return common::failure(ErrorKind::Io, QStringLiteral("cannot lock %1 beside the socket: %2")
-                                                  .arg(lockPath, QString::fromLocal8Bit(std::strerror(errno))));
+    // Without a lock two helpers could both find the path free and bind it.
+    if (!*locked || **locked == common::utils::FileLockKind::None) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot lock %1 beside the socket: its file system takes no locks")
+                                   .arg(lockPath));
     }
     return held;
 }

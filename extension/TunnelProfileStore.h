@@ -36,7 +36,7 @@ public:
     // several users leaves them: whose they were is not known).
     [[nodiscard]] bool holdsUnsharedProfiles() const;
     // Removes what saves of a helper that was killed while it saved left beside the profiles
-    // (their temporary files, "<profile>.XXXXXX"), nothing else. Only while no other helper saves
+    // (their temporary files, the helper's user's own), nothing else. Only while no other helper saves
     // here: once this one serves the socket. Gives how many were removed.
     int removeInterruptedSaves() const;
 

@@ -1,7 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "common/core/coroutines/Clock.h"
-#include "common/core/utils/files/FileLock.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 #include "common/core/utils/files/PrivateFiles.h"
 
 #include <QCryptographicHash>
@@ -114,7 +114,7 @@ SingleInstance::Outcome SingleInstance::claim()
     }
     // One start at a time looks at the socket and listens on it; a start that holds the turn
     // for longer than any start takes (it hangs) is not waited for without end.
-    common::utils::FileLock turn(m_lockPath);
+    common::utils::ExclusiveLock turn(m_lockPath);
     const QDeadlineTimer lockDeadline(m_lockWaitMs);
     for (;;) {
         const common::Result<bool> taken = turn.tryLock();

@@ -19,7 +19,7 @@ namespace tanvex::shell {
 // another socket, and runs beside it.
 //
 // What a start does (claim) runs under an exclusive lock in the data folder ("instance-<uid>.lock",
-// a utils::FileLock), so of two starts at the same moment one listens and the other hands over:
+// a utils::ExclusiveLock), so of two starts at the same moment one listens and the other hands over:
 // the socket answers, or nothing listens there and this start listens itself. The lock is waited
 // for at most kLockWaitMs (a start that holds it longer hangs): then this start runs without the
 // check, and says so. A socket whose program was killed answers nothing (it refuses): it is taken

@@ -122,14 +122,29 @@ TEST_F(HelperSaves, AStartRemovesWhatSavesOfAKilledRunLeftAndNothingElse)
 {
     ASSERT_TRUE(QDir().mkpath(state));
     const QString ikev2 = QStringLiteral("ikev2-%1.json").arg(::geteuid());
-    QStringList kept = {ikev2, "notes.Ab12Cd", ownProfile(), "openvpn.conf.Ab12Cd7", "openvpn.conf.bak"};
-    kept.sort();
+    const QStringList kept = {ikev2,         "notes.tanvex-partial-Ab12Cd00", ownProfile(), "openvpn.conf.Ab12Cd",
+                              "openvpn.conf.backup", "openvpn.conf.bak"};
     for (const QString& name :
-         kept + QStringList{ikev2 + ".Zz9Zz9", "openvpn.conf.Ab12Cd", ownProfile() + ".q1w2e3", "ikev2.json.Zz9Zz9"}) {
+         kept + QStringList{ikev2 + ".tanvex-partial-Zz9Zz9Zz", "openvpn.conf.tanvex-partial-Ab12Cd00",
+                            ownProfile() + ".tanvex-partial-q1w2e3r4", "ikev2.json.tanvex-partial-Zz9Zz9Zz"}) {
         ASSERT_TRUE(tanvex::testing::writeFile(QDir(state).filePath(name), "client\n"));
     }
+    // Of the shape of a save's temporary file, but not the helper's: a link, another user's file.
+    QStringList others = {"openvpn.conf.tanvex-partial-L1nk0000"};
+    ASSERT_TRUE(tanvex::testing::writeFile(dir.filePath(QStringLiteral("elsewhere")), "mine\n"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), QDir(state).filePath(others.front())));
+    const QString foreign = QDir(state).filePath(QStringLiteral("openvpn.conf.tanvex-partial-0therUsr"));
+    ASSERT_TRUE(tanvex::testing::writeFile(foreign, "client\n"));
+    if (::geteuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0) {
+        others << QStringLiteral("openvpn.conf.tanvex-partial-0therUsr");
+    } else {
+        QFile::remove(foreign);
+    }
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_EQ(stateFiles(), kept);
+    QStringList expected = kept + others;
+    expected.sort();
+    EXPECT_EQ(stateFiles(), expected);
+    EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("elsewhere"))), "mine\n");
 }
 
 // The profiles of a helper that kept one of each kind for all ("openvpn.conf", "ikev2.json") are the

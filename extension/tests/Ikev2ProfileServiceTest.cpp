@@ -285,6 +285,16 @@ protected:
     }
 };
 
+// The code the application knows an IKEv2 the helper lacks by (it reads no words).
+std::optional<std::int64_t> causeOf(const ipc::TunnelError& error)
+{
+    if (!error.underlying || error.underlying->domain != QLatin1String(ipc::kProfileCauseDomain)) {
+        return std::nullopt;
+    }
+    return error.underlying->code;
+}
+constexpr auto kCharonUnavailable = static_cast<std::int64_t>(ipc::ProfileCauseCode::CharonUnavailable);
+
 TEST_F(Ikev2ProfileServiceTest, SaveChecksTheProfile)
 {
     ipc::VpnProfileRecord plain;
@@ -308,6 +318,7 @@ TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan")))
         << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(causeOf(*r.error), kCharonUnavailable);
     EXPECT_EQ(log.containing(QStringLiteral("there is no VICI socket at ") + viciPath).size(), 1)
         << "the helper's log says why too:\n"
         << log.all().join(u'\n').toStdString();
@@ -328,6 +339,7 @@ TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan (charon) is not available")))
         << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(causeOf(*r.error), kCharonUnavailable);
     EXPECT_EQ(service->status(kUser), 1);
 }
 
@@ -459,6 +471,7 @@ TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheSta
     ASSERT_FALSE(r.ok);
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("charon refused the IKEv2 connection")))
         << r.error->localizedDescription.toStdString();
+    EXPECT_EQ(causeOf(*r.error), std::nullopt) << "charon is there: it refused";
     EXPECT_EQ(commandNames(charon),
               (std::vector<QByteArray>{"load-authority", "load-shared", "load-conn", "get-conns", "terminate",
                                        "get-shared", "get-authorities", "unload-shared", "unload-authority"}));

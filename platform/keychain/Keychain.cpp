@@ -53,7 +53,7 @@ Task<Result<void>> InMemoryKeychain::remove(QString service, QString account)
 FileKeychain::FileKeychain(QString path) : m_path(std::move(path))
 {
     // A write that was cut off (a crash, a kill) between making its temporary file and the
-    // rename left "keychain.json.XXXXXX" beside the file, secrets and all. Nothing of this process
+    // rename left its temporary file beside it, secrets and all. Nothing of this process
     // writes the file yet.
     if (const int removed = common::utils::removeInterruptedWrites(m_path); removed > 0) {
         qCInfo(lcKeychain).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;

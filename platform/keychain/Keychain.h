@@ -51,10 +51,10 @@ private:
 
 // Keeps items in one file readable only by the user (mode 0600), replaced atomically on every
 // change. Used where no Secret Service runs. Made, it removes what interrupted writes left
-// beside the file ("<name>.XXXXXX"); a write that fails is logged once, with the file and cause.
-// A file that does not parse is put aside whole ("<name>.damaged-<UTC time>", logged) and the
-// keychain starts empty, so that the program goes on and new secrets can be stored; a file that
-// cannot be read at all fails every call.
+// beside the file (their temporary files, nothing else); a write that fails is logged once, with
+// the file and cause. A file that does not parse is put aside whole ("<name>.damaged-<UTC time>",
+// logged) and the keychain starts empty, so that the program goes on and new secrets can be
+// stored; a file that cannot be read at all fails every call.
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(QString path);

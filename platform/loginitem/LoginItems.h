@@ -25,9 +25,8 @@ public:
     bool setEnabled(const QString& bundleIdentifier, bool enabled) override;
 
     // Removes what writes of the entry of `bundleIdentifier` that were killed left beside it (its
-    // temporary files, "<entry>.XXXXXX"), nothing else: the folder is the desktop's, shared with
-    // other programs. For the owner of the entry when it starts, before it writes one. Gives how
-    // many were removed.
+    // temporary files), nothing else: the folder is the desktop's, shared with other programs. For
+    // the owner of the entry when it starts, before it writes one. Gives how many were removed.
     int removeInterruptedWrites(const QString& bundleIdentifier) const;
 
     // The entry's file for an identifier (empty when the identifier is refused).

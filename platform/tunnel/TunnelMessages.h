@@ -47,9 +47,18 @@ enum class TunnelErrorCode : std::int64_t {
 
 // The error domain of the IKEv2 system VPN profile operations; codes are ProfileErrorCode.
 inline constexpr const char* kProfileErrorDomain = "TanvexVPNProfileErrorDomain";
-// What the helper's refusals say when it has no IKEv2 here (ConnectionFailed): the application
-// tells its user which servers cannot be reached for it by these words.
+// What the helper's refusals say when it has no IKEv2 here (ConnectionFailed).
 inline constexpr const char* kCharonUnavailable = "strongSwan (charon) is not available";
+
+// The domain of the causes the helper gives under a profile operation's error (its `underlying`),
+// codes ProfileCauseCode: what the application acts on goes by the code, never by the words.
+inline constexpr const char* kProfileCauseDomain = "TanvexVPNProfileCauseDomain";
+enum class ProfileCauseCode : std::int64_t {
+    // The helper has no IKEv2 here: strongSwan's charon is not available to it (no VICI socket,
+    // none that answers, or charon went away). The application tells its user which servers
+    // cannot be reached for it.
+    CharonUnavailable = 1,
+};
 
 // Codes of the profile operations, numbered as the platform's NEVPNError.
 enum class ProfileErrorCode : std::int64_t {

@@ -36,6 +36,16 @@ const QRegularExpression& downloadNames()
     static const QRegularExpression names(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
     return names;
 }
+// Whether a download may be stored under its own file name `name`: one of downloadNames() that
+// is never taken for the temporary file of a store (which the start removes), and short enough
+// for the temporary file's name beside it.
+bool isOwnDownloadName(const QString& name)
+{
+    constexpr qsizetype kLongestName = 255 - qsizetype(sizeof common::utils::kTemporaryMark - 1) -
+                                       common::utils::kTemporaryRandomLength;
+    return downloadNames().match(name).hasMatch() && !common::utils::isTemporaryName(name) &&
+           name.size() <= kLongestName;
+}
 // Whether the file at `path` holds `content` exactly.
 bool holds(const QString& path, const QByteArray& content)
 {
@@ -80,7 +90,8 @@ void Updater::start()
 {
     m_started = true;
     // A download whose store was interrupted (the program killed meanwhile) left its temporary
-    // file, a whole download, beside the downloads; no store runs before the first check.
+    // file, a whole download, beside the downloads; no store runs before the first check. The
+    // downloads themselves, and whatever else the folder holds, stay.
     if (!m_options.downloadDir.isEmpty()) {
         if (const int removed = common::utils::removeInterruptedWrites(m_options.downloadDir, downloadNames());
             removed > 0) {
@@ -220,7 +231,7 @@ Task<void> Updater::runCheck()
         co_return;
     }
     QString fileName = QFileInfo(item->url.path()).fileName();
-    if (!downloadNames().match(fileName).hasMatch()) {
+    if (!isOwnDownloadName(fileName)) {
         fileName = QStringLiteral("update-%1.bin")
                        .arg(item->version)
                        .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));

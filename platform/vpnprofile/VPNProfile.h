@@ -19,13 +19,20 @@ enum class VPNProfileErrorCode : std::int64_t {
     configurationUnknown = 6,
 };
 
+// What lies under a VPNProfileError, where the program acts on it (the helper's cause codes).
+enum class VPNProfileErrorCause : std::int64_t {
+    none = 0,
+    ikev2Unavailable = 1, // the packet-tunnel helper has no IKEv2 here: charon is not available to it
+};
+
 struct VPNProfileError {
     std::int64_t code = 0; // a VPNProfileErrorCode value
     QString localizedDescription;
+    VPNProfileErrorCause cause = VPNProfileErrorCause::none;
 };
 
 // Whether a start was refused because the packet-tunnel helper has no IKEv2 here: strongSwan's
-// charon is not available to it (its refusal holds ipc::kCharonUnavailable).
+// charon is not available to it (the refusal's cause says so).
 [[nodiscard]] bool lacksIkev2(const VPNProfileError& error);
 
 // IKEv2 settings. The secret itself is never here: `passwordReference` names it in the keychain.

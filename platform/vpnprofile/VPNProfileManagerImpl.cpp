@@ -68,14 +68,19 @@ VPNProfile fromRecord(const ipc::VpnProfileRecord& r)
 
 std::optional<VPNProfileError> errorOf(const ipc::TunnelError& e)
 {
-    return VPNProfileError{e.code, e.localizedDescription};
+    VPNProfileError error{e.code, e.localizedDescription};
+    if (e.underlying && e.underlying->domain == QLatin1StringView(ipc::kProfileCauseDomain) &&
+        e.underlying->code == static_cast<std::int64_t>(ipc::ProfileCauseCode::CharonUnavailable)) {
+        error.cause = VPNProfileErrorCause::ikev2Unavailable;
+    }
+    return error;
 }
 } // namespace
 
 bool lacksIkev2(const VPNProfileError& error)
 {
     return error.code == static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed) &&
-           error.localizedDescription.contains(QLatin1StringView(ipc::kCharonUnavailable));
+           error.cause == VPNProfileErrorCause::ikev2Unavailable;
 }
 
 VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr<KeychainPasswordSource> keychain)

@@ -2,7 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
-#include "common/core/utils/files/FileLock.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +216,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverOnlyToAListenerOfItsOwnUser)
 TEST_F(SingleInstanceTest, AStartWaitsForAHungStartsClaimOnlySoLongAndSaysSo)
 {
     const QString folder = profile("data");
-    tanvex::common::utils::FileLock hung(QDir(folder).filePath(QStringLiteral("instance-%1.lock").arg(::geteuid())));
+    tanvex::common::utils::ExclusiveLock hung(QDir(folder).filePath(QStringLiteral("instance-%1.lock").arg(::geteuid())));
     ASSERT_TRUE(hung.lock());
     SingleInstance later(folder, nullptr, 300);
     const SingleInstance::Outcome outcome = later.claim();

@@ -198,10 +198,14 @@ TEST(DesktopServicesTest, TheStartRemovesWhatKilledWritesOfTheLoginItemLeftAndNo
     const QDir autostart = QFileInfo(entry).absoluteDir();
     ASSERT_TRUE(QDir().mkpath(autostart.path()));
     const QString name = QFileInfo(entry).fileName();
-    const QStringList others = {name, name + QStringLiteral(".Ab12Cd7"), QStringLiteral("org.other.desktop.Ab12Cd"),
+    const QStringList others = {name,
+                                name + QStringLiteral(".backup"),
+                                name + QStringLiteral(".Ab12Cd"),
+                                name + QStringLiteral(".tanvex-partial-Ab12Cd7"),
+                                QStringLiteral("org.other.desktop.tanvex-partial-Ab12Cd00"),
                                 QStringLiteral("org.other.desktop")};
-    for (const QString& file :
-         others + QStringList{name + QStringLiteral(".Ab12Cd"), name + QStringLiteral(".q9Q9q9")}) {
+    for (const QString& file : others + QStringList{name + QStringLiteral(".tanvex-partial-Ab12Cd00"),
+                                                    name + QStringLiteral(".tanvex-partial-q9Q9q9q9")}) {
         QFile planted(autostart.filePath(file));
         ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
     }

@@ -150,7 +150,7 @@ void VirtualClock::advanceBy(qint64 ms)
     while (!m_timers.empty() && m_timers.begin()->first.due <= target) {
         auto node = m_timers.extract(m_timers.begin());
         m_dueById.erase(node.key().id);
-        m_now = std::max(m_now, node.key().due);
+        m_now = std::max(m_now.load(), node.key().due);
         node.mapped()();
     }
     m_now = target;

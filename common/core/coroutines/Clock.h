@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,12 +51,13 @@ private:
 };
 
 // Virtual time for tests: nothing fires until the test advances the clock. Due timers fire in
-// order of due time, then of start order, each on the calling (main) thread.
+// order of due time, then of start order, each on the calling (main) thread. The time itself may
+// be read on any thread (a blocking wait of a worker measures its patience by it).
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(qint64 wallStartMs = 1'700'000'000'000);
-    [[nodiscard]] qint64 monotonicMs() const override { return m_now; }
-    [[nodiscard]] qint64 wallMs() const override { return m_wallStart + m_now; }
+    [[nodiscard]] qint64 monotonicMs() const override { return m_now.load(); }
+    [[nodiscard]] qint64 wallMs() const override { return m_wallStart + m_now.load(); }
     TimerId startTimer(qint64 ms, std::function<void()> fn) override;
     void cancelTimer(TimerId id) override;
 
@@ -78,7 +80,7 @@ private:
         TimerId id;
         bool operator<(const Key& o) const { return due != o.due ? due < o.due : id < o.id; }
     };
-    qint64 m_now = 0;
+    std::atomic<qint64> m_now{0};
     qint64 m_wallStart;
     TimerId m_nextId = 1;
     std::map<Key, std::function<void()>> m_timers;

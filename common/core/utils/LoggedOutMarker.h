@@ -18,7 +18,7 @@ coroutines::Task<void> writeLoggedOutMarker();
 coroutines::Task<void> clearLoggedOutMarker();
 // Whether a file exists at the marker path.
 coroutines::Task<bool> hasLoggedOutMarker();
-// Removes what writes of the marker that a killed run left half done ("logged_out.flag.XXXXXX"),
+// Removes what writes of the marker that a killed run left half done (their temporary files),
 // nothing else of the folder. For the start, before the marker is first written or read.
 coroutines::Task<void> removeInterruptedLoggedOutMarkerWrites();
 

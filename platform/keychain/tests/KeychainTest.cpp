@@ -225,10 +225,17 @@ TEST_F(KeychainTest, FileKeychainRemovesWhatInterruptedWritesLeftAndNothingElse)
         f.write(content);
     };
     ASSERT_NO_FATAL_FAILURE(plant(QStringLiteral("keychain.json"), R"({"svc":{"acc":"dg=="}})"));
-    const QStringList interrupted{QStringLiteral("keychain.json.AbC123"), QStringLiteral("keychain.json.zzzzzz")};
-    const QStringList others{QStringLiteral("keychain.json.tmp"),     QStringLiteral("keychain.json.1234567"),
-                             QStringLiteral(".keychain.json.AbC123"), QStringLiteral("xkeychain.json.AbC123"),
-                             QStringLiteral("settings.ini.AbC123"),   QStringLiteral("keychain.json.Ab-123")};
+    const QStringList interrupted{QStringLiteral("keychain.json.tanvex-partial-AbC12300"),
+                                  QStringLiteral("keychain.json.tanvex-partial-zzzzzzzz")};
+    // The user's own files (a backup), and what only looks like a write's temporary file.
+    const QStringList others{QStringLiteral("keychain.json.tmp"),
+                             QStringLiteral("keychain.json.backup"),
+                             QStringLiteral("keychain.json.AbC123"),
+                             QStringLiteral("keychain.json.tanvex-partial-1234567"),
+                             QStringLiteral(".keychain.json.tanvex-partial-AbC12300"),
+                             QStringLiteral("xkeychain.json.tanvex-partial-AbC12300"),
+                             QStringLiteral("settings.ini.tanvex-partial-AbC12300"),
+                             QStringLiteral("keychain.json.tanvex-partial-Ab-12300")};
     for (const QString& name : interrupted + others) {
         ASSERT_NO_FATAL_FAILURE(plant(name, "{\"cut off"));
     }

@@ -116,11 +116,16 @@ TEST(Updater, StartingRemovesTheTemporaryFilesOfInterruptedStoresOnly)
     QTemporaryDir dir;
     const QString downloads = dir.filePath(QStringLiteral("updates"));
     ASSERT_TRUE(QDir().mkpath(downloads));
-    const QStringList kept = {"Tanvex-2.0.AppImage", "Tanvex-2.0.AppImage.Ab12Cd7", "notes.txt", ".Tanvex.Ab12Cd"};
-    for (const QString& name : kept + QStringList{"Tanvex-2.0.AppImage.Ab12Cd", "update-2.0.bin.z9Z9z9"}) {
+    // Verified downloads under their own names (".bundle", ".update": once taken for leftovers),
+    // and whatever else the user keeps there.
+    const QStringList kept = {"Tanvex-2.0.AppImage", "Tanvex-2.0.bundle", "Tanvex-2.0.update",
+                              "Tanvex-2.0.AppImage.Ab12Cd", "notes.backup", "photo.heic12", "notes.txt",
+                              ".Tanvex.tanvex-partial-Ab12Cd00"};
+    for (const QString& name : kept + QStringList{"Tanvex-2.0.AppImage.tanvex-partial-Ab12Cd00",
+                                                  "update-2.0.bin.tanvex-partial-z9Z9z9z9"}) {
         ASSERT_TRUE(touch(QDir(downloads).filePath(name)));
     }
-    ASSERT_TRUE(touch(dir.filePath(QStringLiteral("Tanvex-2.0.AppImage.Ab12Cd"))));
+    ASSERT_TRUE(touch(dir.filePath(QStringLiteral("Tanvex-2.0.AppImage.tanvex-partial-Ab12Cd00"))));
     const QString working = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
 
@@ -134,5 +139,6 @@ TEST(Updater, StartingRemovesTheTemporaryFilesOfInterruptedStoresOnly)
     QStringList expected = kept;
     expected.sort();
     EXPECT_EQ(filesIn(downloads), expected);
-    EXPECT_EQ(filesIn(dir.path()), QStringList{"Tanvex-2.0.AppImage.Ab12Cd"}) << "the working folder was cleaned";
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"Tanvex-2.0.AppImage.tanvex-partial-Ab12Cd00"})
+        << "the working folder was cleaned";
 }

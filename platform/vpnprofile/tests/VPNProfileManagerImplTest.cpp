@@ -142,6 +142,35 @@ TEST_F(VPNProfileManagerImplTest, WhyTheHelperRefusedAStartIsInTheProgramsLog)
         << log.all().join(u'\n').toStdString();
 }
 
+// The helper's refusal for want of IKEv2 is known by its cause's code; its words alone (the
+// helper's own, or any that read alike) are not.
+TEST_F(VPNProfileManagerImplTest, ARefusalForWantOfIkev2IsKnownByItsCode)
+{
+    keychain->secrets["ref-1"] = "eap-secret";
+    manager->profile() = ikev2Profile();
+    const struct {
+        const char* name;
+        std::optional<ipc::TunnelErrorCause> cause;
+        bool lacksIkev2;
+    } cases[] = {
+        {"its cause", ipc::TunnelErrorCause{ipc::kProfileCauseDomain, 1, "strongSwan (charon) is not available"}, true},
+        {"the words alone", std::nullopt, false},
+        {"another domain's code", ipc::TunnelErrorCause{QStringLiteral("openvpn"), 1, "x"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        helper->setAnswer(QStringLiteral("profileStart"), [&c](const ipc::ClientMessage&) -> ipc::HelperMessage {
+            ipc::TunnelError error =
+                helperError(VPNProfileErrorCode::connectionFailed, "strongSwan (charon) is not available at /x");
+            error.underlying = c.cause;
+            return ipc::Reply{false, error};
+        });
+        const auto error = await(&VPNProfileManager::startVPNTunnel);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(lacksIkev2(*error), c.lacksIkev2);
+    }
+}
+
 TEST_F(VPNProfileManagerImplTest, LoadReplacesTheInMemoryProfile)
 {
     auto stored = ikev2Profile();

@@ -2,10 +2,10 @@
 
 #include "common/core/utils/AppPaths.h"
 
-#include "common/core/cache/database/FileLock.h"
 #include "common/core/cache/database/MainDatabaseSchema.h"
 #include "common/core/coroutines/CoroutineScope.h"
 #include "common/core/coroutines/Dispatch.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 #include "common/core/utils/files/PrivateFiles.h"
 
 #include <QDir>
@@ -25,8 +25,8 @@ Q_LOGGING_CATEGORY(lcDatabase, "tanvex.database")
 // The most page cache of one connection, in KiB: room for a table of 10,000 servers.
 constexpr int kCacheKiB = 16 * 1024;
 
-// Opening (creation and upgrade) is exclusive within the process; FileLock extends it across
-// processes.
+// Opening (creation and upgrade) is exclusive within the process; the lock file beside the
+// database extends it across processes.
 std::mutex& openMutex()
 {
     static std::mutex m;
@@ -148,7 +148,9 @@ std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
         valueOrThrow(utils::restrictToOwner(path + QLatin1String(suffix)));
     }
     std::lock_guard processLock(openMutex());
-    FileLock fileLock(path + QStringLiteral(".lck"));
+    // Left in place for the next opening (an earlier version's lock file is this one).
+    utils::ExclusiveLock fileLock(path + QStringLiteral(".lck"), utils::ExclusiveLock::LockFile::Kept);
+    valueOrThrow(fileLock.lock());
     // A file its owner made read-only (or one on a read-only disk), or one whose lock file its
     // owner made read-only, is only read; every change fails with SQLite's "attempt to write a
     // readonly database".

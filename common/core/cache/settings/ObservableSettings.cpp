@@ -1,20 +1,21 @@
 #include "common/core/cache/settings/ObservableSettings.h"
 
 #include "common/core/cache/settings/SettingsFileFormat.h"
+#include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/Dispatch.h"
 #include "common/core/result/Error.h"
 
-#include "common/core/utils/files/FileLock.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/ProcessStart.h"
 #include "common/core/utils/files/WholeWrites.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QScopeGuard>
-#include <QSet>
+#include <QHash>
 #include <QSettings>
 #include <QThread>
 #include <QVariant>
@@ -27,7 +28,9 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
 #include <thread>
+#include <unistd.h>
 
 namespace tanvex::common::settings {
 
@@ -48,18 +51,27 @@ struct ObservableSettings::WriteTurns {
     std::uint64_t next = 0;
     bool busy = false;
 
-    // Waits for the caller's turn until `deadline`; false when the deadline comes first.
-    bool enter(const QDeadlineTimer& deadline)
+    // Waits for the caller's turn, looking every `poll` whether to give up (`giveUp` says why):
+    // false, with the reason, when it gives up first.
+    bool enter(std::chrono::milliseconds poll, const std::function<std::optional<QString>()>& giveUp, QString& why)
     {
         std::unique_lock lock(mutex);
         const std::uint64_t ticket = next++;
         waiting.push_back(ticket);
         const auto mine = [&] { return !busy && waiting.front() == ticket; };
-        if (!changed.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()), mine)) {
-            std::erase(waiting, ticket);
+        // Looked at at once when the turn is not free now: the write before may wait for what
+        // the caller should not wait for at all.
+        for (auto wait = std::chrono::milliseconds(0); !changed.wait_for(lock, wait, mine); wait = poll) {
             lock.unlock();
-            changed.notify_all();
-            return false;
+            std::optional<QString> reason = giveUp();
+            lock.lock();
+            if (reason && !mine()) {
+                std::erase(waiting, ticket);
+                lock.unlock();
+                changed.notify_all();
+                why = std::move(*reason);
+                return false;
+            }
         }
         waiting.pop_front();
         busy = true;
@@ -80,13 +92,16 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSettings, "tanvex.settings")
 
-// How long the start, and a write on the main thread, wait for the lock a write of another
-// process holds: the window is held up meanwhile. (The start then leaves leftovers for later; the
-// write fails.)
-constexpr std::chrono::milliseconds kLockWait{2000};
-// How long a write on another thread waits. A writer holds the lock for the few milliseconds of
-// its write; one that holds it this long is stuck.
-constexpr std::chrono::milliseconds kBackgroundLockWait{11000};
+// How long a holder of the file's lock may show no sign of work (no thread of it that runs or
+// waits for the disk, no processor time used) before a wait for it gives up: on the main thread as
+// long as the start may hold the window up, elsewhere longer. A holder that works is waited for,
+// however slow its disk.
+constexpr qint64 kMainThreadPatienceMs = 2000;
+constexpr qint64 kBackgroundPatienceMs = 11000;
+// How long one holder may keep the lock, however busy it looks, before a wait for it gives up: a
+// write holds it for milliseconds, for seconds on a loaded disk.
+constexpr qint64 kMainThreadHoldLimitMs = 30000;
+constexpr qint64 kBackgroundHoldLimitMs = 120000;
 // How often a waiting write looks at the lock again.
 constexpr std::chrono::milliseconds kLockPoll{50};
 
@@ -174,51 +189,183 @@ bool onMainThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-// The lock files of settings that a wait of this process gave up on: another process holds the
-// lock and does not let go. Until this process takes one of them again, the main thread no longer
-// waits for it: the window was held up once already, and would be at every settings object made
-// and every write.
-class StuckLocks {
+// What this process has seen of the holders of the settings' lock files, shared by every wait for
+// one: a holder is judged by how long it has shown no sign of work, whichever wait saw it. Once a
+// wait on the main thread gave up on a holder, the main thread no longer waits for that one (not
+// when another settings object over the file is opened, not when it writes) until this process
+// takes the lock again: the window was held up once already, and would be at every settings
+// object made and every write.
+class LockWatch {
 public:
-    [[nodiscard]] bool contains(const QString& lockPath)
+    // While it lives, its thread waits for the lock at `lockPath`.
+    class Waiting {
+    public:
+        Waiting(LockWatch& watch, QString lockPath) : m_watch(watch), m_lockPath(std::move(lockPath))
+        {
+            std::lock_guard lock(m_watch.m_mutex);
+            ++m_watch.m_watched[m_lockPath].waits;
+        }
+        ~Waiting()
+        {
+            std::lock_guard lock(m_watch.m_mutex);
+            Watched& watched = m_watch.m_watched[m_lockPath];
+            // Until a wait looks again, nothing is known of what the holder does meanwhile.
+            if (--watched.waits == 0) {
+                watched.fresh = true;
+            }
+        }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        LockWatch& m_watch;
+        QString m_lockPath;
+    };
+
+    // Looks at the holder of the lock at `lockPath` for a wait of the main thread or not: why the
+    // wait gives up, or none while it goes on (also when nobody holds the lock now: it was let go).
+    [[nodiscard]] std::optional<QString> look(const QString& lockPath, bool mainThread, const void* asker)
     {
+        const std::optional<utils::LockHolder> holder = utils::ExclusiveLock::holderOf(lockPath);
+        if (!holder) {
+            return std::nullopt;
+        }
+        if (holder->inThisProcess && holder->thread == ::gettid()) {
+            return QStringLiteral("this thread holds its lock already");
+        }
+        const pid_t pid = holder->pid;
+        const std::optional<utils::ProcessActivity> activity =
+            utils::processActivity(pid, holder->inThisProcess ? holder->thread : 0);
+        const std::optional<quint64> started =
+            pid > 0 && !holder->inThisProcess ? utils::processStartTicks(pid) : std::nullopt;
+        const qint64 now = coroutines::clock().monotonicMs();
+        const qint64 patience = mainThread ? kMainThreadPatienceMs : kBackgroundPatienceMs;
+        const qint64 holdLimit = mainThread ? kMainThreadHoldLimitMs : kBackgroundHoldLimitMs;
+
         std::lock_guard lock(m_mutex);
-        return m_paths.contains(lockPath);
+        Watched& watched = m_watched[lockPath];
+        if (!watched.holder || *watched.holder != *holder || watched.started != started) {
+            const int waits = watched.waits;
+            watched = Watched{};
+            watched.waits = waits;
+            watched.holder = holder;
+            watched.started = started;
+            watched.firstSeenMs = now;
+            watched.lastWorkMs = now;
+            watched.cpuTicks = activity ? activity->cpuTicks : 0;
+        } else if (watched.fresh) {
+            watched.firstSeenMs = now;
+            watched.lastWorkMs = now;
+            watched.cpuTicks = activity ? activity->cpuTicks : 0;
+        } else if (activity && !activity->stopped && (activity->working || activity->cpuTicks != watched.cpuTicks)) {
+            watched.lastWorkMs = now;
+            watched.cpuTicks = activity->cpuTicks;
+        }
+        watched.fresh = false;
+
+        const QString who = holderName(*holder, lockPath, activity, asker);
+        if (mainThread && watched.givenUpOnMainThread) {
+            return QStringLiteral("%1 holds its lock (and has held it since an earlier wait gave up)").arg(who);
+        }
+        const qint64 idle = now - watched.lastWorkMs;
+        const qint64 held = now - watched.firstSeenMs;
+        if (idle < patience && held < holdLimit) {
+            return std::nullopt;
+        }
+        const QString why =
+            idle >= patience
+                ? QStringLiteral("%1 holds its lock and has shown no sign of work for %2 s").arg(who).arg(idle / 1000)
+                : QStringLiteral("%1 has held its lock for %2 s").arg(who).arg(held / 1000);
+        if (mainThread) {
+            watched.givenUpOnMainThread = true;
+        }
+        if (!watched.told) {
+            watched.told = true;
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("%1 holds the lock %2 and does not let go: %3")
+                       .arg(who, lockPath,
+                            mainThread ? QStringLiteral("the main thread no longer waits for it")
+                                       : QStringLiteral("a write gave up waiting for it"));
+        }
+        return why;
     }
-    // Whether it was not stuck before.
-    bool insert(const QString& lockPath)
+
+    // This process took the lock: whatever was seen of holders before is over.
+    void taken(const QString& lockPath)
     {
         std::lock_guard lock(m_mutex);
-        const bool added = !m_paths.contains(lockPath);
-        m_paths.insert(lockPath);
-        return added;
+        const auto it = m_watched.find(lockPath);
+        if (it != m_watched.end()) {
+            const int waits = it->second.waits;
+            it->second = Watched{};
+            it->second.waits = waits;
+        }
     }
-    void remove(const QString& lockPath)
+
+    // Which settings object of this process holds the lock at `lockPath` while it writes.
+    void setWriter(const QString& lockPath, const void* writer)
     {
         std::lock_guard lock(m_mutex);
-        m_paths.remove(lockPath);
+        m_writers[lockPath] = writer;
+    }
+    void clearWriter(const QString& lockPath, const void* writer)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_writers.value(lockPath) == writer) {
+            m_writers.remove(lockPath);
+        }
     }
 
 private:
+    struct Watched {
+        std::optional<utils::LockHolder> holder;
+        std::optional<quint64> started; // a later process under the same number is another holder
+        qint64 firstSeenMs = 0;
+        qint64 lastWorkMs = 0;
+        quint64 cpuTicks = 0;
+        int waits = 0;
+        bool fresh = false;
+        bool givenUpOnMainThread = false;
+        bool told = false;
+    };
+
+    // The holder as the user would name it (m_mutex held).
+    QString holderName(const utils::LockHolder& holder, const QString& lockPath,
+                       const std::optional<utils::ProcessActivity>& activity, const void* asker) const
+    {
+        if (holder.inThisProcess) {
+            const auto writer = m_writers.constFind(lockPath);
+            if (writer == m_writers.constEnd()) {
+                return QStringLiteral("another part of this process");
+            }
+            return *writer == asker ? QStringLiteral("an earlier write of this settings object")
+                                    : QStringLiteral("another settings object of this process");
+        }
+        if (holder.pid <= 0) {
+            return QStringLiteral("another process");
+        }
+        return (activity && activity->stopped ? QStringLiteral("a stopped process (pid %1)")
+                                              : QStringLiteral("another process (pid %1)"))
+            .arg(holder.pid);
+    }
+
     std::mutex m_mutex;
-    QSet<QString> m_paths;
+    std::map<QString, Watched> m_watched;
+    QHash<QString, const void*> m_writers;
 };
 
-StuckLocks& stuckLocks()
+LockWatch& lockWatch()
 {
-    static StuckLocks locks;
-    return locks;
+    static LockWatch watch;
+    return watch;
 }
 
-// Takes `lock` before `deadline`; else why not. A lock file that no live process holds (one a
-// killed writer left, empty or not, of any age) is taken at once. On the main thread, a lock an
-// earlier wait gave up on is tried once, without waiting.
-std::optional<QString> takeLock(utils::FileLock& lock, QDeadlineTimer deadline)
+// Takes `lock` while its holder works; else why not. A lock file that no live process holds (one
+// a killed writer left, empty or not, of any age) is taken at once.
+std::optional<QString> takeLock(utils::ExclusiveLock& lock, const void* asker)
 {
-    const bool waitedInVain = onMainThread() && stuckLocks().contains(lock.path());
-    if (waitedInVain) {
-        deadline = QDeadlineTimer(0);
-    }
+    const bool mainThread = onMainThread();
+    const LockWatch::Waiting waiting(lockWatch(), lock.path());
     while (true) {
         const Result<bool> taken = lock.tryLock();
         if (!taken) {
@@ -226,21 +373,13 @@ std::optional<QString> takeLock(utils::FileLock& lock, QDeadlineTimer deadline)
                    causeOf(taken.error().code, taken.error().message);
         }
         if (*taken) {
-            stuckLocks().remove(lock.path());
+            lockWatch().taken(lock.path());
             return std::nullopt;
         }
-        if (deadline.hasExpired()) {
-            if (waitedInVain) {
-                return QStringLiteral("another process holds its lock (and has held it since an earlier wait "
-                                      "gave up)");
-            }
-            if (stuckLocks().insert(lock.path())) {
-                qCWarning(lcSettings).noquote() << "another process holds the lock" << lock.path()
-                                                << "and does not let go: the main thread no longer waits for it";
-            }
-            return QStringLiteral("another process holds its lock");
+        if (std::optional<QString> why = lockWatch().look(lock.path(), mainThread, asker)) {
+            return why;
         }
-        std::this_thread::sleep_for(std::min(kLockPoll, std::chrono::milliseconds(deadline.remainingTime())));
+        std::this_thread::sleep_for(kLockPoll);
     }
 }
 
@@ -277,8 +416,8 @@ ObservableSettings::ObservableSettings(const QString& path)
     }
     {
         // A lock left by a process killed while it wrote holds nothing (takeLock).
-        utils::FileLock lock(m_path + QStringLiteral(".lock"));
-        if (!takeLock(lock, QDeadlineTimer(kLockWait))) {
+        utils::ExclusiveLock lock(m_path + QStringLiteral(".lock"));
+        if (!takeLock(lock, this)) {
             if (const int removed = utils::removeInterruptedWrites(m_path); removed > 0) {
                 qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
             }
@@ -374,16 +513,25 @@ void ObservableSettings::mutate(const std::function<void(QVariantMap&)>& change)
     QStringList changed;
     {
         // The writes of this object take turns, then the file's lock orders them with those of
-        // other copies; the values stay readable while a write waits.
-        const QDeadlineTimer deadline(onMainThread() ? kLockWait : kBackgroundLockWait);
-        if (!m_writeTurns->enter(deadline)) {
-            throw failed(QStringLiteral("an earlier write of this process is still waiting for its lock"));
+        // other copies; the values stay readable while a write waits. A write waits for the one
+        // before as long as what that one waits for works (the holder of the file's lock).
+        const QString lockPath = m_path + QStringLiteral(".lock");
+        const bool mainThread = onMainThread();
+        QString why;
+        {
+            const LockWatch::Waiting waiting(lockWatch(), lockPath);
+            const auto giveUp = [&] { return lockWatch().look(lockPath, mainThread, this); };
+            if (!m_writeTurns->enter(kLockPoll, giveUp, why)) {
+                throw failed(QStringLiteral("an earlier write of this process is still waiting for its lock: ") + why);
+            }
         }
         const auto leave = qScopeGuard([this] { m_writeTurns->leave(); });
-        utils::FileLock fileLock(m_path + QStringLiteral(".lock"));
-        if (const auto notTaken = takeLock(fileLock, deadline)) {
+        const auto written = qScopeGuard([this, &lockPath] { lockWatch().clearWriter(lockPath, this); });
+        utils::ExclusiveLock fileLock(lockPath);
+        if (const auto notTaken = takeLock(fileLock, this)) {
             throw failed(*notTaken);
         }
+        lockWatch().setWriter(lockPath, this);
         // What other copies stored since stays: only this call's keys change.
         Result<QVariantMap> values = readValues(m_path);
         if (!values) {

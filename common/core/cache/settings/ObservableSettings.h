@@ -17,18 +17,25 @@ namespace tanvex::common::settings {
 // Keys are used as given, without prefix or group.
 //
 // Running copies of the program share the file. A write takes the file's lock ("<file>.lock", a
-// utils::FileLock: the system holds it for as long as its writer lives), reads the file as it is
-// then, changes only the keys of that call and replaces the file whole, so it keeps what another
-// copy stored meanwhile. Reads give the file as it was when this object last read or wrote it.
+// utils::ExclusiveLock: the system holds it for as long as its writer lives), reads the file as it
+// is then, changes only the keys of that call and replaces the file whole, so it keeps what
+// another copy stored meanwhile. Reads give the file as it was when this object last read or
+// wrote it.
 //
 // The file is readable by its owner only (mode 0600, in a folder of mode 0700 or stricter), and
 // so is the lock file of each write; the temporary files an interrupted write left next to it
 // are removed when it is opened. A lock file that a killed writer left is no lock: it is taken at
-// once, whatever it holds and however old it is. A write waits for a lock another copy holds at
-// most as long as the start does (2 s) on the main thread, and 11 s elsewhere; then it fails.
-// Once a wait has given up, the main thread no longer waits for that lock (neither when another
-// settings object over the file is opened nor when it writes) until the lock is taken again: the
-// window is held up once, not once per object and write.
+// once, whatever it holds and however old it is.
+//
+// A write waits for the lock as long as its holder (another copy, or another settings object of
+// this process) works: while a thread of it runs or waits for the disk, or it uses processor
+// time, however slow the disk. It gives up on a holder that shows no sign of work (a stopped
+// process, say) for 2 s on the main thread (as long as the start may hold the window up) and 11 s
+// elsewhere, and on one that keeps the lock for 30 s (2 minutes elsewhere) however busy it looks;
+// the failure names the holder. Once a wait of the main thread has given up on a holder, the main
+// thread no longer waits for that holder (neither when another settings object over the file is
+// opened nor when it writes, nor behind another write of the same object) until this process takes
+// the lock again: the window is held up once, not once per object and write.
 //
 // Typed reads give none when the key is absent or its stored value is not of the kind asked for.
 // Writes are flushed at once; a write that cannot be stored whole (a full disk, say) throws

@@ -2,8 +2,10 @@
 
 #include "common/core/utils/AppPaths.h"
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
@@ -225,10 +227,16 @@ void installCrashHandler(const QString& path)
         (void)utils::makePrivateFolder(QFileInfo(path).absolutePath());
         const QByteArray target = QFile::encodeName(path);
         copyPath(g_target, target);
-        copyPath(g_temporary, target + ".tmp");
+        // Named as every write's temporary file is, so that the start tells it from anything else.
+        QByteArray temporary = target + utils::kTemporaryMark;
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int i = 0; i < utils::kTemporaryRandomLength; ++i) {
+            temporary += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        }
+        copyPath(g_temporary, temporary);
         copyPath(g_folder, QFile::encodeName(QFileInfo(path).absolutePath()));
         // A report a killed run was writing when it ended: never whole, and never taken for one.
-        ::unlink(g_temporary);
+        (void)utils::removeInterruptedWrites(path);
 
         // Loads the unwinder now: its first use may allocate, which a signal handler must not.
         void* frames[1];

@@ -1,5 +1,7 @@
 #include "common/core/utils/files/PrivateFiles.h"
 
+#include "common/core/utils/files/WholeWrites.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,17 +175,34 @@ int removeInterruptedWrites(const QString& path)
 
 int removeInterruptedWrites(const QString& folder, const QRegularExpression& names)
 {
-    // "<name>." and six letters or digits, the temporary name of a write of <name>.
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
-    const QRegularExpression target(QRegularExpression::anchoredPattern(names.pattern()), names.patternOptions());
-    QDir dir(folder);
+    if (folder.isEmpty()) {
+        return 0;
+    }
+    const QRegularExpression targets(QRegularExpression::anchoredPattern(names.pattern()), names.patternOptions());
+    // Looked at and removed through the folder that was opened, each entry as it is (a link is
+    // not followed).
+    const int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) {
+        return 0;
+    }
     int removed = 0;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        const QRegularExpressionMatch match = temporary.match(name);
-        if (match.hasMatch() && target.match(match.capturedView(1)).hasMatch() && dir.remove(name)) {
+    const uid_t self = ::geteuid();
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QStringView target;
+        if (!isTemporaryName(name, &target) || !targets.match(target).hasMatch()) {
+            continue;
+        }
+        const QByteArray entry = QFile::encodeName(name);
+        struct stat st{};
+        if (::fstatat(at, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != self) {
+            continue;
+        }
+        if (::unlinkat(at, entry.constData(), 0) == 0) {
             ++removed;
         }
     }
+    ::close(at);
     return removed;
 }
 

@@ -27,14 +27,21 @@ namespace tanvex::common::utils {
 // exists: mode 0600, or 0400 for a read-only file.
 [[nodiscard]] Result<void> restrictToOwner(const QString& path);
 
-// Removes the files an interrupted atomic write of `path` left next to it: "<name>.XXXXXX", the
-// temporary names writeWholeFile (and QSaveFile) write to before they rename. The caller makes
+// Removes the files an interrupted write of `path` left next to it: the temporary files
+// writeWholeFile makes before it renames ("<name>.tanvex-partial-XXXXXXXX", isTemporaryName). Only
+// regular files of exactly that shape that this process's user owns go: not a link, a folder or
+// another user's file of that name, nor any other name ("<name>.backup" stays). The caller makes
 // sure no such write runs now. Gives how many were removed.
+//
+// Temporary files of the shape earlier versions gave them ("<name>.XXXXXX") are left alone: they
+// cannot be told from a file of the user's, and an earlier version's own start removed those its
+// writes left, so only a write killed in the last run of one can have left one.
 int removeInterruptedWrites(const QString& path);
 
-// The same for a folder whose writer gives its files names of its own choosing: removes each
-// regular file "<name>.XXXXXX" in `folder` whose <name> all of `names` matches (a file name the
-// writer may write there), and nothing else. Gives how many were removed.
+// The same for a folder whose writer gives its files names of its own choosing: removes the
+// temporary files in `folder` (none when it is empty) of the writes of every name that all of
+// `names` matches (a file name the writer may write there), and nothing else. Gives how many
+// were removed.
 int removeInterruptedWrites(const QString& folder, const QRegularExpression& names);
 
 // While it lives, files and folders this process creates get no permission for group or others

@@ -1,20 +1,24 @@
 #include "common/core/utils/files/WholeWrites.h"
 
+#include "common/core/utils/files/ExclusiveLock.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tanvex::common::utils {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFiles, "tanvex.utils.files")
 
 // The failure of the step that just failed, by its errno.
 std::unexpected<Error> systemFailure(int error)
@@ -101,15 +105,16 @@ int syncFolderOf(const QByteArray& path)
     return error;
 }
 
-// A new temporary file beside `target` named "<name>.XXXXXX", made with `mode` (less the umask):
-// its descriptor and name, or -1 with errno set.
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// A new temporary file beside `target` (its name with kTemporaryMark and random letters), made
+// with `mode` (less the umask): its descriptor and name, or -1 with errno set.
 int createTemporary(const QString& target, mode_t mode, QByteArray& name)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const QByteArray base = QFile::encodeName(target) + '.';
+    const QByteArray base = QFile::encodeName(target) + kTemporaryMark;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = base;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kTemporaryRandomLength; ++i) {
             name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         }
         // O_EXCL: never through a link at the name either.
@@ -123,6 +128,25 @@ int createTemporary(const QString& target, mode_t mode, QByteArray& name)
 }
 
 } // namespace
+
+bool isTemporaryName(QStringView name, QStringView* target)
+{
+    const QLatin1StringView mark(kTemporaryMark);
+    const qsizetype at = name.size() - kTemporaryRandomLength - mark.size();
+    if (at < 1 || name.sliced(at, mark.size()) != mark) {
+        return false;
+    }
+    for (const QChar c : name.sliced(at + mark.size())) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))) {
+            return false;
+        }
+    }
+    if (target) {
+        *target = name.first(at);
+    }
+    return true;
+}
 
 Result<void> writeWholeFile(const QString& path, QByteArrayView content, const WholeFileOptions& options)
 {
@@ -176,8 +200,11 @@ Result<void> writeWholeFile(const QString& path, QByteArrayView content, const W
         return systemFailure(error);
     }
     // The rename on the disk too: without it a power loss may bring the old file back (or none).
+    // The new file is in place all the same, and is what the caller stored.
     if (const int synced = syncFolderOf(native); synced != 0) {
-        return systemFailure(synced);
+        qCWarning(lcFiles).noquote() << QStringLiteral("%1 is written, but its folder could not be synced to the "
+                                                       "disk (%2): a power loss may still bring the old file back")
+                                            .arg(target, QString::fromLocal8Bit(std::strerror(synced)));
     }
     return {};
 }
@@ -233,11 +260,10 @@ Result<void> appendWholeLine(const QString& path, QByteArrayView line)
         return systemFailure(error);
     };
     // One append at a time, also across processes: a cut made after a failure takes away no line
-    // another writer added meanwhile.
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return fail(errno);
-        }
+    // another writer added meanwhile. (On a file system that takes no locks each append still
+    // lands whole at the end.)
+    if (const auto locked = lockOpenFile(fd, true); !locked) {
+        return fail(locked.error().code);
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0) {

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -32,14 +33,26 @@ struct WholeFileOptions {
     bool followLinks = true;
 };
 
+// The temporary file a write of the file <name> makes beside it before it renames it over the
+// file: "<name>" + kTemporaryMark + kTemporaryRandomLength letters or digits, for example
+// "keychain.json.tanvex-partial-Ab12Cd34". No file of the user's or of another program has that
+// shape, so what a killed write left can be told from them ("Tanvex.conf.backup", a download
+// "Tanvex-2.0.bundle") and removed (removeInterruptedWrites).
+inline constexpr char kTemporaryMark[] = ".tanvex-partial-";
+inline constexpr int kTemporaryRandomLength = 8;
+
+// Whether the file name `name` (without its folder) has the shape of a write's temporary file;
+// the name of the file it was written for then goes to `target` when given.
+[[nodiscard]] bool isTemporaryName(QStringView name, QStringView* target = nullptr);
+
 // Replaces the file at `path` (the file a symbolic link there names, unless the options say links
-// are not followed) with `content`: written to a
-// temporary file beside it ("<name>.XXXXXX", the names removeInterruptedWrites cleans up), synced
-// to the disk, renamed over it, and the folder synced, so the new file survives a power loss. On
-// any failure before the rename the temporary file is removed. A failure of the folder's sync
-// after it (the disk's input/output error) is reported too, though the new file is in place: it
-// may come back as the old one after a power loss. A file its owner made read-only is not
-// replaced.
+// are not followed) with `content`: written to a temporary file beside it (of the shape above),
+// synced to the disk, renamed over it, and the folder synced, so the new file survives a power
+// loss. On any failure before the rename the temporary file is removed and the old file stays.
+// Once the rename is done the new content is stored and the write succeeds: a failure of the
+// folder's sync after it (the disk's input/output error) is logged as a warning
+// (tanvex.utils.files), for the new file may come back as the old one after a power loss, but the
+// caller keeps the state it wrote. A file its owner made read-only is not replaced.
 [[nodiscard]] Result<void> writeWholeFile(const QString& path, QByteArrayView content,
                                           const WholeFileOptions& options = {});
 

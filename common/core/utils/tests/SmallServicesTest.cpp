@@ -302,9 +302,12 @@ TEST_F(LoggedOutMarkerTest, WriteTestAndClear)
 TEST_F(LoggedOutMarkerTest, TheStartsCleanUpRemovesInterruptedWritesOfTheMarkerAndNothingElse)
 {
     ASSERT_TRUE(QDir().mkpath(libraryPath()));
-    const QStringList planted{QStringLiteral("logged_out.flag.a1B2c3"), QStringLiteral("logged_out.flag.ZZ9zz9")};
+    const QStringList planted{QStringLiteral("logged_out.flag.tanvex-partial-a1B2c3d4"),
+                              QStringLiteral("logged_out.flag.tanvex-partial-ZZ9zz9ZZ")};
     const QStringList kept{QStringLiteral("logged_out.flag"), QStringLiteral("pending_crash.log"),
-                           QStringLiteral("pending_crash.log.a1B2c3"), QStringLiteral("logged_out.flag.toolong7")};
+                           QStringLiteral("pending_crash.log.tanvex-partial-a1B2c3d4"),
+                           QStringLiteral("logged_out.flag.tanvex-partial-toolong78"),
+                           QStringLiteral("logged_out.flag.backup"), QStringLiteral("logged_out.flag.a1B2c3")};
     for (const QString& name : planted + kept) {
         QFile file(QDir(libraryPath()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

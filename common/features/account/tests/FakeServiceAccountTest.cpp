@@ -10,6 +10,7 @@
 #include "common/core/utils/AppIdentity.h"
 #include "common/core/utils/AuthFormsChecker.h"
 #include "common/core/utils/LoggedOutMarker.h"
+#include "common/core/utils/files/WholeWrites.h"
 #include "common/core/utils/files/tests/WriteFaults.h"
 #include "common/features/account/AccountKeys.h"
 #include "common/features/account/AccountRepositoryImpl.h"
@@ -920,7 +921,8 @@ TEST_F(FakeServiceAccountTest, TheStartRemovesWhatAKilledWriteOfTheSignOutMarker
 {
     const QDir library(QFileInfo(utils::loggedOutMarkerPath()).absolutePath());
     ASSERT_TRUE(QDir().mkpath(library.path()));
-    const QString leftover = library.filePath(QStringLiteral("logged_out.flag.a1B2c3"));
+    const QString leftover = library.filePath(QStringLiteral("logged_out.flag") +
+                                              QLatin1String(utils::kTemporaryMark) + QStringLiteral("a1B2c3d4"));
     const QString other = library.filePath(QStringLiteral("pending_crash.log"));
     for (const QString& path : {leftover, other}) {
         QFile file(path);

@@ -3,9 +3,11 @@
 #include "common/core/cache/settings/tests/FileSizeLimit.h"
 
 #include "common/core/result/Error.h"
-#include "common/core/utils/files/FileLock.h"
+#include "common/core/coroutines/Clock.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 #include "common/core/utils/files/tests/AsOrdinaryUser.h"
 #include "common/core/utils/files/tests/FileAge.h"
+#include "common/core/utils/files/tests/NoLocks.h"
 #include "tests/support/LoggedMessages.h"
 
 #include <QCoreApplication>
@@ -19,10 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <future>
+#include <mutex>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -30,16 +36,78 @@
 #include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+// A sync of a file that a test holds up: fsync() of a regular file waits while a HeldSync lives
+// (the calls go on to the C library's fsync otherwise).
+namespace {
+struct SyncHold {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false;
+    bool holding = false;
+};
+SyncHold& syncHold()
+{
+    static SyncHold hold;
+    return hold;
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const auto next = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        SyncHold& hold = syncHold();
+        std::unique_lock lock(hold.mutex);
+        if (hold.armed) {
+            hold.holding = true;
+            hold.changed.notify_all();
+            hold.changed.wait(lock, [&] { return !hold.armed; });
+            hold.holding = false;
+        }
+    }
+    return next(fd);
+}
+
 namespace tanvex::common::settings {
 namespace {
 
 using testing::FileSizeLimit;
+
+// While it lives, the first write to sync its file is held up in that sync (its thread asleep).
+class HeldSync {
+public:
+    HeldSync()
+    {
+        const std::lock_guard lock(syncHold().mutex);
+        syncHold().armed = true;
+    }
+    ~HeldSync()
+    {
+        {
+            const std::lock_guard lock(syncHold().mutex);
+            syncHold().armed = false;
+        }
+        syncHold().changed.notify_all();
+    }
+    HeldSync(const HeldSync&) = delete;
+    HeldSync& operator=(const HeldSync&) = delete;
+
+    // Whether a write is held up in its sync now (waiting for one, within a bound far beyond need).
+    [[nodiscard]] bool reached() const
+    {
+        std::unique_lock lock(syncHold().mutex);
+        return syncHold().changed.wait_for(lock, std::chrono::seconds(60), [] { return syncHold().holding; });
+    }
+};
 using utils::testing::makeOlder;
 
 mode_t modeOf(const QString& path)
@@ -115,13 +183,17 @@ TEST_F(SettingsFileTest, TemporariesOfAnInterruptedWriteAreRemovedAtTheNextStart
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
-    for (const char* leftover : {"settings.ini.Xb3kQz", "settings.ini.000000"}) {
+    for (const char* leftover : {"settings.ini.tanvex-partial-Xb3kQz00", "settings.ini.tanvex-partial-00000000"}) {
         ASSERT_TRUE(writeFile(folder + u'/' + QLatin1String(leftover), "[General]\nsecret=half\n"));
     }
-    ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.bak"), "mine"));
+    // The user's own files beside it stay, one of the shape of an earlier version's leftovers too.
+    const QStringList users = {"settings.ini.backup", "settings.ini.bak", "settings.ini.Xb3kQz"};
+    for (const QString& name : users) {
+        ASSERT_TRUE(writeFile(folder + u'/' + name, "mine"));
+    }
 
     ObservableSettings settings(path);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"settings.ini", "settings.ini.bak"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"settings.ini"} + users);
     EXPECT_EQ(settings.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
 }
 
@@ -319,50 +391,313 @@ private:
     int m_opens = 0;
 };
 
-// A writer of another copy holds the lock and does not let go (a stopped process, say). The main
-// thread waits for it once, as long as the start may: neither a settings object opened later nor
-// a later write on the main thread waits again (each looks at the lock once), and the warning
-// comes once. A write elsewhere still waits, and lands when the lock is let go of; the main thread
-// waits for it again from then on.
+// A copy of the program in a process of its own that holds the settings' lock until it is told
+// to let go, meanwhile asleep (no sign of work) or working (it runs).
+class LockHolder {
+public:
+    enum class Meanwhile { Sleeps, Works };
+
+    LockHolder(const QString& lockPath, Meanwhile meanwhile)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        // A socket, not a pipe: telling a holder that is gone fails, and does not end the test.
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_letGo), 0);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(m_letGo[1]);
+            utils::ExclusiveLock lock(lockPath);
+            const auto taken = lock.tryLock();
+            const char said = taken && *taken ? 'y' : 'n';
+            (void)!::write(ready[1], &said, 1);
+            if (meanwhile == Meanwhile::Works) {
+                ::fcntl(m_letGo[0], F_SETFL, O_NONBLOCK);
+            }
+            char go = 0;
+            while (::read(m_letGo[0], &go, 1) < 0 && (errno == EAGAIN || errno == EINTR)) {
+            }
+            lock.unlock();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_letGo[0]);
+        char said = 0;
+        EXPECT_TRUE(::read(ready[0], &said, 1) == 1 && said == 'y') << "the holder did not take the lock";
+        ::close(ready[0]);
+    }
+    ~LockHolder()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_letGo[1]);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    [[nodiscard]] pid_t pid() const { return m_pid; }
+    // Stopped as a terminal's Ctrl+Z stops it.
+    void stop()
+    {
+        ASSERT_EQ(::kill(m_pid, SIGSTOP), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(m_pid, &status, WUNTRACED), m_pid);
+    }
+    void letGo()
+    {
+        ::kill(m_pid, SIGCONT);
+        EXPECT_EQ(::send(m_letGo[1], "x", 1, MSG_NOSIGNAL), 1) << "the holder is gone: " << std::strerror(errno);
+        int status = 0;
+        EXPECT_EQ(::waitpid(m_pid, &status, 0), m_pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_letGo[2] = {-1, -1};
+};
+
+// While it lives, virtual time passes as writes look at the lock: `stepMs` at each opening of
+// the lock file (a wait looks at it every 50 ms of real time), so that a wait on the main thread
+// ends by the clock it measures its patience with, however slow or loaded the machine.
+class TimePassesAsTheLockIsTried {
+public:
+    TimePassesAsTheLockIsTried(coroutines::VirtualClock& clock, const QString& folder, const QString& lockName,
+                               qint64 stepMs = 100)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(QFile::encodeName(lockName))
+    {
+        EXPECT_GE(::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE), 0);
+        m_thread = std::thread([this, &clock, stepMs] {
+            alignas(inotify_event) char buffer[8192];
+            while (!m_stop.load()) {
+                pollfd ready{m_fd, POLLIN, 0};
+                if (::poll(&ready, 1, 20) <= 0) {
+                    continue;
+                }
+                for (ssize_t n = 0; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+                    for (ssize_t at = 0; at < n;) {
+                        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                        if ((event->mask & IN_OPEN) != 0 && event->len > 0 && m_name == event->name) {
+                            clock.advanceBy(stepMs);
+                        }
+                        at += ssize_t(sizeof(inotify_event) + event->len);
+                    }
+                }
+            }
+        });
+    }
+    ~TimePassesAsTheLockIsTried()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    TimePassesAsTheLockIsTried(const TimePassesAsTheLockIsTried&) = delete;
+    TimePassesAsTheLockIsTried& operator=(const TimePassesAsTheLockIsTried&) = delete;
+
+private:
+    int m_fd;
+    QByteArray m_name;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The virtual time `action` takes.
+template <class Action>
+qint64 virtualTimeOf(const coroutines::VirtualClock& clock, Action&& action)
+{
+    const qint64 before = clock.monotonicMs();
+    action();
+    return clock.monotonicMs() - before;
+}
+
+// What a write on the main thread says when it fails.
+template <class Action>
+QString failureOf(Action&& action)
+{
+    try {
+        action();
+    } catch (const ErrorException& e) {
+        return e.error().message;
+    }
+    return QStringLiteral("<no failure>");
+}
+
+// The writer of another copy holds the lock and does not let go (a stopped process). The main
+// thread waits for it once, as long as the start may (2 s): neither a settings object opened
+// later nor a later write on the main thread waits again (each looks at the lock once), and the
+// warning comes once and names the holder. A write elsewhere still waits, and lands when the lock
+// is let go of; the main thread waits for a new holder again.
 TEST_F(SettingsFileTest, ALockAStuckWriterHoldsHoldsUpTheMainThreadOnce)
 {
+    coroutines::ScopedVirtualClock clock;
     ObservableSettings settings(path);
     settings.putString(QStringLiteral("kept"), QStringLiteral("yes"));
     const QByteArray before = contentOf(path);
-    utils::FileLock stuck(path + QStringLiteral(".lock"));
-    ASSERT_EQ(stuck.tryLock(), true);
+    const QString lockPath = path + QStringLiteral(".lock");
+    const TimePassesAsTheLockIsTried passing(*clock, folder, QStringLiteral("settings.ini.lock"));
+    auto stuck = std::make_unique<LockHolder>(lockPath, LockHolder::Meanwhile::Sleeps);
+    stuck->stop();
     const tests::LoggedMessages logged;
 
-    EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("x")), ErrorException);
+    QString why;
+    const qint64 waited =
+        virtualTimeOf(*clock, [&] { why = failureOf([&] { settings.putString(QStringLiteral("main"), QStringLiteral("x")); }); });
+    EXPECT_GE(waited, 2000) << "the main thread did not wait for it";
+    EXPECT_LT(waited, 3000);
+    EXPECT_TRUE(why.contains(QStringLiteral("a stopped process (pid %1)").arg(stuck->pid()))) << why.toStdString();
+
     OpenCount attempts(folder, QStringLiteral("settings.ini.lock"));
     const ObservableSettings later(path);
     EXPECT_EQ(later.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
-    try {
-        settings.putString(QStringLiteral("main"), QStringLiteral("x"));
-        ADD_FAILURE() << "the write reported success";
-    } catch (const ErrorException& e) {
-        EXPECT_TRUE(e.error().message.contains(QStringLiteral("since an earlier wait gave up")))
-            << e.error().message.toStdString();
-    }
+    why = failureOf([&] { settings.putString(QStringLiteral("main"), QStringLiteral("x")); });
+    EXPECT_TRUE(why.contains(QStringLiteral("since an earlier wait gave up"))) << why.toStdString();
     EXPECT_EQ(attempts.opens(), 2) << "the main thread waited again";
     EXPECT_EQ(contentOf(path), before);
-    EXPECT_EQ(logged.containing(QStringLiteral("does not let go")).size(), 1) << logged.all().join(u'\n').toStdString();
+    const QStringList warned = logged.containing(QStringLiteral("does not let go"));
+    ASSERT_EQ(warned.size(), 1) << logged.all().join(u'\n').toStdString();
+    EXPECT_TRUE(warned.front().contains(QStringLiteral("a stopped process (pid %1)").arg(stuck->pid())))
+        << warned.front().toStdString();
 
     auto elsewhere = std::async(std::launch::async,
                                 [&settings] { settings.putString(QStringLiteral("background"), QStringLiteral("y")); });
     EXPECT_TRUE(attempts.moreThan(4)) << "the write elsewhere did not wait";
-    stuck.unlock();
+    stuck->letGo();
     ASSERT_EQ(elsewhere.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_NO_THROW(elsewhere.get());
 
-    // Taken again since: the main thread waits for it again.
-    ASSERT_EQ(stuck.tryLock(), true);
+    // Taken again since, by another holder: the main thread waits for it again.
+    stuck = std::make_unique<LockHolder>(lockPath, LockHolder::Meanwhile::Sleeps);
     const int seen = attempts.opens();
-    EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("z")), ErrorException);
+    EXPECT_GE(virtualTimeOf(*clock,
+                            [&] {
+                                EXPECT_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("z")),
+                                             ErrorException);
+                            }),
+              2000);
     EXPECT_GT(attempts.opens(), seen + 1);
-    stuck.unlock();
+    stuck->letGo();
     settings.putString(QStringLiteral("main"), QStringLiteral("z"));
     EXPECT_EQ(ObservableSettings(path).keys(), (QStringList{"background", "kept", "main"}));
+}
+
+// A holder that works (a copy whose write takes long on a loaded disk) is waited for, also on the
+// main thread, for longer than the 2 s after which the wait gave up on any holder.
+TEST_F(SettingsFileTest, AHolderThatWorksIsWaitedFor)
+{
+    coroutines::ScopedVirtualClock clock;
+    ObservableSettings settings(path);
+    const TimePassesAsTheLockIsTried passing(*clock, folder, QStringLiteral("settings.ini.lock"));
+    LockHolder busy(path + QStringLiteral(".lock"), LockHolder::Meanwhile::Works);
+    const qint64 start = clock->monotonicMs();
+    auto letGo = std::async(std::launch::async, [&] {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (clock->monotonicMs() - start < 5000 && std::chrono::steady_clock::now() < bound) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        busy.letGo();
+    });
+
+    EXPECT_NO_THROW(settings.putString(QStringLiteral("main"), QStringLiteral("x")));
+    letGo.get();
+    EXPECT_GE(clock->monotonicMs() - start, 5000);
+    EXPECT_EQ(ObservableSettings(path).getStringOrNull(QStringLiteral("main")), QStringLiteral("x"));
+}
+
+// While a write of one settings object on another thread waited for a stuck holder (its 11 s), every
+// write of that object on the main thread waited behind it for 2 s: four writes, 8 s of a frozen
+// window. The main thread waits once for the holder it finds stuck, and then not again.
+TEST_F(SettingsFileTest, TheMainThreadWaitsOnceBehindABackgroundWriteThatWaitsForAStuckHolder)
+{
+    coroutines::ScopedVirtualClock clock;
+    ObservableSettings settings(path);
+    const TimePassesAsTheLockIsTried passing(*clock, folder, QStringLiteral("settings.ini.lock"));
+    LockHolder stuck(path + QStringLiteral(".lock"), LockHolder::Meanwhile::Sleeps);
+    stuck.stop();
+    OpenCount attempts(folder, QStringLiteral("settings.ini.lock"));
+    auto background = std::async(std::launch::async,
+                                 [&settings] { settings.putString(QStringLiteral("background"), QStringLiteral("y")); });
+    ASSERT_TRUE(attempts.moreThan(1)) << "the background write does not wait";
+
+    QString why;
+    const qint64 first =
+        virtualTimeOf(*clock, [&] { why = failureOf([&] { settings.putString(QStringLiteral("main0"), QStringLiteral("x")); }); });
+    EXPECT_LE(first, 2500);
+    EXPECT_TRUE(why.contains(QStringLiteral("an earlier write of this process is still waiting for its lock")))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("a stopped process (pid %1)").arg(stuck.pid()))) << why.toStdString();
+    const qint64 later = virtualTimeOf(*clock, [&] {
+        for (int i = 1; i < 4; ++i) {
+            EXPECT_THROW(settings.putString(QStringLiteral("main%1").arg(i), QStringLiteral("x")), ErrorException);
+        }
+    });
+    EXPECT_LE(later, 1000) << "the main thread waited again";
+    EXPECT_EQ(background.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the background write gave up on the holder as the main thread does";
+
+    stuck.letGo();
+    ASSERT_EQ(background.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NO_THROW(background.get());
+    EXPECT_EQ(ObservableSettings(path).keys(), QStringList{"background"});
+}
+
+// The holder a failure names is the true one: this process's other settings object over the
+// file (its write held up in its sync), not "another process".
+TEST_F(SettingsFileTest, AFailureNamesThisProcesssOtherSettingsObjectAsTheHolder)
+{
+    coroutines::ScopedVirtualClock clock;
+    ObservableSettings mine(path);
+    ObservableSettings other(path);
+    const TimePassesAsTheLockIsTried passing(*clock, folder, QStringLiteral("settings.ini.lock"));
+    std::future<void> held;
+    {
+        const HeldSync sync;
+        held = std::async(std::launch::async,
+                          [&other] { other.putString(QStringLiteral("other"), QStringLiteral("y")); });
+        ASSERT_TRUE(sync.reached());
+        const tests::LoggedMessages logged;
+        const QString why = failureOf([&] { mine.putString(QStringLiteral("mine"), QStringLiteral("x")); });
+        EXPECT_TRUE(why.contains(QStringLiteral("another settings object of this process holds its lock")))
+            << why.toStdString();
+        EXPECT_FALSE(why.contains(QStringLiteral("another process"))) << why.toStdString();
+        EXPECT_EQ(logged.containing(QStringLiteral("another settings object of this process holds the lock")).size(), 1)
+            << logged.all().join(u'\n').toStdString();
+    }
+    ASSERT_EQ(held.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NO_THROW(held.get());
+    mine.putString(QStringLiteral("mine"), QStringLiteral("x"));
+    EXPECT_EQ(ObservableSettings(path).keys(), (QStringList{"mine", "other"}));
+}
+
+// Where the file system takes no locks (no flock, no lock of the open file), every write failed
+// with "No locks available". Writes land, and that other copies are not kept apart is said once.
+TEST_F(SettingsFileTest, WhereTheFileSystemTakesNoLocksWritesLandAndItIsSaidOnce)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 1;
+        if (utils::testing::refuseLocks(true)) {
+            const tests::LoggedMessages logged;
+            try {
+                ObservableSettings settings(path);
+                for (int i = 0; i < 3; ++i) {
+                    settings.putInt(QStringLiteral("key%1").arg(i), i);
+                }
+                const bool all = ObservableSettings(path).keys().size() == 3;
+                code = all && logged.containing(QStringLiteral("takes no locks")).size() == 1 ? 0 : 2;
+            } catch (...) {
+                code = 3;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // A folder its owner made read-only stays so: the settings in it are read, and a write fails
@@ -553,14 +888,14 @@ TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
-    ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.Xb3kQz"), "[General]\nsecret=half\n"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.tanvex-partial-Xb3kQz00"), "[General]\nsecret=half\n"));
     const QString lock = path + QStringLiteral(".lock");
     ASSERT_TRUE(writeFile(lock, GetParam().content()));
     makeOlder(lock, GetParam().ageSeconds);
 
     ObservableSettings settings(path);
     EXPECT_FALSE(QFile::exists(lock)) << "still there after the start";
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/settings.ini.Xb3kQz")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/settings.ini.tanvex-partial-Xb3kQz00")));
 
     settings.putString(QStringLiteral("written"), QStringLiteral("now"));
     EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("written")), QStringLiteral("now"));

@@ -249,18 +249,23 @@ TEST_P(CrashCapture, LeavesAReadableTraceReplacingAnOlderOne)
     EXPECT_TRUE(text.startsWith(QString::fromLatin1(GetParam().expected))) << text.toStdString();
     EXPECT_GT(text.count(u'\n'), 2) << "frames expected";
     EXPECT_FALSE(text.contains(QStringLiteral("an older trace")));
-    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".tmp")));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Library"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"pending_crash.log"})
+        << "the report's temporary file stayed";
 }
 
 // A run killed while its handler wrote a report left the half report beside the real one for ever.
+// Files of other shapes beside it are not the handler's (an earlier version's ".tmp" among them:
+// it cannot be told from a file of the user's).
 TEST(CrashTraceFile, AHalfReportAKilledRunLeftIsRemovedWhenTheHandlerIsInstalled)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Library/pending_crash.log"));
     QDir().mkpath(dir.filePath(QStringLiteral("Library")));
-    writeFile(target + QStringLiteral(".tmp"), "Fatal signal: SIGSEGV\nhalf of a fr");
+    writeFile(target + QStringLiteral(".tanvex-partial-Ab12Cd34"), "Fatal signal: SIGSEGV\nhalf of a fr");
     writeFile(target, "a whole older trace\n");
     writeFile(target + QStringLiteral(".old"), "not the handler's\n");
+    writeFile(target + QStringLiteral(".tmp"), "not the handler's either\n");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -271,7 +276,7 @@ TEST(CrashTraceFile, AHalfReportAKilledRunLeftIsRemovedWhenTheHandlerIsInstalled
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Library"))).entryList(QDir::Files),
-              (QStringList{"pending_crash.log", "pending_crash.log.old"}));
+              (QStringList{"pending_crash.log", "pending_crash.log.old", "pending_crash.log.tmp"}));
 }
 
 using utils::testing::FaultyFolder;

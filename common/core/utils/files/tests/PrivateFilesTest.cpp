@@ -1,5 +1,7 @@
 #include "common/core/utils/files/PrivateFiles.h"
+#include "common/core/utils/files/WholeWrites.h"
 #include "common/core/utils/files/tests/FileAge.h"
+#include "common/core/utils/files/tests/SyncFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +9,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifndef TANVEX_TEST_QSTRING_PRINTTO
@@ -195,55 +197,112 @@ TEST_F(PrivateFilesTest, FilesMadeWhileOwnerOnlyCreationLivesAreTheOwnersOnly)
     EXPECT_EQ(modeOf(at("after")), 0644U) << "the mask is put back";
 }
 
+// What a write of `path` that was killed before its rename left beside it: its temporary file,
+// written whole. Made by a write in a child process that ends there.
+QString leftoverOfAKilledWrite(const QString& path, const QByteArray& content)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        testing::endAtTheNextFileSync();
+        (void)writeWholeFile(path, content);
+        ::_exit(1);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not ended at its sync";
+    QStringList made = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : before) {
+        made.removeOne(name);
+    }
+    EXPECT_EQ(made.size(), 1) << made.join(u' ').toStdString();
+    return made.value(0);
+}
+
+// Another user's file (root gives it to nobody); false where this process may not.
+bool giveToAnotherUser(const QString& path)
+{
+    return ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+// The start removed any "<name>.<six letters or digits>" beside a file it writes: the user's
+// "settings.ini.backup", another user's file of that shape. Only the temporary files of writes
+// go: regular files of exactly their shape that this process's user made; not a link or a folder
+// of that name, not another user's, not one of the shape earlier versions gave them.
 TEST_F(PrivateFilesTest, LeftoversOfAnInterruptedWriteAreRemovedAndNothingElse)
 {
-    for (const char* name : {"settings.ini", "settings.ini.Ab12Cd", "settings.ini.zzzzzz", "settings.ini.lock",
-                             "settings.ini.bak", "settings.ini.Ab12Cd7", "other.ini.Ab12Cd", "settings.iniAb12Cd"}) {
-        ASSERT_TRUE(touch(at(name)));
+    ASSERT_TRUE(touch(at("settings.ini"), "a=1\n"));
+    const QStringList leftovers = {leftoverOfAKilledWrite(at("settings.ini"), "a=2\n"),
+                                   leftoverOfAKilledWrite(at("settings.ini"), "a=3\n"),
+                                   QStringLiteral("settings.ini.tanvex-partial-0000zzZZ")};
+    ASSERT_TRUE(leftovers[0].startsWith(QStringLiteral("settings.ini.tanvex-partial-"))) << leftovers[0].toStdString();
+    ASSERT_TRUE(touch(at("settings.ini.tanvex-partial-0000zzZZ")));
+    QStringList kept = {"settings.ini", "settings.ini.backup", "settings.ini.bundle", "settings.ini.update",
+                        "settings.ini.lock", "settings.ini.Ab12Cd", "settings.ini.tanvex-partial-Ab12Cd3",
+                        "settings.ini.tanvex-partial-Ab12Cd345", "settings.ini.tanvex-partial-Ab-2Cd34",
+                        "settings.ini.tanvex-partial-", "other.ini.tanvex-partial-Ab12Cd34",
+                        "settings.initanvex-partial-Ab12Cd34", ".settings.ini.tanvex-partial-Ab12Cd34"};
+    for (const QString& name : kept) {
+        ASSERT_TRUE(touch(dir.filePath(name), "mine")) << name.toStdString();
     }
-    EXPECT_EQ(removeInterruptedWrites(at("settings.ini")), 2);
-    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_TRUE(QFile::link(at("settings.ini.backup"), at("settings.ini.tanvex-partial-L1nk0000")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("settings.ini.tanvex-partial-F0lder00")));
+    kept << "settings.ini.tanvex-partial-L1nk0000" << "settings.ini.tanvex-partial-F0lder00";
+    if (touch(at("settings.ini.tanvex-partial-0therUsr")) && giveToAnotherUser(at("settings.ini.tanvex-partial-0therUsr"))) {
+        kept << "settings.ini.tanvex-partial-0therUsr";
+    } else {
+        QFile::remove(at("settings.ini.tanvex-partial-0therUsr"));
+    }
+
+    EXPECT_EQ(removeInterruptedWrites(at("settings.ini")), leftovers.size());
+    QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
-    EXPECT_EQ(left, (QStringList{"other.ini.Ab12Cd", "settings.ini", "settings.ini.Ab12Cd7", "settings.ini.bak",
-                                 "settings.ini.lock", "settings.iniAb12Cd"}));
+    kept.sort();
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(QFile(at("settings.ini.backup")).size(), 4) << "what the link named is untouched";
 }
 
 // A writer that names its files itself (downloads under their own names) has its folder cleaned
-// of the temporary files of those names only: not of names it never writes, not of what is no
-// regular file.
+// of the temporary files of those names only: a verified download ("Tanvex-2.0.bundle") is none,
+// nor is anything else a user keeps there.
 TEST_F(PrivateFilesTest, AFolderIsCleanedOfTheTemporariesOfTheNamesItsWriterWrites)
 {
-    const QRegularExpression downloads(QStringLiteral("[a-z][a-z0-9.-]*"));
-    for (const char* name : {"app-2.0.img", "app-2.0.img.Ab12Cd", "update-2.bin.zz00zz", "app-2.0.img.Ab12Cd7",
-                             "App.img.Ab12Cd", ".app.img.Ab12Cd", "app-2.0.img.Ab-2Cd", "notes.txt"}) {
-        ASSERT_TRUE(touch(at(name)));
+    const QRegularExpression downloads(QStringLiteral("[A-Za-z0-9][A-Za-z0-9._-]*"));
+    const QStringList leftovers = {"app-2.0.img.tanvex-partial-Ab12Cd34", "update-2.bin.tanvex-partial-zz00zz00"};
+    const QStringList kept = {"Tanvex-2.0.bundle",     "Tanvex-2.0.update",    "app-2.0.img",
+                              "app-2.0.img.Ab12Cd",    "notes.backup",         "photo.heic12",
+                              ".app.img.tanvex-partial-Ab12Cd34", "app img.tanvex-partial-Ab12Cd34"};
+    for (const QString& name : leftovers + kept) {
+        ASSERT_TRUE(touch(dir.filePath(name))) << name.toStdString();
     }
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.img.Ab12Cd")));
-    ASSERT_TRUE(QFile::link(at("notes.txt"), at("link.img.Ab12Cd")));
 
     EXPECT_EQ(removeInterruptedWrites(dir.path(), downloads), 2);
     QStringList left =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
-    EXPECT_EQ(left, (QStringList{".app.img.Ab12Cd", "App.img.Ab12Cd", "app-2.0.img", "app-2.0.img.Ab-2Cd",
-                                 "app-2.0.img.Ab12Cd7", "folder.img.Ab12Cd", "link.img.Ab12Cd", "notes.txt"}));
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(removeInterruptedWrites(QString(), downloads), 0) << "no folder is no folder (not the working one)";
 }
 
-// Where the file system has no anonymous temporary files, QSaveFile (and so QSettings) writes to
-// a file named as QTemporaryFile names one after the target; a crash leaves it behind.
-TEST_F(PrivateFilesTest, TheTemporaryNamesAreThoseQtGivesAfterTheTarget)
+// The names a write gives its temporary files are the shape the clean-up knows, and no other.
+TEST_F(PrivateFilesTest, TheTemporaryNamesAreThoseWritesGive)
 {
-    ASSERT_TRUE(touch(at("settings.ini"), "a=1\n"));
-    for (int i = 0; i < 3; ++i) {
-        QTemporaryFile leftover(at("settings.ini"));
-        leftover.setAutoRemove(false);
-        ASSERT_TRUE(leftover.open());
-        leftover.write("a=2\n");
-        // Asking for the name gives the file one (it may start without).
-        EXPECT_TRUE(leftover.fileName().startsWith(at("settings.ini.")));
+    QStringView target;
+    EXPECT_TRUE(isTemporaryName(u"keychain.json.tanvex-partial-Ab12Cd34", &target));
+    EXPECT_EQ(target, u"keychain.json");
+    for (const char16_t* other : {u"keychain.json.Ab12Cd", u"keychain.json.backup", u".tanvex-partial-Ab12Cd34",
+                                  u"keychain.json.tanvex-partial-Ab12Cd3", u"keychain.json.tanvex-partial-Ab12Cd3\u00e9",
+                                  u"keychain.json.tanvex-partial-Ab12Cd34.backup"}) {
+        EXPECT_FALSE(isTemporaryName(QStringView(other))) << QStringView(other).toString().toStdString();
     }
-    EXPECT_EQ(removeInterruptedWrites(at("settings.ini")), 3);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.ini"});
+    ASSERT_TRUE(touch(at("keychain.json")));
+    const QString left = leftoverOfAKilledWrite(at("keychain.json"), "{}");
+    EXPECT_TRUE(isTemporaryName(left, &target)) << left.toStdString();
+    EXPECT_EQ(target, u"keychain.json");
 }
 
 } // namespace

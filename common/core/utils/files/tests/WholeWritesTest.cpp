@@ -1,7 +1,9 @@
 #include "common/core/utils/files/WholeWrites.h"
 
 #include "common/core/utils/files/tests/AsOrdinaryUser.h"
+#include "common/core/utils/files/tests/SyncFaults.h"
 #include "common/core/utils/files/tests/WriteFaults.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,8 @@ struct SyncWatch {
     std::mutex mutex;
     QByteArray watched; // empty: nothing is recorded
     std::vector<FolderSync> folders;
+    int folderError = 0; // what a folder's sync gives, 0: what it does
+    bool endAtFileSync = false;
 };
 
 SyncWatch& syncWatch()
@@ -60,15 +64,48 @@ extern "C" int fsync(int fd)
     using Fsync = int (*)(int);
     static const auto next = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
     SyncWatch& watch = syncWatch();
+    int folderError = 0;
     {
         const std::lock_guard lock(watch.mutex);
         struct stat st{};
-        if (!watch.watched.isEmpty() && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        if (!watch.watched.isEmpty() && folder) {
             watch.folders.push_back({st.st_dev, st.st_ino, rawContentOf(watch.watched)});
         }
+        if (watch.endAtFileSync && !folder) {
+            ::_exit(0);
+        }
+        folderError = folder ? watch.folderError : 0;
     }
-    return next(fd);
+    const int synced = next(fd);
+    if (synced == 0 && folderError != 0) {
+        errno = folderError;
+        return -1;
+    }
+    return synced;
 }
+
+namespace tanvex::common::utils::testing {
+
+FailingFolderSyncs::FailingFolderSyncs(int error)
+{
+    const std::lock_guard lock(syncWatch().mutex);
+    syncWatch().folderError = error;
+}
+
+FailingFolderSyncs::~FailingFolderSyncs()
+{
+    const std::lock_guard lock(syncWatch().mutex);
+    syncWatch().folderError = 0;
+}
+
+void endAtTheNextFileSync()
+{
+    const std::lock_guard lock(syncWatch().mutex);
+    syncWatch().endAtFileSync = true;
+}
+
+} // namespace tanvex::common::utils::testing
 
 namespace tanvex::common::utils {
 namespace {
@@ -197,6 +234,28 @@ TEST_F(WholeFileTest, TheFolderIsSyncedAfterTheRenameSoTheNewFileSurvivesAPowerL
         ASSERT_TRUE(writeWholeFile(c.path, "new"));
         EXPECT_EQ(syncs.heldAtSyncsOf(c.replaced), QList<QByteArray>{"new"});
     }
+}
+
+// The folder's sync failed after the rename (the disk's input/output error): the new content was
+// in place, yet the write said it was not stored, and its caller kept the state of the old one
+// (an account record against secrets already written). The write is stored; the failed sync is
+// logged, with the file and the cause.
+TEST_F(WholeFileTest, AFolderSyncThatFailsAfterTheRenameIsLoggedAndTheWriteIsStored)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeWholeFile(path, "old"));
+    const tests::LoggedMessages logged;
+    {
+        const testing::FailingFolderSyncs failing;
+        const Result<void> written = writeWholeFile(path, "new");
+        EXPECT_TRUE(written) << written.error().message.toStdString();
+    }
+    EXPECT_EQ(contentOf(path), "new");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    const QStringList told = logged.containing(QStringLiteral("could not be synced"));
+    ASSERT_EQ(told.size(), 1) << logged.all().join(u'\n').toStdString();
+    EXPECT_TRUE(told.front().contains(path)) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("Input/output error"))) << told.front().toStdString();
 }
 
 // What cannot be written as the program's user: the old file stays and the cause is named.

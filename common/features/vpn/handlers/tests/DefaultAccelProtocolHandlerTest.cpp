@@ -246,22 +246,29 @@ TEST_F(DefaultAccelTest, RefusalsMapToCauses)
 }
 
 // A start the helper refuses because it has no IKEv2 here is told (and fails the attempt as any
-// refused start); a start refused for another reason is not.
+// refused start); a start refused for another reason is not. What it is refused for is told by
+// the refusal's cause, whatever its words.
 TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
 {
+    using platform::vpnprofile::VPNProfileErrorCause;
     const struct {
         const char* why;
+        VPNProfileErrorCause cause;
         bool told;
     } cases[] = {
-        {"strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici; install ...", true},
-        {"strongSwan (charon) is not available at /var/run/charon.vici: Connection refused", true},
-        {"the IKEv2 connection is already running", false},
-        {"no trusted authority could be read from /etc/ssl/certs/ca-certificates.crt", false},
+        {"strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici; install ...",
+         VPNProfileErrorCause::ikev2Unavailable, true},
+        {"charon went away", VPNProfileErrorCause::ikev2Unavailable, true},
+        {"strongSwan (charon) is not available at /var/run/charon.vici: Connection refused",
+         VPNProfileErrorCause::none, false},
+        {"the IKEv2 connection is already running", VPNProfileErrorCause::none, false},
+        {"no trusted authority could be read from /etc/ssl/certs/ca-certificates.crt", VPNProfileErrorCause::none,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         notice->told.clear();
-        profiles->setStartError(VPNProfileError{3, QString::fromUtf8(c.why)});
+        profiles->setStartError(VPNProfileError{3, QString::fromUtf8(c.why), c.cause});
         result.reset();
         auto handler = makeHandler();
         startConnect(handler, QStringLiteral(R"({"server":"a"})"));

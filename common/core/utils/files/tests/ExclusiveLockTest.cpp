@@ -1,5 +1,7 @@
-#include "common/core/utils/files/FileLock.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 #include "common/core/utils/files/tests/FileAge.h"
+#include "common/core/utils/files/tests/NoLocks.h"
+#include "tests/support/LoggedMessages.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -12,10 +14,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <future>
 #include <vector>
 
 namespace tanvex::common::utils {
@@ -23,7 +28,7 @@ namespace {
 
 using testing::makeOlder;
 
-class FileLockTest : public ::testing::Test {
+class ExclusiveLockTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString lockPath = dir.filePath(QStringLiteral("s.conf.lock"));
@@ -46,7 +51,7 @@ pid_t holdInAChild(const QString& path)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ready[0]);
-        FileLock lock(path);
+        ExclusiveLock lock(path);
         const auto taken = lock.tryLock();
         const char said = taken && *taken ? 'y' : 'n';
         (void)!::write(ready[1], &said, 1);
@@ -72,9 +77,9 @@ void endChild(pid_t child, int signal)
     ::waitpid(child, nullptr, 0);
 }
 
-TEST_F(FileLockTest, IsTakenLetGoAndLeavesNoFile)
+TEST_F(ExclusiveLockTest, IsTakenLetGoAndLeavesNoFile)
 {
-    FileLock lock(lockPath);
+    ExclusiveLock lock(lockPath);
     ASSERT_EQ(lock.tryLock(), true);
     EXPECT_TRUE(lock.isLocked());
     struct stat st{};
@@ -82,7 +87,7 @@ TEST_F(FileLockTest, IsTakenLetGoAndLeavesNoFile)
     EXPECT_EQ(st.st_mode & 07777, 0600U) << "the lock file is its owner's";
     EXPECT_EQ(st.st_size, 0);
 
-    FileLock other(lockPath);
+    ExclusiveLock other(lockPath);
     EXPECT_EQ(other.tryLock(), false) << "another taker in the same process";
     lock.unlock();
     EXPECT_FALSE(QFile::exists(lockPath));
@@ -90,11 +95,11 @@ TEST_F(FileLockTest, IsTakenLetGoAndLeavesNoFile)
 }
 
 // A holder in another process keeps the lock while it lives; killed, it holds nothing.
-TEST_F(FileLockTest, AKilledHolderHoldsNothing)
+TEST_F(ExclusiveLockTest, AKilledHolderHoldsNothing)
 {
     const pid_t holder = holdInAChild(lockPath);
     ASSERT_GT(holder, 0);
-    FileLock lock(lockPath);
+    ExclusiveLock lock(lockPath);
     EXPECT_EQ(lock.tryLock(), false);
     endChild(holder, SIGKILL);
     EXPECT_TRUE(QFile::exists(lockPath)) << "the killed holder left its file";
@@ -114,13 +119,13 @@ void PrintTo(const Leftover& l, std::ostream* os)
     *os << l.name;
 }
 
-class LeftoverLockTest : public FileLockTest, public ::testing::WithParamInterface<Leftover> {};
+class LeftoverLockTest : public ExclusiveLockTest, public ::testing::WithParamInterface<Leftover> {};
 
 TEST_P(LeftoverLockTest, IsTakenAtOnce)
 {
     ASSERT_TRUE(writeFile(lockPath, GetParam().content));
     makeOlder(lockPath, GetParam().ageSeconds);
-    FileLock lock(lockPath);
+    ExclusiveLock lock(lockPath);
     EXPECT_EQ(lock.tryLock(), true);
     lock.unlock();
     EXPECT_FALSE(QFile::exists(lockPath));
@@ -141,11 +146,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeftoverLockTest,
 
 // A holder of the older kind (QLockFile: the file made first, its flock taken next) holds the
 // lock too.
-TEST_F(FileLockTest, AQLockFileHolderHoldsIt)
+TEST_F(ExclusiveLockTest, AQLockFileHolderHoldsIt)
 {
     QLockFile old(lockPath);
     ASSERT_TRUE(old.tryLock(0));
-    FileLock lock(lockPath);
+    ExclusiveLock lock(lockPath);
     EXPECT_EQ(lock.tryLock(), false);
     old.unlock();
     EXPECT_EQ(lock.tryLock(), true);
@@ -153,12 +158,12 @@ TEST_F(FileLockTest, AQLockFileHolderHoldsIt)
 
 // A symbolic link at the path is not followed: the lock fails and says why, and what the link
 // names is not touched.
-TEST_F(FileLockTest, ASymbolicLinkInItsPlaceIsNotFollowed)
+TEST_F(ExclusiveLockTest, ASymbolicLinkInItsPlaceIsNotFollowed)
 {
     const QString target = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(writeFile(target, "mine"));
     ASSERT_TRUE(QFile::link(target, lockPath));
-    FileLock lock(lockPath);
+    ExclusiveLock lock(lockPath);
     const auto taken = lock.tryLock();
     ASSERT_FALSE(taken.has_value());
     EXPECT_TRUE(taken.error().message.contains(lockPath)) << taken.error().message.toStdString();
@@ -169,9 +174,9 @@ TEST_F(FileLockTest, ASymbolicLinkInItsPlaceIsNotFollowed)
 }
 
 // A folder where no file may be made: the lock fails and says why.
-TEST_F(FileLockTest, ALockFileThatCannotBeMadeIsAFailure)
+TEST_F(ExclusiveLockTest, ALockFileThatCannotBeMadeIsAFailure)
 {
-    FileLock lock(dir.filePath(QStringLiteral("missing/s.conf.lock")));
+    ExclusiveLock lock(dir.filePath(QStringLiteral("missing/s.conf.lock")));
     const auto taken = lock.tryLock();
     ASSERT_FALSE(taken.has_value());
     EXPECT_TRUE(taken.error().message.contains(QStringLiteral("No such file or directory")))
@@ -181,7 +186,7 @@ TEST_F(FileLockTest, ALockFileThatCannotBeMadeIsAFailure)
 // Many processes, each counting up in one file under the lock, read, add one, write: every step
 // is counted. Each holder removes the lock file as it lets go, so a taker often opens a file that
 // is gone once it holds it; such a lock holds nothing and is taken again.
-TEST_F(FileLockTest, TakersOfManyProcessesTakeTurns)
+TEST_F(ExclusiveLockTest, TakersOfManyProcessesTakeTurns)
 {
     constexpr int kProcesses = 8;
     constexpr int kSteps = 300;
@@ -194,7 +199,7 @@ TEST_F(FileLockTest, TakersOfManyProcessesTakeTurns)
         if (child == 0) {
             int code = 0;
             for (int i = 0; i < kSteps && code == 0; ++i) {
-                FileLock lock(lockPath);
+                ExclusiveLock lock(lockPath);
                 const bool waiting = (p % 2) == 0;
                 if (waiting) {
                     code = lock.lock() ? 0 : 2;
@@ -237,6 +242,116 @@ TEST_F(FileLockTest, TakersOfManyProcessesTakeTurns)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toInt(), kProcesses * kSteps);
     EXPECT_FALSE(QFile::exists(lockPath));
+}
+
+// Who holds the lock: nobody, a thread of this process, another process; not a holder that was
+// killed (its file stays, and holds nothing).
+TEST_F(ExclusiveLockTest, TellsWhoHoldsIt)
+{
+    EXPECT_EQ(ExclusiveLock::holderOf(lockPath), std::nullopt);
+    ExclusiveLock mine(lockPath);
+    ASSERT_EQ(mine.tryLock(), true);
+    const std::optional<LockHolder> here = ExclusiveLock::holderOf(lockPath);
+    ASSERT_TRUE(here.has_value());
+    EXPECT_TRUE(here->inThisProcess);
+    EXPECT_EQ(here->pid, ::getpid());
+    EXPECT_EQ(here->thread, ::gettid());
+    mine.unlock();
+    EXPECT_EQ(ExclusiveLock::holderOf(lockPath), std::nullopt);
+
+    const pid_t other = holdInAChild(lockPath);
+    ASSERT_GT(other, 0);
+    const std::optional<LockHolder> there = ExclusiveLock::holderOf(lockPath);
+    ASSERT_TRUE(there.has_value());
+    EXPECT_FALSE(there->inThisProcess);
+    EXPECT_EQ(there->pid, other);
+    endChild(other, SIGKILL);
+    ASSERT_TRUE(QFile::exists(lockPath));
+    EXPECT_EQ(ExclusiveLock::holderOf(lockPath), std::nullopt);
+}
+
+// Runs `body` in a child process: what it gives (0 when all its checks held), 100 + the signal
+// that ended it.
+int inAChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Where the file system has no flock (each fails with "No locks available"), the lock was never
+// taken. The lock of the open file (fcntl) holds it instead: processes still take turns, and a
+// killed holder holds nothing.
+TEST_F(ExclusiveLockTest, WhereTheFileSystemHasNoFlockTheOpenFileLockKeepsProcessesApart)
+{
+    const int status = inAChild([&] {
+        if (!testing::refuseLocks(false)) {
+            return 10;
+        }
+        const int probe = ::open(QFile::encodeName(dir.filePath(QStringLiteral("probe"))).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (::flock(probe, LOCK_EX) == 0 || errno != ENOLCK) {
+            return 11;
+        }
+        const pid_t holder = holdInAChild(lockPath);
+        if (holder <= 0) {
+            return 12;
+        }
+        ExclusiveLock lock(lockPath);
+        if (lock.tryLock() != false) {
+            return 13;
+        }
+        endChild(holder, SIGKILL);
+        if (lock.tryLock() != true) {
+            return 14;
+        }
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// Where the file system takes no lock at all, every write that took the lock failed ("No locks
+// available"). The lock says so once and keeps this process's takers apart, and what it guards
+// goes on being written.
+TEST_F(ExclusiveLockTest, WhereTheFileSystemTakesNoLocksItSaysSoOnceAndKeepsThisProcesssTakersApart)
+{
+    const int status = inAChild([&] {
+        if (!testing::refuseLocks(true)) {
+            return 10;
+        }
+        const tests::LoggedMessages logged;
+        ExclusiveLock first(lockPath);
+        ExclusiveLock second(lockPath);
+        for (int round = 0; round < 3; ++round) {
+            if (first.tryLock() != true || second.tryLock() != false) {
+                return 11;
+            }
+            first.unlock();
+            if (QFile::exists(lockPath)) {
+                return 12;
+            }
+        }
+        if (!first.lock()) {
+            return 13;
+        }
+        auto waiting = std::async(std::launch::async, [&] { return second.lock().has_value(); });
+        if (waiting.wait_for(std::chrono::milliseconds(200)) != std::future_status::timeout) {
+            return 14;
+        }
+        first.unlock();
+        if (!waiting.get() || !second.isLocked()) {
+            return 15;
+        }
+        second.unlock();
+        return logged.containing(QStringLiteral("takes no locks")).size() == 1 ? 0 : 16;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
