@@ -37,7 +37,8 @@ TEST(Ikev2NoticeWiringTest, AStartTheHelperRefusesForWantOfCharonIsToldInASnackb
         R"({"token":"token-1","password":"radius-pass","owner":"u0123456789"})")));
     bed.edge().vpnProfiles->setStartError(platform::vpnprofile::VPNProfileError{
         static_cast<std::int64_t>(platform::vpnprofile::VPNProfileErrorCode::connectionFailed),
-        QStringLiteral("the IKEv2 profile cannot start: %1").arg(QLatin1String(platform::tunnel::ipc::kCharonUnavailable))});
+        QStringLiteral("the IKEv2 profile cannot start: %1").arg(QLatin1String(platform::tunnel::ipc::kCharonUnavailable)),
+        platform::vpnprofile::VPNProfileErrorCause::ikev2Unavailable});
 
     common::servers::ServerModel server;
     server.id = QStringLiteral("de-ike");
