@@ -1,5 +1,7 @@
 #include "extension/Ikev2ProfileService.h"
 
+#include "extension/RouteTable.h"
+
 #include "extension/PeerPolicy.h"
 #include "platform/tunnel/Ikev2Identity.h"
 
@@ -14,6 +16,8 @@
 #include <openssl/x509v3.h>
 
 #include <memory>
+
+#include <linux/rtnetlink.h>
 
 namespace tanvex::extension {
 
@@ -456,9 +460,11 @@ void Ikev2ProfileService::watchEvents()
         }
         const bool up = message.value("up") == QByteArray("yes");
         if (name == "list-sa") {
+            rememberServer(*message.sub(kName));
             guardIpv6(*message.sub(kName));
         } else if (name == "child-updown" && up) {
             endReconnection();
+            rememberServer(*message.sub(kName));
             guardIpv6(*message.sub(kName));
             setStatus(3);
         } else if (name == "ike-updown" && !up) {
@@ -559,6 +565,58 @@ void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
     });
 }
 
+void Ikev2ProfileService::rememberServer(const Section& ikeSa)
+{
+    const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
+    if (!host.isNull()) {
+        m_serverHosts.insert(host.toString());
+    }
+}
+
+void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
+{
+    // charon puts a "throw" route to the server into its table beside the tunnel's routes, so that
+    // its own packets to the server go around the tunnel; after the tunnel's address moved it
+    // leaves that route behind when the SA goes. Taken out here unless another SA of charon's
+    // (another program's) has the same server.
+    const QSet<QString> servers = std::exchange(m_serverHosts, {});
+    if (servers.isEmpty()) {
+        then();
+        return;
+    }
+    auto probe = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    auto inUse = std::make_shared<QSet<QString>>();
+    probe->setEventHandler([inUse](const QByteArray& name, const Section& message) {
+        if (name != "list-sa") {
+            return;
+        }
+        for (const auto& [ike, value] : message.entries) {
+            const auto* sa = std::get_if<std::shared_ptr<Section>>(&value);
+            if (sa && *sa) {
+                const QHostAddress host(QString::fromLatin1((*sa)->value("remote-host").value_or(QByteArray())));
+                inUse->insert(host.toString());
+            }
+        }
+    });
+    probe->registerEvent("list-sa", [](common::Result<void>) {});
+    probe->request("list-sas", {},
+                   [this, servers, inUse, probe, then = std::move(then)](common::Result<Section> r) mutable {
+                       dropLater(std::move(probe)); // this call is its own: it goes once it has returned
+                       for (const QString& server : servers) {
+                           if (!r || inUse->contains(server)) {
+                               continue; // charon could not say, or the route may be another SA's
+                           }
+                           const auto removed =
+                               routes::removeThrowRoutes(QHostAddress(server), kCharonRoutingTable, RTPROT_STATIC);
+                           if (!removed) {
+                               note(QtWarningMsg, "a route charon left could not be taken out",
+                                    removed.error().message);
+                           }
+                       }
+                       then();
+                   });
+}
+
 void Ikev2ProfileService::endReconnection()
 {
     if (m_reconnectionTimer) {
@@ -648,7 +706,7 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
         QList<QByteArray> secrets;
     };
     auto found = std::make_shared<Found>();
-    auto finished = [this, then = std::move(then), refusal = std::move(refusal)](common::Result<Section>) mutable {
+    auto done = [this, then = std::move(then), refusal = std::move(refusal)]() mutable {
         m_releasing = false;
         if (m_ipv6.active()) {
             m_ipv6.lift();
@@ -668,6 +726,10 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
         for (auto& next : std::exchange(m_afterRelease, {})) {
             next();
         }
+    };
+    // charon holds nothing of ours now; what it left of our tunnel in its routing table goes too.
+    auto finished = [this, done = std::move(done)](common::Result<Section>) mutable {
+        removeLeftRoutes(std::move(done));
     };
     control->request("get-conns", {}, [this, found](common::Result<Section> r) {
         found->connections = oursIn(r, "conns");

@@ -7,6 +7,7 @@
 #include "extension/ViciConnection.h"
 #include "platform/tunnel/TunnelMessages.h"
 
+#include <QSet>
 #include <QString>
 
 #include <sys/types.h>
@@ -56,6 +57,8 @@ public:
     static constexpr qint64 kReconnectCheckMs = 2000;
     // How long a stop waits for the server to answer the delete before charon drops the SA.
     static constexpr qint64 kTerminateWaitMs = 500;
+    // charon's routing table (its default): the tunnel's routes, and a route around it to the server.
+    static constexpr unsigned int kCharonRoutingTable = 220;
 
     Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath,
                         QString caBundlePath = QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
@@ -99,6 +102,10 @@ private:
     // Looks whether charon still holds an IKE SA of ours, again and again while it connects again.
     void checkReconnection(std::uint64_t attempt);
     void endReconnection();
+    // Notes the server of an IKE SA of ours (its "remote-host").
+    void rememberServer(const vici::Section& ikeSa);
+    // Takes out the routes charon left in its table for the servers noted, then runs `then`.
+    void removeLeftRoutes(std::function<void()> then);
     // Sets whether a connection of ours is in charon, and its status then; observers hear of a change.
     void changeStatus(bool active, std::int64_t activeStatus);
     void watchEvents();
@@ -153,6 +160,8 @@ private:
     std::optional<common::coroutines::Clock::TimerId> m_reconnectionTimer;
     std::shared_ptr<vici::ViciConnection> m_reconnectionProbe;
     int m_reconnectionMisses = 0; // looks in a row that found no SA of ours
+    // The servers of the SAs of ours since the last release (as charon names their addresses).
+    QSet<QString> m_serverHosts;
 };
 
 } // namespace tanvex::extension

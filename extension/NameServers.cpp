@@ -1,5 +1,6 @@
 #include "extension/NameServers.h"
 
+#include "common/core/utils/files/PrivateFiles.h"
 #include "common/core/utils/files/WholeWrites.h"
 
 #include <QDBusArgument>
@@ -116,8 +117,8 @@ common::Result<Entry> readEntry(const QString& path)
 // A new name beside `path` for what replaces it; the descriptor of the file made there.
 common::Result<std::pair<QByteArray, int>> temporaryBeside(const QString& path)
 {
-    QByteArray name = QFile::encodeName(path) + ".tanvex-XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    QByteArray name;
+    const int fd = common::utils::createTemporaryBeside(path, S_IRUSR | S_IWUSR, name);
     if (fd < 0) {
         return common::failure(ioError(QStringLiteral("cannot write beside %1").arg(path), errno));
     }
@@ -500,6 +501,9 @@ void MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
 
 void MachineNameServers::restore()
 {
+    // What a write of a helper that was killed left beside the resolver file (only ours: files of
+    // exactly a write's temporary shape that root made).
+    common::utils::removeInterruptedWrites(m_resolverFile);
     const std::optional<QJsonObject> state = readState(statePath());
     if (!state) {
         return;

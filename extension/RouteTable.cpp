@@ -228,36 +228,73 @@ common::Result<void> add(const Route& route)
     return {};
 }
 
-common::Result<int> removeMarked(int family, unsigned char mark)
+namespace {
+
+// Takes out every route of `family` that `matches` (given the route's message), each by the
+// message that described it, as `ip route flush` does: how many went.
+common::Result<int> removeRoutesWhere(int family, const std::function<bool(const nlmsghdr&)>& matches)
 {
     rtmsg all{};
     all.rtm_family = static_cast<unsigned char>(family);
     RtNetlink netlink;
-    QList<QByteArray> marked;
+    QList<QByteArray> found;
     const int listed =
         netlink.exchange(routeMessage(RTM_GETROUTE, NLM_F_REQUEST | NLM_F_DUMP, all), [&](const nlmsghdr& m) {
-            if (m.nlmsg_type == RTM_NEWROUTE && static_cast<const rtmsg*>(NLMSG_DATA(&m))->rtm_protocol == mark) {
-                marked << QByteArray(reinterpret_cast<const char*>(&m), static_cast<qsizetype>(m.nlmsg_len));
+            if (m.nlmsg_type == RTM_NEWROUTE && matches(m)) {
+                found << QByteArray(reinterpret_cast<const char*>(&m), static_cast<qsizetype>(m.nlmsg_len));
             }
         });
     if (listed != 0) {
         return common::failure(ErrorKind::Io, QStringLiteral("cannot list the routes: %1").arg(systemWords(listed)),
                                listed);
     }
-    // Each route is taken out by the message that described it, as `ip route flush` does.
     int removed = 0;
-    for (QByteArray& message : marked) {
+    for (QByteArray& message : found) {
         auto* header = reinterpret_cast<nlmsghdr*>(message.data());
         header->nlmsg_type = RTM_DELROUTE;
         header->nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK;
         const int error = netlink.exchange(message, [](const nlmsghdr&) {});
         if (error != 0 && error != ESRCH) {
-            return common::failure(ErrorKind::Io,
-                                   QStringLiteral("cannot remove a route: %1").arg(systemWords(error)), error);
+            return common::failure(ErrorKind::Io, QStringLiteral("cannot remove a route: %1").arg(systemWords(error)),
+                                   error);
         }
         removed += error == 0 ? 1 : 0;
     }
     return removed;
+}
+
+} // namespace
+
+common::Result<int> removeMarked(int family, unsigned char mark)
+{
+    return removeRoutesWhere(family, [mark](const nlmsghdr& m) {
+        return static_cast<const rtmsg*>(NLMSG_DATA(&m))->rtm_protocol == mark;
+    });
+}
+
+common::Result<int> removeThrowRoutes(const QHostAddress& host, unsigned int table, unsigned char protocol)
+{
+    if (host.protocol() != QAbstractSocket::IPv4Protocol && host.protocol() != QAbstractSocket::IPv6Protocol) {
+        return 0;
+    }
+    const QByteArray bytes = addressBytes(host);
+    return removeRoutesWhere(familyOf(host), [&](const nlmsghdr& m) {
+        const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(&m));
+        if (route->rtm_type != RTN_THROW || route->rtm_protocol != protocol || route->rtm_dst_len != bytes.size() * 8) {
+            return false;
+        }
+        unsigned int inTable = route->rtm_table;
+        bool toHost = false;
+        int length = static_cast<int>(RTM_PAYLOAD(&m));
+        for (const auto* a = RTM_RTA(route); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
+            if (a->rta_type == RTA_TABLE && RTA_PAYLOAD(a) >= sizeof(inTable)) {
+                std::memcpy(&inTable, RTA_DATA(a), sizeof(inTable));
+            } else if (a->rta_type == RTA_DST && RTA_PAYLOAD(a) == static_cast<unsigned int>(bytes.size())) {
+                toHost = std::memcmp(RTA_DATA(a), bytes.constData(), static_cast<std::size_t>(bytes.size())) == 0;
+            }
+        }
+        return toHost && inTable == table;
+    });
 }
 
 } // namespace tanvex::extension::routes

@@ -40,4 +40,9 @@ struct Route {
 // gives how many.
 [[nodiscard]] common::Result<int> removeMarked(int family, unsigned char mark);
 
+// Takes out the "throw" routes to exactly `host` (a host route) whose protocol is `protocol`, in
+// the table `table`; gives how many.
+[[nodiscard]] common::Result<int> removeThrowRoutes(const QHostAddress& host, unsigned int table,
+                                                    unsigned char protocol);
+
 } // namespace tanvex::extension::routes

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QQuickView>
 #include <QScreen>
+#include <QShortcut>
 
 #include <stdexcept>
 
@@ -116,6 +117,9 @@ void AppDelegate::applicationDidFinishLaunching()
     m_window->setMinimumSize(QSize(kWindowWidth, kWindowHeight));
     m_window->setMaximumSize(QSize(kWindowWidth, kWindowHeight));
     m_window->setTitle(QString());
+    // Ctrl+Q quits, as the window's close button does (the last window closed ends the program).
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), m_window.get());
+    QObject::connect(quit, &QShortcut::activated, m_window.get(), &QWindow::close);
     if (QScreen* screen = m_window->screen()) {
         const QRect area = screen->availableGeometry();
         m_window->setPosition(area.center() - QPoint(kWindowWidth / 2, kWindowHeight / 2));
@@ -190,8 +194,9 @@ void AppDelegate::bringToFront()
         shellLog(QStringLiteral("Another start of the program: the window comes to the front when it is ready"));
         return;
     }
+    // Out of the dock, as it was: maximised or full screen stays so (show() would make it normal).
     m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
-    m_window->show();
+    m_window->setVisible(true);
     m_window->raise();
     m_window->requestActivate();
     shellLog(QStringLiteral("Another start of the program: the window was brought to the front"));

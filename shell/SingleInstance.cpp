@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -31,7 +32,8 @@ QString userPart()
     return QString::number(::geteuid());
 }
 
-// Whether the peer of the connected socket `fd` runs as this process's user.
+// Whether the peer of the connected socket `fd` runs as this process's user (for the side that
+// connected: whether the listener was made by this user).
 bool isOwnUser(qintptr fd)
 {
     ucred peer{};
@@ -40,13 +42,25 @@ bool isOwnUser(qintptr fd)
            peer.uid == ::geteuid();
 }
 
+// How often a start looks again whether the start before it has let go of the claim's lock.
+constexpr int kLockPollMs = 20;
+
 } // namespace
 
-SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
+SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent, qint64 lockWaitMs)
     : QObject(parent),
       m_lockPath(QDir(dataFolder).filePath(QStringLiteral("instance-%1.lock").arg(userPart()))),
-      m_socketPath(socketPathFor(dataFolder))
+      m_socketPath(socketPathFor(dataFolder)),
+      m_lockWaitMs(lockWaitMs)
 {
+    if (m_socketPath.isEmpty() && QDir::isAbsolutePath(dataFolder)) {
+        // Neither the data folder nor the runtime folder is short enough for a socket's address:
+        // the socket stays in the data folder, reached through this process's descriptor of it.
+        m_folder = ::open(QFile::encodeName(dataFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder >= 0) {
+            m_socketPath = QStringLiteral("/proc/self/fd/%1/instance-%2.sock").arg(m_folder).arg(userPart());
+        }
+    }
 }
 
 SingleInstance::~SingleInstance()
@@ -54,6 +68,9 @@ SingleInstance::~SingleInstance()
     if (m_server) {
         // The socket goes with the program that listens on it.
         m_server->close();
+    }
+    if (m_folder >= 0) {
+        ::close(m_folder);
     }
 }
 
@@ -69,8 +86,14 @@ QString SingleInstance::socketPathFor(const QString& dataFolder)
                                                         QCryptographicHash::Sha256)
                                    .toHex()
                                    .left(32);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("Tanvex-%1-%2.sock").arg(QString::fromLatin1(profile), userPart()));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString inRuntime =
+        QDir(runtime).filePath(QStringLiteral("Tanvex-%1-%2.sock").arg(QString::fromLatin1(profile), userPart()));
+    // Never a relative name: that one would be in the shared temporary folder.
+    if (!QDir::isAbsolutePath(runtime) || QFile::encodeName(inRuntime).size() > kSocketPathLimit) {
+        return {};
+    }
+    return inRuntime;
 }
 
 SingleInstance::Outcome SingleInstance::claim()
@@ -86,15 +109,37 @@ SingleInstance::Outcome SingleInstance::claim()
     if (!QDir::isAbsolutePath(m_lockPath)) {
         return alone(QStringLiteral("the profile has no data folder"));
     }
-    // One start at a time looks at the socket and listens on it.
+    if (m_socketPath.isEmpty()) {
+        return alone(QStringLiteral("no socket address fits the profile's data folder"));
+    }
+    // One start at a time looks at the socket and listens on it; a start that holds the turn
+    // for longer than any start takes (it hangs) is not waited for without end.
     common::utils::ExclusiveLock turn(m_lockPath);
-    if (const auto taken = turn.lock(); !taken) {
-        return alone(taken.error().message);
+    const QDeadlineTimer lockDeadline(m_lockWaitMs);
+    for (;;) {
+        const common::Result<bool> taken = turn.tryLock();
+        if (!taken) {
+            return alone(taken.error().message);
+        }
+        if (*taken) {
+            break;
+        }
+        if (lockDeadline.hasExpired()) {
+            return alone(QStringLiteral("another start over this profile has held %1 for %2 s")
+                             .arg(m_lockPath)
+                             .arg(double(m_lockWaitMs) / 1000.0));
+        }
+        ::usleep(kLockPollMs * 1000);
     }
     QLocalSocket running;
     running.connectToServer(m_socketPath);
     if (running.waitForConnected(kReplyLimitMs)) {
         turn.unlock();
+        if (!isOwnUser(running.socketDescriptor())) {
+            // Whoever listens there is not this user's program: it is told nothing.
+            running.abort();
+            return alone(QStringLiteral("what listens at %1 is not this user's").arg(m_socketPath));
+        }
         return handOver(running);
     }
     switch (running.error()) {

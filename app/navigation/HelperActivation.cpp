@@ -54,7 +54,8 @@ Task<void> HelperActivation::run(std::shared_ptr<const Collaborators> c)
         const AppString text = !c->starter->listens() ? AppString::helper_start_command
                                : before.isConnected() ? AppString::helper_restart_command_tunnel_up
                                                       : AppString::helper_restart_command;
-        const SnackBarInfo told = SnackBarInfo::info(textDataWithArgs(text, {command}));
+        // A short sentence: the command itself (hundreds of characters) is on the clipboard only.
+        const SnackBarInfo told = SnackBarInfo::info(textData(text));
         c->snackBars->showMessage(told);
         if (text == AppString::helper_restart_command_tunnel_up) {
             // It says the tunnel is up: once the tunnel is down (the restart took it down, or the

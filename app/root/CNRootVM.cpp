@@ -347,6 +347,16 @@ void CNRootVM::observeLogOutStatus()
 
 void CNRootVM::observeRemoteLogouts()
 {
+    // An account the start found without its secrets (they are in a keyring that does not
+    // answer, or gone) is told once its start-up fetch is done, whenever the root came.
+    common::app::applicationScope().launch(
+        [accounts = m_c.accountRepository, snackBars = m_c.snackBarManager]() -> Task<void> {
+            co_await accounts->awaitUserFetching();
+            if (const auto notice = accounts->secretsNotice()) {
+                snackBars->showMessage(common::presentation::SnackBarInfo::error(
+                    notice->full, std::chrono::milliseconds(kRemoteLogoutSnackBarMs)));
+            }
+        });
     common::app::applicationScope().launch([messages = m_c.accountRepository->remoteLogouts(),
                                             snackBars = m_c.snackBarManager]() -> Task<void> {
         co_await common::presentation::onEachVM(messages.asFlow(), [snackBars](const common::text::TextData& message) {

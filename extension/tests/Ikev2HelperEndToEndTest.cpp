@@ -35,13 +35,13 @@ public:
 
 class Ikev2HelperEndToEnd : public ::testing::Test {
 protected:
-    explicit Ikev2HelperEndToEnd(tanvex::testing::Ikev2Testbed::Options options = {.serverLetter = 't',
-                                                                                   .clientLetter = 'u',
-                                                                                   .subnet = 247,
-                                                                                   .user = kUser,
-                                                                                   .password = kPassword,
-                                                                                   .helperPath = QStringLiteral(
-                                                                                       TANVEX_HELPER_PATH)})
+    explicit Ikev2HelperEndToEnd(
+        tanvex::testing::Ikev2Testbed::Options options = {.serverLetter = 't',
+                                                          .clientLetter = 'u',
+                                                          .subnet = 247,
+                                                          .user = kUser,
+                                                          .password = kPassword,
+                                                          .helperPath = QStringLiteral(TANVEX_HELPER_PATH)})
         : bed(std::move(options))
     {
     }
@@ -240,6 +240,24 @@ protected:
     }
 };
 
+// The tunnel's address moved while it was up (charon follows it to the new one): charon leaves
+// its route around the tunnel to the server in its table when the SA goes, and the helper takes it
+// out.
+TEST_F(Ikev2UserSpaceEndToEnd, ADisconnectAfterTheAddressMovedLeavesNothingInCharonsRoutingTable)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(3));
+    ASSERT_TRUE(charonSoonShows([&] { return bed.charonLogged("client", "from 10.209.0.3["); }))
+        << "charon did not follow the address\n"
+        << bed.logs();
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_TRUE(bed.clientRoutesInCharonsTable().isEmpty())
+        << bed.clientRoutesInCharonsTable().join('\n').toStdString() << "\n"
+        << bed.logs();
+    EXPECT_EQ(ours(), QStringList()) << bed.logs();
+}
+
 TEST_F(Ikev2UserSpaceEndToEnd, ADisconnectLeavesNothingInCharonsRoutingTable)
 {
     for (int round = 0; round < 2; ++round) {
@@ -258,8 +276,7 @@ TEST_F(Ikev2UserSpaceEndToEnd, ADisconnectLeavesNothingInCharonsRoutingTable)
 // The client's IPv6 routes that the helper added for IKEv2.
 QString ikev2Routes(const QString& clientNamespace)
 {
-    return tanvex::testing::run(QStringLiteral("ip"),
-                                {"-n", clientNamespace, "-6", "route", "show", "proto", "167"})
+    return tanvex::testing::run(QStringLiteral("ip"), {"-n", clientNamespace, "-6", "route", "show", "proto", "167"})
         .output.trimmed();
 }
 

@@ -128,6 +128,24 @@ TEST_F(MachineNameServersTest, AHelperThatWasKilledPutsTheFileBackAtItsNextStart
     EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.1\n") << "nothing to put back a second time";
 }
 
+TEST_F(MachineNameServersTest, TheNextStartRemovesWhatAKilledWriteLeftBesideTheFileAndNothingElse)
+{
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+    const QString leftover = resolver + QStringLiteral(".tanvex-partial-Ab12Cd34");
+    const QStringList others{resolver + QStringLiteral(".backup"), resolver + QStringLiteral(".tanvex-Ab12Cd"),
+                             resolver + QStringLiteral(".tanvex-partial-short")};
+    ASSERT_TRUE(testing::writeFile(leftover, "nameserver 10.8.0.1\n"));
+    for (const QString& other : others) {
+        ASSERT_TRUE(testing::writeFile(other, "mine\n"));
+    }
+    make().restore(); // the start of a helper that was killed while it wrote
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    for (const QString& other : others) {
+        EXPECT_EQ(contentOf(other), "mine\n") << qPrintable(other);
+    }
+    EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.1\n");
+}
+
 TEST_F(MachineNameServersTest, AFileThatReplacedTheTunnelsMeanwhileStays)
 {
     ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));

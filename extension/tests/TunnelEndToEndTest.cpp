@@ -61,6 +61,21 @@ bool pingsAcross(const testing::TunnelTestbed& bed)
     return pinged;
 }
 
+// Configures `config` with the test's credentials and connects; fails the test unless the tunnel
+// is up.
+void connectWith(VPNManager& manager, const Recorder& rec, const QByteArray& config)
+{
+    manager.setCredentials(VPNCredentials{kUser, kPassword});
+    std::optional<bool> configured;
+    manager.configureVPN(config, QStringLiteral("device"), QString(),
+                         [&](const auto& outcome) { configured = outcome.stored(); });
+    ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
+    ASSERT_TRUE(*configured);
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == VPNStatus::connected || !rec.failures.empty(); }));
+    ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
+}
+
 class TunnelEndToEnd : public ::testing::Test {
 protected:
     testing::TunnelTestbed bed{{.serverLetter = 's',
@@ -298,16 +313,7 @@ TEST_F(TunnelRenegotiationEndToEnd, TheTunnelStillPingsAfterThreeRenegotiations)
     ipc.registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
     ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
     ASSERT_TRUE(*registered);
-    manager.setCredentials(VPNCredentials{kUser, kPassword});
-    std::optional<bool> configured;
-    manager.configureVPN(bed.clientConfigBody("verb 4\n") + bed.caBlock(), QStringLiteral("device"), QString(),
-                         [&](const auto& outcome) { configured = outcome.stored(); });
-    ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
-    ASSERT_TRUE(*configured);
-
-    manager.connectVPN([](std::optional<QString>) {});
-    ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == VPNStatus::connected || !rec.failures.empty(); }));
-    ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    ASSERT_NO_FATAL_FAILURE(connectWith(manager, rec, bed.clientConfigBody("verb 4\n") + bed.caBlock()));
     const auto count = [&](const char* text) {
         return std::count_if(rec.lines.begin(), rec.lines.end(),
                              [&](const QString& l) { return l.contains(QLatin1String(text)); });
@@ -361,15 +367,7 @@ protected:
         std::optional<bool> registered;
         ipc->registerWithExtension(QString(), &rec, [&](bool ok) { registered = ok; });
         ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
-        manager->setCredentials(VPNCredentials{kUser, kPassword});
-        std::optional<bool> configured;
-        manager->configureVPN(bed.clientConfigBody() + bed.caBlock(), QStringLiteral("device"), QString(),
-                              [&](const auto& outcome) { configured = outcome.stored(); });
-        ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
-        ASSERT_TRUE(*configured);
-        manager->connectVPN([](std::optional<QString>) {});
-        ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !rec.failures.empty(); }));
-        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
+        ASSERT_NO_FATAL_FAILURE(connectWith(*manager, rec, bed.clientConfigBody() + bed.caBlock()));
         ASSERT_TRUE(pingsAcross(bed));
         ASSERT_EQ(bed.clientOpenvpnProcesses().size(), 1);
         openvpn = bed.clientOpenvpnProcesses().front();
@@ -462,15 +460,7 @@ TEST_F(TunnelPathEndToEnd, AMovedAddressHasTheTunnelUpAgainWithItsRoutesMadeAnew
     manager.setDelegate(&rec);
     std::vector<VPNStatus> statuses;
     manager.setOnVPNStatusChange([&](VPNStatus s) { statuses.push_back(s); });
-    manager.setCredentials(VPNCredentials{kUser, kPassword});
-    std::optional<bool> configured;
-    manager.configureVPN(bed.clientConfigBody("persist-tun\n") + bed.caBlock(), QStringLiteral("device"), QString(),
-                         [&](const auto& outcome) { configured = outcome.stored(); });
-    ASSERT_TRUE(waitUntil([&] { return configured.has_value(); }));
-    ASSERT_TRUE(*configured);
-    manager.connectVPN([](std::optional<QString>) {});
-    ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == VPNStatus::connected || !rec.failures.empty(); }));
-    ASSERT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    ASSERT_NO_FATAL_FAILURE(connectWith(manager, rec, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
     ASSERT_TRUE(pingsAcross(bed));
     const QString uplink = routeTo(bed, bed.serverAddress());
     ASSERT_FALSE(uplink.contains(QLatin1String("tun")))

@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QDateTime>
 #include <QStandardPaths>
 
 #include <qt6keychain/keychain.h>
+
+#include <dlfcn.h>
 
 namespace tanvex::platform {
 
@@ -57,7 +60,7 @@ FileKeychain::FileKeychain(QString path) : m_path(std::move(path))
     }
 }
 
-Result<FileKeychain::Items> FileKeychain::load() const
+Result<FileKeychain::Items> FileKeychain::load()
 {
     Items items;
     QFile file(m_path);
@@ -68,8 +71,25 @@ Result<FileKeychain::Items> FileKeychain::load() const
         return failure(ErrorKind::Io, QStringLiteral("Cannot read the keychain file: %1").arg(file.errorString()));
     }
     auto parsed = common::json::fromJson<FileForm>(file.readAll());
+    file.close();
     if (!parsed) {
-        return failure(ErrorKind::Io, QStringLiteral("The keychain file is damaged: %1").arg(parsed.error().message));
+        // Kept whole for whoever wants to look into it; the keychain goes on without its items, as
+        // if they had never been stored (their owners store them anew).
+        const QString stem = m_path + QStringLiteral(".damaged-") +
+                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+        QString aside = stem;
+        for (int n = 2; QFileInfo::exists(aside) && n < 100; ++n) {
+            aside = stem + u'-' + QString::number(n);
+        }
+        if (!QFile::rename(m_path, aside)) {
+            return failure(ErrorKind::Io, QStringLiteral("The keychain file is damaged (%1) and cannot be put aside")
+                                              .arg(parsed.error().message));
+        }
+        qCWarning(lcKeychain).noquote()
+            << QStringLiteral("The keychain file %1 is damaged (%2): it is kept as %3, and the secrets it held are "
+                              "stored anew")
+                   .arg(m_path, parsed.error().message, aside);
+        return items;
     }
     for (const auto& [service, accounts] : *parsed) {
         for (const auto& [account, encoded] : accounts) {
@@ -147,60 +167,148 @@ struct LaterDeleter {
     void operator()(QObject* o) const { o->deleteLater(); }
 };
 
-Error keychainError(const QKeychain::Job& job)
-{
-    const bool unavailable = job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented ||
-                             job.error() == QKeychain::OtherError;
-    return Error(ErrorKind::Io, QStringLiteral("Keychain: %1").arg(job.errorString()),
-                 unavailable ? kKeychainUnavailable : 0);
-}
-} // namespace
+using Answer = SecretServiceAnswer;
 
-Task<Result<std::optional<QByteArray>>> SecretServiceKeychain::read(QString service, QString account)
+// One call through QtKeychain's job of that kind.
+Task<Answer> qtKeychainCall(SecretServiceKeychain::Call call, QString service, QString account, QByteArray data)
 {
-    std::unique_ptr<QKeychain::ReadPasswordJob, LaterDeleter> owner(new QKeychain::ReadPasswordJob(service));
-    auto* job = owner.get();
+    std::unique_ptr<QKeychain::Job, LaterDeleter> owner;
+    switch (call) {
+    case SecretServiceKeychain::Call::Read: owner.reset(new QKeychain::ReadPasswordJob(service)); break;
+    case SecretServiceKeychain::Call::Write: {
+        auto* writing = new QKeychain::WritePasswordJob(service);
+        writing->setBinaryData(data);
+        owner.reset(writing);
+        break;
+    }
+    case SecretServiceKeychain::Call::Remove: owner.reset(new QKeychain::DeletePasswordJob(service)); break;
+    }
+    QKeychain::Job* job = owner.get();
     job->setAutoDelete(false);
     job->setKey(account);
     auto finished = common::coroutines::awaitSignal(job, &QKeychain::Job::finished);
     job->start();
     co_await std::move(finished);
-    if (job->error() == QKeychain::EntryNotFound) {
-        co_return std::optional<QByteArray>{};
+    Answer answer{SecretServiceKeychain::statusOf(job->error(), job->errorString()), {}, {}};
+    if (answer.status == Answer::Status::Done) {
+        if (call == SecretServiceKeychain::Call::Read) {
+            answer.data = static_cast<QKeychain::ReadPasswordJob*>(job)->binaryData();
+        }
+    } else {
+        answer.message = job->errorString();
     }
-    if (job->error() != QKeychain::NoError) {
-        co_return failure(keychainError(*job));
+    co_return answer;
+}
+
+// QtKeychain reaches the Secret Service through libsecret, loaded at its first use, which keeps
+// one session with the service for the process: once the keyring's daemon restarted, every call
+// in it fails. Dropping libsecret's connection makes its next call open a new one.
+void renewLibsecretSession()
+{
+    void* library = ::dlopen("libsecret-1.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) {
+        return; // not loaded: no session to renew
     }
-    co_return std::optional<QByteArray>{job->binaryData()};
+    if (auto* disconnect = reinterpret_cast<void (*)()>(::dlsym(library, "secret_service_disconnect"))) {
+        disconnect();
+    }
+    ::dlclose(library);
+}
+
+Error errorOf(const Answer& answer)
+{
+    switch (answer.status) {
+    case Answer::Status::Unavailable:
+        return Error(ErrorKind::Io, QStringLiteral("Keychain: %1").arg(answer.message), kKeychainUnavailable);
+    case Answer::Status::Locked:
+        return Error(ErrorKind::Io, QStringLiteral("The keyring is locked: %1").arg(answer.message), kKeychainLocked);
+    case Answer::Status::Done:
+    case Answer::Status::NotFound:
+    case Answer::Status::Failed: break;
+    }
+    return Error(ErrorKind::Io, QStringLiteral("Keychain: %1").arg(answer.message));
+}
+} // namespace
+
+SecretServiceKeychain::SecretServiceKeychain() : SecretServiceKeychain(qtKeychainCall, renewLibsecretSession) {}
+
+SecretServiceKeychain::SecretServiceKeychain(Backend backend, std::function<void()> renewSession)
+    : m_backend(std::move(backend)), m_renewSession(std::move(renewSession))
+{
+}
+
+SecretServiceAnswer::Status SecretServiceKeychain::statusOf(int error, const QString& message)
+{
+    using Status = SecretServiceAnswer::Status;
+    switch (error) {
+    case QKeychain::NoError: return Status::Done;
+    case QKeychain::EntryNotFound: return Status::NotFound;
+    default: break;
+    }
+    // libsecret's words for a locked collection or item ("Cannot create an item in a locked
+    // collection"); QtKeychain gives them as a refused access or as another error.
+    if (error == QKeychain::AccessDenied || message.contains(QStringLiteral("locked"), Qt::CaseInsensitive)) {
+        return Status::Locked;
+    }
+    if (error == QKeychain::OtherError && isLostSession(message)) {
+        return Status::Failed;
+    }
+    const bool unavailable =
+        error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented || error == QKeychain::OtherError;
+    return unavailable ? Status::Unavailable : Status::Failed;
+}
+
+bool SecretServiceKeychain::isLostSession(const QString& message)
+{
+    if (!message.contains(QStringLiteral("session"), Qt::CaseInsensitive)) {
+        return false;
+    }
+    for (const char* gone : {"does not exist", "doesn't exist", "no such", "unknown"}) {
+        if (message.contains(QLatin1String(gone), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Task<SecretServiceAnswer> SecretServiceKeychain::call(Call call, QString service, QString account, QByteArray data)
+{
+    SecretServiceAnswer answer = co_await m_backend(call, service, account, data);
+    if (answer.status == SecretServiceAnswer::Status::Failed && isLostSession(answer.message)) {
+        qCInfo(lcKeychain).noquote() << QStringLiteral("The Secret Service lost its session (%1); a new one is opened")
+                                            .arg(answer.message);
+        if (m_renewSession) {
+            m_renewSession();
+        }
+        answer = co_await m_backend(call, std::move(service), std::move(account), std::move(data));
+    }
+    co_return answer;
+}
+
+Task<Result<std::optional<QByteArray>>> SecretServiceKeychain::read(QString service, QString account)
+{
+    const Answer answer = co_await call(Call::Read, std::move(service), std::move(account), {});
+    switch (answer.status) {
+    case Answer::Status::Done: co_return std::optional<QByteArray>{answer.data};
+    case Answer::Status::NotFound: co_return std::optional<QByteArray>{};
+    default: co_return failure(errorOf(answer));
+    }
 }
 
 Task<Result<void>> SecretServiceKeychain::write(QString service, QString account, QByteArray secret)
 {
-    std::unique_ptr<QKeychain::WritePasswordJob, LaterDeleter> owner(new QKeychain::WritePasswordJob(service));
-    auto* job = owner.get();
-    job->setAutoDelete(false);
-    job->setKey(account);
-    job->setBinaryData(secret);
-    auto finished = common::coroutines::awaitSignal(job, &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
-    if (job->error() != QKeychain::NoError) {
-        co_return failure(keychainError(*job));
+    const Answer answer = co_await call(Call::Write, std::move(service), std::move(account), std::move(secret));
+    if (answer.status != Answer::Status::Done) {
+        co_return failure(errorOf(answer));
     }
     co_return Result<void>{};
 }
 
 Task<Result<void>> SecretServiceKeychain::remove(QString service, QString account)
 {
-    std::unique_ptr<QKeychain::DeletePasswordJob, LaterDeleter> owner(new QKeychain::DeletePasswordJob(service));
-    auto* job = owner.get();
-    job->setAutoDelete(false);
-    job->setKey(account);
-    auto finished = common::coroutines::awaitSignal(job, &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-        co_return failure(keychainError(*job));
+    const Answer answer = co_await call(Call::Remove, std::move(service), std::move(account), {});
+    if (answer.status != Answer::Status::Done && answer.status != Answer::Status::NotFound) {
+        co_return failure(errorOf(answer));
     }
     co_return Result<void>{};
 }
@@ -229,44 +337,148 @@ bool SystemKeychain::switchIfUnavailable(const Error& error)
     return true;
 }
 
+// On-disk form of the noted removals: [["<service>", "<account>"], ...]
+Task<QList<SystemKeychain::ItemName>> SystemKeychain::pendingRemovals()
+{
+    QList<ItemName> names;
+    const Result<std::optional<QByteArray>> noted = co_await m_fallback->read(kPendingService, kPendingAccount);
+    if (!noted || !*noted) {
+        co_return names;
+    }
+    const auto parsed = common::json::fromJson<QList<QList<QString>>>(QByteArrayView(**noted));
+    if (!parsed) {
+        qCWarning(lcKeychain).noquote() << QStringLiteral("The removals noted in %1 do not parse: %2")
+                                               .arg(fallbackName(), parsed.error().message);
+        co_return names;
+    }
+    for (const QList<QString>& pair : *parsed) {
+        if (pair.size() == 2) {
+            names.append({pair[0], pair[1]});
+        }
+    }
+    co_return names;
+}
+
+Task<void> SystemKeychain::storePendingRemovals(QList<ItemName> names)
+{
+    Result<void> stored;
+    if (names.isEmpty()) {
+        stored = co_await m_fallback->remove(kPendingService, kPendingAccount);
+    } else {
+        QList<QList<QString>> form;
+        for (const auto& [service, account] : names) {
+            form.append({service, account});
+        }
+        stored = co_await m_fallback->write(kPendingService, kPendingAccount, common::json::toJson(form));
+    }
+    if (!stored) {
+        qCWarning(lcKeychain).noquote() << QStringLiteral("The removals still to carry out in the Secret Service "
+                                                          "cannot be noted in %1: %2")
+                                               .arg(fallbackName(), stored.error().message);
+    }
+}
+
+Task<void> SystemKeychain::notePendingRemoval(ItemName name, bool pending)
+{
+    QList<ItemName> names = co_await pendingRemovals();
+    if (names.contains(name) == pending) {
+        co_return;
+    }
+    if (pending) {
+        names.append(name);
+    } else {
+        names.removeAll(name);
+    }
+    co_await storePendingRemovals(std::move(names));
+}
+
+Task<QList<SystemKeychain::ItemName>> SystemKeychain::settlePendingRemovals()
+{
+    const QList<ItemName> names = co_await pendingRemovals();
+    if (names.isEmpty()) {
+        co_return names;
+    }
+    QList<ItemName> left;
+    for (const auto& name : names) {
+        if (m_useFallback) {
+            left.append(name);
+            continue;
+        }
+        const Result<void> removed = co_await m_primary->remove(name.first, name.second);
+        if (removed) {
+            m_decided = true;
+            qCInfo(lcKeychain).noquote()
+                << QStringLiteral("The secret %1/%2, removed while the Secret Service was away, is removed from it")
+                       .arg(name.first, name.second);
+            continue;
+        }
+        left.append(name);
+        if (!switchIfUnavailable(removed.error())) {
+            logFailure(QStringLiteral("remove"), name.first, name.second, removed.error());
+        }
+    }
+    if (left != names) {
+        co_await storePendingRemovals(left);
+    }
+    co_return left;
+}
+
+Task<void> SystemKeychain::settle()
+{
+    if (!m_useFallback) {
+        (void)co_await settlePendingRemovals();
+    }
+}
+
 Task<Result<std::optional<QByteArray>>> SystemKeychain::read(QString service, QString account)
 {
     if (!m_useFallback) {
-        auto r = co_await m_primary->read(service, account);
-        if (r || !switchIfUnavailable(r.error())) {
-            m_decided = m_decided || r.has_value();
-            if (r && !*r) {
-                co_return co_await moveFromFallback(std::move(service), std::move(account));
+        const QList<ItemName> pending = co_await settlePendingRemovals();
+        if (!m_useFallback) {
+            if (pending.contains(ItemName{service, account})) {
+                // Removed by a run without the service; the service's copy is older than that.
+                co_return std::optional<QByteArray>{};
             }
-            co_return r;
+            // A copy in the file is newer than the service's: every change in the service takes
+            // the file's copy away.
+            const Result<std::optional<QByteArray>> kept = co_await m_fallback->read(service, account);
+            if (!kept) {
+                qCWarning(lcKeychain).noquote()
+                    << QStringLiteral("The secret %1/%2 is looked for in the Secret Service only: %3: %4")
+                           .arg(service, account, fallbackName(), kept.error().message);
+            } else if (*kept) {
+                co_return co_await moveFromFallback(std::move(service), std::move(account), **kept);
+            }
+            if (!m_useFallback) {
+                auto r = co_await m_primary->read(service, account);
+                if (r || !switchIfUnavailable(r.error())) {
+                    m_decided = m_decided || r.has_value();
+                    co_return r;
+                }
+            }
         }
     }
     co_return co_await m_fallback->read(std::move(service), std::move(account));
 }
 
-// An item the Secret Service does not have may be in the file of a run that had none (a start at
-// login before the desktop's keyring was up): it is read from there and moved into the service.
-Task<Result<std::optional<QByteArray>>> SystemKeychain::moveFromFallback(QString service, QString account)
+// A copy in the file was written by a run without the service (a start at login before the
+// desktop's keyring was up) after anything the service holds: it is moved into the service.
+Task<Result<std::optional<QByteArray>>> SystemKeychain::moveFromFallback(QString service, QString account,
+                                                                         QByteArray kept)
 {
-    const Result<std::optional<QByteArray>> kept = co_await m_fallback->read(service, account);
-    if (!kept) {
-        qCWarning(lcKeychain).noquote() << QStringLiteral("The secret %1/%2 is not in the Secret Service, and %3: %4")
-                                               .arg(service, account, fallbackName(), kept.error().message);
-        co_return std::optional<QByteArray>{};
+    if (const Result<void> moved = co_await m_primary->write(service, account, kept); !moved) {
+        if (!switchIfUnavailable(moved.error())) {
+            // Read from where it is for now; the move is tried again at the next read.
+            qCWarning(lcKeychain).noquote() << QStringLiteral("The secret %1/%2 stays in %3: %4")
+                                                   .arg(service, account, fallbackName(), moved.error().message);
+        }
+        co_return std::optional<QByteArray>{std::move(kept)};
     }
-    if (!*kept) {
-        co_return std::optional<QByteArray>{};
-    }
-    if (const Result<void> moved = co_await m_primary->write(service, account, **kept); !moved) {
-        // Read from where it is for now; the move is tried again at the next read.
-        qCWarning(lcKeychain).noquote() << QStringLiteral("The secret %1/%2 stays in %3: %4")
-                                               .arg(service, account, fallbackName(), moved.error().message);
-        co_return kept;
-    }
+    m_decided = true;
     qCInfo(lcKeychain).noquote() << QStringLiteral("The secret %1/%2 moved from %3 into the Secret Service")
                                         .arg(service, account, fallbackName());
     co_await removeFromFallback(std::move(service), std::move(account));
-    co_return kept;
+    co_return std::optional<QByteArray>{std::move(kept)};
 }
 
 // A copy the file still holds beside the Secret Service's would come back in a later run
@@ -282,15 +494,21 @@ Task<void> SystemKeychain::removeFromFallback(QString service, QString account)
 Task<Result<void>> SystemKeychain::write(QString service, QString account, QByteArray secret)
 {
     if (!m_useFallback) {
-        auto r = co_await m_primary->write(service, account, secret);
-        if (r || !switchIfUnavailable(r.error())) {
-            m_decided = m_decided || r.has_value();
-            if (r) {
-                co_await removeFromFallback(std::move(service), std::move(account));
-            } else {
-                logFailure(QStringLiteral("store"), service, account, r.error());
+        const QList<ItemName> pending = co_await settlePendingRemovals();
+        if (!m_useFallback) {
+            auto r = co_await m_primary->write(service, account, secret);
+            if (r || !switchIfUnavailable(r.error())) {
+                m_decided = m_decided || r.has_value();
+                if (r) {
+                    co_await removeFromFallback(service, account);
+                    if (pending.contains(ItemName{service, account})) {
+                        co_await notePendingRemoval({std::move(service), std::move(account)}, false);
+                    }
+                } else {
+                    logFailure(QStringLiteral("store"), service, account, r.error());
+                }
+                co_return r;
             }
-            co_return r;
         }
     }
     co_return co_await m_fallback->write(std::move(service), std::move(account), std::move(secret));
@@ -299,18 +517,31 @@ Task<Result<void>> SystemKeychain::write(QString service, QString account, QByte
 Task<Result<void>> SystemKeychain::remove(QString service, QString account)
 {
     if (!m_useFallback) {
-        auto r = co_await m_primary->remove(service, account);
-        if (r || !switchIfUnavailable(r.error())) {
-            m_decided = m_decided || r.has_value();
-            if (r) {
-                co_await removeFromFallback(std::move(service), std::move(account));
-            } else {
-                logFailure(QStringLiteral("remove"), service, account, r.error());
+        const QList<ItemName> pending = co_await settlePendingRemovals();
+        if (!m_useFallback) {
+            auto r = co_await m_primary->remove(service, account);
+            if (r || !switchIfUnavailable(r.error())) {
+                m_decided = m_decided || r.has_value();
+                co_await removeFromFallback(service, account);
+                if (r) {
+                    if (pending.contains(ItemName{service, account})) {
+                        co_await notePendingRemoval({std::move(service), std::move(account)}, false);
+                    }
+                } else {
+                    // Carried out once the service lets it (a locked keyring, unlocked later).
+                    logFailure(QStringLiteral("remove"), service, account, r.error());
+                    co_await notePendingRemoval({std::move(service), std::move(account)}, true);
+                }
+                co_return r;
             }
-            co_return r;
         }
     }
-    co_return co_await m_fallback->remove(std::move(service), std::move(account));
+    // The service may hold a copy of an earlier run: it goes when the service is back.
+    Result<void> removed = co_await m_fallback->remove(service, account);
+    if (removed) {
+        co_await notePendingRemoval({std::move(service), std::move(account)}, true);
+    }
+    co_return removed;
 }
 
 QString SystemKeychain::fallbackName() const

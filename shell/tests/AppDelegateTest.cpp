@@ -20,6 +20,7 @@
 #include <QQuickView>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -283,13 +284,28 @@ TEST_F(AppDelegateTest, AMissingHelperIsReportedByTheActivationAndTheConnectCall
     EXPECT_EQ(error, QString::fromLatin1(MissingTunnelFramework::kMissingHelperText));
 }
 
-TEST_F(AppDelegateTest, ClosingTheWindowEndsTheProgramWithStopThenDestroy)
+// Ctrl+Q did nothing; a desktop program quits with it, as with its window's close button.
+class AppDelegateQuitTest : public AppDelegateTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AppDelegateQuitTest, ClosingTheWindowEndsTheProgramWithStopThenDestroy)
 {
+    const bool byKey = std::string_view(GetParam()) == "CtrlQ";
     AppDelegate delegate(env);
-    QTimer::singleShot(0, &delegate, [&delegate]() {
-        ASSERT_NE(delegate.window(), nullptr);
-        delegate.window()->close();
+    // Once the window is up and has the keyboard.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &delegate, [&] {
+        QQuickView* window = delegate.window();
+        if (!window || !window->isVisible() || (byKey && !window->isActive())) {
+            return;
+        }
+        closer.stop();
+        if (byKey) {
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            window->close();
+        }
     });
+    closer.start(20);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
@@ -303,6 +319,9 @@ TEST_F(AppDelegateTest, ClosingTheWindowEndsTheProgramWithStopThenDestroy)
     EXPECT_EQ(tail, (QStringList{"onStop", "onDestroy"}));
     EXPECT_EQ(entry->observer->log.back(), QStringLiteral("onDestroy"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, AppDelegateQuitTest, ::testing::Values("CloseButton", "CtrlQ"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The core's device id comes from memory: the keychain, which answers on a later turn of the
 // event loop, was read before the core attached, and the core's call turns no event loop.
@@ -385,4 +404,25 @@ TEST_F(AppDelegateTest, ALaterStartBringsTheWindowToTheFront)
     EXPECT_EQ(logs.linesStartingWith(QStringLiteral("Another start of the program: ")),
               (QStringList{"Another start of the program: the window comes to the front when it is ready",
                            "Another start of the program: the window was brought to the front"}));
+}
+
+// Brought to the front with show(), a maximised or full-screen window came back as a normal one
+// (show() is showNormal() here), and a minimised maximised one too.
+TEST_F(AppDelegateTest, ALaterStartKeepsTheWindowMaximisedOrFullScreen)
+{
+    AppDelegate delegate(env);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    QQuickView* window = delegate.window();
+    ASSERT_TRUE(tanvex::common::coroutines::processEventsUntil([&] { return entry->attached.window != nullptr; }));
+    for (const Qt::WindowStates kept : {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowFullScreen)}) {
+        SCOPED_TRACE(int(kept));
+        window->setWindowStates(kept | Qt::WindowMinimized);
+        ASSERT_TRUE(tanvex::common::coroutines::processEventsUntil(
+            [&] { return window->windowStates().testFlag(Qt::WindowMinimized); }));
+        delegate.bringToFront();
+        EXPECT_TRUE(tanvex::common::coroutines::processEventsUntil([&] { return window->windowStates() == kept; }))
+            << int(window->windowStates());
+        EXPECT_TRUE(window->isVisible());
+    }
 }

@@ -2,11 +2,14 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/core/utils/files/ExclusiveLock.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -143,6 +146,89 @@ TEST_F(SingleInstanceTest, AProfileTooDeepForASocketHasItsSocketInTheRuntimeFold
     ASSERT_EQ(first.claim().claim, Claim::First);
     EXPECT_EQ(laterStart(deep).claim, Claim::HandedOver);
     EXPECT_EQ(asked.count(), 1);
+}
+
+// Where the runtime folder is too deep as well, the name was relative and landed in the shared
+// temporary folder. The socket stays in the profile's own folder, reached through a descriptor.
+TEST_F(SingleInstanceTest, AProfileAndARuntimeFolderTooDeepForASocketKeepItInTheProfilesFolder)
+{
+    const QString deep = m_root.filePath(QString(60, u'd') + QLatin1Char('/') + QString(60, u'e'));
+    const QString runtime = m_root.filePath(QString(60, u'r') + QLatin1Char('/') + QString(60, u't'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner));
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    EXPECT_EQ(SingleInstance::socketPathFor(deep), QString()) << "no address fits";
+    {
+        SingleInstance first(deep);
+        QSignalSpy asked(&first, &SingleInstance::activationRequested);
+        EXPECT_TRUE(QDir::isAbsolutePath(first.socketPath())) << first.socketPath().toStdString();
+        const SingleInstance::Outcome claimed = first.claim();
+        ASSERT_EQ(claimed.claim, Claim::First) << claimed.line.toStdString();
+        EXPECT_EQ(claimed.line, QString()) << "it runs with the check";
+        EXPECT_TRUE(QFileInfo(QDir(deep).filePath(QStringLiteral("instance-%1.sock").arg(::geteuid()))).exists())
+            << "beside the profile's other files";
+        EXPECT_EQ(laterStart(deep).claim, Claim::HandedOver);
+        EXPECT_EQ(asked.count(), 1);
+    }
+    qputenv("XDG_RUNTIME_DIR", before);
+}
+
+// The later start trusted whoever listened at the socket: anything that answered "activated"
+// ended it. A listener that is not this user's is told nothing, and this start runs.
+TEST_F(SingleInstanceTest, ALaterStartHandsOverOnlyToAListenerOfItsOwnUser)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to listen as another user";
+    }
+    const QString folder = profile("data");
+    ASSERT_EQ(::chmod(QFile::encodeName(m_root.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    // Another user's program, listening where this user's would, answering what it is sent.
+    QLocalServer impostor;
+    QByteArray heard;
+    QObject::connect(&impostor, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* c = impostor.nextPendingConnection()) {
+            QObject::connect(c, &QLocalSocket::readyRead, c, [&heard, c] {
+                heard += c->readAll();
+                c->write(SingleInstance::kActivationReply.data(), SingleInstance::kActivationReply.size());
+            });
+        }
+    });
+    // The credentials a listener carries are those of its listen().
+    const QString socket = SingleInstance::socketPathFor(folder);
+    ASSERT_EQ(::seteuid(65534), 0);
+    const bool listening = impostor.listen(socket);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_TRUE(listening) << impostor.errorString().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(impostor.fullServerName()).constData(), 0777), 0);
+
+    const SingleInstance::Outcome outcome = laterStart(folder);
+    EXPECT_EQ(outcome.claim, Claim::First);
+    EXPECT_TRUE(outcome.line.contains(QStringLiteral("is not this user's"))) << outcome.line.toStdString();
+    EXPECT_EQ(heard, QByteArray()) << "it was sent the request";
+}
+
+// A start that holds the claim's lock and never ends it (hung) held every later start for ever,
+// with no line. The wait is bounded, and said.
+TEST_F(SingleInstanceTest, AStartWaitsForAHungStartsClaimOnlySoLongAndSaysSo)
+{
+    const QString folder = profile("data");
+    tanvex::common::utils::ExclusiveLock hung(QDir(folder).filePath(QStringLiteral("instance-%1.lock").arg(::geteuid())));
+    ASSERT_TRUE(hung.lock());
+    SingleInstance later(folder, nullptr, 300);
+    const SingleInstance::Outcome outcome = later.claim();
+    EXPECT_EQ(outcome.claim, Claim::First);
+    EXPECT_TRUE(outcome.line.contains(QStringLiteral("another start over this profile has held"))) << outcome.line.toStdString();
+    EXPECT_TRUE(outcome.line.contains(QStringLiteral("without a check"))) << outcome.line.toStdString();
+    hung.unlock();
+    // A lock let go of in time is taken.
+    SingleInstance next(folder, nullptr, 300);
+    const SingleInstance::Outcome taken = next.claim();
+    EXPECT_EQ(taken.claim, Claim::First);
+    EXPECT_EQ(taken.line, QString());
 }
 
 // What a connection may send: the running program acts only on the request, whole and alone.

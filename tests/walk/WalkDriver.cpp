@@ -46,11 +46,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -139,11 +143,12 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url.toString()); }
 };
 
-// While it lives, the VPN server's password check refuses every login (the test equipment's script
-// is put back afterwards, also when the step fails).
+// While it lives, the VPN server's password check refuses every login, or (`slowMs`) answers as
+// before only after that time, so that a connection stays in its sign-in meanwhile (the test
+// equipment's script is put back afterwards, also when the step fails).
 class ServerRefusal {
 public:
-    explicit ServerRefusal(QString check) : m_check(std::move(check))
+    explicit ServerRefusal(QString check, int slowMs = 0) : m_check(std::move(check))
     {
         QFile script(m_check);
         if (!script.open(QIODevice::ReadOnly)) {
@@ -151,7 +156,13 @@ public:
         }
         m_original = script.readAll();
         script.close();
-        write("#!/bin/sh\nexit 1\n");
+        if (slowMs > 0) {
+            QByteArray slow = m_original;
+            slow.insert(slow.indexOf('\n') + 1, QByteArray("sleep ") + QByteArray::number(slowMs / 1000) + '\n');
+            write(slow);
+        } else {
+            write("#!/bin/sh\nexit 1\n");
+        }
     }
     ~ServerRefusal() { write(m_original); }
     ServerRefusal(const ServerRefusal&) = delete;
@@ -203,6 +214,16 @@ public:
         }
         saveNotes();
         report(ok ? QStringLiteral("WALK PASSED") : QStringLiteral("WALK FAILED"));
+        if (m_window && ok && env("TANVEX_WALK_PHASE") == QLatin1StringView(tanvex::walk::kAfterSignUpPhase)) {
+            // At the end the user quits with Ctrl+Q, as a desktop program is quit: the program ends
+            // as with its window's close button. One still running after 10 s ends with status 4.
+            QTest::keyClick(m_window, Qt::Key_Q, Qt::ControlModifier);
+            QTimer::singleShot(10000, this, [this] {
+                report(QStringLiteral("Ctrl+Q did not quit the program"));
+                QCoreApplication::exit(4);
+            });
+            return;
+        }
         // The user closes the window; the program ends with it.
         if (m_window) {
             m_window->close();
@@ -244,6 +265,9 @@ private:
             {"4 the settings screen: the recommended websites after connecting, on", &Walk::websitesAfterConnectingOn},
             {"4 connect with no tunnel helper running: the extension pop-up and its action",
              &Walk::connectWithoutTheHelper},
+            {"4 connect, the helper stops answering once it started openvpn: told within the check's time; "
+             "answering again, the pop-up goes and the connection ends",
+             &Walk::connectWhileTheHelperStopsAnswering},
             {"4 connect: Connecting, then Connected through the helper and openvpn", &Walk::connectThroughTheHelper},
             {"4 a ping across the tunnel answers", &Walk::pingAcrossTheTunnel},
             {"4 the websites screen opens 1.25 s after connecting", &Walk::websitesScreenAfterConnecting},
@@ -681,9 +705,12 @@ private:
             const QString told = snackText();
             report(QStringLiteral("  told: ") + told);
             const QString command = QGuiApplication::clipboard()->text();
-            // Through sudo, unless the walk runs as root.
-            require(command.startsWith(QStringLiteral("sudo ")) == (::geteuid() != 0) && told.contains(command),
-                    qPrintable(QStringLiteral("the clipboard holds \"%1\", not the command shown").arg(command)));
+            // Through sudo, unless the walk runs as root; on the clipboard, not in the message (a
+            // short sentence that does not cover the window).
+            require(command.startsWith(QStringLiteral("sudo ")) == (::geteuid() != 0),
+                    qPrintable(QStringLiteral("the clipboard holds \"%1\", not the command").arg(command)));
+            require(!told.contains(command) && told.size() < 200,
+                    qPrintable(QStringLiteral("the message holds the command: \"%1\"").arg(told)));
             require(command.contains(link), "the command does not start the helper on the program's socket");
             require(until([&] { return !find(QStringLiteral("openExtensionSettings")); }),
                     "the extension pop-up stays");
@@ -699,6 +726,87 @@ private:
         require(textOf(QStringLiteral("connectButtonLabel")) == m_notes[QStringLiteral("idleLabel")],
                 "the connect button left Idle without a helper");
         settle();
+    }
+
+    // The helper's openvpn, once the helper has started it.
+    static bool helperRunsOpenvpn(pid_t helper)
+    {
+        const QDir proc(QStringLiteral("/proc"));
+        for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            // "<pid> (<name>) <state> <ppid> ..."
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+            if (line.contains("(openvpn)") && rest.size() > 1 && rest[1].toLongLong() == helper) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The user connects; the helper, having started openvpn, stops answering (stopped, as a hung
+    // one) while the server still signs the user in. It was 12-19 s of "Connecting...", then the
+    // pop-up: now the pop-up comes within the helper check's time (3 s) and its watch's pause.
+    // Resumed, the helper answers again: the pop-up goes, the connection it did not carry out
+    // ends, and the screen is Idle again.
+    void connectWhileTheHelperStopsAnswering()
+    {
+        const pid_t helper = env("TANVEX_WALK_HELPER_PID").toInt();
+        require(helper > 0, "no helper process to stop");
+        const ServerRefusal slow(env("TANVEX_WALK_SERVER_CHECK"), 20000);
+        m_idleLabel = textOf(QStringLiteral("connectButtonLabel"));
+        // The helper is stopped the moment its openvpn is there, before the tunnel it makes is
+        // reported up (a watcher of its own: this thread runs the program's loop).
+        std::atomic<bool> stopped = false;
+        std::atomic<bool> watching = true;
+        std::thread watcher([&] {
+            while (watching && !stopped) {
+                if (helperRunsOpenvpn(helper)) {
+                    stopped = ::kill(helper, SIGSTOP) == 0;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        const auto resume = [helper, &watching, &watcher] {
+            watching = false;
+            if (watcher.joinable()) {
+                watcher.join();
+            }
+            ::kill(helper, SIGCONT);
+        };
+        try {
+            click(find(QStringLiteral("connectButton")));
+            require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) != m_idleLabel; }, 1000),
+                    "the press shows nothing");
+            require(until([&] { return stopped.load(); }, kConnectLimitMs), "the helper starts no openvpn");
+            QElapsedTimer sinceStopped;
+            sinceStopped.start();
+            require(until([&] { return find(QStringLiteral("openExtensionSettings")); }, 15000),
+                    "no pop-up for a helper that stopped answering");
+            const qint64 told = sinceStopped.elapsed();
+            report(QStringLiteral("  told after %1 ms").arg(told));
+            require(told < 8000, qPrintable(QStringLiteral("told only after %1 ms").arg(told)));
+            require(textOf(QStringLiteral("popUpTitle")) != m_notes[QStringLiteral("extensionTitle")],
+                    "the pop-up says the helper is not running");
+            shoot(QStringLiteral("14c_helper_stopped_while_connecting"));
+        } catch (...) {
+            resume();
+            throw;
+        }
+        resume();
+        require(until([&] { return !find(QStringLiteral("openExtensionSettings")); }, 15000),
+                "the pop-up stays after the helper answers again");
+        require(until([&] { return textOf(QStringLiteral("connectButtonLabel")) == m_idleLabel; }, kConnectLimitMs),
+                "the screen does not come back to Idle");
+        require(until([&] { return !helperRunsOpenvpn(helper); }, kConnectLimitMs),
+                "the helper's openvpn of the connection not carried out still runs");
+        settle();
+        shoot(QStringLiteral("14d_helper_answers_again"));
     }
 
     void connectThroughTheHelper()

@@ -193,6 +193,8 @@ protected:
         }
         env.insert(QStringLiteral("TANVEX_HELPER_SOCKET"), link);
         env.insert(QStringLiteral("TANVEX_WALK_HELPER_LINK"), link);
+        // The helper itself, which the walk stops and resumes (SIGSTOP, SIGCONT) as a hung one.
+        env.insert(QStringLiteral("TANVEX_WALK_HELPER_PID"), QString::number(bed.helperProcessId()));
         env.insert(QStringLiteral("TANVEX_WALK_SERVER_CHECK"), bed.path("check.sh"));
         // The service's https domains present certificates of its test authority.
         env.insert(QStringLiteral("TANVEX_EXTRA_CA_FILE"), m_description.value(QStringLiteral("ca_file")).toString());

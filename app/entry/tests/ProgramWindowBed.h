@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace tanvex::app::entry::testing {
@@ -75,8 +76,12 @@ protected:
     }
 
     // Writes the settings the run profile writes for `service`, in this test's own home, and
-    // starts the program's shell; its window comes once the start-up work is done.
-    void startProgram(const testbed::FakeService& service)
+    // starts the program's shell; its window comes once the start-up work is done. `profile`
+    // may add to the profile's files before the start; `keychain` (else one in memory) is the
+    // shell's.
+    void startProgram(const testbed::FakeService& service,
+                      const std::function<void(common::settings::SettingsStore&)>& profile = {},
+                      std::shared_ptr<platform::Keychain> keychain = nullptr)
     {
         auto settings = common::settings::ObservableSettings::standard();
         ASSERT_TRUE(settings->fileName().startsWith(QDir::homePath())) << settings->fileName().toStdString();
@@ -94,9 +99,12 @@ protected:
                          QString::fromLatin1(testbed::TestbedIdentity::kConfigKey)));
         qputenv(common::di::kExtraCaFileVariable, service.text("ca_file").toUtf8());
         shell::setUpProgramBundle(QStringLiteral("1.4.2"));
+        if (profile) {
+            profile(*store);
+        }
 
         shell::ShellEnvironment env;
-        env.keychain = std::make_shared<platform::InMemoryKeychain>();
+        env.keychain = keychain ? std::move(keychain) : std::make_shared<platform::InMemoryKeychain>();
         env.mtls = std::make_shared<common::network::MtlsChallengeHandler>(
             common::network::MtlsBundle{QFileInfo(service.text("client_identity")).absolutePath(),
                                         service.text("client_identity_passphrase")});

@@ -118,19 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
         ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0, "helper_start_failed",
                        ""},
         ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, false, 0, 0,
-                       "helper_start_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "helper_start_command",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
         ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true,
-                       0, 0, "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       0, 0, "helper_restart_command",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
         ActivationCase{"ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected,
                        true, 0, 0,
-                       "helper_restart_command_tunnel_upsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "helper_restart_command_tunnel_up",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
         // A connect it stopped answering ended as a denied permission: no tunnel is up.
         ActivationCase{"ByHandAfterAConnectItStoppedAnswering", Outcome::ByHand, 1,
                        common::vpn::VPNState::Error(common::vpn::VPNErrorType::PermissionDenied), true, 0, 0,
-                       "helper_restart_commandsudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice",
+                       "helper_restart_command",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 

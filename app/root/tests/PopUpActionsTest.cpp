@@ -351,7 +351,8 @@ TEST_F(ExtensionPopUpTest, WithoutTheUnitTheCommandThatStartsTheHelperIsShownAnd
     EXPECT_EQ(QGuiApplication::clipboard()->text(), command);
     const auto message = root.vm->snackBarManager()->message().value();
     ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->text, textDataWithArgs(AppString::helper_start_command, {command}));
+    // A short sentence that says where the command is, not the command itself.
+    EXPECT_EQ(message->text, textData(AppString::helper_start_command));
     root.scene.save(root.scene.grab(), QStringLiteral("helper_start_command.png"));
 }
 

@@ -114,7 +114,9 @@ template <class ApiErrorType>
 }
 
 // The text to show for a failure: for an Api failure whose detail is an ApiErrorType, the key
-// of that type; for every other failure "undefined_error".
+// of that type; the text a failure carries as its detail (a text::TextData); for a service that
+// could not be reached (a transport failure or a time limit), "error_service_unreachable"; for
+// every other failure "undefined_error".
 template <class ApiErrorType>
 [[nodiscard]] text::TextData errorMessage(const Error& error)
 {
@@ -122,6 +124,12 @@ template <class ApiErrorType>
         if (const auto* type = error.detailAs<ApiErrorType>()) {
             return text::textResource(apiErrorTextKey(*type));
         }
+    }
+    if (const auto* words = error.detailAs<text::TextData>()) {
+        return *words;
+    }
+    if (error.kind == ErrorKind::Network || error.kind == ErrorKind::Timeout) {
+        return text::textResource(QStringLiteral("error_service_unreachable"));
     }
     return text::textResource(QStringLiteral("undefined_error"));
 }

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tanvex::common::account {
 
 // The signed-in account and its operations. Back-end refusals come back as failures whose
@@ -27,6 +29,14 @@ public:
     [[nodiscard]] virtual settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const = 0;
     // Messages about sign-outs made elsewhere; no replay, a message nobody collects is lost.
     [[nodiscard]] virtual coroutines::SharedFlow<text::TextData> remoteLogouts() const = 0;
+    // Why the signed-in account cannot be used on this computer now (its secrets could not be
+    // read: the keyring that holds them does not answer, or they are gone), in full and in brief;
+    // none while it can.
+    struct SecretsNotice {
+        text::TextData full;
+        text::TextData brief;
+    };
+    [[nodiscard]] virtual std::optional<SecretsNotice> secretsNotice() const { return std::nullopt; }
 
     // Returns once the start-up account fetch has finished.
     virtual coroutines::Task<void> awaitUserFetching() = 0;

@@ -78,10 +78,13 @@ QString entryName(ApiErrorType type)
 }
 
 // What a reply that does not list this device as active means: the device is signed out of
-// that account (the service's own word for it), and nothing is stored for it.
-Error signedOutHere()
+// that account (the service's own word for it), and nothing is stored for it. `replied`: the
+// account a change made all the same (a sign-up's), carried by the error.
+Error signedOutHere(std::optional<AccountResponse> replied = std::nullopt)
 {
-    return ApiError(errorCode(ApiErrorType::DeviceLogout)).toError();
+    return ApiError(errorCode(ApiErrorType::DeviceLogout), std::nullopt,
+                    replied ? std::make_shared<const AccountResponse>(std::move(*replied)) : nullptr)
+        .toError();
 }
 
 Error deviceHasAccount()
@@ -97,6 +100,21 @@ bool listsAsActive(const AccountResponse& reply, const QString& deviceId)
         }
     }
     return false;
+}
+
+// What the user is told of an account loaded without its secrets: in full (at the start), and in
+// brief (where the press of a button is answered).
+std::optional<AccountRepository::SecretsNotice> secretsNoticeOf(StoredAccount::MissingSecrets missing)
+{
+    QString key;
+    switch (missing) {
+    case StoredAccount::MissingSecrets::None: return std::nullopt;
+    case StoredAccount::MissingSecrets::KeyringAway: key = QStringLiteral("keychain_not_available"); break;
+    case StoredAccount::MissingSecrets::NotFound:
+    case StoredAccount::MissingSecrets::Unreadable:
+    case StoredAccount::MissingSecrets::OtherAccount: key = QStringLiteral("account_secrets_missing"); break;
+    }
+    return AccountRepository::SecretsNotice{text::textResource(key), text::textResource(key + QStringLiteral("_short"))};
 }
 
 bool isAsciiDigits(const QString& text)
@@ -222,6 +240,11 @@ ApiParams AccountRepositoryImpl::envelope(const ApiParams& data, bool withPlatfo
     }
     query.append({QStringLiteral("ts"), QString::number(utils::nowSeconds())});
     return query;
+}
+
+std::optional<AccountRepository::SecretsNotice> AccountRepositoryImpl::secretsNotice() const
+{
+    return secretsNoticeOf(m_stored->missingSecrets());
 }
 
 void AccountRepositoryImpl::emitRevocationNotice()
@@ -532,10 +555,11 @@ coroutines::Task<Result<AccountResponse>> AccountRepositoryImpl::changeAccountRe
 
 coroutines::Task<void> AccountRepositoryImpl::storeChanged(Result<AccountResponse> reply)
 {
+    std::optional<AccountResponse> replied = reply ? std::optional<AccountResponse>(*reply) : std::nullopt;
     co_await setAccountWithValidation(std::move(reply));
     if (!co_await m_account->get()) {
         // The reply did not list this device as active: the change removed the account.
-        throw ErrorException(signedOutHere());
+        throw ErrorException(signedOutHere(std::move(replied)));
     }
 }
 
@@ -584,7 +608,8 @@ coroutines::Task<Result<void>> AccountRepositoryImpl::signUp(QString login, QStr
         AccountResponse account =
             valueOrThrow(co_await changeAccountRequest(deviceAccount->token, deviceAccount->login(), login, password));
         if (!listsAsActive(account, id)) {
-            throw ErrorException(signedOutHere());
+            // Made with the user's login, but without this device.
+            throw ErrorException(signedOutHere(std::move(account)));
         }
         co_await m_stored->set(std::move(account));
         logLine(QStringLiteral("signUp: the new account is stored"));

@@ -44,6 +44,7 @@ public:
     [[nodiscard]] settings::ReadSettingsPropertyPtr<AccessTier> accessTier() const override { return m_accessTier; }
     [[nodiscard]] settings::ReadSettingsPropertyPtr<AccountModelPtr> account() const override { return m_account; }
     [[nodiscard]] coroutines::SharedFlow<text::TextData> remoteLogouts() const override { return m_remoteLogouts; }
+    [[nodiscard]] std::optional<SecretsNotice> secretsNotice() const override;
 
     coroutines::Task<void> awaitUserFetching() override;
     coroutines::Task<Result<void>> changeAccountData(QString login, QString password) override;

@@ -1,5 +1,6 @@
 #include "common/features/account/StoredAccount.h"
 
+#include "common/core/text/TextData.h"
 #include "common/core/utils/json/Json.h"
 #include "common/features/account/AccountKeys.h"
 
@@ -16,14 +17,20 @@ struct AccountSecrets {
     std::optional<QString> password;
     std::optional<QString> tempPwd;
     std::optional<QString> userToken; // the user's own copy of the token ("aToken" of "user")
+    // Whose they are: the record's VPN login ("login"), which no other account has. Not a secret;
+    // kept with them so that a record is never paired with another account's token. Secrets of
+    // an older version have none.
+    std::optional<QString> owner;
     bool operator==(const AccountSecrets&) const = default;
 };
 TANVEX_JSON_RECORD(AccountSecrets, TANVEX_JSON_FIELD(token, "token"), TANVEX_JSON_FIELD(password, "password"),
-                   TANVEX_JSON_FIELD(tempPwd, "tempPwd"), TANVEX_JSON_FIELD(userToken, "userToken"))
+                   TANVEX_JSON_FIELD(tempPwd, "tempPwd"), TANVEX_JSON_FIELD(userToken, "userToken"),
+                   TANVEX_JSON_FIELD(owner, "owner"))
 
 AccountSecrets takeSecrets(AccountResponse& record)
 {
-    AccountSecrets secrets{std::move(record.token), std::move(record.radiusPassword), std::nullopt, std::nullopt};
+    AccountSecrets secrets{std::move(record.token), std::move(record.radiusPassword), std::nullopt, std::nullopt,
+                           record.radiusSignIn};
     record.token.reset();
     record.radiusPassword.reset();
     if (record.user) {
@@ -64,31 +71,44 @@ coroutines::Task<void> StoredAccount::ensureLoaded(std::shared_ptr<State> state,
     if (state->loaded) {
         co_return;
     }
+    // Removals of secrets that a run without the keyring made are carried out in it first.
+    co_await keychain->settle();
     std::optional<AccountResponse> record = co_await store->get(AccountKeys::Account());
-    bool secretsMissing = false;
+    MissingSecrets missing = MissingSecrets::None;
     if (record) {
         const Result<std::optional<QByteArray>> item = co_await keychain->read(kKeychainService, kKeychainAccount);
         if (!item) {
-            // Nothing is loaded: every read fails until the keychain answers.
+            // Kept without them, as when they are missing: the start goes on, and a later run (or
+            // the keychain once it answers) may still find them.
+            missing = MissingSecrets::Unreadable;
             qCWarning(lcStoredAccount).noquote()
-                << QStringLiteral("The account's secrets cannot be read: %1").arg(item.error().message);
-            throw ErrorException(item.error());
-        }
-        if (!*item) {
-            secretsMissing = true;
+                << QStringLiteral("The account's secrets cannot be read: %1; the account is kept without them")
+                       .arg(item.error().message);
+        } else if (!*item) {
+            missing = keychain->preferredStoreAway() ? MissingSecrets::KeyringAway : MissingSecrets::NotFound;
             qCWarning(lcStoredAccount).noquote()
-                << "The account's secrets are not in the keychain; the account is kept without them";
+                << (missing == MissingSecrets::KeyringAway
+                        ? QStringLiteral("The account's secrets are not in the keychain file, and the desktop's "
+                                         "keyring that may hold them does not answer; the account is kept without them")
+                        : QStringLiteral("The account's secrets are not in the keychain; the account is kept without "
+                                         "them"));
         } else if (const Result<AccountSecrets> secrets = json::fromJson<AccountSecrets>(QByteArrayView(**item))) {
-            putBack(*record, *secrets);
+            if (secrets->owner && record->radiusSignIn && *secrets->owner != *record->radiusSignIn) {
+                missing = MissingSecrets::OtherAccount;
+                qCWarning(lcStoredAccount).noquote()
+                    << "The secrets in the keychain are another account's; the account is kept without them";
+            } else {
+                putBack(*record, *secrets);
+            }
         } else {
-            secretsMissing = true;
+            missing = MissingSecrets::NotFound;
             qCWarning(lcStoredAccount).noquote()
                 << QStringLiteral("The account's secrets in the keychain do not parse (%1); the account is kept "
                                   "without them")
                        .arg(secrets.error().message);
         }
     }
-    state->secretsMissing = secretsMissing;
+    state->missing = missing;
     state->current.setValue(Versioned{1, std::move(record)});
     state->loaded = true;
 }
@@ -110,8 +130,12 @@ coroutines::Task<void> StoredAccount::set(std::optional<AccountResponse> value)
         const Result<void> written =
             co_await m_keychain->write(kKeychainService, kKeychainAccount, json::toJsonString(secrets).toUtf8());
         if (!written) {
-            // The record and its secrets stay as they were, on disk and here.
-            throw ErrorException(written.error());
+            // The record and its secrets stay as they were, on disk and here; the user is told why.
+            Error error = written.error();
+            error.detail = text::textResource(error.code == platform::kKeychainLocked
+                                                  ? QStringLiteral("keychain_locked")
+                                                  : QStringLiteral("keychain_not_stored"));
+            throw ErrorException(std::move(error));
         }
         co_await m_store->set(AccountKeys::Account(), std::optional<AccountResponse>(std::move(stripped)));
     } else {
@@ -121,13 +145,18 @@ coroutines::Task<void> StoredAccount::set(std::optional<AccountResponse> value)
         co_await m_store->set(AccountKeys::Account(), std::optional<AccountResponse>());
         (void)co_await m_keychain->remove(kKeychainService, kKeychainAccount);
     }
-    state->secretsMissing = false;
+    state->missing = MissingSecrets::None;
     state->current.setValue(Versioned{state->current.value().version + 1, std::move(value)});
 }
 
 bool StoredAccount::secretsMissing() const
 {
-    return m_state->loaded && m_state->secretsMissing;
+    return missingSecrets() != MissingSecrets::None;
+}
+
+StoredAccount::MissingSecrets StoredAccount::missingSecrets() const
+{
+    return m_state->loaded ? m_state->missing : MissingSecrets::None;
 }
 
 coroutines::Flow<std::optional<AccountResponse>> StoredAccount::flow()

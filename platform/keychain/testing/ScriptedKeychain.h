@@ -8,12 +8,13 @@
 
 namespace tanvex::platform::testing {
 
-// A keychain over items in memory that counts its calls and, as told, is unavailable, refuses to
-// remove items, or answers on a later turn of the event loop (as the desktop's keychain service
-// does).
+// A keychain over items in memory that counts its calls and, as told, is unavailable, is locked
+// (refuses every call, as a locked keyring with no prompt to unlock it does), refuses to remove
+// items, or answers on a later turn of the event loop (as the desktop's keychain service does).
 class ScriptedKeychain final : public Keychain {
 public:
     bool unavailable = false;
+    bool locked = false;
     bool refusesRemoval = false;
     bool answerLater = false;
     int calls = 0;
@@ -23,8 +24,8 @@ public:
     {
         ++calls;
         co_await later();
-        if (unavailable) {
-            co_return common::failure(noService());
+        if (unavailable || locked) {
+            co_return common::failure(refusal());
         }
         co_return co_await store.read(s, a);
     }
@@ -32,8 +33,8 @@ public:
     {
         ++calls;
         co_await later();
-        if (unavailable) {
-            co_return common::failure(noService());
+        if (unavailable || locked) {
+            co_return common::failure(refusal());
         }
         co_return co_await store.write(s, a, d);
     }
@@ -41,6 +42,9 @@ public:
     {
         ++calls;
         co_await later();
+        if (unavailable || locked) {
+            co_return common::failure(refusal());
+        }
         if (refusesRemoval) {
             co_return common::failure(common::ErrorKind::Io, QStringLiteral("the item is locked"));
         }
@@ -48,9 +52,14 @@ public:
     }
 
 private:
-    static common::Error noService()
+    [[nodiscard]] common::Error refusal() const
     {
-        return common::Error(common::ErrorKind::Io, QStringLiteral("no service"), kKeychainUnavailable);
+        if (unavailable) {
+            return common::Error(common::ErrorKind::Io, QStringLiteral("no service"), kKeychainUnavailable);
+        }
+        return common::Error(common::ErrorKind::Io,
+                             QStringLiteral("The keyring is locked: Cannot create an item in a locked collection"),
+                             kKeychainLocked);
     }
     Task<void> later() const
     {

@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <qt6keychain/keychain.h>
 
 #include <functional>
 #include <sys/stat.h>
@@ -50,22 +53,59 @@ TEST_F(KeychainTest, FileKeychainRoundTripsAndIsReadableOnlyByTheUser)
     EXPECT_EQ(runTest(*clock, reopened.read(QStringLiteral("svc"), QStringLiteral("other"))).value(), QByteArray("x"));
 }
 
-TEST_F(KeychainTest, DamagedFileFailsClearlyAndIsLeftUntouched)
+// A damaged file failed every call, for ever: the account's secrets could not be read, nor new
+// ones stored, and the start stayed on its splash. It is kept aside whole, and the keychain goes on.
+TEST_F(KeychainTest, ADamagedFileIsKeptAsideWholeAndTheKeychainGoesOn)
 {
     const QString path = dir.filePath(QStringLiteral("keychain.json"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{not json");
+    for (const QByteArray& damage : {QByteArray("{not json"), QByteArray(R"({"com.corvane.pyrelle":{"com.corv)"),
+                                     QByteArray(R"(["a list"])")}) {
+        SCOPED_TRACE(damage.toStdString());
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+        }
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(damage);
+        }
+        const tanvex::tests::LoggedMessages logged;
+        FileKeychain keychain(path);
+        auto read = runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc")));
+        ASSERT_TRUE(read) << read.error().message.toStdString();
+        EXPECT_EQ(*read, std::nullopt);
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("keychain.json.damaged-*")});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(dir.filePath(aside.front()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damage) << "kept whole";
+        const QStringList said = logged.containing(QStringLiteral("is damaged"));
+        ASSERT_EQ(said.size(), 1) << logged.all().join(u'\n').toStdString();
+        EXPECT_TRUE(said.front().startsWith(QStringLiteral("tanvex.keychain: The keychain file %1 is damaged (").arg(path)))
+            << said.front().toStdString();
+        EXPECT_TRUE(said.front().endsWith(
+            QStringLiteral("it is kept as %1, and the secrets it held are stored anew").arg(dir.filePath(aside.front()))))
+            << said.front().toStdString();
+
+        ASSERT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), "v")));
+        EXPECT_EQ(runTest(*clock, FileKeychain(path).read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+                  QByteArray("v"));
     }
+}
+
+// A file that cannot be opened (not damaged: unreadable) is not put aside; every call says why.
+TEST_F(KeychainTest, AFileThatCannotBeReadFailsClearlyAndIsLeftAlone)
+{
+    const QString path = dir.filePath(QStringLiteral("keychain.json"));
+    ASSERT_TRUE(QDir().mkpath(path)); // opens for nobody, root included
     FileKeychain keychain(path);
     auto read = runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc")));
     ASSERT_FALSE(read);
-    EXPECT_TRUE(read.error().message.contains(QStringLiteral("damaged")));
+    EXPECT_TRUE(read.error().message.startsWith(QStringLiteral("Cannot read the keychain file")))
+        << read.error().message.toStdString();
     EXPECT_FALSE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), "v")));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("{not json"));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.damaged-*")}), QStringList{});
 }
 
 QByteArray contentOf(const QString& path)
@@ -273,6 +313,157 @@ TEST_F(KeychainTest, ARemovalTheSecretServiceRefusesFailsAndIsLoggedWithItsCause
     EXPECT_EQ(logged.containing(QStringLiteral("svc/acc")),
               QStringList{QStringLiteral(
                   "tanvex.keychain: Cannot remove the secret svc/acc in the Secret Service: the item is locked")});
+}
+
+// Run 1 (with the service) stored "old"; run 2 (without it) stored "new" in the file. The service
+// was read first, and the file only when the service lacked the item: "old" won.
+TEST_F(KeychainTest, AFileCopyIsNewerThanTheServicesAndWinsAndMovesOver)
+{
+    const QString path = dir.filePath(QStringLiteral("keychain.json"));
+    auto service = std::make_shared<ScriptedKeychain>();
+    ASSERT_TRUE(runTest(*clock, service->store.write(QStringLiteral("svc"), QStringLiteral("acc"), "old")));
+    ASSERT_TRUE(runTest(*clock, FileKeychain(path).write(QStringLiteral("svc"), QStringLiteral("acc"), "new")));
+    {
+        SystemKeychain keychain(service, std::make_shared<FileKeychain>(path));
+        EXPECT_EQ(runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+                  QByteArray("new"));
+        EXPECT_FALSE(keychain.usesFallback());
+    }
+    EXPECT_EQ(runTest(*clock, service->store.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+              QByteArray("new"));
+    EXPECT_EQ(runTest(*clock, FileKeychain(path).read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+              std::nullopt);
+    // A run without the service after the move finds nothing, and knows the keyring is away.
+    service->unavailable = true;
+    SystemKeychain away(service, std::make_shared<FileKeychain>(path));
+    EXPECT_EQ(runTest(*clock, away.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), std::nullopt);
+    EXPECT_TRUE(away.preferredStoreAway());
+}
+
+// A removal made without the service (or refused by a locked one) left the service's copy, which
+// a later run with the service read again.
+TEST_F(KeychainTest, ARemovalTheServiceMissedIsCarriedOutWhenItAnswersAndItsCopyIsNeverReadMeanwhile)
+{
+    const QString path = dir.filePath(QStringLiteral("keychain.json"));
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedKeychain&)> away;
+    };
+    const Case cases[] = {
+        {"the service is not running", [](ScriptedKeychain& s) { s.unavailable = true; }},
+        {"the keyring is locked", [](ScriptedKeychain& s) { s.locked = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        auto service = std::make_shared<ScriptedKeychain>();
+        ASSERT_TRUE(runTest(*clock, service->store.write(QStringLiteral("svc"), QStringLiteral("acc"), "old")));
+        ASSERT_TRUE(runTest(*clock, service->store.write(QStringLiteral("svc"), QStringLiteral("other"), "kept")));
+        c.away(*service);
+        {
+            SystemKeychain keychain(service, std::make_shared<FileKeychain>(path));
+            (void)runTest(*clock, keychain.remove(QStringLiteral("svc"), QStringLiteral("acc")));
+            EXPECT_EQ(runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc"))).value_or(std::nullopt),
+                      std::nullopt);
+        }
+        // Back, but still refusing removals: its copy is not read.
+        *service = ScriptedKeychain();
+        ASSERT_TRUE(runTest(*clock, service->store.write(QStringLiteral("svc"), QStringLiteral("acc"), "old")));
+        ASSERT_TRUE(runTest(*clock, service->store.write(QStringLiteral("svc"), QStringLiteral("other"), "kept")));
+        service->refusesRemoval = true;
+        {
+            SystemKeychain keychain(service, std::make_shared<FileKeychain>(path));
+            EXPECT_EQ(runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+                      std::nullopt);
+        }
+        EXPECT_EQ(runTest(*clock, service->store.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+                  QByteArray("old"));
+        // Then it takes the removal, at the start of the run.
+        service->refusesRemoval = false;
+        {
+            SystemKeychain keychain(service, std::make_shared<FileKeychain>(path));
+            runTest(*clock, keychain.settle());
+        }
+        EXPECT_EQ(runTest(*clock, service->store.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(),
+                  std::nullopt);
+        EXPECT_EQ(runTest(*clock, service->store.read(QStringLiteral("svc"), QStringLiteral("other"))).value(),
+                  QByteArray("kept"));
+        // Nothing is left to do, and a new item of that name is read again.
+        SystemKeychain later(service, std::make_shared<FileKeychain>(path));
+        ASSERT_TRUE(runTest(*clock, later.write(QStringLiteral("svc"), QStringLiteral("acc"), "new")));
+        EXPECT_EQ(runTest(*clock, later.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), QByteArray("new"));
+        EXPECT_EQ(runTest(*clock, FileKeychain(path).read(SystemKeychain::kPendingService,
+                                                          SystemKeychain::kPendingAccount))
+                      .value(),
+                  std::nullopt);
+    }
+}
+
+TEST(SecretServiceKeychainTest, TellsALockedKeyringAnAbsentServiceAndALostSessionByWhatTheLibrarySays)
+{
+    using Status = SecretServiceAnswer::Status;
+    const struct {
+        QKeychain::Error error;
+        const char* message;
+        Status status;
+    } cases[] = {
+        {QKeychain::NoError, "", Status::Done},
+        {QKeychain::EntryNotFound, "Entry not found", Status::NotFound},
+        {QKeychain::OtherError, "Cannot create an item in a locked collection", Status::Locked},
+        {QKeychain::AccessDenied, "Access to keychain denied", Status::Locked},
+        {QKeychain::NoBackendAvailable, "No keychain service available", Status::Unavailable},
+        {QKeychain::NotImplemented, "Not implemented", Status::Unavailable},
+        {QKeychain::OtherError, "The name org.freedesktop.secrets was not provided by any .service files",
+         Status::Unavailable},
+        {QKeychain::OtherError, "The session wrapping the secret does not exist", Status::Failed},
+        {QKeychain::OtherError, "No such object path '/org/freedesktop/secrets/session/s4'", Status::Failed},
+        {QKeychain::CouldNotDeleteEntry, "Could not delete entry", Status::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(SecretServiceKeychain::statusOf(c.error, QString::fromLatin1(c.message)), c.status);
+    }
+}
+
+// After the keyring's daemon restarted, every call failed until the program restarted.
+TEST(SecretServiceKeychainTest, ALostSessionIsRenewedAndTheCallMadeOnceMore)
+{
+    ScopedVirtualClock clock;
+    int renewals = 0;
+    int calls = 0;
+    QList<SecretServiceKeychain::Call> seen;
+    SecretServiceKeychain keychain(
+        [&](SecretServiceKeychain::Call call, QString, QString, QByteArray) -> Task<SecretServiceAnswer> {
+            ++calls;
+            seen.append(call);
+            if (renewals == 0) {
+                co_return SecretServiceAnswer{SecretServiceAnswer::Status::Failed,
+                                              QStringLiteral("The session wrapping the secret does not exist"),
+                                              {}};
+            }
+            co_return SecretServiceAnswer{SecretServiceAnswer::Status::Done, {}, QByteArray("v")};
+        },
+        [&] { ++renewals; });
+    EXPECT_TRUE(runTest(*clock, keychain.write(QStringLiteral("svc"), QStringLiteral("acc"), "v")));
+    EXPECT_EQ(renewals, 1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(runTest(*clock, keychain.read(QStringLiteral("svc"), QStringLiteral("acc"))).value(), QByteArray("v"));
+    EXPECT_EQ(calls, 3) << "the new session serves the next call";
+
+    // A locked keyring is not a lost session: told as it is, with no second try.
+    SecretServiceKeychain locked(
+        [&](SecretServiceKeychain::Call, QString, QString, QByteArray) -> Task<SecretServiceAnswer> {
+            ++calls;
+            co_return SecretServiceAnswer{SecretServiceAnswer::Status::Locked,
+                                          QStringLiteral("Cannot create an item in a locked collection"),
+                                          {}};
+        },
+        [&] { ++renewals; });
+    const Result<void> r = runTest(*clock, locked.write(QStringLiteral("svc"), QStringLiteral("acc"), "v"));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, kKeychainLocked);
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(renewals, 1);
 }
 
 } // namespace

@@ -118,6 +118,19 @@ void Ikev2Testbed::startResponderAgain()
     ASSERT_NO_FATAL_FAILURE(loadResponder());
 }
 
+void Ikev2Testbed::moveClientAddress(int host)
+{
+    const QString moved = QStringLiteral("10.%1.0.%2/24").arg(m_options.subnet).arg(host);
+    // The old one first: a primary address takes its secondaries with it.
+    for (const QStringList& args :
+         {QStringList{"-n", clientNamespace(), "addr", "del", m_namespaces.clientAddress() + QStringLiteral("/24"),
+                      "dev", m_namespaces.clientVeth()},
+          QStringList{"-n", clientNamespace(), "addr", "add", moved, "dev", m_namespaces.clientVeth()}}) {
+        const auto r = run(kIp, args);
+        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+    }
+}
+
 QStringList Ikev2Testbed::clientRoutesInCharonsTable() const
 {
     const auto r = run(kIp, {"-n", clientNamespace(), "route", "show", "table", "220"});
@@ -145,15 +158,14 @@ void Ikev2Testbed::makeNamespaces()
 {
     const QString& server = m_namespaces.serverNamespace();
     const QString& client = m_namespaces.clientNamespace();
-    const QList<QStringList> more = QList<QStringList>{
-                                        {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"),
-                                         "dev", "lo"},
-                                        // Answers to the pool's addresses leave towards the client, as on a
-                                        // server's default route.
-                                        {"-n", server, "route", "add", "default", "via",
-                                         m_namespaces.clientAddress()},
-                                    } +
-                                    m_options.links;
+    const QList<QStringList> more =
+        QList<QStringList>{
+            {"-n", server, "addr", "add", m_behindAddress + QStringLiteral("/32"), "dev", "lo"},
+            // Answers to the pool's addresses leave towards the client, as on a
+            // server's default route.
+            {"-n", server, "route", "add", "default", "via", m_namespaces.clientAddress()},
+        } +
+        m_options.links;
     if (m_options.joinNamespaces) {
         ASSERT_NO_FATAL_FAILURE(m_namespaces.join(more));
     } else {

@@ -86,6 +86,9 @@ public:
     void stopResponder();
     // Starts the responder again as start() did, with no SA of before. Uses gtest assertions.
     void startResponderAgain();
+    // The client's address on the veth moves to 10.<subnet>.0.<host> (as when the uplink gives the
+    // laptop another address); gtest assertions.
+    void moveClientAddress(int host);
     // The client namespace's routes in charon's table (220), one per line.
     [[nodiscard]] QStringList clientRoutesInCharonsTable() const;
     // Starts the helper again as start() did, on the same folders; returns once it answers.

@@ -169,6 +169,7 @@ protected:
         config.tls.configure = [tls](const QUrl&) -> common::Result<QSslConfiguration> { return tls; };
         auto client = std::make_shared<common::network::HttpClient>(config);
         client->addSendInterceptor(m_replies);
+        client->addSendInterceptor(m_unreachable);
         m_domains = std::make_shared<common::network::DomainsManagerImpl>(std::make_shared<Source>(plain), identity(),
                                                                           client, client, client, client);
         m_store = std::make_shared<common::settings::SettingsStoreImpl>(
@@ -248,6 +249,21 @@ protected:
     QTemporaryDir m_dir;
     std::shared_ptr<common::account::testing::ReplyEdit> m_replies =
         std::make_shared<common::account::testing::ReplyEdit>();
+    // Requests of one account method fail as a service that cannot be reached does.
+    struct Unreachable final : common::network::HttpSendInterceptor {
+        QString method;
+        co::Task<common::network::HttpResponse> intercept(common::network::HttpSender& sender,
+                                                          common::network::HttpRequest request,
+                                                          common::network::HttpClient&) override
+        {
+            if (!method.isEmpty() && request.url.path().endsWith(u'/' + method)) {
+                throw common::ErrorException(
+                    common::Error(common::ErrorKind::Network, QStringLiteral("Connection refused")));
+            }
+            co_return co_await sender.execute(std::move(request));
+        }
+    };
+    std::shared_ptr<Unreachable> m_unreachable = std::make_shared<Unreachable>();
     std::shared_ptr<common::network::DomainsManagerImpl> m_domains;
     std::shared_ptr<common::settings::SettingsStore> m_store;
     std::shared_ptr<AccountRepositoryImpl> m_thisDevice;
@@ -312,9 +328,28 @@ TEST_F(DeviceSignOutFakeServiceTest, ASignUpThatLeavesNoAccountShowsAnErrorAndNo
     common::auth::testing::type(*vm, "Password", kPassword);
     vm->sendAction(common::auth::AuthRequest{});
     ASSERT_TRUE(waitFor([this] { return shownSnackBar() != QStringLiteral("-"); }));
-    EXPECT_EQ(shownSnackBar(), QStringLiteral("Error: logout_error 5000"));
+    // Made with the login typed, but without this device: said so, not "not logged in".
+    EXPECT_EQ(shownSnackBar(), QStringLiteral("Error: sign_up_made_device_signed_out 5000"));
     EXPECT_FALSE(events().contains(QStringLiteral("SignUp/account_created_popup_displayed")))
         << events().join(u' ').toStdString();
+    EXPECT_EQ(screens().size(), 2) << "the form stays";
+    EXPECT_FALSE(co::drive(repository->account()->get()));
+}
+
+// The service gone between the sign-up's two steps (the registration answered, the change does
+// not come through): "Please contact support for help". Said as it is; nothing is stored.
+TEST_F(DeviceSignOutFakeServiceTest, ASignUpWhoseSecondStepCannotReachTheServiceSaysSo)
+{
+    ASSERT_FALSE(service->info.isEmpty()) << "the fake service did not start";
+    m_unreachable->method = QStringLiteral("changeAccount");
+    tanvexNavigator->push(std::make_shared<const navigation::SignUpArgs>(AuthMethod::Email, false));
+    auto vm = at<common::auth::SignUpVMImpl>(1);
+    common::auth::testing::type(*vm, "Email", QStringLiteral("new@tanvex.test"));
+    common::auth::testing::type(*vm, "Password", kPassword);
+    vm->sendAction(common::auth::AuthRequest{});
+    ASSERT_TRUE(waitFor([this] { return shownSnackBar() != QStringLiteral("-"); }));
+    EXPECT_EQ(shownSnackBar(), QStringLiteral("Error: error_service_unreachable 5000"));
+    EXPECT_EQ(requests("/rest/auth_v2/autoreg"), 1);
     EXPECT_EQ(screens().size(), 2) << "the form stays";
     EXPECT_FALSE(co::drive(repository->account()->get()));
 }

@@ -277,8 +277,8 @@ Task<void> VPNVMImpl::handle(MainAction action)
     } else if (action.as<MainAction::Logout>()) {
         m_c.navigator->showPopUp(navigation::LogoutArgs::instance());
     } else if (action.as<MainAction::MainClick>()) {
-        if (stateValue().disconnecting) {
-            co_return; // the disconnect pressed before is still being carried out
+        if (stateValue().disconnecting || m_connectChecking) {
+            co_return; // the disconnect or connect pressed before is still being carried out
         }
         co_await trackMainClick();
         viewModelScope().launch(handleMainClick());
@@ -332,8 +332,26 @@ Task<void> VPNVMImpl::handleMainClick()
         }
         co_return;
     }
-    if (!co_await m_c.permissionManager->requestSystemExtensionPermission()) {
-        m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+    if (const auto notice = m_c.accountRepository->secretsNotice()) {
+        // Without its secrets the account would be sent with an empty VPN password.
+        update([&](const VPNUIState& s) { return s.withBubble(Bubble::Message{notice->brief, Style::Error}); });
+        co_return;
+    }
+    // The press shows at once, while the helper is asked (a stopped one answers only when the
+    // check's time is out).
+    m_connectChecking = true;
+    update([](VPNUIState s) {
+        s.state = VPNState::Connecting;
+        return s;
+    });
+    const bool answers = co_await m_c.permissionManager->requestSystemExtensionPermission();
+    m_connectChecking = false;
+    if (!answers) {
+        update([vpn = m_c.vpnManager->state().value()](VPNUIState s) {
+            s.state = vpn;
+            return s;
+        });
+        showHelperPopUp();
         co_return;
     }
     m_c.vpnManager->connect();
@@ -352,7 +370,7 @@ Task<void> VPNVMImpl::disconnectConnected()
         m_c.vpnManager->disconnect(false);
         co_return;
     }
-    m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+    showHelperPopUp();
     m_pendingStop.cancel();
     m_pendingStop = viewModelScope().launch(stopWhenTheHelperAnswers());
 }
@@ -368,16 +386,76 @@ Task<void> VPNVMImpl::stopWhenTheHelperAnswers()
             co_return;
         }
     }
-    update([](VPNUIState s) {
+    // The pop-up said the stop is carried out if the helper answers within that time: no more.
+    m_c.navigator->dismissPopUpWithType<navigation::SystemExtensionNotGrantedArgs>();
+    const Bubble::Message notCarriedOut{textData(AppString::disconnect_not_carried_out), Style::Error};
+    update([&](VPNUIState s) {
         s.disconnecting = false;
-        return s.withBubble(Bubble::Message{textData(AppString::disconnect_not_carried_out), Style::Error});
+        return s.withBubble(notCarriedOut);
     });
+    co_await withdrawWhenTheHelperAnswers(notCarriedOut);
 }
 
+// The attempt ended because the helper did not answer its check just now: told at once.
 Task<void> VPNVMImpl::tellHelperNotAnswering()
 {
-    if (!co_await m_c.permissionManager->requestSystemExtensionPermission()) {
-        m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+    showHelperPopUp();
+    co_return;
+}
+
+void VPNVMImpl::showHelperPopUp()
+{
+    m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+    if (!m_popUpWatch.isActive()) {
+        m_popUpWatch = viewModelScope().launch(dismissPopUpWhenTheHelperAnswers());
+    }
+}
+
+namespace {
+template <class Navigator>
+bool showsHelperPopUp(const Navigator& navigator)
+{
+    const auto& shown = navigator.popUp().current().child;
+    return shown && dynamic_cast<const navigation::SystemExtensionNotGrantedArgs*>(shown->configuration.get());
+}
+} // namespace
+
+// "Not responding" is no longer true once the helper answers: the pop-up goes (a stop waiting
+// for it is carried out by its own wait).
+Task<void> VPNVMImpl::dismissPopUpWhenTheHelperAnswers()
+{
+    co_await co::nextEventLoopTurn();
+    while (showsHelperPopUp(*m_c.navigator)) {
+        co_await co::delay(StopRecheckMs);
+        if (!showsHelperPopUp(*m_c.navigator)) {
+            co_return;
+        }
+        if (co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+            m_c.navigator->dismissPopUpWithType<navigation::SystemExtensionNotGrantedArgs>();
+            co_return;
+        }
+    }
+}
+
+// "Still does not answer" is no longer true once the helper answers.
+Task<void> VPNVMImpl::withdrawWhenTheHelperAnswers(Bubble::Message message)
+{
+    const auto shown = [&] {
+        const auto& bubble = stateValue().bubble;
+        const auto* text = bubble ? bubble->as<Bubble::Message>() : nullptr;
+        return text && *text == message;
+    };
+    while (shown()) {
+        co_await co::delay(StopRecheckMs);
+        if (!shown()) {
+            co_return;
+        }
+        if (co_await m_c.permissionManager->requestSystemExtensionPermission()) {
+            if (shown()) {
+                update([](const VPNUIState& s) { return s.withoutBubble(); });
+            }
+            co_return;
+        }
     }
 }
 
@@ -393,7 +471,7 @@ Task<void> VPNVMImpl::handleServersClick()
         co_return;
     }
     if (!co_await m_c.permissionManager->requestSystemExtensionPermission()) {
-        m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
+        showHelperPopUp();
         co_return;
     }
     co_await navigation::push(*m_c.navigator, *m_c.serversModalArgsProvider);

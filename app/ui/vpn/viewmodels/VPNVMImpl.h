@@ -45,15 +45,17 @@ namespace tanvex::app::ui::vpn {
 // until the state changes.
 //
 // Actions: the connect button connects when Idle (sign-up, or sign-in on a television, without
-// an account; the system-extension pop-up when the permission is refused) and disconnects in
-// every other state; the server chip opens the countries screen after the same checks. A
-// disconnect of a connected tunnel shows at once that it is being done (`disconnecting`, until the
-// tunnel is reported down) and asks the helper first: one that does not answer gets the
-// system-extension pop-up, and the stop is carried out when it answers again (asked every
-// StopRecheckMs for StopWaitMs); after that the screen says the tunnel was not disconnected.
-// Presses while disconnecting change nothing. A connection that ends as a denied permission (the
-// helper could not be reached or stopped answering) is told as before a connect: the
-// system-extension pop-up when the helper still does not answer. After
+// an account; a bubble that says why when the account's secrets could not be read; the
+// system-extension pop-up when the permission is refused) and disconnects in every other state;
+// the server chip opens the countries screen after the same checks. A connect shows at once
+// (Connecting) while the helper is asked. A disconnect of a connected tunnel shows at once that it
+// is being done (`disconnecting`, until the tunnel is reported down) and asks the helper first:
+// one that does not answer gets the system-extension pop-up, and the stop is carried out when it
+// answers again (asked every StopRecheckMs for StopWaitMs); after that the pop-up goes and the
+// screen says the tunnel was not disconnected, until the helper answers again. Presses while
+// connecting or disconnecting change nothing. A connection that ends as a denied permission (the
+// helper could not be reached or stopped answering) is told at once with the system-extension
+// pop-up. The pop-up goes once the helper answers again (asked every StopRecheckMs). After
 // the first Connected of a connection the website shortcuts open 1.25 s later when the setting
 // is on (once per connection, for every instance: websitesShown is re-armed by Idle; never on a
 // television).
@@ -117,6 +119,11 @@ private:
     common::coroutines::Task<void> disconnectConnected();
     common::coroutines::Task<void> stopWhenTheHelperAnswers();
     common::coroutines::Task<void> tellHelperNotAnswering();
+    // Shows the pop-up of a helper that does not answer; it goes once the helper answers again.
+    void showHelperPopUp();
+    common::coroutines::Task<void> dismissPopUpWhenTheHelperAnswers();
+    // Takes the bubble `message` down once the helper answers again.
+    common::coroutines::Task<void> withdrawWhenTheHelperAnswers(Bubble::Message message);
     common::coroutines::Task<void> handleServersClick();
     void signUp();
     common::coroutines::Task<void> handlePromote();
@@ -143,6 +150,10 @@ private:
     common::coroutines::Job m_temporaryBubbleJob;
     // The stop that waits for the helper to answer again; it ends when the tunnel goes down.
     common::coroutines::Job m_pendingStop;
+    // A connect was pressed and the helper is being asked.
+    bool m_connectChecking = false;
+    // Takes the helper's pop-up down once the helper answers again.
+    common::coroutines::Job m_popUpWatch;
 };
 
 // The text of the bubble of an Error state: the permission's when it was denied, the set-up's

@@ -107,9 +107,9 @@ int syncFolderOf(const QByteArray& path)
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// A new temporary file beside `target` (its name with kTemporaryMark and random letters), made
-// with `mode` (less the umask): its descriptor and name, or -1 with errno set.
-int createTemporary(const QString& target, mode_t mode, QByteArray& name)
+} // namespace
+
+int createTemporaryBeside(const QString& target, mode_t mode, QByteArray& name)
 {
     const QByteArray base = QFile::encodeName(target) + kTemporaryMark;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -126,8 +126,6 @@ int createTemporary(const QString& target, mode_t mode, QByteArray& name)
     errno = EEXIST;
     return -1;
 }
-
-} // namespace
 
 bool isTemporaryName(QStringView name, QStringView* target)
 {
@@ -173,7 +171,7 @@ Result<void> writeWholeFile(const QString& path, QByteArrayView content, const W
         mode = existing.st_mode & 0777;
     }
     QByteArray temporary;
-    const int fd = createTemporary(target, mode ? S_IRUSR | S_IWUSR : 0666, temporary);
+    const int fd = createTemporaryBeside(target, mode ? S_IRUSR | S_IWUSR : 0666, temporary);
     if (fd < 0) {
         return systemFailure(errno);
     }

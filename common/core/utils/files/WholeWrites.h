@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 namespace tanvex::common::utils {
 
 // Writes that land whole or not at all: every file the program replaces goes through
@@ -40,6 +42,11 @@ struct WholeFileOptions {
 // "Tanvex-2.0.bundle") and removed (removeInterruptedWrites).
 inline constexpr char kTemporaryMark[] = ".tanvex-partial-";
 inline constexpr int kTemporaryRandomLength = 8;
+
+// Makes a new temporary file beside `target`, of the shape above, with `mode` (less the umask),
+// never through a link at its name: its descriptor (its name in `name`), or -1 with errno set. For
+// writers that must do more than writeWholeFile before they rename it over `target`.
+[[nodiscard]] int createTemporaryBeside(const QString& target, mode_t mode, QByteArray& name);
 
 // Whether the file name `name` (without its folder) has the shape of a write's temporary file;
 // the name of the file it was written for then goes to `target` when given.

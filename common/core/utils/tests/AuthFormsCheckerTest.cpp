@@ -184,8 +184,16 @@ TEST(ErrorMessageTest, ApiErrorTypesMapToTheirKeysAndEverythingElseIsUndefined)
         const Error api(ErrorKind::Api, QStringLiteral("refused"), 0, type);
         EXPECT_EQ(errorMessage<ApiErrorType>(api), text::textResource(QString::fromLatin1(key))) << key;
     }
-    EXPECT_EQ(errorMessage<ApiErrorType>(Error(ErrorKind::Timeout, QStringLiteral("late"))),
+    // A service that could not be reached said "Please contact support for help".
+    for (const ErrorKind unreachable : {ErrorKind::Timeout, ErrorKind::Network}) {
+        EXPECT_EQ(errorMessage<ApiErrorType>(Error(unreachable, QStringLiteral("late"))),
+                  text::textResource(QStringLiteral("error_service_unreachable")));
+    }
+    EXPECT_EQ(errorMessage<ApiErrorType>(Error(ErrorKind::Unexpected, QStringLiteral("odd"))),
               text::textResource(QStringLiteral("undefined_error")));
+    // A failure that carries its words is told by them.
+    Error worded(ErrorKind::Io, QStringLiteral("locked"), 2, text::textResource(QStringLiteral("keychain_locked")));
+    EXPECT_EQ(errorMessage<ApiErrorType>(worded), text::textResource(QStringLiteral("keychain_locked")));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "common/core/utils/AppIdentity.h"
 #include "common/core/utils/AuthFormsChecker.h"
 #include "common/core/utils/LoggedOutMarker.h"
+#include "common/core/utils/files/WholeWrites.h"
 #include "common/core/utils/files/tests/WriteFaults.h"
 #include "common/features/account/AccountKeys.h"
 #include "common/features/account/AccountRepositoryImpl.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -892,6 +894,46 @@ TEST_F(FakeServiceAccountTest, ASignOutWhoseSecretsCannotBeRemovedStillSignsOutO
         EXPECT_FALSE(stored());
         EXPECT_EQ(drive(repository->refreshAccount()).error().message, QStringLiteral("user explicitly logged out"));
     }
+}
+
+// The device's sample-mail account takes the user's login (the sign-up form's path when such an
+// account is stored): that ends an earlier explicit sign-out, whose marker would otherwise remove
+// the new account at the next start.
+TEST_F(FakeServiceAccountTest, ASampleMailSignUpEndsAnEarlierSignOutAndIsStillThereAtTheNextStart)
+{
+    config_->autoRegistration = true;
+    ASSERT_TRUE(drive(repository->refreshAccount()));
+    ASSERT_TRUE(stored() && stored()->isSampleMail());
+    writeMarker(); // a sign-out's, which the device's account outlived
+
+    ASSERT_TRUE(drive(repository->changeAccountData(QStringLiteral("mine@example.test"), QStringLiteral("secret12"))));
+    EXPECT_FALSE(marker());
+
+    start(keychain);
+    EXPECT_TRUE(drive(repository->refreshAccount()));
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->email(), QStringLiteral("mine@example.test"));
+}
+
+// A write of the sign-out marker killed before its rename left its temporary file beside the
+// marker for ever: the start's first fetch removes it (and nothing else).
+TEST_F(FakeServiceAccountTest, TheStartRemovesWhatAKilledWriteOfTheSignOutMarkerLeft)
+{
+    const QDir library(QFileInfo(utils::loggedOutMarkerPath()).absolutePath());
+    ASSERT_TRUE(QDir().mkpath(library.path()));
+    const QString leftover = library.filePath(QStringLiteral("logged_out.flag") +
+                                              QLatin1String(utils::kTemporaryMark) + QStringLiteral("a1B2c3d4"));
+    const QString other = library.filePath(QStringLiteral("pending_crash.log"));
+    for (const QString& path : {leftover, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1");
+    }
+    start(keychain);
+    (void)drive(repository->refreshAccount());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    QFile::remove(other);
 }
 
 } // namespace

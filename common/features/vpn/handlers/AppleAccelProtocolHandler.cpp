@@ -68,7 +68,8 @@ Task<std::optional<RadiusCredentials>> readCredentials(std::shared_ptr<AccountRe
 {
     auto property = account->account();
     const AccountModelPtr user = co_await property->get();
-    if (!user) {
+    if (!user || account->secretsNotice()) {
+        // An account loaded without its secrets has no VPN password to send.
         co_return std::nullopt;
     }
     co_return RadiusCredentials{user->radiusLogin.value_or(QString()), user->radiusPassword.value_or(QString())};

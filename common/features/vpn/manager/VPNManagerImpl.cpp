@@ -203,10 +203,58 @@ Task<void> VPNManagerImpl::runCascadeSession(QList<ServerModel> servers)
     co_await m_logger->endSession();
 }
 
+namespace {
+
+// Asks the helper every `pauseMs` whether it answers; one that does not ends `attempt`.
+Task<void> watchHelper(std::shared_ptr<utils::PlatformPermissionManager> permission, std::shared_ptr<bool> silent,
+                       coroutines::Job attempt, qint64 pauseMs)
+{
+    for (;;) {
+        co_await coroutines::delay(pauseMs);
+        if (!co_await permission->requestSystemExtensionPermission()) {
+            *silent = true;
+            attempt.cancel();
+            co_return;
+        }
+    }
+}
+
+} // namespace
+
+Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::watchedAttempt(ServerModel server, std::shared_ptr<bool> silent)
+{
+    if (!m_permission) {
+        co_return co_await attempt(std::move(server));
+    }
+    // The attempt and its watch in a scope of their own, ended with this step however it ends (a
+    // cancellation of the cascade or its time limit included).
+    struct Ending {
+        coroutines::CoroutineScope scope;
+        ~Ending() { scope.cancel(); }
+    } local{coroutines::CoroutineScope::childOf(*m_scope, false)};
+    const coroutines::Deferred<CascadeResult> attempted = local.scope.async(attempt(std::move(server)));
+    local.scope.launch(watchHelper(m_permission, silent, attempted.job(), kHelperWatchMs));
+    std::optional<CascadeResult> result;
+    try {
+        result = co_await attempted.await();
+    } catch (const CancelledError&) {
+        if (!*silent) {
+            throw;
+        }
+    }
+    co_return result.value_or(CascadeResult::HelperSilent);
+}
+
 Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::connectToServer(ServerModel server)
 {
+    auto silent = std::make_shared<bool>(false);
     const std::optional<CascadeResult> result =
-        co_await coroutines::withTimeout(kAttemptMs, attempt(std::move(server)));
+        co_await coroutines::withTimeout(kAttemptMs, watchedAttempt(std::move(server), silent));
+    if (*silent) {
+        // Told within a check's time, not when the attempt's own time is out.
+        co_await tracker().error(VPNErrorType::PermissionDenied);
+        co_return CascadeResult::HelperSilent;
+    }
     if (!result) {
         co_await tracker().error(VPNErrorType::ConnectionTimeout);
         if (m_permission) {

@@ -16,9 +16,11 @@
 namespace tanvex::common::vpn {
 
 // The controller of the user's connection: the session server list, the cascade of attempts,
-// the shown state, disconnect, reconnect and the start-up restore. Main thread only. An attempt
-// that runs out of its time asks whether the packet-tunnel helper still answers (the permission
-// manager's extension check): one that does not ends the cascade as a denied permission.
+// the shown state, disconnect, reconnect and the start-up restore. Main thread only. While an
+// attempt runs, the packet-tunnel helper is asked every kHelperWatchMs whether it still answers
+// (the permission manager's extension check, on its own time limit), and an attempt that runs out
+// of its time asks once more: a helper that does not answer (stopped, hung, also after it started
+// the tunnel) ends the attempt at once and the cascade as a denied permission.
 class VPNManagerImpl final : public VPNManager, public utils::StartUpTask {
 public:
     static constexpr int kSessionServers = 10;
@@ -26,6 +28,8 @@ public:
     static constexpr qint64 kServerListWaitMs = 15000;
     static constexpr qint64 kAttemptMs = 13000;
     static constexpr qint64 kDisconnectPauseMs = 200;
+    // The pause between two checks of the helper while an attempt runs.
+    static constexpr qint64 kHelperWatchMs = 1000;
 
     // `switchCountriesAllowed`: the app settings' switch-countries property.
     // All work runs in a scope of the manager's own inside `scope` (the application scope in the
@@ -65,6 +69,8 @@ private:
     coroutines::Task<void> runCascadeSession(QList<ServerModel> servers);
     coroutines::Task<CascadeResult> connectToServer(ServerModel server);
     coroutines::Task<CascadeResult> attempt(ServerModel server);
+    // The attempt while the helper is watched: HelperSilent (and `silent` set) once it stops answering.
+    coroutines::Task<CascadeResult> watchedAttempt(ServerModel server, std::shared_ptr<bool> silent);
     coroutines::Task<void> handleConnectionError(std::optional<Error> failure);
     coroutines::Task<void> showError();
     coroutines::Task<void> observePlatformState();

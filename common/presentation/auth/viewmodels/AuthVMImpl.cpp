@@ -111,10 +111,13 @@ void AuthVMImpl::handleApiError(const account::ApiError& error)
         });
         return;
     }
-    m_c.snackBar->showMessage(
-        presentation::SnackBarInfo::error(utils::errorMessage<account::ApiErrorType>(error.toError()),
-                                          ErrorSnackBarDuration));
+    m_c.snackBar->showMessage(presentation::SnackBarInfo::error(apiErrorText(error), ErrorSnackBarDuration));
     AuthVM::handleApiError(error);
+}
+
+text::TextData AuthVMImpl::apiErrorText(const account::ApiError& error) const
+{
+    return utils::errorMessage<account::ApiErrorType>(error.toError());
 }
 
 void AuthVMImpl::handleFailure(const Error& error)

@@ -71,6 +71,8 @@ public:
     // The form's back-end call with the form's current state.
     virtual coroutines::Task<AuthResult> authAction(std::shared_ptr<account::AccountRepository> account,
                                                     AuthState state) = 0;
+    // What the snackbar says of a refusal of the back end.
+    [[nodiscard]] virtual text::TextData apiErrorText(const account::ApiError& error) const;
 
 protected:
     [[nodiscard]] const Collaborators& collaborators() const { return m_c; }

@@ -1,5 +1,7 @@
 #include "common/presentation/auth/viewmodels/SignUpVMImpl.h"
 
+#include "common/features/account/AccountResponse.h"
+
 namespace tanvex::common::auth {
 
 SignUpVMImpl::SignUpVMImpl(SignUpSetup setup, std::shared_ptr<AuthFlowDependencies> deps,
@@ -44,6 +46,17 @@ void SignUpVMImpl::handleApiError(const account::ApiError& error)
         return;
     }
     AuthVMImpl::handleApiError(error);
+}
+
+text::TextData SignUpVMImpl::apiErrorText(const account::ApiError& error) const
+{
+    if (error.errorType == account::ApiErrorType::DeviceLogout && error.response) {
+        const account::AccountModelPtr made = error.response->asModel();
+        if (made && !made->login().isEmpty() && made->login() == stateValue().login()) {
+            return text::textResource(QStringLiteral("sign_up_made_device_signed_out"));
+        }
+    }
+    return AuthVMImpl::apiErrorText(error);
 }
 
 void SignUpVMImpl::confirmSignUpWithoutChecking()

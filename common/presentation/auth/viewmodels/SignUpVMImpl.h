@@ -31,6 +31,9 @@ public:
 
     void changeAuthMode(account::AuthMode mode) override;
     void handleApiError(const account::ApiError& error) override;
+    // A sign-out reply that carries the account made (the change of the device's account took
+    // the user's login, but does not list this device) says so, not "not logged in".
+    [[nodiscard]] text::TextData apiErrorText(const account::ApiError& error) const override;
     void success(AuthValue data) override;
     coroutines::Task<AuthResult> authAction(std::shared_ptr<account::AccountRepository> account,
                                             AuthState state) override;

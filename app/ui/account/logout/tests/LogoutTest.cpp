@@ -79,16 +79,29 @@ TEST_P(LogoutVMTest, ConfirmClosesAtOnceAndSignsOutUnderTheLoadingIndicator)
     EXPECT_TRUE(bed.snackbarsShown().isEmpty());
 }
 
+// A service that could not be reached said "Please contact support for help"; a refusal says
+// the service's reason.
 TEST_P(LogoutVMTest, ARefusedSignOutIsShownAndOpensNothing)
 {
-    bed.accounts->logoutResult = common::failure(common::ErrorKind::Network, QStringLiteral("offline"));
-    auto vm = show();
-    vm->confirm();
-    bed.advance(5000);
-    EXPECT_FALSE(bed.loadingShown());
-    EXPECT_EQ(bed.popUp(), QStringLiteral("-"));
-    EXPECT_EQ(bed.screens(), QStringList({"OtherPlatformsArgs"}));
-    EXPECT_EQ(bed.snackbarsShown(), QStringList({"Error: common:undefined_error"}));
+    const std::pair<common::Error, const char*> refusals[] = {
+        {common::Error(common::ErrorKind::Network, QStringLiteral("offline")), "Error: common:error_service_unreachable"},
+        {common::Error(common::ErrorKind::Timeout, QStringLiteral("late")), "Error: common:error_service_unreachable"},
+        {common::account::ApiError(common::account::errorCode(common::account::ApiErrorType::WrongPassword)).toError(),
+         "Error: common:error_wrong_password"},
+    };
+    for (const auto& [refusal, told] : refusals) {
+        SCOPED_TRACE(told);
+        bed.accounts->logoutResult = std::unexpected(refusal);
+        const qsizetype before = bed.snackbarsShown().size();
+        auto vm = show();
+        vm->confirm();
+        bed.advance(5000);
+        EXPECT_FALSE(bed.loadingShown());
+        EXPECT_EQ(bed.popUp(), QStringLiteral("-"));
+        EXPECT_EQ(bed.screens(), QStringList({"OtherPlatformsArgs"}));
+        EXPECT_EQ(bed.snackbarsShown().mid(before), QStringList{QString::fromLatin1(told)});
+        bed.advance(20000);
+    }
 }
 
 TEST_P(LogoutVMTest, AFailingSignOutRemovesTheIndicatorAndOpensNothing)

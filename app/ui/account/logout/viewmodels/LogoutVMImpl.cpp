@@ -3,6 +3,7 @@
 #include "app/navigation/popup/AccountPopUpArgs.h"
 #include "app/navigation/screen/args/AccountArgs.h"
 #include "common/core/coroutines/Delay.h"
+#include "common/core/utils/AuthFormsChecker.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/account/ApiError.h"
 
@@ -44,10 +45,10 @@ Task<void> signOut(std::shared_ptr<navigation::TanvexNavigator> navigator,
         result = co_await accounts->logout();
     }
     if (!result) {
-        // The user asked to leave the account and is still in it: say so.
-        const auto* apiError = common::account::apiErrorOf(result.error());
+        // The user asked to leave the account and is still in it: say so, and why (a service that
+        // could not be reached is said so).
         snackBars->showMessage(common::presentation::SnackBarInfo::error(
-            common::account::errorText(apiError ? apiError->errorType : common::account::ApiErrorType::UnknownError)));
+            common::utils::errorMessage<common::account::ApiErrorType>(result.error())));
         co_return;
     }
     co_await common::coroutines::delay(LogoutVMImpl::SignInDelayMs);

@@ -171,12 +171,9 @@ TEST_P(FailingCascadeTest, ShowsConnectingThenTheErrorForItsHoldThenIdle)
     const VPNState error = VPNState::Error(c.cause);
     const qint64 hold = common::utils::identity().vpnErrorHold().count();
     ASSERT_EQ(hold, 3000);
-    // An attempt refused at once leaves Connecting in the same instant: the screen goes to the
-    // error directly.
+    // The press shows Connecting at once, also when every attempt is refused in the same instant.
     std::vector<std::pair<qint64, VPNState>> expected;
-    if (c.errorAt > 0) {
-        expected.emplace_back(0, VPNState::Connecting);
-    }
+    expected.emplace_back(0, VPNState::Connecting);
     expected.emplace_back(c.errorAt, error);
     expected.emplace_back(c.errorAt + hold, VPNState::Idle);
     EXPECT_EQ(states(), expected);
@@ -253,6 +250,10 @@ protected:
             std::make_shared<platform::sysext::HelperExtensionManager>([this](const QString&) { return socket; },
                                                                        kCheckMs),
             std::make_shared<platform::sysext::DesktopNotificationCenter>(), QStringLiteral("x.OpenVPN"));
+        // The manager asks the same helper while an attempt runs.
+        manager = std::make_shared<common::vpn::VPNManagerImpl>(nullptr, gate, accounts, catalogue, connection,
+                                                                cascadeTracker, store, logger, switchAllowed,
+                                                                permissions, *scope);
     }
     // The helper's answers travel over a real socket: events are handled, virtual time stands.
     bool happens(const std::function<bool()>& done)
@@ -341,24 +342,92 @@ TEST_F(HungHelperTest, ADisconnectTheHelperNeverAnswersIsSaidNotToHaveHappened)
     connectThenStopTheHelperAndDisconnect();
     runFor(VPNVMImpl::StopWaitMs - 1000);
     EXPECT_TRUE(vm->stateValue().disconnecting);
+    EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
     runFor(VPNVMImpl::StopWaitMs);
     EXPECT_EQ(handler->disconnects, 0);
     EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
     EXPECT_FALSE(vm->stateValue().disconnecting);
     EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_connected));
     EXPECT_EQ(bubbleText(vm->stateValue()), textData(AppString::disconnect_not_carried_out));
+    // The pop-up said the stop is carried out if the helper answers within a minute: it went
+    // when the minute was over.
+    EXPECT_EQ(routes.shownPopUp(), "-");
+
+    // "Still does not answer" holds until the helper answers again; then the bubble goes (and
+    // the tunnel stays, as the user left it).
+    runFor(30000);
+    EXPECT_EQ(bubbleText(vm->stateValue()), textData(AppString::disconnect_not_carried_out));
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Accept);
+    runFor(VPNVMImpl::StopRecheckMs + kCheckMs);
+    ASSERT_TRUE(happens([&] { return !bubbleText(vm->stateValue()); })) << "the bubble stayed";
+    EXPECT_EQ(handler->disconnects, 0);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
 }
 
-// The helper stops answering while a connect runs (the check before it passed): the attempt that
-// runs out of time asks it again, and the user is told as before a connect, with the pop-up; no
-// other server is tried.
+// Connect with the helper stopped already: nothing showed for the check's 3 s. The press shows at
+// once ("Connecting..."), the pop-up comes when the check is out, and it goes once the helper
+// answers again ("Not Responding" is not true any more).
+TEST_F(HungHelperTest, AConnectPressedWhileTheHelperIsStoppedShowsAtOnceAndItsPopUpGoesWhenItAnswers)
+{
+    ASSERT_TRUE(helper.isListening());
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Silent);
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    advance(0);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connecting);
+    EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_connecting));
+    vm->sendAction(MainAction::MainClick{});
+    ASSERT_TRUE(happens([&] { return helper.handshakes() >= 1; }));
+    runFor(kCheckMs - 200);
+    EXPECT_EQ(routes.shownPopUp(), "-");
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connecting);
+    runFor(400);
+    ASSERT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+    EXPECT_EQ(vm->stateValue().state, VPNState::Idle);
+    EXPECT_TRUE(handler->connects.isEmpty());
+    EXPECT_EQ(userActionsSent().count(QStringLiteral("connect_click/Main")), 1) << "the second press did something";
+
+    runFor(10000);
+    EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs") << "the helper still does not answer";
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Accept);
+    runFor(VPNVMImpl::StopRecheckMs + kCheckMs);
+    ASSERT_TRUE(happens([&] { return routes.shownPopUp() == "-"; })) << "the pop-up stayed";
+    EXPECT_TRUE(handler->connects.isEmpty()) << "nothing connects by itself";
+}
+
+// The helper stopped while Connecting, after it had started the tunnel: "Connecting..." stayed
+// until the attempt's 13 s were out (12-19 s), then the pop-up. It is told within the check's
+// time now, and no other server is tried.
+TEST_F(HungHelperTest, AHelperThatStopsAnsweringWhileConnectingIsToldWithinTheChecksTime)
+{
+    ASSERT_TRUE(helper.isListening());
+    handler->script = {ScriptedHandler::hang()};
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    ASSERT_TRUE(happens([&] { return handler->connects.size() == 1; }));
+    helper.setHandshake(platform::tunnel::testing::FakeHelper::Handshake::Silent);
+    const qint64 stopped = clock->monotonicMs();
+    ASSERT_TRUE(happens([&] {
+        advance(100);
+        return routes.shownPopUp() == "SystemExtensionNotGrantedArgs" ||
+               clock->monotonicMs() - stopped > common::vpn::VPNManagerImpl::kAttemptMs;
+    }));
+    EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+    EXPECT_LE(clock->monotonicMs() - stopped, common::vpn::VPNManagerImpl::kHelperWatchMs + kCheckMs + 300);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Error(VPNErrorType::PermissionDenied));
+    EXPECT_EQ(handler->connects, QStringList{QStringLiteral("a")});
+}
+
+// The helper stops answering while a connect runs (the check before it passed): the watch of the
+// attempt asks it again within a second, and the user is told as before a connect, with the
+// pop-up, without waiting for the attempt's time; no other server is tried.
 TEST_F(VPNVMCascadeTest, AConnectTheHelperStopsAnsweringIsToldAsBeforeAConnect)
 {
     permission->whileAsking = [this] { permission->granted = permission->requests == 1; };
     handler->script = {ScriptedHandler::hang()};
     open();
     vm->sendAction(MainAction::MainClick{});
-    runFor(common::vpn::VPNManagerImpl::kAttemptMs - 100);
+    runFor(common::vpn::VPNManagerImpl::kHelperWatchMs - 100);
     EXPECT_EQ(vm->stateValue().state, VPNState::Connecting);
     EXPECT_EQ(routes.shownPopUp(), "-");
     runFor(200);

@@ -116,7 +116,9 @@ TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
     EXPECT_EQ(changes[3].at, 42000);
     EXPECT_EQ(openVpn->connects, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(openVpn->cancelled, 3);
-    EXPECT_EQ(helperCheck->asked, 3) << "each attempt that ran out of time asked whether the helper answers";
+    // Each attempt watched the helper every second while it ran (twelve times), and asked once
+    // more when its time ran out.
+    EXPECT_EQ(helperCheck->asked, 3 * int(VPNManagerImpl::kAttemptMs / VPNManagerImpl::kHelperWatchMs));
 
     const QList<VPNErrorType> errors = tracker().sessionEvents().value().errors;
     EXPECT_EQ(errors.count(VPNErrorType::ConnectionTimeout), 3);
@@ -148,18 +150,23 @@ TEST_F(VPNManagerTest, ThreeServersThatNeverConnectTakeThirteenSecondsEach)
 // The helper stopped answering while the connect ran (stopped, hung): the attempt that ran out of
 // time finds it silent, so no other server is tried and the cascade ends as a denied permission
 // (what the connect screen tells as its hung-helper check does).
+// The helper stops answering while an attempt runs (after it started the tunnel, say): the
+// attempt ran its 13 s first. The watch of the attempt ends it at its first check.
 TEST_F(VPNManagerTest, AnAttemptTheHelperDoesNotAnswerEndsTheCascadeAsADeniedPermission)
 {
     threeServers();
     helperCheck->answers = false;
     await(tracker().touchConnect());
     manager->connect();
-    advance(13000 - 1);
+    advance(VPNManagerImpl::kHelperWatchMs - 1);
     EXPECT_EQ(manager->state().value(), VPNState::Connecting);
     EXPECT_EQ(helperCheck->asked, 0);
     advance(1);
     EXPECT_EQ(helperCheck->asked, 1);
     EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::PermissionDenied));
+    EXPECT_EQ(openVpn->cancelled, 1) << "the attempt under way was ended";
+    const QList<VPNErrorType> errors = tracker().sessionEvents().value().errors;
+    EXPECT_FALSE(errors.contains(VPNErrorType::ConnectionTimeout)) << "told as a silent helper, not a time-out";
     EXPECT_EQ(openVpn->connects, QStringList{QStringLiteral("a")});
     advance(3000);
     EXPECT_EQ(manager->state().value(), VPNState::Idle);

@@ -138,6 +138,7 @@ TEST_F(AuthPipelineTest, BackEndRefusalsShowAFiveSecondSnackBarAndReportTheFailu
     }
 }
 
+// A service that cannot be reached is said so (it said "Please contact support for help").
 TEST_F(AuthPipelineTest, OtherFailuresShowTheSnackBarWithoutAnErrorEvent)
 {
     account->signInResult = failure(ErrorKind::Network, QStringLiteral("refused"));
@@ -145,8 +146,8 @@ TEST_F(AuthPipelineTest, OtherFailuresShowTheSnackBarWithoutAnErrorEvent)
     EventLog log(*vm);
     vm->sendAction(AuthRequest{});
     settle();
-    EXPECT_EQ(shownSnackBar(), "Error: undefined_error 5000");
-    EXPECT_EQ(log.events(), QStringList({"HideKeyboard", "ApiFailure(message=undefined_error)"}));
+    EXPECT_EQ(shownSnackBar(), "Error: error_service_unreachable 5000");
+    EXPECT_EQ(log.events(), QStringList({"HideKeyboard", "ApiFailure(message=error_service_unreachable)"}));
     EXPECT_EQ(events(), QStringList({"SignIn/screen_launch", "SignIn/phone_sign_in_button_click"}));
     advance(5000);
     EXPECT_EQ(shownSnackBar(), "-");
