@@ -25,7 +25,7 @@ const std::shared_ptr<const Module>& cnPlatformModule()
             if (!path) {
                 throw ErrorException(path.error());
             }
-            return database::MainDatabase::create(*path);
+            return database::MainDatabase::create(*path, database::MainDatabase::DamagedFile::PutAside);
         });
         m.single<AesCbcCryptoProvider>([] { return std::make_shared<AesCbcCryptoProvider>(); })
             .bind<servers::CryptoProvider>()

@@ -11,8 +11,9 @@ namespace tanvex::common::di {
 // declares, in order:
 //   1. MTLSHttpClientProviderImpl, singleton, also bound as MTLSHttpClientProvider:
 //      (MtlsChallengeHandler, the shell's answers to TLS challenges)
-//   2. MainDatabase, singleton: drevo.db in the first Documents folder; no such folder fails
-//      the lookup with the ErrorException of the path
+//   2. MainDatabase, singleton: drevo.db in the first Documents folder (a damaged file or one of
+//      another schema kept aside and made anew); no such folder fails the lookup with the
+//      ErrorException of the path
 //   3. AesCbcCryptoProvider, singleton, also bound as CryptoProvider and TextCipher: OpenSSL's
 //      AES-CBC for the server list and the text bundles
 //   4. AppleAccelProtocolHandler, singleton created at start: (IOSAccelManager,

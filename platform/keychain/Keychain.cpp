@@ -75,20 +75,15 @@ Result<FileKeychain::Items> FileKeychain::load()
     if (!parsed) {
         // Kept whole for whoever wants to look into it; the keychain goes on without its items, as
         // if they had never been stored (their owners store them anew).
-        const QString stem = m_path + QStringLiteral(".damaged-") +
-                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-        QString aside = stem;
-        for (int n = 2; QFileInfo::exists(aside) && n < 100; ++n) {
-            aside = stem + u'-' + QString::number(n);
-        }
-        if (!QFile::rename(m_path, aside)) {
+        const Result<QString> aside = common::utils::putDamagedFileAside(m_path);
+        if (!aside) {
             return failure(ErrorKind::Io, QStringLiteral("The keychain file is damaged (%1) and cannot be put aside")
                                               .arg(parsed.error().message));
         }
         qCWarning(lcKeychain).noquote()
             << QStringLiteral("The keychain file %1 is damaged (%2): it is kept as %3, and the secrets it held are "
                               "stored anew")
-                   .arg(m_path, parsed.error().message, aside);
+                   .arg(m_path, parsed.error().message, *aside);
         return items;
     }
     for (const auto& [service, accounts] : *parsed) {

@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 namespace tanvex::common::database {
 
 using coroutines::Context;
@@ -70,6 +72,18 @@ void dropEverything(SqliteConnection& c)
     }
 }
 
+// The detail of the failures that say a file belongs to another schema.
+struct ForeignSchema {};
+
+// A failure that says the file cannot be ours as it is: not a database, damaged, or of another
+// schema. A busy file, one that cannot be read now or a full disk are not.
+bool isDamagedFile(const Error& error)
+{
+    const int primary = error.code & 0xff;
+    return error.kind == ErrorKind::Database &&
+           (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || error.detailAs<ForeignSchema>() != nullptr);
+}
+
 // Brings a file of another version to the current one, inside one exclusive transaction.
 void migrate(SqliteConnection& c, qint64 version)
 {
@@ -83,7 +97,8 @@ void migrate(SqliteConnection& c, qint64 version)
                 if (auto invalid = MainDatabaseSchema::validateSchema(c)) {
                     throw ErrorException(
                         Error(ErrorKind::Database,
-                              QStringLiteral("Pre-packaged database has an invalid schema: ") + *invalid));
+                              QStringLiteral("Pre-packaged database has an invalid schema: ") + *invalid, 0,
+                              ForeignSchema{}));
                 }
             }
             c.execSQL(MainDatabaseSchema::kInsertIdentity);
@@ -114,15 +129,16 @@ void checkIdentity(SqliteConnection& c)
             Error(ErrorKind::Database,
                   QStringLiteral("Cannot verify the data integrity of %1: expected identity hash %2, "
                                  "found '%3'. The file belongs to another schema and is left as it is.")
-                      .arg(c.path(), MainDatabaseSchema::kIdentityHash, found)));
+                      .arg(c.path(), MainDatabaseSchema::kIdentityHash, found),
+                  0, ForeignSchema{}));
     }
 }
 
 } // namespace
 
-std::shared_ptr<MainDatabase> MainDatabase::create(QString path)
+std::shared_ptr<MainDatabase> MainDatabase::create(QString path, DamagedFile damaged)
 {
-    return std::make_shared<MainDatabase>(PrivateTag{}, std::move(path));
+    return std::make_shared<MainDatabase>(PrivateTag{}, std::move(path), damaged);
 }
 
 Result<QString> MainDatabase::defaultPath()
@@ -134,8 +150,8 @@ Result<QString> MainDatabase::defaultPath()
     return utils::documentsPath() + QStringLiteral("/drevo.db");
 }
 
-MainDatabase::MainDatabase(PrivateTag, QString path)
-    : m_path(std::move(path)), m_checkpointer(std::make_shared<WalCheckpointer>(m_path))
+MainDatabase::MainDatabase(PrivateTag, QString path, DamagedFile damaged)
+    : m_path(std::move(path)), m_damaged(damaged), m_checkpointer(std::make_shared<WalCheckpointer>(m_path))
 {
 }
 
@@ -144,7 +160,7 @@ MainDatabase::~MainDatabase()
     m_daos.clear();
 }
 
-std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
+std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path, DamagedFile damaged)
 {
     // Only the owner may read the data: the file (and the journal files SQLite gives the file's
     // mode) 0600, in a folder of 0700.
@@ -159,7 +175,31 @@ std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path)
     // A file its owner made read-only (or one on a read-only disk), or one whose lock file its
     // owner made read-only, is only read; every change fails with SQLite's "attempt to write a
     // readonly database".
-    auto c = SqliteConnection::open(path, fileLock.isReadOnly() ? SqliteConnection::Mode::ReadOnly
+    try {
+        return openChecked(path, fileLock.isReadOnly());
+    } catch (const ErrorException& e) {
+        if (damaged != DamagedFile::PutAside || !isDamagedFile(e.error())) {
+            throw;
+        }
+        // Kept whole (its log files with it) for whoever wants to look into it; what it held
+        // comes again from the service.
+        const Result<QString> aside =
+            utils::putDamagedFileAside(path, {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")});
+        if (!aside) {
+            throw ErrorException(Error(ErrorKind::Database, e.error().message + QStringLiteral("; ") + aside.error().message,
+                                       e.error().code));
+        }
+        qCWarning(lcDatabase).noquote()
+            << QStringLiteral("The database %1 cannot be used (%2): it is kept as %3, and a new one is made")
+                   .arg(path, e.error().message, *aside);
+        valueOrThrow(utils::makePrivateFile(path));
+        return openChecked(path, fileLock.isReadOnly());
+    }
+}
+
+std::unique_ptr<SqliteConnection> MainDatabase::openChecked(const QString& path, bool readOnlyLock)
+{
+    auto c = SqliteConnection::open(path, readOnlyLock ? SqliteConnection::Mode::ReadOnly
                                                                 : SqliteConnection::Mode::ReadWrite);
     const bool readOnly = c->isReadOnly();
     if (readOnly) {
@@ -206,7 +246,7 @@ Task<void> MainDatabase::ensureOpen()
         co_return;
     }
     const QString path = m_path;
-    auto writer = co_await coroutines::onBackground([path] { return openWriter(path); });
+    auto writer = co_await coroutines::onBackground([path, damaged = m_damaged] { return openWriter(path, damaged); });
     writer->onCommit([checkpointer = m_checkpointer](int frames) { checkpointer->committed(frames); });
     m_writer = std::move(writer);
 }

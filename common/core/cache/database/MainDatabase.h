@@ -29,7 +29,9 @@ namespace tanvex::common::database {
 // a file of another schema version, checking the identity of a file at the current version) under
 // an exclusive lock that the lock file "<path>.lck" extends across processes. A file that cannot
 // be opened or whose identity does not match fails that operation and is left as it was; the next
-// operation tries again.
+// operation tries again. A database made with DamagedFile::PutAside (the program's) keeps such a
+// file aside instead, when it is damaged or of another schema (not when it is only busy or cannot
+// be read now), and opens a new one in its place.
 //
 // Work runs off the main thread: one writer connection, on which writes are serialized, each in
 // an immediate transaction, and up to kMaxReaders reader connections, so reads run alongside each
@@ -46,13 +48,18 @@ public:
     static constexpr int kMaxReaders = 4;
     using Work = std::function<void(SqliteConnection&)>;
 
+    // What the first opening does with a file that is damaged (not a database, cut short) or
+    // of another schema: fails every operation and leaves it as it is, or keeps it aside whole
+    // ("<path>.damaged-<UTC time>", with its log files), says so once, and makes a new one.
+    enum class DamagedFile { Fail, PutAside };
+
     // The database over the file `path` (created on first use when missing).
-    [[nodiscard]] static std::shared_ptr<MainDatabase> create(QString path);
+    [[nodiscard]] static std::shared_ptr<MainDatabase> create(QString path, DamagedFile damaged = DamagedFile::Fail);
     // "drevo.db" in the program's documents folder (utils::documentsPath(), inside its data
     // folder); fails when the platform names no data folder.
     [[nodiscard]] static Result<QString> defaultPath();
 
-    MainDatabase(PrivateTag, QString path);
+    MainDatabase(PrivateTag, QString path, DamagedFile damaged);
     ~MainDatabase();
     MainDatabase(const MainDatabase&) = delete;
     MainDatabase& operator=(const MainDatabase&) = delete;
@@ -179,10 +186,14 @@ private:
     // Hands the changes committed on the writer to the tracker on the main thread.
     void publishChanges(QSet<QString> tables);
 
-    static std::unique_ptr<SqliteConnection> openWriter(const QString& path);
+    static std::unique_ptr<SqliteConnection> openWriter(const QString& path, DamagedFile damaged);
+    // The writer over `path` once the locks are held: read-only when `readOnlyLock`, the version
+    // brought to ours and the identity checked.
+    static std::unique_ptr<SqliteConnection> openChecked(const QString& path, bool readOnlyLock);
     static std::unique_ptr<SqliteConnection> openReader(const QString& path);
 
     const QString m_path;
+    const DamagedFile m_damaged;
     std::shared_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<SqliteConnection> m_writer;
     std::array<ReaderSlot, kMaxReaders> m_readers;

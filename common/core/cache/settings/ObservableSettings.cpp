@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QHash>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QThread>
 #include <QVariant>
 
@@ -403,17 +404,63 @@ Result<QVariantMap> readValues(const QString& path)
     return settingsFileValues(text);
 }
 
+// What took the place of the settings file and cannot be read as one (a folder, bytes that are
+// no text) is kept aside whole, and the settings that could be read from it stay; otherwise every
+// write would fail on it, or the next write would replace it with what little was read.
+void putAsideIfDamaged(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return;
+    }
+    QSettings::SettingsMap readable;
+    QString why;
+    if (!info.isFile()) {
+        why = QStringLiteral("it is not a file");
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return; // not damaged, only not readable now: left as it is, and every write says so
+        }
+        const QByteArray text = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            return;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(text);
+        if (!text.contains('\0') && !utf8.hasError()) {
+            return;
+        }
+        why = QStringLiteral("it is not text");
+        readable = settingsFileValues(text);
+    }
+    const Result<QString> aside = utils::putDamagedFileAside(path);
+    if (!aside) {
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("The settings file %1 cannot be read (%2): %3").arg(path, why, aside.error().message);
+        return;
+    }
+    if (!readable.isEmpty()) {
+        const utils::OwnerOnlyCreation ownerOnly;
+        if (const Result<void> written = utils::writeWholeFile(path, settingsFileText(readable)); !written) {
+            qCWarning(lcSettings).noquote() << QStringLiteral("The settings read from the damaged file %1 are not stored: %2")
+                                                   .arg(path, written.error().message);
+        }
+    }
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("The settings file %1 cannot be read (%2): it is kept as %3, and the %4 settings that could be "
+                          "read from it stay")
+               .arg(path, why, *aside)
+               .arg(readable.size());
+}
+
 } // namespace
 
 ObservableSettings::ObservableSettings(const QString& path)
     : m_path(QFileInfo(path).absoluteFilePath()), m_writeTurns(std::make_unique<WriteTurns>())
 {
-    // The settings hold the service's shared key material: only their owner may read the file,
-    // and the temporary files of a write that was interrupted go (under the lock every write
-    // takes, so no running write loses its file).
-    if (auto ok = utils::makePrivateFile(m_path); !ok) {
-        qCWarning(lcSettings).noquote() << ok.error().message;
-    }
+    // The temporary files of a write that was interrupted go, and a file that cannot be read is
+    // kept aside (under the lock every write takes, so no running write loses its file).
     {
         // A lock left by a process killed while it wrote holds nothing (takeLock).
         utils::ExclusiveLock lock(m_path + QStringLiteral(".lock"));
@@ -421,7 +468,12 @@ ObservableSettings::ObservableSettings(const QString& path)
             if (const int removed = utils::removeInterruptedWrites(m_path); removed > 0) {
                 qCInfo(lcSettings).noquote() << "removed" << removed << "files of an interrupted write of" << m_path;
             }
+            putAsideIfDamaged(m_path);
         }
+    }
+    // The settings hold the service's shared key material: only their owner may read the file.
+    if (auto ok = utils::makePrivateFile(m_path); !ok) {
+        qCWarning(lcSettings).noquote() << ok.error().message;
     }
     // Read the file as it is now.
     if (auto values = readValues(m_path)) {

@@ -2,6 +2,7 @@
 
 #include "common/core/utils/files/WholeWrites.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -227,6 +228,46 @@ OwnerOnlyCreation::~OwnerOnlyCreation()
 {
     ::umask(static_cast<mode_t>(m_previous));
     umaskMutex().unlock();
+}
+
+Result<QString> putDamagedFileAside(const QString& path, const QStringList& companions)
+{
+    const QString stem =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    // A name nothing has, companions included: a rename would replace a file of that name.
+    const auto taken = [&companions](const QString& name) {
+        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) {
+            return true;
+        }
+        for (const QString& suffix : companions) {
+            if (QFileInfo::exists(name + suffix) || QFileInfo(name + suffix).isSymLink()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QString aside = stem;
+    for (int n = 2; taken(aside); ++n) {
+        if (n > 1000) {
+            return failure(ErrorKind::Io, QStringLiteral("No free name to keep %1 aside").arg(path));
+        }
+        aside = stem + u'-' + QString::number(n);
+    }
+    // rename(2) rather than QFile::rename: it moves a folder as well, and never copies.
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        const int error = errno;
+        return failure(ErrorKind::Io,
+                       QStringLiteral("Cannot keep %1 aside as %2: %3").arg(path, aside, QString::fromLocal8Bit(std::strerror(error))),
+                       error);
+    }
+    for (const QString& suffix : companions) {
+        const QByteArray from = QFile::encodeName(path + suffix);
+        struct stat info {};
+        if (::lstat(from.constData(), &info) == 0) {
+            (void)::rename(from.constData(), QFile::encodeName(aside + suffix).constData());
+        }
+    }
+    return aside;
 }
 
 } // namespace tanvex::common::utils

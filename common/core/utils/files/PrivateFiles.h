@@ -44,6 +44,14 @@ int removeInterruptedWrites(const QString& path);
 // were removed.
 int removeInterruptedWrites(const QString& folder, const QRegularExpression& names);
 
+// Keeps a store that cannot be read out of the way of its reader, whole, under another name:
+// renames `path` (a file, or whatever else took its place, a folder included) to
+// "<path>.damaged-<UTC time>" (with "-2", "-3", ... should that name be taken), and each file
+// "<path><suffix>" of `companions` that exists (an SQLite file's "-wal", for one) to "<that
+// name><suffix>". Nothing is removed. Gives the new name, or a failure when `path` could not be
+// renamed (it is then where it was).
+[[nodiscard]] Result<QString> putDamagedFileAside(const QString& path, const QStringList& companions = {});
+
 // While it lives, files and folders this process creates get no permission for group or others
 // (umask 077), whatever mode their creator asks for: for files whose creation we do not control,
 // such as the lock file QSettings writes beside its file. Keep it to the call that creates them.

@@ -257,6 +257,26 @@ TEST_P(ForeignFileTest, FailsEveryOperationAndStaysByteForByteUntouched)
     EXPECT_EQ(fileBytes(), before);
 }
 
+// The program's database keeps such a file aside whole and goes on with a new one.
+TEST_P(ForeignFileTest, PutAsideIsKeptWholeBesideANewDatabase)
+{
+    {
+        auto c = raw();
+        GetParam().make(path(), c.get());
+    }
+    const QByteArray before = fileBytes();
+    const auto programs = MainDatabase::create(path(), MainDatabase::DamagedFile::PutAside);
+
+    const qint64 servers = await(programs->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    EXPECT_EQ(servers, 0);
+    const QStringList aside = QFileInfo(path()).dir().entryList({QStringLiteral("drevo.db.damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << QFileInfo(path()).dir().entryList().join(u' ').toStdString();
+    QFile kept(QFileInfo(path()).dir().filePath(aside.front()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_EQ(raw()->queryLong(u"PRAGMA user_version"), MainDatabaseSchema::kVersion);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ForeignFileTest,
     ::testing::Values(
@@ -285,6 +305,24 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "file is not a database"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is only busy (another connection holds it) is ours: it stays where it is.
+TEST_F(MainDatabaseTest, PutAsideLeavesABusyFileWhereItIs)
+{
+    {
+        auto c = raw();
+        makeFile(*c, 3);
+    }
+    auto holder = raw();
+    holder->execSQL(u"BEGIN EXCLUSIVE TRANSACTION");
+    const auto programs = MainDatabase::create(path(), MainDatabase::DamagedFile::PutAside);
+    const Error error = failureOf(noRead(programs));
+    EXPECT_EQ(error.code & 0xff, SQLITE_BUSY) << error.message.toStdString();
+    holder->execSQL(u"ROLLBACK TRANSACTION");
+    EXPECT_EQ(QFileInfo(path()).dir().entryList({QStringLiteral("drevo.db.damaged-*")}, QDir::AllEntries), QStringList{});
+    const qint64 servers = await(programs->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    EXPECT_EQ(servers, 1);
+}
 
 TEST_F(MainDatabaseTest, LegacyIdentityHashIsAcceptedAndKept)
 {
