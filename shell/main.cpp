@@ -1,5 +1,6 @@
 #include "app/entry/TanvexMacOSEntry.h"
 #include "app/root/startup/Init.h"
+#include "common/core/utils/FreedMemory.h"
 #include "common/core/utils/files/WholeWrites.h"
 #include "platform/webwindow/WebEngineSetup.h"
 #include "shell/AppDelegate.h"
@@ -17,6 +18,9 @@ Q_IMPORT_QML_PLUGIN(Tanvex_Platform_WebWindowPlugin)
 
 int main(int argc, char** argv)
 {
+    // What a server list's import (and any other large, short-lived work) frees goes back to the
+    // system instead of staying resident.
+    tanvex::common::utils::returnFreedMemoryPromptly();
     // A write past the file size limit then fails as on a full disk instead of ending the program.
     tanvex::common::utils::surviveFileSizeLimit();
     // The web engine shares the window's graphics context: it is set up before the application

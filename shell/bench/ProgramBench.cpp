@@ -1,8 +1,11 @@
 // The real program started as a child process, offscreen, in a fresh throw-away profile each
-// time (no session bus): the time from spawning it to its first drawn frame, and its memory once
-// it has sat idle after that frame; and its memory in a real X11 window (xcb on an Xvfb server of
-// its own, Mesa's software GL), as a user's program holds it after sitting idle on the main screen.
+// time (no session bus): the time from spawning it to its first drawn frame; its memory as a user
+// holds it, signed in against the local fake service with a server list of a given length, once
+// the list is in its database and it has sat idle; and the same in a real X11 window (xcb on an
+// Xvfb server of its own, Mesa's software GL) on the main screen.
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,12 +38,22 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kStartLimitMs = 500.0;
+// Offscreen and idle, signed in: with 10,000 servers (and with fewer), and with 100,000; the
+// highest it went with 100,000 (the import's peak); what 10,000 servers may add to 500.
 constexpr double kMemoryLimitMb = 120.0;
+constexpr double kLargeListLimitMb = 200.0;
+constexpr double kLargeListPeakLimitMb = 300.0;
+constexpr double kListGrowthLimitMb = 10.0;
+constexpr int kLargeList = 100'000;
+constexpr int kReferenceList = 500;
 // In a window: the program's own memory (without the GL driver's) and all of it.
 constexpr double kWindowOwnGoalMb = 80.0;
 constexpr double kWindowTotalGoalMb = 150.0;
+constexpr int kWindowList = 10'000;
 constexpr auto kFirstFrameTimeout = std::chrono::seconds(20);
-constexpr auto kIdleTime = std::chrono::seconds(2);
+constexpr auto kServiceTimeout = std::chrono::seconds(120);
+constexpr auto kListTimeout = std::chrono::seconds(180);
+constexpr auto kIdleTime = std::chrono::seconds(10);
 constexpr auto kWindowIdleTime = std::chrono::seconds(30);
 
 // A temporary folder removed with everything in it.
@@ -61,30 +77,67 @@ public:
     Profile& operator=(const Profile&) = delete;
 
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+    // The program's database in this profile (its documents folder under XDG_DATA_HOME).
+    [[nodiscard]] std::filesystem::path database() const
+    {
+        return m_path / "data" / "Tanvex" / "Tanvex" / "Documents" / "drevo.db";
+    }
 
 private:
     std::filesystem::path m_path;
 };
 
-// The program as a child: stdout discarded, stderr read through a pipe (always drained, so the
-// child never blocks on its log). Ended with SIGTERM, then SIGKILL after a bounded wait.
-class Program {
-public:
-    // `display` empty: offscreen; else an X11 window on that display, with the default Qt Quick
-    // backend and GL integration.
-    explicit Program(const Profile& profile, const std::string& display = {})
-    {
-        if (profile.path().empty()) {
-            m_error = "could not make a temporary profile folder";
-            return;
+// This process's environment with the variables named in `set` put in their place: "NAME=value"
+// sets one, "NAME=" leaves it out.
+std::vector<std::string> environmentWith(const std::vector<std::string>& set)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const bool replaced = std::ranges::any_of(set, [&](const std::string& item) {
+            const std::string_view name = std::string_view(item).substr(0, item.find('=') + 1);
+            return text.starts_with(name);
+        });
+        if (!replaced) {
+            env.emplace_back(text);
         }
+    }
+    std::ranges::copy_if(set, std::back_inserter(env), [](const std::string& item) { return !item.ends_with('='); });
+    return env;
+}
+
+// The variables that put a child in `profile` (its settings, data and caches, its home and
+// temporary folders) without a session bus.
+std::vector<std::string> profileVariables(const Profile& profile)
+{
+    const std::filesystem::path& root = profile.path();
+    std::filesystem::create_directories(root / "home");
+    std::filesystem::create_directories(root / "tmp");
+    return {"XDG_CONFIG_HOME=" + (root / "config").string(),
+            "XDG_DATA_HOME=" + (root / "data").string(),
+            "XDG_CACHE_HOME=" + (root / "cache").string(),
+            "HOME=" + (root / "home").string(),
+            "TMPDIR=" + (root / "tmp").string(),
+            "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+}
+
+// A child process: stdin and stdout on /dev/null, stderr read through a pipe (always drained,
+// so the child never blocks on its log). Ended with SIGTERM, then SIGKILL after a bounded wait.
+class Child {
+public:
+    Child(std::vector<std::string> argv, std::vector<std::string> env)
+    {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             m_error = std::string("pipe: ") + std::strerror(errno);
             return;
         }
         m_stderr = fds[0];
-        std::vector<std::string> env = environment(profile, display);
+        std::vector<char*> args;
+        for (std::string& arg : argv) {
+            args.push_back(arg.data());
+        }
+        args.push_back(nullptr);
         std::vector<char*> envp;
         for (std::string& entry : env) {
             envp.push_back(entry.data());
@@ -95,75 +148,86 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        char path[] = TANVEX_PROGRAM_PATH;
-        char* argv[] = {path, nullptr};
         m_started = Clock::now();
-        const int spawned = ::posix_spawn(&m_pid, path, &actions, nullptr, argv, envp.data());
+        const int spawned = ::posix_spawn(&m_pid, args.front(), &actions, nullptr, args.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         if (spawned != 0) {
             m_pid = -1;
-            m_error = std::string("spawn " TANVEX_PROGRAM_PATH ": ") + std::strerror(spawned);
+            m_error = "spawn " + argv.front() + ": " + std::strerror(spawned);
         }
     }
 
-    ~Program()
+    ~Child()
     {
         stop();
         if (m_stderr >= 0) {
             ::close(m_stderr);
         }
     }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
 
     [[nodiscard]] const std::string& error() const { return m_error; }
-
-    // Reads stderr until the first-frame line; the wall time since the spawn and the program's
-    // own count, or nothing (error() says why).
-    struct FirstFrame {
-        double wallMs = 0;
-        double reportedMs = 0;
-    };
-    std::optional<FirstFrame> waitForFirstFrame()
+    [[nodiscard]] const std::string& output() const { return m_output; }
+    [[nodiscard]] pid_t pid() const { return m_pid; }
+    [[nodiscard]] Clock::time_point started() const { return m_started; }
+    void fail(std::string error)
     {
-        const auto deadline = m_started + kFirstFrameTimeout;
-        while (m_error.empty()) {
-            if (auto reported = takeFirstFrameLine()) {
-                return FirstFrame{std::chrono::duration<double, std::milli>(m_lineSeen - m_started).count(), *reported};
-            }
-            if (Clock::now() >= deadline) {
-                m_error = "no first-frame line within 20 s";
-                break;
-            }
-            readFor(deadline - Clock::now());
+        if (m_error.empty()) {
+            m_error = std::move(error);
         }
-        return std::nullopt;
     }
 
-    // Keeps draining stderr for the given real time.
-    void idle(Clock::duration time)
+    // Waits up to `time` for output and appends it; the end of the output is an error, unless
+    // `endIsError` is false.
+    void readFor(Clock::duration time, bool endIsError = true)
+    {
+        if (m_stderr < 0 || m_ended) {
+            if (m_ended) {
+                std::this_thread::sleep_for(std::min<Clock::duration>(time, std::chrono::milliseconds(50)));
+            }
+            return;
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+        pollfd fd{m_stderr, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(std::clamp<long long>(ms, 1, 1000)));
+        if (ready <= 0) {
+            return;
+        }
+        char chunk[4096];
+        const ssize_t got = ::read(m_stderr, chunk, sizeof chunk);
+        if (got > 0) {
+            m_output.append(chunk, static_cast<size_t>(got));
+        } else if (got == 0) {
+            m_ended = true;
+            if (endIsError) {
+                fail("the " + std::string(m_name) + " ended: " + tail());
+            }
+        }
+    }
+
+    // Waits for the child to end by itself; its exit status, or nothing after `time`.
+    std::optional<int> waitForExit(Clock::duration time)
     {
         const auto until = Clock::now() + time;
-        while (m_error.empty() && Clock::now() < until) {
-            readFor(until - Clock::now());
+        while (Clock::now() < until) {
+            readFor(std::chrono::milliseconds(50), false);
+            int status = 0;
+            if (m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
         }
+        return std::nullopt;
     }
 
     // A "VmRSS:"-style line of /proc/<pid>/status, in MB (10^6 bytes); nothing if absent.
     [[nodiscard]] std::optional<double> statusMb(std::string_view field) const
     {
-        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
-                return std::strtod(line.c_str() + field.size() + 1, nullptr) * 1024.0 / 1e6;
-            }
-        }
-        return std::nullopt;
+        const auto kib = statusNumber(field);
+        return kib ? std::optional<double>(*kib * 1024.0 / 1e6) : std::nullopt;
     }
-
-    [[nodiscard]] pid_t pid() const { return m_pid; }
 
     // A number field of /proc/<pid>/status as it stands ("Threads"); nothing if absent.
     [[nodiscard]] std::optional<double> statusNumber(std::string_view field) const
@@ -197,82 +261,221 @@ public:
         m_pid = -1;
     }
 
+    void setName(const char* name) { m_name = name; }
+
 private:
-    static std::vector<std::string> environment(const Profile& profile, const std::string& display)
+    [[nodiscard]] std::string tail() const
     {
-        static constexpr std::string_view replaced[] = {"QT_QPA_PLATFORM=",
-                                                        "XDG_CONFIG_HOME=",
-                                                        "XDG_DATA_HOME=",
-                                                        "XDG_CACHE_HOME=",
-                                                        "DISPLAY=",
-                                                        "DBUS_SESSION_BUS_ADDRESS=",
-                                                        "TANVEX_REPORT_FIRST_FRAME=",
-                                                        "QT_QUICK_BACKEND=",
-                                                        "QT_XCB_GL_INTEGRATION="};
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string_view text(*entry);
-            if (std::ranges::none_of(replaced, [&](std::string_view name) { return text.starts_with(name); })) {
-                env.emplace_back(text);
-            }
-        }
-        const std::filesystem::path& root = profile.path();
-        if (display.empty()) {
-            env.emplace_back("QT_QPA_PLATFORM=offscreen");
-        } else {
-            env.emplace_back("QT_QPA_PLATFORM=xcb");
-            env.emplace_back("DISPLAY=" + display);
-        }
-        env.emplace_back("XDG_CONFIG_HOME=" + (root / "config").string());
-        env.emplace_back("XDG_DATA_HOME=" + (root / "data").string());
-        env.emplace_back("XDG_CACHE_HOME=" + (root / "cache").string());
-        env.emplace_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
-        env.emplace_back("TANVEX_REPORT_FIRST_FRAME=1");
-        return env;
+        return m_output.substr(m_output.size() > 2000 ? m_output.size() - 2000 : 0);
     }
 
-    // Waits up to `time` for output and appends it; the end of the output is an error.
-    void readFor(Clock::duration time)
+    pid_t m_pid = -1;
+    int m_stderr = -1;
+    bool m_ended = false;
+    const char* m_name = "child";
+    std::string m_output;
+    std::string m_error;
+    Clock::time_point m_started;
+};
+
+// The program as a child. `display` empty: offscreen; else an X11 window on that display, with
+// the default Qt Quick backend and GL integration. `extra` are more variables of its environment.
+class Program : public Child {
+public:
+    explicit Program(const Profile& profile, const std::string& display = {}, std::vector<std::string> extra = {})
+        : Child({TANVEX_PROGRAM_PATH}, environment(profile, display, std::move(extra)))
     {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
-        pollfd fd{m_stderr, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, static_cast<int>(std::clamp<long long>(ms, 1, 1000)));
-        if (ready <= 0) {
-            return;
+        setName("program");
+        if (profile.path().empty()) {
+            fail("could not make a temporary profile folder");
         }
-        char chunk[4096];
-        const ssize_t got = ::read(m_stderr, chunk, sizeof chunk);
-        if (got > 0) {
-            m_output.append(chunk, static_cast<size_t>(got));
-            if (m_lineSeen == Clock::time_point{} && m_output.find("first-frame ") != std::string::npos) {
+    }
+
+    // Reads stderr until the first-frame line; the wall time since the spawn and the program's
+    // own count, or nothing (error() says why).
+    struct FirstFrame {
+        double wallMs = 0;
+        double reportedMs = 0;
+    };
+    std::optional<FirstFrame> waitForFirstFrame()
+    {
+        const auto deadline = started() + kFirstFrameTimeout;
+        while (error().empty()) {
+            if (auto reported = takeFirstFrameLine()) {
+                return FirstFrame{std::chrono::duration<double, std::milli>(m_lineSeen - started()).count(), *reported};
+            }
+            if (Clock::now() >= deadline) {
+                fail("no first-frame line within 20 s");
+                break;
+            }
+            readFor(deadline - Clock::now());
+            if (m_lineSeen == Clock::time_point{} && output().find("first-frame ") != std::string::npos) {
                 m_lineSeen = Clock::now();
             }
-        } else if (got == 0) {
-            m_error = "the program ended: " + m_output.substr(m_output.size() > 2000 ? m_output.size() - 2000 : 0);
         }
+        return std::nullopt;
+    }
+
+private:
+    static std::vector<std::string> environment(const Profile& profile, const std::string& display,
+                                                std::vector<std::string> extra)
+    {
+        std::vector<std::string> set = profile.path().empty() ? std::vector<std::string>{} : profileVariables(profile);
+        if (display.empty()) {
+            set.emplace_back("QT_QPA_PLATFORM=offscreen");
+            set.emplace_back("DISPLAY=");
+        } else {
+            set.emplace_back("QT_QPA_PLATFORM=xcb");
+            set.emplace_back("DISPLAY=" + display);
+        }
+        set.emplace_back("TANVEX_REPORT_FIRST_FRAME=1");
+        set.emplace_back("QT_QUICK_BACKEND=");
+        set.emplace_back("QT_XCB_GL_INTEGRATION=");
+        set.insert(set.end(), extra.begin(), extra.end());
+        return environmentWith(set);
     }
 
     // The number of a complete "first-frame <ms>" line, if one has arrived.
     std::optional<double> takeFirstFrameLine()
     {
-        const size_t at = m_output.find("first-frame ");
+        const size_t at = output().find("first-frame ");
         if (at == std::string::npos) {
             return std::nullopt;
         }
-        const size_t end = m_output.find('\n', at);
+        const size_t end = output().find('\n', at);
         if (end == std::string::npos) {
             return std::nullopt;
         }
-        return std::strtod(m_output.c_str() + at + 12, nullptr);
+        return std::strtod(output().c_str() + at + 12, nullptr);
     }
 
-    pid_t m_pid = -1;
-    int m_stderr = -1;
-    std::string m_output;
-    std::string m_error;
-    Clock::time_point m_started;
     Clock::time_point m_lineSeen;
 };
+
+// The value of a string member of a JSON object as the fake service writes service.json (one
+// member per line, no escapes in the paths it writes); empty when absent.
+std::string stringMember(const std::string& json, std::string_view name)
+{
+    const size_t key = json.find("\"" + std::string(name) + "\"");
+    if (key == std::string::npos) {
+        return {};
+    }
+    const size_t open = json.find('"', json.find(':', key) + 1);
+    const size_t close = open == std::string::npos ? open : json.find('"', open + 1);
+    return close == std::string::npos ? std::string() : json.substr(open + 1, close - open - 1);
+}
+
+// The local fake service (tools/fake_service) with a list of `servers` servers, its files in
+// `profile`/service, and the program's settings for it written into `profile`; then what the
+// program needs besides to trust it (`programVariables`).
+class Service {
+public:
+    Service(const Profile& profile, int servers)
+        : m_dir(profile.path() / "service"),
+          m_child({"/usr/bin/python3", TANVEX_SOURCE_DIR "/tools/fake_service/fake_service.py", "--profile",
+                   m_dir.string(), "--servers", std::to_string(servers)},
+                  environmentWith(withoutByteCode(profileVariables(profile))))
+    {
+        m_child.setName("fake service");
+        const std::filesystem::path ready = m_dir / "service.json";
+        const auto deadline = Clock::now() + kServiceTimeout;
+        std::string json;
+        while (m_child.error().empty() && Clock::now() < deadline) {
+            if (std::filesystem::exists(ready)) {
+                std::ifstream file(ready);
+                std::stringstream text;
+                text << file.rdbuf();
+                json = text.str();
+                if (json.find("\"control_url\"") != std::string::npos) {
+                    break;
+                }
+            }
+            m_child.readFor(std::chrono::milliseconds(100));
+        }
+        m_caFile = stringMember(json, "ca_file");
+        if (m_caFile.empty()) {
+            m_child.fail("the fake service did not write service.json within 120 s: " + m_child.output());
+            return;
+        }
+        Child writer({TANVEX_RUN_PROFILE_PATH, ready.string()}, environmentWith(profileVariables(profile)));
+        writer.setName("profile writer");
+        const std::optional<int> status = writer.waitForExit(std::chrono::seconds(60));
+        if (status != 0) {
+            m_child.fail("tanvex_run_profile failed: " + writer.output());
+        }
+    }
+
+    [[nodiscard]] const std::string& error() const { return m_child.error(); }
+    // The program trusts the service's test authority, as under `make run`.
+    [[nodiscard]] std::vector<std::string> programVariables() const { return {"TANVEX_EXTRA_CA_FILE=" + m_caFile}; }
+    // Keeps its log drained.
+    void drain() { m_child.readFor(std::chrono::milliseconds(0)); }
+
+private:
+    static std::vector<std::string> withoutByteCode(std::vector<std::string> set)
+    {
+        set.emplace_back("PYTHONDONTWRITEBYTECODE=1");
+        return set;
+    }
+
+    std::filesystem::path m_dir;
+    Child m_child;
+    std::string m_caFile;
+};
+
+// The rows of the table servers in the database at `path`, read as another process would; -1
+// while the file or the table is not there or cannot be read.
+long long storedServers(const std::filesystem::path& path)
+{
+    if (!std::filesystem::exists(path)) {
+        return -1;
+    }
+    sqlite3* db = nullptr;
+    long long count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM servers", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            count = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// Lets the program and the service run for the given real time, their logs drained.
+void idle(Program& program, Service& service, Clock::duration time)
+{
+    const auto until = Clock::now() + time;
+    while (program.error().empty() && Clock::now() < until) {
+        service.drain();
+        program.readFor(std::min<Clock::duration>(until - Clock::now(), std::chrono::milliseconds(100)));
+    }
+}
+
+// The program started signed in against `service`: it registers automatically, downloads the
+// list and stores it; returns once all `servers` rows are in its database (the program's and the
+// service's logs drained meanwhile), with the error on the program otherwise.
+void waitForStoredList(Program& program, Service& service, const Profile& profile, int servers)
+{
+    if (!program.waitForFirstFrame()) {
+        return;
+    }
+    const auto deadline = Clock::now() + kListTimeout;
+    while (program.error().empty()) {
+        if (storedServers(profile.database()) == servers) {
+            return;
+        }
+        if (Clock::now() >= deadline) {
+            program.fail("the list of " + std::to_string(servers) + " servers was not stored within 180 s");
+            return;
+        }
+        service.drain();
+        program.readFor(std::chrono::milliseconds(100));
+    }
+}
 
 // Spawn to first frame, wall time seen by this process (the time column, mean of the runs);
 // `program_ms` is the program's own count from its process start, `worst_ms` the slowest run,
@@ -300,36 +503,125 @@ void BM_ColdStartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// Resident memory after the first frame and 2 s of idling: `rss_mb` (VmRSS) and `hwm_mb` (VmHWM,
-// the peak so far) in MB of 10^6 bytes, the largest over the runs; `limit_ratio` is the resident
-// size against 120 MB and `under_120mb` 1 when it stays below. The time column is meaningless.
-void BM_IdleMemory(benchmark::State& state)
+// How many times the service has served the server list so far, by its log of requests.
+int listDownloads(const Profile& profile)
 {
+    std::ifstream log(profile.path() / "service" / "requests.jsonl");
+    std::string line;
+    int count = 0;
+    while (std::getline(log, line)) {
+        count += line.find("serverListZip") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// The program started again on the profile, whose database holds the list already: it reads the
+// stored list and downloads it again at its start, the new list replacing the stored one; returns
+// once the service has served the list `downloads` times in all.
+void waitForListDownload(Program& program, Service& service, const Profile& profile, int downloads)
+{
+    if (!program.waitForFirstFrame()) {
+        return;
+    }
+    const auto deadline = Clock::now() + kListTimeout;
+    while (program.error().empty() && listDownloads(profile) < downloads) {
+        if (Clock::now() >= deadline) {
+            program.fail("the list was not downloaded again within 180 s");
+            return;
+        }
+        service.drain();
+        program.readFor(std::chrono::milliseconds(100));
+    }
+}
+
+// The largest resident size of each list length measured so far in this run, for the growth
+// from the shortest list.
+std::map<int, double>& idleMemoryByList()
+{
+    static std::map<int, double> measured;
+    return measured;
+}
+
+// What the program holds after sitting idle: resident now, and the most it ever held.
+struct Held {
     double rssMb = 0;
     double hwmMb = 0;
+};
+
+std::optional<Held> heldBy(Program& program)
+{
+    const auto rss = program.statusMb("VmRSS");
+    const auto hwm = program.statusMb("VmHWM");
+    if (!program.error().empty() || !rss || !hwm) {
+        program.fail("no VmRSS/VmHWM in /proc");
+        return std::nullopt;
+    }
+    return Held{*rss, *hwm};
+}
+
+// Signed in with a list of `servers` (the argument) servers: started in a fresh profile, the list
+// downloaded and stored, then 10 s idle; and started again on that profile (the list is
+// downloaded at every start and replaces the stored one), then 10 s idle after that download.
+// In MB of 10^6 bytes, the largest over the runs: `rss_mb` and `restart_rss_mb` the resident
+// size (VmRSS) of the first and of the second start, `hwm_mb` and `restart_hwm_mb` the most each
+// held (VmHWM, the import's peak included). `limit_ratio` is the larger resident size against its
+// goal: 120 MB up to 10,000 servers, 200 MB with 100,000; with 100,000 `peak_ratio` is the larger
+// peak against 300 MB; with 10,000, `growth_mb` is what the list adds to the resident size with
+// 500 (when that ran first) and `growth_ratio` that against 10 MB. The time column is
+// meaningless.
+void BM_IdleMemory(benchmark::State& state)
+{
+    const int servers = static_cast<int>(state.range(0));
+    Held first;
+    Held restart;
     for (auto _ : state) {
         Profile profile;
-        Program program(profile);
-        if (!program.waitForFirstFrame()) {
-            state.SkipWithError(program.error().c_str());
+        Service service(profile, servers);
+        if (!service.error().empty()) {
+            state.SkipWithError(service.error().c_str());
             return;
         }
-        program.idle(kIdleTime);
-        const auto rss = program.statusMb("VmRSS");
-        const auto hwm = program.statusMb("VmHWM");
-        if (!program.error().empty() || !rss || !hwm) {
-            state.SkipWithError(program.error().empty() ? "no VmRSS/VmHWM in /proc" : program.error().c_str());
-            return;
+        for (Held* held : {&first, &restart}) {
+            Program program(profile, {}, service.programVariables());
+            if (held == &first) {
+                waitForStoredList(program, service, profile, servers);
+            } else {
+                waitForListDownload(program, service, profile, 2);
+            }
+            idle(program, service, kIdleTime);
+            const std::optional<Held> now = heldBy(program);
+            if (!now) {
+                state.SkipWithError(program.error().c_str());
+                return;
+            }
+            held->rssMb = std::max(held->rssMb, now->rssMb);
+            held->hwmMb = std::max(held->hwmMb, now->hwmMb);
         }
-        rssMb = std::max(rssMb, *rss);
-        hwmMb = std::max(hwmMb, *hwm);
     }
-    state.counters["rss_mb"] = rssMb;
-    state.counters["hwm_mb"] = hwmMb;
-    state.counters["limit_ratio"] = rssMb / kMemoryLimitMb;
-    state.counters["under_120mb"] = rssMb < kMemoryLimitMb ? 1 : 0;
+    const double rssMb = std::max(first.rssMb, restart.rssMb);
+    const double limitMb = servers >= kLargeList ? kLargeListLimitMb : kMemoryLimitMb;
+    state.counters["rss_mb"] = first.rssMb;
+    state.counters["hwm_mb"] = first.hwmMb;
+    state.counters["restart_rss_mb"] = restart.rssMb;
+    state.counters["restart_hwm_mb"] = restart.hwmMb;
+    state.counters["limit_ratio"] = rssMb / limitMb;
+    if (servers >= kLargeList) {
+        state.counters["peak_ratio"] = std::max(first.hwmMb, restart.hwmMb) / kLargeListPeakLimitMb;
+    }
+    idleMemoryByList()[servers] = rssMb;
+    if (const auto reference = idleMemoryByList().find(kReferenceList);
+        servers > kReferenceList && servers < kLargeList && reference != idleMemoryByList().end()) {
+        state.counters["growth_mb"] = rssMb - reference->second;
+        state.counters["growth_ratio"] = (rssMb - reference->second) / kListGrowthLimitMb;
+    }
 }
-BENCHMARK(BM_IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IdleMemory)
+    ->Arg(kReferenceList)
+    ->Arg(10'000)
+    ->Arg(kLargeList)
+    ->ArgName("servers")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // An X server of its own (Xvfb on a display number it picks, no TCP), ended with the benchmark.
 class XServer {
@@ -456,10 +748,11 @@ std::optional<Resident> residentOf(pid_t pid)
     return out;
 }
 
-// In an X11 window on Mesa's software GL, after the first frame and 30 s idle on the main screen:
-// `rss_mb` all resident memory, `driver_mb` the GL driver's files (LLVM, swrast, ...), `own_mb`
-// the rest (the program's own), `anon_mb` the anonymous part, `threads`; `own_ratio` is the own
-// share against 80 MB, `total_ratio` all of it against 150 MB. The time column is meaningless.
+// In an X11 window on Mesa's software GL, signed in with 10,000 servers, the list stored, then
+// 30 s idle on the main screen: `rss_mb` all resident memory, `driver_mb` the GL driver's files
+// (LLVM, swrast, ...), `own_mb` the rest (the program's own), `anon_mb` the anonymous part,
+// `threads`; `own_ratio` is the own share against 80 MB, `total_ratio` all of it against 150 MB.
+// The time column is meaningless.
 void BM_IdleMemoryInWindow(benchmark::State& state)
 {
     XServer server;
@@ -471,12 +764,14 @@ void BM_IdleMemoryInWindow(benchmark::State& state)
     double threads = 0;
     for (auto _ : state) {
         Profile profile;
-        Program program(profile, server.display());
-        if (!program.waitForFirstFrame()) {
-            state.SkipWithError(program.error().c_str());
+        Service service(profile, kWindowList);
+        if (!service.error().empty()) {
+            state.SkipWithError(service.error().c_str());
             return;
         }
-        program.idle(kWindowIdleTime);
+        Program program(profile, server.display(), service.programVariables());
+        waitForStoredList(program, service, profile, kWindowList);
+        idle(program, service, kWindowIdleTime);
         const auto resident = residentOf(program.pid());
         const auto count = program.statusNumber("Threads");
         if (!program.error().empty() || !resident) {

@@ -24,8 +24,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDatabase, "tanvex.database")
 
-// The most page cache of one connection, in KiB: room for a table of 10,000 servers.
+// The most page cache of the writer, in KiB: room for a table of 10,000 servers, which one
+// transaction replaces.
 constexpr int kCacheKiB = 16 * 1024;
+// The most page cache of a reader, in KiB (SQLite's own default). The whole-table reads give
+// their pages back once read (their callers keep the rows); what stays is the few pages that
+// lookups by key go through.
+constexpr int kReaderCacheKiB = 2 * 1024;
 
 // Opening (creation and upgrade) is exclusive within the process; the lock file beside the
 // database extends it across processes.
@@ -235,9 +240,7 @@ std::unique_ptr<SqliteConnection> MainDatabase::openReader(const QString& path)
     auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
     c->execSQL(u"PRAGMA busy_timeout = 3000");
     c->execSQL(u"PRAGMA synchronous = NORMAL");
-    // A query that scans a table finds its pages in the cache the next time, instead of reading
-    // each again from the file or the log.
-    c->execSQL(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
+    c->execSQL(QStringLiteral("PRAGMA cache_size = -%1").arg(kReaderCacheKiB));
     return c;
 }
 

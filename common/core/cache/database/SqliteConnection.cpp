@@ -183,6 +183,11 @@ bool SqliteConnection::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+void SqliteConnection::releaseMemory()
+{
+    sqlite3_db_release_memory(m_db);
+}
+
 bool SqliteConnection::isReadOnly() const
 {
     return sqlite3_db_readonly(m_db, "main") == 1;

@@ -63,6 +63,9 @@ public:
     // the slice from parameter 1 and hands the statement to `each` (nothing for no values).
     void forEachSliceOf(const QStringList& values, QStringView head, const std::function<void(SqliteStatement&)>& each);
     [[nodiscard]] bool inTransaction() const;
+    // Gives back the page cache's memory that no running statement uses (the cache fills again
+    // as later statements read).
+    void releaseMemory();
     // Whether the file was opened for reading only (opened for writing, SQLite reads a file it
     // cannot write).
     [[nodiscard]] bool isReadOnly() const;

@@ -178,6 +178,12 @@ QString SqliteStatement::getText(int column) const
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
+QByteArrayView SqliteStatement::getUtf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
 qint64 SqliteStatement::getLong(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -61,6 +62,8 @@ public:
 
     [[nodiscard]] bool isNull(int column) const;
     [[nodiscard]] QString getText(int column) const;
+    // The column's text as SQLite holds it (UTF-8), valid until the next step or reset.
+    [[nodiscard]] QByteArrayView getUtf8(int column) const;
     [[nodiscard]] qint64 getLong(int column) const;
     // The value narrowed to 32 bits.
     [[nodiscard]] qint32 getInt(int column) const { return static_cast<qint32>(getLong(column)); }

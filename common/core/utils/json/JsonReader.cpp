@@ -595,7 +595,7 @@ private:
 
 } // namespace
 
-std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view key, int count)
+std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view key)
 {
     const char* begin = utf8.data();
     Scanner scan(begin, begin + utf8.size());
@@ -604,8 +604,7 @@ std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view
         return std::nullopt;
     }
     ++scan.p;
-    // The elements of the array, as [start, end) of each.
-    std::vector<std::pair<const char*, const char*>> elements;
+    ArrayParts out;
     const char* arrayOpen = nullptr;
     const char* arrayClose = nullptr;
     scan.skipSpace();
@@ -639,7 +638,7 @@ std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view
                     if (!scan.value(Scanner::kMaxDepth)) {
                         return std::nullopt;
                     }
-                    elements.emplace_back(start, scan.p);
+                    out.elements.append(QByteArrayView(start, scan.p - start));
                     scan.skipSpace();
                     if (scan.at(']')) {
                         break;
@@ -674,30 +673,8 @@ std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view
         return std::nullopt;
     }
 
-    ArrayParts out;
     out.rest = QByteArray(begin, arrayOpen - begin + 1);
     out.rest.append(QByteArrayView(arrayClose, utf8.size() - (arrayClose - begin)));
-    if (elements.empty()) {
-        return out;
-    }
-    const qsizetype total = elements.back().second - elements.front().first;
-    const int parts = std::max(1, count);
-    std::size_t first = 0;
-    for (int part = 0; part < parts && first < elements.size(); ++part) {
-        // The part ends with the element that reaches its share of the array's length.
-        const char* until = elements.front().first + total * (part + 1) / parts;
-        std::size_t last = first;
-        while (last + 1 < elements.size() && (elements[last].second < until || part == parts - 1)) {
-            ++last;
-        }
-        QByteArray text;
-        text.reserve(elements[last].second - elements[first].first + 2);
-        text += '[';
-        text += QByteArrayView(elements[first].first, elements[last].second - elements[first].first);
-        text += ']';
-        out.parts.append(std::move(text));
-        first = last + 1;
-    }
     return out;
 }
 

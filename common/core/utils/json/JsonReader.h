@@ -29,17 +29,19 @@ inline constexpr int kMaxJsonDepth = 512;
 // The same for UTF-16 text; offsets then count the bytes of its UTF-8 form.
 [[nodiscard]] Result<JsonValue> parse(QStringView text);
 
-// A document cut for reading its one long array in parallel: `rest` is the document with the
-// array emptied, `parts` the array's elements in order, as up to `count` arrays of whole elements
-// of about equal length. Reading `rest` and the parts gives what reading the document gives.
+// A document cut for reading its one long array element by element (on several threads, say,
+// holding one element's tree at a time): `rest` is the document with the array emptied,
+// `elements` the text of each of the array's elements, in order, as views into the document that
+// was cut (valid for as long as it is). Reading `rest` and the elements gives what reading the
+// document gives.
 struct ArrayParts {
     QByteArray rest;
-    QList<QByteArray> parts;
+    QList<QByteArrayView> elements;
 };
 // The parts of the array that the member `key` of the root object holds. None when a quick scan
 // cannot tell the document has that shape (the member missing, given twice or not an array, an
 // escaped key in the root, something parse would refuse between the elements, elements nested
 // more than a few levels): reading the whole document then says what it holds or what is wrong.
-[[nodiscard]] std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view key, int count);
+[[nodiscard]] std::optional<ArrayParts> splitArrayMember(QByteArrayView utf8, std::string_view key);
 
 } // namespace tanvex::common::json

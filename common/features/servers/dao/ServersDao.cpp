@@ -71,6 +71,17 @@ Task<void> ServersDao::saveServers(QList<ServerEntity> servers)
     co_await insertServers(std::move(servers));
 }
 
+coroutines::Flow<QList<ServerEntity>> ServersDao::sharedServersWithoutConfig()
+{
+    return coroutines::map(sharedServers(), [](QList<ServerEntity> rows) {
+        for (ServerEntity& row : rows) {
+            row.config.clear();
+            row.obsKey.clear();
+        }
+        return rows;
+    });
+}
+
 Task<QList<ServerEntity>> ServersDao::sharedRandomServers(qint32 tier, QStringList exclId, qint32 limit)
 {
     QList<ServerPick> picks = co_await randomServerPicks(tier, std::move(exclId));

@@ -50,6 +50,10 @@ public:
     virtual coroutines::Task<QList<ServerEntity>> sharedRandomServers(qint32 tier, QStringList exclId, qint32 limit);
     // Observed: the shared servers by country, again after every committed write to the table.
     virtual coroutines::Flow<QList<ServerEntity>> sharedServers() = 0;
+    // Observed: the shared servers without their configuration texts (config and obsKey empty), in
+    // no particular order, again after every committed write to the table: for whoever keeps the
+    // whole list to show it, while a connection reads its server's row in full.
+    virtual coroutines::Flow<QList<ServerEntity>> sharedServersWithoutConfig();
     // At most `limit` servers of serverPicksByCountryAndTier, by byTier.
     virtual coroutines::Task<QList<ServerEntity>> sharedServersByCountryAndTier(qint32 tier, QString country,
                                                                                 QStringList exclIds, qint32 limit);

@@ -2,6 +2,11 @@
 
 #include <QSet>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
 namespace tanvex::common::servers {
 
 using coroutines::Flow;
@@ -14,20 +19,44 @@ namespace {
 // The most rows one INSERT statement takes.
 constexpr qsizetype kRowsPerInsert = 50;
 
-// Column positions of a "SELECT *" over servers, looked up once per statement.
+// One text for each distinct value of the columns that repeat from row to row (cities,
+// countries, hosters, types), made once per read: a long list then holds each value once.
+class RepeatedTexts {
+public:
+    QString of(QByteArrayView utf8)
+    {
+        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        if (auto known = m_texts.find(key); known != m_texts.end()) {
+            return known->second;
+        }
+        return m_texts.emplace(std::string(key), QString::fromUtf8(utf8)).first->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+// Column positions of a "SELECT *" over servers, looked up once per statement; a read without
+// the configuration texts leaves them out (-1) and its rows have them empty.
 struct ServerColumns {
+    enum class Texts { All, WithoutConfig };
+
     int id, ip, city, country, countryName, hoster, obsKey, config, type, accessTier, subtype, isPersonal, isOptimal,
         isRunning, radius;
 
-    explicit ServerColumns(const SqliteStatement& s)
+    explicit ServerColumns(const SqliteStatement& s, Texts texts = Texts::All)
         : id(s.requireColumn(u"id")),
           ip(s.requireColumn(u"ip")),
           city(s.requireColumn(u"city")),
           country(s.requireColumn(u"country")),
           countryName(s.requireColumn(u"country_name")),
           hoster(s.requireColumn(u"hoster")),
-          obsKey(s.requireColumn(u"obs_key")),
-          config(s.requireColumn(u"config")),
+          obsKey(texts == Texts::All ? s.requireColumn(u"obs_key") : -1),
+          config(texts == Texts::All ? s.requireColumn(u"config") : -1),
           type(s.requireColumn(u"type")),
           accessTier(s.requireColumn(u"access_tier")),
           subtype(s.requireColumn(u"subtype")),
@@ -38,30 +67,113 @@ struct ServerColumns {
     {
     }
 
+    [[nodiscard]] ServerEntity read(const SqliteStatement& s, RepeatedTexts& repeated) const
+    {
+        return ServerEntity{s.getText(id),
+                            s.getText(ip),
+                            repeated.of(s.getUtf8(city)),
+                            repeated.of(s.getUtf8(country)),
+                            repeated.of(s.getUtf8(countryName)),
+                            repeated.of(s.getUtf8(hoster)),
+                            obsKey < 0 ? QString() : s.getText(obsKey),
+                            config < 0 ? QString() : s.getText(config),
+                            repeated.of(s.getUtf8(type)),
+                            s.getInt(accessTier),
+                            repeated.of(s.getUtf8(subtype)),
+                            s.getBoolean(isPersonal),
+                            s.getBoolean(isOptimal),
+                            s.getBoolean(isRunning),
+                            s.getBoolean(radius)};
+    }
+
     [[nodiscard]] ServerEntity read(const SqliteStatement& s) const
     {
-        return ServerEntity{s.getText(id),           s.getText(ip),           s.getText(city),
-                            s.getText(country),      s.getText(countryName),  s.getText(hoster),
-                            s.getText(obsKey),       s.getText(config),       s.getText(type),
-                            s.getInt(accessTier),    s.getText(subtype),      s.getBoolean(isPersonal),
-                            s.getBoolean(isOptimal), s.getBoolean(isRunning), s.getBoolean(radius)};
+        RepeatedTexts repeated;
+        return read(s, repeated);
     }
 };
 
-QList<ServerEntity> readServers(SqliteStatement& stmt)
+QList<ServerEntity> readServers(SqliteStatement& stmt, ServerColumns::Texts texts = ServerColumns::Texts::All)
 {
-    const ServerColumns columns(stmt);
+    const ServerColumns columns(stmt, texts);
+    RepeatedTexts repeated;
     QList<ServerEntity> out;
     while (stmt.step()) {
-        out.append(columns.read(stmt));
+        out.append(columns.read(stmt, repeated));
     }
     return out;
 }
 
-QList<ServerEntity> queryServers(SqliteConnection& c, QStringView sql)
+// After a read of the whole table, whose caller keeps what it needs of the rows: the connection's
+// cache lets go of the table's pages, which a long list would otherwise hold a second time for as
+// long as the connection lives.
+void releaseTablePages(SqliteConnection& c)
 {
-    SqliteStatement stmt = c.prepare(sql);
-    return readServers(stmt);
+    c.releaseMemory();
+}
+
+// The rows of a query that reads the whole table.
+QList<ServerEntity> scanServers(SqliteConnection& c, QStringView sql,
+                                ServerColumns::Texts texts = ServerColumns::Texts::All)
+{
+    QList<ServerEntity> out;
+    {
+        SqliteStatement stmt = c.prepare(sql);
+        out = readServers(stmt, texts);
+    }
+    releaseTablePages(c);
+    return out;
+}
+
+// Inserts `servers` in their order, replacing rows of the same id.
+void insertRows(SqliteConnection& c, const QList<ServerEntity>& servers)
+{
+    // Many rows a statement, so that they share the cost of running one. The rows go in in
+    // their order, so of two with one id the later stays, as with a statement per row.
+    constexpr int kColumns = 15;
+    const qsizetype perStatement = std::clamp<qsizetype>(c.variableLimit() / kColumns, 1, kRowsPerInsert);
+    const auto insertOf = [&c](qsizetype rows) {
+        QString sql = QStringLiteral(
+            "INSERT OR REPLACE INTO `servers` (`id`,`ip`,`city`,`country`,`country_name`,`hoster`,`obs_key`,"
+            "`config`,`type`,`access_tier`,`subtype`,`is_personal`,`is_optimal`,`is_running`,`radius`) VALUES ");
+        for (qsizetype i = 0; i < rows; ++i) {
+            sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                          : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        }
+        return c.prepare(sql);
+    };
+    std::optional<SqliteStatement> full;
+    for (qsizetype from = 0; from < servers.size(); from += perStatement) {
+        const qsizetype rows = std::min(perStatement, servers.size() - from);
+        std::optional<SqliteStatement> rest;
+        if (rows < perStatement) {
+            rest.emplace(insertOf(rows));
+        } else if (!full) {
+            full.emplace(insertOf(rows));
+        }
+        SqliteStatement& stmt = rest ? *rest : *full;
+        for (qsizetype r = 0; r < rows; ++r) {
+            const ServerEntity& s = servers.at(from + r);
+            const int at = int(r) * kColumns;
+            stmt.bindText(at + 1, s.id);
+            stmt.bindText(at + 2, s.ip);
+            stmt.bindText(at + 3, s.city);
+            stmt.bindText(at + 4, s.country);
+            stmt.bindText(at + 5, s.countryName);
+            stmt.bindText(at + 6, s.host);
+            stmt.bindText(at + 7, s.obsKey);
+            stmt.bindText(at + 8, s.config);
+            stmt.bindText(at + 9, s.type);
+            stmt.bindLong(at + 10, s.accessTier);
+            stmt.bindText(at + 11, s.subtype);
+            stmt.bindBoolean(at + 12, s.isPersonal);
+            stmt.bindBoolean(at + 13, s.optimal);
+            stmt.bindBoolean(at + 14, s.isRunning);
+            stmt.bindBoolean(at + 15, s.radius);
+        }
+        stmt.run();
+        stmt.reset();
+    }
 }
 
 const QStringList& serversTable()
@@ -116,23 +228,27 @@ public:
         } claim{*this, claimed};
         auto scan = std::make_shared<SharedPicks>();
         scan->changeCount = changeCount;
-        SqliteStatement stmt =
-            c.prepare(u"SELECT id, access_tier, is_optimal, country FROM servers WHERE is_personal = 0");
-        // The few countries are shared between the rows.
-        QSet<QString> countries;
-        while (stmt.step()) {
-            QString country = stmt.getText(3);
-            auto known = countries.constFind(country);
-            if (known == countries.cend()) {
-                known = countries.insert(std::move(country));
+        {
+            SqliteStatement stmt =
+                c.prepare(u"SELECT id, access_tier, is_optimal, country FROM servers WHERE is_personal = 0");
+            // The few countries are shared between the rows.
+            RepeatedTexts countries;
+            while (stmt.step()) {
+                scan->rows.append(
+                    {ServerPick{stmt.getText(0), stmt.getInt(1), stmt.getBoolean(2)}, countries.of(stmt.getUtf8(3))});
             }
-            scan->rows.append({ServerPick{stmt.getText(0), stmt.getInt(1), stmt.getBoolean(2)}, *known});
         }
         if (keepable) {
-            std::lock_guard lock(m_mutex);
-            if (!m_last || m_last->changeCount <= changeCount) {
-                m_last = scan;
+            std::shared_ptr<const SharedPicks> replaced;
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_last || m_last->changeCount <= changeCount) {
+                    replaced = std::exchange(m_last, scan);
+                }
             }
+            // The scan is what the picks keep of the table (the one it replaces goes first).
+            replaced.reset();
+            releaseTablePages(c);
         }
         return scan;
     }
@@ -175,7 +291,7 @@ Task<void> ServersDao_Impl::deleteServers()
 Flow<QList<ServerEntity>> ServersDao_Impl::getPersonalServers()
 {
     return m_db.observe<QList<ServerEntity>>(serversTable(), [](SqliteConnection& c) {
-        return queryServers(c, u"SELECT * FROM servers WHERE is_personal = 1");
+        return scanServers(c, u"SELECT * FROM servers WHERE is_personal = 1");
     });
 }
 
@@ -201,54 +317,7 @@ Task<bool> ServersDao_Impl::hasSharedServers()
 
 Task<void> ServersDao_Impl::insertServers(QList<ServerEntity> servers)
 {
-    return m_db.write([servers = std::move(servers)](SqliteConnection& c) {
-        // Many rows a statement, so that they share the cost of running one. The rows go in in
-        // their order, so of two with one id the later stays, as with a statement per row.
-        constexpr int kColumns = 15;
-        const qsizetype perStatement = std::clamp<qsizetype>(c.variableLimit() / kColumns, 1, kRowsPerInsert);
-        const auto insertOf = [&c](qsizetype rows) {
-            QString sql = QStringLiteral(
-                "INSERT OR REPLACE INTO `servers` (`id`,`ip`,`city`,`country`,`country_name`,`hoster`,`obs_key`,"
-                "`config`,`type`,`access_tier`,`subtype`,`is_personal`,`is_optimal`,`is_running`,`radius`) VALUES ");
-            for (qsizetype i = 0; i < rows; ++i) {
-                sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                              : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-            }
-            return c.prepare(sql);
-        };
-        std::optional<SqliteStatement> full;
-        for (qsizetype from = 0; from < servers.size(); from += perStatement) {
-            const qsizetype rows = std::min(perStatement, servers.size() - from);
-            std::optional<SqliteStatement> rest;
-            if (rows < perStatement) {
-                rest.emplace(insertOf(rows));
-            } else if (!full) {
-                full.emplace(insertOf(rows));
-            }
-            SqliteStatement& stmt = rest ? *rest : *full;
-            for (qsizetype r = 0; r < rows; ++r) {
-                const ServerEntity& s = servers.at(from + r);
-                const int at = int(r) * kColumns;
-                stmt.bindText(at + 1, s.id);
-                stmt.bindText(at + 2, s.ip);
-                stmt.bindText(at + 3, s.city);
-                stmt.bindText(at + 4, s.country);
-                stmt.bindText(at + 5, s.countryName);
-                stmt.bindText(at + 6, s.host);
-                stmt.bindText(at + 7, s.obsKey);
-                stmt.bindText(at + 8, s.config);
-                stmt.bindText(at + 9, s.type);
-                stmt.bindLong(at + 10, s.accessTier);
-                stmt.bindText(at + 11, s.subtype);
-                stmt.bindBoolean(at + 12, s.isPersonal);
-                stmt.bindBoolean(at + 13, s.optimal);
-                stmt.bindBoolean(at + 14, s.isRunning);
-                stmt.bindBoolean(at + 15, s.radius);
-            }
-            stmt.run();
-            stmt.reset();
-        }
-    });
+    return m_db.write([servers = std::move(servers)](SqliteConnection& c) { insertRows(c, servers); });
 }
 
 // The pick statements, drawn from the scan of the shared servers:
@@ -264,8 +333,13 @@ Task<QList<ServerPick>> ServersDao_Impl::randomServerPicks(qint32 tier, QStringL
 
 Task<void> ServersDao_Impl::saveServers(QList<ServerEntity> servers)
 {
-    co_await m_db.withTransaction(
-        [this, servers = std::move(servers)]() -> Task<void> { co_await ServersDao::saveServers(servers); });
+    // deleteServers and insertServers as one write: one transaction, with no savepoint of its own
+    // around each (a savepoint keeps, in memory, a copy of every page that each statement inside
+    // it changes until it ends: for a long list, several times the table).
+    co_await m_db.write([servers = std::move(servers)](SqliteConnection& c) {
+        c.execSQL(u"DELETE FROM servers");
+        insertRows(c, servers);
+    });
     // A new list: the scan the picks draw from is made now, beside whatever comes next, instead
     // of by the first pick.
     m_db.prefetch([scan = m_scan, changeCount = m_db.changeCount(serversTable())](SqliteConnection& c) {
@@ -302,7 +376,17 @@ Task<QList<ServerEntity>> ServersDao_Impl::serversByIds(QStringList ids)
 Flow<QList<ServerEntity>> ServersDao_Impl::sharedServers()
 {
     return m_db.observe<QList<ServerEntity>>(serversTable(), [](SqliteConnection& c) {
-        return queryServers(c, u"SELECT * FROM servers WHERE is_personal = 0 ORDER BY country ASC");
+        return scanServers(c, u"SELECT * FROM servers WHERE is_personal = 0 ORDER BY country ASC");
+    });
+}
+
+Flow<QList<ServerEntity>> ServersDao_Impl::sharedServersWithoutConfig()
+{
+    return m_db.observe<QList<ServerEntity>>(serversTable(), [](SqliteConnection& c) {
+        return scanServers(c,
+                           u"SELECT id, ip, city, country, country_name, hoster, type, access_tier, subtype, "
+                           u"is_personal, is_optimal, is_running, radius FROM servers WHERE is_personal = 0",
+                           ServerColumns::Texts::WithoutConfig);
     });
 }
 

@@ -9,7 +9,7 @@
 namespace tanvex::common::servers {
 
 // ServersDao over the table servers of MainDatabase. The default bodies run without a
-// transaction of their own, and saveServers runs its body in one write transaction.
+// transaction of their own; saveServers deletes and inserts in one write transaction.
 //
 // The pick statements all select shared servers by country, tier and id: one scan of the table
 // reads the shared servers' ids, countries, tiers and optimal flags in the table's order, and the
@@ -34,6 +34,7 @@ public:
                                                                QStringList exclIds) override;
     coroutines::Task<QList<ServerEntity>> serversByIds(QStringList ids) override;
     coroutines::Flow<QList<ServerEntity>> sharedServers() override;
+    coroutines::Flow<QList<ServerEntity>> sharedServersWithoutConfig() override;
 
     struct SharedPicks;
     class PickScan;

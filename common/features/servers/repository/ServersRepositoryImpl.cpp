@@ -3,10 +3,12 @@
 #include "common/core/cache/settings/PropertyUtils.h"
 #include "common/core/coroutines/Background.h"
 #include "common/core/coroutines/Delay.h"
+#include "common/core/utils/FreedMemory.h"
 #include "common/features/servers/repository/ServerListCodec.h"
 #include "common/features/servers/repository/ServersKeys.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -50,49 +52,77 @@ QList<ServerEntity> entitiesOf(const QList<ServerResponse>& servers)
     return rows;
 }
 
-// A long list read in parts at once, each on a thread of its own: the same rows as reading the
-// whole document, or none when the document is not cut that way or a part fails to read (the
-// whole document is then read, which also gives the failure as it stands).
+// One text for each distinct value of the fields that repeat from server to server, so that a
+// long list holds each value once.
+class RepeatedTexts {
+public:
+    void share(QString& text)
+    {
+        if (auto known = m_texts.constFind(text); known != m_texts.cend()) {
+            text = *known;
+        } else {
+            m_texts.insert(text);
+        }
+    }
+
+    void shareIn(ServerEntity& row)
+    {
+        share(row.city);
+        share(row.country);
+        share(row.countryName);
+        share(row.host);
+        share(row.type);
+        share(row.subtype);
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+// A long list read element by element on several threads at once, each element's tree let go
+// of before the next is read, into the rows of one list: the same rows as reading the whole
+// document, or none when the document is not cut that way or an element fails to read (the whole
+// document is then read, which also gives the failure as it stands).
 std::optional<DecodedList> decodeListInParts(const QByteArray& json)
 {
     const int threads = std::min(QThread::idealThreadCount(), kMostParts);
     if (json.size() < kPartsFromBytes || threads < 2) {
         return std::nullopt;
     }
-    std::optional<json::ArrayParts> split = json::splitArrayMember(QByteArrayView(json), "list", threads);
-    if (!split || split->parts.size() < 2) {
+    std::optional<json::ArrayParts> split = json::splitArrayMember(QByteArrayView(json), "list");
+    if (!split || split->elements.size() < qsizetype(threads)) {
         return std::nullopt;
     }
-    const auto readPart = [](const QByteArray& part) -> std::optional<QList<ServerEntity>> {
-        Result<QList<ServerResponse>> servers = json::fromJson<QList<ServerResponse>>(QByteArrayView(part));
-        if (!servers) {
-            return std::nullopt;
-        }
-        return entitiesOf(*servers);
-    };
-    std::vector<std::future<std::optional<QList<ServerEntity>>>> others;
-    for (qsizetype i = 1; i < split->parts.size(); ++i) {
-        others.push_back(std::async(std::launch::async, readPart, std::cref(split->parts.at(i))));
-    }
-    std::optional<QList<ServerEntity>> first = readPart(split->parts.front());
-    Result<ServersResponse> head = json::fromJson<ServersResponse>(QByteArrayView(split->rest));
-    std::vector<std::optional<QList<ServerEntity>>> rest;
-    for (auto& other : others) {
-        rest.push_back(other.get());
-    }
-    if (!first || !head || !head->servers ||
-        std::any_of(rest.begin(), rest.end(), [](const auto& part) { return !part; })) {
-        return std::nullopt;
-    }
+    const QList<QByteArrayView>& elements = split->elements;
     DecodedList out;
-    qsizetype total = first->size();
-    for (const auto& part : rest) {
-        total += part->size();
+    out.rows.resize(elements.size());
+    ServerEntity* rows = out.rows.data();
+    // Each thread fills the rows of its own range of elements.
+    const auto readRange = [&elements, rows](qsizetype from, qsizetype to) {
+        RepeatedTexts repeated;
+        for (qsizetype i = from; i < to; ++i) {
+            Result<ServerResponse> server = json::fromJson<ServerResponse>(elements.at(i));
+            if (!server) {
+                return false;
+            }
+            rows[i] = asEntity(*server);
+            repeated.shareIn(rows[i]);
+        }
+        return true;
+    };
+    const qsizetype count = elements.size();
+    std::vector<std::future<bool>> others;
+    for (int part = 1; part < threads; ++part) {
+        others.push_back(
+            std::async(std::launch::async, readRange, count * part / threads, count * (part + 1) / threads));
     }
-    out.rows.reserve(total);
-    out.rows.append(std::move(*first));
-    for (auto& part : rest) {
-        out.rows.append(std::move(*part));
+    bool read = readRange(0, count / threads);
+    Result<ServersResponse> head = json::fromJson<ServersResponse>(QByteArrayView(split->rest));
+    for (auto& other : others) {
+        read = other.get() && read;
+    }
+    if (!read || !head || !head->servers) {
+        return std::nullopt;
     }
     if (head->openVpnConfig) {
         out.openVpn = joinOpenVpnMaterial(*head->openVpnConfig);
@@ -240,6 +270,15 @@ Task<Result<void>> ServersRepositoryImpl::downloadServers()
 }
 
 Task<Result<void>> ServersRepositoryImpl::importServerList(QByteArray body)
+{
+    Result<void> result = co_await decodeAndStore(std::move(body));
+    // Everything the import read and decoded is freed by now, in the threads that decoded it;
+    // the allocator would keep it for the rest of the run.
+    co_await coroutines::onBackground([] { utils::releaseFreedMemory(); });
+    co_return result;
+}
+
+Task<Result<void>> ServersRepositoryImpl::decodeAndStore(QByteArray body)
 {
     const std::optional<QString> key = co_await m_listKey->get();
     if (!key) {

@@ -53,10 +53,12 @@ public:
     coroutines::Task<void> execute() override;
 
     // The steps after the transfer: deciphers, decompresses and decodes a reply body, then stores
-    // the OpenVPN material and the rows. Runs under no lock (fetchServers holds it).
+    // the OpenVPN material and the rows. Runs under no lock (fetchServers holds it). Its working
+    // memory (the body, its text, the decoded rows) goes back to the system when it ends.
     coroutines::Task<Result<void>> importServerList(QByteArray body);
 
 private:
+    coroutines::Task<Result<void>> decodeAndStore(QByteArray body);
     coroutines::Task<Result<void>> downloadServers();
     coroutines::Task<QList<ServerModel>> mapToModels(QList<ServerEntity> rows);
 

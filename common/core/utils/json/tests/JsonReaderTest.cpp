@@ -150,16 +150,14 @@ TEST(JsonReader, AcceptsTheDeepestAllowedNesting)
 
 // --- writing ---
 
-// --- cutting a document's long array for reading in parallel ---
+// --- cutting a document's long array for reading element by element ---
 
-// The document read back from its parts: `rest` with the array filled from the parts in order.
+// The document read back from its parts: `rest` with the array filled from the elements in order.
 JsonValue joined(const ArrayParts& split, std::string_view key)
 {
     JsonArray all;
-    for (const QByteArray& part : split.parts) {
-        const JsonValue array = parsed(part);
-        EXPECT_TRUE(array.isArray()) << part.toStdString();
-        all.append(array.array());
+    for (const QByteArrayView element : split.elements) {
+        all.append(parsed(element.toByteArray()));
     }
     JsonObject root = parsed(split.rest).object();
     root.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), JsonValue::fromArray(all));
@@ -169,7 +167,7 @@ JsonValue joined(const ArrayParts& split, std::string_view key)
 struct SplitCase {
     const char* name;
     const char* json;
-    int parts; // expected number of parts
+    int elements; // expected number of elements
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os)
@@ -181,9 +179,9 @@ class SplitArrays : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitArrays, PartsReadAsTheWholeDocument)
 {
-    const std::optional<ArrayParts> split = splitArrayMember(GetParam().json, "list", 3);
+    const std::optional<ArrayParts> split = splitArrayMember(GetParam().json, "list");
     ASSERT_TRUE(split.has_value());
-    EXPECT_EQ(split->parts.size(), GetParam().parts);
+    EXPECT_EQ(split->elements.size(), GetParam().elements);
     EXPECT_EQ(joined(*split, "list"), parsed(GetParam().json));
 }
 
@@ -191,29 +189,33 @@ INSTANTIATE_TEST_SUITE_P(
     Json, SplitArrays,
     ::testing::Values(
         SplitCase{"ThreeEqualElements", R"({"ok":true,"list":[{"a":1},{"a":2},{"a":3}],"ovpn":{"ca":"x"}})", 3},
-        SplitCase{"MoreElementsThanParts", R"({"list":[1,2,3,4,5,6,7]})", 3},
-        SplitCase{"FewerElementsThanParts", R"({"list":[{"a":[1,2]},"b"]})", 2},
+        SplitCase{"ManyElements", R"({"list":[1,2,3,4,5,6,7]})", 7},
+        SplitCase{"UnequalElements", R"({"list":[{"a":[1,2]},"b"]})", 2},
         SplitCase{"EmptyArray", R"({"ok":1,"list":[ ]})", 0},
         SplitCase{"BareKeysAndValues", "{ok: true, list: [ {guid: a1, city: Berlin} ,\n {guid: b2} , c3 ] }", 3},
         SplitCase{"StructureInsideStrings", R"({"list":["a],[{\"b","c\\",  "d}{,"],"tail":"]"})", 3},
-        // The first part runs to the end of the long middle element: two parts.
-        SplitCase{"NestedElements", R"({"list":[[[1],[2]],{"x":{"y":[3,{"z":4}]}},5]})", 2}),
+        SplitCase{"NestedElements", R"({"list":[[[1],[2]],{"x":{"y":[3,{"z":4}]}},5]})", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Long elements are spread over the parts in about equal lengths, in order.
-TEST(JsonReader, PartsOfALongArrayAreOfAboutEqualLength)
+// The elements are the document's own bytes, without the space and commas around them: a long
+// array is not copied to be read.
+TEST(JsonReader, ElementsAreViewsOfTheDocument)
 {
     QByteArray doc = "{\"list\":[";
     for (int i = 0; i < 1000; ++i) {
-        doc += (i ? "," : "") + QByteArray("{\"id\":\"s") + QByteArray::number(i) + "\"}";
+        doc += (i ? " ,\n" : "") + QByteArray("{\"id\":\"s") + QByteArray::number(i) + "\"}";
     }
     doc += "]}";
-    const std::optional<ArrayParts> split = splitArrayMember(doc, "list", 4);
+    const std::optional<ArrayParts> split = splitArrayMember(doc, "list");
     ASSERT_TRUE(split.has_value());
-    ASSERT_EQ(split->parts.size(), 4);
-    for (const QByteArray& part : split->parts) {
-        EXPECT_NEAR(double(part.size()), double(doc.size()) / 4, double(doc.size()) / 20);
+    ASSERT_EQ(split->elements.size(), 1000);
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArrayView element = split->elements.at(i);
+        EXPECT_EQ(element, QByteArray("{\"id\":\"s") + QByteArray::number(i) + "\"}");
+        EXPECT_GE(element.data(), doc.constData());
+        EXPECT_LE(element.data() + element.size(), doc.constData() + doc.size());
     }
+    EXPECT_EQ(split->rest, "{\"list\":[]}");
     EXPECT_EQ(joined(*split, "list"), parsed(doc));
 }
 
@@ -222,7 +224,7 @@ class SplitRefusals : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitRefusals, LeaveTheDocumentWhole)
 {
-    EXPECT_FALSE(splitArrayMember(GetParam().json, "list", 3).has_value());
+    EXPECT_FALSE(splitArrayMember(GetParam().json, "list").has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(

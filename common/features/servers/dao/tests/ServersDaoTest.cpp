@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tanvex::common::servers {
 namespace {
@@ -108,6 +109,73 @@ TEST_F(ServersDaoTest, SaveServersReplacesEveryRowAndStreamsSeeOnlyTheEndState)
     EXPECT_TRUE(shared->back().isEmpty());
 }
 
+// The list the screens keep: the shared rows without their configuration texts, read again after
+// every committed write; the texts that repeat from row to row are held once.
+TEST_F(ServersDaoTest, SharedServersWithoutConfigAreTheSharedRowsLessTheirConfigurationTexts)
+{
+    auto seen = std::make_shared<std::vector<QList<ServerEntity>>>();
+    scope->launch([flow = dao->sharedServersWithoutConfig(), seen]() -> Task<void> {
+        co_await flow.collect([seen](QList<ServerEntity> list) { seen->push_back(std::move(list)); });
+    });
+    processUntil([&] { return seen->size() == 1; });
+    EXPECT_TRUE(seen->front().isEmpty());
+
+    QList<ServerEntity> rows = catalogue();
+    rows[1].config = QStringLiteral("client\nremote 10.0.0.2 1194\n");
+    rows[2].subtype = QString();
+    await(dao->saveServers(rows));
+    processUntil([&] { return seen->size() == 2; });
+    QList<ServerEntity> expected;
+    for (ServerEntity row : rows) {
+        if (!row.isPersonal) {
+            row.config.clear();
+            row.obsKey.clear();
+            expected.append(row);
+        }
+    }
+    const QList<ServerEntity>& read = seen->back();
+    EXPECT_THAT(read, UnorderedElementsAreArray(expected));
+    for (const ServerEntity& row : read) {
+        EXPECT_EQ(row.city.constData(), read.front().city.constData());
+        EXPECT_EQ(row.host.constData(), read.front().host.constData());
+        EXPECT_EQ(row.type.constData(), read.front().type.constData());
+    }
+
+    await(dao->saveServers({server(QStringLiteral("x"), QStringLiteral("US"), 0)}));
+    processUntil([&] { return seen->size() == 3; });
+    EXPECT_EQ(idsOf(seen->back()), QStringList{QStringLiteral("x")});
+}
+
+// A read of many rows makes one text of each value that repeats (a city, a country, a hoster, a
+// type) and keeps what is the row's own (its id, address and configuration).
+TEST_F(ServersDaoTest, RowsOfOneReadShareTheTextsThatRepeat)
+{
+    QList<ServerEntity> rows;
+    for (int i = 0; i < 6; ++i) {
+        ServerEntity row = server(QStringLiteral("s%1").arg(i), i % 2 ? QStringLiteral("DE") : QStringLiteral("AT"), 1);
+        row.config = QStringLiteral("remote 10.0.0.%1").arg(i);
+        rows.append(row);
+    }
+    await(dao->saveServers(rows));
+    auto seen = std::make_shared<std::vector<QList<ServerEntity>>>();
+    scope->launch([flow = dao->sharedServers(), seen]() -> Task<void> {
+        co_await flow.collect([seen](QList<ServerEntity> list) { seen->push_back(std::move(list)); });
+    });
+    processUntil([&] { return seen->size() == 1; });
+    const QList<ServerEntity>& read = seen->front();
+    EXPECT_THAT(read, UnorderedElementsAreArray(rows));
+    ASSERT_EQ(read.size(), 6);
+    for (const ServerEntity& row : read) {
+        const ServerEntity& same = *std::find_if(read.begin(), read.end(), [&](const ServerEntity& other) {
+            return &other != &row && other.country == row.country;
+        });
+        EXPECT_EQ(row.country.constData(), same.country.constData());
+        EXPECT_EQ(row.countryName.constData(), same.countryName.constData());
+        EXPECT_EQ(row.subtype.constData(), read.front().subtype.constData());
+        EXPECT_NE(row.config.constData(), same.config.constData());
+    }
+}
+
 TEST_F(ServersDaoTest, RowsRoundTripAndTheLaterOfTwoRowsWithOneIdWins)
 {
     ServerEntity first = server(QStringLiteral("a"), QStringLiteral("DE"), 3, true, true);
@@ -156,6 +224,42 @@ TEST_F(ServersDaoTest, ALongListKeepsItsOrderAcrossStatements)
         EXPECT_EQ(stored, ids);
         EXPECT_EQ(await(dao->getServerById(QStringLiteral("r10")))->city, QStringLiteral("Later"));
     }
+}
+
+// Replacing a list deletes and inserts in one transaction with no savepoint inside it: a
+// savepoint keeps, in memory, a copy of every page that each statement inside it changes until it
+// ends, which for a long list is several times the table.
+TEST_F(ServersDaoTest, ReplacingAListTakesNoSavepoint)
+{
+    await(dao->saveServers(catalogue()));
+    struct Trace {
+        std::mutex mutex;
+        QStringList statements;
+        static int record(unsigned, void* self, void*, void* sql)
+        {
+            auto* trace = static_cast<Trace*>(self);
+            std::lock_guard lock(trace->mutex);
+            trace->statements.append(QString::fromUtf8(static_cast<const char*>(sql)));
+            return 0;
+        }
+    } trace;
+    const auto traceWriter = [this](Trace* to) {
+        await(db->write([to](database::SqliteConnection& c) {
+            sqlite3_trace_v2(c.handle(), to ? SQLITE_TRACE_STMT : 0, to ? &Trace::record : nullptr, to);
+        }));
+    };
+    traceWriter(&trace);
+    await(dao->saveServers({server(QStringLiteral("x"), QStringLiteral("US"), 0)}));
+    traceWriter(nullptr);
+    std::lock_guard lock(trace.mutex);
+    EXPECT_TRUE(std::any_of(trace.statements.begin(), trace.statements.end(), [](const QString& sql) {
+        return sql.startsWith(u"DELETE FROM servers");
+    })) << trace.statements.join(u'\n').toStdString();
+    for (const QString& sql : trace.statements) {
+        EXPECT_FALSE(sql.contains(u"SAVEPOINT", Qt::CaseInsensitive)) << sql.toStdString();
+    }
+    EXPECT_EQ(idsOf(await(dao->serversByIds({QStringLiteral("a"), QStringLiteral("x")}))),
+              QStringList{QStringLiteral("x")});
 }
 
 TEST_F(ServersDaoTest, FailedInsertKeepsTheFormerRows)

@@ -2,6 +2,7 @@
 #include "common/core/cache/database/tests/TempDatabase.h"
 #include "common/core/cache/settings/SettingsStoreImpl.h"
 #include "common/features/servers/dao/ServersDao_Impl.h"
+#include "common/features/servers/model/ServersResponse.h"
 #include "common/features/servers/repository/ServersKeys.h"
 
 #include <gmock/gmock.h>
@@ -77,6 +78,38 @@ TEST_F(ServersListHolderTest, RefreshReshufflesAndSelectionKeepsTheOrder)
     const auto selected = std::find_if(list.begin(), list.end(), [](const ServerModel& m) { return m.selected; });
     ASSERT_NE(selected, list.end());
     EXPECT_EQ(selected->id, QStringLiteral("s03"));
+}
+
+// The screens' list carries everything of a server but its configuration text, which only a
+// connection reads (from the server's row, by id).
+TEST_F(ServersListHolderTest, ModelsCarryEverythingButTheConfigurationText)
+{
+    settle();
+    const ServerEntity row{QStringLiteral("cfg"),
+                           QStringLiteral("10.1.2.3"),
+                           QStringLiteral("Berlin"),
+                           QStringLiteral("DE"),
+                           QStringLiteral("Germany"),
+                           QStringLiteral("Hoster"),
+                           QStringLiteral("obs"),
+                           QStringLiteral("client\nremote 10.1.2.3 1194\n"),
+                           QStringLiteral("ovpnxortcp"),
+                           2,
+                           QStringLiteral("streaming"),
+                           false,
+                           true,
+                           true,
+                           true};
+    await(dao->saveServers({row}));
+    await(settings->set(CurrentServerId(), QStringLiteral("cfg")));
+    processUntil([this] {
+        const auto& list = holder->models().value();
+        return list.size() == 1 && list.front().selected;
+    });
+    ServerModel expected = *asModel(row, true);
+    expected.config.clear();
+    EXPECT_EQ(holder->models().value(), QList<ServerModel>{expected});
+    EXPECT_EQ(await(dao->getServerById(QStringLiteral("cfg"))), row);
 }
 
 TEST_F(ServersListHolderTest, CountryStreamsAreCachedAndFilteredAtOnce)
