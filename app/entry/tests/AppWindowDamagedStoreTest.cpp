@@ -212,6 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                          return path;
                      },
                      [](const QString&) {}},
+        DamagedStore{"DatabaseFolder",
+                     [] {
+                         QDir().mkpath(databasePath() + QStringLiteral("/inside"));
+                         return databasePath();
+                     },
+                     [](const QString&) {}},
         DamagedStore{"DatabaseOtherSchema",
                      [] {
                          makeDatabase(databasePath(), "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); "

@@ -72,16 +72,17 @@ void dropEverything(SqliteConnection& c)
     }
 }
 
-// The detail of the failures that say a file belongs to another schema.
-struct ForeignSchema {};
+// The detail of the failures that say a file is not ours: of another schema, or not a file.
+struct NotOurs {};
 
-// A failure that says the file cannot be ours as it is: not a database, damaged, or of another
-// schema. A busy file, one that cannot be read now or a full disk are not.
+// A failure that says the file cannot be ours as it is: not a database, damaged, of another
+// schema, or not a file at all (a folder in its place). A busy file, one that cannot be read now
+// or a full disk are not.
 bool isDamagedFile(const Error& error)
 {
     const int primary = error.code & 0xff;
     return error.kind == ErrorKind::Database &&
-           (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || error.detailAs<ForeignSchema>() != nullptr);
+           (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || error.detailAs<NotOurs>() != nullptr);
 }
 
 // Brings a file of another version to the current one, inside one exclusive transaction.
@@ -98,7 +99,7 @@ void migrate(SqliteConnection& c, qint64 version)
                     throw ErrorException(
                         Error(ErrorKind::Database,
                               QStringLiteral("Pre-packaged database has an invalid schema: ") + *invalid, 0,
-                              ForeignSchema{}));
+                              NotOurs{}));
                 }
             }
             c.execSQL(MainDatabaseSchema::kInsertIdentity);
@@ -130,7 +131,7 @@ void checkIdentity(SqliteConnection& c)
                   QStringLiteral("Cannot verify the data integrity of %1: expected identity hash %2, "
                                  "found '%3'. The file belongs to another schema and is left as it is.")
                       .arg(c.path(), MainDatabaseSchema::kIdentityHash, found),
-                  0, ForeignSchema{}));
+                  0, NotOurs{}));
     }
 }
 
@@ -163,10 +164,14 @@ MainDatabase::~MainDatabase()
 std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path, DamagedFile damaged)
 {
     // Only the owner may read the data: the file (and the journal files SQLite gives the file's
-    // mode) 0600, in a folder of 0700.
-    valueOrThrow(utils::makePrivateFile(path));
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        valueOrThrow(utils::restrictToOwner(path + QLatin1String(suffix)));
+    // mode) 0600, in a folder of 0700. What else took the file's place is looked at under the lock.
+    if (const QFileInfo info(path); !info.exists() || info.isFile()) {
+        valueOrThrow(utils::makePrivateFile(path));
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            valueOrThrow(utils::restrictToOwner(path + QLatin1String(suffix)));
+        }
+    } else {
+        valueOrThrow(utils::makePrivateFolder(info.absolutePath()));
     }
     std::lock_guard processLock(openMutex());
     // Left in place for the next opening (an earlier version's lock file is this one).
@@ -176,6 +181,9 @@ std::unique_ptr<SqliteConnection> MainDatabase::openWriter(const QString& path, 
     // owner made read-only, is only read; every change fails with SQLite's "attempt to write a
     // readonly database".
     try {
+        if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+            throw ErrorException(Error(ErrorKind::Database, QStringLiteral("%1 is not a file").arg(path), 0, NotOurs{}));
+        }
         return openChecked(path, fileLock.isReadOnly());
     } catch (const ErrorException& e) {
         if (damaged != DamagedFile::PutAside || !isDamagedFile(e.error())) {

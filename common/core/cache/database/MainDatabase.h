@@ -48,8 +48,8 @@ public:
     static constexpr int kMaxReaders = 4;
     using Work = std::function<void(SqliteConnection&)>;
 
-    // What the first opening does with a file that is damaged (not a database, cut short) or
-    // of another schema: fails every operation and leaves it as it is, or keeps it aside whole
+    // What the first opening does with a file that is damaged (not a database, cut short, a
+    // folder in its place) or of another schema: fails every operation and leaves it as it is, or keeps it aside whole
     // ("<path>.damaged-<UTC time>", with its log files), says so once, and makes a new one.
     enum class DamagedFile { Fail, PutAside };
 
