@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,14 +232,21 @@ public:
 
 private:
     // Prints what each thread of process $1 does. The kernel's view needs no tracer (the leak check
-    // at exit may trace the process itself); gdb's needs one.
+    // at exit may trace the process itself); gdb's needs one. A process that another traces (the leak
+    // check's own tracer, a process that shares its memory, where the exit is in the leak check) has
+    // that tracer's threads printed too, as gdb cannot attach then.
     static constexpr const char* kReport =
-        "echo \"test main: process $1 did not end within $2 s after its tests (or stopped waiting at its exit); "
-        "its threads:\" >&2; "
-        "for t in /proc/$1/task/*; do "
+        "threads() { for t in /proc/$1/task/*; do "
         "echo \"thread ${t##*/} ($(cat $t/comm 2>/dev/null)) $(grep -s ^State: $t/status | tr -s \" \t\" \" \"), "
         "waiting in $(cat $t/wchan 2>/dev/null)\" >&2; "
-        "sed 's/^/    kernel: /' $t/stack 2>/dev/null >&2; done; "
+        "sed 's/^/    kernel: /' $t/stack 2>/dev/null >&2; done; }; "
+        "echo \"test main: process $1 did not end within $2 s after its tests (or stopped waiting at its exit); "
+        "its threads:\" >&2; "
+        "threads $1; "
+        "tracer=$(grep -s ^TracerPid: /proc/$1/status | tr -dc 0-9); "
+        "if [ -n \"$tracer\" ] && [ \"$tracer\" != 0 ]; then "
+        "echo \"test main: process $1 is traced by process $tracer ($(cat /proc/$tracer/comm 2>/dev/null)); "
+        "its threads:\" >&2; threads $tracer; fi; "
         "if command -v gdb >/dev/null; then timeout 120 gdb -batch -nx -p $1 -ex 'info threads' "
         "-ex 'thread apply all bt' >&2 2>&1 </dev/null; else echo 'test main: no gdb for the stacks' >&2; fi";
 
@@ -257,10 +265,24 @@ private:
 }
 
 // How: "pool", background work the exit waits for; "exit", a handler at the exit itself that never
-// returns (what runs after main, where nothing but the watch's limit ends the wait).
+// returns (what runs after main, where nothing but the watch's limit ends the wait); "traced", the
+// same while another process traces this one.
 void holdTheExit(const QByteArray& how)
 {
-    if (how == "exit") {
+    if (how == "traced") {
+        // As the leak check at exit does: another process traces this one while its exit waits.
+        std::atexit([] {
+            const pid_t traced = ::getpid();
+            if (::fork() == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+                if (::getppid() == traced && ::ptrace(PTRACE_SEIZE, traced, nullptr, nullptr) == 0) {
+                    ::pause();
+                }
+                ::_exit(0);
+            }
+            holdTheExitForEver();
+        });
+    } else if (how == "exit") {
         std::atexit(holdTheExitForEver);
     } else {
         QThreadPool::globalInstance()->start(holdTheExitForEver);

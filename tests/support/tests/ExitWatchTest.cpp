@@ -18,11 +18,19 @@
 namespace {
 
 // This very executable, made to hang at its exit (background work that never ends; a handler at the
-// exit that never returns), with an exit limit of 2 s: it ends soon after the limit, as a failure,
-// with every thread's stack in its output, the one that holds the exit among them.
+// exit that never returns; the same while another process traces it, as the leak check's tracer
+// does), with an exit limit of 2 s: it ends soon after the limit, as a failure, with every thread's
+// stack in its output, the one that holds the exit among them, or, where it is traced and no
+// debugger can attach, its tracer's threads.
 TEST(ExitWatchTest, AProcessThatHangsAtItsExitFailsFastAndPrintsItsStacks)
 {
-    for (const char* how : {"pool", "exit"}) {
+    struct Case {
+        const char* how;
+        const char* named; // what names the cause in the output
+    };
+    for (const Case& c : {Case{"pool", "holdTheExitForEver"}, Case{"exit", "holdTheExitForEver"},
+                          Case{"traced", "is traced by process"}}) {
+        const char* how = c.how;
         SCOPED_TRACE(how);
         QProcess hanging;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -49,8 +57,8 @@ TEST(ExitWatchTest, AProcessThatHangsAtItsExitFailsFastAndPrintsItsStacks)
         EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test."))) << output.toStdString();
         EXPECT_TRUE(output.contains(QLatin1String("did not end within 2 s after its tests"))) << output.toStdString();
         EXPECT_TRUE(output.contains(QLatin1String("waiting in "))) << "no thread's state:\n" << output.toStdString();
-        EXPECT_TRUE(output.contains(QLatin1String("holdTheExitForEver")))
-            << "the stack of the thread that holds the exit is missing:\n"
+        EXPECT_TRUE(output.contains(QLatin1String(c.named)))
+            << "what holds the exit is missing:\n"
             << output.toStdString();
     }
 }
