@@ -5,7 +5,7 @@ namespace tanvex::common::utils {
 // Sets the allocator up (glibc's) to give freed memory back to the system as it goes, rather than
 // keeping the peak of every thread's heap for the rest of the run: blocks of 1 MiB and more are
 // mapped on their own and unmapped when freed, free space at the end of a heap goes back once it
-// passes 1 MiB, and a small block is merged with its free neighbours when it is freed (no fast
+// passes 128 KiB, and a small block is merged with its free neighbours when it is freed (no fast
 // bins), so that the end of a heap that other threads' blocks were freed into can shrink too.
 // Call it once, first thing in main. Elsewhere (tests, tools) the allocator keeps its defaults.
 void returnFreedMemoryPromptly();
