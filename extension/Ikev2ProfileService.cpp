@@ -1,6 +1,6 @@
 #include "extension/Ikev2ProfileService.h"
 
-#include "extension/RouteTable.h"
+#include "extension/network/RouteTable.h"
 
 #include "extension/PeerPolicy.h"
 #include "platform/tunnel/Ikev2Identity.h"

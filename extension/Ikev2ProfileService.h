@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/core/coroutines/Clock.h"
-#include "extension/Ipv6Block.h"
+#include "extension/network/Ipv6Block.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciConnection.h"

@@ -2,7 +2,7 @@
 
 #include "extension/OpenVpnSession.h"
 #include "extension/PeerLog.h"
-#include "extension/TunnelNetworkSettings.h"
+#include "extension/network/TunnelNetworkSettings.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessages.h"
 

@@ -3,8 +3,8 @@
 #include "common/core/coroutines/Clock.h"
 #include "extension/ManagementLine.h"
 #include "extension/PeerLog.h"
-#include "extension/TunnelNetworkSettings.h"
-#include "extension/UplinkWatcher.h"
+#include "extension/network/TunnelNetworkSettings.h"
+#include "extension/network/UplinkWatcher.h"
 #include "platform/tunnel/TunnelMessages.h"
 
 #include <QByteArray>

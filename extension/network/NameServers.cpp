@@ -1,4 +1,4 @@
-#include "extension/NameServers.h"
+#include "extension/network/NameServers.h"
 
 #include "common/core/utils/files/PrivateFiles.h"
 #include "common/core/utils/files/WholeWrites.h"

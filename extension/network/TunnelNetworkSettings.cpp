@@ -1,6 +1,6 @@
-#include "extension/TunnelNetworkSettings.h"
+#include "extension/network/TunnelNetworkSettings.h"
 
-#include "extension/RouteTable.h"
+#include "extension/network/RouteTable.h"
 
 #include <QLoggingCategory>
 #include <QNetworkInterface>

@@ -1,4 +1,4 @@
-#include "extension/RouteTable.h"
+#include "extension/network/RouteTable.h"
 
 #include <QByteArray>
 #include <QtEndian>

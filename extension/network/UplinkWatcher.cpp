@@ -1,4 +1,4 @@
-#include "extension/UplinkWatcher.h"
+#include "extension/network/UplinkWatcher.h"
 
 #include <QLoggingCategory>
 #include <QtEndian>

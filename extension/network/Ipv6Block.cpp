@@ -1,6 +1,6 @@
-#include "extension/Ipv6Block.h"
+#include "extension/network/Ipv6Block.h"
 
-#include "extension/RouteTable.h"
+#include "extension/network/RouteTable.h"
 
 #include <QLoggingCategory>
 

@@ -1,5 +1,5 @@
-#include "extension/NameServers.h"
-#include "extension/TunnelNetworkSettings.h"
+#include "extension/network/NameServers.h"
+#include "extension/network/TunnelNetworkSettings.h"
 
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 

@@ -2,7 +2,7 @@
 // must start again: tables of routes and addresses, and the watcher on the virtual clock with a
 // network and clocks of the test's.
 
-#include "extension/UplinkWatcher.h"
+#include "extension/network/UplinkWatcher.h"
 
 #include "common/core/coroutines/Clock.h"
 

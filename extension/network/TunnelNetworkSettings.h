@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extension/Ipv6Block.h"
-#include "extension/NameServers.h"
+#include "extension/network/Ipv6Block.h"
+#include "extension/network/NameServers.h"
 
 #include <QHostAddress>
 #include <QList>
