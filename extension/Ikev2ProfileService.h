@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "extension/network/Ipv6Block.h"
+#include "extension/network/NetworkShortfall.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciConnection.h"
@@ -46,6 +47,8 @@ public:
     struct Observer {
         std::function<void()> statusChanged;
         std::function<void(const QString&)> log;
+        // The connection is up, but the machine's network could not be set as it needs.
+        std::function<void(NetworkShortfall)> shortfall;
     };
     // Name of the connection and of its secret in charon.
     static constexpr const char* kConnectionName = "tanvex-ikev2";

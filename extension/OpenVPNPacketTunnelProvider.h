@@ -2,6 +2,7 @@
 
 #include "extension/OpenVpnSession.h"
 #include "extension/PeerLog.h"
+#include "extension/network/NetworkShortfall.h"
 #include "extension/network/TunnelNetworkSettings.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessages.h"
@@ -43,6 +44,8 @@ public:
         std::function<void()> statusChanged;
         std::function<void(const QString&)> log;
         std::function<void(const TunnelError&)> failure;
+        // The tunnel is up, but the machine's network could not be set as it needs (its owner's).
+        std::function<void(NetworkShortfall)> shortfall;
     };
 
     OpenVPNPacketTunnelProvider(const TunnelProfileStore& store, OpenVpnSettings settings);
