@@ -38,11 +38,12 @@ QString HelperOptions::usage()
     return QStringLiteral(
                "usage: %1 --allow-user USER|UID [--allow-user ...] [--allow-group GROUP|GID ...]\n"
                "          [--socket PATH] [--state-dir DIR] [--run-dir DIR] [--openvpn PROGRAM] [--vici PATH]\n"
-               "          [--ca-bundle FILE]\n"
+               "          [--ca-bundle FILE] [--reconnect-limit SECONDS]\n"
                "Runs the packet-tunnel helper (as root). Only the allowed users and members of the allowed groups\n"
                "may connect. Defaults: --socket /run/%1/tunnel.sock, --state-dir /var/lib/%1,\n"
                "--run-dir /run/%1/private, --openvpn /usr/sbin/openvpn, --vici /var/run/charon.vici,\n"
-               "--ca-bundle /etc/ssl/certs/ca-certificates.crt (the authorities IKEv2 servers are checked against).\n")
+               "--ca-bundle /etc/ssl/certs/ca-certificates.crt (the authorities IKEv2 servers are checked against),\n"
+               "--reconnect-limit 120 (how long an IKEv2 tunnel that was lost is connected again before it ends).\n")
         .arg(QLatin1String(kId));
 }
 
@@ -91,6 +92,15 @@ common::Result<HelperOptions> HelperOptions::parse(const QStringList& arguments)
             o.viciSocket = v;
         } else if (a == QLatin1String("--ca-bundle")) {
             o.caBundle = v;
+        } else if (a == QLatin1String("--reconnect-limit")) {
+            bool ok = false;
+            const qint64 seconds = v.toLongLong(&ok);
+            if (!ok || seconds < 1 || seconds > 86400) {
+                return common::failure(ErrorKind::InvalidArgument,
+                                       QStringLiteral("--reconnect-limit takes seconds, 1 to 86400, not \"%1\"")
+                                           .arg(v));
+            }
+            o.reconnectLimitMs = seconds * 1000;
         } else {
             return common::failure(ErrorKind::InvalidArgument, QStringLiteral("unknown option %1\n%2").arg(a, usage()));
         }

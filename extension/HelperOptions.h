@@ -19,6 +19,8 @@ struct HelperOptions {
     QString viciSocket = QStringLiteral("/var/run/charon.vici");
     // The certificate authorities charon may trust for IKEv2 servers.
     QString caBundle = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
+    // How long an IKEv2 tunnel that was lost is connected again before it ends as a failed one.
+    qint64 reconnectLimitMs = 120000;
     PeerPolicy policy;
     std::optional<uid_t> socketOwner;
     std::optional<gid_t> socketGroup;

@@ -194,17 +194,25 @@ QByteArray authorityName(std::size_t index)
 }
 } // namespace
 
-Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath, QString caBundlePath)
+Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath, QString caBundlePath,
+                                         RouteGuard::Settings routes)
     : m_store(store),
       m_viciSocketPath(std::move(viciSocketPath)),
       m_caBundlePath(std::move(caBundlePath)),
+      m_routes(kIkev2RouteMark, QStringLiteral("IKEv2"), std::move(routes)),
       m_clock(common::coroutines::clockPtr())
 {
+    m_routes.setShortfallHandler([this](NetworkShortfall shortfall) {
+        if (m_observer.shortfall) {
+            m_observer.shortfall(shortfall);
+        }
+    });
 }
 
 Ikev2ProfileService::~Ikev2ProfileService()
 {
-    endReconnection();
+    leaveReconnection();
+    endLiveness();
 }
 
 std::int64_t Ikev2ProfileService::status(uid_t user) const
@@ -463,10 +471,7 @@ void Ikev2ProfileService::watchEvents()
             rememberServer(*message.sub(kName));
             guardIpv6(*message.sub(kName));
         } else if (name == "child-updown" && up) {
-            endReconnection();
-            rememberServer(*message.sub(kName));
-            guardIpv6(*message.sub(kName));
-            setStatus(3);
+            onTunnelUp(*message.sub(kName));
         } else if (name == "ike-updown" && !up) {
             if (m_activeStatus == 3 || m_activeStatus == 4) {
                 onConnectionDown(); // a tunnel that was up: charon connects it again
@@ -497,9 +502,14 @@ void Ikev2ProfileService::confirmUp(std::uint64_t attempt)
     // charon lists the IKE SA (as "list-sa" events) before it answers the command on the same
     // connection: IPv6 is guarded before the status says connected.
     const auto connected = [this, attempt](common::Result<Section>) {
-        if (attempt == m_attempt) {
-            setStatus(3);
+        if (attempt != m_attempt) {
+            return;
         }
+        for (const QString& server : std::as_const(m_serverHosts)) {
+            routeServerAroundTunnel(server);
+        }
+        setStatus(3);
+        watchServer(attempt);
     };
     if (!m_events) {
         connected({});
@@ -512,18 +522,181 @@ void Ikev2ProfileService::confirmUp(std::uint64_t attempt)
 
 void Ikev2ProfileService::onConnectionDown()
 {
-    // charon connects again by itself (dead peer or closed by the server): until it is up again
-    // the tunnel is reasserting. Whether charon is still at it shows in its IKE SAs: when none of
-    // ours is left (looked at twice, a moment apart: an SA may be between two of charon's hands),
-    // it gave up, and the connection ends as a failed one does.
+    if (m_reconnectingItself) {
+        return; // the IKE SA the helper took down, or a new one of its own that failed: it goes on
+    }
+    // charon connects again by itself (dead peer or closed by the server).
+    reconnect(false);
+}
+
+void Ikev2ProfileService::reconnect(bool itself)
+{
     note(QtInfoMsg, "the IKEv2 connection was lost",
-         QStringLiteral("the IKEv2 connection went down; charon connects it again"));
+         itself ? QStringLiteral("the IKEv2 server does not answer; connecting again")
+                : QStringLiteral("the IKEv2 connection went down; charon connects it again"));
     if (m_observer.log) {
         m_observer.log(QStringLiteral("IKEv2 connection lost; connecting again"));
     }
     setStatus(4);
+    // charon takes the tunnel's routes and policies down with the SA: until a new one is up the
+    // machine's traffic goes nowhere rather than around the tunnel, the server excepted.
+    m_routes.setHeld(true);
+    m_routes.setIpv6Blocked(true);
+    endLiveness();
+    const std::uint64_t attempt = m_attempt;
+    if (!m_reconnectDeadline) {
+        m_reconnectDeadline = m_clock->startTimer(m_reconnectLimitMs, [this, attempt]() {
+            m_reconnectDeadline.reset();
+            if (attempt == m_attempt && m_active && !m_releasing && m_activeStatus == 4) {
+                giveUp(QStringLiteral("the IKEv2 connection was lost and could not be made again"));
+            }
+        });
+    }
+    if (itself) {
+        m_reconnectingItself = true;
+        endReconnection();
+        initiateAgain(attempt);
+        return;
+    }
+    // Whether charon is still at it shows in its IKE SAs: when none of ours is left (looked at
+    // twice, a moment apart: an SA may be between two of charon's hands), it gave up, and the
+    // connection ends as a failed one does.
     m_reconnectionMisses = 0;
-    checkReconnection(m_attempt);
+    checkReconnection(attempt);
+}
+
+void Ikev2ProfileService::giveUp(const QString& why)
+{
+    note(QtWarningMsg, "the IKEv2 connection could not be made again", why);
+    if (m_observer.log) {
+        m_observer.log(why);
+    }
+    release({}, Refusal{why, std::nullopt});
+}
+
+void Ikev2ProfileService::initiateAgain(std::uint64_t attempt)
+{
+    if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 4) {
+        return;
+    }
+    // The SA that waits on the server is taken down at once (the server is not asked), then a new
+    // one is made; an initiation that fails is made again a moment later, until the attempt ends.
+    Section terminate;
+    terminate.set("ike", kName).set("force", "yes").set("timeout", QByteArray::number(kTerminateWaitMs));
+    controlConnection()->request("terminate", terminate, [this, attempt](common::Result<Section>) {
+        if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 4) {
+            return;
+        }
+        Section initiate;
+        initiate.set("child", kName)
+            .set("ike", kName)
+            .set("timeout", QByteArray::number(kInitiateLimitMs))
+            .set("init-limits", "no");
+        dropLater(std::move(m_initiation));
+        m_initiation = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+        m_initiation->request("initiate", initiate, [this, attempt](common::Result<Section> r) {
+            if (r || attempt != m_attempt || m_activeStatus != 4) {
+                return; // up: charon tells it as it tells every child SA that comes up
+            }
+            note(QtInfoMsg, "an IKEv2 initiation failed",
+                 QStringLiteral("connecting again to the IKEv2 server failed: %1").arg(r.error().message));
+            m_initiateRetry = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
+                m_initiateRetry.reset();
+                initiateAgain(attempt);
+            });
+        });
+    });
+}
+
+void Ikev2ProfileService::onTunnelUp(const Section& ikeSa)
+{
+    leaveReconnection();
+    rememberServer(ikeSa);
+    guardIpv6(ikeSa);
+    m_routes.setHeld(false);
+    routeServerAroundTunnel(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
+    setStatus(3);
+    watchServer(m_attempt);
+}
+
+void Ikev2ProfileService::watchServer(std::uint64_t attempt)
+{
+    if (!m_livenessTimer && !m_livenessProbe) {
+        m_livenessTimer = m_clock->startTimer(kLivenessCheckMs, [this, attempt]() { checkLiveness(attempt); });
+    }
+}
+
+void Ikev2ProfileService::checkLiveness(std::uint64_t attempt)
+{
+    m_livenessTimer.reset();
+    auto probe = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+    auto busy = std::make_shared<bool>(false);
+    probe->setEventHandler([busy](const QByteArray& name, const Section& message) {
+        const Section* sa = name == "list-sa" ? message.sub(kName) : nullptr;
+        const QList<QByteArray>* tasks = sa ? sa->items("tasks-active") : nullptr;
+        *busy = *busy || (tasks && !tasks->isEmpty());
+    });
+    probe->registerEvent("list-sa", [](common::Result<void>) {});
+    Section list;
+    list.set("ike", kName).set("noblock", "yes");
+    m_livenessProbe = probe;
+    probe->request("list-sas", list, [this, attempt, busy, asked = probe.get()](common::Result<Section> r) {
+        if (m_livenessProbe.get() == asked) {
+            dropLater(std::move(m_livenessProbe)); // this call is its own: it goes once it has returned
+        }
+        if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 3) {
+            return;
+        }
+        // A request of charon's to the server (dead peer detection, an address update, a rekey)
+        // that stays unanswered: a server that answers does so in a moment.
+        const qint64 now = m_clock->monotonicMs();
+        if (r && *busy) {
+            if (!m_unansweredSince) {
+                m_unansweredSince = now;
+            } else if (now - *m_unansweredSince >= kUnansweredLimitMs) {
+                m_unansweredSince.reset();
+                reconnect(true);
+                return;
+            }
+        } else if (r) {
+            m_unansweredSince.reset();
+        }
+        m_livenessTimer = m_clock->startTimer(kLivenessCheckMs, [this, attempt]() { checkLiveness(attempt); });
+    });
+}
+
+void Ikev2ProfileService::endLiveness()
+{
+    if (m_livenessTimer) {
+        m_clock->cancelTimer(*m_livenessTimer);
+        m_livenessTimer.reset();
+    }
+    if (m_livenessProbe) {
+        dropLater(std::move(m_livenessProbe));
+    }
+    m_unansweredSince.reset();
+}
+
+void Ikev2ProfileService::routeServerAroundTunnel(const QString& server)
+{
+    // charon routes its own packets to the server around the tunnel ("throw" in its table), but it
+    // may count such a route as its own when it is gone (after the tunnel's address moved): then
+    // packets to the server go into the tunnel and nothing flows. One of the helper's takes its
+    // place; every end takes it out.
+    const QHostAddress host(server);
+    if (host.isNull()) {
+        return;
+    }
+    const std::optional<routes::Path> path = routes::pathTo(host);
+    if (!path || path->table != kCharonRoutingTable) {
+        return;
+    }
+    if (auto added = routes::addThrow(host, kCharonRoutingTable, kIkev2RouteMark); !added) {
+        note(QtWarningMsg, "no route around the tunnel", added.error().message);
+        return;
+    }
+    note(QtInfoMsg, "charon made no route around the tunnel",
+         QStringLiteral("packets to the IKEv2 server went into the tunnel: the helper routes them around it"));
 }
 
 void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
@@ -550,12 +723,11 @@ void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
         }
         m_reconnectionMisses = r && *found ? 0 : m_reconnectionMisses + 1;
         if (m_reconnectionMisses >= 2) {
-            const QString why = QStringLiteral("the IKEv2 connection was lost and charon could not connect it again");
-            note(QtWarningMsg, "the IKEv2 connection could not be made again", why);
-            if (m_observer.log) {
-                m_observer.log(why);
-            }
-            release({}, Refusal{why, std::nullopt});
+            // charon gave up before the attempt's time is out: the helper goes on itself.
+            note(QtInfoMsg, "charon gave up connecting again",
+                 QStringLiteral("charon gave up connecting the IKEv2 connection again; the helper goes on"));
+            m_reconnectingItself = true;
+            initiateAgain(attempt);
             return;
         }
         m_reconnectionTimer = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
@@ -617,6 +789,18 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
                    });
 }
 
+void Ikev2ProfileService::leaveReconnection()
+{
+    endReconnection();
+    for (auto* timer : {&m_reconnectDeadline, &m_initiateRetry}) {
+        if (*timer) {
+            m_clock->cancelTimer(**timer);
+            timer->reset();
+        }
+    }
+    m_reconnectingItself = false;
+}
+
 void Ikev2ProfileService::endReconnection()
 {
     if (m_reconnectionTimer) {
@@ -649,7 +833,7 @@ void Ikev2ProfileService::stop(std::optional<uid_t> user, std::function<void(ipc
 
 void Ikev2ProfileService::clearLeftovers()
 {
-    m_ipv6.lift(); // a helper that was killed left its block in place
+    m_routes.clear(); // a helper that was killed left its routes in place
     if (!m_releasing && !m_active) {
         release({});
     }
@@ -669,14 +853,10 @@ void Ikev2ProfileService::guardIpv6(const Section& ikeSa)
             }
         }
     }
-    if (ipv4 && !ipv6) {
-        if (m_ipv6.wouldLeak(0)) {
-            const std::optional<QByteArray> host = ikeSa.value("remote-host");
-            m_ipv6.block(host ? std::optional<QHostAddress>(QHostAddress(QString::fromLatin1(*host))) : std::nullopt);
-        }
-    } else if (m_ipv6.active()) {
-        m_ipv6.lift();
-    }
+    const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
+    m_routes.setServer(host.isNull() ? std::nullopt : std::optional(host));
+    // Also when the uplink has no IPv6 now: it may get some while the tunnel is up.
+    m_routes.setIpv6Blocked(ipv4 && !ipv6);
 }
 
 void Ikev2ProfileService::note(QtMsgType type, std::string_view reason, const QString& line)
@@ -697,7 +877,8 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
 {
     m_releasing = true;
     ++m_attempt; // what the connection being released still waits for is no longer acted on
-    endReconnection();
+    leaveReconnection();
+    endLiveness();
     dropLater(std::move(m_initiation));
     // Behind the loads of a start that is still under way, so that nothing it loads comes after.
     auto* control = controlConnection();
@@ -708,17 +889,15 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
     auto found = std::make_shared<Found>();
     auto done = [this, then = std::move(then), refusal = std::move(refusal)]() mutable {
         m_releasing = false;
-        if (m_ipv6.active()) {
-            m_ipv6.lift();
-        }
+        m_routes.clear();
         changeStatus(false, m_activeStatus);
         if (m_startReply) {
-            std::exchange(m_startReply, {})(failed(ipc::ProfileErrorCode::ConnectionFailed,
-                                                   refusal.why.isEmpty()
-                                                       ? QStringLiteral("the IKEv2 connection was stopped before "
-                                                                        "charon took it")
-                                                       : refusal.why,
-                                                   refusal.cause));
+            std::exchange(m_startReply,
+                          {})(failed(ipc::ProfileErrorCode::ConnectionFailed,
+                                     refusal.why.isEmpty() ? QStringLiteral("the IKEv2 connection was stopped before "
+                                                                            "charon took it")
+                                                           : refusal.why,
+                                     refusal.cause));
         }
         if (then) {
             then();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/core/coroutines/Clock.h"
-#include "extension/network/Ipv6Block.h"
+#include "extension/network/RouteGuard.h"
 #include "extension/network/NetworkShortfall.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
@@ -58,18 +58,32 @@ public:
     static constexpr int kReconnectRounds = 3;
     // How often charon's SAs are looked at while it connects again.
     static constexpr qint64 kReconnectCheckMs = 2000;
+    // While connected, how often the IKE SA is looked at; a request of charon's that the server has
+    // left unanswered this long (charon retransmits meanwhile, for minutes) means the server is
+    // lost: the helper connects again itself under a new IKE SA.
+    static constexpr qint64 kLivenessCheckMs = 5000;
+    static constexpr qint64 kUnansweredLimitMs = 15000;
+    // How long one initiation the helper makes may take, and how long connecting again may take in
+    // all before the connection ends as a failed one (by default).
+    static constexpr qint64 kInitiateLimitMs = 30000;
+    static constexpr qint64 kReconnectLimitMs = 120000;
     // How long a stop waits for the server to answer the delete before charon drops the SA.
     static constexpr qint64 kTerminateWaitMs = 500;
     // charon's routing table (its default): the tunnel's routes, and a route around it to the server.
     static constexpr unsigned int kCharonRoutingTable = 220;
 
+    // `routes`: where the routes that keep the tunnel's traffic with it go (the kernel's table by
+    // default).
     Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath,
-                        QString caBundlePath = QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+                        QString caBundlePath = QStringLiteral("/etc/ssl/certs/ca-certificates.crt"),
+                        RouteGuard::Settings routes = {});
     ~Ikev2ProfileService();
     Ikev2ProfileService(const Ikev2ProfileService&) = delete;
     Ikev2ProfileService& operator=(const Ikev2ProfileService&) = delete;
 
     void setObserver(Observer observer) { m_observer = std::move(observer); }
+    // How long a connection that was lost is connected again before it ends as a failed one.
+    void setReconnectLimit(qint64 ms) { m_reconnectLimitMs = ms; }
     // The log of what peers cause, shared with the listener (none: one of the service's own).
     void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
 
@@ -102,9 +116,30 @@ private:
     void setStatus(std::int64_t status);
     // charon lost the connection and connects it again (reasserting) or gives up (released).
     void onConnectionDown();
+    // From now until the tunnel is up again or the attempt ends: the status says reasserting, and
+    // nothing goes around the tunnel. `itself`: the helper makes the new IKE SA (charon would not
+    // notice the server's loss for minutes); else charon does.
+    void reconnect(bool itself);
+    // Connecting again failed: the connection ends as a failed one does, with `why`.
+    void giveUp(const QString& why);
+    // Takes the IKE SA down without waiting for the server and initiates the connection again.
+    void initiateAgain(std::uint64_t attempt);
+    // The tunnel is up (again): what held its traffic meanwhile goes, the server's way around it is
+    // checked, and the server is watched.
+    void onTunnelUp(const vici::Section& ikeSa);
+    // Looks whether the server still answers charon (no request of charon's outstanding too long),
+    // from a moment after the tunnel is up, again and again while it is.
+    void watchServer(std::uint64_t attempt);
+    void checkLiveness(std::uint64_t attempt);
+    void endLiveness();
+    // Puts a route around the tunnel to `server` into charon's table when packets to it would go
+    // into the tunnel (charon did not put its own there).
+    void routeServerAroundTunnel(const QString& server);
     // Looks whether charon still holds an IKE SA of ours, again and again while it connects again.
     void checkReconnection(std::uint64_t attempt);
+    // The look at charon's SAs ends (endReconnection); with it, the attempt to connect again.
     void endReconnection();
+    void leaveReconnection();
     // Notes the server of an IKE SA of ours (its "remote-host").
     void rememberServer(const vici::Section& ikeSa);
     // Takes out the routes charon left in its table for the servers noted, then runs `then`.
@@ -157,12 +192,22 @@ private:
     std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
     // The user whose start the connection's lines count against.
     std::optional<uid_t> m_owner;
-    Ipv6Block m_ipv6{kIkev2RouteMark, QStringLiteral("IKEv2")};
+    RouteGuard m_routes;
     std::shared_ptr<common::coroutines::Clock> m_clock;
     // While charon connects again: the next look at its SAs, and the look under way.
     std::optional<common::coroutines::Clock::TimerId> m_reconnectionTimer;
     std::shared_ptr<vici::ViciConnection> m_reconnectionProbe;
     int m_reconnectionMisses = 0; // looks in a row that found no SA of ours
+    // While connecting again: whether the helper makes the new IKE SA, and when the attempt ends.
+    bool m_reconnectingItself = false;
+    qint64 m_reconnectLimitMs = kReconnectLimitMs;
+    std::optional<common::coroutines::Clock::TimerId> m_reconnectDeadline;
+    std::optional<common::coroutines::Clock::TimerId> m_initiateRetry;
+    // While connected: the next look at the IKE SA, the look under way, and since when a request of
+    // charon's has been outstanding.
+    std::optional<common::coroutines::Clock::TimerId> m_livenessTimer;
+    std::shared_ptr<vici::ViciConnection> m_livenessProbe;
+    std::optional<qint64> m_unansweredSince;
     // The servers of the SAs of ours since the last release (as charon names their addresses).
     QSet<QString> m_serverHosts;
 };

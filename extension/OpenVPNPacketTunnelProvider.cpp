@@ -42,6 +42,11 @@ QString toString(ProviderStopReason reason)
 OpenVPNPacketTunnelProvider::OpenVPNPacketTunnelProvider(const TunnelProfileStore& store, OpenVpnSettings settings)
     : m_store(store), m_settings(std::move(settings)), m_network(store.folder())
 {
+    m_network.setShortfallHandler([this](NetworkShortfall shortfall) {
+        if (m_observer.shortfall) {
+            m_observer.shortfall(shortfall);
+        }
+    });
 }
 
 OpenVPNPacketTunnelProvider::~OpenVPNPacketTunnelProvider() = default;
@@ -120,12 +125,14 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
     };
     callbacks.ended = [this](const OpenVpnSession::Ended& ended) { onEnded(ended); };
     callbacks.up = [this](const OpenVpnTunnelUp& up) { m_network.up(up); };
+    callbacks.moved = [this]() { m_network.serverMoved(); };
     m_owner = user;
     const auto credentials = m_credentials.find(user);
     m_session =
         std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(user),
                                          credentials != m_credentials.end() ? credentials->second : TunnelCredentials{},
                                          std::move(callbacks), m_log, user);
+    m_network.starting();
     m_session->start([this, done = std::move(completionHandler)](std::optional<TunnelError> error) {
         if (error) {
             // Never ran: nothing to report but the start failure itself.

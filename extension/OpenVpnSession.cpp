@@ -312,15 +312,26 @@ void OpenVpnSession::followUplink(const QString& server, const QString& tunnel)
         QPointer<OpenVpnSession> self = this;
         UplinkWatcher::Callbacks callbacks;
         callbacks.pathChanged = [self]() {
+            if (self && self->m_callbacks.moved && !self->m_stopRequested) {
+                self->m_callbacks.moved();
+            }
             if (self) {
-                self->restartTunnel(true, "the path to the server changed",
-                                    QStringLiteral("the path to the server changed: openvpn starts over"));
+                self->restartTunnel("the path to the server changed",
+                                    QStringLiteral("the path to the server changed: openvpn connects again"));
+            }
+        };
+        callbacks.pathLost = [self]() {
+            // Nothing reaches the server now: the tunnel carries nothing until a way out is back.
+            if (self && self->m_status == 3 && !self->m_stopRequested) {
+                self->note(QtInfoMsg, "no way out to the server is left",
+                           QStringLiteral("no way out to the server is left: the tunnel waits for one"));
+                self->setStatus(4);
             }
         };
         callbacks.woke = [self]() {
-            // A path that changed meanwhile has openvpn start over; else it connects again.
+            // A path that changed meanwhile has openvpn connect again on it; else it connects again.
             if (self && !self->m_uplink->lookAgain()) {
-                self->restartTunnel(false, "the machine woke up",
+                self->restartTunnel("the machine woke up",
                                     QStringLiteral("the machine woke up: openvpn connects again"));
             }
         };
@@ -330,7 +341,7 @@ void OpenVpnSession::followUplink(const QString& server, const QString& tunnel)
     m_uplink->follow(serverAddress, tunnelAddress.isNull() ? std::nullopt : std::optional(tunnelAddress));
 }
 
-void OpenVpnSession::restartTunnel(bool whole, std::string_view reason, const QString& line)
+void OpenVpnSession::restartTunnel(std::string_view reason, const QString& line)
 {
     if (m_stopRequested || !m_management || m_ended) {
         return;
@@ -340,11 +351,9 @@ void OpenVpnSession::restartTunnel(bool whole, std::string_view reason, const QS
         // openvpn waits in a hold: it goes on now. It ignores a restart while it holds.
         cancelHoldTimer();
         sendCommand("hold release");
-        if (!whole) {
-            return;
-        }
+        return;
     }
-    sendCommand(whole ? "signal SIGHUP" : "signal SIGUSR1");
+    sendCommand("signal SIGUSR1");
 }
 
 void OpenVpnSession::cancelHoldTimer()

@@ -48,10 +48,11 @@ struct TunnelCredentials {
 // error, a reset connection, a signal); each hold is released after the wait openvpn names, and
 // the credentials are answered again as at the start, so a tunnel whose server or network comes
 // back is up again by itself. Once the tunnel is up, the path to its server and the machine's
-// sleep are followed: when the path changed (openvpn's route to its server may have gone with
-// it), openvpn starts over whole, its device and routes made anew; after a wake, it connects
-// again. openvpn reads the profile as it was at the start (a copy in the run folder), also when
-// it starts over.
+// sleep are followed: when the path changed (openvpn's route to its server may have gone with it),
+// the server is put on the new path (`moved`) and openvpn connects again on its device as it is,
+// whose routes keep the machine's traffic from going around it meanwhile; after a wake it connects
+// again too. While no way out to the server is left the status says reconnecting. openvpn reads the
+// profile as it was at the start (a copy in the run folder), also when it starts over.
 //
 // Status numbers (NEVPNStatus numbering): 2 from the start and for the connecting states, 3
 // when connected, 4 when reconnecting, 5 when exiting, then 1 when the process has ended.
@@ -73,6 +74,9 @@ public:
         // The tunnel is up with its routes (before the status says connected), as openvpn told of
         // it when its device came up; again after each restart of openvpn's own.
         std::function<void(const OpenVpnTunnelUp&)> up;
+        // The path to the server changed: called before openvpn connects again, so that its
+        // packets to the server have a way there.
+        std::function<void()> moved;
     };
 
     // What the run logs goes to `log`, counted against `owner`, the user who started it (none: not
@@ -109,9 +113,8 @@ private:
     void cancelHoldTimer();
     // Follows the path to the server the tunnel is up with (from openvpn's CONNECTED state).
     void followUplink(const QString& server, const QString& tunnel);
-    // Has openvpn connect again now: `whole` starts it over (SIGHUP: device and routes made
-    // anew, the profile read again), else it keeps them (SIGUSR1).
-    void restartTunnel(bool whole, std::string_view reason, const QString& line);
+    // Has openvpn connect again now (SIGUSR1: with persist-tun, its device and routes stay).
+    void restartTunnel(std::string_view reason, const QString& line);
     void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void maybeFinish();
     void finish();

@@ -81,6 +81,7 @@ int main(int argc, char** argv)
     settings.runFolder = options->runFolder;
     PacketTunnelProvider provider(store, settings);
     Ikev2ProfileService ikev2(store, options->viciSocket, options->caBundle);
+    ikev2.setReconnectLimit(options->reconnectLimitMs);
     IPCListener listener({options->socketPath, options->policy, options->socketOwner, options->socketGroup}, provider,
                          store, &ikev2);
     // First the socket: a helper that another serves already ends here, before it touches

@@ -62,7 +62,7 @@ struct Entry {
 common::Result<Entry> readEntry(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info{};
     if (::lstat(name.constData(), &info) != 0) {
         if (errno == ENOENT) {
             return Entry{};
@@ -316,10 +316,7 @@ public:
         return {};
     }
 
-    common::Result<void> revert(int interfaceIndex) override
-    {
-        return call("RevertLink", {qint32(interfaceIndex)});
-    }
+    common::Result<void> revert(int interfaceIndex) override { return call("RevertLink", {qint32(interfaceIndex)}); }
 
 private:
     static constexpr const char* kService = "org.freedesktop.resolve1";
@@ -409,9 +406,9 @@ std::optional<QJsonObject> readState(const QString& path)
 
 common::Result<void> writeState(const QString& path, const QJsonObject& state)
 {
-    const common::Result<void> written = common::utils::writeWholeFile(
-        path, QJsonDocument(state).toJson(QJsonDocument::Compact),
-        {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+    const common::Result<void> written =
+        common::utils::writeWholeFile(path, QJsonDocument(state).toJson(QJsonDocument::Compact),
+                                      {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
     if (!written) {
         return common::failure(ErrorKind::Io, QStringLiteral("cannot write %1: %2").arg(path, written.error().message),
                                written.error().code);
@@ -524,11 +521,10 @@ void MachineNameServers::restore()
     }
     const common::Result<Entry> current = readEntry(m_resolverFile);
     const QJsonArray ours = state->value(QStringLiteral("ours")).toArray();
-    const bool stillOurs =
-        current && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
+    const bool stillOurs = current && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
     if (!stillOurs) {
-        qCWarning(lcNameServers).noquote() << m_resolverFile
-                                           << "was replaced while the tunnel was up: the new one stays";
+        qCWarning(lcNameServers).noquote()
+            << m_resolverFile << "was replaced while the tunnel was up: the new one stays";
         QFile::remove(statePath());
         return;
     }

@@ -168,6 +168,7 @@ std::optional<Path> pathTo(const QHostAddress& destination)
     }
     rtmsg query{};
     query.rtm_family = static_cast<unsigned char>(familyOf(destination));
+    query.rtm_flags = RTM_F_LOOKUP_TABLE; // the table the route is in, not the main table's number
     const QByteArray bytes = addressBytes(destination);
     query.rtm_dst_len = static_cast<unsigned char>(bytes.size() * 8);
     QByteArray request = routeMessage(RTM_GETROUTE, NLM_F_REQUEST, query);
@@ -183,10 +184,13 @@ std::optional<Path> pathTo(const QHostAddress& destination)
             return;
         }
         Path found;
+        found.table = route->rtm_table;
         int length = static_cast<int>(RTM_PAYLOAD(&m));
         for (const auto* a = RTM_RTA(route); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
             if (a->rta_type == RTA_OIF && RTA_PAYLOAD(a) >= sizeof(int)) {
                 std::memcpy(&found.interfaceIndex, RTA_DATA(a), sizeof(int));
+            } else if (a->rta_type == RTA_TABLE && RTA_PAYLOAD(a) >= sizeof(found.table)) {
+                std::memcpy(&found.table, RTA_DATA(a), sizeof(found.table));
             } else if (a->rta_type == RTA_GATEWAY) {
                 found.gateway = addressFrom(route->rtm_family, RTA_DATA(a));
             }
@@ -196,7 +200,9 @@ std::optional<Path> pathTo(const QHostAddress& destination)
     return error == 0 ? path : std::nullopt;
 }
 
-common::Result<void> add(const Route& route)
+namespace {
+
+common::Result<void> newRoute(const Route& route, __u16 how)
 {
     rtmsg r{};
     r.rtm_family = static_cast<unsigned char>(familyOf(route.destination));
@@ -205,7 +211,7 @@ common::Result<void> add(const Route& route)
     r.rtm_protocol = route.mark;
     r.rtm_scope = route.unreachable || route.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
     r.rtm_type = route.unreachable ? RTN_UNREACHABLE : RTN_UNICAST;
-    QByteArray request = routeMessage(RTM_NEWROUTE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | NLM_F_EXCL, r);
+    QByteArray request = routeMessage(RTM_NEWROUTE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | how, r);
     const QByteArray destination = addressBytes(route.destination);
     addAttribute(request, RTA_DST, destination.constData(), static_cast<std::size_t>(destination.size()));
     if (!route.unreachable) {
@@ -223,6 +229,45 @@ common::Result<void> add(const Route& route)
                                    .arg(route.destination.toString())
                                    .arg(route.prefixLength)
                                    .arg(systemWords(error)),
+                               error);
+    }
+    return {};
+}
+
+} // namespace
+
+common::Result<void> add(const Route& route)
+{
+    return newRoute(route, NLM_F_EXCL);
+}
+
+common::Result<void> put(const Route& route)
+{
+    return newRoute(route, NLM_F_REPLACE);
+}
+
+common::Result<void> addThrow(const QHostAddress& host, unsigned int table, unsigned char mark)
+{
+    if (host.protocol() != QAbstractSocket::IPv4Protocol && host.protocol() != QAbstractSocket::IPv6Protocol) {
+        return common::failure(ErrorKind::Io, QStringLiteral("%1 is not an address").arg(host.toString()));
+    }
+    rtmsg r{};
+    r.rtm_family = static_cast<unsigned char>(familyOf(host));
+    const QByteArray bytes = addressBytes(host);
+    r.rtm_dst_len = static_cast<unsigned char>(bytes.size() * 8);
+    r.rtm_table = table < 256 ? static_cast<unsigned char>(table) : RT_TABLE_UNSPEC;
+    r.rtm_protocol = mark;
+    r.rtm_scope = RT_SCOPE_UNIVERSE;
+    r.rtm_type = RTN_THROW;
+    QByteArray request = routeMessage(RTM_NEWROUTE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | NLM_F_EXCL, r);
+    addAttribute(request, RTA_DST, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    addAttribute(request, RTA_TABLE, &table, sizeof(table));
+    RtNetlink netlink;
+    const int error = netlink.exchange(request, [](const nlmsghdr&) {});
+    if (error != 0 && error != EEXIST) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot add the route around the tunnel to %1: %2")
+                                   .arg(host.toString(), systemWords(error)),
                                error);
     }
     return {};
@@ -269,6 +314,29 @@ common::Result<int> removeMarked(int family, unsigned char mark)
 {
     return removeRoutesWhere(family, [mark](const nlmsghdr& m) {
         return static_cast<const rtmsg*>(NLMSG_DATA(&m))->rtm_protocol == mark;
+    });
+}
+
+common::Result<int> removeMarkedRoute(const QHostAddress& destination, int prefixLength, unsigned char mark)
+{
+    if (destination.protocol() != QAbstractSocket::IPv4Protocol &&
+        destination.protocol() != QAbstractSocket::IPv6Protocol) {
+        return 0;
+    }
+    const QByteArray bytes = addressBytes(destination);
+    return removeRoutesWhere(familyOf(destination), [&](const nlmsghdr& m) {
+        const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(&m));
+        if (route->rtm_protocol != mark || route->rtm_dst_len != prefixLength) {
+            return false;
+        }
+        QByteArray found(bytes.size(), '\0'); // without a destination: from the family's zero address
+        int length = static_cast<int>(RTM_PAYLOAD(&m));
+        for (const auto* a = RTM_RTA(route); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
+            if (a->rta_type == RTA_DST && RTA_PAYLOAD(a) == static_cast<unsigned int>(bytes.size())) {
+                found = QByteArray(static_cast<const char*>(RTA_DATA(a)), bytes.size());
+            }
+        }
+        return found == bytes;
     });
 }
 

@@ -55,8 +55,9 @@ OpenVpnTunnelUp tunnelUpFrom(const QList<std::pair<QString, QString>>& environme
         }
         const QString& kind = words[1];
         if (kind == QLatin1String("DNS") || kind == QLatin1String("DNS6")) {
-            const auto address = nameServerAddress(
-                words[2], kind == QLatin1String("DNS") ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol);
+            const auto address =
+                nameServerAddress(words[2], kind == QLatin1String("DNS") ? QAbstractSocket::IPv4Protocol
+                                                                         : QAbstractSocket::IPv6Protocol);
             if (address && !up.nameServers.servers.contains(*address)) {
                 up.nameServers.servers.append(*address);
             }
@@ -74,10 +75,53 @@ OpenVpnTunnelUp tunnelUpFrom(const QList<std::pair<QString, QString>>& environme
     return up;
 }
 
-OpenVpnNetworkSettings::OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved)
-    : m_nameServers(std::move(stateFolder), QString::fromLatin1(MachineNameServers::kResolverFile), std::move(resolved)),
-      m_ipv6(kOpenVpnRouteMark, QStringLiteral("OpenVPN"))
+OpenVpnNetworkSettings::OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved,
+                                               RouteGuard::Settings routes)
+    : m_nameServers(std::move(stateFolder), QString::fromLatin1(MachineNameServers::kResolverFile),
+                    std::move(resolved)),
+      m_routes(kOpenVpnRouteMark, QStringLiteral("OpenVPN"), std::move(routes))
 {
+    m_routes.setShortfallHandler([this](NetworkShortfall shortfall) { tell(shortfall); });
+}
+
+void OpenVpnNetworkSettings::setShortfallHandler(std::function<void(NetworkShortfall)> handler)
+{
+    m_shortfall = std::move(handler);
+}
+
+void OpenVpnNetworkSettings::tell(NetworkShortfall shortfall)
+{
+    if (m_told.contains(shortfall)) {
+        return;
+    }
+    m_told.append(shortfall);
+    if (m_shortfall) {
+        m_shortfall(shortfall);
+    }
+}
+
+namespace {
+
+// The host routes (to one address) of the main table: destination and protocol.
+QList<std::pair<QHostAddress, unsigned char>> hostRoutes()
+{
+    QList<std::pair<QHostAddress, unsigned char>> out;
+    if (const auto network = readNetwork()) {
+        for (const RouteEntry& r : network->routes) {
+            const int host = r.destination.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
+            if (r.prefixLength == host) {
+                out.append({r.destination, r.protocol});
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void OpenVpnNetworkSettings::starting()
+{
+    m_hostRoutesBefore = hostRoutes();
 }
 
 void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
@@ -89,30 +133,52 @@ void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
         return;
     }
     m_changed = true;
+    m_server = tunnel.server;
     m_nameServers.apply(tunnel.nameServers, tunnel.device, tun);
-    // A tunnel that takes the IPv4 default route takes IPv6's too, or IPv6 goes nowhere.
-    const std::optional<routes::Path> ipv4 = routes::pathTo(Ipv6Block::publicIpv4());
-    if (ipv4 && ipv4->interfaceIndex == tun && m_ipv6.wouldLeak(tun)) {
-        m_ipv6.block(tunnel.server);
-    } else if (m_ipv6.active()) {
-        m_ipv6.lift();
+    m_routes.setServer(tunnel.server, tun);
+    // A tunnel that takes the IPv4 default route takes IPv6's too, or IPv6 goes nowhere: also when
+    // the uplink has no IPv6 now, as it may get some while the tunnel is up.
+    const std::optional<routes::Path> ipv4 = routes::pathTo(RouteGuard::publicIpv4());
+    m_routes.setIpv6Blocked(ipv4 && ipv4->interfaceIndex == tun && !RouteGuard::carriesIpv6(tun));
+}
+
+void OpenVpnNetworkSettings::serverMoved()
+{
+    if (m_changed) {
+        m_routes.keepServerRoute();
     }
 }
 
 void OpenVpnNetworkSettings::down()
 {
+    m_told.clear();
+    if (m_server) {
+        // A host route to the server that was not there before openvpn started, and that openvpn
+        // left (it was killed before it could take it out), is openvpn's.
+        for (const auto& [destination, protocol] : hostRoutes()) {
+            if (destination == *m_server && protocol != kOpenVpnRouteMark &&
+                !m_hostRoutesBefore.contains(std::pair{destination, protocol})) {
+                const int prefix = destination.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
+                if (auto removed = routes::removeMarkedRoute(destination, prefix, protocol); !removed) {
+                    qCWarning(lcTunnelNetwork).noquote() << removed.error().message;
+                }
+            }
+        }
+        m_server.reset();
+    }
+    m_hostRoutesBefore.clear();
     if (!m_changed) {
         return;
     }
     m_changed = false;
     m_nameServers.restore();
-    m_ipv6.lift();
+    m_routes.clear();
 }
 
 void OpenVpnNetworkSettings::clearLeftovers()
 {
     m_nameServers.restore();
-    m_ipv6.lift();
+    m_routes.clear();
     m_changed = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "extension/network/Ipv6Block.h"
 #include "extension/network/NameServers.h"
+#include "extension/network/NetworkShortfall.h"
+#include "extension/network/RouteGuard.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -30,27 +31,46 @@ struct OpenVpnTunnelUp {
 [[nodiscard]] OpenVpnTunnelUp tunnelUpFrom(const QList<std::pair<QString, QString>>& environment);
 
 // The machine's network settings that an OpenVPN tunnel needs beyond what openvpn does itself
-// (it runs no script): its server's name servers (MachineNameServers), and no IPv6 around a tunnel
-// that carries the IPv4 default route but not IPv6's (Ipv6Block). Both are undone at every end of
-// the tunnel, and at the helper's start for a helper that was killed.
+// (it runs no script): its server's name servers (MachineNameServers), no IPv6 around a tunnel that
+// carries the IPv4 default route but not IPv6's, and the server's route on the path the network
+// gives once openvpn's own went with an earlier path (RouteGuard). They are undone at every end of
+// the tunnel, and at the helper's start for a helper that was killed; a host route to the server
+// that openvpn made and could not take out (it was killed) goes at the end too.
 class OpenVpnNetworkSettings final {
 public:
-    explicit OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved = systemResolved());
+    explicit OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved = systemResolved(),
+                                    RouteGuard::Settings routes = {});
     ~OpenVpnNetworkSettings() = default;
     OpenVpnNetworkSettings(const OpenVpnNetworkSettings&) = delete;
     OpenVpnNetworkSettings& operator=(const OpenVpnNetworkSettings&) = delete;
 
+    // What could not be set while the tunnel is up (told once for each tunnel that comes up).
+    void setShortfallHandler(std::function<void(NetworkShortfall)> handler);
+
+    // openvpn is about to start: the host routes the machine has now are its own.
+    void starting();
     // The tunnel is up (also again after a restart of openvpn's own), its routes in place.
     void up(const OpenVpnTunnelUp& tunnel);
+    // The path to the server changed: openvpn's route to it went with the old one (or leads there
+    // still), and it connects again on the tunnel's device as it is. The server is reached by a
+    // route of the helper's on the network's path until the tunnel ends.
+    void serverMoved();
     // The tunnel ended: everything as it was before it.
     void down();
     // What a helper that was killed left; call once at the start.
     void clearLeftovers();
 
 private:
+    void tell(NetworkShortfall shortfall);
+
     MachineNameServers m_nameServers;
-    Ipv6Block m_ipv6;
+    RouteGuard m_routes;
     bool m_changed = false;
+    std::optional<QHostAddress> m_server;
+    // The machine's host routes (destination, protocol) before openvpn started.
+    QList<std::pair<QHostAddress, unsigned char>> m_hostRoutesBefore;
+    std::function<void(NetworkShortfall)> m_shortfall;
+    QList<NetworkShortfall> m_told; // for the tunnel that is up
 };
 
 } // namespace tanvex::extension

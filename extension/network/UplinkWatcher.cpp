@@ -1,213 +1,14 @@
 #include "extension/network/UplinkWatcher.h"
 
 #include <QLoggingCategory>
-#include <QtEndian>
 
-#include <QScopeGuard>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <linux/netlink.h>
-#include <linux/rtnetlink.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tanvex::extension {
 
 Q_LOGGING_CATEGORY(lcUplink, "tanvex.extension.uplink")
 
 namespace {
-
-// An address of `family` from the bytes of a routing message; null when they do not fit.
-QHostAddress addressOf(int family, const void* data, std::size_t size)
-{
-    if (family == AF_INET && size >= 4) {
-        return QHostAddress(qFromBigEndian<quint32>(data));
-    }
-    if (family == AF_INET6 && size >= 16) {
-        return QHostAddress(static_cast<const quint8*>(data));
-    }
-    return {};
-}
-
-// The whole network of its family: the destination of a default route.
-QHostAddress anyOf(int family)
-{
-    return family == AF_INET ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::AnyIPv6);
-}
-
-void readRoute(const nlmsghdr* header, NetworkSnapshot& out)
-{
-    const auto* rtm = static_cast<const rtmsg*>(NLMSG_DATA(header));
-    if (rtm->rtm_family != AF_INET && rtm->rtm_family != AF_INET6) {
-        return;
-    }
-    if ((rtm->rtm_flags & RTM_F_CLONED) != 0) {
-        return; // a cached route, not one of the table's
-    }
-    RouteEntry route;
-    switch (rtm->rtm_type) {
-    case RTN_UNICAST: break;
-    case RTN_UNREACHABLE:
-    case RTN_BLACKHOLE:
-    case RTN_PROHIBIT:
-    case RTN_THROW: route.leadsSomewhere = false; break;
-    default: return; // local, broadcast, multicast: never the way out to a server
-    }
-    quint32 table = rtm->rtm_table;
-    route.destination = anyOf(rtm->rtm_family);
-    route.prefixLength = rtm->rtm_dst_len;
-    int length = int(RTM_PAYLOAD(header));
-    for (auto* a = RTM_RTA(rtm); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
-        const std::size_t size = RTA_PAYLOAD(a);
-        switch (a->rta_type) {
-        case RTA_TABLE:
-            if (size >= 4) {
-                std::memcpy(&table, RTA_DATA(a), 4);
-            }
-            break;
-        case RTA_DST: route.destination = addressOf(rtm->rtm_family, RTA_DATA(a), size); break;
-        case RTA_GATEWAY: route.gateway = addressOf(rtm->rtm_family, RTA_DATA(a), size); break;
-        case RTA_PREFSRC: route.preferredSource = addressOf(rtm->rtm_family, RTA_DATA(a), size); break;
-        case RTA_OIF:
-            if (size >= 4) {
-                std::memcpy(&route.ifindex, RTA_DATA(a), 4);
-            }
-            break;
-        case RTA_PRIORITY:
-            if (size >= 4) {
-                std::memcpy(&route.metric, RTA_DATA(a), 4);
-            }
-            break;
-        case RTA_MULTIPATH:
-            // Its first hop stands for it.
-            if (size >= sizeof(rtnexthop)) {
-                const auto* hop = static_cast<const rtnexthop*>(RTA_DATA(a));
-                route.ifindex = hop->rtnh_ifindex;
-                int hopLength = int(std::min<std::size_t>(hop->rtnh_len, size)) - int(sizeof(rtnexthop));
-                for (auto* h = reinterpret_cast<const rtattr*>(RTNH_DATA(hop)); RTA_OK(h, hopLength);
-                     h = RTA_NEXT(h, hopLength)) {
-                    if (h->rta_type == RTA_GATEWAY) {
-                        route.gateway = addressOf(rtm->rtm_family, RTA_DATA(h), RTA_PAYLOAD(h));
-                    }
-                }
-            }
-            break;
-        default: break;
-        }
-    }
-    if (table == RT_TABLE_MAIN && !route.destination.isNull()) {
-        out.routes.push_back(route);
-    }
-}
-
-void readAddress(const nlmsghdr* header, NetworkSnapshot& out)
-{
-    const auto* ifa = static_cast<const ifaddrmsg*>(NLMSG_DATA(header));
-    if (ifa->ifa_family != AF_INET && ifa->ifa_family != AF_INET6) {
-        return;
-    }
-    quint32 flags = ifa->ifa_flags;
-    QHostAddress local;
-    QHostAddress address;
-    int length = int(IFA_PAYLOAD(header));
-    for (auto* a = IFA_RTA(ifa); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
-        const std::size_t size = RTA_PAYLOAD(a);
-        if (a->rta_type == IFA_LOCAL) {
-            local = addressOf(ifa->ifa_family, RTA_DATA(a), size);
-        } else if (a->rta_type == IFA_ADDRESS) {
-            address = addressOf(ifa->ifa_family, RTA_DATA(a), size);
-        } else if (a->rta_type == IFA_FLAGS && size >= 4) {
-            std::memcpy(&flags, RTA_DATA(a), 4);
-        }
-    }
-    if ((flags & (IFA_F_TENTATIVE | IFA_F_DADFAILED)) != 0) {
-        return; // not an address packets can leave from yet
-    }
-    // On a point-to-point link IFA_ADDRESS is the peer's; IFA_LOCAL is always ours.
-    const QHostAddress ours = local.isNull() ? address : local;
-    if (!ours.isNull()) {
-        out.addresses.push_back({ours, ifa->ifa_prefixlen, int(ifa->ifa_index)});
-    }
-}
-
-// A tunnel interface of openvpn's kind: a tun device, or its data channel offload device.
-void readLink(const nlmsghdr* header, NetworkSnapshot& out)
-{
-    const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
-    int length = int(IFLA_PAYLOAD(header));
-    for (auto* a = IFLA_RTA(info); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
-        if (a->rta_type != IFLA_LINKINFO) {
-            continue;
-        }
-        int nested = int(RTA_PAYLOAD(a));
-        for (auto* n = static_cast<const rtattr*>(RTA_DATA(a)); RTA_OK(n, nested); n = RTA_NEXT(n, nested)) {
-            if (n->rta_type == IFLA_INFO_KIND) {
-                const QByteArray kind(static_cast<const char*>(RTA_DATA(n)),
-                                      qstrnlen(static_cast<const char*>(RTA_DATA(n)), RTA_PAYLOAD(n)));
-                if (kind == "tun" || kind == "ovpn-dco") {
-                    out.tunnelInterfaces.push_back(info->ifi_index);
-                }
-            }
-        }
-    }
-}
-
-// Asks the routing socket `fd` for a whole table (`type`: RTM_GETROUTE, RTM_GETADDR or
-// RTM_GETLINK).
-bool dump(int fd, quint16 type, quint32 sequence, NetworkSnapshot& out)
-{
-    struct {
-        nlmsghdr header;
-        union {
-            rtmsg route;
-            ifaddrmsg address;
-            ifinfomsg link;
-        } body;
-    } request{};
-    request.header.nlmsg_len = NLMSG_LENGTH(type == RTM_GETROUTE  ? sizeof(rtmsg)
-                                            : type == RTM_GETADDR ? sizeof(ifaddrmsg)
-                                                                  : sizeof(ifinfomsg));
-    request.header.nlmsg_type = type;
-    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.header.nlmsg_seq = sequence;
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    if (::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof(kernel)) < 0) {
-        return false;
-    }
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        auto length = static_cast<unsigned int>(got);
-        for (auto* h = reinterpret_cast<const nlmsghdr*>(buffer.data()); NLMSG_OK(h, length);
-             h = NLMSG_NEXT(h, length)) {
-            if (h->nlmsg_seq != sequence) {
-                continue;
-            }
-            if (h->nlmsg_type == NLMSG_DONE) {
-                return true;
-            }
-            if (h->nlmsg_type == NLMSG_ERROR) {
-                return false;
-            }
-            if (h->nlmsg_type == RTM_NEWROUTE) {
-                readRoute(h, out);
-            } else if (h->nlmsg_type == RTM_NEWADDR) {
-                readAddress(h, out);
-            } else if (h->nlmsg_type == RTM_NEWLINK) {
-                readLink(h, out);
-            }
-        }
-    }
-}
 
 qint64 millisecondsOf(clockid_t clock)
 {
@@ -217,96 +18,6 @@ qint64 millisecondsOf(clockid_t clock)
 }
 
 } // namespace
-
-namespace {
-
-// The route packets to `server` take among those `counts` lets in.
-const RouteEntry* bestRoute(const QHostAddress& server, const NetworkSnapshot& network,
-                            const std::function<bool(const RouteEntry&)>& counts)
-{
-    const RouteEntry* best = nullptr;
-    for (const RouteEntry& r : network.routes) {
-        if (r.destination.protocol() != server.protocol() || !server.isInSubnet(r.destination, r.prefixLength) ||
-            !counts(r)) {
-            continue;
-        }
-        if (!best || r.prefixLength > best->prefixLength ||
-            (r.prefixLength == best->prefixLength && r.metric < best->metric)) {
-            best = &r;
-        }
-    }
-    return best;
-}
-
-std::optional<UplinkPath> pathOf(const RouteEntry* best, const QHostAddress& server, const NetworkSnapshot& network)
-{
-    if (!best || !best->leadsSomewhere || best->ifindex == 0) {
-        return std::nullopt;
-    }
-    QHostAddress source = best->preferredSource;
-    if (source.isNull()) {
-        const QHostAddress& next = best->gateway.isNull() ? server : best->gateway;
-        for (const AddressEntry& a : network.addresses) {
-            // A link-local address is a source for link-local servers only.
-            if (a.ifindex != best->ifindex || a.address.protocol() != server.protocol() ||
-                (a.address.isLinkLocal() && !server.isLinkLocal())) {
-                continue;
-            }
-            if (next.isInSubnet(a.address, a.prefixLength)) {
-                source = a.address;
-                break;
-            }
-            if (source.isNull()) {
-                source = a.address;
-            }
-        }
-    }
-    if (source.isNull()) {
-        return std::nullopt;
-    }
-    return UplinkPath{best->ifindex, best->gateway, source};
-}
-
-} // namespace
-
-UplinkState uplinkStateTo(const QHostAddress& server, const std::optional<QHostAddress>& tunnelAddress,
-                          const NetworkSnapshot& network)
-{
-    std::vector<int> tunnels = network.tunnelInterfaces;
-    if (tunnelAddress) {
-        for (const AddressEntry& a : network.addresses) {
-            if (a.address == *tunnelAddress) {
-                tunnels.push_back(a.ifindex);
-            }
-        }
-    }
-    const auto isTunnel = [&](int ifindex) {
-        return std::find(tunnels.begin(), tunnels.end(), ifindex) != tunnels.end();
-    };
-    UplinkState state;
-    state.outside =
-        pathOf(bestRoute(server, network, [&](const RouteEntry& r) { return !isTunnel(r.ifindex); }), server, network);
-    const RouteEntry* taken = bestRoute(server, network, [](const RouteEntry&) { return true; });
-    state.intoTunnel = taken && taken->leadsSomewhere && isTunnel(taken->ifindex);
-    return state;
-}
-
-std::optional<NetworkSnapshot> readNetwork()
-{
-    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    auto closeSocket = qScopeGuard([fd] { ::close(fd); });
-    // The kernel answers from memory at once; the bound is for a kernel that never does.
-    const timeval limit{1, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
-    NetworkSnapshot out;
-    if (!dump(fd, RTM_GETROUTE, 1, out) || !dump(fd, RTM_GETADDR, 2, out) || !dump(fd, RTM_GETLINK, 3, out)) {
-        return std::nullopt;
-    }
-    return out;
-}
 
 qint64 suspendedMs()
 {
@@ -326,69 +37,15 @@ UplinkWatcher::UplinkWatcher(Settings settings, Callbacks callbacks, QObject* pa
         m_settings.network = readNetwork;
     }
     m_suspended = m_settings.suspended();
-    if (m_settings.listen) {
-        openListener();
-    }
+    m_changes = std::make_unique<NetworkChanges>(m_settings.settleMs, [this]() { look(); }, m_settings.listen);
     m_clockTimer = m_clock->startTimer(m_settings.wakeCheckMs, [this]() { checkClocks(); });
 }
 
 UplinkWatcher::~UplinkWatcher()
 {
-    for (auto* timer : {&m_lookTimer, &m_clockTimer}) {
-        if (*timer) {
-            m_clock->cancelTimer(**timer);
-        }
+    if (m_clockTimer) {
+        m_clock->cancelTimer(*m_clockTimer);
     }
-    m_notifier.reset();
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
-    }
-}
-
-void UplinkWatcher::openListener()
-{
-    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (fd < 0) {
-        qCWarning(lcUplink) << "cannot follow the network's changes:" << std::strerror(errno);
-        return;
-    }
-    sockaddr_nl local{};
-    local.nl_family = AF_NETLINK;
-    local.nl_groups = RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_IFADDR | RTMGRP_IPV6_ROUTE;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0) {
-        qCWarning(lcUplink) << "cannot follow the network's changes:" << std::strerror(errno);
-        ::close(fd);
-        return;
-    }
-    m_listenFd = fd;
-    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &UplinkWatcher::onNetworkEvents);
-}
-
-void UplinkWatcher::onNetworkEvents()
-{
-    // What changed is read again whole when the changes have settled; a queue that overflowed
-    // (ENOBUFS) is a change too.
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::recv(m_listenFd, buffer, sizeof(buffer), MSG_DONTWAIT);
-        if (got > 0 || (got < 0 && (errno == EINTR || errno == ENOBUFS))) {
-            continue;
-        }
-        break;
-    }
-    scheduleLook();
-}
-
-void UplinkWatcher::scheduleLook()
-{
-    if (!m_following || m_lookTimer) {
-        return;
-    }
-    m_lookTimer = m_clock->startTimer(m_settings.settleMs, [this]() {
-        m_lookTimer.reset();
-        look();
-    });
 }
 
 void UplinkWatcher::follow(const QHostAddress& server, const std::optional<QHostAddress>& tunnelAddress)
@@ -396,10 +53,8 @@ void UplinkWatcher::follow(const QHostAddress& server, const std::optional<QHost
     m_server = server;
     m_tunnelAddress = tunnelAddress;
     m_following = true;
-    if (m_lookTimer) {
-        m_clock->cancelTimer(*m_lookTimer);
-        m_lookTimer.reset();
-    }
+    m_missing = false;
+    m_lost = false;
     const auto network = m_settings.network();
     m_taken = network ? uplinkStateTo(m_server, m_tunnelAddress, *network) : UplinkState{};
     const auto& path = m_taken.outside;
@@ -426,18 +81,32 @@ bool UplinkWatcher::look()
     }
     const UplinkState now = uplinkStateTo(m_server, m_tunnelAddress, *network);
     if (!now.outside) {
-        return false; // nothing can leave now (the uplink is on its way): the next change is looked at
+        // Nothing can leave now (the uplink is on its way, or gone). Still none a settle time later:
+        // the tunnel is lost until a way out comes back.
+        if (m_missing && !m_lost) {
+            m_lost = true;
+            qCInfo(lcUplink) << "no way out to the tunnel's server is left";
+            if (m_callbacks.pathLost) {
+                m_callbacks.pathLost();
+            }
+        } else if (!m_missing) {
+            m_missing = true;
+            m_changes->schedule();
+        }
+        return false;
     }
-    if (!m_taken.outside) {
+    m_missing = false;
+    if (!m_taken.outside && !m_lost) {
         m_taken = now; // the path was not seen when the tunnel came up: it is the one seen first
         return false;
     }
     // Into the tunnel counts once: as it was when the tunnel came up (the tunnel made it so), or
     // as it is since the last change told.
-    const bool changed = now.outside != m_taken.outside || (now.intoTunnel && !m_taken.intoTunnel);
+    const bool changed = m_lost || now.outside != m_taken.outside || (now.intoTunnel && !m_taken.intoTunnel);
     if (!changed) {
         return false;
     }
+    m_lost = false;
     m_taken = now;
     if (m_callbacks.pathChanged) {
         m_callbacks.pathChanged();

@@ -142,7 +142,8 @@ protected:
                                .user = kUser,
                                .password = kPassword,
                                .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
-                               .quickRetransmits = true})
+                               .quickRetransmits = true,
+                               .helperArguments = {"--reconnect-limit", "20"}})
     {
     }
 

@@ -1,6 +1,7 @@
 #include "extension/Ikev2ProfileService.h"
 #include "extension/PeerPolicy.h"
 #include "extension/ViciMessage.h"
+#include "extension/network/tests/FakeRoutes.h"
 
 #include "common/core/coroutines/Clock.h"
 
@@ -103,6 +104,7 @@ public:
     std::vector<Packet> commands;
     QByteArray failCommand; // answered with success = no
     bool holdInitiations = false; // initiations go unanswered
+    QList<QByteArray> activeTasks; // the requests to the server its IKE SAs wait on
     std::vector<QLocalSocket*> eventSockets;
     std::set<QByteArray> conns;
     std::set<QByteArray> sas;
@@ -179,6 +181,9 @@ private:
                     if (name == p->message.value("ike").value_or(name)) {
                         Section sa;
                         sa.set("state", "CONNECTING");
+                        if (!activeTasks.isEmpty()) {
+                            sa.list("tasks-active", activeTasks);
+                        }
                         Section event;
                         event.section(name, sa);
                         s->write(*vici::encodePacket(Packet{PacketType::Event, "list-sa", event}));
@@ -238,6 +243,8 @@ protected:
     QString viciPath = dir.filePath(QStringLiteral("charon.vici"));
     QString bundlePath = dir.filePath(QStringLiteral("ca-bundle.crt"));
     TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
+    // The routes that keep the tunnel's traffic with it go to a table of the test's, never the machine's.
+    std::shared_ptr<FakeRoutes> routes = std::make_shared<FakeRoutes>();
     std::unique_ptr<Ikev2ProfileService> service;
     std::vector<std::int64_t> statuses;
     std::vector<QString> logs;
@@ -247,8 +254,13 @@ protected:
         ASSERT_TRUE(store.prepare());
         writeBundle("# the test authority, with a certificate that is none beside it\n" + kLeaf + "\n" + kAuthority +
                     "\n");
-        service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+        service = newService();
         service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
+    }
+
+    [[nodiscard]] std::unique_ptr<Ikev2ProfileService> newService() const
+    {
+        return std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath, FakeRoutes::settingsFor(routes));
     }
 
     // The user's status, each time it changes.
@@ -527,37 +539,162 @@ TEST_F(Ikev2ProfileServiceTest, TheConnectionHasDeadPeerDetectionAndConnectsAgai
     EXPECT_EQ(child->value("close_action"), QByteArray("start"));
 }
 
+// The routes of the helper's that hold the machine's traffic while the tunnel connects again.
+std::vector<QString> heldRoutes(const FakeRoutes& routes)
+{
+    std::vector<QString> out;
+    for (const RouteEntry& r : routes.network.routes) {
+        if (r.protocol == kIkev2RouteMark && !r.leadsSomewhere) {
+            out.push_back(QStringLiteral("%1/%2").arg(r.destination.toString()).arg(r.prefixLength));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::vector<QString> kHeld{"0.0.0.0/1", "128.0.0.0/1", "8000::/1", "::/1"};
+
 // The tunnel goes down and charon connects it again: meanwhile the status is reasserting (the
-// program says "Connecting..."), charon is looked at now and then, nothing is unloaded, and the
-// tunnel is connected again when charon's new child SA is up.
+// program says "Connecting..."), nothing goes around the tunnel (the internet of both families is
+// unreachable), charon is looked at now and then, nothing is unloaded, and the tunnel is connected
+// again, with the machine's traffic let go, when charon's new child SA is up.
 TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanwhile)
 {
     const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
     common::coroutines::ScopedVirtualClock clock;
-    service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+    service = newService();
     service->setPeerLog(log);
     service->setObserver({[this] { recordStatus(); }, {}});
     FakeCharon charon(viciPath);
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
+    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{});
     statuses.clear();
     charon.emitEvent("ike-updown", updown(false)); // charon holds its new IKE SA already
-    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 1; }));
+    // The look at charon's SAs and the bound of the attempt.
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 2; }));
+    EXPECT_EQ(heldRoutes(*routes), kHeld);
     const auto looks = [&] {
         const auto names = commandNames(charon);
         return std::count(names.begin(), names.end(), QByteArray("list-sas")) - long(kUp.size());
     };
     EXPECT_EQ(looks(), 1);
     clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
-    ASSERT_TRUE(waitUntil([&] { return looks() == 2 && clock->pendingTimers() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return looks() == 2 && clock->pendingTimers() == 2; }));
     charon.emitEvent("child-updown", updown(true));
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
-    EXPECT_EQ(clock->pendingTimers(), 0U) << "no more looks once it is up";
+    EXPECT_EQ(clock->pendingTimers(), 1U) << "no more looks at charon's SAs once it is up, only the watch of the "
+                                             "server";
+    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{}) << "the traffic is let go";
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
     EXPECT_EQ(commandNames(charon), kStart + kUp + std::vector<QByteArray>(2, "list-sas")) << "nothing unloaded";
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
                                                         "sa tanvex-ikev2", "shared tanvex-ikev2"}));
+}
+
+// The helper watches the server while the tunnel is up: a request of charon's that stays
+// unanswered for kUnansweredLimitMs (charon would retransmit it for minutes) has the helper take
+// the IKE SA down and make a new one at once, the status reasserting and the traffic held
+// meanwhile; a request that is answered in time is none of its business.
+TEST_F(Ikev2ProfileServiceTest, AServerThatLeavesCharonsRequestUnansweredIsConnectedAgainByTheHelper)
+{
+    const auto log = std::make_shared<PeerLog>();
+    common::coroutines::ScopedVirtualClock clock;
+    service = newService();
+    service->setPeerLog(log);
+    service->setObserver({[this] { recordStatus(); }, {}});
+    FakeCharon charon(viciPath);
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
+    const auto count = [&](const char* name) {
+        const auto names = commandNames(charon);
+        return std::count(names.begin(), names.end(), QByteArray(name));
+    };
+    const auto look = [&] {
+        const auto before = count("list-sas");
+        clock->advanceBy(Ikev2ProfileService::kLivenessCheckMs);
+        EXPECT_TRUE(waitUntil([&] { return count("list-sas") == before + 1 && clock->pendingTimers() == 1; }));
+    };
+    // Answered within a look: nothing happens.
+    charon.activeTasks = {"IKE_DPD"};
+    look();
+    charon.activeTasks = {};
+    look();
+    charon.activeTasks = {"IKE_DPD"};
+    for (qint64 waited = 0; waited < Ikev2ProfileService::kUnansweredLimitMs;
+         waited += Ikev2ProfileService::kLivenessCheckMs) {
+        look();
+    }
+    EXPECT_EQ(service->status(kUser), 3) << "not yet";
+    EXPECT_EQ(count("terminate"), 0);
+    statuses.clear();
+    clock->advanceBy(Ikev2ProfileService::kLivenessCheckMs);
+    ASSERT_TRUE(waitUntil([&] { return count("initiate") == 2; })) << "the helper made no new IKE SA";
+    EXPECT_EQ(service->status(kUser), 4);
+    EXPECT_EQ(count("terminate"), 1) << "the SA that waited on the server was taken down first";
+    EXPECT_EQ(heldRoutes(*routes), kHeld);
+    // charon tells of the old SA going: the helper's own new one goes on.
+    charon.emitEvent("ike-updown", updown(false));
+    charon.emitEvent("child-updown", updown(true));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
+    EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
+    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{});
+    EXPECT_EQ(count("unload-conn"), 0) << "nothing unloaded";
+}
+
+// The tunnel goes down and charon does not bring it back (it gave up, or the server ended it for
+// good): once two looks a moment apart found no SA of ours, the helper initiates the connection
+// again itself, and again while that fails, until the attempt's time is out; then the connection
+// ends as a failed one does, with everything taken out of charon and the traffic let go.
+TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheHelperUntilItsTimeIsOut)
+{
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "gives up later" : "gone at once");
+        const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
+        common::coroutines::ScopedVirtualClock clock;
+        routes = std::make_shared<FakeRoutes>();
+        service = newService();
+        service->setPeerLog(log);
+        service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
+        FakeCharon charon(viciPath);
+        ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+        statuses.clear();
+        logs.clear();
+        ASSERT_TRUE(start("s").ok);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
+        const auto count = [&](const char* name) {
+            const auto names = commandNames(charon);
+            return std::count(names.begin(), names.end(), QByteArray(name));
+        };
+        charon.failCommand = "initiate"; // the server does not answer
+        if (!later) {
+            charon.sas.clear(); // the server ended it
+        }
+        charon.emitEvent("ike-updown", updown(false));
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 2; }));
+        if (later) {
+            charon.sas.clear(); // its rounds of retransmissions are over
+            clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+            ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() == 2; }));
+        }
+        EXPECT_EQ(count("initiate"), 1) << "one look that finds none is not enough";
+        clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+        ASSERT_TRUE(waitUntil([&] { return count("initiate") == 2 && clock->pendingTimers() == 2; }));
+        EXPECT_EQ(service->status(kUser), 4);
+        EXPECT_EQ(heldRoutes(*routes), kHeld);
+        clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
+        ASSERT_TRUE(waitUntil([&] { return count("initiate") == 3; })) << "a failed initiation is made again";
+        clock->advanceBy(Ikev2ProfileService::kReconnectLimitMs);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+        EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
+        EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+        EXPECT_TRUE(routes->network.routes.empty()) << "the traffic is let go";
+        EXPECT_NE(std::find_if(logs.begin(), logs.end(),
+                               [](const QString& l) { return l.contains(QLatin1String("could not be made again")); }),
+                  logs.end());
+    }
 }
 
 // A connection that goes down on its way up (the server refused the login or showed the wrong
@@ -576,49 +713,6 @@ TEST_F(Ikev2ProfileServiceTest, AConnectionThatGoesDownOnItsWayUpEndsAtOnce)
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 1})) << "never reasserting";
     EXPECT_EQ(commandNames(charon), kStart + kRelease);
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
-}
-
-// The tunnel goes down and charon does not bring it back (it gave up, or the server ended it for
-// good): the connection ends as a failed one does, with everything taken out of charon, once two
-// looks a moment apart found no SA of ours. Gone at once, and when charon gives up later.
-TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnEndsAndIsUnloaded)
-{
-    for (const bool later : {false, true}) {
-        SCOPED_TRACE(later ? "gives up later" : "gone at once");
-        const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
-        common::coroutines::ScopedVirtualClock clock;
-        service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
-        service->setPeerLog(log);
-        service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
-        FakeCharon charon(viciPath);
-        ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
-        statuses.clear();
-        logs.clear();
-        ASSERT_TRUE(start("s").ok);
-        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
-        if (!later) {
-            charon.sas.clear(); // the server ended it
-        }
-        charon.emitEvent("ike-updown", updown(false));
-        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 1; }));
-        if (later) {
-            charon.sas.clear(); // its rounds of retransmissions are over
-            clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
-            ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() == 1; }));
-        }
-        EXPECT_EQ(service->status(kUser), 4) << "one look that finds none is not enough";
-        clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
-        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
-        EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
-        const std::vector<QByteArray> looks(later ? 3 : 2, "list-sas");
-        EXPECT_EQ(commandNames(charon), kStart + kUp + looks + kRelease);
-        EXPECT_EQ(charon.holds(), std::vector<std::string>{});
-        EXPECT_NE(std::find_if(logs.begin(), logs.end(),
-                               [](const QString& l) {
-                                   return l.contains(QLatin1String("could not connect it again"));
-                               }),
-                  logs.end());
-    }
 }
 
 TEST_F(Ikev2ProfileServiceTest, ACharonThatGoesAwayTakesTheConnectionWithIt)
@@ -669,7 +763,7 @@ TEST_F(Ikev2ProfileServiceTest, WhatAnEarlierRunLeftInCharonIsTakenOutByName)
         charon.sas = {"tanvex-ikev2", "office"};
         charon.shared = {"tanvex-ikev2", "office", "tanvex-ikev2x"};
         charon.authorities = {"tanvex-ikev2-ca-0", "tanvex-ikev2-ca-144", "office-ca"};
-        service = std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath);
+        service = newService();
         statuses.clear();
         service->setObserver({[this] { recordStatus(); }, {}});
         entry(*service);

@@ -167,6 +167,7 @@ protected:
     NetworkSnapshot network = tunnelUp();
     qint64 suspended = 0;
     int pathChanges = 0;
+    int losses = 0;
     int wakes = 0;
     std::unique_ptr<UplinkWatcher> watcher;
 
@@ -176,8 +177,10 @@ protected:
         settings.listen = false;
         settings.suspended = [this] { return suspended; };
         settings.network = [this] { return std::optional(network); };
-        watcher = std::make_unique<UplinkWatcher>(settings, UplinkWatcher::Callbacks{[this] { ++pathChanges; },
-                                                                                     [this] { ++wakes; }});
+        watcher =
+            std::make_unique<UplinkWatcher>(settings, UplinkWatcher::Callbacks{.pathChanged = [this] { ++pathChanges; },
+                                                                               .pathLost = [this] { ++losses; },
+                                                                               .woke = [this] { ++wakes; }});
         watcher->follow(kServer, kTunnelAddress);
     }
 };
@@ -213,6 +216,34 @@ TEST_F(UplinkWatcherTest, AnUplinkBackAsItWasIsNoChange)
     network = tunnelUp();
     EXPECT_FALSE(watcher->lookAgain());
     EXPECT_EQ(pathChanges, 0);
+}
+
+// No way out to the server is left (the uplink went down): once it has been so for a settle time
+// (the watcher looks again by itself, as no change may come meanwhile), the path is lost, told
+// once; the way back counts as a change, even as it was, and the tunnel connects again on it. A
+// moment without a way out says nothing.
+TEST_F(UplinkWatcherTest, AnUplinkGoneForASettleTimeIsLostAndItsReturnIsAChange)
+{
+    network = NetworkSnapshot{};
+    EXPECT_FALSE(watcher->lookAgain());
+    network = tunnelUp();
+    clock->advanceBy(1000);
+    EXPECT_EQ(losses, 0) << "a moment without a way out";
+    EXPECT_EQ(pathChanges, 0);
+
+    network = NetworkSnapshot{};
+    EXPECT_FALSE(watcher->lookAgain());
+    clock->advanceBy(999);
+    EXPECT_EQ(losses, 0);
+    clock->advanceBy(1);
+    EXPECT_EQ(losses, 1);
+    EXPECT_FALSE(watcher->lookAgain());
+    clock->advanceBy(5000);
+    EXPECT_EQ(losses, 1) << "told once";
+    network = tunnelUp();
+    EXPECT_TRUE(watcher->lookAgain()) << "back as it was, after it was lost";
+    EXPECT_EQ(pathChanges, 1);
+    EXPECT_FALSE(watcher->lookAgain());
 }
 
 // Another uplink takes over (a laptop moving from its cable to its wireless).

@@ -49,6 +49,7 @@ Ikev2Testbed::Ikev2Testbed(Options options)
     m_behindAddress = QStringLiteral("10.%1.0.1").arg(m_options.behindSubnet);
     m_socketPath = m_dir.filePath(QStringLiteral("helper.sock"));
     m_clientVici = m_dir.filePath(QStringLiteral("client/charon.vici"));
+    m_clientAddress = m_namespaces.clientAddress();
 }
 
 Ikev2Testbed::~Ikev2Testbed()
@@ -120,15 +121,32 @@ void Ikev2Testbed::startResponderAgain()
 
 void Ikev2Testbed::moveClientAddress(int host)
 {
-    const QString moved = QStringLiteral("10.%1.0.%2/24").arg(m_options.subnet).arg(host);
+    moveClientAddress(0, host);
+}
+
+void Ikev2Testbed::moveClientAddress(int network, int host)
+{
+    const QString moved = QStringLiteral("10.%1.%2.%3").arg(m_options.subnet).arg(network).arg(host);
+    const QString gateway = QStringLiteral("10.%1.%2.1").arg(m_options.subnet).arg(network);
+    QList<QStringList> steps;
+    if (network != 0 && !m_serverNetworks.contains(network)) {
+        steps.append({"-n", m_namespaces.serverNamespace(), "addr", "add", gateway + QStringLiteral("/24"), "dev",
+                      QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(::getpid())});
+        m_serverNetworks.append(network);
+    }
     // The old one first: a primary address takes its secondaries with it.
-    for (const QStringList& args :
-         {QStringList{"-n", clientNamespace(), "addr", "del", m_namespaces.clientAddress() + QStringLiteral("/24"),
-                      "dev", m_namespaces.clientVeth()},
-          QStringList{"-n", clientNamespace(), "addr", "add", moved, "dev", m_namespaces.clientVeth()}}) {
+    steps.append({"-n", clientNamespace(), "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev",
+                  m_namespaces.clientVeth()});
+    steps.append(
+        {"-n", clientNamespace(), "addr", "add", moved + QStringLiteral("/24"), "dev", m_namespaces.clientVeth()});
+    if (network != 0 || m_options.defaultRoute) {
+        steps.append({"-n", clientNamespace(), "route", "add", "default", "via", gateway});
+    }
+    for (const QStringList& args : steps) {
         const auto r = run(kIp, args);
         ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
     }
+    m_clientAddress = moved;
 }
 
 QStringList Ikev2Testbed::clientRoutesInCharonsTable() const
@@ -141,9 +159,11 @@ void Ikev2Testbed::restartHelper()
 {
     ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
     // Appended to: the log of an earlier run stays for failure messages.
-    ASSERT_NO_FATAL_FAILURE(
-        startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath, m_dir.path(),
-                    {"--vici", m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")}, path("helper.log")));
+    ASSERT_NO_FATAL_FAILURE(startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath,
+                                        m_dir.path(),
+                                        QStringList{"--vici", m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")} +
+                                            m_options.helperArguments,
+                                        path("helper.log")));
 }
 
 void Ikev2Testbed::stop()
@@ -165,6 +185,11 @@ void Ikev2Testbed::makeNamespaces()
             // server's default route.
             {"-n", server, "route", "add", "default", "via", m_namespaces.clientAddress()},
         } +
+        (m_options.defaultRoute
+             ? QList<QStringList>{{"-n", server, "addr", "add", TunnelTestbed::farHost() + QStringLiteral("/32"), "dev",
+                                   "lo"},
+                                  {"-n", client, "route", "add", "default", "via", responderAddress()}}
+             : QList<QStringList>{}) +
         m_options.links;
     if (m_options.joinNamespaces) {
         ASSERT_NO_FATAL_FAILURE(m_namespaces.join(more));

@@ -56,6 +56,13 @@ public:
         bool responderIpv6 = true;
         // Further `ip` commands once the namespaces are joined (addresses, routes).
         QList<QStringList> links;
+        // The client's default route goes through the responder's end of the link (made anew after
+        // each move of the client's address), and the responder's namespace has
+        // TunnelTestbed::farHost() on its loopback: a host beyond the uplink, reached through the
+        // tunnel or outside it.
+        bool defaultRoute = false;
+        // More arguments for the helper.
+        QStringList helperArguments;
     };
 
     explicit Ikev2Testbed(Options options);
@@ -69,6 +76,8 @@ public:
         m_options.user = std::move(user);
         m_options.password = std::move(password);
     }
+    // More arguments for the helper (before start()).
+    void setHelperArguments(QStringList arguments) { m_options.helperArguments = std::move(arguments); }
     // Where the responder's VICI socket and the helper's certificate authorities will be.
     [[nodiscard]] QString responderVici() const { return path("responder/charon.vici"); }
     [[nodiscard]] QString caBundle() const { return path("pki/ca-bundle.crt"); }
@@ -89,6 +98,10 @@ public:
     // The client's address on the veth moves to 10.<subnet>.0.<host> (as when the uplink gives the
     // laptop another address); gtest assertions.
     void moveClientAddress(int host);
+    // The same onto another subnet of the link, 10.<subnet>.<network>.<host>/24, whose gateway (the
+    // way to the responder) is the responder side's 10.<subnet>.<network>.1, as when the laptop
+    // joins another network. Network 0 is the bed's first. Uses gtest assertions.
+    void moveClientAddress(int network, int host);
     // The client namespace's routes in charon's table (220), one per line.
     [[nodiscard]] QStringList clientRoutesInCharonsTable() const;
     // Starts the helper again as start() did, on the same folders; returns once it answers.
@@ -99,6 +112,7 @@ public:
     [[nodiscard]] QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
     [[nodiscard]] const QString& clientNamespace() const { return m_namespaces.clientNamespace(); }
+    [[nodiscard]] const QString& serverNamespace() const { return m_namespaces.serverNamespace(); }
     [[nodiscard]] const QString& responderAddress() const { return m_namespaces.serverAddress(); }
     // An address on the veth's subnet that nobody answers.
     [[nodiscard]] const QString& unreachableAddress() const { return m_unreachableAddress; }
@@ -146,6 +160,8 @@ private:
     QString m_behindAddress;
     QString m_socketPath;
     QString m_clientVici;
+    QString m_clientAddress; // on the veth, where moveClientAddress put it
+    QList<int> m_serverNetworks; // the further subnets the responder side has on the link
     bool m_kernelEsp = false;
     QProcess m_responder;
     QProcess m_clientCharon;

@@ -87,6 +87,50 @@ std::string tail(const QByteArray& text, qsizetype size = 3000)
 
 } // namespace
 
+OutsideTraffic::~OutsideTraffic()
+{
+    stop();
+}
+
+void OutsideTraffic::start(const QString& ns, const QStringList& excepted)
+{
+    QStringList command{QStringLiteral("netns"),
+                        QStringLiteral("exec"),
+                        ns,
+                        QStringLiteral(TANVEX_TESTBED_PYTHON),
+                        QStringLiteral(TANVEX_COUNT_OUTSIDE),
+                        QStringLiteral("tvx")};
+    for (const QString& address : excepted) {
+        command << QStringLiteral("--except") << address;
+    }
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
+    m_process.start(kIp, command);
+    ASSERT_TRUE(waitUntil([&] { return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(m_output.contains("ready\n")) << m_output.toStdString();
+}
+
+void OutsideTraffic::stop()
+{
+    stopProcess(m_process);
+}
+
+QList<QByteArray> OutsideTraffic::since(qsizetype from, const QByteArray& needle) const
+{
+    QList<QByteArray> out;
+    for (const QByteArray& line : m_output.mid(from).split('\n')) {
+        if (!line.isEmpty() && line != "ready" && line.contains(needle)) {
+            out << line;
+        }
+    }
+    return out;
+}
+
+bool OutsideTraffic::waitFor(qsizetype from, const QByteArray& needle)
+{
+    return waitUntil([&] { return !since(from, needle).isEmpty(); });
+}
+
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile f(path);
@@ -219,6 +263,22 @@ bool retryUntil(const QProcess& owner, const std::function<bool(QString&)>& atte
 }
 
 } // namespace
+
+bool soon(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > limitMs) {
+            return false;
+        }
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(50);
+        waitUntil([&] { return !pause.isActive(); });
+    }
+    return true;
+}
 
 bool acceptsConnections(const QString& socketPath, QString& why)
 {
@@ -360,6 +420,8 @@ void TunnelTestbed::start()
     if (m_options.routed) {
         routing = {{"-n", m_namespaces.serverNamespace(), "addr", "add", m_routedServerAddress + QStringLiteral("/32"),
                     "dev", "lo"},
+                   {"-n", m_namespaces.serverNamespace(), "addr", "add", farHost() + QStringLiteral("/32"), "dev",
+                    "lo"},
                    {"-n", m_namespaces.clientNamespace(), "route", "add", "default", "via",
                     m_namespaces.serverAddress()}};
     }
@@ -413,7 +475,8 @@ bool TunnelTestbed::stopHelper()
 RunResult TunnelTestbed::runInClient(const QStringList& command) const
 {
     const QStringList enter = m_options.privateEtc ? m_etc.enter() : QStringList();
-    const QStringList inNamespace = QStringList{kIp, QStringLiteral("netns"), QStringLiteral("exec"), clientNamespace()} + command;
+    const QStringList inNamespace =
+        QStringList{kIp, QStringLiteral("netns"), QStringLiteral("exec"), clientNamespace()} + command;
     const QStringList whole = enter + inNamespace;
     return run(whole.first(), whole.mid(1));
 }
@@ -529,11 +592,22 @@ void startHelper(QProcess& helper, const QString& ns, const QString& helperPath,
     }
     const QDir dir(folder);
     // Never the machine's charon: unless `more` names the bed's own, a socket where none listens.
-    const QStringList command = enter + QStringList{kIp, "netns", "exec", ns, helperPath, "--allow-user", "0",
-                                                    "--socket", socketPath, "--state-dir",
-                                                    dir.filePath(QStringLiteral("helper-state")), "--run-dir",
-                                                    dir.filePath(QStringLiteral("helper-run")), "--vici",
-                                                    dir.filePath(QStringLiteral("no-charon.vici"))} +
+    const QStringList command = enter +
+                                QStringList{kIp,
+                                            "netns",
+                                            "exec",
+                                            ns,
+                                            helperPath,
+                                            "--allow-user",
+                                            "0",
+                                            "--socket",
+                                            socketPath,
+                                            "--state-dir",
+                                            dir.filePath(QStringLiteral("helper-state")),
+                                            "--run-dir",
+                                            dir.filePath(QStringLiteral("helper-run")),
+                                            "--vici",
+                                            dir.filePath(QStringLiteral("no-charon.vici"))} +
                                 more;
     helper.start(command.first(), command.mid(1));
     ASSERT_TRUE(helper.waitForStarted(kRealTimeLimitMs));
@@ -649,13 +723,25 @@ void TunnelTestbed::startServerAgain()
 
 void TunnelTestbed::moveClientAddress(int host)
 {
+    moveClientAddress(0, host);
+}
+
+void TunnelTestbed::moveClientAddress(int network, int host)
+{
     const QString& ns = clientNamespace();
     const QString& veth = m_namespaces.clientVeth();
-    const QString moved = QStringLiteral("10.%1.0.%2").arg(m_options.subnet).arg(host);
-    QList<QStringList> steps{{"-n", ns, "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev", veth},
-                             {"-n", ns, "addr", "add", moved + QStringLiteral("/24"), "dev", veth}};
+    const QString moved = QStringLiteral("10.%1.%2.%3").arg(m_options.subnet).arg(network).arg(host);
+    const QString gateway = QStringLiteral("10.%1.%2.1").arg(m_options.subnet).arg(network);
+    QList<QStringList> steps;
+    if (network != 0 && !m_serverNetworks.contains(network)) {
+        steps.append({"-n", serverNamespace(), "addr", "add", gateway + QStringLiteral("/24"), "dev",
+                      QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(::getpid())});
+        m_serverNetworks.append(network);
+    }
+    steps.append({"-n", ns, "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev", veth});
+    steps.append({"-n", ns, "addr", "add", moved + QStringLiteral("/24"), "dev", veth});
     if (m_options.routed) {
-        steps.append({"-n", ns, "route", "add", "default", "via", m_namespaces.serverAddress()});
+        steps.append({"-n", ns, "route", "add", "default", "via", gateway});
     }
     for (const auto& args : steps) {
         const auto r = run(kIp, args);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace tanvex::platform::tunnel {
@@ -46,6 +47,10 @@ bool waitUntil(P done, int limitMs = kRealTimeLimitMs)
     QObject::disconnect(check);
     return done();
 }
+
+// Looks again a moment apart (50 ms) until `done` holds or `limitMs` passed; true when it holds.
+// For what no event of this process tells (a file another process writes, a route it makes).
+[[nodiscard]] bool soon(const std::function<bool()>& done, int limitMs = kRealTimeLimitMs);
 
 struct RunResult {
     int code = -1;
@@ -84,6 +89,33 @@ void stopProcess(QProcess& p);
 void startShellCommand(QProcess& shell, const QString& ns, const QString& command, const QString& logFile);
 // Ends the process group that `shell` leads (TERM, then KILL) and waits for `shell` (bounded).
 void stopProcessGroup(QProcess& shell);
+
+// What arrives at the far end of a client's uplink (a namespace of a bed's server side) from the
+// client, on the beds' veth ends ("tvx…"), other than packets to or from the addresses excepted
+// (the tunnel's server, whose own packets are the only ones that may leave outside the tunnel):
+// one line per packet ("ipv4 <source> -> <destination> next <protocol>", "ipv6 …"), as it comes.
+// Link-local IPv6 and neighbour discovery are not counted.
+class OutsideTraffic {
+public:
+    OutsideTraffic() = default;
+    ~OutsideTraffic();
+    OutsideTraffic(const OutsideTraffic&) = delete;
+    OutsideTraffic& operator=(const OutsideTraffic&) = delete;
+
+    // Starts the watch in `ns`; returns once it watches. Uses gtest assertions.
+    void start(const QString& ns, const QStringList& excepted);
+    void stop();
+    // Where the output is now: lines from here on are those of later packets.
+    [[nodiscard]] qsizetype mark() const { return m_output.size(); }
+    // The lines since `from` that hold `needle` (every line when it is empty).
+    [[nodiscard]] QList<QByteArray> since(qsizetype from, const QByteArray& needle = {}) const;
+    // Waits (bounded) until a line since `from` holds `needle`.
+    bool waitFor(qsizetype from, const QByteArray& needle);
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
 
 // Writes `content` to the file at `path`; false when it could not.
 [[nodiscard]] bool writeFile(const QString& path, const QByteArray& content);
@@ -189,6 +221,8 @@ public:
         // The server listens on an address of its namespace's loopback, 10.<subnet + 3>.0.1, which
         // the client reaches through its default route via the server's veth end (as a server
         // behind the uplink's gateway): a pushed redirect-gateway then has a gateway to go around.
+        // The server's namespace also has farHost(), a host of the internet beyond the uplink,
+        // which the client reaches both through the tunnel and outside it.
         bool routed = false;
         // More arguments for the helper (a --vici and --ca-bundle of an IKEv2 bed's, for example).
         QStringList helperArguments;
@@ -237,6 +271,9 @@ public:
         return m_options.routed ? m_routedServerAddress : m_namespaces.serverAddress();
     }
     [[nodiscard]] const QString& serverTunnelAddress() const { return m_serverTunnelAddress; }
+    // A host beyond the uplink (routed beds): on the server's loopback, reached through the
+    // tunnel's default route or through the client's own.
+    [[nodiscard]] static QString farHost() { return QStringLiteral("203.0.113.1"); }
     [[nodiscard]] const QString& caPem() const { return m_caPem; }
 
     // A client configuration for the server without its CA block, and the block itself.
@@ -258,6 +295,10 @@ public:
     // laptop another address); with `routed`, the default route is put back as the network's
     // configuration would. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
     void moveClientAddress(int host);
+    // The same onto another subnet of the link, 10.<subnet>.<network>.<host>/24, whose gateway
+    // (with `routed`: the default route's) is the server side's 10.<subnet>.<network>.1, as when the
+    // laptop joins another network. Network 0 is the bed's first. Uses gtest assertions.
+    void moveClientAddress(int network, int host);
 
     // Stores `config` as the helper's profile, as an older helper could have left it, connects
     // through `manager` and expects the start refused by the allow-list, openvpn never run and no
@@ -277,6 +318,7 @@ private:
     QString m_serverTunnelAddress;
     QString m_routedServerAddress;
     QString m_clientAddress; // on the veth, where moveClientAddress put it
+    QList<int> m_serverNetworks; // the further subnets the server side has on the link
     QString m_socketPath;
     QString m_caPem;
     QProcess m_server;

@@ -1,0 +1,82 @@
+#pragma once
+
+// The kernel's main routing table and addresses as its routing socket lists them, and what they do
+// with the packets of a tunnel to its server.
+
+#include <QHostAddress>
+
+#include <optional>
+#include <vector>
+
+namespace tanvex::extension {
+
+// The protocol marks of the routes the helper adds for its tunnels (numbers iproute2 gives no
+// other owner): by them it finds its routes again, also those of a helper that was killed.
+inline constexpr unsigned char kOpenVpnRouteMark = 166;
+inline constexpr unsigned char kIkev2RouteMark = 167;
+
+// A route of the kernel's main table, as its routing socket lists it.
+struct RouteEntry {
+    QHostAddress destination; // the network; of the route's family
+    int prefixLength = 0;
+    int ifindex = 0; // 0 for a route that leads nowhere (unreachable, blackhole, prohibit, throw)
+    QHostAddress gateway; // null: on link
+    QHostAddress preferredSource; // null: none given
+    quint32 metric = 0;
+    bool leadsSomewhere = true; // false for unreachable, blackhole, prohibit and throw routes
+    unsigned char protocol = 0; // who made it (the "proto" that `ip route` shows)
+};
+
+// An address of an interface.
+struct AddressEntry {
+    QHostAddress address;
+    int prefixLength = 0;
+    int ifindex = 0;
+};
+
+struct NetworkSnapshot {
+    std::vector<RouteEntry> routes;
+    std::vector<AddressEntry> addresses;
+    // The interfaces that are tunnels of openvpn's kind (tun devices, openvpn's data channel
+    // offload devices).
+    std::vector<int> tunnelInterfaces;
+};
+
+// The way packets to the server leave the machine outside the tunnel: through which interface and
+// gateway, from which address.
+struct UplinkPath {
+    int ifindex = 0;
+    QHostAddress gateway; // null: on link
+    QHostAddress source;
+    friend bool operator==(const UplinkPath&, const UplinkPath&) = default;
+};
+
+struct UplinkState {
+    // The path outside the tunnel; none when packets to the server could leave nowhere else: no
+    // route, a route that leads nowhere, an interface without an address.
+    std::optional<UplinkPath> outside;
+    // Whether the main table sends packets to the server into a tunnel (the tunnel's own packets
+    // would go round in it).
+    bool intoTunnel = false;
+};
+
+// What the main table does with packets to `server` (the route of the longest prefix, then of the
+// lowest metric): the way they would leave outside the tunnel (leaving out tunnel interfaces and
+// the one that holds `tunnelAddress`), from the route's preferred source, else the interface's
+// address on the gateway's (or the server's) subnet, else its first address of the family (a
+// link-local one only for a link-local server); and whether they go into a tunnel now instead.
+[[nodiscard]] UplinkState uplinkStateTo(const QHostAddress& server, const std::optional<QHostAddress>& tunnelAddress,
+                                        const NetworkSnapshot& network);
+
+// The kernel's main table and addresses now (through its routing socket); none when they cannot
+// be read.
+[[nodiscard]] std::optional<NetworkSnapshot> readNetwork();
+
+// The path the machine's own network gives to `server`, outside any tunnel and any route of the
+// helper's: the route packets to it would take but for routes through tunnel interfaces (and
+// `tunnelInterface`), routes of the helper's marks, and host routes to the server itself (a
+// tunnel's own, which may have been made on an earlier path). None when the network has none.
+[[nodiscard]] std::optional<UplinkPath> networkPathTo(const QHostAddress& server, const NetworkSnapshot& network,
+                                                      int tunnelInterface = 0);
+
+} // namespace tanvex::extension

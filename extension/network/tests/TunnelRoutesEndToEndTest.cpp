@@ -1,0 +1,348 @@
+// The routes beside a tunnel that keep the machine's traffic with it, on real programs in network
+// namespaces. Nothing goes around a tunnel while it connects again: a sender in the client's
+// namespace keeps sending to a host beyond the uplink while the tunnel is made to reconnect (the
+// uplink's address moves; the server goes away and comes back), and what arrives at the uplink's far
+// end outside the tunnel (anything but the tunnel's own packets to its server) is counted there.
+// Needs root; skips otherwise.
+
+#include "platform/tunnel/IPCConnection.h"
+#include "platform/tunnel/VPNManager.h"
+
+#include "tests/support/tunnel_testbed/Ikev2Profile.h"
+#include "tests/support/tunnel_testbed/TunnelTestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+namespace tanvex::extension {
+namespace {
+
+using namespace platform::tunnel;
+using tanvex::testing::OutsideTraffic;
+using tanvex::testing::TunnelTestbed;
+using tanvex::testing::waitUntil;
+
+constexpr const char* kUser = "alice";
+constexpr const char* kPassword = "s3cret pass";
+
+struct Silent final : VPNManagerDelegate, AppCommunication {
+    void VpnManagerLogs(const std::optional<QString>&) override {}
+    void VpnManagerConnectionFailed(const TunnelError&, const QString& d) override { failures << d; }
+    void promptUserWithAboutFlow(const QString&, std::function<void(bool)>) override {}
+    QStringList failures;
+};
+
+// Whether one of a few pings from the client's namespace to `host` is answered.
+bool pings(const TunnelTestbed& bed, const QString& host)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (bed.runInClient({"ping", "-c", "1", "-W", "1", host}).code == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A program that sends to `host` twenty times a second for as long as it runs, from the namespace
+// `ns`, as the user's own traffic would; its output at the end of `log`.
+class Sender {
+public:
+    void start(const QString& ns, const QString& host, const QString& log)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            testing::startShellCommand(m_shell, ns, QStringLiteral("exec ping -n -i 0.05 -W 1 %1").arg(host), log));
+    }
+    ~Sender() { testing::stopProcessGroup(m_shell); }
+
+private:
+    QProcess m_shell;
+};
+
+class TunnelHoldOpenVpn : public ::testing::Test {
+protected:
+    // The server is behind the uplink's gateway and takes the default route (def1); its keepalive
+    // is long, so that only the helper has openvpn connect again. The profile keeps its device
+    // across openvpn's restarts, as the service's profiles do.
+    TunnelTestbed bed{{.serverLetter = 'e',
+                       .clientLetter = 'f',
+                       .subnet = 213,
+                       .user = kUser,
+                       .password = kPassword,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .serverLines = "push \"redirect-gateway def1\"\nkeepalive 10 300\n",
+                       .routed = true}};
+    std::optional<VPNManager> manager;
+    std::optional<IPCConnection> ipc;
+    Silent silent;
+    std::vector<VPNStatus> statuses;
+    OutsideTraffic outside;
+    Sender sender;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        manager.emplace(bed.socketPath());
+        manager->setDelegate(&silent);
+        manager->setOnVPNStatusChange([this](VPNStatus s) { statuses.push_back(s); });
+        ipc.emplace(bed.socketPath());
+        std::optional<bool> registered;
+        ipc->registerWithExtension(QString(), &silent, [&](bool ok) { registered = ok; });
+        ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
+        manager->setCredentials(VPNCredentials{kUser, kPassword});
+        std::optional<bool> stored;
+        manager->configureVPN(bed.clientConfigBody("persist-tun\n") + bed.caBlock(), QStringLiteral("device"),
+                              QString(), [&](const auto& outcome) { stored = outcome.stored(); });
+        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+        ASSERT_TRUE(*stored);
+        ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
+    }
+
+    void TearDown() override
+    {
+        if (manager) {
+            bool down = false;
+            manager->disconnectVPN([&] { down = true; });
+            waitUntil([&] { return down; });
+        }
+        outside.stop();
+        bed.stop();
+    }
+
+    void connect()
+    {
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(
+            waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !silent.failures.isEmpty(); }));
+        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
+    }
+
+    // The tunnel leaves connected and comes back to it by itself.
+    void expectReconnected()
+    {
+        ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() != VPNStatus::connected; }))
+            << "the tunnel still counts as up";
+        ASSERT_TRUE(waitUntil([&] {
+            return manager->vpnStatus() == VPNStatus::connected || manager->vpnStatus() == VPNStatus::disconnected;
+        }));
+        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected) << "the tunnel did not come back";
+    }
+
+    // The sender's packets to the far host that went outside the tunnel since `from`.
+    [[nodiscard]] std::string leaked(qsizetype from) const
+    {
+        return outside.since(from, " -> " + TunnelTestbed::farHost().toLatin1() + " ").join('\n').toStdString();
+    }
+};
+
+// Moved within its subnet, then to another subnet with another gateway, then back: each time the
+// tunnel connects again within seconds and the sender's packets go nowhere meanwhile.
+TEST_F(TunnelHoldOpenVpn, NothingGoesAroundTheTunnelWhileItConnectsAgainAfterTheUplinksAddressMoved)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_TRUE(pings(bed, TunnelTestbed::farHost()));
+    ASSERT_NO_FATAL_FAILURE(sender.start(bed.clientNamespace(), TunnelTestbed::farHost(), bed.path("sender.log")));
+    const qsizetype connected = outside.mark();
+    for (const auto& [network, host] : {std::pair{0, 3}, std::pair{1, 2}, std::pair{0, 2}}) {
+        SCOPED_TRACE(QStringLiteral("10.213.%1.%2").arg(network).arg(host).toStdString());
+        const qsizetype from = outside.mark();
+        ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(network, host));
+        ASSERT_NO_FATAL_FAILURE(expectReconnected());
+        EXPECT_TRUE(pings(bed, TunnelTestbed::farHost())) << "the tunnel carries nothing once it is back";
+        EXPECT_EQ(leaked(from), "") << "packets went around the tunnel while it connected again";
+    }
+    EXPECT_TRUE(silent.failures.isEmpty()) << silent.failures.join('\n').toStdString();
+    EXPECT_EQ(leaked(connected), "");
+}
+
+// The routes the helper added for IKEv2 tunnels (both families, any table), one per line.
+QString ikev2Routes(const QString& ns)
+{
+    QString out;
+    for (const char* family : {"-4", "-6"}) {
+        out += testing::run(QStringLiteral("ip"), {"-n", ns, family, "route", "show", "table", "all", "proto", "167"})
+                   .output;
+    }
+    return out.trimmed();
+}
+
+// IKEv2, with the client's default route through the responder's end of the link: the responder
+// goes away (it restarts, or it is killed and the client's charon finds it dead, with
+// retransmissions of a second here) and charon connects again under a new IKE SA; until the tunnel
+// is up again, or the attempt has ended, nothing goes around it.
+class TunnelHoldIkev2 : public ::testing::Test {
+protected:
+    static constexpr const char* kIkev2Password = "ike s3cret";
+    testing::Ikev2Testbed bed{{.serverLetter = 'm',
+                               .clientLetter = 'n',
+                               .subnet = 203,
+                               .user = kUser,
+                               .password = kIkev2Password,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .quickRetransmits = true,
+                               .defaultRoute = true}};
+    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
+    OutsideTraffic outside;
+    Sender sender;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        profiles = testing::ikev2Profiles(bed, kIkev2Password);
+        ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.responderAddress()}));
+    }
+
+    void TearDown() override
+    {
+        if (profiles) {
+            profiles->stopVPNTunnel();
+            waitUntil([&] { return profiles->status() == VPNStatus::disconnected; });
+            profiles.reset();
+        }
+        outside.stop();
+        bed.stop();
+    }
+
+    [[nodiscard]] bool pingsFarHost() const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W",
+                                                    "1", TunnelTestbed::farHost()})
+                    .code == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Connected, carrying the sender's packets to the far host.
+    void connectAndSend()
+    {
+        ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+        ASSERT_TRUE(pingsFarHost()) << bed.logs();
+        ASSERT_NO_FATAL_FAILURE(sender.start(bed.clientNamespace(), TunnelTestbed::farHost(), bed.path("sender.log")));
+    }
+
+    [[nodiscard]] std::string leaked(qsizetype from) const
+    {
+        return outside.since(from, " -> " + TunnelTestbed::farHost().toLatin1() + " ").join('\n').toStdString();
+    }
+};
+
+// The responder restarts (it ends its SAs as it goes) and is back once the client's charon has
+// asked it in vain for a while.
+TEST_F(TunnelHoldIkev2, NothingGoesAroundTheTunnelWhileItConnectsAgainToAResponderThatCameBack)
+{
+    ASSERT_NO_FATAL_FAILURE(connectAndSend());
+    const qsizetype from = outside.mark();
+    const qsizetype logged = bed.charonLog("client").size();
+    bed.stopResponder();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() != VPNStatus::connected; })) << bed.logs();
+    ASSERT_TRUE(testing::soon([&] { return bed.charonLog("client").mid(logged).contains("retransmit 1 of request"); }))
+        << bed.logs();
+    ASSERT_NO_FATAL_FAILURE(bed.startResponderAgain());
+    ASSERT_TRUE(waitUntil([&] {
+        const VPNStatus s = profiles->status();
+        return s == VPNStatus::connected || s == VPNStatus::disconnected;
+    }));
+    ASSERT_EQ(profiles->status(), VPNStatus::connected) << bed.logs();
+    EXPECT_TRUE(pingsFarHost()) << "the tunnel carries nothing once it is back\n" << bed.logs();
+    EXPECT_EQ(leaked(from), "") << "packets went around the tunnel while it connected again";
+}
+
+// The attempt to connect again ends (here after 20 s) when the responder stays away; until then
+// nothing goes around the tunnel, and once it has ended nothing of the helper's routes is left.
+class TunnelHoldIkev2Ends : public TunnelHoldIkev2 {
+protected:
+    TunnelHoldIkev2Ends() { bed.setHelperArguments({"--reconnect-limit", "20"}); }
+};
+
+TEST_F(TunnelHoldIkev2Ends, NothingGoesAroundTheTunnelWhileItTriesAResponderThatStaysAway)
+{
+    ASSERT_NO_FATAL_FAILURE(connectAndSend());
+    const qsizetype from = outside.mark();
+    bed.killResponder();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::reasserting; })) << bed.logs();
+    // What went outside while the tunnel was connecting again, as seen a moment before its end (the
+    // watch at the far end sees a packet in far less): after the end the sender's packets go
+    // outside, as nothing holds them any more.
+    std::string whileReasserting;
+    std::string before;
+    while (profiles->status() == VPNStatus::reasserting) {
+        whileReasserting = before;
+        before = leaked(from);
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(200);
+        waitUntil([&] { return !pause.isActive() || profiles->status() != VPNStatus::reasserting; });
+    }
+    EXPECT_EQ(profiles->status(), VPNStatus::disconnected) << bed.logs();
+    EXPECT_EQ(whileReasserting, "") << "packets went around the tunnel while it tried to connect again";
+    EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString()) << "the helper's routes outlived the tunnel";
+    EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+}
+
+// After a move onto another network (charon follows the address), a Disconnect, and the move
+// back, a Connect carries packets again, each time: packets to the server go around the tunnel,
+// not into it.
+class TunnelIkev2Moves : public ::testing::Test {
+protected:
+    static constexpr const char* kIkev2Password = "ike s3cret";
+    testing::Ikev2Testbed bed{{.serverLetter = 'o',
+                               .clientLetter = 'p',
+                               .subnet = 207,
+                               .user = kUser,
+                               .password = kIkev2Password,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                               .quickRetransmits = true,
+                               .userSpaceIpsec = true}};
+    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (!IsSkipped()) {
+            profiles = testing::ikev2Profiles(bed, kIkev2Password);
+        }
+    }
+    void TearDown() override
+    {
+        profiles.reset();
+        bed.stop();
+    }
+};
+
+TEST_F(TunnelIkev2Moves, AConnectAfterAMoveADisconnectAndTheMoveBackCarriesPackets)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+        ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
+        const qsizetype logged = bed.charonLog("client").size();
+        ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(1, 2));
+        ASSERT_TRUE(testing::soon([&] { return bed.charonLog("client").mid(logged).contains("from 10.207.1.2["); }))
+            << "charon did not follow the address\n"
+            << bed.logs();
+        profiles->stopVPNTunnel();
+        ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+        EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString());
+        ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(0, 2));
+        ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+        EXPECT_TRUE(bed.pingsAcross()) << "the tunnel carries nothing: "
+                                       << bed.clientRoutesInCharonsTable().join('\n').toStdString() << "\n"
+                                       << bed.logs();
+        profiles->stopVPNTunnel();
+        ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+        EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
+        EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString());
+    }
+}
+
+} // namespace
+} // namespace tanvex::extension
