@@ -387,6 +387,13 @@ void TunnelTestbed::start()
 void TunnelTestbed::restartHelper()
 {
     ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
+    if (!m_options.helperEnvironment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : m_options.helperEnvironment) {
+            environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        }
+        m_helper.setProcessEnvironment(environment);
+    }
     ASSERT_NO_FATAL_FAILURE(startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath,
                                         m_dir.path(), m_options.helperArguments, {},
                                         m_options.privateEtc ? m_etc.enter() : QStringList()));
@@ -413,7 +420,8 @@ bool TunnelTestbed::stopHelper()
 RunResult TunnelTestbed::runInClient(const QStringList& command) const
 {
     const QStringList enter = m_options.privateEtc ? m_etc.enter() : QStringList();
-    const QStringList inNamespace = QStringList{kIp, QStringLiteral("netns"), QStringLiteral("exec"), clientNamespace()} + command;
+    const QStringList inNamespace =
+        QStringList{kIp, QStringLiteral("netns"), QStringLiteral("exec"), clientNamespace()} + command;
     const QStringList whole = enter + inNamespace;
     return run(whole.first(), whole.mid(1));
 }
@@ -529,11 +537,22 @@ void startHelper(QProcess& helper, const QString& ns, const QString& helperPath,
     }
     const QDir dir(folder);
     // Never the machine's charon: unless `more` names the bed's own, a socket where none listens.
-    const QStringList command = enter + QStringList{kIp, "netns", "exec", ns, helperPath, "--allow-user", "0",
-                                                    "--socket", socketPath, "--state-dir",
-                                                    dir.filePath(QStringLiteral("helper-state")), "--run-dir",
-                                                    dir.filePath(QStringLiteral("helper-run")), "--vici",
-                                                    dir.filePath(QStringLiteral("no-charon.vici"))} +
+    const QStringList command = enter +
+                                QStringList{kIp,
+                                            "netns",
+                                            "exec",
+                                            ns,
+                                            helperPath,
+                                            "--allow-user",
+                                            "0",
+                                            "--socket",
+                                            socketPath,
+                                            "--state-dir",
+                                            dir.filePath(QStringLiteral("helper-state")),
+                                            "--run-dir",
+                                            dir.filePath(QStringLiteral("helper-run")),
+                                            "--vici",
+                                            dir.filePath(QStringLiteral("no-charon.vici"))} +
                                 more;
     helper.start(command.first(), command.mid(1));
     ASSERT_TRUE(helper.waitForStarted(kRealTimeLimitMs));
@@ -591,6 +610,12 @@ QStringList PrivateEtc::enter() const
 {
     return {QStringLiteral("nsenter"), QStringLiteral("--target"), QString::number(m_holder.processId()),
             QStringLiteral("--mount"), QStringLiteral("--")};
+}
+
+RunResult PrivateEtc::run(const QStringList& command) const
+{
+    const QStringList whole = enter() + command;
+    return testing::run(whole.first(), whole.mid(1));
 }
 
 QString PrivateEtc::path(const QString& name) const
