@@ -89,7 +89,7 @@ void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
         return;
     }
     m_changed = true;
-    m_nameServers.apply(tunnel.nameServers, tunnel.device, tun);
+    (void)m_nameServers.apply(tunnel.nameServers, tunnel.device, tun);
     // A tunnel that takes the IPv4 default route takes IPv6's too, or IPv6 goes nowhere.
     const std::optional<routes::Path> ipv4 = routes::pathTo(Ipv6Block::publicIpv4());
     if (ipv4 && ipv4->interfaceIndex == tun && m_ipv6.wouldLeak(tun)) {
