@@ -57,7 +57,37 @@ struct Entry {
     uid_t owner = 0;
     gid_t group = 0;
     QByteArray target; // a link's
+
+    bool operator==(const Entry&) const = default;
 };
+
+// The mode and owner a file is given.
+struct Ownership {
+    mode_t mode = 0644;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// The whole of the regular file open at `fd` (at most kLargestResolverFile bytes, as `size` says).
+common::Result<QByteArray> readOpenFile(int fd, off_t size, const QString& path)
+{
+    QByteArray buffer(static_cast<qsizetype>(size) + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - total);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return common::failure(ioError(QStringLiteral("cannot read %1").arg(path), errno));
+        }
+        total += n;
+        if (n == 0 || total == buffer.size()) {
+            break;
+        }
+    }
+    return buffer.left(total);
+}
 
 common::Result<Entry> readEntry(const QString& path)
 {
@@ -91,27 +121,59 @@ common::Result<Entry> readEntry(const QString& path)
     if (fd < 0) {
         return common::failure(ioError(QStringLiteral("cannot read %1").arg(path), errno));
     }
-    QByteArray buffer(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype total = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data() + total, buffer.size() - total);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return common::failure(ioError(QStringLiteral("cannot read %1").arg(path), error));
-        }
-        total += n;
-        if (n == 0 || total == buffer.size()) {
-            break;
+    common::Result<QByteArray> content = readOpenFile(fd, info.st_size, path);
+    ::close(fd);
+    if (!content) {
+        return common::failure(content.error());
+    }
+    entry.kind = Entry::Kind::File;
+    entry.content = *content;
+    return entry;
+}
+
+// The bytes of the file at `path`, through links; none when it is no regular file of a resolver's size.
+std::optional<QByteArray> readThroughLinks(const QString& path)
+{
+    // Non-blocking: a FIFO planted there must not hold the helper up at its open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info{};
+    std::optional<QByteArray> out;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLargestResolverFile) {
+        if (common::Result<QByteArray> content = readOpenFile(fd, info.st_size, path)) {
+            out = *content;
         }
     }
     ::close(fd);
-    entry.kind = Entry::Kind::File;
-    entry.content = buffer.left(total);
-    return entry;
+    return out;
+}
+
+// Writes all of `content` to `fd`; 0, or the system's error number.
+int writeAll(int fd, const QByteArray& content)
+{
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + written, content.size() - written);
+        if (n < 0 && errno != EINTR) {
+            return errno;
+        }
+        if (n > 0) {
+            written += n;
+        }
+    }
+    return 0;
+}
+
+// Gives the file open at `fd` its owner, then its mode (a change of owner may clear mode bits);
+// 0, or the system's error number.
+int giveOwnership(int fd, const Ownership& as)
+{
+    if (::fchown(fd, as.owner, as.group) != 0) {
+        return errno;
+    }
+    return ::fchmod(fd, as.mode) != 0 ? errno : 0;
 }
 
 // A new name beside `path` for what replaces it; the descriptor of the file made there.
@@ -125,14 +187,25 @@ common::Result<std::pair<QByteArray, int>> temporaryBeside(const QString& path)
     return std::pair{name, fd};
 }
 
+// Whether a rename over a path failed only because that path cannot be replaced: a mount point
+// (the resolver file a container runtime or `ip netns exec` binds there) or a file of another
+// file system. Its file can still be written in place.
+bool cannotBeRenamedOver(int error)
+{
+    return error == EBUSY || error == EXDEV;
+}
+
 // Puts `temporary` in place of `path` and syncs the folder, so the change survives a power loss.
-common::Result<void> putInPlace(const QByteArray& temporary, const QString& path)
+// The temporary file is gone afterwards, whatever the outcome; the rename's error number goes to
+// `renameError`.
+common::Result<void> putInPlace(const QByteArray& temporary, const QString& path, int& renameError)
 {
     const QByteArray name = QFile::encodeName(path);
+    renameError = 0;
     if (::rename(temporary.constData(), name.constData()) != 0) {
-        const int error = errno;
+        renameError = errno;
         ::unlink(temporary.constData());
-        return common::failure(ioError(QStringLiteral("cannot replace %1").arg(path), error));
+        return common::failure(ioError(QStringLiteral("cannot replace %1").arg(path), renameError));
     }
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -143,29 +216,55 @@ common::Result<void> putInPlace(const QByteArray& temporary, const QString& path
     return {};
 }
 
-common::Result<void> putFile(const QString& path, const QByteArray& content, mode_t mode,
-                             std::optional<std::pair<uid_t, gid_t>> owner = {})
+// Writes `content` into the file at `path` itself, for a file that cannot be replaced: never
+// through a link there, cut to nothing, written whole and synced. `as`: the mode and owner it is
+// given; none: it keeps its own.
+common::Result<void> writeInPlace(const QString& path, const QByteArray& content, const std::optional<Ownership>& as)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return common::failure(ioError(QStringLiteral("cannot write %1 in place").arg(path), errno));
+    }
+    struct stat info{};
+    int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return common::failure(ErrorKind::Io, QStringLiteral("%1 is not a resolver file").arg(path));
+    }
+    if (error == 0 && ::ftruncate(fd, 0) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = writeAll(fd, content);
+    }
+    if (error == 0 && as) {
+        error = giveOwnership(fd, *as);
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    ::close(fd);
+    if (error != 0) {
+        return common::failure(ioError(QStringLiteral("cannot write %1 in place").arg(path), error));
+    }
+    return {};
+}
+
+// Replaces the file at `path` (a link there too, not what it names) with `content`: a new file
+// renamed over it, or, where the path cannot be replaced by a rename, the file there written in
+// place. `as`: the mode and owner it gets; none: a new file is root's, 0644, and a file written in
+// place keeps its own.
+common::Result<void> putFile(const QString& path, const QByteArray& content, const std::optional<Ownership>& as = {})
 {
     auto made = temporaryBeside(path);
     if (!made) {
         return common::failure(made.error());
     }
     const auto [temporary, fd] = *made;
-    qsizetype written = 0;
-    int error = 0;
-    while (written < content.size() && error == 0) {
-        const ssize_t n = ::write(fd, content.constData() + written, content.size() - written);
-        if (n < 0 && errno != EINTR) {
-            error = errno;
-        } else if (n > 0) {
-            written += n;
-        }
-    }
-    if (error == 0 && ::fchmod(fd, mode) != 0) {
-        error = errno;
-    }
-    if (error == 0 && owner && ::fchown(fd, owner->first, owner->second) != 0) {
-        error = errno;
+    int error = writeAll(fd, content);
+    if (error == 0) {
+        error = as ? giveOwnership(fd, *as) : (::fchmod(fd, 0644) != 0 ? errno : 0);
     }
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
@@ -175,7 +274,14 @@ common::Result<void> putFile(const QString& path, const QByteArray& content, mod
         ::unlink(temporary.constData());
         return common::failure(ioError(QStringLiteral("cannot write %1").arg(path), error));
     }
-    return putInPlace(temporary, path);
+    int renameError = 0;
+    common::Result<void> put = putInPlace(temporary, path, renameError);
+    if (!put && cannotBeRenamedOver(renameError)) {
+        qCInfo(lcNameServers).noquote()
+            << QStringLiteral("%1 cannot be replaced (%2): it is written in place").arg(path, systemWords(renameError));
+        return writeInPlace(path, content, as);
+    }
+    return put;
 }
 
 common::Result<void> putLink(const QString& path, const QByteArray& target, uid_t owner, gid_t group)
@@ -191,7 +297,8 @@ common::Result<void> putLink(const QString& path, const QByteArray& target, uid_
         return common::failure(ioError(QStringLiteral("cannot make the link %1").arg(path), errno));
     }
     ::lchown(temporary.constData(), owner, group);
-    return putInPlace(temporary, path);
+    int renameError = 0;
+    return putInPlace(temporary, path, renameError);
 }
 
 QString base64(const QByteArray& bytes)
@@ -204,20 +311,43 @@ QByteArray fromBase64(const QJsonValue& value)
     return QByteArray::fromBase64(value.toString().toLatin1());
 }
 
-// Whether the resolver file sends lookups to resolved: one of resolved's own files, or one that
-// names its stub.
+// Whether resolver file text sends every lookup to resolved's stub: it names name servers, and
+// each is the stub (127.0.0.53, or its proxy at 127.0.0.54).
+bool namesOnlyTheStub(const QByteArray& text)
+{
+    static const QRegularExpression nameserver(QStringLiteral("^\\s*nameserver\\s+(\\S*)"),
+                                               QRegularExpression::MultilineOption);
+    int stubs = 0;
+    for (auto it = nameserver.globalMatch(QString::fromUtf8(text)); it.hasNext();) {
+        const QString server = it.next().captured(1);
+        if (server != QLatin1String("127.0.0.53") && server != QLatin1String("127.0.0.54")) {
+            return false;
+        }
+        ++stubs;
+    }
+    return stubs > 0;
+}
+
+// Whether the resolver file sends lookups to resolved: a link to resolved's stub file, or a file
+// (also the one a link leads to) that names only its stub. resolved's other file in its folder,
+// resolv.conf, lists the uplink's own name servers: lookups through it never reach resolved.
 bool namesResolvedStub(const QString& resolverFile)
 {
     const common::Result<Entry> entry = readEntry(resolverFile);
-    if (!entry) {
+    if (!entry || entry->kind == Entry::Kind::None) {
         return false;
     }
     if (entry->kind == Entry::Kind::Link) {
-        return entry->target.contains("/run/systemd/resolve/");
+        const QString target = QFile::decodeName(entry->target);
+        const QString named = QDir::cleanPath(
+            QDir::isAbsolutePath(target) ? target : QFileInfo(resolverFile).absolutePath() + u'/' + target);
+        if (named == QLatin1String("/run/systemd/resolve/stub-resolv.conf")) {
+            return true;
+        }
+        const std::optional<QByteArray> led = readThroughLinks(resolverFile);
+        return led && namesOnlyTheStub(*led);
     }
-    static const QRegularExpression stub(QStringLiteral("^\\s*nameserver\\s+127\\.0\\.0\\.5[34]\\s*$"),
-                                         QRegularExpression::MultilineOption);
-    return entry->kind == Entry::Kind::File && stub.match(QString::fromUtf8(entry->content)).hasMatch();
+    return namesOnlyTheStub(entry->content);
 }
 
 // resolved's "a(iay)" and "a(sb)" entries.
@@ -323,8 +453,10 @@ private:
 
     [[nodiscard]] QDBusConnection bus() const
     {
-        return m_busAddress.isEmpty() ? QDBusConnection::systemBus()
-                                      : QDBusConnection::connectToBus(m_busAddress, QStringLiteral("tanvex-resolved"));
+        // Named by its address: a connection of that name to another bus would be taken instead.
+        return m_busAddress.isEmpty()
+                   ? QDBusConnection::systemBus()
+                   : QDBusConnection::connectToBus(m_busAddress, QStringLiteral("tanvex-resolved ") + m_busAddress);
     }
 
     [[nodiscard]] common::Result<void> call(const char* method, const QVariantList& arguments) const
@@ -416,13 +548,26 @@ common::Result<void> writeState(const QString& path, const QJsonObject& state)
     return {};
 }
 
+// The state's record of the file that comes back at the end.
+void rememberAsTheOneToPutBack(QJsonObject& state, const Entry& entry)
+{
+    state.insert(QStringLiteral("was"), entry.kind == Entry::Kind::File   ? QStringLiteral("file")
+                                        : entry.kind == Entry::Kind::Link ? QStringLiteral("link")
+                                                                          : QStringLiteral("none"));
+    state.insert(QStringLiteral("content"), base64(entry.content));
+    state.insert(QStringLiteral("target"), base64(entry.target));
+    state.insert(QStringLiteral("mode"), static_cast<int>(entry.mode));
+    state.insert(QStringLiteral("owner"), static_cast<qint64>(entry.owner));
+    state.insert(QStringLiteral("group"), static_cast<qint64>(entry.group));
+}
+
 } // namespace
 
-void MachineNameServers::apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex)
+bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex)
 {
     if (dns.servers.isEmpty()) {
         restore();
-        return;
+        return true;
     }
     std::optional<QJsonObject> state = readState(statePath());
     const QString how = state ? state->value(QStringLiteral("how")).toString() : QString();
@@ -436,64 +581,76 @@ void MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
                                 {QStringLiteral("device"), device}};
         if (auto written = writeState(statePath(), saved); !written) {
             qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
-            return;
+            return false;
         }
         state = saved;
     }
     if (state && state->value(QStringLiteral("how")).toString() == QLatin1String("resolved")) {
         if (auto set = m_resolved->set(interfaceIndex, dns); !set) {
             qCWarning(lcNameServers).noquote() << set.error().message;
-            return;
+            return false;
         }
         qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
                                         << "(systemd-resolved)";
-        return;
+        return true;
     }
 
     const QByteArray wanted = resolverFileFor(dns);
-    QJsonObject saved;
-    if (state) {
-        saved = *state;
-    } else {
-        const common::Result<Entry> original = readEntry(m_resolverFile);
-        if (!original) {
-            qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << original.error().message;
-            return;
-        }
-        saved = {{QStringLiteral("how"), QStringLiteral("file")},
-                 {QStringLiteral("was"), original->kind == Entry::Kind::File   ? QStringLiteral("file")
-                                         : original->kind == Entry::Kind::Link ? QStringLiteral("link")
-                                                                               : QStringLiteral("none")},
-                 {QStringLiteral("content"), base64(original->content)},
-                 {QStringLiteral("target"), base64(original->target)},
-                 {QStringLiteral("mode"), static_cast<int>(original->mode)},
-                 {QStringLiteral("owner"), static_cast<qint64>(original->owner)},
-                 {QStringLiteral("group"), static_cast<qint64>(original->group)}};
+    const common::Result<Entry> current = readEntry(m_resolverFile);
+    if (!current) {
+        qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << current.error().message;
+        return false;
     }
+    QJsonObject saved = state ? *state : QJsonObject{{QStringLiteral("how"), QStringLiteral("file")}};
     // Every file this tunnel put there counts as its own when the original comes back: what the
     // state names is written before the file.
     QJsonArray ours = saved.value(QStringLiteral("ours")).toArray();
-    const common::Result<Entry> current = readEntry(m_resolverFile);
-    if (state && current && current->kind == Entry::Kind::File && current->content == wanted) {
-        return; // in place already
+    const bool oursInPlace = state && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
+    if (oursInPlace && current->content == wanted) {
+        return true; // in place already
+    }
+    bool changed = !state;
+    if (!oursInPlace) {
+        // The file from before the tunnel, or one put there since (a network manager's, for the
+        // network the machine is on now): it is the one to come back at the end, not an older one.
+        if (state) {
+            qCInfo(lcNameServers).noquote()
+                << m_resolverFile << "was replaced while the tunnel was up: that one comes back at the end";
+        }
+        rememberAsTheOneToPutBack(saved, *current);
+        changed = true;
     }
     if (!ours.contains(base64(wanted))) {
         ours.append(base64(wanted));
         saved.insert(QStringLiteral("ours"), ours);
+        changed = true;
+    }
+    if (changed) {
         if (auto written = writeState(statePath(), saved); !written) {
             qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
-            return;
+            return false;
         }
     }
-    if (auto put = putFile(m_resolverFile, wanted, 0644); !put) {
+    if (auto put = putFile(m_resolverFile, wanted); !put) {
         qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << put.error().message;
+        // A write in place that failed halfway left neither file: the one that was there goes back.
+        const common::Result<Entry> now = readEntry(m_resolverFile);
+        if ((!now || *now != *current) && current->kind == Entry::Kind::File) {
+            if (auto back =
+                    putFile(m_resolverFile, current->content, Ownership{current->mode, current->owner, current->group});
+                !back) {
+                qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
+                return false;
+            }
+        }
         if (!state) {
             QFile::remove(statePath()); // nothing was changed
         }
-        return;
+        return false;
     }
     qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
                                     << QStringLiteral("(%1 replaced)").arg(m_resolverFile);
+    return true;
 }
 
 void MachineNameServers::restore()
@@ -529,16 +686,14 @@ void MachineNameServers::restore()
         return;
     }
     const QString was = state->value(QStringLiteral("was")).toString();
+    const auto owner = static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger());
+    const auto group = static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger());
     common::Result<void> back;
     if (was == QLatin1String("file")) {
         back = putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
-                       static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()),
-                       std::pair{static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger()),
-                                 static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger())});
+                       Ownership{static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()), owner, group});
     } else if (was == QLatin1String("link")) {
-        back = putLink(m_resolverFile, fromBase64(state->value(QStringLiteral("target"))),
-                       static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger()),
-                       static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger()));
+        back = putLink(m_resolverFile, fromBase64(state->value(QStringLiteral("target"))), owner, group);
     } else if (::unlink(QFile::encodeName(m_resolverFile).constData()) != 0 && errno != ENOENT) {
         back = common::failure(ioError(QStringLiteral("cannot remove %1").arg(m_resolverFile), errno));
     }
@@ -548,7 +703,7 @@ void MachineNameServers::restore()
         return;
     }
     QFile::remove(statePath());
-    qCInfo(lcNameServers).noquote() << m_resolverFile << "is back as it was before the tunnel";
+    qCInfo(lcNameServers).noquote() << m_resolverFile << "is the machine's own again";
 }
 
 } // namespace tanvex::extension

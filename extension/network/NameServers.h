@@ -27,8 +27,10 @@ struct TunnelNameServers {
 class ResolvedLinks {
 public:
     virtual ~ResolvedLinks() = default;
-    // Whether resolved runs and the machine's lookups go through it: its stub is the resolver
-    // file's name server (the file one of resolved's own, or one that names 127.0.0.53).
+    // Whether resolved runs and the machine's lookups go through it: the resolver file sends them to
+    // its stub (a link to resolved's stub-resolv.conf, or a file, also the one a link leads to,
+    // whose name servers are the stub's 127.0.0.53 or 127.0.0.54). A link to resolved's other
+    // file, the uplink's own name servers, does not count: lookups through it go around resolved.
     [[nodiscard]] virtual bool manages(const QString& resolverFile) = 0;
     // The link's name servers and search domains; the link takes every lookup that no other
     // link's domain claims (the routing domain "." and the default route for lookups).
@@ -43,11 +45,14 @@ public:
 // While a tunnel is up, the machine's name servers and search domains are the ones its server
 // gave, so that no lookup goes around the tunnel: through systemd-resolved for the tunnel's link
 // where resolved takes the machine's lookups, otherwise by replacing the resolver file whole (a
-// link there is replaced too, not the file it names). What is needed to undo it is kept in the
-// state folder before anything changes, so that the next start of a helper that was killed puts it
-// back. The file comes back exactly as it was (its bytes, mode and owner, or the link), unless
-// something else replaced the tunnel's file meanwhile: that one is newer and stays. Nothing changes
-// for a tunnel whose server gave no name server.
+// link there is replaced too, not the file it names). A file that cannot be replaced by a rename
+// (a mount point, as in a container) is written in place instead, and put back in place. What is
+// needed to undo it is kept in the state folder before anything changes, so that the next start of
+// a helper that was killed puts it back. The file comes back exactly as it was (its bytes, mode and
+// owner, or the link). A file that something else put in the tunnel's place meanwhile (a network
+// manager's, for a new network) is newer: found at the end, it stays; found when the tunnel's
+// name servers are set again (openvpn connected anew), it becomes the one that comes back, and the
+// tunnel's file goes in its place. Nothing changes for a tunnel whose server gave no name server.
 class MachineNameServers final {
 public:
     static constexpr const char* kResolverFile = "/etc/resolv.conf";
@@ -58,8 +63,9 @@ public:
     MachineNameServers(const MachineNameServers&) = delete;
     MachineNameServers& operator=(const MachineNameServers&) = delete;
 
-    // The tunnel on `device` (interface `interfaceIndex`) is up with `dns`; none: as it was.
-    void apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex);
+    // The tunnel on `device` (interface `interfaceIndex`) is up with `dns`; none: as it was. Whether
+    // the tunnel's name servers are the machine's now as asked (also when there were none to set).
+    [[nodiscard]] bool apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex);
     // Back as it was before the tunnel, also after a helper that was killed; nothing when nothing
     // was changed.
     void restore();

@@ -134,7 +134,9 @@ void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
     }
     m_changed = true;
     m_server = tunnel.server;
-    m_nameServers.apply(tunnel.nameServers, tunnel.device, tun);
+    if (!m_nameServers.apply(tunnel.nameServers, tunnel.device, tun)) {
+        tell(NetworkShortfall::NameServersNotSet);
+    }
     m_routes.setServer(tunnel.server, tun);
     // A tunnel that takes the IPv4 default route takes IPv6's too, or IPv6 goes nowhere: also when
     // the uplink has no IPv6 now, as it may get some while the tunnel is up.

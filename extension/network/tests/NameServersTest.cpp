@@ -19,7 +19,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tanvex::extension {
 namespace {
@@ -32,8 +39,37 @@ QByteArray contentOf(const QString& path)
 
 mode_t modeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info{};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+std::pair<uid_t, gid_t> ownerOf(const QString& path)
+{
+    struct stat info{};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? std::pair{info.st_uid, info.st_gid}
+                                                                    : std::pair{uid_t(-1), gid_t(-1)};
+}
+
+// Runs `body` on a thread of its own in a mount namespace of its own whose mounts are private:
+// what it mounts is seen by nobody else and is gone with the thread. Gives why it could not.
+std::optional<std::string> inAMountNamespaceOfItsOwn(const std::function<void()>& body)
+{
+    std::optional<std::string> whyNot;
+    std::thread thread([&] {
+        // A thread shares the process's root and working folder; with its own (CLONE_FS) it may
+        // have a mount namespace of its own too.
+        if (::unshare(CLONE_FS | CLONE_NEWNS) != 0) {
+            whyNot = std::string("cannot make a mount namespace: ") + std::strerror(errno);
+            return;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            whyNot = std::string("cannot make the mounts private: ") + std::strerror(errno);
+            return;
+        }
+        body();
+    });
+    thread.join();
+    return whyNot;
 }
 
 TunnelNameServers pushed(const char* server, QStringList domains = {})
@@ -45,11 +81,15 @@ TunnelNameServers pushed(const char* server, QStringList domains = {})
 class FakeResolved final : public ResolvedLinks {
 public:
     bool takesLookups = false;
+    bool refuses = false;
     QStringList calls;
     bool manages(const QString&) override { return takesLookups; }
     common::Result<void> set(int index, const TunnelNameServers& dns) override
     {
         calls << QStringLiteral("set %1 %2 %3").arg(index).arg(dns.servers.first().toString(), dns.domains.join(u','));
+        if (refuses) {
+            return common::failure(common::ErrorKind::Io, QStringLiteral("systemd-resolved refused SetLinkDNS"));
+        }
         return {};
     }
     common::Result<void> revert(int index) override
@@ -80,14 +120,14 @@ struct Original {
 TEST_F(MachineNameServersTest, TheResolverFileIsTheTunnelsWhileUpAndComesBackExactlyAsItWas)
 {
     const Original originals[] = {
-        {"a file with its mode", [](const QString& path) {
+        {"a file with its mode",
+         [](const QString& path) {
              ASSERT_TRUE(testing::writeFile(path, "nameserver 192.168.1.1\noptions edns0\n"));
              ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
          }},
         {"an empty file", [](const QString& path) { ASSERT_TRUE(testing::writeFile(path, "")); }},
-        {"a link", [](const QString& path) {
-             ASSERT_TRUE(QFile::link(QStringLiteral("../run/somewhere/resolv.conf"), path));
-         }},
+        {"a link",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("../run/somewhere/resolv.conf"), path)); }},
         {"nothing", [](const QString&) {}},
     };
     for (const auto& original : originals) {
@@ -99,13 +139,14 @@ TEST_F(MachineNameServersTest, TheResolverFileIsTheTunnelsWhileUpAndComesBackExa
         const QString target = QFileInfo(resolver).symLinkTarget();
         {
             MachineNameServers dns = make();
-            dns.apply(pushed("10.8.0.1", {QStringLiteral("corp.example")}), QStringLiteral("tun0"), 7);
+            EXPECT_TRUE(dns.apply(pushed("10.8.0.1", {QStringLiteral("corp.example")}), QStringLiteral("tun0"), 7));
             EXPECT_EQ(contentOf(resolver), "# The name servers of the VPN tunnel. The file that was here comes back "
                                            "when the tunnel ends.\nnameserver 10.8.0.1\nsearch corp.example\n");
             EXPECT_FALSE(QFileInfo(resolver).isSymLink()) << "the link itself is replaced, not what it names";
+            EXPECT_EQ(modeOf(resolver), S_IFREG | 0644) << "a new file renamed over it, not the old one written";
             EXPECT_TRUE(QFile::exists(saved));
             // A new push after a restart of openvpn's own replaces it again.
-            dns.apply(pushed("10.8.0.53"), QStringLiteral("tun0"), 7);
+            EXPECT_TRUE(dns.apply(pushed("10.8.0.53"), QStringLiteral("tun0"), 7));
             EXPECT_TRUE(contentOf(resolver).contains("nameserver 10.8.0.53\n"));
             dns.restore();
         }
@@ -120,7 +161,7 @@ TEST_F(MachineNameServersTest, TheResolverFileIsTheTunnelsWhileUpAndComesBackExa
 TEST_F(MachineNameServersTest, AHelperThatWasKilledPutsTheFileBackAtItsNextStart)
 {
     ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
-    make().apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7); // and the helper dies
+    EXPECT_TRUE(make().apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7)); // and the helper dies
     EXPECT_TRUE(contentOf(resolver).contains("10.8.0.1"));
     make().restore();
     EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.1\n");
@@ -150,10 +191,131 @@ TEST_F(MachineNameServersTest, AFileThatReplacedTheTunnelsMeanwhileStays)
 {
     ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
     MachineNameServers dns = make();
-    dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7);
+    EXPECT_TRUE(dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
     ASSERT_TRUE(testing::writeFile(resolver, "nameserver 172.16.0.1\n")); // the network manager's, newer
     dns.restore();
     EXPECT_EQ(contentOf(resolver), "nameserver 172.16.0.1\n");
+    EXPECT_FALSE(QFile::exists(saved));
+}
+
+TEST_F(MachineNameServersTest, AFileThatReplacedTheTunnelsIsTheOneBackOnceTheTunnelsNameServersAreSetAgain)
+{
+    // What the network's manager put in place of the tunnel's file when the machine's network and
+    // its name servers changed.
+    const Original replacements[] = {
+        {"a file with its mode",
+         [](const QString& path) {
+             ASSERT_TRUE(testing::writeFile(path, "# the new network's\nnameserver 172.16.0.1\n"));
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+         }},
+        {"a link",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("../run/new-network/resolv.conf"), path)); }},
+    };
+    for (const bool killed : {false, true}) {
+        for (const auto& replacement : replacements) {
+            SCOPED_TRACE(std::string(replacement.name) + (killed ? ", a killed helper's next start" : ", the end"));
+            QFile::remove(resolver);
+            ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+            std::optional<MachineNameServers> dns;
+            dns.emplace(state, resolver, resolved);
+            EXPECT_TRUE(dns->apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+            ASSERT_TRUE(QFile::remove(resolver));
+            ASSERT_NO_FATAL_FAILURE(replacement.make(resolver));
+            const QByteArray newer = contentOf(resolver);
+            const mode_t mode = modeOf(resolver);
+            const QString target = QFileInfo(resolver).symLinkTarget();
+
+            // openvpn connected anew (after a restart of its own): the tunnel's file goes back in place.
+            EXPECT_TRUE(dns->apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+            EXPECT_TRUE(contentOf(resolver).contains("nameserver 10.8.0.1\n")) << contentOf(resolver).toStdString();
+            EXPECT_FALSE(QFileInfo(resolver).isSymLink());
+            if (killed) {
+                dns.reset();
+                make().restore();
+            } else {
+                dns->restore();
+            }
+            EXPECT_EQ(contentOf(resolver), newer) << "the file of before the tunnel came back, not the newer one";
+            EXPECT_EQ(modeOf(resolver), mode);
+            EXPECT_EQ(QFileInfo(resolver).symLinkTarget(), target);
+            EXPECT_FALSE(QFile::exists(saved));
+        }
+    }
+}
+
+TEST_F(MachineNameServersTest, AResolverFileThatIsAMountPointIsWrittenInPlaceAndPutBackInPlace)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount";
+    }
+    // The file a container's runtime mounts on the resolver's path: no rename can replace it.
+    const QString mounted = dir.filePath(QStringLiteral("host-resolv.conf"));
+    const QByteArray original = "nameserver 192.168.1.1\noptions edns0\n";
+    const QByteArray underneath = "the file under the mount\n";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "a killed helper's next start" : "the end");
+        ASSERT_TRUE(testing::writeFile(mounted, original));
+        ASSERT_EQ(::chmod(QFile::encodeName(mounted).constData(), 0604), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(mounted).constData(), 0, 1), 0);
+        ASSERT_TRUE(testing::writeFile(resolver, underneath));
+        const auto whyNot = inAMountNamespaceOfItsOwn([&] {
+            ASSERT_EQ(::mount(QFile::encodeName(mounted).constData(), QFile::encodeName(resolver).constData(), nullptr,
+                              MS_BIND, nullptr),
+                      0)
+                << std::strerror(errno);
+            std::optional<MachineNameServers> dns;
+            dns.emplace(state, resolver, resolved);
+            EXPECT_TRUE(dns->apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+            EXPECT_TRUE(contentOf(resolver).contains("nameserver 10.8.0.1\n")) << contentOf(resolver).toStdString();
+            EXPECT_EQ(contentOf(mounted), contentOf(resolver)) << "not written into the mounted file";
+            EXPECT_EQ(modeOf(resolver), S_IFREG | 0604) << "written in place, it keeps its mode meanwhile";
+            // openvpn connected anew.
+            EXPECT_TRUE(dns->apply(pushed("10.8.0.53"), QStringLiteral("tun0"), 7));
+            EXPECT_TRUE(contentOf(resolver).contains("nameserver 10.8.0.53\n")) << contentOf(resolver).toStdString();
+            // Its mode and owner come back too, whoever changed them meanwhile.
+            ASSERT_EQ(::chmod(QFile::encodeName(resolver).constData(), 0600), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(resolver).constData(), 0, 0), 0);
+            if (killed) {
+                dns.reset();
+                make().restore();
+            } else {
+                dns->restore();
+            }
+            EXPECT_EQ(contentOf(resolver), original);
+        });
+        if (whyNot) {
+            GTEST_SKIP() << *whyNot;
+        }
+        // Seen from outside that namespace: the mounted file is back as it was, in place, and the
+        // file under the mount point was never touched.
+        EXPECT_EQ(contentOf(mounted), original);
+        EXPECT_EQ(modeOf(mounted), S_IFREG | 0604);
+        EXPECT_EQ(ownerOf(mounted), (std::pair{uid_t(0), gid_t(1)}));
+        EXPECT_EQ(contentOf(resolver), underneath);
+        EXPECT_FALSE(QFile::exists(saved));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("host-resolv.conf"), QStringLiteral("resolv.conf")}))
+            << "something was left beside the resolver file";
+    }
+}
+
+TEST_F(MachineNameServersTest, ApplySaysWhenTheTunnelsNameServersAreNotSetAndChangesNothingThen)
+{
+    // resolved takes the lookups but refuses the link's settings.
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 127.0.0.53\n"));
+    resolved->takesLookups = true;
+    resolved->refuses = true;
+    EXPECT_FALSE(make().apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+    EXPECT_EQ(contentOf(resolver), "nameserver 127.0.0.53\n");
+    make().restore();
+    EXPECT_FALSE(QFile::exists(saved));
+
+    // No resolver file at the path, but a folder.
+    resolved->takesLookups = false;
+    ASSERT_TRUE(QFile::remove(resolver));
+    ASSERT_TRUE(QDir().mkpath(resolver));
+    EXPECT_FALSE(make().apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+    EXPECT_TRUE(QFileInfo(resolver).isDir());
     EXPECT_FALSE(QFile::exists(saved));
 }
 
@@ -161,7 +323,8 @@ TEST_F(MachineNameServersTest, AServerThatPushesNoNameServerChangesNothing)
 {
     ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
     MachineNameServers dns = make();
-    dns.apply(TunnelNameServers{{}, {QStringLiteral("corp.example")}}, QStringLiteral("tun0"), 7);
+    EXPECT_TRUE(dns.apply(TunnelNameServers{{}, {QStringLiteral("corp.example")}}, QStringLiteral("tun0"), 7))
+        << "nothing was to be set";
     dns.restore();
     EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.1\n");
     EXPECT_FALSE(QFile::exists(saved));
@@ -179,7 +342,7 @@ TEST_F(MachineNameServersTest, WhereResolvedTakesTheLookupsTheTunnelsLinkGetsThe
          {std::tuple{QStringLiteral("lo"), lo, true}, std::tuple{QStringLiteral("tvxgone0"), 99999, false}}) {
         SCOPED_TRACE(device.toStdString());
         resolved->calls.clear();
-        make().apply(pushed("10.8.0.1", {QStringLiteral("corp.example")}), device, index);
+        EXPECT_TRUE(make().apply(pushed("10.8.0.1", {QStringLiteral("corp.example")}), device, index));
         EXPECT_EQ(resolved->calls, QStringList{QStringLiteral("set %1 10.8.0.1 corp.example").arg(index)});
         EXPECT_EQ(contentOf(resolver), "nameserver 127.0.0.53\n") << "resolved's file stays";
         make().restore(); // also after a helper that was killed
@@ -247,8 +410,9 @@ protected:
         }
         ASSERT_TRUE(dir.isValid());
         address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                     QStringLiteral("--nopidfile"), QStringLiteral("--address=") + address});
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                      QStringLiteral("--address=") + address});
         ASSERT_TRUE(daemon.waitForStarted());
         for (int i = 0; i < 400 && !QFileInfo::exists(dir.filePath(QStringLiteral("bus"))); ++i) {
             QThread::msleep(5);
@@ -309,10 +473,49 @@ TEST_F(SystemResolvedTest, TheTunnelsLinkGetsItsNameServersDomainsAndTheDefaultR
     const auto set = resolved->set(7, dns);
     ASSERT_TRUE(set) << set.error().message.toStdString();
     ASSERT_TRUE(resolved->revert(7));
-    EXPECT_EQ(manager.calls(), (QStringList{QStringLiteral("SetLinkDNS ia(iay) 7 2:0a080001 10:fd000000000000000000000000000053"),
-                                            QStringLiteral("SetLinkDomains ia(sb) 7 corp.example .(routing)"),
-                                            QStringLiteral("SetLinkDefaultRoute ib 7 true"),
-                                            QStringLiteral("RevertLink i 7")}));
+    EXPECT_EQ(manager.calls(),
+              (QStringList{QStringLiteral("SetLinkDNS ia(iay) 7 2:0a080001 10:fd000000000000000000000000000053"),
+                           QStringLiteral("SetLinkDomains ia(sb) 7 corp.example .(routing)"),
+                           QStringLiteral("SetLinkDefaultRoute ib 7 true"), QStringLiteral("RevertLink i 7")}));
+}
+
+TEST_F(SystemResolvedTest, OnlyAResolverFileThatSendsLookupsToResolvedsStubCountsAsResolveds)
+{
+    ASSERT_NO_FATAL_FAILURE(startResolved());
+    const auto resolved = systemResolved(address);
+    const QString resolver = dir.filePath(QStringLiteral("resolv.conf"));
+    const QString namesTheStub = dir.filePath(QStringLiteral("static-resolv.conf"));
+    ASSERT_TRUE(testing::writeFile(namesTheStub, "# resolved's static file\nnameserver 127.0.0.53\noptions edns0\n"));
+    const QString namesTheUplinks = dir.filePath(QStringLiteral("uplink-resolv.conf"));
+    ASSERT_TRUE(testing::writeFile(namesTheUplinks, "nameserver 192.168.1.1\nnameserver 192.168.1.2\n"));
+    const auto file = [](const char* text) {
+        return [text](const QString& path) { ASSERT_TRUE(testing::writeFile(path, text)); };
+    };
+    const auto link = [](const QString& target) {
+        return [target](const QString& path) { ASSERT_TRUE(QFile::link(target, path)); };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool counts;
+    } cases[] = {
+        {"a file that names the stub", file("nameserver 127.0.0.53\noptions edns0 trust-ad\n"), true},
+        {"a file that names the stub's proxy", file("nameserver 127.0.0.54\n"), true},
+        {"a link to resolved's stub file", link(QStringLiteral("/run/systemd/resolve/stub-resolv.conf")), true},
+        {"a link to a file that names the stub", link(namesTheStub), true},
+        {"a link to resolved's file of the uplink's name servers",
+         link(QStringLiteral("/run/systemd/resolve/resolv.conf")), false},
+        {"a link to a file of the uplink's name servers", link(namesTheUplinks), false},
+        {"a file that names the stub and another name server", file("nameserver 127.0.0.53\nnameserver 192.168.1.1\n"),
+         false},
+        {"a file that names no name server", file("search example.org\n"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(resolver);
+        ASSERT_NO_FATAL_FAILURE(c.make(resolver));
+        EXPECT_EQ(resolved->manages(resolver), c.counts);
+    }
 }
 
 TEST(TunnelUp, TakesTheDeviceTheServerAndOnlyWellFormedNameServersAndDomains)
@@ -339,8 +542,8 @@ TEST(TunnelUp, TakesTheDeviceTheServerAndOnlyWellFormedNameServersAndDomains)
     const OpenVpnTunnelUp up = tunnelUpFrom(environment);
     EXPECT_EQ(up.device, "tun3");
     EXPECT_EQ(up.server, QHostAddress(QStringLiteral("198.51.100.7")));
-    EXPECT_EQ(up.nameServers.servers,
-              (QList<QHostAddress>{QHostAddress(QStringLiteral("10.8.0.1")), QHostAddress(QStringLiteral("fd00::53"))}));
+    EXPECT_EQ(up.nameServers.servers, (QList<QHostAddress>{QHostAddress(QStringLiteral("10.8.0.1")),
+                                                           QHostAddress(QStringLiteral("fd00::53"))}));
     EXPECT_EQ(up.nameServers.domains, (QStringList{"corp.example", "late.example"}));
     EXPECT_EQ(tunnelUpFrom({{"trusted_ip6", "2001:db8::7"}}).server, QHostAddress(QStringLiteral("2001:db8::7")));
 }

@@ -12,11 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusError>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tanvex::extension {
 namespace {
@@ -80,6 +85,21 @@ public:
     {
         return waitUntil([&] { return m_manager.vpnStatus() == VPNStatus::disconnected; });
     }
+    // Runs `cause` and waits until the tunnel has left "connected" and is connected again; true
+    // once it is.
+    bool connectedAgainAfter(const std::function<void()>& cause)
+    {
+        bool left = false;
+        bool ended = false;
+        m_manager.setOnVPNStatusChange([&](VPNStatus s) {
+            left = left || s != VPNStatus::connected;
+            ended = ended || s == VPNStatus::disconnected;
+        });
+        cause();
+        waitUntil([&] { return ended || (left && m_manager.vpnStatus() == VPNStatus::connected); });
+        m_manager.setOnVPNStatusChange({});
+        return !ended && left && m_manager.vpnStatus() == VPNStatus::connected;
+    }
 
 private:
     Silent m_silent;
@@ -96,9 +116,8 @@ public:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
         m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns} + command);
-        ASSERT_TRUE(waitUntil([&] {
-            return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning;
-        }));
+        ASSERT_TRUE(
+            waitUntil([&] { return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning; }));
         ASSERT_TRUE(m_output.contains("ready\n")) << m_output.toStdString();
     }
     ~Watcher() { tanvex::testing::stopProcess(m_process); }
@@ -135,7 +154,7 @@ struct FileState {
 FileState stateOf(const QString& path)
 {
     FileState state;
-    struct stat info {};
+    struct stat info{};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
         state.content = "<missing>";
         return state;
@@ -212,9 +231,46 @@ void endTunnel(TunnelTestbed& bed, std::unique_ptr<Client>& client, End end,
     }
 }
 
+// systemd-resolved as the helper sees it: its name on a bus of the test's own, which the helper
+// takes for the system bus. Nobody answers its calls; that it runs is enough to be asked.
+class ResolvedOnItsOwnBus {
+public:
+    explicit ResolvedOnItsOwnBus(QString address) : m_address(std::move(address)) {}
+    ~ResolvedOnItsOwnBus()
+    {
+        QDBusConnection::disconnectFromBus(kConnection);
+        tanvex::testing::stopProcess(m_daemon);
+    }
+    // Uses gtest assertions: call it as ASSERT_NO_FATAL_FAILURE(resolved.start()).
+    void start()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+            GTEST_SKIP() << "no dbus-daemon";
+        }
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address",
+                                                       QStringLiteral("--address=") + m_address});
+        ASSERT_TRUE(m_daemon.waitForStarted());
+        // It prints its address once it listens.
+        ASSERT_TRUE(waitUntil([&] { return m_daemon.canReadLine() || m_daemon.state() == QProcess::NotRunning; }));
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, kConnection);
+        ASSERT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
+        ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.resolve1")));
+    }
+
+private:
+    static inline const QString kConnection = QStringLiteral("tvx-fake-resolved");
+    QString m_address;
+    QProcess m_daemon;
+};
+
 class TunnelNameServers : public ::testing::Test {
 protected:
     static constexpr int kSubnet = 225;
+    // The helper's system bus: one of the test's own, where nothing listens unless a test starts
+    // it (never the machine's, whose services the helper would change).
+    QTemporaryDir busFolder;
+    const QString busAddress = QStringLiteral("unix:path=") + busFolder.filePath(QStringLiteral("system_bus_socket"));
     TunnelTestbed bed{{.serverLetter = 'n',
                        .clientLetter = 'p',
                        .subnet = kSubnet,
@@ -226,7 +282,8 @@ protected:
                                                      "push \"dhcp-option DOMAIN-SEARCH corp.test\"\n")
                                           .arg(kSubnet + 1)
                                           .toUtf8(),
-                       .privateEtc = true}};
+                       .privateEtc = true,
+                       .helperEnvironment = {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS=") + busAddress}}};
     Watcher nameServer;
     QString resolver;
     FileState before;
@@ -237,9 +294,9 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        ASSERT_NO_FATAL_FAILURE(nameServer.start(
-            bed.serverNamespace(), {QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_TINY_DNS),
-                                    QStringLiteral("10.%1.0.0/24").arg(kSubnet + 1)}));
+        ASSERT_NO_FATAL_FAILURE(nameServer.start(bed.serverNamespace(),
+                                                 {QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_TINY_DNS),
+                                                  QStringLiteral("10.%1.0.0/24").arg(kSubnet + 1)}));
         // The machine's resolver, on the local network outside the tunnel; a mode and group of its
         // own, so that putting it back must keep them.
         resolver = bed.etcPath(QStringLiteral("resolv.conf"));
@@ -261,10 +318,35 @@ protected:
         if (r.code == 0) {
             nameServer.waitFor(from, "side\n"); // the name server's line of the question it answered
         }
-        const QString where = r.output.startsWith(QLatin1String("198.51.100.2 ")) ? QStringLiteral("inside")
+        const QString where = r.output.startsWith(QLatin1String("198.51.100.2 "))   ? QStringLiteral("inside")
                               : r.output.startsWith(QLatin1String("198.51.100.1 ")) ? QStringLiteral("outside")
-                                                                                   : r.output;
+                                                                                    : r.output;
         return {where, nameServer.since(from)};
+    }
+
+    // The resolver file the pushed name servers make.
+    [[nodiscard]] static QByteArray tunnelsFile()
+    {
+        return QStringLiteral("# The name servers of the VPN tunnel. The file that was here comes back when the "
+                              "tunnel ends.\nnameserver 10.%1.0.1\nsearch tunnel.test corp.test\n")
+            .arg(kSubnet + 1)
+            .toUtf8();
+    }
+
+    // Runs `change` while no helper runs (what it mounts in the helper's mount namespace reaches
+    // only helpers started after it); the helper is started again afterwards.
+    void whileNoHelperRuns(const std::function<void()>& change)
+    {
+        ASSERT_TRUE(bed.stopHelper());
+        change();
+        ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+    }
+
+    // Runs the shell command `script` in the helper's mount namespace; `argument` is its $1.
+    void shellInHelpersMounts(const QString& script, const QString& argument = {})
+    {
+        const RunResult r = bed.runInPrivateEtc({"sh", "-c", script, "sh", argument});
+        ASSERT_EQ(r.code, 0) << script.toStdString() << ": " << r.output.toStdString();
     }
 };
 
@@ -289,6 +371,112 @@ TEST_F(TunnelNameServers, ThePushedNameServersTakeTheLookupsWhileUpAndTheResolve
             EXPECT_NE(stateOf(resolver), before) << "a killed helper puts nothing back";
         }));
         EXPECT_EQ(stateOf(resolver), before) << describe(stateOf(resolver));
+        EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
+        EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
+    }
+}
+
+TEST_F(TunnelNameServers, AMountedResolverFileIsWrittenInPlaceWhileUpAndIsBackInPlaceAfterTheEnd)
+{
+    // As in a container: the resolver file is a file of elsewhere mounted on /etc/resolv.conf,
+    // which no rename can replace. It has the mode and group of the bed's own resolver file.
+    const QString mounted = bed.etcPath(QStringLiteral("host-resolv.conf"));
+    ASSERT_TRUE(testing::writeFile(mounted, contentOf(resolver)));
+    ASSERT_EQ(::chmod(QFile::encodeName(mounted).constData(), 0640), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(mounted).constData(), 0, 1), 0);
+    ASSERT_NO_FATAL_FAILURE(whileNoHelperRuns([&] {
+        ASSERT_NO_FATAL_FAILURE(
+            shellInHelpersMounts(QStringLiteral("mount --bind /etc/host-resolv.conf /etc/resolv.conf")));
+    }));
+    ASSERT_EQ(stateOf(resolver), before);
+    ASSERT_EQ(lookUp().first, QStringLiteral("outside"));
+    for (const End end : {End::Disconnect, End::HelperKilled}) {
+        SCOPED_TRACE(nameOf(end));
+        auto client = std::make_unique<Client>(bed);
+        ASSERT_TRUE(client->connect());
+        EXPECT_EQ(contentOf(resolver), tunnelsFile());
+        EXPECT_EQ(contentOf(mounted), tunnelsFile()) << "not written into the mounted file";
+        EXPECT_EQ(lookUp().first, QStringLiteral("inside")) << "the lookup went around the tunnel";
+
+        ASSERT_NO_FATAL_FAILURE(endTunnel(bed, client, end));
+        EXPECT_EQ(stateOf(resolver), before) << describe(stateOf(resolver));
+        EXPECT_EQ(stateOf(mounted), before) << "not the mounted file itself: " << describe(stateOf(mounted));
+        EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
+        EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
+    }
+}
+
+TEST_F(TunnelNameServers, ALinkToResolvedsFileOfTheUplinksNameServersIsReplacedWhileUpAndIsBackAfterTheEnd)
+{
+    // resolved runs (as far as the helper can tell) and writes the uplink's name servers to its
+    // folder, which the resolver file links to: lookups go to those, never through resolved.
+    ResolvedOnItsOwnBus resolved(busAddress);
+    ASSERT_NO_FATAL_FAILURE(resolved.start());
+    if (IsSkipped()) {
+        return;
+    }
+    // A tmpfs of the helper's mount namespace only, on resolved's folder where it is, else on
+    // systemd's run folder: nothing of the machine's /run is written.
+    if (!QFileInfo(QStringLiteral("/run/systemd")).isDir()) {
+        GTEST_SKIP() << "no /run/systemd to lay resolved's folder over";
+    }
+    ASSERT_NO_FATAL_FAILURE(whileNoHelperRuns([&] {
+        ASSERT_NO_FATAL_FAILURE(
+            shellInHelpersMounts(QStringLiteral(
+                                     "folder=/run/systemd/resolve; [ -d $folder ] || folder=/run/systemd; "
+                                     "mount -t tmpfs tvx-resolve $folder && mkdir -p /run/systemd/resolve && "
+                                     "printf '%s' \"$1\" > /run/systemd/resolve/resolv.conf && "
+                                     "ln -sfn ../run/systemd/resolve/resolv.conf /etc/resolv.conf"),
+                                 QStringLiteral("# resolved's file of the uplink's name servers\nnameserver 10.%1.0.1\n"
+                                                "options timeout:2 attempts:2\n")
+                                     .arg(kSubnet)));
+    }));
+    const FileState link = stateOf(resolver);
+    ASSERT_TRUE(S_ISLNK(link.mode)) << describe(link);
+    ASSERT_EQ(lookUp().first, QStringLiteral("outside")) << "the uplink's name server answers through the link";
+
+    auto client = std::make_unique<Client>(bed);
+    ASSERT_TRUE(client->connect());
+    EXPECT_EQ(contentOf(resolver), tunnelsFile()) << "the tunnel's name servers were given to resolved alone";
+    EXPECT_FALSE(QFileInfo(resolver).isSymLink()) << "the link itself is replaced, not what it names";
+    EXPECT_EQ(lookUp().first, QStringLiteral("inside")) << "the lookup went around the tunnel";
+    ASSERT_TRUE(client->disconnect());
+    EXPECT_EQ(stateOf(resolver), link) << describe(stateOf(resolver));
+    EXPECT_EQ(bed.runInPrivateEtc({"readlink", "/etc/resolv.conf"}).output.trimmed(),
+              QStringLiteral("../run/systemd/resolve/resolv.conf"));
+    EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
+    EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
+}
+
+TEST_F(TunnelNameServers, AFileReplacedWhileUpIsTheTunnelsAgainAfterAReconnectAndIsTheOneBackAtTheEnd)
+{
+    for (const End end : {End::Disconnect, End::HelperKilled}) {
+        SCOPED_TRACE(nameOf(end));
+        auto client = std::make_unique<Client>(bed);
+        ASSERT_TRUE(client->connect());
+        // The machine moved to another network meanwhile: its manager writes that network's file
+        // and renames it over the tunnel's.
+        const QString written = bed.etcPath(QStringLiteral("resolv.conf.new"));
+        ASSERT_TRUE(
+            testing::writeFile(written, QStringLiteral("# the new network's resolver (%1)\nnameserver 10.%2.0.1\n"
+                                                       "options timeout:2 attempts:2\n")
+                                            .arg(QLatin1String(nameOf(end)))
+                                            .arg(kSubnet)
+                                            .toUtf8()));
+        ASSERT_EQ(::chmod(QFile::encodeName(written).constData(), 0644), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(written).constData(), 0, 2), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolver).constData()), 0);
+        const FileState newer = stateOf(resolver);
+
+        // openvpn starts over: the tunnel's name servers are set again once it is connected.
+        const QList<pid_t> openvpn = bed.clientOpenvpnProcesses();
+        ASSERT_EQ(openvpn.size(), 1);
+        ASSERT_TRUE(client->connectedAgainAfter([&] { ASSERT_EQ(::kill(openvpn.front(), SIGUSR1), 0); }));
+        EXPECT_EQ(contentOf(resolver), tunnelsFile());
+        EXPECT_EQ(lookUp().first, QStringLiteral("inside")) << "the lookup went around the tunnel";
+
+        ASSERT_NO_FATAL_FAILURE(endTunnel(bed, client, end));
+        EXPECT_EQ(stateOf(resolver), newer) << "not the new network's file: " << describe(stateOf(resolver));
         EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
         EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
     }
@@ -363,9 +551,9 @@ TEST_F(TunnelIpv6, AnIpv4OnlyServerLetsNoIpv6PacketOutOnTheUplinkAndIpv6IsBackAf
         return;
     }
     Watcher uplink;
-    ASSERT_NO_FATAL_FAILURE(uplink.start(bed.serverNamespace(), {QStringLiteral(TANVEX_PYTHON_PATH),
-                                                                 QStringLiteral(TANVEX_COUNT_IPV6),
-                                                                 QStringLiteral("tvx")}));
+    ASSERT_NO_FATAL_FAILURE(
+        uplink.start(bed.serverNamespace(),
+                     {QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_COUNT_IPV6), QStringLiteral("tvx")}));
     ASSERT_TRUE(pings(bed, kIpv6Host)) << "the bed's uplink carries IPv6";
     ASSERT_TRUE(uplink.waitFor(0, "-> " + kIpv6Host.toLatin1())) << "the watch sees IPv6 on the uplink";
 
@@ -377,8 +565,8 @@ TEST_F(TunnelIpv6, AnIpv4OnlyServerLetsNoIpv6PacketOutOnTheUplinkAndIpv6IsBackAf
         reachOutOverIpv6(bed);
         EXPECT_FALSE(pings(bed, kIpv6Host)) << "IPv6 went around the tunnel";
         const QByteArray whileUp = seenUpToAPingOnTheLink(bed, uplink, from, kSubnet);
-        EXPECT_FALSE(whileUp.contains(kIpv6Host.toLatin1()))
-            << "IPv6 left on the uplink while connected:\n" << whileUp.toStdString();
+        EXPECT_FALSE(whileUp.contains(kIpv6Host.toLatin1())) << "IPv6 left on the uplink while connected:\n"
+                                                             << whileUp.toStdString();
 
         ASSERT_NO_FATAL_FAILURE(endTunnel(bed, client, end, [&] {
             EXPECT_NE(helperRoutes(bed), QString()) << "a killed helper lifts nothing";
@@ -397,17 +585,17 @@ TEST_F(TunnelIpv6, ADualStackServerCarriesIpv6ThroughTheTunnel)
         return;
     }
     Watcher uplink;
-    ASSERT_NO_FATAL_FAILURE(uplink.start(bed.serverNamespace(), {QStringLiteral(TANVEX_PYTHON_PATH),
-                                                                 QStringLiteral(TANVEX_COUNT_IPV6),
-                                                                 QStringLiteral("tvx")}));
+    ASSERT_NO_FATAL_FAILURE(
+        uplink.start(bed.serverNamespace(),
+                     {QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_COUNT_IPV6), QStringLiteral("tvx")}));
     auto client = std::make_unique<Client>(bed);
     ASSERT_TRUE(client->connect());
     const qsizetype from = uplink.size();
     EXPECT_TRUE(pings(bed, kIpv6Host)) << "IPv6 does not go through the tunnel";
     EXPECT_EQ(helperRoutes(bed), QString()) << "IPv6 is blocked though the tunnel carries it";
     const QByteArray whileUp = seenUpToAPingOnTheLink(bed, uplink, from, kSubnet);
-    EXPECT_FALSE(whileUp.contains(kIpv6Host.toLatin1()))
-        << "the ping went on the uplink instead of the tunnel:\n" << whileUp.toStdString();
+    EXPECT_FALSE(whileUp.contains(kIpv6Host.toLatin1())) << "the ping went on the uplink instead of the tunnel:\n"
+                                                         << whileUp.toStdString();
     ASSERT_TRUE(client->disconnect());
     EXPECT_TRUE(pings(bed, kIpv6Host));
 }

@@ -449,6 +449,13 @@ void TunnelTestbed::start()
 void TunnelTestbed::restartHelper()
 {
     ASSERT_EQ(m_helper.state(), QProcess::NotRunning);
+    if (!m_options.helperEnvironment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : m_options.helperEnvironment) {
+            environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        }
+        m_helper.setProcessEnvironment(environment);
+    }
     ASSERT_NO_FATAL_FAILURE(startHelper(m_helper, m_namespaces.clientNamespace(), m_options.helperPath, m_socketPath,
                                         m_dir.path(), m_options.helperArguments, {},
                                         m_options.privateEtc ? m_etc.enter() : QStringList()));
@@ -665,6 +672,12 @@ QStringList PrivateEtc::enter() const
 {
     return {QStringLiteral("nsenter"), QStringLiteral("--target"), QString::number(m_holder.processId()),
             QStringLiteral("--mount"), QStringLiteral("--")};
+}
+
+RunResult PrivateEtc::run(const QStringList& command) const
+{
+    const QStringList whole = enter() + command;
+    return testing::run(whole.first(), whole.mid(1));
 }
 
 QString PrivateEtc::path(const QString& name) const

@@ -185,6 +185,10 @@ public:
     void stop();
     // The command line that runs what follows it in the namespace.
     [[nodiscard]] QStringList enter() const;
+    // Runs `command` in the namespace (in the machine's network namespace): what it mounts there
+    // (a file on /etc/resolv.conf, a tmpfs) stays in the namespace, and is seen by the programs
+    // started in it afterwards, not by those already running.
+    [[nodiscard]] RunResult run(const QStringList& command) const;
     // The path by which this process reaches the file `name` of the namespace's /etc.
     [[nodiscard]] QString path(const QString& name) const;
 
@@ -235,6 +239,9 @@ public:
         // The helper runs with an /etc of its own (PrivateEtc, made once the namespaces are there;
         // etcPath() reaches its files), so that what it writes there never reaches the machine's.
         bool privateEtc = false;
+        // "NAME=value" entries added to the helper's environment (DBUS_SYSTEM_BUS_ADDRESS of a bus
+        // of the test's own, so that it never reaches the machine's services).
+        QStringList helperEnvironment;
     };
 
     explicit TunnelTestbed(Options options);
@@ -265,6 +272,9 @@ public:
     [[nodiscard]] RunResult runInClient(const QStringList& command) const;
     // The file `name` of the helper's own /etc (privateEtc), as this process reaches it.
     [[nodiscard]] QString etcPath(const QString& name) const { return m_etc.path(name); }
+    // Runs a command in the mount namespace of the helper's own /etc (privateEtc; PrivateEtc::run):
+    // a helper started after it sees what it mounted, as runInClient does.
+    [[nodiscard]] RunResult runInPrivateEtc(const QStringList& command) const { return m_etc.run(command); }
     // The address the server listens on.
     [[nodiscard]] const QString& serverAddress() const
     {
