@@ -4,6 +4,9 @@
 #include "common/features/servers/dao/ServersDao_Impl.h"
 #include "common/features/servers/model/ServersResponse.h"
 #include "common/features/servers/repository/ServersKeys.h"
+#include "common/core/utils/FreedMemory.h"
+
+#include <QThreadPool>
 
 #include <gmock/gmock.h>
 
@@ -226,6 +229,30 @@ TEST_F(ServersListHolderTest, ModelsKeepTextsOfTheirOwnAndEachRepeatedOneOnce)
             EXPECT_EQ(it.value().size(), 1) << field << " " << it.key().toStdString() << " is held more than once";
         }
     }
+}
+
+// Once a new table has settled (its observers took the new list and let go of the old one), the
+// memory they freed is handed back, once, and not before.
+TEST_F(ServersListHolderTest, ANewTableHandsBackTheMemoryFreedOnceItSettled)
+{
+    settle();
+    // What the first tables set off is over.
+    m_clock->advanceBy(60'000);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    const unsigned long long before = utils::freedMemoryReleases();
+
+    coroutines::drive(dao->saveServers(citiesRows()));
+    processUntil([this] { return holder->models().value().size() == 12; });
+    m_clock->advanceBy(999);
+    coroutines::settle(*m_clock);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(utils::freedMemoryReleases(), before) << "handed back before the table settled";
+    m_clock->advanceBy(1);
+    processUntil([&] { return utils::freedMemoryReleases() > before; });
+    coroutines::settle(*m_clock);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(utils::freedMemoryReleases(), before + 1);
 }
 
 } // namespace

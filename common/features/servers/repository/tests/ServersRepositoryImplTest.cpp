@@ -11,6 +11,7 @@
 #include "common/features/servers/repository/ServersRepositoryImpl.h"
 #include "common/features/servers/repository/tests/Fakes.h"
 #include "common/features/servers/repository/tests/ServerListFixture.h"
+#include "common/core/utils/FreedMemory.h"
 #include "common/core/utils/files/tests/FileSizeLimit.h"
 #include "common/core/utils/tests/GzipBomb.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
@@ -535,6 +536,20 @@ TEST_F(ServersRepositoryTest, ALongListHoldsEachRepeatedValueOnceForEachPartItWa
         for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
             EXPECT_LE(it.value().size(), kMostParts) << field << " " << it.key().toStdString();
         }
+    }
+}
+
+// What an import read and decoded is handed back to the system once it is over, whether the list
+// was stored or not.
+TEST_F(ServersRepositoryTest, AnImportHandsBackTheMemoryItUsedOnceOver)
+{
+    for (const auto& [name, body] :
+         std::vector<std::pair<const char*, QByteArray>>{{"stored", testing::body(testing::serverListJson(3'000))},
+                                                         {"not a list", testing::body(document(QByteArray()))},
+                                                         {"no gzip", testing::encipher("plain text").toBase64()}}) {
+        const unsigned long long before = utils::freedMemoryReleases();
+        (void)drive(repository->importServerList(body));
+        EXPECT_EQ(utils::freedMemoryReleases(), before + 1) << name;
     }
 }
 
