@@ -189,10 +189,15 @@ TEST_F(SingleInstanceTest, AProfileTooDeepForASocketBesideARelativeRuntimeFolder
     ASSERT_TRUE(QFile::setPermissions(working + QStringLiteral("/run"),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     const QString workingBefore = QDir::currentPath();
-    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const std::optional<QByteArray> runtimeBefore =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
     const auto restore = qScopeGuard([&] {
         QDir::setCurrent(workingBefore);
-        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        if (runtimeBefore) {
+            qputenv("XDG_RUNTIME_DIR", *runtimeBefore);
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
     });
     ASSERT_TRUE(QDir::setCurrent(working));
     qputenv("XDG_RUNTIME_DIR", "run");
