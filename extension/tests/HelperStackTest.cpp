@@ -7,6 +7,8 @@
 #include "extension/ManagementLine.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
+#include "extension/ViciMessage.h"
+#include "extension/network/UplinkWatcher.h"
 
 #include "common/core/coroutines/Clock.h"
 #include "platform/tunnel/HelperClient.h"
@@ -19,14 +21,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <grp.h>
 #include <poll.h>
@@ -232,6 +237,73 @@ private:
     std::int64_t m_lastId = 0;
 };
 
+// Plays a charon that takes whatever it is asked (each command answered with success, with no
+// connection, secret or SA to list), which is all an IKEv2 start needs to go through, and records
+// the names of the commands.
+class AgreeableCharon {
+public:
+    explicit AgreeableCharon(const QString& path)
+    {
+        QLocalServer::removeServer(path);
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] { onData(s); });
+            }
+        });
+        m_server.listen(path);
+    }
+    [[nodiscard]] bool listening() const { return m_server.isListening(); }
+    [[nodiscard]] bool wasAsked(const QByteArray& command) const
+    {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+
+    std::vector<QByteArray> commands;
+
+private:
+    void onData(QLocalSocket* s)
+    {
+        QByteArray& buffer = m_buffers[s];
+        buffer += s->readAll();
+        while (buffer.size() >= 4) {
+            const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+            if (quint32(buffer.size()) - 4 < length) {
+                return;
+            }
+            const auto packet = vici::decodePacket(buffer.mid(4, length));
+            buffer.remove(0, 4 + qsizetype(length));
+            if (!packet) {
+                s->abort();
+                return;
+            }
+            if (packet->type == vici::PacketType::EventRegister) {
+                s->write(*vici::encodePacket(vici::Packet{vici::PacketType::EventConfirm, {}, {}}));
+                continue;
+            }
+            commands.push_back(packet->name);
+            vici::Section answer;
+            answer.set("success", "yes");
+            s->write(*vici::encodePacket(vici::Packet{vici::PacketType::CmdResponse, {}, answer}));
+        }
+    }
+
+    QLocalServer m_server;
+    std::map<QLocalSocket*, QByteArray> m_buffers;
+};
+
+// A test certificate authority, for the IKEv2 profiles' bundle.
+const QByteArray kTestAuthority = "-----BEGIN CERTIFICATE-----\n"
+                                  "MIIBmDCCAT+gAwIBAgIUYWnNVOItL8F0T539AFbWMyKvY2EwCgYIKoZIzj0EAwIw\n"
+                                  "GTEXMBUGA1UEAwwOVGFudmV4IFVuaXQgQ0EwIBcNMjYxMjI4MDA1MjEwWhgPMjEy\n"
+                                  "NjEyMDQwMDUyMTBaMBkxFzAVBgNVBAMMDlRhbnZleCBVbml0IENBMFkwEwYHKoZI\n"
+                                  "zj0CAQYIKoZIzj0DAQcDQgAE1yAJn+hBZGGvqot50ZPGiA2RrNdVP3EG1KSzFtKI\n"
+                                  "OZ36Y/z6RVSjDZy79L4PNuwR2+YeWGJqJLilTys5k8mLvqNjMGEwHQYDVR0OBBYE\n"
+                                  "FJS24eFhQ37Giu/95Rf2Z7l0KnGLMB8GA1UdIwQYMBaAFJS24eFhQ37Giu/95Rf2\n"
+                                  "Z7l0KnGLMA8GA1UdEwEB/wQFMAMBAf8wDgYDVR0PAQH/BAQDAgIEMAoGCCqGSM49\n"
+                                  "BAMCA0cAMEQCIF/lD5ieBHjeBDbKsmVwMNq+Q4kYPcDnK2P4CvcMfBSXAiAvAlME\n"
+                                  "j4hCmGMOdFOWjeIhKn5Rt4ybvUd99KbvBbPwHg==\n"
+                                  "-----END CERTIFICATE-----\n";
+
 class HelperStackTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -240,8 +312,11 @@ protected:
     QString profileSeen = dir.filePath(QStringLiteral("profile-seen.conf")); // what the fake openvpn was given
     TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
     std::unique_ptr<PacketTunnelProvider> provider;
-    // With the IKEv2 profiles (no charon: they are stored and loaded only), when start is told so.
+    // With the IKEv2 profiles, when start is told so: by default with no charon (they are stored
+    // and loaded only), and the system's certificate authorities.
     bool withIkev2 = false;
+    QString viciPath = dir.filePath(QStringLiteral("no-charon.vici"));
+    std::optional<QString> caBundle;
     std::unique_ptr<Ikev2ProfileService> ikev2;
     std::unique_ptr<IPCListener> listener;
     std::unique_ptr<tunnel::VPNManager> manager;
@@ -305,7 +380,8 @@ protected:
         IPCListener::Settings listening{socketPath, policy, std::nullopt, std::nullopt};
         listening.logIntervalMs = logIntervalMs;
         if (withIkev2) {
-            ikev2 = std::make_unique<Ikev2ProfileService>(store, dir.filePath(QStringLiteral("no-charon.vici")));
+            ikev2 = caBundle ? std::make_unique<Ikev2ProfileService>(store, viciPath, *caBundle)
+                             : std::make_unique<Ikev2ProfileService>(store, viciPath);
         }
         listener = std::make_unique<IPCListener>(listening, *provider, store, ikev2.get());
         ASSERT_TRUE(listener->startListener());
@@ -411,6 +487,89 @@ TEST_F(HelperStackTest, EveryHoldIsReleasedAfterTheWaitItNamesAndTheCredentialsA
     EXPECT_TRUE(rec.failures.empty());
     disconnect();
     EXPECT_EQ(statuses.back(), tunnel::VPNStatus::disconnected);
+}
+
+// The uplink 10.77.0.<host>/24 with its default route, the stand-in's tunnel (10.8.0.2 on tun,
+// redirecting the default route), and, while openvpn has it, its route to its server 192.0.2.1.
+NetworkSnapshot stubUplink(const char* host, bool serverRoute)
+{
+    constexpr int kUplink = 2;
+    constexpr int kTun = 5;
+    const auto route = [](const char* network, int prefix, int ifindex, const char* gateway = nullptr) {
+        RouteEntry r;
+        r.destination = QHostAddress(QLatin1String(network));
+        r.prefixLength = prefix;
+        r.ifindex = ifindex;
+        if (gateway) {
+            r.gateway = QHostAddress(QLatin1String(gateway));
+        }
+        return r;
+    };
+    NetworkSnapshot n;
+    n.routes = {route("10.77.0.0", 24, kUplink), route("0.0.0.0", 0, kUplink, "10.77.0.1"),
+                route("0.0.0.0", 1, kTun, "10.8.0.1"), route("128.0.0.0", 1, kTun, "10.8.0.1"),
+                route("10.8.0.0", 24, kTun)};
+    if (serverRoute) {
+        n.routes.push_back(route("192.0.2.1", 32, kUplink, "10.77.0.1"));
+    }
+    n.addresses = {{QHostAddress(QStringLiteral("127.0.0.1")), 8, 1},
+                   {QHostAddress(QLatin1String(host)), 24, kUplink},
+                   {QHostAddress(QStringLiteral("10.8.0.2")), 24, kTun}};
+    n.tunnelInterfaces = {kTun};
+    return n;
+}
+
+// openvpn reads its profile again when it starts over whole (here: the path to its server moved
+// while the machine slept). A profile the user configured anew while the tunnel ran, stored in
+// the place of the one this run was started with, is the next run's: openvpn starts over with the
+// profile its run was checked with.
+TEST_F(HelperStackTest, OpenvpnStartingOverReadsTheProfileOfItsRunNotOneConfiguredMeanwhile)
+{
+    NetworkSnapshot network = stubUplink("10.77.0.2", true);
+    qint64 suspended = 0;
+    uplink.listen = false;
+    uplink.network = [&] { return std::optional(network); };
+    uplink.suspended = [&] { return suspended; };
+    ASSERT_NO_FATAL_FAILURE(restart());
+    // Installed after the helper's listener was made: only the session, made at the connect, is on it.
+    common::coroutines::ScopedVirtualClock clock;
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    ASSERT_TRUE(writeFile(fakeScript, "fake-mode: ok\nfake-user: alice\nfake-password-hex: " +
+                                          QByteArray("pw").toHex() + "\nfake-echo: yes\n"));
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    ASSERT_EQ(readFile(profileSeen).toStdString(), kConfig.toStdString());
+
+    const QByteArray another = QByteArray(kConfig).replace("192.0.2.1", "192.0.2.7");
+    std::optional<bool> stored;
+    manager->configureVPN(another, QStringLiteral("device"), QString(),
+                          [&](const auto& outcome) { stored = outcome.stored(); });
+    ASSERT_TRUE(eventually([&] { return stored.has_value(); }));
+    ASSERT_TRUE(*stored);
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected) << "the new profile ended the tunnel";
+
+    // The address moved (openvpn's route to its server went with it), and the machine woke.
+    network = stubUplink("10.77.0.3", false);
+    suspended += 60'000;
+    statuses.clear();
+    clock->advanceBy(UplinkWatcher::Settings{}.wakeCheckMs);
+    ASSERT_TRUE(eventually([&] { return rec.saw(QStringLiteral("MANAGEMENT: CMD 'signal SIGHUP'")); }))
+        << "openvpn was not told to start over";
+    ASSERT_TRUE(eventually([&] {
+        return std::count(statuses.begin(), statuses.end(), tunnel::VPNStatus::connected) > 0 &&
+               manager->vpnStatus() == tunnel::VPNStatus::connected;
+    }));
+    EXPECT_EQ(readFile(profileSeen).toStdString(), kConfig.toStdString())
+        << "openvpn started over with the profile configured meanwhile";
+    disconnect();
+
+    // The next run is the new profile's.
+    statuses.clear();
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    EXPECT_EQ(readFile(profileSeen).toStdString(), another.toStdString());
+    disconnect();
+    EXPECT_TRUE(rec.failures.empty());
 }
 
 // openvpn echoes the user name it is given (from verb 4 on), and a server may quote it: each line
@@ -611,6 +770,61 @@ TEST_F(HelperStackTest, AnotherAllowedUserNeverRunsReadsOrHearsThisUsersTunnel)
     EXPECT_EQ(mineProfile->profile, std::optional(alicesIkev2));
     EXPECT_EQ(readFile(store.openVpnProfilePath(kOther)), bobs.config.toUtf8());
     EXPECT_EQ(readFile(store.openVpnProfilePath(::geteuid())), kConfig);
+}
+
+// The machine has one tunnel at a time, of either kind: another allowed user's IKEv2 start, of a
+// profile of its own, is refused with the reason while this user's OpenVPN tunnel runs, with
+// nothing handed to charon (which would take it), and that tunnel stays as it is. Once the tunnel
+// is down, the same start goes through.
+TEST_F(HelperStackTest, AnotherUsersIkev2StartIsRefusedWhileThisUsersOpenVpnTunnelRuns)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the other client runs as another user: needs root";
+    }
+    static constexpr uid_t kOther = 65534;
+    alsoAllowed = {kOther};
+    withIkev2 = true;
+    viciPath = dir.filePath(QStringLiteral("charon.vici"));
+    caBundle = dir.filePath(QStringLiteral("ca-bundle.crt"));
+    ASSERT_TRUE(writeFile(*caBundle, kTestAuthority));
+    AgreeableCharon charon(viciPath);
+    ASSERT_TRUE(charon.listening());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(socketPath).constData(), 0666), 0);
+    OtherUserClient other(socketPath, kOther);
+    ASSERT_TRUE(other.ask(ipc::RegisterRequest{}));
+    ipc::VpnProfileRecord bobsIkev2;
+    bobsIkev2.enabled = true;
+    bobsIkev2.hasProtocol = true;
+    bobsIkev2.ikev2 =
+        ipc::Ikev2ProtocolRecord{"192.0.2.9", "vpn.example", "bob@example.com", "bob-ref", 0, false, true, false};
+    ASSERT_TRUE(other.reply(ipc::ProfileSaveRequest{bobsIkev2}).ok);
+
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    const auto busy = other.reply(ipc::ProfileStartRequest{QStringLiteral("bob's secret")});
+    ASSERT_FALSE(busy.ok) << "the other user's IKEv2 connection was started beside this user's tunnel";
+    ASSERT_TRUE(busy.error.has_value());
+    EXPECT_EQ(busy.error->domain, QLatin1String(ipc::kProfileErrorDomain));
+    EXPECT_EQ(busy.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
+    EXPECT_EQ(busy.error->localizedDescription, QLatin1String(kAnotherUsersTunnel));
+    for (const char* command : {"load-shared", "load-conn", "initiate"}) {
+        EXPECT_FALSE(charon.wasAsked(command)) << command;
+    }
+    EXPECT_FALSE(ikev2->isActive());
+    EXPECT_EQ(ikev2->status(kOther), 1) << "the other user's profile is not idle";
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected) << "the other user's start ended this tunnel";
+    EXPECT_EQ(provider->tunnelOwner(), std::optional<uid_t>(::geteuid()));
+    disconnect();
+
+    ASSERT_TRUE(other.reply(ipc::ProfileStartRequest{QStringLiteral("bob's secret")}).ok)
+        << "the other user's start is refused with no tunnel up";
+    EXPECT_TRUE(eventually([&] { return charon.wasAsked("initiate"); }));
+    EXPECT_EQ(ikev2->owner(), std::optional<uid_t>(kOther));
+    EXPECT_TRUE(other.reply(ipc::ProfileStopRequest{}).ok);
+    EXPECT_TRUE(rec.failures.empty());
 }
 
 TEST_F(HelperStackTest, AWrongPasswordIsAnAuthFailedLineAndAFailure)

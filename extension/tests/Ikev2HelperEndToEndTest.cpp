@@ -274,6 +274,68 @@ TEST_F(Ikev2UserSpaceEndToEnd, ADisconnectLeavesNothingInCharonsRoutingTable)
     }
 }
 
+// Another connection on the same charon (another program's), to the same server, whose tunnel
+// carries the server's subnet: charon routes around that tunnel to the server too, with the route
+// it keeps in its table for ours. Our disconnect leaves that route to the other connection, whose
+// tunnel would otherwise take its own packets to the server.
+TEST_F(Ikev2UserSpaceEndToEnd, ARouteToTheServerThatAnotherConnectionOfCharonsNeedsStaysAfterOurDisconnect)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    const auto aroundTheTunnel = [&] {
+        const QStringList routes = bed.clientRoutesInCharonsTable();
+        return std::any_of(routes.begin(), routes.end(), [&](const QString& route) {
+            const QStringList words = route.split(u' ', Qt::SkipEmptyParts);
+            return words.size() >= 2 && words[0] == QLatin1String("throw") && words[1] == bed.responderAddress();
+        });
+    };
+    ASSERT_TRUE(aroundTheTunnel()) << bed.clientRoutesInCharonsTable().join('\n').toStdString();
+
+    // The other connection: its own login and secret, an address of the server's pool, a tunnel to
+    // the server's subnet.
+    using vici::Section;
+    Section local;
+    local.set("auth", "eap").set("eap_id", kUser);
+    Section remote;
+    remote.set("auth", "pubkey").set("id", bed.serverName().toUtf8());
+    Section child;
+    child.list("remote_ts", {bed.responderAddress().section(u'.', 0, 2).toUtf8() + ".0/24"})
+        .set("start_action", "none");
+    Section children;
+    children.section("other", child);
+    Section conn;
+    conn.set("version", "2")
+        .list("remote_addrs", {bed.responderAddress().toUtf8()})
+        .list("vips", {"0.0.0.0"})
+        .section("local", local)
+        .section("remote", remote)
+        .section("children", children);
+    Section load;
+    load.section("other", conn);
+    const auto loaded = bed.clientCommand("load-conn", load);
+    ASSERT_TRUE(loaded) << loaded.error().message.toStdString();
+    Section secret;
+    secret.set("id", "other-secret").set("type", "EAP").set("data", kPassword).list("owners", {kUser});
+    const auto stored = bed.clientCommand("load-shared", secret);
+    ASSERT_TRUE(stored) << stored.error().message.toStdString();
+    Section initiate;
+    initiate.set("child", "other").set("ike", "other").set("timeout", "30000");
+    const auto initiated = bed.clientCommand("initiate", initiate);
+    ASSERT_TRUE(initiated) << "the other connection did not come up: " << initiated.error().message.toStdString()
+                           << "\n"
+                           << bed.logs();
+    const QStringList both = bed.clientRoutesInCharonsTable();
+
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << ours().join('\n').toStdString();
+    EXPECT_TRUE(bed.clientSwanctl({"--list-sas", "--ike", "other"}).output.contains(QLatin1String("ESTABLISHED")))
+        << bed.logs();
+    EXPECT_TRUE(aroundTheTunnel()) << "with both connections:\n"
+                                   << both.join('\n').toStdString() << "\nafter our disconnect:\n"
+                                   << bed.clientRoutesInCharonsTable().join('\n').toStdString() << "\n"
+                                   << bed.logs();
+}
+
 // The client's IPv6 routes that the helper added for IKEv2.
 QString ikev2Routes(const QString& clientNamespace)
 {

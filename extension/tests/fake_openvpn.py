@@ -3,7 +3,8 @@
 given with --management PATH unix --management-client, and plays the script that the
 "fake-...: value" lines of the file given with --fake-script choose (the helper leaves the
 profile's comments out of what openvpn gets). The profile itself is copied next to that file as
-"profile-seen.conf", so tests can see what openvpn was given."""
+"profile-seen.conf" each time it is read (at the start and at a hard restart), so tests can see
+what openvpn was given."""
 import os
 import socket
 import sys
@@ -24,12 +25,17 @@ def unquote(word):
     return "".join(out)
 
 
-def main():
-    script = option("--fake-script")[0]
+def read_profile(script):
+    """Reads the profile, as openvpn does at its start and at each hard restart (SIGHUP)."""
     with open(option("--config")[0], "rb") as f:
         profile = f.read()
     with open(os.path.join(os.path.dirname(script), "profile-seen.conf"), "wb") as f:
         f.write(profile)
+
+
+def main():
+    script = option("--fake-script")[0]
+    read_profile(script)
     settings = {}
     with open(script, encoding="utf-8") as f:
         for line in f:
@@ -97,6 +103,14 @@ def main():
                     send(">PASSWORD:Verification Failed: 'Auth'")
                     send(">STATE:4,EXITING,auth-failure,,,,,")
                     sys.exit(1)
+        elif line == "signal SIGHUP":
+            # A hard restart: openvpn reads its profile again, holds again and asks for the
+            # credentials again once released.
+            send("SUCCESS: signal SIGHUP thrown")
+            read_profile(script)
+            got = {}
+            send(">STATE:4,RECONNECTING,SIGHUP,,,,,")
+            send(">HOLD:Waiting for hold release:0")
         elif line == "signal SIGTERM":
             send("SUCCESS: signal SIGTERM thrown")
             send(">STATE:5,EXITING,SIGTERM,,,,,")

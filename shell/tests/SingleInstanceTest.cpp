@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -156,8 +157,8 @@ TEST_F(SingleInstanceTest, AProfileAndARuntimeFolderTooDeepForASocketKeepItInThe
     const QString runtime = m_root.filePath(QString(60, u'r') + QLatin1Char('/') + QString(60, u't'));
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(QDir().mkpath(runtime));
-    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     EXPECT_EQ(SingleInstance::socketPathFor(deep), QString()) << "no address fits";
@@ -174,6 +175,52 @@ TEST_F(SingleInstanceTest, AProfileAndARuntimeFolderTooDeepForASocketKeepItInThe
         EXPECT_EQ(asked.count(), 1);
     }
     qputenv("XDG_RUNTIME_DIR", before);
+}
+
+// A runtime folder named by a relative path (XDG_RUNTIME_DIR=run): a socket's name in it would be
+// relative too, and so land wherever the program was started from. The profile too deep for a
+// socket keeps it in its own folder instead, and nothing is made in the working folder.
+TEST_F(SingleInstanceTest, AProfileTooDeepForASocketBesideARelativeRuntimeFolderKeepsItInTheProfilesFolder)
+{
+    const QString deep = m_root.filePath(QString(60, u'd') + QLatin1Char('/') + QString(60, u'e'));
+    const QString working = m_root.filePath(QStringLiteral("working"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QDir().mkpath(working + QStringLiteral("/run")));
+    ASSERT_TRUE(QFile::setPermissions(working + QStringLiteral("/run"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString workingBefore = QDir::currentPath();
+    const std::optional<QByteArray> runtimeBefore =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(workingBefore);
+        if (runtimeBefore) {
+            qputenv("XDG_RUNTIME_DIR", *runtimeBefore);
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+    });
+    ASSERT_TRUE(QDir::setCurrent(working));
+    qputenv("XDG_RUNTIME_DIR", "run");
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QStringLiteral("run"))
+        << "the platform takes the relative runtime folder as it is";
+
+    const QString named = SingleInstance::socketPathFor(deep);
+    EXPECT_TRUE(named.isEmpty() || QDir::isAbsolutePath(named)) << named.toStdString();
+    {
+        SingleInstance first(deep);
+        QSignalSpy asked(&first, &SingleInstance::activationRequested);
+        EXPECT_TRUE(QDir::isAbsolutePath(first.socketPath())) << first.socketPath().toStdString();
+        const SingleInstance::Outcome claimed = first.claim();
+        ASSERT_EQ(claimed.claim, Claim::First) << claimed.line.toStdString();
+        EXPECT_EQ(claimed.line, QString()) << "it runs with the check";
+        EXPECT_TRUE(QFileInfo(QDir(deep).filePath(QStringLiteral("instance-%1.sock").arg(::geteuid()))).exists())
+            << "beside the profile's other files";
+        EXPECT_EQ(laterStart(deep).claim, Claim::HandedOver);
+        EXPECT_EQ(asked.count(), 1);
+    }
+    EXPECT_EQ(QDir(working + QStringLiteral("/run")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList())
+        << "made in the working folder";
 }
 
 // The later start trusted whoever listened at the socket: anything that answered "activated"
@@ -216,12 +263,14 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverOnlyToAListenerOfItsOwnUser)
 TEST_F(SingleInstanceTest, AStartWaitsForAHungStartsClaimOnlySoLongAndSaysSo)
 {
     const QString folder = profile("data");
-    tanvex::common::utils::ExclusiveLock hung(QDir(folder).filePath(QStringLiteral("instance-%1.lock").arg(::geteuid())));
+    tanvex::common::utils::ExclusiveLock hung(
+        QDir(folder).filePath(QStringLiteral("instance-%1.lock").arg(::geteuid())));
     ASSERT_TRUE(hung.lock());
     SingleInstance later(folder, nullptr, 300);
     const SingleInstance::Outcome outcome = later.claim();
     EXPECT_EQ(outcome.claim, Claim::First);
-    EXPECT_TRUE(outcome.line.contains(QStringLiteral("another start over this profile has held"))) << outcome.line.toStdString();
+    EXPECT_TRUE(outcome.line.contains(QStringLiteral("another start over this profile has held")))
+        << outcome.line.toStdString();
     EXPECT_TRUE(outcome.line.contains(QStringLiteral("without a check"))) << outcome.line.toStdString();
     hung.unlock();
     // A lock let go of in time is taken.

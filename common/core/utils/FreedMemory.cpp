@@ -1,5 +1,7 @@
 #include "common/core/utils/FreedMemory.h"
 
+#include <atomic>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -9,6 +11,8 @@ namespace tanvex::common::utils {
 namespace {
 constexpr int kMappedFromBytes = 1024 * 1024;
 constexpr int kReturnedFromBytes = 128 * 1024;
+
+std::atomic<unsigned long long> g_releases{0};
 } // namespace
 
 void returnFreedMemoryPromptly()
@@ -26,6 +30,12 @@ void releaseFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    g_releases.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long long freedMemoryReleases()
+{
+    return g_releases.load(std::memory_order_relaxed);
 }
 
 } // namespace tanvex::common::utils

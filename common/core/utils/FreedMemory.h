@@ -16,4 +16,8 @@ void returnFreedMemoryPromptly();
 // heap: call it off the main thread, once such work is over.
 void releaseFreedMemory();
 
+// How many times releaseFreedMemory has run in this process: how a test sees that the memory of
+// some work was handed back.
+[[nodiscard]] unsigned long long freedMemoryReleases();
+
 } // namespace tanvex::common::utils

@@ -267,7 +267,8 @@ TEST_P(ForeignFileTest, PutAsideIsKeptWholeBesideANewDatabase)
     const QByteArray before = fileBytes();
     const auto programs = MainDatabase::create(path(), MainDatabase::DamagedFile::PutAside);
 
-    const qint64 servers = await(programs->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    const qint64 servers =
+        await(programs->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
     EXPECT_EQ(servers, 0);
     const QStringList aside = QFileInfo(path()).dir().entryList({QStringLiteral("drevo.db.damaged-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1) << QFileInfo(path()).dir().entryList().join(u' ').toStdString();
@@ -306,6 +307,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "file is not a database"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder in the file's place is no database either: every operation fails saying so, and the
+// folder stays as it is; the program's database keeps it aside whole and goes on with a new one.
+TEST_F(MainDatabaseTest, AFolderInItsPlaceFailsEveryOperationAndIsPutAsideWholeBesideANewDatabase)
+{
+    ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/inside")));
+    for (const auto& [name, op] : operations()) {
+        const Error error = failureOf(op(db));
+        EXPECT_EQ(error.kind, ErrorKind::Database) << name;
+        EXPECT_THAT(error.message.toStdString(), HasSubstr(path().toStdString() + " is not a file")) << name;
+    }
+    EXPECT_TRUE(QFileInfo(path() + QStringLiteral("/inside")).isDir()) << "the folder was touched";
+
+    const auto programs = MainDatabase::create(path(), MainDatabase::DamagedFile::PutAside);
+    const qint64 servers =
+        await(programs->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    EXPECT_EQ(servers, 0);
+    const QDir folder = QFileInfo(path()).dir();
+    const QStringList aside = folder.entryList({QStringLiteral("drevo.db.damaged-*")}, QDir::AllEntries);
+    ASSERT_EQ(aside.size(), 1) << folder.entryList().join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo(folder.filePath(aside.front() + QStringLiteral("/inside"))).isDir()) << "kept as it was";
+    ASSERT_TRUE(QFileInfo(path()).isFile());
+    EXPECT_EQ(raw()->queryLong(u"PRAGMA user_version"), MainDatabaseSchema::kVersion);
+}
+
 // A file that is only busy (another connection holds it) is ours: it stays where it is.
 TEST_F(MainDatabaseTest, PutAsideLeavesABusyFileWhereItIs)
 {
@@ -319,8 +344,10 @@ TEST_F(MainDatabaseTest, PutAsideLeavesABusyFileWhereItIs)
     const Error error = failureOf(noRead(programs));
     EXPECT_EQ(error.code & 0xff, SQLITE_BUSY) << error.message.toStdString();
     holder->execSQL(u"ROLLBACK TRANSACTION");
-    EXPECT_EQ(QFileInfo(path()).dir().entryList({QStringLiteral("drevo.db.damaged-*")}, QDir::AllEntries), QStringList{});
-    const qint64 servers = await(programs->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
+    EXPECT_EQ(QFileInfo(path()).dir().entryList({QStringLiteral("drevo.db.damaged-*")}, QDir::AllEntries),
+              QStringList{});
+    const qint64 servers =
+        await(programs->read([](SqliteConnection& c) { return c.queryLong(u"SELECT count(*) FROM servers"); }));
     EXPECT_EQ(servers, 1);
 }
 

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <fcntl.h>
@@ -196,6 +197,91 @@ TEST_F(SettingsFileTest, TemporariesOfAnInterruptedWriteAreRemovedAtTheNextStart
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"settings.ini"} + users);
     EXPECT_EQ(settings.getStringOrNull(QStringLiteral("kept")), QStringLiteral("yes"));
 }
+
+// What may take the settings file's place and cannot be read as one: the text of a write that was
+// lost running on into a block of zeros, bytes that are no text at all, a folder. Each failed every
+// write of the run, or was replaced by what little was read of it. It is kept aside whole, said
+// once, and the settings go on in a sound file with what could be read.
+struct DamagedSettings {
+    const char* name;
+    // Makes the damaged file at `path`.
+    std::function<void(const QString& path)> make;
+    // The value of "kept" read from it, if any.
+    std::optional<QString> kept;
+};
+
+void PrintTo(const DamagedSettings& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+class DamagedSettingsTest : public SettingsFileTest, public ::testing::WithParamInterface<DamagedSettings> {};
+
+// Bytes no reader makes sense of (NULs among them, and no UTF-8).
+QByteArray garbage(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xff);
+    }
+    return bytes;
+}
+
+TEST_P(DamagedSettingsTest, IsKeptAsideWholeAndTheSettingsGoOnInASoundFile)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    GetParam().make(path);
+    const QByteArray before = contentOf(path);
+    const bool wasFolder = QFileInfo(path).isDir();
+
+    const tests::LoggedMessages logged;
+    std::optional<ObservableSettings> settings(std::in_place, path);
+    EXPECT_EQ(settings->getStringOrNull(QStringLiteral("kept")), GetParam().kept);
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("settings.ini.damaged-*")},
+                                                     QDir::AllEntries | QDir::Hidden | QDir::System);
+    ASSERT_EQ(aside.size(), 1)
+        << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    const QString kept = QDir(folder).filePath(aside.front());
+    if (wasFolder) {
+        EXPECT_TRUE(QFileInfo(kept + QStringLiteral("/inside")).isDir()) << "kept as it was";
+    } else {
+        EXPECT_EQ(contentOf(kept), before) << "kept whole";
+    }
+    const QStringList said = logged.containing(path);
+    ASSERT_EQ(said.size(), 1) << logged.all().join(u'\n').toStdString();
+    EXPECT_TRUE(said.front().contains(QStringLiteral("kept as ") + kept)) << said.front().toStdString();
+
+    // A write lands, in a file of its owner's alone, and a later start reads it with the rest.
+    settings->putString(QStringLiteral("written"), QStringLiteral("after"));
+    settings.reset();
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(modeOf(path), 0600U);
+    const ObservableSettings later(path);
+    EXPECT_EQ(later.getStringOrNull(QStringLiteral("written")), QStringLiteral("after"));
+    EXPECT_EQ(later.getStringOrNull(QStringLiteral("kept")), GetParam().kept);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("settings.ini.damaged-*")}, QDir::AllEntries | QDir::Hidden),
+              aside)
+        << "the sound file was taken for damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSettingsTest,
+    ::testing::Values(
+        DamagedSettings{"TextRunningIntoZeros",
+                        [](const QString& path) {
+                            ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n" + QByteArray(4096, '\0')));
+                        },
+                        QStringLiteral("yes")},
+        DamagedSettings{"NoText", [](const QString& path) { ASSERT_TRUE(writeFile(path, garbage(8192))); },
+                        std::nullopt},
+        DamagedSettings{"Folder",
+                        [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside"))); },
+                        std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A disk that fills up while the settings are saved: Qt's own save writes most of a 20 KB file
 // on the way and the rest when it closes it, and took a short last write for a whole file.
@@ -544,8 +630,9 @@ TEST_F(SettingsFileTest, ALockAStuckWriterHoldsHoldsUpTheMainThreadOnce)
     const tests::LoggedMessages logged;
 
     QString why;
-    const qint64 waited =
-        virtualTimeOf(*clock, [&] { why = failureOf([&] { settings.putString(QStringLiteral("main"), QStringLiteral("x")); }); });
+    const qint64 waited = virtualTimeOf(*clock, [&] {
+        why = failureOf([&] { settings.putString(QStringLiteral("main"), QStringLiteral("x")); });
+    });
     EXPECT_GE(waited, 2000) << "the main thread did not wait for it";
     EXPECT_LT(waited, 3000);
     EXPECT_TRUE(why.contains(QStringLiteral("a stopped process (pid %1)").arg(stuck->pid()))) << why.toStdString();
@@ -618,13 +705,15 @@ TEST_F(SettingsFileTest, TheMainThreadWaitsOnceBehindABackgroundWriteThatWaitsFo
     LockHolder stuck(path + QStringLiteral(".lock"), LockHolder::Meanwhile::Sleeps);
     stuck.stop();
     OpenCount attempts(folder, QStringLiteral("settings.ini.lock"));
-    auto background = std::async(std::launch::async,
-                                 [&settings] { settings.putString(QStringLiteral("background"), QStringLiteral("y")); });
+    auto background = std::async(std::launch::async, [&settings] {
+        settings.putString(QStringLiteral("background"), QStringLiteral("y"));
+    });
     ASSERT_TRUE(attempts.moreThan(1)) << "the background write does not wait";
 
     QString why;
-    const qint64 first =
-        virtualTimeOf(*clock, [&] { why = failureOf([&] { settings.putString(QStringLiteral("main0"), QStringLiteral("x")); }); });
+    const qint64 first = virtualTimeOf(*clock, [&] {
+        why = failureOf([&] { settings.putString(QStringLiteral("main0"), QStringLiteral("x")); });
+    });
     EXPECT_LE(first, 2500);
     EXPECT_TRUE(why.contains(QStringLiteral("an earlier write of this process is still waiting for its lock")))
         << why.toStdString();
@@ -655,8 +744,8 @@ TEST_F(SettingsFileTest, AFailureNamesThisProcesssOtherSettingsObjectAsTheHolder
     std::future<void> held;
     {
         const HeldSync sync;
-        held = std::async(std::launch::async,
-                          [&other] { other.putString(QStringLiteral("other"), QStringLiteral("y")); });
+        held =
+            std::async(std::launch::async, [&other] { other.putString(QStringLiteral("other"), QStringLiteral("y")); });
         ASSERT_TRUE(sync.reached());
         const tests::LoggedMessages logged;
         const QString why = failureOf([&] { mine.putString(QStringLiteral("mine"), QStringLiteral("x")); });
@@ -888,7 +977,8 @@ TEST_P(AbandonedLockTest, IsRemovedAtStartAndTheFirstWriteLands)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(writeFile(path, "[General]\nkept=yes\n"));
-    ASSERT_TRUE(writeFile(folder + QStringLiteral("/settings.ini.tanvex-partial-Xb3kQz00"), "[General]\nsecret=half\n"));
+    ASSERT_TRUE(
+        writeFile(folder + QStringLiteral("/settings.ini.tanvex-partial-Xb3kQz00"), "[General]\nsecret=half\n"));
     const QString lock = path + QStringLiteral(".lock");
     ASSERT_TRUE(writeFile(lock, GetParam().content()));
     makeOlder(lock, GetParam().ageSeconds);

@@ -144,6 +144,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeftoverLockTest,
                                            Leftover{"NamingAnotherMachine", "4242\nTanvex\nfar-away\n", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A lock file an earlier version left open to others (or with bits it never needed) is its
+// owner's alone once the lock is taken: what the owner could read and write stays, the rest goes.
+struct OpenLockFile {
+    const char* name;
+    mode_t left;
+    mode_t taken;
+};
+
+void PrintTo(const OpenLockFile& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class OpenLockFileTest : public ExclusiveLockTest, public ::testing::WithParamInterface<OpenLockFile> {};
+
+TEST_P(OpenLockFileTest, IsTightenedToItsOwnersOnceTaken)
+{
+    ASSERT_TRUE(writeFile(lockPath, {}));
+    const QByteArray native = QFile::encodeName(lockPath);
+    ASSERT_EQ(::chmod(native.constData(), GetParam().left), 0);
+    ExclusiveLock lock(lockPath, ExclusiveLock::LockFile::Kept);
+    ASSERT_EQ(lock.tryLock(), true);
+    EXPECT_FALSE(lock.isReadOnly());
+    lock.unlock();
+    struct stat st{};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, GetParam().taken) << "mode 0" << std::oct << (st.st_mode & 07777);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OpenLockFileTest,
+    ::testing::Values(OpenLockFile{"ReadableByAll", 0644, 0600}, OpenLockFile{"WritableByAll", 0666, 0600},
+                      OpenLockFile{"OfTheGroup", 0660, 0600}, OpenLockFile{"ReadableByOthersOnly", 0604, 0600},
+                      OpenLockFile{"Executable", 0755, 0600}, OpenLockFile{"SetUserId", 04600, 0600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A holder of the older kind (QLockFile: the file made first, its flock taken next) holds the
 // lock too.
 TEST_F(ExclusiveLockTest, AQLockFileHolderHoldsIt)

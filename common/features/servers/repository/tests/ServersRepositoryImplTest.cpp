@@ -11,6 +11,7 @@
 #include "common/features/servers/repository/ServersRepositoryImpl.h"
 #include "common/features/servers/repository/tests/Fakes.h"
 #include "common/features/servers/repository/tests/ServerListFixture.h"
+#include "common/core/utils/FreedMemory.h"
 #include "common/core/utils/files/tests/FileSizeLimit.h"
 #include "common/core/utils/tests/GzipBomb.h"
 #include "tests/support/https_test_server/HttpsTestServer.h"
@@ -459,16 +460,21 @@ TEST_F(ServersRankingTest, SmallerLimitGivesRandomSubsets)
     EXPECT_EQ(seen.size(), 4);
 }
 
-// A DAO that counts row loads, over the real one.
+// A DAO that counts row loads and keeps the rows it was given to insert, over the real one.
 class CountingDao final : public ServersDao {
 public:
     explicit CountingDao(std::shared_ptr<ServersDao> inner) : m_inner(std::move(inner)) {}
     int loads = 0;
+    QList<ServerEntity> inserted;
     Task<void> deleteServers() override { return m_inner->deleteServers(); }
     coroutines::Flow<QList<ServerEntity>> getPersonalServers() override { return m_inner->getPersonalServers(); }
     Task<std::optional<ServerEntity>> getServerById(QString id) override { return m_inner->getServerById(id); }
     Task<bool> hasSharedServers() override { return m_inner->hasSharedServers(); }
-    Task<void> insertServers(QList<ServerEntity> s) override { return m_inner->insertServers(s); }
+    Task<void> insertServers(QList<ServerEntity> s) override
+    {
+        inserted = s;
+        return m_inner->insertServers(s);
+    }
     Task<QList<ServerPick>> randomServerPicks(qint32 t, QStringList e) override
     {
         return m_inner->randomServerPicks(t, e);
@@ -502,6 +508,49 @@ TEST_F(ServersRankingTest, EmptyRankingMakesNoSecondQuery)
     EXPECT_EQ(counting->loads, 0);
     EXPECT_EQ(drive(repo.sharedServersByCountry("DE", AccessTier::Vip, {}, 9)).size(), 4);
     EXPECT_EQ(counting->loads, 1);
+}
+
+// A long list holds each of the values that repeat from server to server (city, country, its
+// name, hoster, type, subtype) a few times at most, once for each part read on its own, rather
+// than once a row.
+TEST_F(ServersRepositoryTest, ALongListHoldsEachRepeatedValueOnceForEachPartItWasReadIn)
+{
+    constexpr int kServers = 3'000;
+    constexpr qsizetype kMostParts = 8;
+    auto counting = std::make_shared<CountingDao>(dao);
+    ServersRepositoryImpl repo(counting, domains, settings, std::make_shared<testing::GunzipAppUtils>(), account,
+                               std::make_shared<OpenSslCryptoProvider>());
+    ASSERT_TRUE(drive(repo.importServerList(testing::body(testing::serverListJson(kServers)))).has_value());
+    ASSERT_EQ(counting->inserted.size(), kServers);
+    for (const auto& [field, text] :
+         std::vector<std::pair<const char*, QString ServerEntity::*>>{{"city", &ServerEntity::city},
+                                                                      {"country", &ServerEntity::country},
+                                                                      {"countryName", &ServerEntity::countryName},
+                                                                      {"host", &ServerEntity::host},
+                                                                      {"type", &ServerEntity::type}}) {
+        QHash<QString, QSet<const QChar*>> copies;
+        for (const ServerEntity& row : counting->inserted) {
+            copies[row.*text].insert((row.*text).constData());
+        }
+        ASSERT_LT(copies.size(), kServers / 10) << field << " repeats";
+        for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+            EXPECT_LE(it.value().size(), kMostParts) << field << " " << it.key().toStdString();
+        }
+    }
+}
+
+// What an import read and decoded is handed back to the system once it is over, whether the list
+// was stored or not.
+TEST_F(ServersRepositoryTest, AnImportHandsBackTheMemoryItUsedOnceOver)
+{
+    for (const auto& [name, body] :
+         std::vector<std::pair<const char*, QByteArray>>{{"stored", testing::body(testing::serverListJson(3'000))},
+                                                         {"not a list", testing::body(document(QByteArray()))},
+                                                         {"no gzip", testing::encipher("plain text").toBase64()}}) {
+        const unsigned long long before = utils::freedMemoryReleases();
+        (void)drive(repository->importServerList(body));
+        EXPECT_EQ(utils::freedMemoryReleases(), before + 1) << name;
+    }
 }
 
 TEST(PairPersonalServers, FirstPurchaseOfTheCountryAndKnownTypesOnly)
