@@ -1064,8 +1064,8 @@ private:
                 }
                 client.buffer.append(chunk, static_cast<size_t>(got));
                 while (client.buffer.size() >= 4) {
-                    const auto byte = [&](size_t i) {
-                        return static_cast<std::uint32_t>(static_cast<unsigned char>(client.buffer[i]));
+                    const auto byte = [&](size_t at) {
+                        return static_cast<std::uint32_t>(static_cast<unsigned char>(client.buffer[at]));
                     };
                     const std::uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
                     if (client.buffer.size() < 4 + length) {
@@ -1216,8 +1216,8 @@ std::optional<Share> shareOver(Program& program, Service& service, pid_t xserver
 // "Connecting...", for 10 s from 2 s after the click on Connect. `connecting_share` is the larger
 // of the runs and `limit_ratio` that against 15 % of a core; `xserver_share` is what Xvfb took
 // meanwhile to receive the frames; `idle_share` and `connected_share` are the program's share
-// over 5 s on the same screen before the click (10 s after the list was stored), and once the
-// helper reported the tunnel up (from 4 s after that). Pictures of the three states go to bench-output/. The time
+// over 5 s on the same screen before the click and once the helper reported the tunnel up, each
+// 10 s after the list was stored or the tunnel reported up. Pictures of the three states go to bench-output/. The time
 // column is meaningless.
 void BM_ConnectingCpuInWindow(benchmark::State& state)
 {
@@ -1283,7 +1283,7 @@ void BM_ConnectingCpuInWindow(benchmark::State& state)
         }
         keepPicture(*window, server.display(), "connecting_cpu_connecting_end.png");
         helper.reportConnected();
-        idle(program, service, std::chrono::seconds(4));
+        idle(program, service, kIdleTime);
         const auto connectedNow = shareOver(program, service, server.pid(), kStateTime);
         keepPicture(*window, server.display(), "connecting_cpu_connected.png");
         if (!connectedNow) {
