@@ -2,15 +2,19 @@
 // time (no session bus): the time from spawning it to its first drawn frame; its memory as a user
 // holds it, signed in against the local fake service with a server list of a given length, once
 // the list is in its database and it has sat idle; and the same in a real X11 window (xcb on an
-// Xvfb server of its own, Mesa's software GL) on the main screen.
+// Xvfb server of its own, Mesa's software GL) on the main screen; and in such a window the share
+// of a core it takes while it says "Connecting...", against a tunnel helper that never brings the
+// tunnel up.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +32,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -370,10 +376,12 @@ std::string stringMember(const std::string& json, std::string_view name)
 // program needs besides to trust it (`programVariables`).
 class Service {
 public:
-    Service(const Profile& profile, int servers)
+    // `more` are more of its options.
+    Service(const Profile& profile, int servers, std::vector<std::string> more = {})
         : m_dir(profile.path() / "service"),
-          m_child({"/usr/bin/python3", TANVEX_SOURCE_DIR "/tools/fake_service/fake_service.py", "--profile",
-                   m_dir.string(), "--servers", std::to_string(servers)},
+          m_child(withMore({"/usr/bin/python3", TANVEX_SOURCE_DIR "/tools/fake_service/fake_service.py", "--profile",
+                            m_dir.string(), "--servers", std::to_string(servers)},
+                           std::move(more)),
                   environmentWith(withoutByteCode(profileVariables(profile))))
     {
         m_child.setName("fake service");
@@ -412,6 +420,11 @@ public:
     void drain() { m_child.readFor(std::chrono::milliseconds(0)); }
 
 private:
+    static std::vector<std::string> withMore(std::vector<std::string> argv, std::vector<std::string> more)
+    {
+        argv.insert(argv.end(), more.begin(), more.end());
+        return argv;
+    }
     static std::vector<std::string> withoutByteCode(std::vector<std::string> set)
     {
         set.emplace_back("PYTHONDONTWRITEBYTECODE=1");
@@ -690,6 +703,7 @@ public:
 
     [[nodiscard]] const std::string& display() const { return m_display; }
     [[nodiscard]] const std::string& error() const { return m_error; }
+    [[nodiscard]] pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
@@ -793,6 +807,502 @@ void BM_IdleMemoryInWindow(benchmark::State& state)
     state.counters["total_ratio"] = worst.totalMb / kWindowTotalGoalMb;
 }
 BENCHMARK(BM_IdleMemoryInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The processor time of a process (all its threads, user and system) so far, in seconds.
+std::optional<double> cpuSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // "pid (comm) state ppid ...": the fields after the command's closing bracket, utime the
+    // 14th field of the line and stime the 15th.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream rest(text.substr(close + 1));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; index <= 15 && rest >> field; ++index) {
+        if (index >= 14) {
+            ticks += std::strtod(field.c_str(), nullptr);
+        }
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// What a command prints on its standard output (its errors dropped), once it has ended within
+// 20 s with status 0; nothing otherwise.
+std::optional<std::string> commandOutput(std::vector<std::string> argv, const std::vector<std::string>& set)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    std::vector<char*> args;
+    for (std::string& arg : argv) {
+        args.push_back(arg.data());
+    }
+    args.push_back(nullptr);
+    std::vector<std::string> env = environmentWith(set);
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, args.front(), &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        return std::nullopt;
+    }
+    std::string out;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    pollfd fd{fds[0], POLLIN, 0};
+    while (Clock::now() < deadline) {
+        if (::poll(&fd, 1, 200) <= 0) {
+            continue;
+        }
+        char chunk[4096];
+        const ssize_t got = ::read(fds[0], chunk, sizeof chunk);
+        if (got <= 0) {
+            break;
+        }
+        out.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (Clock::now() >= deadline) {
+        ::kill(pid, SIGKILL);
+    }
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// A stand-in for the packet-tunnel helper on a socket of its own (the program finds it through
+// TANVEX_HELPER_SOCKET), speaking the helper's protocol: frames of a 4-byte big-endian length
+// and JSON. It stores every configuration and starts every tunnel it is asked to, reports it
+// connecting, and then says nothing more about it until `reportConnected`: the program shows
+// "Connecting..." as long as a server takes to answer. It runs on a thread of its own.
+class StalledHelper {
+public:
+    explicit StalledHelper(std::filesystem::path socket) : m_path(std::move(socket))
+    {
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = m_path.string();
+        if (m_listener < 0 || path.size() >= sizeof address.sun_path) {
+            m_error = "no socket for the helper at " + path;
+            return;
+        }
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 16) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
+            m_error = "the helper cannot listen at " + path + ": " + std::strerror(errno);
+            return;
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+    ~StalledHelper()
+    {
+        if (m_thread.joinable()) {
+            const char stop = 's';
+            (void)::write(m_wake[1], &stop, 1);
+            m_thread.join();
+        }
+        for (int fd : {m_listener, m_wake[0], m_wake[1]}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    StalledHelper(const StalledHelper&) = delete;
+    StalledHelper& operator=(const StalledHelper&) = delete;
+
+    [[nodiscard]] const std::string& error() const { return m_error; }
+    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+    // How many tunnels (OpenVPN or IKEv2) the program asked for, and how many it stopped.
+    [[nodiscard]] int starts() const { return m_starts.load(); }
+    [[nodiscard]] int stops() const { return m_stops.load(); }
+    // The tunnel last started is up.
+    void reportConnected()
+    {
+        const char up = 'c';
+        (void)::write(m_wake[1], &up, 1);
+    }
+
+private:
+    struct Client {
+        int fd = -1;
+        std::string buffer;
+        bool registered = false;
+    };
+
+    // The number of the first member `name` (-1 without one): the request's "id".
+    static long long numberAfter(const std::string& json, std::string_view name)
+    {
+        const size_t at = json.find("\"" + std::string(name) + "\"");
+        if (at == std::string::npos) {
+            return -1;
+        }
+        const size_t colon = json.find(':', at);
+        return colon == std::string::npos ? -1 : std::strtoll(json.c_str() + colon + 1, nullptr, 10);
+    }
+
+    static void send(Client& client, long long re, const std::string& message)
+    {
+        const std::string body = "{\"re\":" + std::to_string(re) + ",\"message\":" + message + "}";
+        const auto size = static_cast<std::uint32_t>(body.size());
+        std::string frame{static_cast<char>(size >> 24), static_cast<char>(size >> 16), static_cast<char>(size >> 8),
+                          static_cast<char>(size)};
+        frame += body;
+        for (size_t sent = 0; sent < frame.size();) {
+            const ssize_t wrote = ::send(client.fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+            if (wrote <= 0) {
+                return;
+            }
+            sent += static_cast<size_t>(wrote);
+        }
+    }
+
+    void pushToAll(const std::string& message)
+    {
+        for (Client& client : m_clients) {
+            if (client.registered) {
+                send(client, 0, message);
+            }
+        }
+    }
+
+    void answer(Client& client, const std::string& json)
+    {
+        const long long id = numberAfter(json, "id");
+        const std::string type = stringMember(json, "type");
+        const std::string ok = R"({"type":"reply","ok":true})";
+        if (type == "register") {
+            client.registered = true;
+            send(client, id,
+                 R"({"type":"registered","version":1,"status":)" + std::to_string(m_status) + R"(,"profileStatus":)" +
+                     std::to_string(m_profileStatus) + "}");
+        } else if (type == "connect" || type == "profileStart") {
+            send(client, id, ok);
+            m_profileStarted = type == "profileStart";
+            setStatus(2);
+            ++m_starts;
+        } else if (type == "disconnect" || type == "profileStop") {
+            setStatus(1);
+            send(client, id, ok);
+            ++m_stops;
+        } else if (type == "lastDisconnectError") {
+            send(client, id, R"({"type":"lastDisconnectError","hasProfile":true})");
+        } else if (type == "profileLoad") {
+            send(client, id, R"({"type":"profile"})");
+        } else {
+            send(client, id, ok);
+        }
+    }
+
+    // The status (NEVPNStatus: 1 disconnected, 2 connecting, 3 connected) of the tunnel last
+    // started, told to every registered connection.
+    void setStatus(int status)
+    {
+        if (m_profileStarted) {
+            m_profileStatus = status;
+            pushToAll(R"({"type":"profileStatus","status":)" + std::to_string(status) + "}");
+        } else {
+            m_status = status;
+            pushToAll(R"({"type":"status","status":)" + std::to_string(status) + "}");
+        }
+    }
+
+    void run()
+    {
+        while (true) {
+            std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const Client& client : m_clients) {
+                fds.push_back({client.fd, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) {
+                return;
+            }
+            if ((fds[0].revents & POLLIN) != 0) {
+                char what = 0;
+                if (::read(m_wake[0], &what, 1) != 1 || what == 's') {
+                    break;
+                }
+                setStatus(3);
+            }
+            if ((fds[1].revents & POLLIN) != 0) {
+                const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0) {
+                    m_clients.push_back(Client{fd, {}, false});
+                }
+            }
+            std::vector<int> closed;
+            for (size_t i = 2; i < fds.size(); ++i) {
+                if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                    continue;
+                }
+                Client& client = *std::ranges::find(m_clients, fds[i].fd, &Client::fd);
+                char chunk[65536];
+                const ssize_t got = ::read(client.fd, chunk, sizeof chunk);
+                if (got <= 0) {
+                    closed.push_back(client.fd);
+                    continue;
+                }
+                client.buffer.append(chunk, static_cast<size_t>(got));
+                while (client.buffer.size() >= 4) {
+                    const auto byte = [&](size_t at) {
+                        return static_cast<std::uint32_t>(static_cast<unsigned char>(client.buffer[at]));
+                    };
+                    const std::uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+                    if (client.buffer.size() < 4 + length) {
+                        break;
+                    }
+                    const std::string json = client.buffer.substr(4, length);
+                    client.buffer.erase(0, 4 + length);
+                    answer(client, json);
+                }
+            }
+            for (int fd : closed) {
+                ::close(fd);
+                std::erase_if(m_clients, [fd](const Client& client) { return client.fd == fd; });
+            }
+        }
+        for (const Client& client : m_clients) {
+            ::close(client.fd);
+        }
+    }
+
+    std::filesystem::path m_path;
+    std::string m_error;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::vector<Client> m_clients;
+    int m_status = 1;
+    int m_profileStatus = 0;
+    bool m_profileStarted = false;
+    std::atomic<int> m_starts{0};
+    std::atomic<int> m_stops{0};
+};
+
+constexpr double kConnectingGoalShare = 0.15;
+constexpr auto kConnectingTime = std::chrono::seconds(10);
+constexpr auto kStateTime = std::chrono::seconds(5);
+
+// The number of a "KEY=123" line of `text` (-1 without one).
+long long numberAfterLine(const std::string& text, std::string_view key)
+{
+    const size_t at = text.find(key);
+    return at == std::string::npos ? -1 : std::strtoll(text.c_str() + at + key.size(), nullptr, 10);
+}
+
+// The program's window on `display` (its visible one), with its size; empty when not found.
+struct Window {
+    std::string id;
+    int width = 0;
+    int height = 0;
+};
+
+std::optional<Window> windowOf(pid_t pid, const std::string& display)
+{
+    const std::vector<std::string> env{"DISPLAY=" + display};
+    const auto ids = commandOutput({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, env);
+    if (!ids || ids->empty()) {
+        return std::nullopt;
+    }
+    Window window{ids->substr(0, ids->find('\n'))};
+    const auto shape = commandOutput({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window.id}, env);
+    if (!shape) {
+        return std::nullopt;
+    }
+    window.width = static_cast<int>(numberAfterLine(*shape, "WIDTH="));
+    window.height = static_cast<int>(numberAfterLine(*shape, "HEIGHT="));
+    if (window.width <= 0 || window.height <= 0) {
+        return std::nullopt;
+    }
+    return window;
+}
+
+// The window's picture as rows of red, green and blue bytes (ImageMagick's `import`, through
+// `scratch`); empty when it cannot be taken.
+std::string pictureOf(const Window& window, const std::string& display, const std::filesystem::path& scratch)
+{
+    const std::filesystem::path path = scratch / "window.rgb";
+    if (!commandOutput({"/usr/bin/import", "-window", window.id, "-depth", "8", "rgb:" + path.string()},
+                       {"DISPLAY=" + display})) {
+        return {};
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto expected = static_cast<size_t>(window.width) * static_cast<size_t>(window.height) * 3;
+    return bytes.size() == expected ? bytes : std::string();
+}
+
+// Keeps the window's picture as `name` (a PNG) in the benchmarks' output folder, to be looked at.
+void keepPicture(const Window& window, const std::string& display, const std::string& name)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(TANVEX_BENCH_OUTPUT_DIR, ignored);
+    (void)commandOutput({"/usr/bin/import", "-window", window.id, std::string(TANVEX_BENCH_OUTPUT_DIR "/") + name},
+                        {"DISPLAY=" + display});
+}
+
+// The middle of the connect button on the picture: the longest run of the button's colour
+// (accent1, #FA3B1E), at least 30 pixels high, down a column 120 pixels left of the window's
+// middle (inside the button, beside its label). Nothing when the picture is not the window's.
+std::optional<int> connectButtonRow(const std::string& picture, const Window& window)
+{
+    const int x = window.width / 2 - 120;
+    if (x < 0 || picture.size() != static_cast<size_t>(window.width) * static_cast<size_t>(window.height) * 3) {
+        return std::nullopt;
+    }
+    int best = 0;
+    int bestEnd = 0;
+    int run = 0;
+    for (int y = 0; y < window.height; ++y) {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(window.width) + static_cast<size_t>(x)) * 3;
+        const int r = static_cast<unsigned char>(picture[at]);
+        const int g = static_cast<unsigned char>(picture[at + 1]);
+        const int b = static_cast<unsigned char>(picture[at + 2]);
+        run = std::abs(r - 0xFA) + std::abs(g - 0x3B) + std::abs(b - 0x1E) < 40 ? run + 1 : 0;
+        if (run > best) {
+            best = run;
+            bestEnd = y;
+        }
+    }
+    return best >= 30 ? std::optional<int>(bestEnd - best / 2) : std::nullopt;
+}
+
+// The share of one core the program took over `time` of real time (its processor time over the
+// wall time), its log and the service's drained meanwhile; and the X server's over the same time.
+struct Share {
+    double program = 0;
+    double xserver = 0;
+};
+
+std::optional<Share> shareOver(Program& program, Service& service, pid_t xserver, Clock::duration time)
+{
+    const auto programBefore = cpuSeconds(program.pid());
+    const auto serverBefore = cpuSeconds(xserver);
+    const auto started = Clock::now();
+    idle(program, service, time);
+    const auto programAfter = cpuSeconds(program.pid());
+    const auto serverAfter = cpuSeconds(xserver);
+    const double wall = std::chrono::duration<double>(Clock::now() - started).count();
+    if (!program.error().empty() || !programBefore || !programAfter || !serverBefore || !serverAfter) {
+        program.fail("no processor times in /proc");
+        return std::nullopt;
+    }
+    return Share{(*programAfter - *programBefore) / wall, (*serverAfter - *serverBefore) / wall};
+}
+
+// In an X11 window on Mesa's software GL, signed in with 500 servers, against a tunnel helper
+// that starts every tunnel and never reports one up: the share of one core the program takes
+// (its processor time, every thread's, over the wall time) while its main screen says
+// "Connecting...", for 10 s from 2 s after the click on Connect. `connecting_share` is the larger
+// of the runs and `limit_ratio` that against 15 % of a core; `xserver_share` is what Xvfb took
+// meanwhile to receive the frames; `idle_share` and `connected_share` are the program's share
+// over 5 s on the same screen before the click and once the helper reported the tunnel up, each
+// 10 s after the list was stored or the tunnel reported up. Pictures of the three states go to bench-output/. The time
+// column is meaningless.
+void BM_ConnectingCpuInWindow(benchmark::State& state)
+{
+    XServer server;
+    if (!server.error().empty()) {
+        state.SkipWithError(server.error().c_str());
+        return;
+    }
+    Share connecting;
+    double idleShare = 0;
+    double connectedShare = 0;
+    for (auto _ : state) {
+        Profile profile;
+        // Up to date: no newer version on offer, so no update pop-up over the screen.
+        Service service(profile, kReferenceList, {"--update-version", TANVEX_PROGRAM_VERSION});
+        if (!service.error().empty()) {
+            state.SkipWithError(service.error().c_str());
+            return;
+        }
+        StalledHelper helper(profile.path() / "helper.sock");
+        if (!helper.error().empty()) {
+            state.SkipWithError(helper.error().c_str());
+            return;
+        }
+        std::vector<std::string> variables = service.programVariables();
+        variables.push_back("TANVEX_HELPER_SOCKET=" + helper.path().string());
+        Program program(profile, server.display(), variables);
+        waitForStoredList(program, service, profile, kReferenceList);
+        idle(program, service, kIdleTime);
+        const std::optional<Window> window = windowOf(program.pid(), server.display());
+        if (!program.error().empty() || !window) {
+            state.SkipWithError(program.error().empty() ? "no window of the program on the X server"
+                                                        : program.error().c_str());
+            return;
+        }
+        const auto idleNow = shareOver(program, service, server.pid(), kStateTime);
+        keepPicture(*window, server.display(), "connecting_cpu_idle.png");
+        const std::optional<int> row = connectButtonRow(pictureOf(*window, server.display(), profile.path()), *window);
+        if (!idleNow || !row) {
+            state.SkipWithError(idleNow ? "no connect button on the window's picture" : program.error().c_str());
+            return;
+        }
+        (void)commandOutput({"/usr/bin/xdotool", "mousemove", "--window", window->id,
+                             std::to_string(window->width / 2 - 120), std::to_string(*row), "click", "1"},
+                            {"DISPLAY=" + server.display()});
+        const auto clickDeadline = Clock::now() + std::chrono::seconds(20);
+        while (program.error().empty() && helper.starts() == 0 && Clock::now() < clickDeadline) {
+            idle(program, service, std::chrono::milliseconds(100));
+        }
+        if (helper.starts() == 0) {
+            state.SkipWithError(program.error().empty() ? "the click on Connect started no tunnel within 20 s"
+                                                        : program.error().c_str());
+            return;
+        }
+        idle(program, service, std::chrono::seconds(2));
+        keepPicture(*window, server.display(), "connecting_cpu_connecting.png");
+        const int stops = helper.stops();
+        const auto connectingNow = shareOver(program, service, server.pid(), kConnectingTime);
+        if (!connectingNow || helper.stops() != stops) {
+            state.SkipWithError(connectingNow ? "the program stopped connecting while it was measured"
+                                              : program.error().c_str());
+            return;
+        }
+        keepPicture(*window, server.display(), "connecting_cpu_connecting_end.png");
+        helper.reportConnected();
+        idle(program, service, kIdleTime);
+        const auto connectedNow = shareOver(program, service, server.pid(), kStateTime);
+        keepPicture(*window, server.display(), "connecting_cpu_connected.png");
+        if (!connectedNow) {
+            state.SkipWithError(program.error().c_str());
+            return;
+        }
+        if (connectingNow->program > connecting.program) {
+            connecting = *connectingNow;
+        }
+        idleShare = std::max(idleShare, idleNow->program);
+        connectedShare = std::max(connectedShare, connectedNow->program);
+    }
+    state.counters["connecting_share"] = connecting.program;
+    state.counters["xserver_share"] = connecting.xserver;
+    state.counters["idle_share"] = idleShare;
+    state.counters["connected_share"] = connectedShare;
+    state.counters["limit_ratio"] = connecting.program / kConnectingGoalShare;
+}
+BENCHMARK(BM_ConnectingCpuInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace bench
 

@@ -1,4 +1,5 @@
 #include "app/resources/TestStrings.h"
+#include "app/ui/vpn/components/HaloPulse.h"
 #include "app/ui/vpn/tests/VPNScreenFixture.h"
 #include "common/presentation/theme/AppColors.h"
 
@@ -127,6 +128,63 @@ TEST_F(ScreenTest, TheGlowFadesWhenTheStateLeavesIdleAndReturnsWithIt)
     EXPECT_NEAR(glow->property("alpha").toDouble(), 0.0, 0.001);
     setState(withState(VPNState::Idle));
     EXPECT_NEAR(glow->property("alpha").toDouble(), 0.25, 0.001);
+}
+
+// The app's pictures, the idle state art (the one drawn while connecting) left empty, so that
+// the halo it covers shows.
+class WithoutStateArt final : public common::images::ImageBytesProvider {
+public:
+    [[nodiscard]] QString resolverId() const override { return m_app.resolverId(); }
+    [[nodiscard]] common::coroutines::Task<common::Result<QByteArray>> readRawBytes(QString path) override
+    {
+        if (path == QStringLiteral("ic_status_idle")) {
+            QByteArray stored(common::images::ResourceImageLoader::IgnoredBytesCount, '\0');
+            stored.append('\1');
+            stored.append(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">)"
+                          R"(<rect width="200" height="200" fill="none"/></svg>)");
+            co_return stored;
+        }
+        co_return co_await m_app.readRawBytes(std::move(path));
+    }
+
+private:
+    CommonXplImageBytesProvider m_app;
+};
+
+// On a GL window every change redraws all of it: while it says "Connecting..." the screen
+// changes a few times a second (the halo's steps), not at every frame.
+TEST_F(ScreenTest, WhileConnectingTheScreenChangesAFewTimesASecondNotAtEveryFrame)
+{
+    pictures = std::make_shared<WithoutStateArt>();
+    VPNUIState state = withState(VPNState::Connecting);
+    state.bubble = Bubble(Bubble::Message{textData(AppString::main_message_state_connecting)});
+    openScreen({400, 800}, state);
+    QQuickItem* art = item("stateImage");
+    ASSERT_NE(art, nullptr);
+    QImage last = scene().grab();
+    int changes = 0;
+    bool keptLow = false;
+    bool keptHigh = false;
+    constexpr qint64 span = 2000;
+    for (qint64 t = 0; t < span; t += 16) {
+        clock->advanceBy(16);
+        const QImage now = scene().grab();
+        changes += now != last ? 1 : 0;
+        last = now;
+        const double halo = art->property("haloOpacity").toDouble();
+        if (!keptLow && halo == HaloPulse::Low) {
+            scene().save(now, QStringLiteral("vpn_connecting_halo_low_400x800.png"));
+            keptLow = true;
+        }
+        if (!keptHigh && halo == HaloPulse::High) {
+            scene().save(now, QStringLiteral("vpn_connecting_halo_high_400x800.png"));
+            keptHigh = true;
+        }
+    }
+    // Two steps a leg of about 0.4 s: some ten in 2 s, where every frame would be 125.
+    EXPECT_GE(changes, 6);
+    EXPECT_LE(changes, span / HaloPulse::PulseStepMs + 4);
+    EXPECT_TRUE(keptLow && keptHigh);
 }
 
 // --- widths and heights of the windows ---

@@ -6,6 +6,7 @@
 #include "app/ui/vpn/model/VPNUIState.h"
 #include "app/widgets/testing/WidgetTesting.h"
 #include "common/core/coroutines/Clock.h"
+#include "common/presentation/animation/SpringNumber.h"
 #include "common/presentation/component/Lifecycle.h"
 #include "common/presentation/images/ImageLoader.h"
 #include "common/presentation/images/ResourceImageLoader.h"
@@ -111,6 +112,94 @@ TEST_F(HaloPulseTest, LeavingConnectingStopsThePulseAndFadesOutQuickly)
     clock->advanceBy(400); // stiffness 1500: well within half a second
     EXPECT_NEAR(halo.value(), 0, 0.01);
     EXPECT_NEAR(rangeOver(2000).second, 0, 0.01);
+}
+
+// Every new value of the halo redraws the window: while connecting it changes a few times a
+// second, not at every frame, and still passes through the middle of each leg.
+TEST_F(HaloPulseTest, PulsesInAFewStepsASecondThroughTheMiddleOfEachLeg)
+{
+    int changes = 0;
+    QObject::connect(&halo, &HaloPulse::valueChanged, [&] { ++changes; });
+    halo.setConnecting(true);
+    clock->advanceBy(1000);
+    changes = 0;
+    int legsThroughTheMiddle = 0;
+    bool middle = false;
+    for (qint64 t = 0; t < 10'000; t += 16) {
+        clock->advanceBy(16);
+        const double v = halo.value();
+        middle = middle || (v > 0.45 && v < 0.55);
+        if (v == HaloPulse::Low || v == HaloPulse::High) {
+            if (middle) {
+                ++legsThroughTheMiddle;
+            }
+            middle = false;
+        }
+    }
+    // Legs of about 0.4 s in two steps: some 50 changes in 10 s, where every frame made 600.
+    EXPECT_GE(changes, 35);
+    EXPECT_LE(changes, 10'000 / HaloPulse::PulseStepMs + 10);
+    EXPECT_GE(legsThroughTheMiddle, 20);
+}
+
+// The steps keep the springs' rhythm: a cycle takes as long as that of a spring looked at every
+// frame, which turns round as soon as it comes to rest.
+TEST_F(HaloPulseTest, ACycleTakesAsLongAsThatOfASpringLookedAtEveryFrame)
+{
+    // The reference: a spring number between the same two values, turned round at rest.
+    common::animation::SpringNumber reference(HaloPulse::High, HaloPulse::PulseSpring);
+    QObject::connect(&reference, &common::animation::SpringNumber::runningChanged, [&] {
+        if (!reference.running()) {
+            reference.setTarget(reference.target() == HaloPulse::High ? HaloPulse::Low : HaloPulse::High);
+        }
+    });
+    reference.setTarget(HaloPulse::Low);
+    halo.setConnecting(true);
+    // The times at which each reaches 0.3, over 8 s.
+    std::vector<qint64> haloLows;
+    std::vector<qint64> referenceLows;
+    double lastHalo = halo.value();
+    double lastReference = reference.value();
+    for (qint64 t = 16; t <= 8000; t += 16) {
+        clock->advanceBy(16);
+        if (halo.value() == HaloPulse::Low && lastHalo != HaloPulse::Low) {
+            haloLows.push_back(t);
+        }
+        if (reference.value() == HaloPulse::Low && lastReference != HaloPulse::Low) {
+            referenceLows.push_back(t);
+        }
+        lastHalo = halo.value();
+        lastReference = reference.value();
+    }
+    ASSERT_GE(haloLows.size(), 5U);
+    ASSERT_GE(referenceLows.size(), 5U);
+    const auto period = [](const std::vector<qint64>& times) {
+        return static_cast<double>(times.back() - times.front()) / static_cast<double>(times.size() - 1);
+    };
+    EXPECT_GT(period(referenceLows), 600);
+    EXPECT_NEAR(period(haloLows), period(referenceLows), 16.0);
+}
+
+TEST_F(HaloPulseTest, TheFallToZeroStillMovesEveryFrame)
+{
+    halo.setConnecting(true);
+    clock->advanceBy(1000);
+    // At the end of a leg, at rest at 0.7.
+    for (int t = 0; t < 2000 && halo.value() != HaloPulse::High; t += 16) {
+        clock->advanceBy(16);
+    }
+    ASSERT_EQ(halo.value(), HaloPulse::High);
+    halo.setConnecting(false);
+    std::vector<double> seen;
+    for (int frame = 0; frame < 8; ++frame) {
+        clock->advanceBy(16);
+        seen.push_back(halo.value());
+    }
+    // Eight frames, eight lower values on the way down (stiffness 1500: under 0.2 s in all).
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_LT(seen[i], seen[i - 1]) << "frame " << i;
+    }
+    EXPECT_GT(seen.back(), 0.0);
 }
 
 // --- the round flag ---
