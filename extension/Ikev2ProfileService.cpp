@@ -508,6 +508,9 @@ void Ikev2ProfileService::confirmUp(std::uint64_t attempt)
         for (const QString& server : std::as_const(m_serverHosts)) {
             routeServerAroundTunnel(server);
         }
+        // The tunnel's routes are in charon's table, which the machine looks at first: the main
+        // table's hold takes only what they no longer take, from the moment charon takes them down.
+        m_routes.setHeld(true);
         setStatus(3);
         watchServer(attempt);
     };
@@ -539,9 +542,9 @@ void Ikev2ProfileService::reconnect(bool itself)
     }
     setStatus(4);
     // charon takes the tunnel's routes and policies down with the SA: until a new one is up the
-    // machine's traffic goes nowhere rather than around the tunnel, the server excepted.
+    // machine's traffic goes nowhere rather than around the tunnel, the server excepted (held since
+    // the tunnel was up, so that nothing slips out before charon tells).
     m_routes.setHeld(true);
-    m_routes.setIpv6Blocked(true);
     endLiveness();
     const std::uint64_t attempt = m_attempt;
     if (!m_reconnectDeadline) {
@@ -613,7 +616,7 @@ void Ikev2ProfileService::onTunnelUp(const Section& ikeSa)
     leaveReconnection();
     rememberServer(ikeSa);
     guardIpv6(ikeSa);
-    m_routes.setHeld(false);
+    m_routes.setHeld(true);
     routeServerAroundTunnel(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
     setStatus(3);
     watchServer(m_attempt);

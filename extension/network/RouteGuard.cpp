@@ -151,7 +151,7 @@ bool RouteGuard::wantsServerRoute() const
         return false;
     }
     const bool ipv4 = m_server->protocol() == QAbstractSocket::IPv4Protocol;
-    return m_keepServerRoute || (ipv4 ? m_held : m_ipv6Blocked);
+    return m_keepServerRoute || m_held || (!ipv4 && m_ipv6Blocked);
 }
 
 bool RouteGuard::wantsAnything() const
@@ -196,12 +196,14 @@ void RouteGuard::apply()
     bool ipv6Missing = false;
     for (const Half& half : kHalves) {
         const QHostAddress network0(QLatin1String(half.network));
-        const bool wanted = half.ipv6 ? m_ipv6Blocked : m_held;
+        const bool wanted = m_held || (half.ipv6 && m_ipv6Blocked);
         const bool there = ownRoute(*network, network0, 1, m_mark) != nullptr;
         if (wanted && !there) {
             const routes::Route unreachable{network0, 1, m_mark, true, 0, std::nullopt};
             if (auto added = m_settings.writer->add(unreachable); !added) {
-                qCWarning(lcRouteGuard).noquote() << added.error().message;
+                if (!half.ipv6 || !m_ipv6ShortfallTold) { // an IPv6 block that fails is told once
+                    qCWarning(lcRouteGuard).noquote() << added.error().message;
+                }
                 ipv6Missing = ipv6Missing || half.ipv6;
             }
         } else if (!wanted && there) {

@@ -38,8 +38,10 @@ public:
 // - the IPv6 block: while a tunnel takes IPv4's default route but carries no IPv6, the IPv6
 //   internet is unreachable (::/1 and 8000::/1, answered at once with "no route"), whatever IPv6
 //   the uplink has when the tunnel comes up or gets later;
-// - the hold: while a tunnel that was up connects again, the IPv4 internet is unreachable too
-//   (0.0.0.0/1 and 128.0.0.0/1), so that nothing goes around it meanwhile;
+// - the hold: the whole internet of both families is unreachable in the main table (0.0.0.0/1 and
+//   128.0.0.0/1 beside IPv6's halves), for a tunnel whose own routes come first (another table that
+//   the machine's rules look at before the main one) but go while it connects again: nothing goes
+//   around it then, from the moment its routes go;
 // - the server's route: the tunnel's server stays reachable outside the tunnel and outside those
 //   routes, on the path the machine's network gives to it (a host route), while they would take it,
 //   or on request (when the tunnel's own route to it went with an earlier path).
@@ -77,6 +79,8 @@ public:
     void keepServerRoute();
     // Takes out every route of the mark, whether this run added it or not; nothing is wanted after.
     void clear();
+    // Looks at the table now, as after a change of the network (without listening: the only looks).
+    void lookAgain() { apply(); }
 
     [[nodiscard]] bool ipv6Blocked() const { return m_ipv6Blocked; }
     [[nodiscard]] bool held() const { return m_held; }

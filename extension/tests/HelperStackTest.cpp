@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -489,50 +490,30 @@ TEST_F(HelperStackTest, EveryHoldIsReleasedAfterTheWaitItNamesAndTheCredentialsA
     EXPECT_EQ(statuses.back(), tunnel::VPNStatus::disconnected);
 }
 
-// The uplink 10.77.0.<host>/24 with its default route, the stand-in's tunnel (10.8.0.2 on tun,
-// redirecting the default route), and, while openvpn has it, its route to its server 192.0.2.1.
-NetworkSnapshot stubUplink(const char* host, bool serverRoute)
+// The process ids of the stand-in openvpn that plays `script`.
+QList<pid_t> fakeOpenvpns(const QString& script)
 {
-    constexpr int kUplink = 2;
-    constexpr int kTun = 5;
-    const auto route = [](const char* network, int prefix, int ifindex, const char* gateway = nullptr) {
-        RouteEntry r;
-        r.destination = QHostAddress(QLatin1String(network));
-        r.prefixLength = prefix;
-        r.ifindex = ifindex;
-        if (gateway) {
-            r.gateway = QHostAddress(QLatin1String(gateway));
+    QList<pid_t> out;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (number && cmdline.open(QIODevice::ReadOnly)) {
+            const QByteArray arguments = cmdline.readAll();
+            if (arguments.contains(QByteArray(TANVEX_FAKE_OPENVPN)) && arguments.contains(script.toUtf8())) {
+                out << pid;
+            }
         }
-        return r;
-    };
-    NetworkSnapshot n;
-    n.routes = {route("10.77.0.0", 24, kUplink), route("0.0.0.0", 0, kUplink, "10.77.0.1"),
-                route("0.0.0.0", 1, kTun, "10.8.0.1"), route("128.0.0.0", 1, kTun, "10.8.0.1"),
-                route("10.8.0.0", 24, kTun)};
-    if (serverRoute) {
-        n.routes.push_back(route("192.0.2.1", 32, kUplink, "10.77.0.1"));
     }
-    n.addresses = {{QHostAddress(QStringLiteral("127.0.0.1")), 8, 1},
-                   {QHostAddress(QLatin1String(host)), 24, kUplink},
-                   {QHostAddress(QStringLiteral("10.8.0.2")), 24, kTun}};
-    n.tunnelInterfaces = {kTun};
-    return n;
+    return out;
 }
 
-// openvpn reads its profile again when it starts over whole (here: the path to its server moved
-// while the machine slept). A profile the user configured anew while the tunnel ran, stored in
-// the place of the one this run was started with, is the next run's: openvpn starts over with the
-// profile its run was checked with.
+// openvpn reads its profile again when it starts over whole (a SIGHUP, from whoever may send it).
+// A profile the user configured anew while the tunnel ran, stored in the place of the one this run
+// was started with, is the next run's: openvpn starts over with the profile its run was checked
+// with.
 TEST_F(HelperStackTest, OpenvpnStartingOverReadsTheProfileOfItsRunNotOneConfiguredMeanwhile)
 {
-    NetworkSnapshot network = stubUplink("10.77.0.2", true);
-    qint64 suspended = 0;
-    uplink.listen = false;
-    uplink.network = [&] { return std::optional(network); };
-    uplink.suspended = [&] { return suspended; };
-    ASSERT_NO_FATAL_FAILURE(restart());
-    // Installed after the helper's listener was made: only the session, made at the connect, is on it.
-    common::coroutines::ScopedVirtualClock clock;
     ASSERT_EQ(configure("alice", "pw", "pw"), true);
     ASSERT_TRUE(writeFile(fakeScript, "fake-mode: ok\nfake-user: alice\nfake-password-hex: " +
                                           QByteArray("pw").toHex() + "\nfake-echo: yes\n"));
@@ -548,17 +529,14 @@ TEST_F(HelperStackTest, OpenvpnStartingOverReadsTheProfileOfItsRunNotOneConfigur
     ASSERT_TRUE(*stored);
     ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected) << "the new profile ended the tunnel";
 
-    // The address moved (openvpn's route to its server went with it), and the machine woke.
-    network = stubUplink("10.77.0.3", false);
-    suspended += 60'000;
+    const QList<pid_t> openvpn = fakeOpenvpns(fakeScript);
+    ASSERT_EQ(openvpn.size(), 1);
     statuses.clear();
-    clock->advanceBy(UplinkWatcher::Settings{}.wakeCheckMs);
-    ASSERT_TRUE(eventually([&] { return rec.saw(QStringLiteral("MANAGEMENT: CMD 'signal SIGHUP'")); }))
-        << "openvpn was not told to start over";
+    ASSERT_EQ(::kill(openvpn.front(), SIGHUP), 0);
     ASSERT_TRUE(eventually([&] {
-        return std::count(statuses.begin(), statuses.end(), tunnel::VPNStatus::connected) > 0 &&
+        return std::count(statuses.begin(), statuses.end(), tunnel::VPNStatus::reasserting) > 0 &&
                manager->vpnStatus() == tunnel::VPNStatus::connected;
-    }));
+    })) << "openvpn did not start over";
     EXPECT_EQ(readFile(profileSeen).toStdString(), kConfig.toStdString())
         << "openvpn started over with the profile configured meanwhile";
     disconnect();

@@ -347,7 +347,9 @@ TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCha
 {
     ASSERT_TRUE(connects()) << bed.logs();
     ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
-    EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString()) << "the SA carries IPv6: nothing is blocked";
+    EXPECT_TRUE(tanvex::testing::run(QStringLiteral("ip"), {"-n", bed.clientNamespace(), "route", "get", "2001:db8::1"})
+                    .output.contains(QLatin1String(" table 220 ")))
+        << "the SA carries IPv6: the tunnel takes it";
     const QStringList held = ours();
     ASSERT_TRUE(held.contains(QStringLiteral("shared secret: tanvex-ikev2")) &&
                 held.contains(QStringLiteral("authority: tanvex-ikev2-ca-0")) &&

@@ -556,8 +556,9 @@ const std::vector<QString> kHeld{"0.0.0.0/1", "128.0.0.0/1", "8000::/1", "::/1"}
 
 // The tunnel goes down and charon connects it again: meanwhile the status is reasserting (the
 // program says "Connecting..."), nothing goes around the tunnel (the internet of both families is
-// unreachable), charon is looked at now and then, nothing is unloaded, and the tunnel is connected
-// again, with the machine's traffic let go, when charon's new child SA is up.
+// unreachable in the main table from the moment the tunnel is up, so that it is when charon takes
+// the tunnel's own routes down), charon is looked at now and then, nothing is unloaded, and the
+// tunnel is connected again when charon's new child SA is up.
 TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanwhile)
 {
     const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
@@ -569,7 +570,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
-    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{});
+    EXPECT_EQ(heldRoutes(*routes), kHeld);
     statuses.clear();
     charon.emitEvent("ike-updown", updown(false)); // charon holds its new IKE SA already
     // The look at charon's SAs and the bound of the attempt.
@@ -586,11 +587,15 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(clock->pendingTimers(), 1U) << "no more looks at charon's SAs once it is up, only the watch of the "
                                              "server";
-    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{}) << "the traffic is let go";
+    EXPECT_EQ(heldRoutes(*routes), kHeld) << "the hold stays for the tunnel's life";
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
     EXPECT_EQ(commandNames(charon), kStart + kUp + std::vector<QByteArray>(2, "list-sas")) << "nothing unloaded";
     EXPECT_EQ(charon.holds(), (std::vector<std::string>{"authority tanvex-ikev2-ca-0", "conn tanvex-ikev2",
                                                         "sa tanvex-ikev2", "shared tanvex-ikev2"}));
+    std::optional<ipc::Reply> stopped;
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
+    ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+    EXPECT_TRUE(routes->network.routes.empty()) << "the traffic is let go at the end";
 }
 
 // The helper watches the server while the tunnel is up: a request of charon's that stays
@@ -617,6 +622,7 @@ TEST_F(Ikev2ProfileServiceTest, AServerThatLeavesCharonsRequestUnansweredIsConne
         clock->advanceBy(Ikev2ProfileService::kLivenessCheckMs);
         EXPECT_TRUE(waitUntil([&] { return count("list-sas") == before + 1 && clock->pendingTimers() == 1; }));
     };
+    EXPECT_EQ(heldRoutes(*routes), kHeld);
     // Answered within a look: nothing happens.
     charon.activeTasks = {"IKE_DPD"};
     look();
@@ -634,13 +640,11 @@ TEST_F(Ikev2ProfileServiceTest, AServerThatLeavesCharonsRequestUnansweredIsConne
     ASSERT_TRUE(waitUntil([&] { return count("initiate") == 2; })) << "the helper made no new IKE SA";
     EXPECT_EQ(service->status(kUser), 4);
     EXPECT_EQ(count("terminate"), 1) << "the SA that waited on the server was taken down first";
-    EXPECT_EQ(heldRoutes(*routes), kHeld);
     // charon tells of the old SA going: the helper's own new one goes on.
     charon.emitEvent("ike-updown", updown(false));
     charon.emitEvent("child-updown", updown(true));
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
-    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{});
     EXPECT_EQ(count("unload-conn"), 0) << "nothing unloaded";
 }
 

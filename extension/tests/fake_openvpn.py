@@ -6,6 +6,7 @@ profile's comments out of what openvpn gets). The profile itself is copied next 
 "profile-seen.conf" each time it is read (at the start and at a hard restart), so tests can see
 what openvpn was given."""
 import os
+import signal
 import socket
 import sys
 
@@ -59,6 +60,18 @@ def main():
     send(">HOLD:Waiting for hold release:0")
     got = {}
     holds_released = 0
+
+    def start_over():
+        # A hard restart: openvpn reads its profile again, holds again and asks for the
+        # credentials again once released.
+        nonlocal got
+        read_profile(script)
+        got = {}
+        send(">STATE:4,RECONNECTING,SIGHUP,,,,,")
+        send(">HOLD:Waiting for hold release:0")
+
+    # The same for the signal itself, from whoever may send it.
+    signal.signal(signal.SIGHUP, lambda *_: start_over())
     for line in reader:
         line = line.rstrip("\n")
         if settings.get("echo") == "yes":
@@ -104,13 +117,8 @@ def main():
                     send(">STATE:4,EXITING,auth-failure,,,,,")
                     sys.exit(1)
         elif line == "signal SIGHUP":
-            # A hard restart: openvpn reads its profile again, holds again and asks for the
-            # credentials again once released.
             send("SUCCESS: signal SIGHUP thrown")
-            read_profile(script)
-            got = {}
-            send(">STATE:4,RECONNECTING,SIGHUP,,,,,")
-            send(">HOLD:Waiting for hold release:0")
+            start_over()
         elif line == "signal SIGTERM":
             send("SUCCESS: signal SIGTERM thrown")
             send(">STATE:5,EXITING,SIGTERM,,,,,")
