@@ -158,6 +158,23 @@ TEST_F(TunnelHoldOpenVpn, NothingGoesAroundTheTunnelWhileItConnectsAgainAfterThe
     EXPECT_EQ(leaked(connected), "");
 }
 
+// The uplink goes away for a while (its link down): the window says the tunnel is connecting once
+// no way out to the server is left past a moment, not when openvpn's keepalive runs out, and the
+// tunnel is up again once the uplink is back.
+TEST_F(TunnelHoldOpenVpn, AnUplinkGoneSaysReconnectingAndTheTunnelIsBackWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    const QString veth = QStringLiteral("tvxfv%1").arg(::getpid());
+    ASSERT_EQ(bed.runInClient({"ip", "link", "set", veth, "down"}).code, 0);
+    ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() == VPNStatus::reasserting; }, 30000))
+        << "a tunnel without an uplink still counts as up";
+    ASSERT_EQ(bed.runInClient({"ip", "link", "set", veth, "up"}).code, 0);
+    ASSERT_EQ(bed.runInClient({"ip", "route", "replace", "default", "via", "10.213.0.1"}).code, 0);
+    ASSERT_NO_FATAL_FAILURE(expectReconnected());
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost()));
+    EXPECT_TRUE(silent.failures.isEmpty()) << silent.failures.join('\n').toStdString();
+}
+
 // The routes the helper added for IKEv2 tunnels (both families, any table), one per line.
 QString ikev2Routes(const QString& ns)
 {
@@ -342,6 +359,165 @@ TEST_F(TunnelIkev2Moves, AConnectAfterAMoveADisconnectAndTheMoveBackCarriesPacke
         EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
         EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString());
     }
+}
+
+// A responder that goes away without a word, with charon's own retransmissions (about three minutes
+// before charon would give up on a request): the helper notices within about a minute (dead peer
+// detection asks after 30 s of silence; a request left unanswered for 15 s is enough), the status
+// says reasserting, and the helper's own new IKE SA is up once the responder is back.
+class TunnelIkev2SilentServer : public ::testing::Test {
+protected:
+    static constexpr const char* kIkev2Password = "ike s3cret";
+    testing::Ikev2Testbed bed{{.serverLetter = 'u',
+                               .clientLetter = 'v',
+                               .subnet = 197,
+                               .user = kUser,
+                               .password = kIkev2Password,
+                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
+    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (!IsSkipped()) {
+            profiles = testing::ikev2Profiles(bed, kIkev2Password);
+        }
+    }
+    void TearDown() override
+    {
+        if (profiles) {
+            profiles->stopVPNTunnel();
+            waitUntil([&] { return profiles->status() == VPNStatus::disconnected; });
+        }
+        profiles.reset();
+        bed.stop();
+    }
+};
+
+TEST_F(TunnelIkev2SilentServer, AResponderThatStopsAnsweringIsNoticedWithinAboutAMinute)
+{
+    ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+    // charon has told the responder of its addresses (an exchange of its own): quiet from here on.
+    ASSERT_TRUE(testing::soon([&] { return bed.charonLogged("client", "parsed INFORMATIONAL response"); }))
+        << bed.logs();
+    bed.killResponder();
+    EXPECT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::reasserting; }, 65000))
+        << "a server that stopped answering still counts as up a minute later\n"
+        << bed.logs();
+    ASSERT_NO_FATAL_FAILURE(bed.startResponderAgain());
+    ASSERT_TRUE(waitUntil([&] {
+        const VPNStatus s = profiles->status();
+        return s == VPNStatus::connected || s == VPNStatus::disconnected;
+    }));
+    EXPECT_EQ(profiles->status(), VPNStatus::connected) << bed.logs();
+    EXPECT_TRUE(bed.pingsAcross()) << bed.logs();
+}
+
+// IPv6 beside a tunnel that carries only IPv4: blocked whatever IPv6 the uplink has when the tunnel
+// comes up or gets later (a router's advertisement, DHCPv6, IPv6 turned on at the router), and
+// blocked still when something takes the block's routes out meanwhile. The uplink has IPv6 on its
+// link but no IPv6 default route when the tunnel comes up.
+class TunnelIpv6Later : public ::testing::Test {
+protected:
+    static constexpr int kSubnet = 211;
+    static inline const QString kIpv6Host = QStringLiteral("2001:db8:beef::1");
+    static inline const QString kNetwork = QStringLiteral("fd00:%1::").arg(kSubnet);
+
+    static TunnelTestbed makeBed()
+    {
+        const auto pid = ::getpid();
+        const QString serverNs = QStringLiteral("tvxs%1").arg(pid);
+        const QString clientNs = QStringLiteral("tvxt%1").arg(pid);
+        return TunnelTestbed(
+            {.serverLetter = 's',
+             .clientLetter = 't',
+             .subnet = kSubnet,
+             .user = kUser,
+             .password = kPassword,
+             .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+             .serverLines = "push \"redirect-gateway def1\"\n",
+             .links = {{"-n", serverNs, "addr", "add", kIpv6Host + QStringLiteral("/128"), "dev", "lo"},
+                       {"-n", serverNs, "-6", "addr", "add", kNetwork + QStringLiteral("1/64"), "dev",
+                        QStringLiteral("tvxsv%1").arg(pid), "nodad"},
+                       {"-n", clientNs, "-6", "addr", "add", kNetwork + QStringLiteral("2/64"), "dev",
+                        QStringLiteral("tvxtv%1").arg(pid), "nodad"},
+                       {"-n", clientNs, "route", "add", "default", "via", QStringLiteral("10.%1.0.1").arg(kSubnet)}}});
+    }
+
+    TunnelTestbed bed = makeBed();
+    std::optional<VPNManager> manager;
+    Silent silent;
+    OutsideTraffic outside;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        manager.emplace(bed.socketPath());
+        manager->setDelegate(&silent);
+        manager->setCredentials(VPNCredentials{kUser, kPassword});
+        std::optional<bool> stored;
+        manager->configureVPN(bed.clientConfigBody() + bed.caBlock(), QStringLiteral("device"), QString(),
+                              [&](const auto& outcome) { stored = outcome.stored(); });
+        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+        ASSERT_TRUE(*stored);
+        ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
+    }
+
+    void TearDown() override
+    {
+        if (manager) {
+            bool down = false;
+            manager->disconnectVPN([&] { down = true; });
+            waitUntil([&] { return down; });
+        }
+        outside.stop();
+        bed.stop();
+    }
+
+    [[nodiscard]] bool pingsIpv6() const
+    {
+        return bed.runInClient({"ping", "-6", "-c", "1", "-W", "1", kIpv6Host}).code == 0;
+    }
+    [[nodiscard]] QString blockRoutes() const
+    {
+        return bed.runInClient({"ip", "-6", "route", "show", "proto", "166"}).output.trimmed();
+    }
+    [[nodiscard]] std::string leaked(qsizetype from) const
+    {
+        return outside.since(from, " -> " + kIpv6Host.toLatin1() + " ").join('\n').toStdString();
+    }
+};
+
+TEST_F(TunnelIpv6Later, Ipv6ThatArrivesAfterTheConnectOrABlockTakenOutMeanwhileGoesNowhere)
+{
+    manager->connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !silent.failures.isEmpty(); }));
+    ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
+    const qsizetype from = outside.mark();
+    ASSERT_TRUE(bed.runInClient({"ip", "-6", "route", "add", "default", "via", kNetwork + QStringLiteral("1")}).code ==
+                0);
+    EXPECT_FALSE(pingsIpv6()) << "IPv6 that arrived after the connect went around the tunnel";
+    EXPECT_EQ(leaked(from), "");
+
+    // Something takes the block out (another program, an administrator): it is back in a moment.
+    for (const char* half : {"::/1", "8000::/1"}) {
+        ASSERT_EQ(bed.runInClient({"ip", "-6", "route", "del", half, "proto", "166"}).code, 0);
+    }
+    ASSERT_TRUE(testing::soon([&] { return blockRoutes().count(QLatin1String("unreachable")) == 2; }))
+        << "the block is not back: " << blockRoutes().toStdString();
+    const qsizetype back = outside.mark();
+    EXPECT_FALSE(pingsIpv6());
+    EXPECT_EQ(leaked(back), "");
+
+    bool down = false;
+    manager->disconnectVPN([&] { down = true; });
+    ASSERT_TRUE(waitUntil([&] { return down; }));
+    manager.reset();
+    EXPECT_EQ(blockRoutes(), QString());
+    EXPECT_TRUE(pingsIpv6()) << "IPv6 is not back after the tunnel";
 }
 
 } // namespace
