@@ -118,11 +118,12 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
             m_observer.statusChanged();
         }
     };
-    callbacks.log = [this](const QString& line) {
+    m_lines = std::make_unique<RelayedLines>([this](const QString& line) {
         if (m_observer.log) {
             m_observer.log(line);
         }
-    };
+    });
+    callbacks.log = [this](const QString& line) { m_lines->line(line); };
     callbacks.ended = [this](const OpenVpnSession::Ended& ended) { onEnded(ended); };
     callbacks.up = [this](const OpenVpnTunnelUp& up) { m_network.up(up); };
     callbacks.moved = [this]() { m_network.serverMoved(); };
@@ -156,6 +157,9 @@ void OpenVPNPacketTunnelProvider::stopTunnelWithReason(ProviderStopReason reason
 
 void OpenVPNPacketTunnelProvider::onEnded(const OpenVpnSession::Ended& ended)
 {
+    if (m_lines) {
+        m_lines->flush();
+    }
     if (ended.requested && !ended.authFailed) {
         m_lastDisconnectErrors.erase(m_owner);
     } else {

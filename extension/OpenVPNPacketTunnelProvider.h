@@ -2,6 +2,7 @@
 
 #include "extension/OpenVpnSession.h"
 #include "extension/PeerLog.h"
+#include "extension/RelayedLines.h"
 #include "extension/network/NetworkShortfall.h"
 #include "extension/network/TunnelNetworkSettings.h"
 #include "extension/TunnelProfileStore.h"
@@ -111,6 +112,8 @@ private:
     std::map<uid_t, TunnelCredentials> m_credentials;
     Observer m_observer;
     std::unique_ptr<OpenVpnSession> m_session;
+    // openvpn's lines on their way to the application, for the session that runs.
+    std::unique_ptr<RelayedLines> m_lines;
     std::vector<std::function<void()>> m_stopWaiters;
     std::map<uid_t, TunnelError> m_lastDisconnectErrors;
     std::map<uid_t, TunnelError> m_refusals; // of each user's last configure

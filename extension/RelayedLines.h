@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/core/coroutines/Clock.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace tanvex::extension {
+
+// The lines of a tunnel's that reach the application, at a pace it can take: openvpn says a line
+// for each packet that a server which is down refuses. A line is passed on at once, and again up to
+// kPassedPerInterval times in the interval that its first starts; more of it in that interval are
+// counted, and at the interval's end one line says how many more there were (the interval then
+// starts again, until one passes without it). Lines that differ pass on as they come; at most
+// kMostWatched of them are counted at a time. Timers are on the clock current at its making.
+class RelayedLines final {
+public:
+    static constexpr qint64 kIntervalMs = 10000;
+    static constexpr std::size_t kMostWatched = 64;
+    static constexpr qint64 kPassedPerInterval = 3;
+
+    explicit RelayedLines(std::function<void(const QString&)> relay, qint64 intervalMs = kIntervalMs);
+    ~RelayedLines();
+    RelayedLines(const RelayedLines&) = delete;
+    RelayedLines& operator=(const RelayedLines&) = delete;
+
+    void line(const QString& text);
+    // The counts of the interval that runs are said now (the tunnel ended), and the watch ends.
+    void flush();
+
+private:
+    struct Watched {
+        qint64 passed = 1;
+        qint64 more = 0;
+        common::coroutines::Clock::TimerId timer{};
+    };
+    void endInterval(const QString& text);
+    void sayMore(const QString& text, qint64 more);
+
+    std::function<void(const QString&)> m_relay;
+    qint64 m_intervalMs;
+    std::shared_ptr<common::coroutines::Clock> m_clock;
+    std::map<QString, Watched> m_watched;
+};
+
+} // namespace tanvex::extension
