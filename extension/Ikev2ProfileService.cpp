@@ -2,11 +2,17 @@
 
 #include "extension/network/RouteTable.h"
 
+#include "common/core/utils/files/WholeWrites.h"
+
 #include "extension/PeerPolicy.h"
 #include "platform/tunnel/Ikev2Identity.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -740,11 +746,30 @@ void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
     });
 }
 
+QString Ikev2ProfileService::serversPath() const
+{
+    return QDir(m_store.folder()).filePath(QStringLiteral("ikev2-servers.json"));
+}
+
 void Ikev2ProfileService::rememberServer(const Section& ikeSa)
 {
     const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
-    if (!host.isNull()) {
-        m_serverHosts.insert(host.toString());
+    if (host.isNull() || m_serverHosts.contains(host.toString())) {
+        return;
+    }
+    m_serverHosts.insert(host.toString());
+    // Kept beside the profiles too: the next start of a helper that was killed takes out what
+    // charon left for them.
+    QJsonArray servers;
+    for (const QString& server : std::as_const(m_serverHosts)) {
+        servers.append(server);
+    }
+    const QJsonObject state{{QStringLiteral("servers"), servers}};
+    if (auto written = common::utils::writeWholeFile(serversPath(), QJsonDocument(state).toJson(QJsonDocument::Compact),
+                                                     {.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                                                      .followLinks = false});
+        !written) {
+        note(QtWarningMsg, "the IKEv2 servers could not be noted", written.error().message);
     }
 }
 
@@ -754,7 +779,19 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
     // its own packets to the server go around the tunnel; after the tunnel's address moved it
     // leaves that route behind when the SA goes. Taken out here unless another SA of charon's
     // (another program's) has the same server.
-    const QSet<QString> servers = std::exchange(m_serverHosts, {});
+    QSet<QString> servers = std::exchange(m_serverHosts, {});
+    {
+        QFile noted(serversPath());
+        if (noted.open(QIODevice::ReadOnly)) {
+            for (const QJsonValue& server :
+                 QJsonDocument::fromJson(noted.read(1 << 16)).object().value(QStringLiteral("servers")).toArray()) {
+                if (const QHostAddress host(server.toString()); !host.isNull()) {
+                    servers.insert(host.toString());
+                }
+            }
+        }
+    }
+    QFile::remove(serversPath());
     if (servers.isEmpty()) {
         then();
         return;

@@ -140,8 +140,10 @@ private:
     // The look at charon's SAs ends (endReconnection); with it, the attempt to connect again.
     void endReconnection();
     void leaveReconnection();
-    // Notes the server of an IKE SA of ours (its "remote-host").
+    // Notes the server of an IKE SA of ours (its "remote-host"), also in the state folder
+    // (serversPath) for a helper that was killed.
     void rememberServer(const vici::Section& ikeSa);
+    [[nodiscard]] QString serversPath() const;
     // Takes out the routes charon left in its table for the servers noted, then runs `then`.
     void removeLeftRoutes(std::function<void()> then);
     // Sets whether a connection of ours is in charon, and its status then; observers hear of a change.

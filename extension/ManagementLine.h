@@ -57,9 +57,9 @@ struct UpDownEnv {
 struct Other {};
 } // namespace management
 
-using ManagementLine = std::variant<management::State, management::Log, management::PasswordNeeded,
-                                    management::PasswordFailed, management::Hold, management::Fatal, management::UpDown,
-                                    management::UpDownEnv, management::Other>;
+using ManagementLine =
+    std::variant<management::State, management::Log, management::PasswordNeeded, management::PasswordFailed,
+                 management::Hold, management::Fatal, management::UpDown, management::UpDownEnv, management::Other>;
 
 // One line, without its line end.
 [[nodiscard]] ManagementLine parseManagementLine(const QByteArray& line);

@@ -15,7 +15,11 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <QDir>
+
 #include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace tanvex::extension {
@@ -52,6 +56,30 @@ QString debugText(const Items&... items)
     return text;
 }
 } // namespace
+
+void removeLeftRunFiles(const QString& runFolder)
+{
+    static const QRegularExpression run(QStringLiteral("^(?:profile-([0-9]{1,10})-[0-9]{1,10}\\.conf|"
+                                                       "management-([0-9]{1,10})-[0-9]{1,10}\\.sock)$"));
+    const QDir folder(runFolder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        const auto match = run.match(name);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const QString pid = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat info{};
+        if (pid.toLongLong() == QCoreApplication::applicationPid() ||
+            QFileInfo::exists(QStringLiteral("/proc/") + pid) || ::lstat(path.constData(), &info) != 0 ||
+            info.st_uid != ::geteuid()) {
+            continue; // a session that may still run, or not the helper's
+        }
+        if (::unlink(path.constData()) == 0) {
+            qCInfo(lcSession).noquote() << "removed what an earlier run left:" << name;
+        }
+    }
+}
 
 OpenVpnSession::OpenVpnSession(OpenVpnSettings settings, QString profilePath, TunnelCredentials credentials,
                                Callbacks callbacks, std::shared_ptr<PeerLog> log, std::optional<uid_t> owner)

@@ -156,4 +156,9 @@ private:
     std::unique_ptr<UplinkWatcher> m_uplink; // once the tunnel was up
 };
 
+// What the sessions of helpers that no longer run left in the run folder: the copies of their
+// profiles (their keys inline) and their management sockets, files of the helper's own user named
+// after a process that is gone. Call once at the start.
+void removeLeftRunFiles(const QString& runFolder);
+
 } // namespace tanvex::extension

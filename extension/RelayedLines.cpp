@@ -31,7 +31,6 @@ void RelayedLines::line(const QString& text)
     }
 }
 
-
 void RelayedLines::endInterval(const QString& text)
 {
     const auto it = m_watched.find(text);

@@ -328,8 +328,8 @@ common::Result<SocketFolder::Claim> SocketFolder::claim(const QByteArray& name) 
     }
     const auto locked = common::utils::lockOpenFile(fd, true);
     if (!locked) {
-        return common::failure(ErrorKind::Io,
-                               QStringLiteral("cannot lock %1 beside the socket: %2").arg(lockPath, locked.error().message));
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot lock %1 beside the socket: %2")
+                                                  .arg(lockPath, locked.error().message));
     }
     // Without a lock two helpers could both find the path free and bind it.
     if (!*locked || **locked == common::utils::FileLockKind::None) {

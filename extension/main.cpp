@@ -91,11 +91,12 @@ int main(int argc, char** argv)
         return ok.error().code == SocketFolder::kServedElsewhere ? kExitServedElsewhere : 1;
     }
     // A run that was killed may have left its connection, with its secret and authorities, in charon,
-    // the name servers and IPv6 block of its tunnel in the machine's settings, and the temporary
-    // file of a profile it was saving beside the profiles.
+    // the name servers and routes of its tunnel in the machine's settings, the temporary file of a
+    // profile it was saving beside the profiles, and its sessions' files in the run folder.
     ikev2.clearLeftovers();
     provider.clearNetworkLeftovers();
     store.removeInterruptedSaves();
+    removeLeftRunFiles(options->runFolder);
     // Profiles stored before each user's were kept apart are the one user's the helper serves, if it
     // serves one.
     if (options->policy.uids.size() == 1 && options->policy.gids.empty()) {

@@ -122,8 +122,12 @@ TEST_F(HelperSaves, AStartRemovesWhatSavesOfAKilledRunLeftAndNothingElse)
 {
     ASSERT_TRUE(QDir().mkpath(state));
     const QString ikev2 = QStringLiteral("ikev2-%1.json").arg(::geteuid());
-    const QStringList kept = {ikev2,         "notes.tanvex-partial-Ab12Cd00", ownProfile(), "openvpn.conf.Ab12Cd",
-                              "openvpn.conf.backup", "openvpn.conf.bak"};
+    const QStringList kept = {ikev2,
+                              "notes.tanvex-partial-Ab12Cd00",
+                              ownProfile(),
+                              "openvpn.conf.Ab12Cd",
+                              "openvpn.conf.backup",
+                              "openvpn.conf.bak"};
     for (const QString& name :
          kept + QStringList{ikev2 + ".tanvex-partial-Zz9Zz9Zz", "openvpn.conf.tanvex-partial-Ab12Cd00",
                             ownProfile() + ".tanvex-partial-q1w2e3r4", "ikev2.json.tanvex-partial-Zz9Zz9Zz"}) {
@@ -145,6 +149,36 @@ TEST_F(HelperSaves, AStartRemovesWhatSavesOfAKilledRunLeftAndNothingElse)
     expected.sort();
     EXPECT_EQ(stateFiles(), expected);
     EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("elsewhere"))), "mine\n");
+}
+
+// A helper killed with a tunnel up left its session's copy of the profile (the keys inline) and its
+// management socket in the run folder. The next start removes what runs that are gone left, and
+// nothing else: not a file of a process that runs, nor one of another name.
+TEST_F(HelperSaves, AStartRemovesWhatSessionsOfRunsThatAreGoneLeftInTheRunFolder)
+{
+    const QDir run(dir.filePath(QStringLiteral("helper-run")));
+    ASSERT_TRUE(run.mkpath(QStringLiteral(".")));
+    pid_t gone = 0;
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        ASSERT_TRUE(ended.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+        gone = pid_t(ended.processId());
+        ASSERT_TRUE(ended.waitForFinished(tanvex::testing::kRealTimeLimitMs));
+    }
+    const QStringList left = {QStringLiteral("profile-%1-2.conf").arg(gone),
+                              QStringLiteral("management-%1-1.sock").arg(gone)};
+    const QStringList kept = {QStringLiteral("profile-%1-2.conf").arg(::getpid()), QStringLiteral("profile.conf"),
+                              QStringLiteral("profile-x-1.conf")};
+    for (const QString& name : left + kept) {
+        ASSERT_TRUE(tanvex::testing::writeFile(run.filePath(name), "client\n"));
+    }
+    ASSERT_NO_FATAL_FAILURE(start());
+    QStringList files = run.entryList(QDir::Files | QDir::System);
+    files.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(files, expected);
 }
 
 // The profiles of a helper that kept one of each kind for all ("openvpn.conf", "ikev2.json") are the

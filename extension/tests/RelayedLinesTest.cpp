@@ -31,9 +31,9 @@ TEST_F(RelayedLinesTest, ALineSaidAgainAndAgainPassesAFewTimesAnIntervalWithACou
         clock->advanceBy(1000);
     }
     const QString more = QStringLiteral("(the line \"%1\" came %2 more times)");
-    EXPECT_EQ(relayed, (QStringList{kRefused, kRefused, kRefused, more.arg(kRefused).arg(9), kRefused, kRefused,
-                                    kRefused, more.arg(kRefused).arg(9), kRefused, kRefused, kRefused,
-                                    more.arg(kRefused).arg(8)}));
+    EXPECT_EQ(relayed,
+              (QStringList{kRefused, kRefused, kRefused, more.arg(kRefused).arg(9), kRefused, kRefused, kRefused,
+                           more.arg(kRefused).arg(9), kRefused, kRefused, kRefused, more.arg(kRefused).arg(8)}));
 }
 
 TEST_F(RelayedLinesTest, LinesThatDifferAndALineNowAndThenPassAsTheyCome)
