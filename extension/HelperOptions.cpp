@@ -92,6 +92,12 @@ common::Result<HelperOptions> HelperOptions::parse(const QStringList& arguments)
             o.viciSocket = v;
         } else if (a == QLatin1String("--ca-bundle")) {
             o.caBundle = v;
+        } else if (a == QLatin1String("--end-ikev2-of")) {
+            bool ok = false;
+            o.endIkev2Of = v.toLongLong(&ok);
+            if (!ok || *o.endIkev2Of <= 1) {
+                return common::failure(ErrorKind::InvalidArgument, QStringLiteral("--end-ikev2-of takes a process id"));
+            }
         } else if (a == QLatin1String("--reconnect-limit")) {
             bool ok = false;
             const qint64 seconds = v.toLongLong(&ok);

@@ -21,6 +21,8 @@ struct HelperOptions {
     QString caBundle = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
     // How long an IKEv2 tunnel that was lost is connected again before it ends as a failed one.
     qint64 reconnectLimitMs = 120000;
+    // Set for the helper's own watch of an IKEv2 connection (Ikev2Guardian): the helper it watches.
+    std::optional<qint64> endIkev2Of;
     PeerPolicy policy;
     std::optional<uid_t> socketOwner;
     std::optional<gid_t> socketGroup;

@@ -362,6 +362,9 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
     }
     m_owner = user;
     changeStatus(true, 2);
+    if (m_connectionHandler) {
+        m_connectionHandler(true);
+    }
     watchEvents();
     const std::uint64_t attempt = ++m_attempt;
     auto* control = controlConnection();
@@ -929,6 +932,9 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
     auto found = std::make_shared<Found>();
     auto done = [this, then = std::move(then), refusal = std::move(refusal)]() mutable {
         m_releasing = false;
+        if (m_connectionHandler) {
+            m_connectionHandler(false);
+        }
         m_routes.clear();
         changeStatus(false, m_activeStatus);
         if (m_startReply) {

@@ -84,6 +84,9 @@ public:
     void setObserver(Observer observer) { m_observer = std::move(observer); }
     // How long a connection that was lost is connected again before it ends as a failed one.
     void setReconnectLimit(qint64 ms) { m_reconnectLimitMs = ms; }
+    // Told when a start puts a connection of ours into charon (true), and when a release has taken
+    // everything of ours out of it (false).
+    void setConnectionHandler(std::function<void(bool)> handler) { m_connectionHandler = std::move(handler); }
     // The log of what peers cause, shared with the listener (none: one of the service's own).
     void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
 
@@ -203,6 +206,7 @@ private:
     // While connecting again: whether the helper makes the new IKE SA, and when the attempt ends.
     bool m_reconnectingItself = false;
     qint64 m_reconnectLimitMs = kReconnectLimitMs;
+    std::function<void(bool)> m_connectionHandler;
     std::optional<common::coroutines::Clock::TimerId> m_reconnectDeadline;
     std::optional<common::coroutines::Clock::TimerId> m_initiateRetry;
     // While connected: the next look at the IKE SA, the look under way, and since when a request of

@@ -1,6 +1,7 @@
 // The packet-tunnel helper: listens for the application and runs its tunnels until stopped.
 
 #include "extension/HelperOptions.h"
+#include "extension/Ikev2Guardian.h"
 #include "extension/IPCListener.h"
 #include "extension/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(options.error().message));
         return 2;
     }
+    if (options->endIkev2Of) {
+        return runIkev2Guardian(*options, static_cast<pid_t>(*options->endIkev2Of));
+    }
     // Folders that another user owns or may write in (or one on the way to them) are refused: root
     // writes profiles and makes sockets there.
     TunnelProfileStore store(options->stateFolder);
@@ -82,6 +86,9 @@ int main(int argc, char** argv)
     PacketTunnelProvider provider(store, settings);
     Ikev2ProfileService ikev2(store, options->viciSocket, options->caBundle);
     ikev2.setReconnectLimit(options->reconnectLimitMs);
+    // The IKEv2 connection ends with this helper, also when it is killed.
+    Ikev2Guardian guardian(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
+    ikev2.setConnectionHandler([&guardian](bool inCharon) { guardian.setWatching(inCharon); });
     IPCListener listener({options->socketPath, options->policy, options->socketOwner, options->socketGroup}, provider,
                          store, &ikev2);
     // First the socket: a helper that another serves already ends here, before it touches

@@ -343,7 +343,7 @@ QString ikev2Routes(const QString& clientNamespace)
         .output.trimmed();
 }
 
-TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCharonOnceStartedAgain)
+TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCharon)
 {
     ASSERT_TRUE(connects()) << bed.logs();
     ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
@@ -358,11 +358,12 @@ TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCha
 
     profiles.reset();
     bed.killHelper();
-    const QStringList afterKill = ours();
-    EXPECT_TRUE(afterKill.contains(QStringLiteral("shared secret: tanvex-ikev2")) &&
-                afterKill.filter(QStringLiteral("--list-sas")).size() == 1)
-        << "a killed helper takes nothing out:\n"
-        << afterKill.join('\n').toStdString();
+    // The tunnel ends with the helper that started it: its watch takes everything out at once.
+    EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << "left in charon by a killed helper:\n"
+                                                                   << ours().join('\n').toStdString() << "\n"
+                                                                   << bed.logs();
+    EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString()) << "the helper's routes outlived it";
+    EXPECT_FALSE(bed.pingsAcross()) << "the tunnel outlived the helper";
     ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
     EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << "left in charon:\n"
                                                                    << ours().join('\n').toStdString() << "\n"
@@ -436,7 +437,8 @@ TEST_F(Ikev2HelperIpv4Only, Ipv6IsBlockedWhileTheTunnelIsUpAndBackAfterAStopAndA
         if (killed) {
             profiles.reset();
             bed.killHelper();
-            EXPECT_NE(ikev2Routes(bed.clientNamespace()), QString()) << "a killed helper lifts nothing";
+            // The tunnel ends with the helper, and its watch lifts the block.
+            EXPECT_TRUE(charonSoonShows([&] { return ikev2Routes(bed.clientNamespace()).isEmpty(); })) << bed.logs();
             ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
             profiles = newProfiles();
         } else {
