@@ -7,6 +7,7 @@
 #include "extension/ManagementLine.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
+#include "extension/ViciMessage.h"
 
 #include "common/core/coroutines/Clock.h"
 #include "platform/tunnel/HelperClient.h"
@@ -19,10 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <csignal>
 #include <cstring>
@@ -105,12 +108,14 @@ void captureProviderLog(QtMsgType type, const QMessageLogContext& context, const
 struct Recorder final : tunnel::VPNManagerDelegate, tunnel::AppCommunication {
     std::vector<QString> frameworkLogs;
     std::vector<ipc::TunnelError> failures;
+    std::vector<tunnel::TunnelNotice> notices;
     std::vector<QString> lines;
     void VpnManagerLogs(const std::optional<QString>& log) override
     {
         frameworkLogs.push_back(log.value_or(QString()));
     }
     void VpnManagerConnectionFailed(const ipc::TunnelError& e, const QString&) override { failures.push_back(e); }
+    void VpnManagerNotice(tunnel::TunnelNotice notice) override { notices.push_back(notice); }
     void promptUserWithAboutFlow(const QString& text, std::function<void(bool)>) override { lines.push_back(text); }
     [[nodiscard]] bool saw(const QString& needle) const
     {
@@ -232,6 +237,64 @@ private:
     std::int64_t m_lastId = 0;
 };
 
+// Plays a charon that takes everything: every command succeeds, event registrations are confirmed,
+// and it lists no SA. An IKEv2 start of the helper's comes up (connected) against it.
+class AgreeableCharon {
+public:
+    explicit AgreeableCharon(const QString& path)
+    {
+        QLocalServer::removeServer(path);
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this]() {
+            while (QLocalSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QLocalSocket::readyRead, [this, s]() { onData(s); });
+            }
+        });
+        m_server.listen(path);
+    }
+
+private:
+    void onData(QLocalSocket* s)
+    {
+        QByteArray& buffer = m_buffers[s];
+        buffer += s->readAll();
+        while (buffer.size() >= 4) {
+            const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+            if (quint32(buffer.size()) - 4 < length) {
+                return;
+            }
+            const auto packet = vici::decodePacket(buffer.mid(4, length));
+            buffer.remove(0, 4 + length);
+            if (!packet) {
+                s->abort();
+                return;
+            }
+            if (packet->type == vici::PacketType::EventRegister) {
+                s->write(*vici::encodePacket(vici::Packet{vici::PacketType::EventConfirm, {}, {}}));
+                continue;
+            }
+            vici::Section answer;
+            answer.set("success", "yes");
+            s->write(*vici::encodePacket(vici::Packet{vici::PacketType::CmdResponse, {}, answer}));
+        }
+    }
+
+    QLocalServer m_server;
+    std::map<QLocalSocket*, QByteArray> m_buffers;
+};
+
+// A test authority for the IKEv2 server's certificate (nothing checks a certificate here).
+const QByteArray kTestAuthority = "-----BEGIN CERTIFICATE-----\n"
+                                  "MIIBmDCCAT+gAwIBAgIUYWnNVOItL8F0T539AFbWMyKvY2EwCgYIKoZIzj0EAwIw\n"
+                                  "GTEXMBUGA1UEAwwOVGFudmV4IFVuaXQgQ0EwIBcNMjYxMjI4MDA1MjEwWhgPMjEy\n"
+                                  "NjEyMDQwMDUyMTBaMBkxFzAVBgNVBAMMDlRhbnZleCBVbml0IENBMFkwEwYHKoZI\n"
+                                  "zj0CAQYIKoZIzj0DAQcDQgAE1yAJn+hBZGGvqot50ZPGiA2RrNdVP3EG1KSzFtKI\n"
+                                  "OZ36Y/z6RVSjDZy79L4PNuwR2+YeWGJqJLilTys5k8mLvqNjMGEwHQYDVR0OBBYE\n"
+                                  "FJS24eFhQ37Giu/95Rf2Z7l0KnGLMB8GA1UdIwQYMBaAFJS24eFhQ37Giu/95Rf2\n"
+                                  "Z7l0KnGLMA8GA1UdEwEB/wQFMAMBAf8wDgYDVR0PAQH/BAQDAgIEMAoGCCqGSM49\n"
+                                  "BAMCA0cAMEQCIF/lD5ieBHjeBDbKsmVwMNq+Q4kYPcDnK2P4CvcMfBSXAiAvAlME\n"
+                                  "j4hCmGMOdFOWjeIhKn5Rt4ybvUd99KbvBbPwHg==\n"
+                                  "-----END CERTIFICATE-----\n";
+
 class HelperStackTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -242,6 +305,9 @@ protected:
     std::unique_ptr<PacketTunnelProvider> provider;
     // With the IKEv2 profiles (no charon: they are stored and loaded only), when start is told so.
     bool withIkev2 = false;
+    // Where the IKEv2 profiles find charon, and the authorities of the server's certificate.
+    QString viciPath = dir.filePath(QStringLiteral("no-charon.vici"));
+    QString caBundle = dir.filePath(QStringLiteral("no-ca-bundle.crt"));
     std::unique_ptr<Ikev2ProfileService> ikev2;
     std::unique_ptr<IPCListener> listener;
     std::unique_ptr<tunnel::VPNManager> manager;
@@ -305,7 +371,7 @@ protected:
         IPCListener::Settings listening{socketPath, policy, std::nullopt, std::nullopt};
         listening.logIntervalMs = logIntervalMs;
         if (withIkev2) {
-            ikev2 = std::make_unique<Ikev2ProfileService>(store, dir.filePath(QStringLiteral("no-charon.vici")));
+            ikev2 = std::make_unique<Ikev2ProfileService>(store, viciPath, caBundle);
         }
         listener = std::make_unique<IPCListener>(listening, *provider, store, ikev2.get());
         ASSERT_TRUE(listener->startListener());
@@ -611,6 +677,76 @@ TEST_F(HelperStackTest, AnotherAllowedUserNeverRunsReadsOrHearsThisUsersTunnel)
     EXPECT_EQ(mineProfile->profile, std::optional(alicesIkev2));
     EXPECT_EQ(readFile(store.openVpnProfilePath(kOther)), bobs.config.toUtf8());
     EXPECT_EQ(readFile(store.openVpnProfilePath(::geteuid())), kConfig);
+}
+
+// What a tunnel that is up could not set of the machine's network (its name servers, the IPv6
+// block) is told, by its id, to the clients of the user whose tunnel it is, for an OpenVPN tunnel
+// and an IKEv2 connection alike; with no tunnel up nobody is told, and another allowed user's
+// client (when the test runs as root, which it needs for that user) hears nothing of it.
+TEST_F(HelperStackTest, WhatATunnelCouldNotSetIsToldToTheClientsOfItsUserOnly)
+{
+    static constexpr uid_t kOther = 65534;
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        alsoAllowed = {kOther};
+    }
+    withIkev2 = true;
+    viciPath = dir.filePath(QStringLiteral("charon.vici"));
+    AgreeableCharon charon(viciPath);
+    ASSERT_TRUE(writeFile(caBundle, kTestAuthority));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    std::unique_ptr<OtherUserClient> other;
+    if (asRoot) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(socketPath).constData(), 0666), 0);
+        other = std::make_unique<OtherUserClient>(socketPath, kOther);
+        const auto hello = other->ask(ipc::RegisterRequest{});
+        ASSERT_TRUE(hello && std::holds_alternative<ipc::RegisteredReply>(*hello));
+    }
+    const auto tellBoth = [](const auto& observer) {
+        for (const NetworkShortfall shortfall :
+             {NetworkShortfall::NameServersNotSet, NetworkShortfall::Ipv6NotBlocked}) {
+            observer.shortfall(shortfall);
+        }
+    };
+    const std::vector both{tunnel::TunnelNotice::NameServersNotSet, tunnel::TunnelNotice::Ipv6NotBlocked};
+
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    tellBoth(listener->providerObserver());
+    ASSERT_TRUE(eventually([&] { return rec.notices.size() >= 2; }));
+    EXPECT_EQ(rec.notices, both) << "OpenVPN's";
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    disconnect();
+    rec.notices.clear();
+    tellBoth(listener->providerObserver()); // no tunnel runs: told to nobody
+
+    // This user's IKEv2 connection, started by another client of this user's.
+    tunnel::HelperClient profiles(socketPath);
+    const auto ask = [&](ipc::ClientMessage message) {
+        std::optional<common::Result<ipc::HelperMessage>> answer;
+        profiles.request(std::move(message), [&](common::Result<ipc::HelperMessage> r) { answer = std::move(r); });
+        EXPECT_TRUE(eventually([&] { return answer.has_value(); }));
+        const auto* reply = answer && *answer ? std::get_if<ipc::Reply>(&**answer) : nullptr;
+        return reply && reply->ok;
+    };
+    ipc::VpnProfileRecord profile;
+    profile.enabled = true;
+    profile.hasProtocol = true;
+    profile.ikev2 = ipc::Ikev2ProtocolRecord{"192.0.2.9", "vpn.example", "alice", "ref", 0, false, true, false};
+    ASSERT_TRUE(ask(ipc::ProfileSaveRequest{profile}));
+    ASSERT_TRUE(ask(ipc::ProfileStartRequest{QStringLiteral("secret")}));
+    ASSERT_TRUE(eventually([&] { return ikev2->status(::getuid()) == 3; }));
+    tellBoth(listener->ikev2Observer());
+    ASSERT_TRUE(eventually([&] { return rec.notices.size() >= 2; }));
+    EXPECT_TRUE(ask(ipc::ProfileStopRequest{}));
+    EXPECT_EQ(rec.notices, both) << "IKEv2's, and nothing while no tunnel ran";
+
+    if (other) {
+        ASSERT_TRUE(other->ask(ipc::LastDisconnectErrorRequest{})); // answered after what was pushed before
+        EXPECT_TRUE(other->pushed<ipc::NoticeEvent>().empty()) << "another user's client heard the notices";
+    }
 }
 
 TEST_F(HelperStackTest, AWrongPasswordIsAnAuthFailedLineAndAFailure)

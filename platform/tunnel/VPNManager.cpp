@@ -183,6 +183,16 @@ void VPNManager::onPush(const ipc::HelperMessage& message)
         if (m_delegate) {
             m_delegate->VpnManagerConnectionFailed(failed->error, failed->error.localizedDescription);
         }
+    } else if (const auto* notice = std::get_if<ipc::NoticeEvent>(&message)) {
+        // A newer helper may tell what this program has no words for: it goes to the log only.
+        if (const auto known = noticeFromId(notice->id)) {
+            if (m_delegate) {
+                m_delegate->VpnManagerNotice(*known);
+            }
+        } else {
+            log(QStringLiteral("the packet-tunnel helper sent a notice this program does not know: %1")
+                    .arg(notice->id.left(64)));
+        }
     }
     // Log lines are for the IPC connection's partner (AppCommunication).
 }

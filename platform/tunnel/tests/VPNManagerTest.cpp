@@ -35,6 +35,7 @@ using testing::FakeHelper;
 struct RecordingDelegate final : VPNManagerDelegate {
     std::vector<QString> logs;
     std::vector<QString> failures;
+    std::vector<TunnelNotice> notices;
     int connected = 0;
     int disconnected = 0;
     int saved = 0;
@@ -43,6 +44,7 @@ struct RecordingDelegate final : VPNManagerDelegate {
     {
         failures.push_back(description);
     }
+    void VpnManagerNotice(TunnelNotice notice) override { notices.push_back(notice); }
     void VpnManagerConnected() override { ++connected; }
     void VpnManagerDisconnected() override { ++disconnected; }
     void VpnManagerProfileSaved() override { ++saved; }
@@ -209,6 +211,24 @@ TEST_F(VPNManagerTest, TunnelFailuresGoToTheDelegate)
         ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain, 4, "authentication failed", std::nullopt}});
     ASSERT_TRUE(eventually([&] { return !delegate.failures.empty(); }));
     EXPECT_EQ(delegate.failures[0], "authentication failed");
+}
+
+// What the helper could not set for the tunnel that is up reaches the delegate as the notice its id
+// names, in the order told; an id of a newer helper's goes to the log, and the tunnel goes on.
+TEST_F(VPNManagerTest, TheHelpersNoticesReachTheDelegateAndOneItDoesNotKnowTheLog)
+{
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::connected; }));
+    const std::size_t logged = delegate.logs.size();
+    for (const char* id : {ipc::kNoticeIpv6NotBlocked, "mtuTooSmall", ipc::kNoticeNameServersNotSet}) {
+        helper->push(ipc::NoticeEvent{QString::fromLatin1(id)});
+    }
+    ASSERT_TRUE(eventually([&] { return delegate.notices.size() == 2; }));
+    EXPECT_EQ(delegate.notices, (std::vector{TunnelNotice::Ipv6NotBlocked, TunnelNotice::NameServersNotSet}));
+    ASSERT_EQ(delegate.logs.size(), logged + 1);
+    EXPECT_TRUE(delegate.logs.back().contains(QLatin1String("mtuTooSmall"))) << delegate.logs.back().toStdString();
+    EXPECT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    EXPECT_TRUE(delegate.failures.empty());
 }
 
 TEST_F(VPNManagerTest, ALostHelperMakesTheStatusInvalid)
