@@ -126,6 +126,19 @@ Ikev2ProfileService::Observer IPCListener::ikev2Observer()
     return observer;
 }
 
+void IPCListener::tellStopping()
+{
+    ipc::TunnelError stopping;
+    stopping.code = static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
+    stopping.localizedDescription = QStringLiteral("The packet-tunnel helper shuts down: the tunnel ends with it");
+    const auto openVpnOwner = m_provider.tunnelOwner();
+    const auto ikev2Owner = m_ikev2 && m_ikev2->isActive() ? m_ikev2->owner() : std::nullopt;
+    sendToUser(openVpnOwner, ipc::FailureEvent{stopping});
+    if (ikev2Owner != openVpnOwner) {
+        sendToUser(ikev2Owner, ipc::FailureEvent{stopping});
+    }
+}
+
 IPCListener::~IPCListener()
 {
     m_provider.setObserver({});

@@ -89,6 +89,10 @@ public:
     // through them.)
     [[nodiscard]] OpenVPNPacketTunnelProvider::Observer providerObserver();
     [[nodiscard]] Ikev2ProfileService::Observer ikev2Observer();
+    // The helper shuts down: the clients of the user whose tunnel is up or on its way (OpenVPN's,
+    // IKEv2's) are told that it ends with the helper (a HelperStopping failure). Call before the
+    // tunnels are stopped.
+    void tellStopping();
 
 private:
     struct Client {
