@@ -419,6 +419,13 @@ Task<void> VPNVMImpl::tellHelperNotAnswering()
 
 void VPNVMImpl::showHelperPopUp()
 {
+    // A tunnel that ended because the helper stopped was told already (a connect it was on its way
+    // to then fails too, as the helper no longer answers): that pop-up says more, with the same way
+    // to start the helper again.
+    const auto& shown = m_c.navigator->popUp().current().child;
+    if (shown && dynamic_cast<const navigation::HelperStoppedArgs*>(shown->configuration.get())) {
+        return;
+    }
     m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
     if (!m_popUpWatch.isActive()) {
         m_popUpWatch = viewModelScope().launch(dismissPopUpWhenTheHelperAnswers());

@@ -68,7 +68,8 @@ namespace tanvex::app::ui::vpn {
 // Idle or Error, and a snackbar still shown or waiting then is taken back, as it is no longer
 // true); one that comes with no connection is not told. A tunnel that ended because the helper
 // stopped is told with the helper's pop-up in its own words (HelperStoppedArgs), which offers to
-// start the helper again.
+// start the helper again; while it is shown, a connect that fails as a denied permission (it was on
+// its way up when the helper stopped) does not replace it with the system-extension pop-up.
 class VPNVMImpl final : public VPNVM {
 public:
     // The event name of a remote banner without a metric name.

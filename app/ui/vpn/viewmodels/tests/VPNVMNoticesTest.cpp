@@ -118,5 +118,28 @@ TEST_F(VPNVMNoticesTest, ATunnelThatEndedBecauseTheHelperStoppedIsToldWithTheHel
     EXPECT_EQ(shown, QStringList());
 }
 
+// A connect that was on its way up when the helper stopped then fails as a denied permission (the
+// helper no longer answers): the pop-up of the helper that stopped stays, and is not replaced by the
+// one of a helper that is missing.
+TEST_F(VPNVMNoticesTest, TheHelperStoppedPopUpStaysWhenTheConnectItEndedFailsAsADeniedPermission)
+{
+    vpn->vpnState.setValue(VPNState::Connecting);
+    make();
+    advance(600); // the screen's observers of the VPN state have started
+    permission->granted = false;
+    tell(TunnelNotice::HelperStopped);
+    vpn->vpnState.setValue(VPNState::Error(VPNErrorType::PermissionDenied));
+    settle();
+    EXPECT_EQ(routes.shownPopUp(), "HelperStoppedArgs");
+
+    // Without it, the denied permission shows the system-extension pop-up as before.
+    routes.navigator->dismissPopUp();
+    vpn->vpnState.setValue(VPNState::Connecting);
+    settle();
+    vpn->vpnState.setValue(VPNState::Error(VPNErrorType::PermissionDenied));
+    settle();
+    EXPECT_EQ(routes.shownPopUp(), "SystemExtensionNotGrantedArgs");
+}
+
 } // namespace
 } // namespace tanvex::app::ui::vpn::testing
