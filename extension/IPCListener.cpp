@@ -61,6 +61,17 @@ bool isOutOfDescriptors(int error)
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
+// What the application is told of a shortfall of the tunnel's.
+ipc::NoticeEvent noticeOf(NetworkShortfall shortfall)
+{
+    switch (shortfall) {
+    case NetworkShortfall::NameServersNotSet:
+        return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeNameServersNotSet)};
+    case NetworkShortfall::Ipv6NotBlocked: return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeIpv6NotBlocked)};
+    }
+    return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeIpv6NotBlocked)};
+}
+
 // Connections taken from the queue in one turn of the event loop. The clients already served are
 // read and answered between turns, however fast others connect; the listener's notifier fires
 // again for those still waiting.
@@ -77,21 +88,54 @@ IPCListener::IPCListener(Settings settings, OpenVPNPacketTunnelProvider& provide
       m_log(std::make_shared<PeerLog>(m_settings.logIntervalMs)),
       m_clock(common::coroutines::clockPtr())
 {
-    // A tunnel is its user's: its lines (openvpn's may tell who uses it, and which of them held the
-    // credentials, though those are replaced whole) and its failures reach that user's clients
-    // only, and each client hears the status as its own user sees it.
+    m_provider.setObserver(providerObserver());
+    m_provider.setPeerLog(m_log);
+    if (m_ikev2) {
+        m_ikev2->setObserver(ikev2Observer());
+        m_ikev2->setPeerLog(m_log);
+    }
+}
+
+// A tunnel is its user's: its lines (openvpn's may tell who uses it, and which of them held the
+// credentials, though those are replaced whole), its failures and its notices reach that user's
+// clients only, and each client hears the status as its own user sees it.
+OpenVPNPacketTunnelProvider::Observer IPCListener::providerObserver()
+{
     OpenVPNPacketTunnelProvider::Observer observer;
     observer.statusChanged = [this]() { publishStatuses(); };
     observer.log = [this](const QString& line) { sendToUser(m_provider.tunnelOwner(), ipc::LogEvent{line}); };
     observer.failure = [this](const ipc::TunnelError& e) {
         sendToUser(m_provider.tunnelOwner(), ipc::FailureEvent{e});
     };
-    m_provider.setObserver(std::move(observer));
-    m_provider.setPeerLog(m_log);
-    if (m_ikev2) {
-        m_ikev2->setObserver({[this]() { publishStatuses(); },
-                              [this](const QString& line) { sendToUser(m_ikev2->owner(), ipc::LogEvent{line}); }});
-        m_ikev2->setPeerLog(m_log);
+    observer.shortfall = [this](NetworkShortfall shortfall) {
+        sendToUser(m_provider.tunnelOwner(), noticeOf(shortfall));
+    };
+    return observer;
+}
+
+Ikev2ProfileService::Observer IPCListener::ikev2Observer()
+{
+    Ikev2ProfileService::Observer observer;
+    observer.statusChanged = [this]() { publishStatuses(); };
+    observer.log = [this](const QString& line) {
+        sendToUser(m_ikev2 ? m_ikev2->owner() : std::nullopt, ipc::LogEvent{line});
+    };
+    observer.shortfall = [this](NetworkShortfall shortfall) {
+        sendToUser(m_ikev2 ? m_ikev2->owner() : std::nullopt, noticeOf(shortfall));
+    };
+    return observer;
+}
+
+void IPCListener::tellStopping()
+{
+    ipc::TunnelError stopping;
+    stopping.code = static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
+    stopping.localizedDescription = QStringLiteral("The packet-tunnel helper shuts down: the tunnel ends with it");
+    const auto openVpnOwner = m_provider.tunnelOwner();
+    const auto ikev2Owner = m_ikev2 && m_ikev2->isActive() ? m_ikev2->owner() : std::nullopt;
+    sendToUser(openVpnOwner, ipc::FailureEvent{stopping});
+    if (ikev2Owner != openVpnOwner) {
+        sendToUser(ikev2Owner, ipc::FailureEvent{stopping});
     }
 }
 

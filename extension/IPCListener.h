@@ -2,6 +2,8 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
+#include "extension/Ikev2ProfileService.h"
+#include "extension/OpenVPNPacketTunnelProvider.h"
 #include "extension/PeerLog.h"
 #include "extension/PeerPolicy.h"
 #include "extension/SocketFolder.h"
@@ -21,8 +23,6 @@ class QLocalSocket;
 
 namespace tanvex::extension {
 
-class Ikev2ProfileService;
-class OpenVPNPacketTunnelProvider;
 class TunnelProfileStore;
 
 // The helper's end of the IPC connection: a Unix socket (mode 0660, owned by the allowed user
@@ -42,9 +42,10 @@ class TunnelProfileStore;
 // sent is quoted, escaped and cut. A client is still told why each time, also why it is dropped.
 //
 // Each allowed user's profiles, credentials and tunnel are its own: a request acts on the profiles
-// of the user who sent it; a tunnel's lines, failures and status reach only the clients of the user
-// who started it (the others hear the status of their own profiles); and while one user's tunnel
-// runs, another user's start is refused with the reason and its stop leaves it as it is.
+// of the user who sent it; a tunnel's lines, failures, notices (what of the machine's network it
+// could not set) and status reach only the clients of the user who started it (the others hear the
+// status of their own profiles); and while one user's tunnel runs, another user's start is refused
+// with the reason and its stop leaves it as it is.
 class IPCListener final : public QObject {
     Q_OBJECT
 
@@ -82,6 +83,16 @@ public:
     // Connections closed at once since the start: over a cap, not allowed, or without a
     // descriptor to serve them.
     [[nodiscard]] qint64 turnedAwayCount() const { return m_turnedAwayTotal; }
+
+    // The observers the listener gives the OpenVPN provider and the IKEv2 service when it is made:
+    // what a tunnel tells goes to the clients of the user whose tunnel it is. (Tests play a tunnel
+    // through them.)
+    [[nodiscard]] OpenVPNPacketTunnelProvider::Observer providerObserver();
+    [[nodiscard]] Ikev2ProfileService::Observer ikev2Observer();
+    // The helper shuts down: the clients of the user whose tunnel is up or on its way (OpenVPN's,
+    // IKEv2's) are told that it ends with the helper (a HelperStopping failure). Call before the
+    // tunnels are stopped.
+    void tellStopping();
 
 private:
     struct Client {

@@ -131,6 +131,8 @@ int main(int argc, char** argv)
             return;
         }
         stopping = true;
+        // The users whose tunnel goes now hear why before it goes.
+        listener.tellStopping();
         auto pending = std::make_shared<int>(2);
         auto oneDone = [pending]() {
             if (--*pending == 0) {

@@ -76,6 +76,11 @@ void QVTunnel::addErrorLogger(Logger logger)
     m_errorLogger = std::move(logger);
 }
 
+void QVTunnel::setNoticeCallback(NoticeCallback callback)
+{
+    m_noticeCallback = std::move(callback);
+}
+
 void QVTunnel::configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> callback)
 {
     shellLog(QStringLiteral("configuring..."));
@@ -182,6 +187,14 @@ void QVTunnel::vpnManagerConnectionFailed(const QString& localizedDescription)
 {
     if (m_errorLogger) {
         m_errorLogger(localizedDescription);
+    }
+}
+
+void QVTunnel::vpnManagerNotice(platform::tunnel::TunnelNotice notice)
+{
+    shellLog(QStringLiteral("notice: ") + platform::tunnel::toString(notice));
+    if (m_noticeCallback) {
+        m_noticeCallback(notice);
     }
 }
 

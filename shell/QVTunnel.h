@@ -18,7 +18,8 @@ class TanvexUtils;
 // The VPN adapter over the tunnel framework. It keeps no connection state: statuses come from
 // the framework. IPC registration is retried on the kit's clock and only logged. Why a profile
 // was not stored goes to the shell's log once: the same reason again (the next servers of a
-// connect, the next connect) is not repeated until a profile has been stored.
+// connect, the next connect) is not repeated until a profile has been stored. What the framework
+// has to tell the user (its notices) goes to the shell's log and the notice callback.
 class QVTunnel final : public common::accel::IOSAccelManager,
                        public TunnelFrameworkEvents,
                        public std::enable_shared_from_this<QVTunnel> {
@@ -36,6 +37,7 @@ public:
     void setStatusCallback(StatusCallback callback) override;
     void addLogger(Logger logger) override;
     void addErrorLogger(Logger logger) override;
+    void setNoticeCallback(NoticeCallback callback) override;
     void configure(QString config, QString login, QString pass,
                    std::function<void(ConfigureOutcome)> callback) override;
     void connect(std::function<void(std::optional<QString>)> onError) override;
@@ -43,6 +45,7 @@ public:
 
     void vpnManagerLogs(const std::optional<QString>& log) override;
     void vpnManagerConnectionFailed(const QString& localizedDescription) override;
+    void vpnManagerNotice(platform::tunnel::TunnelNotice notice) override;
     void promptUserWithAboutFlow(const QString& text) override;
 
     // Splits at LF, VT, FF, CR (CR LF once), NEL, U+2028 and U+2029, dropping empty lines.
@@ -59,6 +62,7 @@ private:
     QString m_extensionIdentifier;
     std::function<void(const QString&)> m_logger;
     std::function<void(const QString&)> m_errorLogger;
+    NoticeCallback m_noticeCallback;
     // The reason of the last profile not stored, as logged; empty once one was stored.
     QString m_notStoredReason;
     common::coroutines::CoroutineScope m_scope;

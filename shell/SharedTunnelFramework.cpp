@@ -91,6 +91,13 @@ void SharedTunnelFramework::VpnManagerConnectionFailed(const tunnel::TunnelError
     }
 }
 
+void SharedTunnelFramework::VpnManagerNotice(tunnel::TunnelNotice notice)
+{
+    if (m_events) {
+        m_events->vpnManagerNotice(notice);
+    }
+}
+
 void SharedTunnelFramework::promptUserWithAboutFlow(const QString& text, std::function<void(bool)>)
 {
     // The helper expects no answer: the response handler is dropped.

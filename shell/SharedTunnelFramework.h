@@ -38,6 +38,7 @@ public:
     void VpnManagerLogs(const std::optional<QString>& log) override;
     void VpnManagerConnectionFailed(const platform::tunnel::TunnelError& error,
                                     const QString& localizedDescription) override;
+    void VpnManagerNotice(platform::tunnel::TunnelNotice notice) override;
     void promptUserWithAboutFlow(const QString& text, std::function<void(bool)> responseHandler) override;
 
 private:

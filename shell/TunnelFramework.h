@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/tunnel/ConfigureOutcome.h"
+#include "platform/tunnel/TunnelNotice.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,8 @@ public:
     virtual ~TunnelFrameworkEvents() = default;
     virtual void vpnManagerLogs(const std::optional<QString>& log) = 0;
     virtual void vpnManagerConnectionFailed(const QString& localizedDescription) = 0;
+    // Something to tell the user about the tunnel (VPNManagerDelegate::VpnManagerNotice).
+    virtual void vpnManagerNotice(platform::tunnel::TunnelNotice notice) = 0;
     // A text from the packet-tunnel helper over the IPC connection; no answer is expected.
     virtual void promptUserWithAboutFlow(const QString& text) = 0;
 };

@@ -124,6 +124,7 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              c.emailSupportNavigator = r.get<support::SupportNavigator>();
              c.permissionManager = r.get<utils::PlatformPermissionManager>();
              c.identity = r.get<utils::AppIdentity>();
+             c.snackBarManager = r.get<presentation::SnackBarManager>();
              return std::make_shared<ui::vpn::VPNVMImpl>(std::move(args), std::move(context), std::move(c));
          }).bind<ui::vpn::VPNVM>();
         // The component context and the root navigator come with the request.
@@ -271,8 +272,9 @@ const std::shared_ptr<const Module>& cnComponentsModule()
              auto appUtils = r.get<utils::AppUtils>();
              auto strings = r.get<presentation::StringsManager>();
              auto snackBars = r.get<presentation::SnackBarManager>();
-             return presentation::makeViewModel<ui::share::ShareInstructionsVMImpl>(
-                 context, args, browser, navigator, analytics, appUtils, strings, snackBars);
+             return presentation::makeViewModel<ui::share::ShareInstructionsVMImpl>(context, args, browser, navigator,
+                                                                                    analytics, appUtils, strings,
+                                                                                    snackBars);
          }).bind<ui::share::ShareInstructionsVM>();
         // The component context, the configuration and the root navigator come with the request.
         m.factory<ui::servers::ServerCountriesVMImpl>([](Registry& r) {

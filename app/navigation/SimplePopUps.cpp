@@ -90,7 +90,18 @@ SupportQuestionnaireOtherOptionWarningPopUpVM SimplePopUps::supportQuestionnaire
 
 SystemExtensionNotGrantedVM SimplePopUps::systemExtensionNotGranted() const
 {
-    Callback dismiss = dismissOf<SystemExtensionNotGrantedArgs>();
+    // Asked when the pop-up is made: a helper that listens then is stopped or hung, not missing.
+    const bool hangs = m_c.helperActivation && m_c.helperActivation->helperListens();
+    return extensionPopUp(dismissOf<SystemExtensionNotGrantedArgs>(), hangs, false);
+}
+
+SystemExtensionNotGrantedVM SimplePopUps::helperStopped() const
+{
+    return extensionPopUp(dismissOf<HelperStoppedArgs>(), false, true);
+}
+
+SystemExtensionNotGrantedVM SimplePopUps::extensionPopUp(Callback dismiss, bool helperHangs, bool helperStopped) const
+{
     Callback onOpenSettings([browser = m_c.browser, activation = m_c.helperActivation, dismiss] {
         if (activation) {
             dismiss();
@@ -104,9 +115,8 @@ SystemExtensionNotGrantedVM SimplePopUps::systemExtensionNotGranted() const
         [scope = m_c.scope, configStore = m_c.configStore, appUtils = m_c.appUtils, snackBar = m_c.snackBar] {
             scope.launch(copySupportAddress(configStore, appUtils, snackBar));
         });
-    // Asked when the pop-up is made: a helper that listens then is stopped or hung, not missing.
-    const bool hangs = m_c.helperActivation && m_c.helperActivation->helperListens();
-    return SystemExtensionNotGrantedVM(std::move(onOpenSettings), std::move(onCopyEmail), std::move(dismiss), hangs);
+    return SystemExtensionNotGrantedVM(std::move(onOpenSettings), std::move(onCopyEmail), std::move(dismiss),
+                                       helperHangs, helperStopped);
 }
 
 RestorationSuccessfulVM SimplePopUps::restorationSuccessful(const SuccessfulRestorationArgs& args) const

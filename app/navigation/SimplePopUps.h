@@ -65,6 +65,9 @@ public:
     // none) and says so in a snackbar. The pop-up stays. Its texts are those of a helper that runs
     // but does not answer when one listens as the pop-up is made.
     [[nodiscard]] SystemExtensionNotGrantedVM systemExtensionNotGranted() const;
+    // The same pop-up and actions, in the words of a tunnel that ended because the helper stopped
+    // (HelperStoppedArgs, which its actions close).
+    [[nodiscard]] SystemExtensionNotGrantedVM helperStopped() const;
     // onSignIn closes the pop-up and makes the screen stack [main screen, sign-in for `method`].
     [[nodiscard]] RestorationSuccessfulVM restorationSuccessful(const SuccessfulRestorationArgs& args) const;
 
@@ -79,6 +82,9 @@ private:
             }
         });
     }
+
+    [[nodiscard]] SystemExtensionNotGrantedVM extensionPopUp(Callback dismiss, bool helperHangs,
+                                                             bool helperStopped) const;
 
     Collaborators m_c;
 };

@@ -39,6 +39,8 @@ namespace tanvex::app {
     X(main_message_state_error_sign_in)         \
     X(disconnect_not_carried_out)               \
     X(vpn_protocol_unavailable_ikev2)           \
+    X(vpn_notice_name_servers_not_set)          \
+    X(vpn_notice_ipv6_not_blocked)              \
     /* Connection pop-ups */                    \
     X(no_internet_title)                        \
     X(no_internet_description)                  \
@@ -53,6 +55,8 @@ namespace tanvex::app {
     X(system_extension_not_granted_primary)     \
     X(helper_not_answering_title)               \
     X(helper_not_answering_description)         \
+    X(helper_stopped_title)                     \
+    X(helper_stopped_description)               \
     /* Servers */                               \
     X(choose_location)                          \
     X(choose_server)                            \
@@ -391,7 +395,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 350);
+static_assert(kAppStringCount == 354);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

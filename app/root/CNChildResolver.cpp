@@ -225,6 +225,7 @@ const std::vector<PopUpRow>& popUpRows()
         contextOnlyPopUp<SupportNewMessageArgs, ui::support::SupportNewMessageVM>(),
         inPlacePopUp<SystemExtensionNotGrantedArgs>(
             [](const SimplePopUps& s, const auto&) { return s.systemExtensionNotGranted(); }),
+        inPlacePopUp<HelperStoppedArgs>([](const SimplePopUps& s, const auto&) { return s.helperStopped(); }),
         registryPopUp<EmailSupportArgs, ui::menu::EmailSupportVM>(),
         // The channel's pop-up closes the root's pop-up slot, whatever it shows by then.
         popUp<AppSocialMediaArgs>([](const CNChildResolver& r, const std::shared_ptr<const AppSocialMediaArgs>& c,

@@ -85,6 +85,81 @@ TEST(HelperRestart, TheProgramIsConnectedAgainAndShowsTheRestartedHelpersState)
     EXPECT_TRUE(waitUntil([&] { return helper.state() == QProcess::NotRunning; }));
 }
 
+// Hears what the program's tunnel adapter would.
+struct HeardFromTheHelper final : tunnel::VPNManagerDelegate {
+    std::vector<tunnel::TunnelNotice> notices;
+    std::vector<std::int64_t> failureCodes;
+    void VpnManagerNotice(tunnel::TunnelNotice notice) override { notices.push_back(notice); }
+    void VpnManagerConnectionFailed(const tunnel::TunnelError& error, const QString&) override
+    {
+        failureCodes.push_back(error.code);
+    }
+};
+
+// The helper shuts down (it says so to the users whose tunnel is up, then stops the tunnel) or is
+// killed while the program's tunnel is up (here with a stand-in openvpn): the program is told once
+// that the tunnel ended because the helper stopped.
+TEST(HelperEnd, AProgramWhoseTunnelIsUpIsToldOnceThatTheHelperStopped)
+{
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "shut down");
+        QTemporaryDir dir;
+        const QString socketPath = dir.filePath(QStringLiteral("run/tunnel.sock"));
+        const QString script = dir.filePath(QStringLiteral("fake-script"));
+        const QString openvpn = dir.filePath(QStringLiteral("openvpn"));
+        QFile wrapper(openvpn);
+        ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+        wrapper.write(QStringLiteral("#!/bin/sh\nexec '%1' '%2' --fake-script '%3' \"$@\"\n")
+                          .arg(QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_FAKE_OPENVPN), script)
+                          .toUtf8());
+        wrapper.close();
+        wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile fake(script);
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write("fake-mode: ok\nfake-user: alice\nfake-password-hex: " + QByteArray("pw").toHex() + "\n");
+        fake.close();
+
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::ForwardedChannels);
+        helper.start(QStringLiteral(TANVEX_HELPER_PATH), helperArguments(dir, socketPath)
+                                                             << QStringLiteral("--openvpn") << openvpn);
+        ASSERT_TRUE(helper.waitForStarted(tanvex::testing::kRealTimeLimitMs));
+        QString why;
+        ASSERT_TRUE(tanvex::testing::waitForHelper(helper, socketPath, why)) << why.toStdString();
+        auto stopHelper = qScopeGuard([&] {
+            helper.kill();
+            helper.waitForFinished(tanvex::testing::kRealTimeLimitMs);
+        });
+
+        tunnel::HelperClient::setHelperUid(::geteuid());
+        tunnel::VPNManager manager(socketPath);
+        HeardFromTheHelper heard;
+        manager.setDelegate(&heard);
+        manager.setCredentials(tunnel::VPNCredentials{"alice", "pw"});
+        std::optional<bool> stored;
+        manager.configureVPN(QByteArray("client\ndev tun\nremote 192.0.2.1 1194\nauth-user-pass\n<ca>\n-----BEGIN "
+                                        "CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n-----END CERTIFICATE-----\n</ca>\n"),
+                             QStringLiteral("device"), QString(),
+                             [&](const auto& outcome) { stored = outcome.stored(); });
+        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+        ASSERT_TRUE(*stored);
+        manager.connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == tunnel::VPNStatus::connected; }));
+
+        if (killed) {
+            helper.kill();
+        } else {
+            helper.terminate();
+        }
+        ASSERT_TRUE(waitUntil([&] { return helper.state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(waitUntil([&] { return manager.vpnStatus() == tunnel::VPNStatus::invalid; }));
+        EXPECT_EQ(heard.notices, std::vector{tunnel::TunnelNotice::HelperStopped});
+        EXPECT_EQ(std::count(heard.failureCodes.begin(), heard.failureCodes.end(),
+                             static_cast<std::int64_t>(tunnel::ipc::TunnelErrorCode::HelperStopping)),
+                  1);
+    }
+}
+
 // Qt reads a program's arguments as UTF-8: a folder named by other bytes would become another
 // folder. The helper refuses such an argument and makes nothing.
 TEST(HelperArguments, AnArgumentThatIsNotUtf8IsRefusedNotReadAsAnotherName)

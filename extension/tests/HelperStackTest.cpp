@@ -111,12 +111,14 @@ void captureProviderLog(QtMsgType type, const QMessageLogContext& context, const
 struct Recorder final : tunnel::VPNManagerDelegate, tunnel::AppCommunication {
     std::vector<QString> frameworkLogs;
     std::vector<ipc::TunnelError> failures;
+    std::vector<tunnel::TunnelNotice> notices;
     std::vector<QString> lines;
     void VpnManagerLogs(const std::optional<QString>& log) override
     {
         frameworkLogs.push_back(log.value_or(QString()));
     }
     void VpnManagerConnectionFailed(const ipc::TunnelError& e, const QString&) override { failures.push_back(e); }
+    void VpnManagerNotice(tunnel::TunnelNotice notice) override { notices.push_back(notice); }
     void promptUserWithAboutFlow(const QString& text, std::function<void(bool)>) override { lines.push_back(text); }
     [[nodiscard]] bool saw(const QString& needle) const
     {

@@ -66,7 +66,7 @@ public:
     {
         m_onRegistered = std::move(handler);
     }
-    // Pushed messages (status, log, failure, profileStatus).
+    // Pushed messages (status, log, failure, notice, profileStatus).
     void setPushHandler(PushHandler handler) { m_onPush = std::move(handler); }
     // The registered connection ended.
     void setLostHandler(LostHandler handler) { m_onLost = std::move(handler); }

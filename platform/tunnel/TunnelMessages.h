@@ -10,9 +10,9 @@
 // answers `registered` or `refused` and closes on anything else. After it:
 //   - requests carry an "id" (> 0), and the helper answers each with one message whose "re" is
 //     that id (`reply`, `lastDisconnectError`, `profile`);
-//   - the helper pushes `status`, `log`, `failure` and `profileStatus` with "re" = 0, to the
-//     registered connections of the user they concern (each user's statuses are its own: its own
-//     tunnel's, else its own profiles'; a tunnel's lines and failures are its user's).
+//   - the helper pushes `status`, `log`, `failure`, `notice` and `profileStatus` with "re" = 0, to
+//     the registered connections of the user they concern (each user's statuses are its own: its
+//     own tunnel's, else its own profiles'; a tunnel's lines, failures and notices are its user's).
 // Fields that are absent take the defaults below; unknown keys are ignored.
 //
 // Secrets (the tunnel password, the IKEv2 EAP secret) travel only in `configure` and
@@ -41,7 +41,7 @@ enum class TunnelErrorCode : std::int64_t {
     StartFailed = 3, // openvpn could not be started
     AuthenticationFailed = 4, // the server refused the credentials
     TunnelFailed = 5, // openvpn ended for another reason
-    HelperStopping = 6, // the helper shut down while the tunnel was up
+    HelperStopping = 6, // the helper shuts down: the tunnel that was up ends with it
     Unavailable = 7, // the helper could not be reached or refused the request
 };
 
@@ -262,12 +262,26 @@ struct LogEvent {
 };
 TANVEX_JSON_RECORD(LogEvent, TANVEX_JSON_REQUIRED(text, "text"))
 
-// The tunnel ended without being asked to.
+// The tunnel ended without being asked to, or ends now without being asked to (HelperStopping: the
+// helper shuts down).
 struct FailureEvent {
     static constexpr const char* kType = "failure";
     TunnelError error;
 };
 TANVEX_JSON_RECORD(FailureEvent, TANVEX_JSON_REQUIRED(error, "error"))
+
+// The ids of `notice` events.
+inline constexpr const char* kNoticeNameServersNotSet = "nameServersNotSet";
+inline constexpr const char* kNoticeIpv6NotBlocked = "ipv6NotBlocked";
+
+// The tunnel is up, but the helper could not set the machine's network as the tunnel needs, so
+// that some traffic may go around it: `id` says what (kNotice…; the application passes over an id
+// it does not know). The tunnel goes on.
+struct NoticeEvent {
+    static constexpr const char* kType = "notice";
+    QString id;
+};
+TANVEX_JSON_RECORD(NoticeEvent, TANVEX_JSON_REQUIRED(id, "id"))
 
 struct ProfileStatusEvent {
     static constexpr const char* kType = "profileStatus";
@@ -276,12 +290,13 @@ struct ProfileStatusEvent {
 TANVEX_JSON_RECORD(ProfileStatusEvent, TANVEX_JSON_REQUIRED(status, "status"))
 
 using HelperMessage = std::variant<RegisteredReply, RefusedReply, Reply, LastDisconnectErrorReply, ProfileReply,
-                                   StatusEvent, LogEvent, FailureEvent, ProfileStatusEvent>;
+                                   StatusEvent, LogEvent, FailureEvent, NoticeEvent, ProfileStatusEvent>;
 
 TANVEX_JSON_FAMILY(HelperMessage, (RegisteredReply, RegisteredReply::kType), (RefusedReply, RefusedReply::kType),
                    (Reply, Reply::kType), (LastDisconnectErrorReply, LastDisconnectErrorReply::kType),
                    (ProfileReply, ProfileReply::kType), (StatusEvent, StatusEvent::kType), (LogEvent, LogEvent::kType),
-                   (FailureEvent, FailureEvent::kType), (ProfileStatusEvent, ProfileStatusEvent::kType))
+                   (FailureEvent, FailureEvent::kType), (NoticeEvent, NoticeEvent::kType),
+                   (ProfileStatusEvent, ProfileStatusEvent::kType))
 
 struct HelperEnvelope {
     std::int64_t re = 0; // the request id this answers; 0 for pushed messages

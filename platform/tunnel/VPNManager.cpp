@@ -18,6 +18,18 @@ Binding& binding()
     static Binding b;
     return b;
 }
+
+// A tunnel that is up or on its way up.
+bool isUp(VPNStatus status)
+{
+    return status == VPNStatus::connecting || status == VPNStatus::connected || status == VPNStatus::reasserting;
+}
+
+bool isHelperStopping(const TunnelError& error)
+{
+    return error.domain == QLatin1String(ipc::kTunnelErrorDomain) &&
+           error.code == static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
+}
 } // namespace
 
 TunnelError tunnelErrorFrom(const Error& error)
@@ -37,8 +49,19 @@ VPNManager::VPNManager(QString socketPath)
     m_client->setPushHandler([this](const ipc::HelperMessage& message) { onPush(message); });
     m_client->setLostHandler([this](const Error& error) {
         log(error.message);
+        // The connection ends when the helper does (killed, shut down): a tunnel that was up or on
+        // its way up went with it (openvpn runs under the helper), and unless it was asked to go
+        // the user is told why.
+        const bool ended = m_status && isUp(*m_status) && !m_stopRequested && !m_helperStopTold;
         // Nothing is known about a tunnel of a helper we cannot reach.
         setStatus(VPNStatus::invalid);
+        if (ended) {
+            TunnelError e;
+            e.code = static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
+            e.localizedDescription =
+                QStringLiteral("The tunnel ended because the packet-tunnel helper stopped: %1").arg(error.message);
+            tellHelperStopped(e);
+        }
     });
 }
 
@@ -135,6 +158,8 @@ void VPNManager::configureVPN(const std::optional<QByteArray>& openVPNConfigurat
 
 void VPNManager::connectVPN(std::function<void(std::optional<QString>)> callback)
 {
+    m_stopRequested = false;
+    m_helperStopTold = false;
     m_client->request(ipc::ConnectRequest{}, [callback = std::move(callback)](common::Result<ipc::HelperMessage> r) {
         if (!r) {
             callback(r.error().message);
@@ -151,6 +176,7 @@ void VPNManager::connectVPN(std::function<void(std::optional<QString>)> callback
 
 void VPNManager::disconnectVPN(std::function<void()> callback)
 {
+    m_stopRequested = true;
     m_client->request(ipc::DisconnectRequest{}, [callback = std::move(callback)](common::Result<ipc::HelperMessage>) {
         if (callback) {
             callback();
@@ -180,11 +206,34 @@ void VPNManager::onPush(const ipc::HelperMessage& message)
     if (const auto* status = std::get_if<ipc::StatusEvent>(&message)) {
         setStatus(vpnStatusFromRaw(status->status).value_or(VPNStatus::invalid));
     } else if (const auto* failed = std::get_if<ipc::FailureEvent>(&message)) {
-        if (m_delegate) {
+        if (isHelperStopping(failed->error) && !m_stopRequested && !m_helperStopTold) {
+            // The helper shuts down and takes the tunnel with it: told now, not again when its
+            // connection ends.
+            tellHelperStopped(failed->error);
+        } else if (m_delegate) {
             m_delegate->VpnManagerConnectionFailed(failed->error, failed->error.localizedDescription);
+        }
+    } else if (const auto* notice = std::get_if<ipc::NoticeEvent>(&message)) {
+        // A newer helper may tell what this program has no words for: it goes to the log only.
+        if (const auto known = noticeFromId(notice->id)) {
+            if (m_delegate) {
+                m_delegate->VpnManagerNotice(*known);
+            }
+        } else {
+            log(QStringLiteral("the packet-tunnel helper sent a notice this program does not know: %1")
+                    .arg(notice->id.left(64)));
         }
     }
     // Log lines are for the IPC connection's partner (AppCommunication).
+}
+
+void VPNManager::tellHelperStopped(const TunnelError& error)
+{
+    m_helperStopTold = true;
+    if (m_delegate) {
+        m_delegate->VpnManagerConnectionFailed(error, error.localizedDescription);
+        m_delegate->VpnManagerNotice(TunnelNotice::HelperStopped);
+    }
 }
 
 void VPNManager::setStatus(VPNStatus status)
@@ -193,6 +242,9 @@ void VPNManager::setStatus(VPNStatus status)
         return;
     }
     m_status = status;
+    if (status == VPNStatus::disconnected) {
+        m_stopRequested = false; // carried out
+    }
     if (m_delegate) {
         if (status == VPNStatus::connected) {
             m_delegate->VpnManagerConnected();

@@ -25,6 +25,10 @@ class HelperClient;
 //   connectVPN    -> callback(text) only when the start failed (helper missing, no profile,
 //                    refused configuration); progress shows only through onVPNStatusChange;
 //   disconnectVPN -> callback() once the tunnel is down (or nothing was running / no helper).
+// When the connection to the helper ends while the tunnel is up or on its way up (the helper was
+// killed, ended, or its socket closed), or the helper says it shuts down (a HelperStopping failure),
+// the delegate hears that the tunnel ended because the helper stopped, once (a failure and the
+// HelperStopped notice), unless a disconnect was asked for since the last connect.
 class VPNManager final {
 public:
     // A manager talking to the helper listening at `socketPath`.
@@ -72,6 +76,7 @@ public:
 private:
     void setStatus(VPNStatus status);
     void onPush(const ipc::HelperMessage& message);
+    void tellHelperStopped(const TunnelError& error);
     void log(const QString& line);
 
     QString m_socketPath;
@@ -80,6 +85,10 @@ private:
     VPNCredentials m_credentials;
     std::function<void(VPNStatus)> m_onVPNStatusChange;
     std::optional<VPNStatus> m_status;
+    // A disconnect was asked for since the last connect, and not yet carried out.
+    bool m_stopRequested = false;
+    // That the helper stopped was told since the last connect.
+    bool m_helperStopTold = false;
 };
 
 // An Error from the transport as the TunnelError the application sees.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/tunnel/TunnelMessages.h"
+#include "platform/tunnel/TunnelNotice.h"
 
 #include <QString>
 
@@ -28,6 +29,9 @@ public:
         (void)error;
         (void)localizedDescription;
     }
+    // Something to tell the user about the tunnel: what the helper could not set for the tunnel
+    // that is up (the tunnel goes on), or that the tunnel ended because the helper stopped.
+    virtual void VpnManagerNotice(TunnelNotice notice) { (void)notice; }
     virtual void VpnManagerConnected() {}
     virtual void VpnManagerDisconnected() {}
     virtual void VpnManagerProfileSaved() {}

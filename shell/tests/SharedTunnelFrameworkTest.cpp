@@ -120,3 +120,25 @@ TEST_F(SharedTunnelFrameworkTest, AnAcceptingHelperRegistersOnceAndItsLinesAndSt
     ASSERT_TRUE(processEventsUntil([&] { return lines.size() >= 3; }, 5000));
     EXPECT_EQ(lines, (QStringList{"a", "b", "c"}));
 }
+
+// What the helper could not set for the tunnel that is up, and a tunnel that ends with the helper's
+// connection, reach the adapter's notice callback (and the shell's log) in the order they happen.
+TEST_F(SharedTunnelFrameworkTest, TheHelpersNoticesAndItsEndWithTheTunnelUpReachTheNoticeCallback)
+{
+    using tanvex::platform::tunnel::TunnelNotice;
+    startHelper(FakeHelper::Handshake::Accept);
+    auto tunnel = makeTunnel();
+    std::vector<TunnelNotice> notices;
+    tunnel->setNoticeCallback([&](TunnelNotice n) { notices.push_back(n); });
+    tunnel->connect({});
+    ASSERT_TRUE(processEventsUntil([&] { return tunnel->currentState() == 3; }, 5000));
+    helper->push(ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeNameServersNotSet)});
+    helper->push(ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeIpv6NotBlocked)});
+    ASSERT_TRUE(processEventsUntil([&] { return notices.size() == 2; }, 5000));
+    helper->dropClients();
+    ASSERT_TRUE(processEventsUntil([&] { return notices.size() == 3; }, 5000));
+    EXPECT_EQ(notices, (std::vector{TunnelNotice::NameServersNotSet, TunnelNotice::Ipv6NotBlocked,
+                                    TunnelNotice::HelperStopped}));
+    EXPECT_EQ(logs.linesStartingWith(QStringLiteral("notice: ")),
+              (QStringList{"notice: NameServersNotSet", "notice: Ipv6NotBlocked", "notice: HelperStopped"}));
+}

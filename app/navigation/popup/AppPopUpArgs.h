@@ -24,6 +24,12 @@ class SystemExtensionNotGrantedArgs final : public ObjectArgs<SystemExtensionNot
     TANVEX_OBJECT_ARGS(SystemExtensionNotGrantedArgs, PopUpVMArgs)
 };
 
+// The tunnel ended because the packet-tunnel helper (the system extension) stopped: the extension's
+// pop-up in words of its own.
+class HelperStoppedArgs final : public ObjectArgs<HelperStoppedArgs, PopUpVMArgs> {
+    TANVEX_OBJECT_ARGS(HelperStoppedArgs, PopUpVMArgs)
+};
+
 // A reminder to reconnect.
 class ReconnectReminderArgs final : public ObjectArgs<ReconnectReminderArgs, PopUpVMArgs> {
     TANVEX_OBJECT_ARGS(ReconnectReminderArgs, PopUpVMArgs)
@@ -104,6 +110,7 @@ private:
 TANVEX_JSON_OBJECT(VPNAlwaysOnLockVPNArgs, TANVEX_POPUP_ARGS_NAME(VPNAlwaysOnLockVPNArgs))
 TANVEX_JSON_OBJECT(PermissionDeniedArgs, TANVEX_POPUP_ARGS_NAME(PermissionDeniedArgs))
 TANVEX_JSON_OBJECT(SystemExtensionNotGrantedArgs, TANVEX_POPUP_ARGS_NAME(SystemExtensionNotGrantedArgs))
+TANVEX_JSON_OBJECT(HelperStoppedArgs, TANVEX_POPUP_ARGS_NAME(HelperStoppedArgs))
 TANVEX_JSON_OBJECT(ReconnectReminderArgs, TANVEX_POPUP_ARGS_NAME(ReconnectReminderArgs))
 TANVEX_JSON_OBJECT(SupportNewMessageArgs, TANVEX_POPUP_ARGS_NAME(SupportNewMessageArgs))
 TANVEX_JSON_OBJECT(SupportQuestionnaireOtherOptionWarningArgs,

@@ -10,10 +10,10 @@
 namespace tanvex::app::navigation {
 
 TANVEX_JSON_CLASS_FAMILY(PopUpVMArgs, TANVEX_POPUP_ARGS_NAME(PopUpVMArgs), AppSocialMediaArgs, CantGoToSupportArgs,
-                         DeviceSignOutArgs, DevicesLimitReachedArgs, EmailSupportArgs, HasAccountArgs, InAppUpdateArgs,
-                         LoadingArgs, LogoutArgs, NoInternetArgs, PermissionDeniedArgs, QRArgs, ReconnectReminderArgs,
-                         ShareInstructionsArgs, SuccessArgs, SuccessfulRestorationArgs, SupportNewMessageArgs,
-                         SupportQuestionnaireOtherOptionWarningArgs, SystemExtensionNotGrantedArgs,
-                         VPNAlwaysOnLockVPNArgs)
+                         DeviceSignOutArgs, DevicesLimitReachedArgs, EmailSupportArgs, HasAccountArgs,
+                         HelperStoppedArgs, InAppUpdateArgs, LoadingArgs, LogoutArgs, NoInternetArgs,
+                         PermissionDeniedArgs, QRArgs, ReconnectReminderArgs, ShareInstructionsArgs, SuccessArgs,
+                         SuccessfulRestorationArgs, SupportNewMessageArgs, SupportQuestionnaireOtherOptionWarningArgs,
+                         SystemExtensionNotGrantedArgs, VPNAlwaysOnLockVPNArgs)
 
 } // namespace tanvex::app::navigation

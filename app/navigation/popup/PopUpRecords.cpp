@@ -1,5 +1,7 @@
 #include "app/navigation/popup/PopUpRecords.h"
 
+#include "app/resources/AppString.h"
+
 #include <tuple>
 
 namespace tanvex::app::navigation {
@@ -141,17 +143,32 @@ QString SupportQuestionnaireOtherOptionWarningPopUpVM::toString() const
     return QStringLiteral("SupportQuestionnaireOtherOptionWarningPopUpVM(vm=") + vm + u')';
 }
 
+QString SystemExtensionNotGrantedVM::titleKey() const
+{
+    return QString(key(m_helperStopped ? AppString::helper_stopped_title
+                       : m_helperHangs ? AppString::helper_not_answering_title
+                                       : AppString::system_extension_not_granted_title));
+}
+
+QString SystemExtensionNotGrantedVM::descriptionKey() const
+{
+    return QString(key(m_helperStopped ? AppString::helper_stopped_description
+                       : m_helperHangs ? AppString::helper_not_answering_description
+                                       : AppString::system_extension_not_granted_description));
+}
+
 std::int32_t SystemExtensionNotGrantedVM::hashCode() const
 {
-    return recordHash(std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss, m_helperHangs));
+    return recordHash(std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss, m_helperHangs, m_helperStopped));
 }
 
 QString SystemExtensionNotGrantedVM::toString() const
 {
     static const QString names[] = {QStringLiteral("onOpenSettings"), QStringLiteral("onCopyEmail"),
-                                    QStringLiteral("onDismiss"), QStringLiteral("helperHangs")};
+                                    QStringLiteral("onDismiss"), QStringLiteral("helperHangs"),
+                                    QStringLiteral("helperStopped")};
     return recordText(u"SystemExtensionNotGrantedVM", names,
-                      std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss, m_helperHangs));
+                      std::tie(m_onOpenSettings, m_onCopyEmail, m_onDismiss, m_helperHangs, m_helperStopped));
 }
 
 QString RestorationSuccessfulVM::methodName() const

@@ -267,19 +267,31 @@ class SystemExtensionNotGrantedVM final : public common::presentation::PopUpVM {
     // The extension (the tunnel helper) runs but does not answer: the pop-up says so in its own
     // words, not as a missing extension.
     Q_PROPERTY(bool helperHangs READ helperHangs CONSTANT)
+    // The tunnel ended because the extension (the tunnel helper) stopped: told in words of its own,
+    // with the same way to start it again.
+    Q_PROPERTY(bool helperStopped READ helperStopped CONSTANT)
+    // The text keys of the title and the description for the case.
+    Q_PROPERTY(QString titleKey READ titleKey CONSTANT)
+    Q_PROPERTY(QString descriptionKey READ descriptionKey CONSTANT)
 
 public:
     SystemExtensionNotGrantedVM() = default;
     SystemExtensionNotGrantedVM(Callback onOpenSettings, Callback onCopyEmail, Callback onDismiss,
-                                bool helperHangs = false)
+                                bool helperHangs = false, bool helperStopped = false)
         : m_onOpenSettings(std::move(onOpenSettings)),
           m_onCopyEmail(std::move(onCopyEmail)),
           m_onDismiss(std::move(onDismiss)),
-          m_helperHangs(helperHangs)
+          m_helperHangs(helperHangs),
+          m_helperStopped(helperStopped)
     {
     }
 
     [[nodiscard]] bool helperHangs() const { return m_helperHangs; }
+    [[nodiscard]] bool helperStopped() const { return m_helperStopped; }
+    // "helper_stopped_…" for a helper that stopped, "helper_not_answering_…" for one that hangs,
+    // else "system_extension_not_granted_…".
+    [[nodiscard]] QString titleKey() const;
+    [[nodiscard]] QString descriptionKey() const;
 
     [[nodiscard]] const Callback& onOpenSettingsCallback() const { return m_onOpenSettings; }
     [[nodiscard]] const Callback& onCopyEmailCallback() const { return m_onCopyEmail; }
@@ -291,10 +303,12 @@ public:
     friend bool operator==(const SystemExtensionNotGrantedVM& a, const SystemExtensionNotGrantedVM& b)
     {
         return a.m_onOpenSettings == b.m_onOpenSettings && a.m_onCopyEmail == b.m_onCopyEmail &&
-               a.m_onDismiss == b.m_onDismiss && a.m_helperHangs == b.m_helperHangs;
+               a.m_onDismiss == b.m_onDismiss && a.m_helperHangs == b.m_helperHangs &&
+               a.m_helperStopped == b.m_helperStopped;
     }
     [[nodiscard]] std::int32_t hashCode() const;
-    // "SystemExtensionNotGrantedVM(onOpenSettings=..., onCopyEmail=..., onDismiss=..., helperHangs=false)".
+    // "SystemExtensionNotGrantedVM(onOpenSettings=..., onCopyEmail=..., onDismiss=..., helperHangs=false,
+    // helperStopped=false)".
     [[nodiscard]] QString toString() const;
 
 private:
@@ -302,6 +316,7 @@ private:
     Callback m_onCopyEmail;
     Callback m_onDismiss;
     bool m_helperHangs = false;
+    bool m_helperStopped = false;
 };
 
 // A password was restored for `method`: close, or go on to sign in.

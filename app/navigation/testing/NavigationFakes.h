@@ -6,6 +6,7 @@
 
 #include "app/navigation/screen/NavigationArgsProvider.h"
 #include "common/core/cache/settings/ReadSettingsProperty.h"
+#include "common/core/coroutines/SharedFlow.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/coroutines/Sync.h"
 #include "common/core/remote_config/store/ConfigStore.h"
@@ -266,10 +267,12 @@ public:
     void refresh() override {}
 };
 
-// The VPN: its state; connect is counted and every disconnect's `silently` recorded.
+// The VPN: its state and its notices (emit to noticeFlow); connect is counted and every
+// disconnect's `silently` recorded.
 class FakeVPNManager final : public common::vpn::VPNManager {
 public:
     co::MutableStateFlow<common::vpn::VPNState> vpnState{common::vpn::VPNState::Idle};
+    co::MutableSharedFlow<common::vpn::TunnelNotice> noticeFlow{0, 16};
     int connects = 0;
     QList<bool> disconnects;
 
@@ -281,6 +284,7 @@ public:
     void connect() override { ++connects; }
     void disconnect(bool silently) override { disconnects.append(silently); }
     void reconnect() override {}
+    [[nodiscard]] co::Flow<common::vpn::TunnelNotice> notices() const override { return noticeFlow.asFlow(); }
 
 private:
     co::MutableStateFlow<std::optional<common::servers::ServerModel>> m_server{std::nullopt};

@@ -109,29 +109,27 @@ TEST_P(HelperActivationTest, StartsTheHelperThenConnectsOrSaysWhatToDo)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, HelperActivationTest,
     ::testing::Values(
-        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, false, 1, 1, "", ""},
-        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, false, 1, 4, "", ""},
-        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, false, 0, 1, "",
+        ActivationCase{"StartedAndAnswersAtOnce", Outcome::Started, 1, common::vpn::VPNState::Idle, false, 1, 1, "",
                        ""},
+        ActivationCase{"StartedAndAnswersAMomentLater", Outcome::Started, 4, common::vpn::VPNState::Idle, false, 1, 4,
+                       "", ""},
+        ActivationCase{"StartedWhileAConnectionRuns", Outcome::Started, 1, common::vpn::VPNState::Connecting, false, 0,
+                       1, "", ""},
         ActivationCase{"StartedButNeverAnswers", Outcome::Started, 0, common::vpn::VPNState::Idle, false, 0,
                        HelperActivation::AnswerChecks, "helper_start_failed", ""},
-        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0, "helper_start_failed",
-                       ""},
-        ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, false, 0, 0,
-                       "helper_start_command",
+        ActivationCase{"StartRefused", Outcome::Failed, 1, common::vpn::VPNState::Idle, false, 0, 0,
+                       "helper_start_failed", ""},
+        ActivationCase{"ByHand", Outcome::ByHand, 1, common::vpn::VPNState::Idle, false, 0, 0, "helper_start_command",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
-        ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true,
-                       0, 0, "helper_restart_command",
-                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
+        ActivationCase{"ByHandWhileItListensWithoutAnswering", Outcome::ByHand, 1, common::vpn::VPNState::Idle, true, 0,
+                       0, "helper_restart_command", "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
         ActivationCase{"ByHandAfterADisconnectItDidNotAnswer", Outcome::ByHand, 1, common::vpn::VPNState::Connected,
-                       true, 0, 0,
-                       "helper_restart_command_tunnel_up",
+                       true, 0, 0, "helper_restart_command_tunnel_up",
                        "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"},
         // A connect it stopped answering ended as a denied permission: no tunnel is up.
         ActivationCase{"ByHandAfterAConnectItStoppedAnswering", Outcome::ByHand, 1,
                        common::vpn::VPNState::Error(common::vpn::VPNErrorType::PermissionDenied), true, 0, 0,
-                       "helper_restart_command",
-                       "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
+                       "helper_restart_command", "sudo /opt/tanvex/com.corvane.pyrelle.OpenVPN --allow-user alice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The pop-up came from a disconnect the stopped helper did not answer: the restart takes the
@@ -153,26 +151,38 @@ TEST_F(HelperActivationTest, AfterADisconnectTheHelperDidNotAnswerItsRestartConn
     EXPECT_EQ(snack(), "-");
 }
 
+// The pop-up of a helper that is missing or does not answer, and the one of a tunnel that ended
+// because the helper stopped: their action closes the pop-up and starts the helper.
 TEST_F(HelperActivationTest, ThePopUpsActionClosesItAndStartsTheHelper)
 {
-    testing::RouteHarness routes{{CNSplashArgs::instance()}};
-    SimplePopUps::Collaborators collaborators;
-    collaborators.navigator = routes.navigator;
-    collaborators.browser = std::make_shared<testing::FakeExternalBrowser>();
-    collaborators.scope = *scope;
-    collaborators.helperActivation =
-        std::make_shared<HelperActivation>(HelperActivation::Collaborators{starter, permission, vpn, appUtils,
-                                                                           snackBars},
-                                           *scope);
-    routes.navigator->showPopUp(SystemExtensionNotGrantedArgs::instance());
+    const struct {
+        std::shared_ptr<const PopUpVMArgs> shown;
+        SystemExtensionNotGrantedVM (SimplePopUps::*model)() const;
+    } cases[] = {{SystemExtensionNotGrantedArgs::instance(), &SimplePopUps::systemExtensionNotGranted},
+                 {HelperStoppedArgs::instance(), &SimplePopUps::helperStopped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown->toString().toStdString());
+        testing::RouteHarness routes{{CNSplashArgs::instance()}};
+        SimplePopUps::Collaborators collaborators;
+        collaborators.navigator = routes.navigator;
+        collaborators.browser = std::make_shared<testing::FakeExternalBrowser>();
+        collaborators.scope = *scope;
+        collaborators.helperActivation =
+            std::make_shared<HelperActivation>(HelperActivation::Collaborators{starter, permission, vpn, appUtils,
+                                                                               snackBars},
+                                               *scope);
+        starter->starts = 0;
+        routes.navigator->showPopUp(c.shown);
 
-    SimplePopUps(collaborators).systemExtensionNotGranted().onOpenSettings();
-    common::coroutines::settle(*clock);
+        (SimplePopUps(collaborators).*c.model)().onOpenSettings();
+        common::coroutines::settle(*clock);
 
-    EXPECT_EQ(routes.shownPopUp(), "-");
-    EXPECT_EQ(starter->starts, 1);
-    EXPECT_TRUE(std::static_pointer_cast<testing::FakeExternalBrowser>(collaborators.browser)->settingsPages.isEmpty())
-        << "the other system's settings page was asked for";
+        EXPECT_EQ(routes.shownPopUp(), "-");
+        EXPECT_EQ(starter->starts, 1);
+        EXPECT_TRUE(
+            std::static_pointer_cast<testing::FakeExternalBrowser>(collaborators.browser)->settingsPages.isEmpty())
+            << "the other system's settings page was asked for";
+    }
 }
 
 // The restart command after a disconnect the helper did not answer says the tunnel is still up:
@@ -206,7 +216,13 @@ TEST_F(HelperActivationTest, ThePopUpTellsAHelperThatDoesNotAnswerFromAMissingOn
                                            *scope);
     for (const bool hangs : {false, true}) {
         starter->hangs = hangs;
-        EXPECT_EQ(SimplePopUps(collaborators).systemExtensionNotGranted().helperHangs(), hangs);
+        const SystemExtensionNotGrantedVM notGranted = SimplePopUps(collaborators).systemExtensionNotGranted();
+        EXPECT_EQ(notGranted.helperHangs(), hangs);
+        EXPECT_FALSE(notGranted.helperStopped());
+        // A tunnel that ended because the helper stopped is told so, whether one listens by now.
+        const SystemExtensionNotGrantedVM stopped = SimplePopUps(collaborators).helperStopped();
+        EXPECT_TRUE(stopped.helperStopped());
+        EXPECT_FALSE(stopped.helperHangs());
     }
 }
 

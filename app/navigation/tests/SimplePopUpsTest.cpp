@@ -191,7 +191,8 @@ TEST_F(SimplePopUpsTest, QmlSeesTheDataAndTheFunctionsUnderTheirFieldNames)
         return out;
     };
     EXPECT_EQ(names(SystemExtensionNotGrantedVM::staticMetaObject),
-              QStringList({"onOpenSettings", "onCopyEmail", "onDismiss", "helperHangs"}));
+              QStringList({"onOpenSettings", "onCopyEmail", "onDismiss", "helperHangs", "helperStopped", "titleKey",
+                           "descriptionKey"}));
     EXPECT_EQ(names(RestorationSuccessfulVM::staticMetaObject), QStringList({"onDismiss", "onSignIn", "method"}));
     EXPECT_EQ(names(Success::staticMetaObject), QStringList({"onDismiss", "description", "title", "buttonText"}));
     EXPECT_EQ(names(QR::staticMetaObject), QStringList({"onDismiss", "qr"}));

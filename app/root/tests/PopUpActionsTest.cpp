@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         PopUpActionCase{"CantGoToSupportClose", object<CantGoToSupportArgs>(), "popUpPrimary", {}},
         PopUpActionCase{"PermissionDeniedClose", object<PermissionDeniedArgs>(), "popUpPrimary", {}},
         PopUpActionCase{"AlwaysOnVPNClose", object<VPNAlwaysOnLockVPNArgs>(), "popUpSecondary", {}},
-        PopUpActionCase{"SystemExtensionClose", object<SystemExtensionNotGrantedArgs>(), "popUpClose", {}}),
+        PopUpActionCase{"SystemExtensionClose", object<SystemExtensionNotGrantedArgs>(), "popUpClose", {}},
+        PopUpActionCase{"HelperStoppedClose", object<HelperStoppedArgs>(), "popUpClose", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pop-up closed before it began to fade in (pressed at once, or closed by the program in the

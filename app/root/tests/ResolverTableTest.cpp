@@ -284,6 +284,8 @@ TEST_F(ResolverTableTest, EveryPopUpConfigurationGetsAViewModelAndAComponentThat
          kNoViewModelYet},
         {"SystemExtensionNotGrantedArgs", SystemExtensionNotGrantedArgs::instance(),
          drawnBy("Tanvex/Ui/Vpn/Popups/SystemExtensionNotGrantedPopUp.qml")},
+        {"HelperStoppedArgs", HelperStoppedArgs::instance(),
+         drawnBy("Tanvex/Ui/Vpn/Popups/SystemExtensionNotGrantedPopUp.qml")},
         {"AppSocialMediaArgs", std::make_shared<const AppSocialMediaArgs>(ui::menu::AppSocialMediaVM::Type::Telegram),
          drawnBy("Tanvex/Ui/Menu/Social/AppSocialMediaPopUp.qml")},
     };

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the tests of the app's widgets share: the desktop or a TV identity, the English texts for
-// an engine, and readable QString values in test output. Header only: a test that includes it
-// links tanvex_app_texts and tanvex_app_resources (as the widgets do).
+// What the tests of the app's widgets share: the desktop or a TV identity, the English texts (or
+// those of another language) for an engine, and readable QString values in test output. Header only: a test that
+// includes it links tanvex_app_texts and tanvex_app_resources (as the widgets do).
 
 #include "app/resources/AppString.h"
 #include "app/resources/TestStrings.h"
@@ -10,7 +10,10 @@
 #include "common/core/utils/Platform.h"
 #include "tests/support/CaseText.h"
 
+#include <QFile>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QString>
 
@@ -60,8 +63,32 @@ inline void useEnglishTexts(QQmlEngine& engine)
         return table;
     }();
     AppTextsQml::provideFor(&engine, LocaleResTextResolver([](const QString& k, const QString&, const QStringList&) {
-                                return english.value(k, k);
-                            }));
+        return english.value(k, k);
+    }));
+}
+
+// The texts of `language` ("en", "zh") as the source's text files give them, by key
+// (app/resources/texts/<language>.json, found through TANVEX_SOURCE_DIR, which the test main sets);
+// a key without one shows itself.
+[[nodiscard]] inline QHash<QString, QString> textsOf(const QString& language)
+{
+    QHash<QString, QString> table;
+    QFile file(qEnvironmentVariable("TANVEX_SOURCE_DIR") + QStringLiteral("/app/resources/texts/") + language +
+               QStringLiteral(".json"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonObject texts = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            table.insert(it.key(), it.value().toString());
+        }
+    }
+    return table;
+}
+
+inline void useTexts(QQmlEngine& engine, const QString& language)
+{
+    const QHash<QString, QString> table = textsOf(language);
+    AppTextsQml::provideFor(&engine, LocaleResTextResolver([table](const QString& k, const QString&,
+                                                                   const QStringList&) { return table.value(k, k); }));
 }
 
 } // namespace tanvex::app::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/tunnel/ConfigureOutcome.h"
+#include "platform/tunnel/TunnelNotice.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ class IOSAccelManager {
 public:
     using StatusCallback = std::function<void(qint64)>;
     using Logger = std::function<void(QString)>;
+    using NoticeCallback = std::function<void(platform::tunnel::TunnelNotice)>;
 
     virtual ~IOSAccelManager() = default;
 
@@ -28,6 +30,10 @@ public:
     virtual void addErrorLogger(Logger logger) = 0;
     // Called with the tunnel's log texts (one line per call from the extension).
     virtual void addLogger(Logger logger) = 0;
+    // Called with what to tell the user about the tunnel beside its status (what the extension
+    // could not set for the tunnel that is up, a tunnel that ended because the extension stopped);
+    // replaces the previous one. An adapter that never has anything to tell keeps none.
+    virtual void setNoticeCallback(NoticeCallback callback) { (void)callback; }
     using ConfigureOutcome = platform::tunnel::ConfigureOutcome;
     // Stores the credentials and saves `config` as the tunnel profile; returns at once, then
     // `callback` once with whether the profile was saved, and why not.

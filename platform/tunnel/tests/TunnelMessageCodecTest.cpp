@@ -1,4 +1,5 @@
 #include "platform/tunnel/TunnelMessageCodec.h"
+#include "platform/tunnel/TunnelNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ TEST(TunnelMessageCodec, HelperMessagesSurviveTheRoundTrip)
                                               StatusEvent{5},
                                               LogEvent{"line"},
                                               FailureEvent{error},
+                                              NoticeEvent{kNoticeIpv6NotBlocked},
                                               ProfileStatusEvent{2}};
     for (const auto& m : messages) {
         auto decoded = decodeHelperMessage(encodeMessage(HelperEnvelope{0, m}));
@@ -68,6 +70,35 @@ TEST(TunnelMessageCodec, TheWireFormIsAnEnvelopeAroundATypedMessage)
 {
     EXPECT_EQ(encodeMessage(ClientEnvelope{3, ConnectRequest{}}), R"({"id":3,"message":{"type":"connect"}})");
     EXPECT_EQ(encodeMessage(HelperEnvelope{0, StatusEvent{2}}), R"({"re":0,"message":{"type":"status","status":2}})");
+}
+
+// A notice names what the tunnel could not set by its id; the application knows the helper's ids
+// and passes over one it does not know (a newer helper's), also one that names its own notice.
+TEST(TunnelMessageCodec, ANoticeCarriesTheIdOfWhatTheTunnelCouldNotSet)
+{
+    const struct {
+        const char* id;
+        std::optional<TunnelNotice> notice;
+    } cases[] = {
+        {kNoticeNameServersNotSet, TunnelNotice::NameServersNotSet},
+        {kNoticeIpv6NotBlocked, TunnelNotice::Ipv6NotBlocked},
+        {"mtuTooSmall", std::nullopt},
+        {"helperStopped", std::nullopt},
+        {"NameServersNotSet", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QByteArray wire = encodeMessage(HelperEnvelope{0, NoticeEvent{QString::fromLatin1(c.id)}});
+        EXPECT_EQ(wire, QByteArray(R"({"re":0,"message":{"type":"notice","id":")") + c.id + R"("}})");
+        const auto decoded = decodeHelperMessage(wire);
+        ASSERT_TRUE(decoded) << decoded.error().message.toStdString();
+        const auto* notice = std::get_if<NoticeEvent>(&decoded->message);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->id, QLatin1String(c.id));
+        EXPECT_EQ(noticeFromId(notice->id), c.notice);
+    }
+    EXPECT_FALSE(decodeHelperMessage(R"({"re":0,"message":{"type":"notice"}})")) << "a notice without its id";
 }
 
 TEST(TunnelMessageCodec, LenientAboutUnknownAndMissingKeys)

@@ -35,14 +35,18 @@ using testing::FakeHelper;
 struct RecordingDelegate final : VPNManagerDelegate {
     std::vector<QString> logs;
     std::vector<QString> failures;
+    std::vector<std::int64_t> failureCodes;
+    std::vector<TunnelNotice> notices;
     int connected = 0;
     int disconnected = 0;
     int saved = 0;
     void VpnManagerLogs(const std::optional<QString>& log) override { logs.push_back(log.value_or(QString())); }
-    void VpnManagerConnectionFailed(const TunnelError&, const QString& description) override
+    void VpnManagerConnectionFailed(const TunnelError& error, const QString& description) override
     {
         failures.push_back(description);
+        failureCodes.push_back(error.code);
     }
+    void VpnManagerNotice(TunnelNotice notice) override { notices.push_back(notice); }
     void VpnManagerConnected() override { ++connected; }
     void VpnManagerDisconnected() override { ++disconnected; }
     void VpnManagerProfileSaved() override { ++saved; }
@@ -211,6 +215,24 @@ TEST_F(VPNManagerTest, TunnelFailuresGoToTheDelegate)
     EXPECT_EQ(delegate.failures[0], "authentication failed");
 }
 
+// What the helper could not set for the tunnel that is up reaches the delegate as the notice its id
+// names, in the order told; an id of a newer helper's goes to the log, and the tunnel goes on.
+TEST_F(VPNManagerTest, TheHelpersNoticesReachTheDelegateAndOneItDoesNotKnowTheLog)
+{
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::connected; }));
+    const std::size_t logged = delegate.logs.size();
+    for (const char* id : {ipc::kNoticeIpv6NotBlocked, "mtuTooSmall", ipc::kNoticeNameServersNotSet}) {
+        helper->push(ipc::NoticeEvent{QString::fromLatin1(id)});
+    }
+    ASSERT_TRUE(eventually([&] { return delegate.notices.size() == 2; }));
+    EXPECT_EQ(delegate.notices, (std::vector{TunnelNotice::Ipv6NotBlocked, TunnelNotice::NameServersNotSet}));
+    ASSERT_EQ(delegate.logs.size(), logged + 1);
+    EXPECT_TRUE(delegate.logs.back().contains(QLatin1String("mtuTooSmall"))) << delegate.logs.back().toStdString();
+    EXPECT_EQ(manager.vpnStatus(), VPNStatus::connected);
+    EXPECT_TRUE(delegate.failures.empty());
+}
+
 TEST_F(VPNManagerTest, ALostHelperMakesTheStatusInvalid)
 {
     manager.connectToHelper();
@@ -222,6 +244,97 @@ TEST_F(VPNManagerTest, ALostHelperMakesTheStatusInvalid)
     // The next call connects again.
     EXPECT_TRUE(configure("client\n"));
     EXPECT_EQ(helper->handshakes(), 2);
+}
+
+struct HelperEndCase {
+    const char* name;
+    // Pushed after the connect; none: nothing is connected (the helper is only registered with).
+    std::vector<std::int64_t> connectStatuses;
+    // What happens before the helper's connection ends.
+    enum class Before { Nothing, DisconnectNotCarriedOut, DisconnectCarriedOut, HelperSaysItStops } before;
+    bool told;
+};
+
+void PrintTo(const HelperEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HelperEndTest : public VPNManagerTest, public ::testing::WithParamInterface<HelperEndCase> {};
+
+// The connection to the helper ends (the helper was killed, or its socket closed) while the tunnel
+// is up or on its way up: the delegate hears once that the tunnel ended because the helper stopped
+// (a HelperStopping failure and the HelperStopped notice), also when the helper said so first as it
+// shut down. Not after a disconnect that was asked for (carried out or not yet), nor without a
+// tunnel.
+TEST_P(HelperEndTest, ATunnelThatEndsWithTheHelpersConnectionIsToldOnce)
+{
+    const HelperEndCase& c = GetParam();
+    manager.connectToHelper();
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::disconnected; }));
+    if (!c.connectStatuses.empty()) {
+        helper->setConnectStatuses(c.connectStatuses);
+        manager.connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == vpnStatusFromRaw(c.connectStatuses.back()); }));
+    }
+    using Before = HelperEndCase::Before;
+    if (c.before == Before::DisconnectNotCarriedOut || c.before == Before::DisconnectCarriedOut) {
+        helper->setDisconnectStatuses(c.before == Before::DisconnectCarriedOut ? std::vector<std::int64_t>{5, 1}
+                                                                               : std::vector<std::int64_t>{});
+        bool answered = false;
+        manager.disconnectVPN([&] { answered = true; });
+        ASSERT_TRUE(eventually([&] { return answered; }));
+    } else if (c.before == Before::HelperSaysItStops) {
+        helper->push(ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain,
+                                                        static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping),
+                                                        "the packet-tunnel helper shuts down", std::nullopt}});
+        // Told at once; its connection ends before the tunnel's end was told (it was killed).
+        ASSERT_TRUE(eventually([&] { return !delegate.notices.empty(); }));
+    }
+    helper->dropClients();
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::invalid; }));
+
+    const auto stopping = static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
+    EXPECT_EQ(delegate.notices, c.told ? std::vector{TunnelNotice::HelperStopped} : std::vector<TunnelNotice>{});
+    EXPECT_EQ(std::count(delegate.failureCodes.begin(), delegate.failureCodes.end(), stopping), c.told ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HelperEndTest,
+    ::testing::Values(
+        HelperEndCase{"WhileConnected", {2, 3}, HelperEndCase::Before::Nothing, true},
+        HelperEndCase{"WhileConnecting", {2}, HelperEndCase::Before::Nothing, true},
+        HelperEndCase{"WhileReasserting", {2, 3, 4}, HelperEndCase::Before::Nothing, true},
+        HelperEndCase{"AfterTheHelperSaidItStops", {2, 3}, HelperEndCase::Before::HelperSaysItStops, true},
+        HelperEndCase{"WhileADisconnectAskedForIsNotCarriedOut",
+                      {2, 3},
+                      HelperEndCase::Before::DisconnectNotCarriedOut,
+                      false},
+        HelperEndCase{"AfterADisconnectAskedFor", {2, 3}, HelperEndCase::Before::DisconnectCarriedOut, false},
+        HelperEndCase{"WithoutATunnel", {}, HelperEndCase::Before::Nothing, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each connection is told on its own: after a connect that comes up again, the helper's end is
+// told again; a helper that was never reached is told as unreachable only.
+TEST_F(VPNManagerTest, EachConnectionIsToldOfTheHelpersEndAndAHelperNeverReachedIsNot)
+{
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        manager.connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::connected; }));
+        helper->dropClients();
+        ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::invalid; }));
+        EXPECT_EQ(delegate.notices.size(), std::size_t(round));
+    }
+    helper.reset();
+    VPNManager alone(dir.filePath(QStringLiteral("nobody.sock")));
+    RecordingDelegate heard;
+    alone.setDelegate(&heard);
+    std::optional<std::optional<QString>> error;
+    alone.connectVPN([&](std::optional<QString> e) { error = e; });
+    ASSERT_TRUE(eventually([&] { return error.has_value(); }));
+    EXPECT_TRUE(heard.notices.empty());
+    EXPECT_TRUE(heard.failures.empty());
 }
 
 // The helper goes away under a connected program and comes back, at once or a minute later: the

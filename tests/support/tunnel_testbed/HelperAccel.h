@@ -12,7 +12,8 @@ namespace tanvex::testing {
 
 // The program's tunnel adapter for tests, over the tunnel framework stand-in and a helper's
 // socket: connected to the helper from the start, and again whenever it drops the connection, as
-// the program's shared manager is. It keeps every status it heard.
+// the program's shared manager is. It keeps every status it heard, and passes the manager's notices
+// on as the program's adapter does.
 class HelperAccel final : public common::accel::IOSAccelManager,
                           public platform::tunnel::VPNManagerDelegate,
                           public platform::tunnel::AppCommunication {
@@ -37,6 +38,7 @@ public:
     void setStatusCallback(StatusCallback c) override { m_callback = std::move(c); }
     void addErrorLogger(Logger l) override { m_errorLogger = std::move(l); }
     void addLogger(Logger l) override { m_logger = std::move(l); }
+    void setNoticeCallback(NoticeCallback c) override { m_noticeCallback = std::move(c); }
     void configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> callback) override
     {
         m_manager.setCredentials(platform::tunnel::VPNCredentials{login.toUtf8(), pass.toUtf8()});
@@ -61,6 +63,12 @@ public:
             m_errorLogger(description);
         }
     }
+    void VpnManagerNotice(platform::tunnel::TunnelNotice notice) override
+    {
+        if (m_noticeCallback) {
+            m_noticeCallback(notice);
+        }
+    }
     void promptUserWithAboutFlow(const QString& text, std::function<void(bool)>) override
     {
         static const QRegularExpression breaks(QStringLiteral("[\\n\\v\\f\\r\\x{85}\\x{2028}\\x{2029}]"));
@@ -80,6 +88,7 @@ private:
     StatusCallback m_callback;
     Logger m_logger;
     Logger m_errorLogger;
+    NoticeCallback m_noticeCallback;
 };
 
 } // namespace tanvex::testing

@@ -139,8 +139,9 @@ TEST(PopUpFamily, ObjectsReadBackAsTheirInstanceWithTheDefaults)
     EXPECT_TRUE(extension->outsideDismissable());
     EXPECT_EQ(toJsonString(extension),
               R"({"type":"com.tanvex.xpl.utils.navigation.popup.SystemExtensionNotGrantedArgs"})");
-    for (const PopUp& object : std::vector<PopUp>{LogoutArgs::instance(), NoInternetArgs::instance(), extension,
-                                                  SupportQuestionnaireOtherOptionWarningArgs::instance()}) {
+    for (const PopUp& object :
+         std::vector<PopUp>{LogoutArgs::instance(), NoInternetArgs::instance(), extension,
+                            HelperStoppedArgs::instance(), SupportQuestionnaireOtherOptionWarningArgs::instance()}) {
         const auto back = fromJson<PopUp>(toJsonString(object).toUtf8());
         ASSERT_TRUE(back) << object->toString().toStdString();
         EXPECT_EQ(back->get(), object.get());

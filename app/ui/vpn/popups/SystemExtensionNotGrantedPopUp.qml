@@ -9,8 +9,9 @@ import Tanvex.Presentation.Images
 import Tanvex.Presentation.Theme
 import Tanvex.Presentation.Uikit
 
-// The packet-tunnel extension is not allowed (or, `vm.helperHangs`, runs but does not answer):
-// its two paragraphs, "Copy support email" (the
+// The packet-tunnel extension is not allowed (or, `vm.helperHangs`, runs but does not answer; or,
+// `vm.helperStopped`, stopped and took the tunnel with it): the title and the two paragraphs of
+// the case (`vm.titleKey`, `vm.descriptionKey`), "Copy support email" (the
 // pop-up stays) and "Go to Enable Extension" (opens the settings page and closes), and the close
 // control in the top end corner.
 PopUpBg {
@@ -45,17 +46,13 @@ PopUpBg {
 
             PopUpTitle {
                 objectName: "popUpTitle"
-                text: AppTexts.resource(root.vm.helperHangs ? "helper_not_answering_title"
-                                                            : "system_extension_not_granted_title", [],
-                                        AppTexts.revision)
+                text: AppTexts.resource(root.vm.titleKey, [], AppTexts.revision)
             }
             PlainText {
                 objectName: "popUpDescription"
                 width: parent.width
                 topPadding: 16
-                text: AppTexts.resource(root.vm.helperHangs ? "helper_not_answering_description"
-                                                            : "system_extension_not_granted_description", [],
-                                        AppTexts.revision)
+                text: AppTexts.resource(root.vm.descriptionKey, [], AppTexts.revision)
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 color: AppTypography.descriptionStyle.color

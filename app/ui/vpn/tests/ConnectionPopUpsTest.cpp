@@ -17,7 +17,11 @@ protected:
     void load(const char* module, const char* element, const QVariant& model)
     {
         holder = std::make_unique<common::presentation::testing::QmlTestScene>(QSize(400, 800));
-        app::testing::useEnglishTexts(holder->engine());
+        if (language == u"en") {
+            app::testing::useEnglishTexts(holder->engine());
+        } else {
+            app::testing::useTexts(holder->engine(), language);
+        }
         auto resources = std::make_shared<common::images::ResourceImageLoader>(
             common::images::ResourceImageLoader::IgnoredBytesCount,
             std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{
@@ -92,32 +96,55 @@ TEST_F(ConnectionPopUps, SystemExtensionNotGrantedCopiesAboveTheSettingsButton)
     EXPECT_EQ(calls, (QStringList{"copy", "settings", "dismiss"}));
 }
 
-// A helper that runs but does not answer is not told as a missing one: the pop-up has its own
-// title and text, and the same two actions.
-TEST_F(ConnectionPopUps, AHelperThatDoesNotAnswerHasItsOwnTitleAndText)
+// A helper that runs but does not answer is not told as a missing one, nor one that stopped and
+// took the tunnel with it: the pop-up has a title and text of its own for each, in English and in
+// Chinese, whole in the window, and the same two actions.
+TEST_F(ConnectionPopUps, AHelperThatDoesNotAnswerOrStoppedHasItsOwnTitleAndText)
 {
     const struct {
         bool hangs;
+        bool stopped;
+        const char* language;
         AppString title;
         AppString description;
         const char* picture;
     } cases[] = {
-        {false, AppString::system_extension_not_granted_title, AppString::system_extension_not_granted_description,
-         nullptr},
-        {true, AppString::helper_not_answering_title, AppString::helper_not_answering_description,
+        {false, false, "en", AppString::system_extension_not_granted_title,
+         AppString::system_extension_not_granted_description, nullptr},
+        {true, false, "en", AppString::helper_not_answering_title, AppString::helper_not_answering_description,
          "popup_helper_not_answering_400x800.png"},
+        {false, true, "en", AppString::helper_stopped_title, AppString::helper_stopped_description,
+         "popup_helper_stopped_400x800.png"},
+        {false, true, "zh", AppString::helper_stopped_title, AppString::helper_stopped_description,
+         "popup_helper_stopped_zh_400x800.png"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture ? c.picture : "not granted");
+        language = QString::fromLatin1(c.language);
+        const QHash<QString, QString> texts = app::testing::textsOf(language);
         load("Tanvex.Ui.Vpn.Popups", "SystemExtensionNotGrantedPopUp",
              QVariant::fromValue(navigation::SystemExtensionNotGrantedVM(counting("settings"), counting("copy"),
-                                                                         counting("dismiss"), c.hangs)));
+                                                                         counting("dismiss"), c.hangs, c.stopped)));
         if (c.picture) {
             shot(c.picture);
         }
-        EXPECT_EQ(textOf("popUpTitle"), testStrings().at(c.title)) << c.hangs;
-        EXPECT_EQ(textOf("popUpDescription"), testStrings().at(c.description)) << c.hangs;
-        EXPECT_EQ(textOf("openExtensionSettings"), u"Go to Enable Extension");
+        EXPECT_EQ(textOf("popUpTitle"), texts.value(QString(key(c.title))));
+        EXPECT_EQ(textOf("popUpDescription"), texts.value(QString(key(c.description))));
+        EXPECT_EQ(textOf("openExtensionSettings"), texts.value(QStringLiteral("system_extension_not_granted_primary")));
+        EXPECT_FALSE(textOf("popUpTitle").isEmpty());
+        const QRectF popUp = rectOf("popUp");
+        EXPECT_GE(popUp.top(), 0);
+        EXPECT_LE(popUp.bottom(), 800) << "the pop-up does not fit the window";
+        EXPECT_LT(rectOf("popUpDescription").bottom(), rectOf("copySupportEmail").top());
+        for (const char* button : {"copySupportEmail", "openExtensionSettings"}) {
+            const auto* label = item(button)->findChild<QQuickItem*>(QStringLiteral("buttonLabel"));
+            ASSERT_NE(label, nullptr) << button;
+            EXPECT_EQ(label->property("lineCount").toInt(), 1) << button;
+        }
     }
+    scene().click(item("openExtensionSettings"));
+    scene().click(item("popUpClose"));
+    EXPECT_EQ(calls, (QStringList{"settings", "dismiss"})) << "the same actions";
 }
 
 } // namespace

@@ -99,12 +99,18 @@ protected:
 
     // The app's pictures ("common_xpl"); a test may hand in others before it opens a window.
     std::shared_ptr<common::images::ImageBytesProvider> pictures = std::make_shared<CommonXplImageBytesProvider>();
+    // The language of the texts of the next window ("en": the English defaults).
+    QString language = QStringLiteral("en");
 
     // Opens a window of `size` with `qml` (which may use `testVm`) over a view model in `state`.
     void open(QSize size, const VPNUIState& state, const QByteArray& qml)
     {
         holder = std::make_unique<common::presentation::testing::QmlTestScene>(size);
-        app::testing::useEnglishTexts(holder->engine());
+        if (language == u"en") {
+            app::testing::useEnglishTexts(holder->engine());
+        } else {
+            app::testing::useTexts(holder->engine(), language);
+        }
         auto resources = std::make_shared<common::images::ResourceImageLoader>(
             common::images::ResourceImageLoader::IgnoredBytesCount,
             std::vector<std::shared_ptr<common::images::ImageBytesProvider>>{pictures});

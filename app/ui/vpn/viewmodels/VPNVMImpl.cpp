@@ -26,6 +26,7 @@ using common::account::AccessTier;
 using common::remote_config::BannerModel;
 using common::remote_config::BannerType;
 using common::tracking::UserActionAnalytics;
+using common::vpn::TunnelNotice;
 using common::vpn::VPNState;
 using Style = VPNUIState::Bubble::Message::Style;
 
@@ -35,6 +36,14 @@ constexpr qint64 TemporaryBubbleMs = 3000; // how long a timed bubble shows
 constexpr qint64 ConnectedServerDelayMs = 300; // after the "Connected" message
 // How long after the first Connected the website shortcuts open.
 constexpr qint64 WebsitesDelayMs = 1250;
+
+// The snackbar of a notice about the tunnel that is up.
+common::presentation::SnackBarInfo snackBarOf(TunnelNotice notice)
+{
+    return common::presentation::SnackBarInfo::error(textData(notice == TunnelNotice::NameServersNotSet
+                                                                  ? AppString::vpn_notice_name_servers_not_set
+                                                                  : AppString::vpn_notice_ipv6_not_blocked));
+}
 
 QString groupOr(const std::optional<QString>& group, UserActionAnalytics::Group fallback)
 {
@@ -247,7 +256,12 @@ void VPNVMImpl::observe()
         if (!state.isConnected()) {
             m_pendingStop.cancel();
         }
+        if (state.isIdle() || state.isError()) {
+            forgetNotices();
+        }
     }));
+    // At once: what there is to tell about the tunnel, as it comes.
+    scope.launch(m_c.vpnManager->notices().collect([this](const TunnelNotice& notice) { tell(notice); }));
     // At once: the back callback follows the sheet, and the bubble follows the VPN.
     scope.launch(co::distinctUntilChanged(co::map(common::presentation::stateFlow(*this), [](const VPNUIState& s) {
                      return s.supportState;
@@ -405,6 +419,13 @@ Task<void> VPNVMImpl::tellHelperNotAnswering()
 
 void VPNVMImpl::showHelperPopUp()
 {
+    // A tunnel that ended because the helper stopped was told already (a connect it was on its way
+    // to then fails too, as the helper no longer answers): that pop-up says more, with the same way
+    // to start the helper again.
+    const auto& shown = m_c.navigator->popUp().current().child;
+    if (shown && dynamic_cast<const navigation::HelperStoppedArgs*>(shown->configuration.get())) {
+        return;
+    }
     m_c.navigator->showPopUp(navigation::SystemExtensionNotGrantedArgs::instance());
     if (!m_popUpWatch.isActive()) {
         m_popUpWatch = viewModelScope().launch(dismissPopUpWhenTheHelperAnswers());
@@ -520,6 +541,29 @@ Task<void> VPNVMImpl::handleWebsitesDisplay(VPNState state)
         items.append(websites::toWebsitesItem(site));
     }
     m_c.navigator->push(std::make_shared<const navigation::WebsitesArgs>(std::move(items)));
+}
+
+// --- notices ---
+
+void VPNVMImpl::tell(TunnelNotice notice)
+{
+    if (notice == TunnelNotice::HelperStopped) {
+        m_c.navigator->showPopUp(navigation::HelperStoppedArgs::instance());
+        return;
+    }
+    // What the tunnel could not set is told while it is up or on its way, once a connection.
+    const VPNState vpn = m_c.vpnManager->state().value();
+    if (vpn.isIdle() || vpn.isError() || !noticesTold.insert(notice).second) {
+        return;
+    }
+    m_c.snackBarManager->showMessage(snackBarOf(notice));
+}
+
+void VPNVMImpl::forgetNotices()
+{
+    for (const TunnelNotice notice : std::exchange(noticesTold, {})) {
+        m_c.snackBarManager->withdraw(snackBarOf(notice));
+    }
 }
 
 // --- banners ---

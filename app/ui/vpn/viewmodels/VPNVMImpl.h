@@ -22,11 +22,13 @@
 #include "common/features/vpn/model/BannerConditionInputs.h"
 #include "common/features/vpn/tracker/VPNConnectionTracker.h"
 #include "common/features/websites/repository/WebsitesRepository.h"
+#include "common/presentation/snackbar/SnackBarManager.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace tanvex::app::ui::vpn {
 
@@ -59,6 +61,15 @@ namespace tanvex::app::ui::vpn {
 // the first Connected of a connection the website shortcuts open 1.25 s later when the setting
 // is on (once per connection, for every instance: websitesShown is re-armed by Idle; never on a
 // television).
+//
+// Notices about the tunnel, as the VPN manager tells them: what the helper could not set for the
+// tunnel that is up or on its way (its name servers, the IPv6 block) is told in an error snackbar,
+// each once per connection for every instance (noticesTold is re-armed when the connection ends:
+// Idle or Error, and a snackbar still shown or waiting then is taken back, as it is no longer
+// true); one that comes with no connection is not told. A tunnel that ended because the helper
+// stopped is told with the helper's pop-up in its own words (HelperStoppedArgs), which offers to
+// start the helper again; while it is shown, a connect that fails as a denied permission (it was on
+// its way up when the helper stopped) does not replace it with the system-extension pop-up.
 class VPNVMImpl final : public VPNVM {
 public:
     // The event name of a remote banner without a metric name.
@@ -89,6 +100,7 @@ public:
         std::shared_ptr<common::utils::PlatformPermissionManager> permissionManager;
         std::shared_ptr<menu::MenuController> menuController;
         std::shared_ptr<const common::utils::AppIdentity> identity;
+        std::shared_ptr<common::presentation::SnackBarManager> snackBarManager;
     };
 
     VPNVMImpl(std::shared_ptr<const navigation::VPNArgs> args,
@@ -101,6 +113,9 @@ public:
     // Whether the website shortcuts were opened for the current connection; shared by every
     // instance, re-armed by Idle.
     static inline bool websitesShown = false;
+    // The notices told in a snackbar for the current connection; shared by every instance,
+    // re-armed when the connection ends.
+    static inline std::set<common::vpn::TunnelNotice> noticesTold;
 
 private:
     using Bubble = VPNUIState::Bubble;
@@ -128,6 +143,9 @@ private:
     void signUp();
     common::coroutines::Task<void> handlePromote();
     common::coroutines::Task<void> handleWebsitesDisplay(common::vpn::VPNState state);
+    void tell(common::vpn::TunnelNotice notice);
+    // The connection ended: what was told of it is no longer true.
+    void forgetNotices();
 
     // The banner stream of one (banner list, inputs) pair.
     [[nodiscard]] common::coroutines::Flow<std::optional<BannerState>> bannerFor(

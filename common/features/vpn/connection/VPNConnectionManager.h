@@ -19,6 +19,11 @@ public:
     virtual coroutines::Task<void> disconnect() = 0;
     virtual coroutines::Task<void> reset() = 0;
     virtual void selectServer(std::optional<ServerModel> server) = 0;
+    // What every handler tells the user about its tunnel, as it happens (none by default).
+    [[nodiscard]] virtual coroutines::Flow<TunnelNotice> notices() const
+    {
+        return coroutines::flowOf<TunnelNotice>({});
+    }
 };
 
 } // namespace tanvex::common::vpn

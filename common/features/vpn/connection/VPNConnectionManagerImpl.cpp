@@ -37,6 +37,17 @@ coroutines::StateFlow<VPNState> deriveState(const VPNConnectionManagerImpl::Prov
 VPNConnectionManagerImpl::VPNConnectionManagerImpl(Providers providers, coroutines::CoroutineScope scope)
     : m_providers(std::move(providers)), m_state(deriveState(m_providers, m_selected, scope))
 {
+    for (const auto& [group, handler] : m_providers) {
+        m_gathering.push_back(scope.launch(handler->notices().collect(
+            [notices = m_notices](const TunnelNotice& notice) { notices.tryEmit(notice); })));
+    }
+}
+
+VPNConnectionManagerImpl::~VPNConnectionManagerImpl()
+{
+    for (auto& job : m_gathering) {
+        job.cancel();
+    }
 }
 
 Task<Result<void>> VPNConnectionManagerImpl::connect(ServerModel server)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/coroutines/Flow.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/features/vpn/connection/VpnTypes.h"
 
@@ -18,6 +19,12 @@ public:
     // `silently` leaves the state unchanged.
     virtual void disconnect(bool silently) = 0;
     virtual void reconnect() = 0;
+    // What to tell the user about the tunnel beside its state, as it happens: collectors hear what
+    // comes while they collect (none by default).
+    [[nodiscard]] virtual coroutines::Flow<TunnelNotice> notices() const
+    {
+        return coroutines::flowOf<TunnelNotice>({});
+    }
 };
 
 } // namespace tanvex::common::vpn

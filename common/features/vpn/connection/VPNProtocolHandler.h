@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/coroutines/Flow.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/result/Error.h"
 #include "common/features/vpn/connection/VpnTypes.h"
@@ -21,6 +22,12 @@ public:
     virtual void disconnect() = 0;
     // Back to a clean starting point without connecting.
     virtual coroutines::Task<void> reset() = 0;
+    // What to tell the user about the handler's tunnel beside its state, as it happens (a handler
+    // that never has anything to tell: none).
+    [[nodiscard]] virtual coroutines::Flow<TunnelNotice> notices() const
+    {
+        return coroutines::flowOf<TunnelNotice>({});
+    }
 
     class TestStub;
 };

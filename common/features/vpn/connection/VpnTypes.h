@@ -8,6 +8,7 @@
 #include "common/features/servers/model/ServerModel.h"
 #include "common/features/servers/model/ServerType.h"
 #include "common/features/servers/repository/ServersRepository.h"
+#include "common/features/vpn/model/TunnelNotice.h"
 #include "common/features/vpn/model/VPNError.h"
 #include "common/features/vpn/model/VPNErrorType.h"
 #include "common/features/vpn/model/VPNEvent.h"

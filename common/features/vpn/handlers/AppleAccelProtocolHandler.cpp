@@ -1,6 +1,7 @@
 #include "common/features/vpn/handlers/AppleAccelProtocolHandler.h"
 
 #include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/SharedFlow.h"
 #include "common/core/coroutines/Sync.h"
 #include "common/core/utils/Platform.h"
 #include "common/features/servers/model/ServerModel.h"
@@ -37,6 +38,16 @@ QString describeError(const TunnelError& e)
                 e.underlying->localizedDescription;
     }
     return text;
+}
+
+TunnelNotice toNotice(platform::tunnel::TunnelNotice notice)
+{
+    switch (notice) {
+    case platform::tunnel::TunnelNotice::NameServersNotSet: return TunnelNotice::NameServersNotSet;
+    case platform::tunnel::TunnelNotice::Ipv6NotBlocked: return TunnelNotice::Ipv6NotBlocked;
+    case platform::tunnel::TunnelNotice::HelperStopped: return TunnelNotice::HelperStopped;
+    }
+    return TunnelNotice::HelperStopped;
 }
 
 bool isResolved(const VPNState& s)
@@ -113,6 +124,8 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     // up is dealt with (`holding`).
     coroutines::MutableStateFlow<VPNState> shown{VPNState::Idle};
     bool holding = false;
+    // What the adapter tells the user about the tunnel, passed on as it comes.
+    coroutines::MutableSharedFlow<TunnelNotice> notices{0, 16};
     // The server and credentials of the last configure, for a connect tried again.
     std::optional<ServerModel> server;
     std::optional<RadiusCredentials> used;
@@ -188,6 +201,12 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
                 recoverSignIn();
             }
         }
+    }
+
+    void onNotice(platform::tunnel::TunnelNotice notice)
+    {
+        log(QStringLiteral("notice: ") + platform::tunnel::toString(notice));
+        notices.tryEmit(toNotice(notice));
     }
 
     void onError(const QString& message)
@@ -476,6 +495,13 @@ AppleAccelProtocolHandler::AppleAccelProtocolHandler(
             }
         });
     });
+    m_core->manager->setNoticeCallback([weak](platform::tunnel::TunnelNotice notice) {
+        onMainThread([weak, notice]() {
+            if (auto core = weak.lock()) {
+                core->onNotice(notice);
+            }
+        });
+    });
     m_core->manager->addErrorLogger([weak](QString message) {
         onMainThread([weak, message]() {
             if (auto core = weak.lock()) {
@@ -490,6 +516,11 @@ AppleAccelProtocolHandler::~AppleAccelProtocolHandler() = default;
 coroutines::StateFlow<VPNState> AppleAccelProtocolHandler::state() const
 {
     return m_core->shown;
+}
+
+coroutines::Flow<TunnelNotice> AppleAccelProtocolHandler::notices() const
+{
+    return m_core->notices.asFlow();
 }
 
 Task<Result<void>> AppleAccelProtocolHandler::connect(ServerModel server)

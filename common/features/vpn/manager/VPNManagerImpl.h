@@ -50,6 +50,8 @@ public:
     void connect() override;
     void disconnect(bool silently) override;
     void reconnect() override;
+    // The connection manager's: every handler's.
+    [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override { return m_vpnConnection->notices(); }
     coroutines::Task<void> execute() override;
 
 private:

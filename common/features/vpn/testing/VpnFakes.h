@@ -6,6 +6,7 @@
 
 #include "common/core/cache/settings/ReadSettingsProperty.h"
 #include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/SharedFlow.h"
 #include "common/core/coroutines/StateFlow.h"
 #include "common/core/coroutines/Sync.h"
 #include "common/core/tracking/analytics/testing/FakeAnalyticsManager.h"
@@ -255,8 +256,11 @@ public:
         ++resets;
         co_return;
     }
+    [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override { return noticeFlow.asFlow(); }
 
     coroutines::MutableStateFlow<VPNState> stateFlow{VPNState::Idle};
+    // What the handler tells: emit to it.
+    coroutines::MutableSharedFlow<TunnelNotice> noticeFlow{0, 16};
     QStringList connects;
     int disconnects = 0;
     int resets = 0;

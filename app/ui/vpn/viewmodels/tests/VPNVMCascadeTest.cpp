@@ -68,7 +68,7 @@ protected:
         VPNVMImpl::Collaborators c{config,       userActions, locale,   routes.navigator, accounts,    countries,
                                    catalogue,    manager,     remote,   cascadeTracker,   appUtils,    signUp,
                                    emailSupport, chatSupport, websites, appInfo,          appSettings, permissions,
-                                   menu,         identity};
+                                   menu,         identity,    snackBars};
         vm = std::make_unique<VPNVMImpl>(std::make_shared<const navigation::VPNArgs>(VPNState::Idle,
                                                                                      servers::ServerOptionItem::optimal(
                                                                                          false),

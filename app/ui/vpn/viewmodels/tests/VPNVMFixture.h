@@ -80,7 +80,11 @@ public:
 
 class VPNVMTest : public common::vpn::testing::VpnVirtualTimeTest {
 protected:
-    VPNVMTest() { VPNVMImpl::websitesShown = false; }
+    VPNVMTest()
+    {
+        VPNVMImpl::websitesShown = false;
+        VPNVMImpl::noticesTold.clear();
+    }
     ~VPNVMTest() override { vm.reset(); }
 
     // The view model for `args` (by default: Idle, the optimal row, with an account).
@@ -94,7 +98,7 @@ protected:
         VPNVMImpl::Collaborators c{config,       userActions, locale,   routes.navigator, accounts,    countries,
                                    servers,      vpn,         remote,   tracker,          appUtils,    signUp,
                                    emailSupport, chatSupport, websites, appInfo,          appSettings, permission,
-                                   menu,         identity};
+                                   menu,         identity,    snackBars};
         vm = std::make_unique<VPNVMImpl>(std::make_shared<const navigation::VPNArgs>(given), context, std::move(c));
         settle();
         return *vm;
@@ -161,6 +165,8 @@ protected:
     std::shared_ptr<FakeAppInfoProvider> appInfo = std::make_shared<FakeAppInfoProvider>();
     std::shared_ptr<common::servers::AppSettings> appSettings = std::make_shared<common::servers::AppSettings>(store);
     std::shared_ptr<RecordingMenu> menu = std::make_shared<RecordingMenu>();
+    std::shared_ptr<common::presentation::SnackBarManager> snackBars =
+        std::make_shared<common::presentation::SnackBarManager>(locale, std::make_shared<nt::FakeTextReader>(), *scope);
     std::shared_ptr<ScreenIdentity> identity;
     std::shared_ptr<common::component::LifecycleRegistry> lifecycle = [] {
         auto l = std::make_shared<common::component::LifecycleRegistry>();

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include "common/features/account/testing/FakeAccountRepository.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ public:
     void setStatusCallback(StatusCallback c) override { callback = std::move(c); }
     void addErrorLogger(Logger l) override { errorLogger = std::move(l); }
     void addLogger(Logger l) override { logger = std::move(l); }
+    void setNoticeCallback(NoticeCallback c) override { noticeCallback = std::move(c); }
     void configure(QString config, QString login, QString pass, std::function<void(ConfigureOutcome)> done) override
     {
         configures.append({config, login, pass});
@@ -61,6 +64,7 @@ public:
     StatusCallback callback;
     Logger logger;
     Logger errorLogger;
+    NoticeCallback noticeCallback;
     std::optional<ConfigureOutcome> configureAnswer = ConfigureOutcome{};
     std::function<void(ConfigureOutcome)> pendingConfigure;
     std::function<void(std::optional<QString>)> startError;
@@ -187,6 +191,34 @@ TEST_F(AppleAccelTest, StartsFromTheAdaptersStatusAndFollowsIt)
     accel->setStatus(4);
     EXPECT_EQ(handler->state().value(), VPNState::Connecting);
     EXPECT_TRUE(anyContains(logLines(), QStringLiteral("I [xpl] accel status=4 -> Connecting")));
+}
+
+// What the adapter has to tell the user about the tunnel (from any thread) reaches the handler's
+// collectors on the main thread, each as the feature's notice, and goes into the session's log;
+// the tunnel's state stays as it is.
+TEST_F(AppleAccelTest, TheAdaptersNoticesArePassedOnAndLogged)
+{
+    using Adapter = platform::tunnel::TunnelNotice;
+    accel->status = 3;
+    auto handler = makeHandler();
+    QList<TunnelNotice> heard;
+    scope->launch([handler, &heard]() -> Task<void> {
+        co_await handler->notices().collect([&heard](const TunnelNotice& n) { heard.append(n); });
+    });
+    settle();
+    ASSERT_TRUE(accel->noticeCallback);
+    accel->noticeCallback(Adapter::NameServersNotSet);
+    std::thread([callback = accel->noticeCallback] { callback(Adapter::Ipv6NotBlocked); }).join();
+    settle();
+    accel->noticeCallback(Adapter::HelperStopped);
+    settle();
+    EXPECT_EQ(heard,
+              (QList{TunnelNotice::NameServersNotSet, TunnelNotice::Ipv6NotBlocked, TunnelNotice::HelperStopped}));
+    EXPECT_EQ(handler->state().value(), VPNState::Connected);
+    const QStringList lines = logLines();
+    for (const char* name : {"NameServersNotSet", "Ipv6NotBlocked", "HelperStopped"}) {
+        EXPECT_TRUE(anyContains(lines, QStringLiteral("[xpl] notice: ") + QLatin1String(name))) << name;
+    }
 }
 
 // The server's own lines and the shared material meet on a line break, whether or not the

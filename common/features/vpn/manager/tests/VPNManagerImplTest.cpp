@@ -480,5 +480,24 @@ TEST_F(VPNManagerTest, WithoutAStoredServerTenRandomServersAreTried)
     EXPECT_EQ(manager->currentServer().value()->id, QStringLiteral("r9"));
 }
 
+// What either handler tells about its tunnel reaches the manager's collectors as it comes, whichever
+// server is selected (an IKEv2 connection's notices come through the OpenVPN adapter's connection).
+TEST_F(VPNManagerTest, EveryHandlersNoticesReachTheManagersCollectorsInTheirOrder)
+{
+    QList<TunnelNotice> heard;
+    scope->launch([this, &heard]() -> Task<void> {
+        co_await manager->notices().collect([&heard](const TunnelNotice& n) { heard.append(n); });
+    });
+    settle();
+    openVpn->noticeFlow.tryEmit(TunnelNotice::NameServersNotSet);
+    ikev2->noticeFlow.tryEmit(TunnelNotice::Ipv6NotBlocked);
+    settle();
+    openVpn->noticeFlow.tryEmit(TunnelNotice::HelperStopped);
+    settle();
+    EXPECT_EQ(heard,
+              (QList{TunnelNotice::NameServersNotSet, TunnelNotice::Ipv6NotBlocked, TunnelNotice::HelperStopped}));
+    EXPECT_EQ(manager->state().value(), VPNState::Idle) << "a notice changes no state";
+}
+
 } // namespace
 } // namespace tanvex::common::vpn

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tanvex::common::vpn {
+
+// What the user is told about the tunnel beside its state, as it happens.
+enum class TunnelNotice {
+    // The tunnel is up, but its name servers could not be made the computer's: name lookups may
+    // go around it.
+    NameServersNotSet,
+    // The tunnel is up, but IPv6 could not be blocked beside it: IPv6 traffic may go around it.
+    Ipv6NotBlocked,
+    // The tunnel ended because the packet-tunnel helper stopped.
+    HelperStopped,
+};
+
+} // namespace tanvex::common::vpn

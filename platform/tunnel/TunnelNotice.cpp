@@ -1,0 +1,28 @@
+#include "platform/tunnel/TunnelNotice.h"
+
+#include "platform/tunnel/TunnelMessages.h"
+
+namespace tanvex::platform::tunnel {
+
+std::optional<TunnelNotice> noticeFromId(QStringView id)
+{
+    if (id == QLatin1String(ipc::kNoticeNameServersNotSet)) {
+        return TunnelNotice::NameServersNotSet;
+    }
+    if (id == QLatin1String(ipc::kNoticeIpv6NotBlocked)) {
+        return TunnelNotice::Ipv6NotBlocked;
+    }
+    return std::nullopt; // no helper sends HelperStopped: the application tells it of itself
+}
+
+QString toString(TunnelNotice notice)
+{
+    switch (notice) {
+    case TunnelNotice::NameServersNotSet: return QStringLiteral("NameServersNotSet");
+    case TunnelNotice::Ipv6NotBlocked: return QStringLiteral("Ipv6NotBlocked");
+    case TunnelNotice::HelperStopped: return QStringLiteral("HelperStopped");
+    }
+    return QStringLiteral("HelperStopped");
+}
+
+} // namespace tanvex::platform::tunnel

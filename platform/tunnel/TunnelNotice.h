@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace tanvex::platform::tunnel {
+
+// What the application tells its user about its tunnel beside the tunnel's status.
+enum class TunnelNotice {
+    // The tunnel is up, but its name servers are not the machine's: name lookups may go around it.
+    NameServersNotSet,
+    // The tunnel is up, but IPv6 is not blocked beside it: IPv6 traffic may go around it.
+    Ipv6NotBlocked,
+    // The tunnel ended because the packet-tunnel helper stopped (it shut down, was killed, or its
+    // connection closed) while the tunnel was up or on its way up.
+    HelperStopped,
+};
+
+// The notice of a helper's `notice` event id (ipc::kNotice…); none for an id this program does
+// not know.
+[[nodiscard]] std::optional<TunnelNotice> noticeFromId(QStringView id);
+// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped".
+[[nodiscard]] QString toString(TunnelNotice notice);
+
+} // namespace tanvex::platform::tunnel
