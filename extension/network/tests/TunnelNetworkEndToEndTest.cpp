@@ -14,6 +14,7 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -40,7 +41,9 @@ const QString kIpv6Host = QStringLiteral("2001:db8:beef::1");
 struct Silent final : VPNManagerDelegate, AppCommunication {
     void VpnManagerLogs(const std::optional<QString>&) override {}
     void VpnManagerConnectionFailed(const TunnelError&, const QString&) override {}
+    void VpnManagerNotice(TunnelNotice notice) override { notices.push_back(notice); }
     void promptUserWithAboutFlow(const QString&, std::function<void(bool)>) override {}
+    std::vector<TunnelNotice> notices;
 };
 
 // One connection of the application to the helper: configures the bed's profile and connects.
@@ -80,6 +83,8 @@ public:
         m_manager.disconnectVPN([&] { down = true; });
         return waitUntil([&] { return down; });
     }
+    // What the helper told of what it could not set.
+    [[nodiscard]] const std::vector<TunnelNotice>& notices() const { return m_silent.notices; }
     // Waits until the helper says the tunnel is down.
     bool waitUntilDown()
     {
@@ -480,6 +485,20 @@ TEST_F(TunnelNameServers, AFileReplacedWhileUpIsTheTunnelsAgainAfterAReconnectAn
         EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
         EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
     }
+}
+
+// A resolver file that cannot be replaced (a folder in its place): the tunnel comes up all the same,
+// and the program is told that its name servers are not the machine's, once.
+TEST_F(TunnelNameServers, NameServersThatCannotBeSetAreToldToTheProgram)
+{
+    ASSERT_TRUE(QFile::remove(resolver));
+    ASSERT_TRUE(QDir().mkdir(resolver));
+    auto client = std::make_unique<Client>(bed);
+    ASSERT_TRUE(client->connect());
+    ASSERT_TRUE(waitUntil([&] { return !client->notices().empty(); })) << "the program was not told";
+    EXPECT_EQ(client->notices(), std::vector<TunnelNotice>{TunnelNotice::NameServersNotSet});
+    ASSERT_TRUE(client->disconnect());
+    EXPECT_TRUE(QFileInfo(resolver).isDir()) << "the folder in its place was touched";
 }
 
 class TunnelIpv6 : public ::testing::Test {
