@@ -896,8 +896,10 @@ void Ikev2ProfileService::guardIpv6(const Section& ikeSa)
             }
         }
     }
-    const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
-    m_routes.setServer(host.isNull() ? std::nullopt : std::optional(host));
+    if (const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
+        !host.isNull()) {
+        m_routes.setServer(host);
+    }
     // Also when the uplink has no IPv6 now: it may get some while the tunnel is up.
     m_routes.setIpv6Blocked(ipv4 && !ipv6);
 }

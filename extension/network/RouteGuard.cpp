@@ -196,7 +196,8 @@ void RouteGuard::apply()
     bool ipv6Missing = false;
     for (const Half& half : kHalves) {
         const QHostAddress network0(QLatin1String(half.network));
-        const bool wanted = m_held || (half.ipv6 && m_ipv6Blocked);
+        // Never a hold that would take the tunnel's own packets to its server: it waits for the server.
+        const bool wanted = (m_held && m_server) || (half.ipv6 && m_ipv6Blocked);
         const bool there = ownRoute(*network, network0, 1, m_mark) != nullptr;
         if (wanted && !there) {
             const routes::Route unreachable{network0, 1, m_mark, true, 0, std::nullopt};

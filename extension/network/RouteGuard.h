@@ -73,6 +73,7 @@ public:
     // (0: none known), whose routes are not the network's.
     void setServer(const std::optional<QHostAddress>& server, int tunnelInterface = 0);
     void setIpv6Blocked(bool blocked);
+    // The hold is put in place once the server is known (setServer).
     void setHeld(bool held);
     // The server is reached by a host route of the helper's on the network's path from now until
     // clear(), whatever else is wanted.

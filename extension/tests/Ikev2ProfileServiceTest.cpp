@@ -105,6 +105,7 @@ public:
     QByteArray failCommand; // answered with success = no
     bool holdInitiations = false; // initiations go unanswered
     QList<QByteArray> activeTasks; // the requests to the server its IKE SAs wait on
+    QByteArray remoteHost; // the server its IKE SAs are listed with (none: not listed)
     std::vector<QLocalSocket*> eventSockets;
     std::set<QByteArray> conns;
     std::set<QByteArray> sas;
@@ -181,6 +182,9 @@ private:
                     if (name == p->message.value("ike").value_or(name)) {
                         Section sa;
                         sa.set("state", "CONNECTING");
+                        if (!remoteHost.isEmpty()) {
+                            sa.set("remote-host", remoteHost);
+                        }
                         if (!activeTasks.isEmpty()) {
                             sa.list("tasks-active", activeTasks);
                         }
@@ -510,7 +514,7 @@ TEST_F(Ikev2ProfileServiceTest, AStopWhileCharonIsStillLoadingAnswersTheStartAnd
 Section updown(bool up)
 {
     Section sa;
-    sa.set("state", up ? "ESTABLISHED" : "DELETING");
+    sa.set("state", up ? "ESTABLISHED" : "DELETING").set("remote-host", "192.0.2.9");
     Section message;
     if (up) {
         message.set("up", "yes");
@@ -567,6 +571,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     service->setPeerLog(log);
     service->setObserver({[this] { recordStatus(); }, {}});
     FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9"; // the hold waits for the server
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
@@ -610,6 +615,7 @@ TEST_F(Ikev2ProfileServiceTest, AServerThatLeavesCharonsRequestUnansweredIsConne
     service->setPeerLog(log);
     service->setObserver({[this] { recordStatus(); }, {}});
     FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9"; // the hold waits for the server
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     ASSERT_TRUE(start("s").ok);
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
@@ -663,6 +669,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheH
         service->setPeerLog(log);
         service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
         FakeCharon charon(viciPath);
+        charon.remoteHost = "192.0.2.9"; // the hold waits for the server
         ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
         statuses.clear();
         logs.clear();

@@ -146,6 +146,16 @@ TEST_F(RouteGuardTest, ABlockThatCannotBePutInPlaceIsToldOnceEachTimeItIsAskedFo
     EXPECT_EQ(ownRoutes(*table), (std::vector<std::string>{"8000::/1", "::/1"})) << "in place once it can be";
 }
 
+// No hold before the server is known: it would take the tunnel's own packets to its server.
+TEST_F(RouteGuardTest, TheHoldWaitsForTheServer)
+{
+    guard->setHeld(true);
+    EXPECT_EQ(ownRoutes(*table), std::vector<std::string>{});
+    guard->setServer(QHostAddress(QStringLiteral("198.51.100.7")));
+    EXPECT_EQ(ownRoutes(*table), (std::vector<std::string>{"0.0.0.0/1", "128.0.0.0/1",
+                                                           "198.51.100.7/32 dev 2 via 10.77.0.1", "8000::/1", "::/1"}));
+}
+
 // A clear takes out every route of the mark, also those an earlier run left, and nothing else.
 TEST_F(RouteGuardTest, AClearTakesOutEveryRouteOfTheMarkAndNothingElse)
 {
@@ -157,6 +167,7 @@ TEST_F(RouteGuardTest, AClearTakesOutEveryRouteOfTheMarkAndNothingElse)
     others.leadsSomewhere = false;
     table->network.routes.push_back(left);
     table->network.routes.push_back(others);
+    guard->setServer(QHostAddress(QStringLiteral("198.51.100.7")));
     guard->setHeld(true);
     guard->clear();
     EXPECT_EQ(ownRoutes(*table), std::vector<std::string>{});
