@@ -4,7 +4,7 @@
 
 #include "extension/ViciMessage.h"
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
-#include "tests/support/tunnel_testbed/Ikev2Testbed.h"
+#include "tests/support/tunnel_testbed/Ikev2Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,6 @@ using tanvex::testing::waitUntil;
 
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "ike s3cret \"pass\\word";
-
-class FixedPassword final : public platform::vpnprofile::KeychainPasswordSource {
-public:
-    void readPassword(const QByteArray&, std::function<void(common::Result<QByteArray>)> done) override
-    {
-        done(QByteArray(kPassword));
-    }
-};
 
 class Ikev2HelperEndToEnd : public ::testing::Test {
 protected:
@@ -63,39 +55,11 @@ protected:
 
     [[nodiscard]] std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> newProfiles() const
     {
-        return std::make_unique<platform::vpnprofile::VPNProfileManagerImpl>(bed.socketPath(),
-                                                                             std::make_shared<FixedPassword>());
+        return tanvex::testing::ikev2Profiles(bed, kPassword);
     }
 
     // Saves the profile for the bed's responder and starts it; true once it is connected.
-    bool connects()
-    {
-        auto& profile = profiles->profile();
-        profile.enabled = true;
-        profile.localizedDescription = QStringLiteral("Tanvex");
-        profile.protocolConfiguration = platform::vpnprofile::VPNProtocolConfiguration{
-            platform::vpnprofile::VPNProtocolIKEv2{bed.responderAddress(), bed.serverName(), QLatin1String(kUser),
-                                                   QByteArray("reference")}};
-        std::optional<std::optional<VPNProfileError>> saved;
-        profiles->saveToPreferences([&](std::optional<VPNProfileError> e) { saved = e; });
-        if (!waitUntil([&] { return saved.has_value(); }) || saved->has_value()) {
-            ADD_FAILURE() << "the profile was not saved: "
-                          << (saved && *saved ? (*saved)->localizedDescription.toStdString() : "no answer");
-            return false;
-        }
-        std::optional<std::optional<VPNProfileError>> started;
-        profiles->startVPNTunnel([&](std::optional<VPNProfileError> e) { started = e; });
-        if (!waitUntil([&] { return started.has_value(); }) || started->has_value()) {
-            ADD_FAILURE() << "the start was refused: "
-                          << (started && *started ? (*started)->localizedDescription.toStdString() : "no answer");
-            return false;
-        }
-        return waitUntil([&] {
-                   const VPNStatus s = profiles->status();
-                   return s == VPNStatus::connected || s == VPNStatus::disconnected || s == VPNStatus::invalid;
-               }) &&
-               profiles->status() == VPNStatus::connected;
-    }
+    bool connects() { return tanvex::testing::connectIkev2(*profiles, bed, QLatin1String(kUser)); }
 
     // What the client-side charon holds of ours: IKE SAs, connections, secrets, authorities.
     [[nodiscard]] QStringList ours() const

@@ -59,6 +59,55 @@ private:
     QProcess m_shell;
 };
 
+// The application's side of an OpenVPN bed's tunnel: configures a profile, connects, and
+// disconnects at its end.
+class OpenVpnClient {
+public:
+    // Registered with the helper, the profile `config` configured; gtest assertions.
+    void configure(const TunnelTestbed& bed, const QByteArray& config)
+    {
+        manager.emplace(bed.socketPath());
+        manager->setDelegate(&silent);
+        manager->setOnVPNStatusChange([this](VPNStatus s) { statuses.push_back(s); });
+        ipc.emplace(bed.socketPath());
+        std::optional<bool> registered;
+        ipc->registerWithExtension(QString(), &silent, [&](bool ok) { registered = ok; });
+        ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
+        manager->setCredentials(VPNCredentials{kUser, kPassword});
+        std::optional<bool> stored;
+        manager->configureVPN(config, QStringLiteral("device"), QString(),
+                              [&](const auto& outcome) { stored = outcome.stored(); });
+        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+        ASSERT_TRUE(*stored);
+    }
+    void connect()
+    {
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(
+            waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !silent.failures.isEmpty(); }));
+        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
+    }
+    // Disconnects (when it is connected at all); true once the tunnel is down.
+    bool disconnect()
+    {
+        if (!manager) {
+            return true;
+        }
+        bool down = false;
+        manager->disconnectVPN([&] { down = true; });
+        const bool ended = waitUntil([&] { return down; });
+        manager.reset();
+        ipc.reset();
+        return ended;
+    }
+    [[nodiscard]] std::optional<VPNStatus> status() const { return manager->vpnStatus(); }
+
+    std::optional<VPNManager> manager;
+    std::optional<IPCConnection> ipc;
+    Silent silent;
+    std::vector<VPNStatus> statuses;
+};
+
 class TunnelHoldOpenVpn : public ::testing::Test {
 protected:
     // The server is behind the uplink's gateway and takes the default route (def1); its keepalive
@@ -72,10 +121,7 @@ protected:
                        .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
                        .serverLines = "push \"redirect-gateway def1\"\nkeepalive 10 300\n",
                        .routed = true}};
-    std::optional<VPNManager> manager;
-    std::optional<IPCConnection> ipc;
-    Silent silent;
-    std::vector<VPNStatus> statuses;
+    OpenVpnClient client;
     OutsideTraffic outside;
     Sender sender;
 
@@ -85,50 +131,25 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        manager.emplace(bed.socketPath());
-        manager->setDelegate(&silent);
-        manager->setOnVPNStatusChange([this](VPNStatus s) { statuses.push_back(s); });
-        ipc.emplace(bed.socketPath());
-        std::optional<bool> registered;
-        ipc->registerWithExtension(QString(), &silent, [&](bool ok) { registered = ok; });
-        ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
-        manager->setCredentials(VPNCredentials{kUser, kPassword});
-        std::optional<bool> stored;
-        manager->configureVPN(bed.clientConfigBody("persist-tun\n") + bed.caBlock(), QStringLiteral("device"),
-                              QString(), [&](const auto& outcome) { stored = outcome.stored(); });
-        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
-        ASSERT_TRUE(*stored);
+        ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
         ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
     }
 
     void TearDown() override
     {
-        if (manager) {
-            bool down = false;
-            manager->disconnectVPN([&] { down = true; });
-            waitUntil([&] { return down; });
-        }
+        client.disconnect();
         outside.stop();
         bed.stop();
-    }
-
-    void connect()
-    {
-        manager->connectVPN([](std::optional<QString>) {});
-        ASSERT_TRUE(
-            waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !silent.failures.isEmpty(); }));
-        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
     }
 
     // The tunnel leaves connected and comes back to it by itself.
     void expectReconnected()
     {
-        ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() != VPNStatus::connected; }))
+        ASSERT_TRUE(waitUntil([&] { return client.status() != VPNStatus::connected; }))
             << "the tunnel still counts as up";
-        ASSERT_TRUE(waitUntil([&] {
-            return manager->vpnStatus() == VPNStatus::connected || manager->vpnStatus() == VPNStatus::disconnected;
-        }));
-        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected) << "the tunnel did not come back";
+        ASSERT_TRUE(waitUntil(
+            [&] { return client.status() == VPNStatus::connected || client.status() == VPNStatus::disconnected; }));
+        ASSERT_EQ(client.status(), VPNStatus::connected) << "the tunnel did not come back";
     }
 
     // The sender's packets to the far host that went outside the tunnel since `from`.
@@ -142,7 +163,7 @@ protected:
 // tunnel connects again within seconds and the sender's packets go nowhere meanwhile.
 TEST_F(TunnelHoldOpenVpn, NothingGoesAroundTheTunnelWhileItConnectsAgainAfterTheUplinksAddressMoved)
 {
-    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(client.connect());
     ASSERT_TRUE(pings(bed, TunnelTestbed::farHost()));
     ASSERT_NO_FATAL_FAILURE(sender.start(bed.clientNamespace(), TunnelTestbed::farHost(), bed.path("sender.log")));
     const qsizetype connected = outside.mark();
@@ -154,7 +175,7 @@ TEST_F(TunnelHoldOpenVpn, NothingGoesAroundTheTunnelWhileItConnectsAgainAfterThe
         EXPECT_TRUE(pings(bed, TunnelTestbed::farHost())) << "the tunnel carries nothing once it is back";
         EXPECT_EQ(leaked(from), "") << "packets went around the tunnel while it connected again";
     }
-    EXPECT_TRUE(silent.failures.isEmpty()) << silent.failures.join('\n').toStdString();
+    EXPECT_TRUE(client.silent.failures.isEmpty()) << client.silent.failures.join('\n').toStdString();
     EXPECT_EQ(leaked(connected), "");
 }
 
@@ -163,16 +184,16 @@ TEST_F(TunnelHoldOpenVpn, NothingGoesAroundTheTunnelWhileItConnectsAgainAfterThe
 // tunnel is up again once the uplink is back.
 TEST_F(TunnelHoldOpenVpn, AnUplinkGoneSaysReconnectingAndTheTunnelIsBackWithIt)
 {
-    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(client.connect());
     const QString veth = QStringLiteral("tvxfv%1").arg(::getpid());
     ASSERT_EQ(bed.runInClient({"ip", "link", "set", veth, "down"}).code, 0);
-    ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() == VPNStatus::reasserting; }, 30000))
+    ASSERT_TRUE(waitUntil([&] { return client.status() == VPNStatus::reasserting; }, 30000))
         << "a tunnel without an uplink still counts as up";
     ASSERT_EQ(bed.runInClient({"ip", "link", "set", veth, "up"}).code, 0);
     ASSERT_EQ(bed.runInClient({"ip", "route", "replace", "default", "via", "10.213.0.1"}).code, 0);
     ASSERT_NO_FATAL_FAILURE(expectReconnected());
     EXPECT_TRUE(pings(bed, TunnelTestbed::farHost()));
-    EXPECT_TRUE(silent.failures.isEmpty()) << silent.failures.join('\n').toStdString();
+    EXPECT_TRUE(client.silent.failures.isEmpty()) << client.silent.failures.join('\n').toStdString();
 }
 
 // The routes the helper added for IKEv2 tunnels (both families, any table), one per line.
@@ -445,8 +466,7 @@ protected:
     }
 
     TunnelTestbed bed = makeBed();
-    std::optional<VPNManager> manager;
-    Silent silent;
+    OpenVpnClient client;
     OutsideTraffic outside;
 
     void SetUp() override
@@ -455,24 +475,13 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        manager.emplace(bed.socketPath());
-        manager->setDelegate(&silent);
-        manager->setCredentials(VPNCredentials{kUser, kPassword});
-        std::optional<bool> stored;
-        manager->configureVPN(bed.clientConfigBody() + bed.caBlock(), QStringLiteral("device"), QString(),
-                              [&](const auto& outcome) { stored = outcome.stored(); });
-        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
-        ASSERT_TRUE(*stored);
+        ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody() + bed.caBlock()));
         ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
     }
 
     void TearDown() override
     {
-        if (manager) {
-            bool down = false;
-            manager->disconnectVPN([&] { down = true; });
-            waitUntil([&] { return down; });
-        }
+        client.disconnect();
         outside.stop();
         bed.stop();
     }
@@ -493,9 +502,7 @@ protected:
 
 TEST_F(TunnelIpv6Later, Ipv6ThatArrivesAfterTheConnectOrABlockTakenOutMeanwhileGoesNowhere)
 {
-    manager->connectVPN([](std::optional<QString>) {});
-    ASSERT_TRUE(waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !silent.failures.isEmpty(); }));
-    ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
+    ASSERT_NO_FATAL_FAILURE(client.connect());
     const qsizetype from = outside.mark();
     ASSERT_TRUE(bed.runInClient({"ip", "-6", "route", "add", "default", "via", kNetwork + QStringLiteral("1")}).code ==
                 0);
@@ -512,10 +519,7 @@ TEST_F(TunnelIpv6Later, Ipv6ThatArrivesAfterTheConnectOrABlockTakenOutMeanwhileG
     EXPECT_FALSE(pingsIpv6());
     EXPECT_EQ(leaked(back), "");
 
-    bool down = false;
-    manager->disconnectVPN([&] { down = true; });
-    ASSERT_TRUE(waitUntil([&] { return down; }));
-    manager.reset();
+    ASSERT_TRUE(client.disconnect());
     EXPECT_EQ(blockRoutes(), QString());
     EXPECT_TRUE(pingsIpv6()) << "IPv6 is not back after the tunnel";
 }
