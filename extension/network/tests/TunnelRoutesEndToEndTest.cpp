@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTimer>
+
+#include <csignal>
 
 namespace tanvex::extension {
 namespace {
@@ -22,6 +25,7 @@ using namespace platform::tunnel;
 using tanvex::testing::OutsideTraffic;
 using tanvex::testing::TunnelTestbed;
 using tanvex::testing::waitUntil;
+using vici::Section;
 
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "s3cret pass";
@@ -194,6 +198,22 @@ TEST_F(TunnelHoldOpenVpn, AnUplinkGoneSaysReconnectingAndTheTunnelIsBackWithIt)
     ASSERT_NO_FATAL_FAILURE(expectReconnected());
     EXPECT_TRUE(pings(bed, TunnelTestbed::farHost()));
     EXPECT_TRUE(client.silent.failures.isEmpty()) << client.silent.failures.join('\n').toStdString();
+}
+
+// openvpn killed (it takes out nothing): the host route it made to its server goes with the tunnel.
+TEST_F(TunnelHoldOpenVpn, TheRouteOpenvpnMadeToItsServerGoesWhenOpenvpnIsKilled)
+{
+    const auto hostRoute = [&] {
+        return bed.runInClient({"ip", "route", "show", bed.serverAddress() + QStringLiteral("/32")}).output.trimmed();
+    };
+    EXPECT_EQ(hostRoute(), QString());
+    ASSERT_NO_FATAL_FAILURE(client.connect());
+    EXPECT_NE(hostRoute(), QString()) << "openvpn routes its server around the tunnel";
+    for (const pid_t openvpn : bed.clientOpenvpnProcesses()) {
+        ::kill(openvpn, SIGKILL);
+    }
+    ASSERT_TRUE(waitUntil([&] { return client.status() == VPNStatus::disconnected; }));
+    EXPECT_EQ(hostRoute(), QString()) << "openvpn's route to its server outlived it";
 }
 
 // The routes the helper added for IKEv2 tunnels (both families, any table), one per line.
@@ -380,6 +400,36 @@ TEST_F(TunnelIkev2Moves, AConnectAfterAMoveADisconnectAndTheMoveBackCarriesPacke
         EXPECT_EQ(bed.clientRoutesInCharonsTable(), QStringList()) << bed.logs();
         EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString());
     }
+}
+
+// The helper and its watch killed together (nothing of theirs runs to take anything out) after the
+// tunnel's address moved: the next start takes out the route around the tunnel that charon left in
+// its table for the server, which the helper had noted beside its profiles.
+TEST_F(TunnelIkev2Moves, TheNextStartOfAKilledHelperTakesOutTheRouteCharonLeftForItsServer)
+{
+    ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+    const qsizetype logged = bed.charonLog("client").size();
+    ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(1, 2));
+    ASSERT_TRUE(testing::soon([&] { return bed.charonLog("client").mid(logged).contains("from 10.207.1.2["); }))
+        << bed.logs();
+    profiles.reset();
+    for (const pid_t pid : testing::processesInNamespace(bed.clientNamespace())) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("com.corvane.pyrelle.OpenVPN")) {
+            ::kill(pid, SIGKILL); // the helper and its watch
+        }
+    }
+    bed.killHelper();
+    // What the helper's connection left in charon ends with charon's own SA: the route stays.
+    Section terminate;
+    terminate.set("ike", "tanvex-ikev2").set("force", "yes").set("timeout", "500");
+    (void)bed.clientCommand("terminate", terminate);
+    ASSERT_TRUE(testing::soon([&] { return bed.clientRoutesInCharonsTable().size() == 1; }))
+        << "not what charon leaves: " << bed.clientRoutesInCharonsTable().join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+    EXPECT_TRUE(testing::soon([&] { return bed.clientRoutesInCharonsTable().isEmpty(); }))
+        << bed.clientRoutesInCharonsTable().join('\n').toStdString() << "\n"
+        << bed.logs();
 }
 
 // A responder that goes away without a word, with charon's own retransmissions (about three minutes
