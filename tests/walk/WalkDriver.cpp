@@ -48,6 +48,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -72,6 +73,10 @@ const QString kSignUpPassword = QStringLiteral("newcomer-pass-6642");
 constexpr int kStepLimitMs = 30000;
 // A connect goes through the helper and openvpn, possibly over more than one server.
 constexpr int kConnectLimitMs = 90000;
+// After a move of the uplink's address, the window says Connecting... within the first bound and
+// Connected again within the second (both from the move).
+constexpr int kMoveNoticedMs = 5000;
+constexpr int kMoveReconnectedMs = 20000;
 // A window that has drawn no frame for this long is still (a transition draws every frame).
 constexpr qint64 kQuietMs = 400;
 
@@ -949,18 +954,38 @@ private:
         return asking.readLine().trimmed();
     }
 
-    // The tunnel was lost: the window leaves Connected for Connecting... (shot as `picture`), comes
-    // back to Connected by itself, and traffic to `pings` goes through again.
-    void reconnectsByItself(const QString& pings, const QString& picture)
+    // How long the tunnel was lost for, as the window told it.
+    struct Reconnected {
+        qint64 connectingAfterMs = 0;
+        qint64 connectedAfterMs = 0;
+    };
+
+    // The tunnel was lost: the window leaves Connected for Connecting... (shot as `picture`) within
+    // `lostLimitMs`, comes back to Connected by itself within `backLimitMs` (both from now), and
+    // traffic to `pings` goes through again.
+    Reconnected reconnectsByItself(const QString& pings, const QString& picture, int lostLimitMs = kConnectLimitMs,
+                                   int backLimitMs = kConnectLimitMs)
     {
+        QElapsedTimer since;
+        since.start();
+        Reconnected took;
         const auto label = [&] { return textOf(QStringLiteral("connectButtonLabel")); };
-        require(until([&] { return label() == m_connectingLabel; }, kConnectLimitMs),
-                qPrintable(QStringLiteral("the window does not say \"%1\" while the tunnel is lost (it says \"%2\")")
-                               .arg(m_connectingLabel, label())));
+        require(until([&] { return label() == m_connectingLabel; }, lostLimitMs),
+                qPrintable(QStringLiteral("the window does not say \"%1\" within %2 ms of losing the tunnel (it says "
+                                          "\"%3\")")
+                               .arg(m_connectingLabel)
+                               .arg(lostLimitMs)
+                               .arg(label())));
+        took.connectingAfterMs = since.elapsed();
         shoot(picture);
-        require(until([&] { return label() == m_connectedLabel; }, kConnectLimitMs),
-                qPrintable(QStringLiteral("not connected again by itself (the button says \"%1\")").arg(label())));
+        require(until([&] { return label() == m_connectedLabel; },
+                      int(std::max<qint64>(0, backLimitMs - since.elapsed()))),
+                qPrintable(QStringLiteral("not connected again by itself within %1 ms (the button says \"%2\")")
+                               .arg(backLimitMs)
+                               .arg(label())));
+        took.connectedAfterMs = since.elapsed();
         require(until([&] { return pingAnswers(pings); }), "no answer across the tunnel once it is back");
+        return took;
     }
 
     // The walk test restarts the server `which` ("openvpn", "ikev2"): the window leaves Connected
@@ -977,14 +1002,22 @@ private:
     // tunnel's namespace keeps sending beyond the uplink: the window goes through Connecting... to
     // Connected by itself, traffic goes through again, and none of the sender's packets went
     // around the tunnel meanwhile.
+    //
+    // The helper notices a move once the network's changes have settled (a second) and has openvpn
+    // connect again at once: the window says so within kMoveNoticedMs, long before openvpn's own
+    // ping timer (10 s without an answer from the server) would have it connect again.
     void uplinksAddressMovesOverOpenVpn()
     {
         QLocalSocket asking;
-        QElapsedTimer moved;
         require(askTheWalkTest(asking, "move") == "moved", "the uplink's address did not move");
-        moved.start();
-        reconnectsByItself(env("TANVEX_WALK_PING"), QStringLiteral("R3_openvpn_address_moved_reconnecting"));
-        report(QStringLiteral("  connected again and answering %1 ms after the move").arg(moved.elapsed()));
+        const Reconnected took =
+            reconnectsByItself(env("TANVEX_WALK_PING"), QStringLiteral("R3_openvpn_address_moved_reconnecting"),
+                               kMoveNoticedMs, kMoveReconnectedMs);
+        report(QStringLiteral("  \"%1\" %2 ms after the move, \"%3\" %4 ms after it")
+                   .arg(m_connectingLabel)
+                   .arg(took.connectingAfterMs)
+                   .arg(m_connectedLabel)
+                   .arg(took.connectedAfterMs));
         const QByteArray outside = askTheWalkTest(asking, "outside");
         require(outside.startsWith("outside "), "the walk test did not tell what went outside the tunnel");
         require(outside == "outside 0",
