@@ -15,7 +15,9 @@
 //   TANVEX_WALK_SERVER_CHECK  the VPN server's password check, which a step makes refuse everyone
 //   TANVEX_WALK_PING_IKEV2    an address behind the IKEv2 server, reached through its tunnel
 //   TANVEX_WALK_RESTART       where the walk asks the walk test to restart a server ("openvpn" or
-//                             "ikev2" on a line; "restarted" is the answer once it is up again)
+//                             "ikev2" on a line; "restarted" is the answer once it is up again), to
+//                             move the uplink's address ("move"; "moved") and how many packets
+//                             left outside the tunnel since ("outside"; "outside <count>")
 #include "tests/walk/KnownWarnings.h"
 
 #include <QClipboard>
@@ -46,6 +48,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -70,6 +73,10 @@ const QString kSignUpPassword = QStringLiteral("newcomer-pass-6642");
 constexpr int kStepLimitMs = 30000;
 // A connect goes through the helper and openvpn, possibly over more than one server.
 constexpr int kConnectLimitMs = 90000;
+// After a move of the uplink's address, the window says Connecting... within the first bound and
+// Connected again within the second (both from the move).
+constexpr int kMoveNoticedMs = 5000;
+constexpr int kMoveReconnectedMs = 20000;
 // A window that has drawn no frame for this long is still (a transition draws every frame).
 constexpr qint64 kQuietMs = 400;
 
@@ -91,8 +98,8 @@ struct StepFailed : std::runtime_error {
 };
 
 // Every warning, critical message and fatal error the program prints, in any category, its own
-// and Qt's, but the known outside ones and those its phase brings about (KnownWarnings.h). The walk fails on any of them; the
-// walk test looks for the same in the program's whole output.
+// and Qt's, but the known outside ones and those its phase brings about (KnownWarnings.h). The walk fails on any of
+// them; the walk test looks for the same in the program's whole output.
 bool isWarning(QtMsgType type, const char* category, const QString& text)
 {
     if (type == QtDebugMsg || type == QtInfoMsg) {
@@ -335,6 +342,9 @@ private:
             {"R the OpenVPN server restarts while connected: Connecting..., then Connected by itself, and a ping "
              "answers",
              &Walk::openVpnServerRestarts},
+            {"R the uplink's address moves while connected over OpenVPN: Connecting..., then Connected by itself, "
+             "a ping answers, and nothing left outside the tunnel meanwhile",
+             &Walk::uplinksAddressMovesOverOpenVpn},
             {"R disconnect: Idle", &Walk::disconnectToIdle},
             {"R the IKEv2 server: Germany, the city Local IKEv2", &Walk::chooseTheIkev2Server},
             {"R connect over IKEv2: Connected, a ping through the tunnel answers", &Walk::connectOverIkev2},
@@ -426,7 +436,8 @@ private:
                                           "was left open")
                                .arg(sheetHeader().top())
                                .arg(open.top())));
-        require(inWindow(find(QStringLiteral("supportStartChat"))), "the open sheet's chat button is not in the window");
+        require(inWindow(find(QStringLiteral("supportStartChat"))),
+                "the open sheet's chat button is not in the window");
         shoot(QStringLiteral("02b_support_sheet_open_on_return"));
         closeTheSheet();
         require(sheetHeader() == closed, "the closed sheet's header is not where it was");
@@ -928,24 +939,90 @@ private:
 
     void connectOverIkev2() { connectAndPing(env("TANVEX_WALK_PING_IKEV2"), QStringLiteral("R5_connected_ikev2")); }
 
+    // Asks the walk test for `what` (a word of TANVEX_WALK_RESTART's) on `asking`, connected to it
+    // on the first call, and returns its answer.
+    QByteArray askTheWalkTest(QLocalSocket& asking, const QByteArray& what)
+    {
+        if (asking.state() != QLocalSocket::ConnectedState) {
+            asking.connectToServer(env("TANVEX_WALK_RESTART"));
+            require(until([&] { return asking.state() == QLocalSocket::ConnectedState; }),
+                    "the walk test does not answer");
+        }
+        asking.write(what + '\n');
+        require(until([&] { return asking.canReadLine(); }, kConnectLimitMs),
+                qPrintable(QStringLiteral("no answer to \"%1\"").arg(QString::fromLatin1(what))));
+        return asking.readLine().trimmed();
+    }
+
+    // How long the tunnel was lost for, as the window told it.
+    struct Reconnected {
+        qint64 connectingAfterMs = 0;
+        qint64 connectedAfterMs = 0;
+    };
+
+    // The tunnel was lost: the window leaves Connected for Connecting... (shot as `picture`) within
+    // `lostLimitMs`, comes back to Connected by itself within `backLimitMs` (both from now), and
+    // traffic to `pings` goes through again.
+    Reconnected reconnectsByItself(const QString& pings, const QString& picture, int lostLimitMs = kConnectLimitMs,
+                                   int backLimitMs = kConnectLimitMs)
+    {
+        QElapsedTimer since;
+        since.start();
+        Reconnected took;
+        const auto label = [&] { return textOf(QStringLiteral("connectButtonLabel")); };
+        require(until([&] { return label() == m_connectingLabel; }, lostLimitMs),
+                qPrintable(QStringLiteral("the window does not say \"%1\" within %2 ms of losing the tunnel (it says "
+                                          "\"%3\")")
+                               .arg(m_connectingLabel)
+                               .arg(lostLimitMs)
+                               .arg(label())));
+        took.connectingAfterMs = since.elapsed();
+        shoot(picture);
+        require(until([&] { return label() == m_connectedLabel; },
+                      int(std::max<qint64>(0, backLimitMs - since.elapsed()))),
+                qPrintable(QStringLiteral("not connected again by itself within %1 ms (the button says \"%2\")")
+                               .arg(backLimitMs)
+                               .arg(label())));
+        took.connectedAfterMs = since.elapsed();
+        require(until([&] { return pingAnswers(pings); }), "no answer across the tunnel once it is back");
+        return took;
+    }
+
     // The walk test restarts the server `which` ("openvpn", "ikev2"): the window leaves Connected
     // for Connecting..., comes back to Connected by itself, and traffic goes through again.
     void serverRestarts(const QByteArray& which, const QString& pings, const QString& picture)
     {
         QLocalSocket asking;
-        asking.connectToServer(env("TANVEX_WALK_RESTART"));
-        require(until([&] { return asking.state() == QLocalSocket::ConnectedState; }), "no one restarts servers");
-        asking.write(which + '\n');
-        require(until([&] { return asking.canReadLine(); }, kConnectLimitMs), "the server was not restarted");
-        require(asking.readLine().trimmed() == "restarted", "the server was not restarted");
-        const auto label = [&] { return textOf(QStringLiteral("connectButtonLabel")); };
-        require(until([&] { return label() == m_connectingLabel; }, kConnectLimitMs),
-                qPrintable(QStringLiteral("the window does not say \"%1\" while the tunnel is lost (it says \"%2\")")
-                               .arg(m_connectingLabel, label())));
-        shoot(picture);
-        require(until([&] { return label() == m_connectedLabel; }, kConnectLimitMs),
-                qPrintable(QStringLiteral("not connected again by itself (the button says \"%1\")").arg(label())));
-        require(until([&] { return pingAnswers(pings); }), "no answer across the tunnel once it is back");
+        require(askTheWalkTest(asking, which) == "restarted", "the server was not restarted");
+        reconnectsByItself(pings, picture);
+        settle();
+    }
+
+    // The walk test moves the uplink's address onto another network while a program in the
+    // tunnel's namespace keeps sending beyond the uplink: the window goes through Connecting... to
+    // Connected by itself, traffic goes through again, and none of the sender's packets went
+    // around the tunnel meanwhile.
+    //
+    // The helper notices a move once the network's changes have settled (a second) and has openvpn
+    // connect again at once: the window says so within kMoveNoticedMs, long before openvpn's own
+    // ping timer (10 s without an answer from the server) would have it connect again.
+    void uplinksAddressMovesOverOpenVpn()
+    {
+        QLocalSocket asking;
+        require(askTheWalkTest(asking, "move") == "moved", "the uplink's address did not move");
+        const Reconnected took =
+            reconnectsByItself(env("TANVEX_WALK_PING"), QStringLiteral("R3_openvpn_address_moved_reconnecting"),
+                               kMoveNoticedMs, kMoveReconnectedMs);
+        report(QStringLiteral("  \"%1\" %2 ms after the move, \"%3\" %4 ms after it")
+                   .arg(m_connectingLabel)
+                   .arg(took.connectingAfterMs)
+                   .arg(m_connectedLabel)
+                   .arg(took.connectedAfterMs));
+        const QByteArray outside = askTheWalkTest(asking, "outside");
+        require(outside.startsWith("outside "), "the walk test did not tell what went outside the tunnel");
+        require(outside == "outside 0",
+                qPrintable(QStringLiteral("%1 packets went around the tunnel while it connected again")
+                               .arg(QString::fromLatin1(outside.mid(8)))));
         settle();
     }
 
@@ -1169,13 +1246,15 @@ private:
     void restoreAPasswordByEmail()
     {
         control("POST", QStringLiteral("/accounts"),
-                QJsonDocument(QJsonObject{{QStringLiteral("email"), kLostEmail},
-                                          {QStringLiteral("password"), kBusyPassword}})
+                QJsonDocument(
+                    QJsonObject{{QStringLiteral("email"), kLostEmail}, {QStringLiteral("password"), kBusyPassword}})
                     .toJson());
         openTheEmailSignInForm();
         // The sign-in form's one mode link: "I forgot my password".
         click(find(QStringLiteral("authModeOption0")));
-        require(until([&] { return find(QStringLiteral("authInput_Email")) && !find(QStringLiteral("authInput_Password")); }),
+        require(until([&] {
+                    return find(QStringLiteral("authInput_Email")) && !find(QStringLiteral("authInput_Password"));
+                }),
                 "\"I forgot my password\" opens no restore form");
         settle();
         click(findIn(find(QStringLiteral("authTabs")), QStringLiteral("tab1")));
@@ -1197,7 +1276,8 @@ private:
                                  .toObject()
                                  .value(QStringLiteral("code"))
                                  .toString();
-        require(code.size() == 5, qPrintable(QStringLiteral("the service's code \"%1\" has not five digits").arg(code)));
+        require(code.size() == 5,
+                qPrintable(QStringLiteral("the service's code \"%1\" has not five digits").arg(code)));
         typeInto(QStringLiteral("authInput_Code"), code);
         shoot(QStringLiteral("29c_restore_code"));
         click(find(QStringLiteral("authPrimaryButton")));
@@ -1347,8 +1427,8 @@ private:
         shoot(QStringLiteral("40_sign_up_filled"));
         click(find(QStringLiteral("authPrimaryButton")));
         require(until([&] { return find(QStringLiteral("connectButton")) && accountButton(); }),
-                qPrintable(QStringLiteral("the sign-up does not lead into the account (told: \"%1\")")
-                               .arg(snackText())));
+                qPrintable(
+                    QStringLiteral("the sign-up does not lead into the account (told: \"%1\")").arg(snackText())));
         dismissPopUp();
         settle();
         shoot(QStringLiteral("41_signed_up"));

@@ -39,6 +39,10 @@ using testing::waitUntil;
 // One walk of the program, its start included: the bound of the whole phase.
 constexpr int kPhaseLimitMs = 700000;
 constexpr int kSubnet = 241;
+// The OpenVPN servers listen behind the uplink's gateway (the routed bed's server address), which
+// the service's list points at; the IKEv2 responder answers on the link, 10.<kSubnet>.0.1.
+const QString kOpenVpnServerAddress = QStringLiteral("10.%1.0.1").arg(kSubnet + 3);
+const QString kIkev2ServerAddress = QStringLiteral("10.%1.0.1").arg(kSubnet);
 
 const QString kEmail = QStringLiteral("walker@tanvex.test");
 const QString kPassword = QStringLiteral("walk-pass-7261");
@@ -50,7 +54,12 @@ QString binaryDir()
 
 class WalkTest : public ::testing::Test {
 protected:
-    void TearDown() override { testing::stopProcess(m_service); }
+    void TearDown() override
+    {
+        testing::stopProcessGroup(m_sender);
+        m_outside.stop();
+        testing::stopProcess(m_service);
+    }
 
     // The IKEv2 responder the service's list points its IKEv2 servers at (started for the phase
     // that uses it, before which no charon answers and those servers are not reached).
@@ -58,7 +67,7 @@ protected:
     {
         ASSERT_TRUE(m_profile.isValid());
         QJsonObject responder;
-        responder.insert(QStringLiteral("server_address"), QStringLiteral("10.%1.0.1").arg(kSubnet));
+        responder.insert(QStringLiteral("server_address"), kIkev2ServerAddress);
         responder.insert(QStringLiteral("server_name"), m_ikev2.serverName());
         responder.insert(QStringLiteral("vici"), m_ikev2.responderVici());
         ASSERT_TRUE(testing::writeFile(m_profile.filePath(QStringLiteral("responder.json")),
@@ -74,7 +83,7 @@ protected:
         m_service.setArguments(
             {qEnvironmentVariable("TANVEX_SOURCE_DIR") + QStringLiteral("/tools/fake_service/fake_service.py"),
              QStringLiteral("--profile"), dir, QStringLiteral("--servers"), QStringLiteral("42"),
-             QStringLiteral("--server-address"), QStringLiteral("10.%1.0.1").arg(kSubnet),
+             QStringLiteral("--server-address"), kOpenVpnServerAddress,
              // Nothing newer than the program: no update offer over the path.
              QStringLiteral("--update-version"), QStringLiteral("0.0.1"),
              // Signed out on the first start: the user signs in through the form.
@@ -184,7 +193,8 @@ protected:
         env.insert(QStringLiteral("TANVEX_WALK_PING"),
                    QStringLiteral("10.%1.0.1 10.%2.0.1").arg(kSubnet + 1).arg(kSubnet + 2));
         env.insert(QStringLiteral("TANVEX_WALK_PING_IKEV2"), m_ikev2.addressBehindResponder());
-        // Where the walk asks for a server to be restarted ("openvpn" or "ikev2", one a line).
+        // Where the walk asks for a server to be restarted ("openvpn" or "ikev2", one a line), for
+        // the client's address to move ("move") and what went outside the tunnel since ("outside").
         env.insert(QStringLiteral("TANVEX_WALK_RESTART"), m_restarts.fullServerName());
         // The program talks to the helper through a link the walk can take away (no helper running).
         const QString link = m_profile.filePath(QStringLiteral("helper.sock"));
@@ -310,7 +320,11 @@ protected:
     }
 
     // Restarts a server the walk names on the line it sends, and answers "restarted" once it is up
-    // again (the walk waits for the answer meanwhile).
+    // again (the walk waits for the answer meanwhile). "move" moves the client's address onto
+    // another network of the uplink, with another gateway, while a sender in the client's namespace
+    // keeps sending to a host beyond the uplink, and answers "moved"; "outside" then answers
+    // "outside <count>", the sender's packets that arrived at the uplink's far end outside the
+    // tunnel since just before the move.
     void serveRestarts(testing::TunnelTestbed& bed)
     {
         QLocalServer::removeServer(m_profile.filePath(QStringLiteral("restart.sock")));
@@ -322,6 +336,14 @@ protected:
                 QObject::connect(asking, &QLocalSocket::readyRead, [this, &bed, asking] {
                     while (asking->canReadLine()) {
                         const QByteArray which = asking->readLine().trimmed();
+                        if (which == "move") {
+                            asking->write(moveTheClientsAddress(bed) ? "moved\n" : "not moved\n");
+                            continue;
+                        }
+                        if (which == "outside") {
+                            asking->write("outside " + QByteArray::number(packetsOutsideSinceTheMove(bed)) + '\n');
+                            continue;
+                        }
                         bool restarted = false;
                         if (which == "openvpn") {
                             bed.stopServer();
@@ -339,17 +361,98 @@ protected:
         });
     }
 
+    // The interface the client's namespace sends packets for `address` out of.
+    static QString clientRouteTo(const testing::TunnelTestbed& bed, const QString& address)
+    {
+        static const QRegularExpression device(QStringLiteral(R"re(\bdev (\S+))re"));
+        const testing::RunResult route = bed.runInClient({"ip", "route", "get", address});
+        return device.match(route.output).captured(1);
+    }
+
+    // Connected over OpenVPN, whose tunnel takes the default route: the watch at the uplink's far
+    // end starts, then the sender, and the client's address moves. False (with a failure) when
+    // the stage is not as it should be.
+    bool moveTheClientsAddress(testing::TunnelTestbed& bed)
+    {
+        const QString farHost = testing::TunnelTestbed::farHost();
+        const QString before = clientRouteTo(bed, farHost);
+        EXPECT_TRUE(before.startsWith(QLatin1String("tun")))
+            << "the host beyond the uplink is reached through \"" << before.toStdString() << "\", not the tunnel";
+        if (!m_watching) {
+            m_outside.start(bed.serverNamespace(), {bed.serverAddress()});
+            if (HasFatalFailure()) {
+                return false;
+            }
+            m_watching = true;
+        }
+        m_movedMark = m_outside.mark();
+        testing::stopProcessGroup(m_sender);
+        testing::startShellCommand(m_sender, bed.clientNamespace(),
+                                   QStringLiteral("exec ping -n -i 0.05 -W 1 %1").arg(farHost),
+                                   m_profile.filePath(QStringLiteral("sender.log")));
+        if (HasFatalFailure()) {
+            return false;
+        }
+        // The sender is under way, its packets through the tunnel, before the address moves.
+        EXPECT_EQ(bed.runInClient({"ping", "-c", "1", "-W", "2", farHost}).code, 0)
+            << "the host beyond the uplink does not answer through the tunnel";
+        bed.moveClientAddress(1, 2);
+        return !HasFailure();
+    }
+
+    // The sender's packets to the host beyond the uplink that went outside the tunnel since the
+    // move (-1 when nothing moved); the sender stops. The tunnel, connected again, takes the
+    // default route again.
+    int packetsOutsideSinceTheMove(const testing::TunnelTestbed& bed)
+    {
+        if (m_movedMark < 0) {
+            ADD_FAILURE() << "asked for what went outside before any move";
+            return -1;
+        }
+        EXPECT_EQ(m_sender.state(), QProcess::Running) << "the sender stopped sending";
+        testing::stopProcessGroup(m_sender);
+        const QString after = clientRouteTo(bed, testing::TunnelTestbed::farHost());
+        EXPECT_TRUE(after.startsWith(QLatin1String("tun")))
+            << "connected again, the host beyond the uplink is reached through \"" << after.toStdString()
+            << "\", not the tunnel";
+        const QList<QByteArray> outside =
+            m_outside.since(m_movedMark, " -> " + testing::TunnelTestbed::farHost().toLatin1() + ' ');
+        EXPECT_TRUE(outside.isEmpty()) << "packets went around the tunnel while it connected again:\n"
+                                       << outside.join('\n').toStdString();
+        return static_cast<int>(outside.size());
+    }
+
+    // Once the program has disconnected, a packet to the host beyond the uplink leaves outside the
+    // tunnel, and the watch sees it: it would have seen those of the move.
+    void expectTheWatchSeesWhatGoesOutside(const testing::TunnelTestbed& bed)
+    {
+        ASSERT_GE(m_movedMark, 0) << "the address never moved";
+        const qsizetype from = m_outside.mark();
+        const QString route = clientRouteTo(bed, testing::TunnelTestbed::farHost());
+        EXPECT_FALSE(route.startsWith(QLatin1String("tun"))) << "disconnected, the tunnel still takes the traffic";
+        EXPECT_EQ(bed.runInClient({"ping", "-c", "1", "-W", "2", testing::TunnelTestbed::farHost()}).code, 0);
+        EXPECT_TRUE(m_outside.waitFor(from, " -> " + testing::TunnelTestbed::farHost().toLatin1() + ' '))
+            << "the watch at the uplink's far end does not see a packet that left outside the tunnel";
+    }
+
     QTemporaryDir m_profile;
     // The IKEv2 responder in the tunnel bed's namespaces, its pool and the address behind it past
-    // the OpenVPN servers' pools; its client-side charon beside the bed's helper, which drives it.
+    // the OpenVPN servers' pools and their address; its client-side charon beside the bed's
+    // helper, which drives it.
     testing::Ikev2Testbed m_ikev2{{.serverLetter = 'w',
                                    .clientLetter = 'x',
                                    .subnet = kSubnet,
                                    .quickRetransmits = true,
                                    .joinNamespaces = true,
-                                   .poolSubnet = kSubnet + 3,
-                                   .behindSubnet = kSubnet + 4}};
+                                   .poolSubnet = kSubnet + 5,
+                                   .behindSubnet = kSubnet + 6}};
     QLocalServer m_restarts;
+    // What arrives at the uplink's far end outside the tunnel, watched from the first move on, and
+    // where it was just before the move; the sender that keeps sending meanwhile.
+    testing::OutsideTraffic m_outside;
+    bool m_watching = false;
+    qsizetype m_movedMark = -1;
+    QProcess m_sender;
     QString m_out = tests::testOutputPath(QStringLiteral("walk"));
     QProcess m_service;
     QJsonObject m_description;
@@ -381,12 +484,17 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
                                                             vpn.value(QStringLiteral("server_cert")).toString(),
                                                             vpn.value(QStringLiteral("server_key")).toString(),
                                                             vpn.value(QStringLiteral("tls_crypt_key")).toString()},
+         // The tunnel takes the default route, around the uplink's gateway, behind which the
+         // servers are: what leaves outside it while it connects again is seen at the far end.
+         .serverLines = "push \"redirect-gateway def1\"\n",
+         .routed = true,
          .helperArguments = {QStringLiteral("--vici"), m_ikev2.clientVici(), QStringLiteral("--ca-bundle"),
                              m_ikev2.caBundle()}});
     ASSERT_NO_FATAL_FAILURE(bed.start());
     if (IsSkipped()) {
         return;
     }
+    ASSERT_EQ(bed.serverAddress(), kOpenVpnServerAddress) << "the service's list points elsewhere";
     ASSERT_NO_FATAL_FAILURE(writeProfile());
 
     // 1-5: the first start, the whole path.
@@ -411,7 +519,8 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
     }
 
     // R: signed in, servers that restart while connected, over OpenVPN and over IKEv2 (the IKEv2
-    //    responder answers from this phase on).
+    //    responder answers from this phase on), and the uplink's address that moves while connected
+    //    over OpenVPN, with nothing outside the tunnel meanwhile.
     if (!HasFailure()) {
         control("POST", QStringLiteral("/settings"), R"({"server_list_cipher": "normal"})");
         m_ikev2.setLogin(walker.value(QStringLiteral("radius_login")).toString().toUtf8(),
@@ -419,6 +528,10 @@ TEST_F(WalkTest, TheWholePathThroughTheRealWindow)
         ASSERT_NO_FATAL_FAILURE(m_ikev2.start());
         ASSERT_NO_FATAL_FAILURE(serveRestarts(bed));
         output += runProgram(QLatin1String(walk::kRestartsPhase), bed);
+        if (!HasFailure()) {
+            ASSERT_NO_FATAL_FAILURE(expectTheWatchSeesWhatGoesOutside(bed));
+        }
+        m_outside.stop();
     }
 
     // 7-8: a sign-up after a sign-out, then a new start: still signed in with the new address,
