@@ -233,8 +233,10 @@ class FakeServiceTest(unittest.TestCase):
         self.assertTrue(any(s["is_optimal"] for s in servers))
         self.assertEqual(sorted(document["ovpn"]), ["ca", "cert", "key", "tls-crypt"])
         self.assertTrue(document["ovpn"]["tls-crypt"].startswith("<tls-crypt>\n"))
-        with self.assertRaises(ValueError):
-            server_list.decipher(base64.b64decode(body), bytes(16))
+        # Under another key the list does not come out: its padding is wrong, or (once in some 256
+        # tries) what comes out is no gzip stream.
+        with self.assertRaises((ValueError, OSError)):
+            server_list.decode_reply(body, bytes(16))
 
     def test_a_list_under_the_wrong_key_does_not_decipher_until_switched_back(self):
         url = (self.info["mtls_domains"][0] + "/rest/vpn/serverListZip?appTitle=default&platform=Android"
