@@ -16,6 +16,7 @@
 #include "platform/tunnel/MessageFraming.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 #include "platform/tunnel/VPNManager.h"
+#include "platform/vpnprofile/VPNProfileManagerImpl.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -750,6 +751,164 @@ TEST_F(HelperStackTest, AnotherAllowedUserNeverRunsReadsOrHearsThisUsersTunnel)
     EXPECT_EQ(mineProfile->profile, std::optional(alicesIkev2));
     EXPECT_EQ(readFile(store.openVpnProfilePath(kOther)), bobs.config.toUtf8());
     EXPECT_EQ(readFile(store.openVpnProfilePath(::geteuid())), kConfig);
+}
+
+// The keychain of the IKEv2 profile store: one secret, whatever it is asked for.
+class OneSecret final : public platform::vpnprofile::KeychainPasswordSource {
+public:
+    void readPassword(const QByteArray&, std::function<void(common::Result<QByteArray>)> done) override
+    {
+        done(QByteArray("secret"));
+    }
+};
+
+// The program's IKEv2 profile store on the helper's socket, with what it tells recorded.
+struct Ikev2Store {
+    explicit Ikev2Store(const QString& socketPath) : profiles(socketPath, std::make_shared<OneSecret>())
+    {
+        profiles.addNoticeObserver([this](tunnel::TunnelNotice n) { notices.push_back(n); });
+    }
+    // Saves this user's profile and starts it; true once it is connected.
+    bool connect()
+    {
+        using platform::vpnprofile::VPNProfileError;
+        auto& p = profiles.profile();
+        p.enabled = true;
+        p.protocolConfiguration = platform::vpnprofile::VPNProtocolConfiguration{
+            platform::vpnprofile::VPNProtocolIKEv2{QStringLiteral("192.0.2.9"), QStringLiteral("vpn.example"),
+                                                   QStringLiteral("alice"), QByteArray("ref")}};
+        for (auto op : {&platform::vpnprofile::VPNProfileManager::saveToPreferences,
+                        &platform::vpnprofile::VPNProfileManager::startVPNTunnel}) {
+            std::optional<std::optional<VPNProfileError>> answer;
+            (profiles.*op)([&](std::optional<VPNProfileError> e) { answer = e; });
+            if (!eventually([&] { return answer.has_value(); }) || answer->has_value()) {
+                return false;
+            }
+        }
+        return eventually([&] { return profiles.status() == tunnel::VPNStatus::connected; });
+    }
+    void stop()
+    {
+        profiles.stopVPNTunnel();
+        EXPECT_TRUE(eventually([&] { return profiles.status() == tunnel::VPNStatus::disconnected; }));
+    }
+    // Returns once what the helper pushed to it so far has been read.
+    void roundTrip()
+    {
+        bool loaded = false;
+        profiles.loadFromPreferences([&](auto) { loaded = true; });
+        EXPECT_TRUE(eventually([&] { return loaded; }));
+    }
+
+    platform::vpnprofile::VPNProfileManagerImpl profiles;
+    std::vector<tunnel::TunnelNotice> notices;
+};
+
+// What a tunnel that is up could not set of the machine's network (its name servers, the IPv6
+// block) is told, by its id, to the clients of the user whose tunnel it is, and each of them takes
+// its own tunnel's: the VPN manager an OpenVPN tunnel's, the IKEv2 profile store an IKEv2
+// connection's. With no tunnel up nobody is told, and another allowed user's client (when the test
+// runs as root, which it needs for that user) hears nothing of it.
+TEST_F(HelperStackTest, WhatATunnelCouldNotSetIsToldToTheClientsOfItsUserOnly)
+{
+    static constexpr uid_t kOther = 65534;
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        alsoAllowed = {kOther};
+    }
+    withIkev2 = true;
+    viciPath = dir.filePath(QStringLiteral("charon.vici"));
+    caBundle = dir.filePath(QStringLiteral("ca-bundle.crt"));
+    AgreeableCharon charon(viciPath);
+    ASSERT_TRUE(charon.listening());
+    ASSERT_TRUE(writeFile(*caBundle, kTestAuthority));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    std::unique_ptr<OtherUserClient> other;
+    if (asRoot) {
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(socketPath).constData(), 0666), 0);
+        other = std::make_unique<OtherUserClient>(socketPath, kOther);
+        const auto hello = other->ask(ipc::RegisterRequest{});
+        ASSERT_TRUE(hello && std::holds_alternative<ipc::RegisteredReply>(*hello));
+    }
+    Ikev2Store ikev2Store(socketPath);
+    const auto tellBoth = [](const auto& observer) {
+        for (const NetworkShortfall shortfall :
+             {NetworkShortfall::NameServersNotSet, NetworkShortfall::Ipv6NotBlocked}) {
+            observer.shortfall(shortfall);
+        }
+    };
+    const std::vector both{tunnel::TunnelNotice::NameServersNotSet, tunnel::TunnelNotice::Ipv6NotBlocked};
+
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    tellBoth(listener->providerObserver());
+    ASSERT_TRUE(eventually([&] { return rec.notices.size() >= 2; }));
+    EXPECT_EQ(rec.notices, both) << "OpenVPN's";
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    disconnect();
+    rec.notices.clear();
+    tellBoth(listener->providerObserver()); // no tunnel runs: told to nobody
+
+    // This user's IKEv2 connection.
+    ASSERT_TRUE(ikev2Store.connect());
+    tellBoth(listener->ikev2Observer());
+    ASSERT_TRUE(eventually([&] { return ikev2Store.notices.size() >= 2; }));
+    ikev2Store.stop();
+    EXPECT_EQ(ikev2Store.notices, both) << "IKEv2's, and nothing of OpenVPN's";
+    ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::disconnected; }));
+    std::optional<common::Result<ipc::LastDisconnectErrorReply>> answered; // after what was pushed before
+    manager->fetchLastDisconnectError([&](auto r) { answered = std::move(r); });
+    ASSERT_TRUE(eventually([&] { return answered.has_value(); }));
+    EXPECT_EQ(rec.notices, std::vector<tunnel::TunnelNotice>{}) << "the VPN manager told the IKEv2 connection's";
+
+    if (other) {
+        ASSERT_TRUE(other->ask(ipc::LastDisconnectErrorRequest{})); // answered after what was pushed before
+        EXPECT_TRUE(other->pushed<ipc::NoticeEvent>().empty()) << "another user's client heard the notices";
+    }
+}
+
+// The helper shuts down: the user whose tunnel is up, OpenVPN's or IKEv2's, is told that it ends with
+// the helper (a HelperStopping failure), and the client of that tunnel tells it as the helper's stop,
+// once: the VPN manager of an OpenVPN tunnel, the profile store of an IKEv2 connection.
+TEST_F(HelperStackTest, TheHelpersStopIsToldByTheClientOfTheTunnelThatGoes)
+{
+    withIkev2 = true;
+    viciPath = dir.filePath(QStringLiteral("charon.vici"));
+    caBundle = dir.filePath(QStringLiteral("ca-bundle.crt"));
+    AgreeableCharon charon(viciPath);
+    ASSERT_TRUE(charon.listening());
+    ASSERT_TRUE(writeFile(*caBundle, kTestAuthority));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    Ikev2Store ikev2Store(socketPath);
+    const auto stopping = static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
+    const std::vector stopped{tunnel::TunnelNotice::HelperStopped};
+
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    EXPECT_FALSE(connect().has_value());
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    listener->tellStopping();
+    ASSERT_TRUE(eventually([&] { return !rec.notices.empty(); }));
+    ikev2Store.roundTrip();
+    EXPECT_EQ(rec.notices, stopped) << "OpenVPN's";
+    ASSERT_EQ(rec.failures.size(), 1U);
+    EXPECT_EQ(rec.failures[0].code, stopping);
+    EXPECT_EQ(ikev2Store.notices, std::vector<tunnel::TunnelNotice>{}) << "the profile store told OpenVPN's";
+    disconnect();
+    rec.notices.clear();
+    rec.failures.clear();
+
+    ASSERT_TRUE(ikev2Store.connect());
+    listener->tellStopping();
+    ASSERT_TRUE(eventually([&] { return !ikev2Store.notices.empty(); }));
+    ikev2Store.stop();
+    EXPECT_EQ(ikev2Store.notices, stopped) << "IKEv2's";
+    std::optional<common::Result<ipc::LastDisconnectErrorReply>> answered; // after what was pushed before
+    manager->fetchLastDisconnectError([&](auto r) { answered = std::move(r); });
+    ASSERT_TRUE(eventually([&] { return answered.has_value(); }));
+    EXPECT_EQ(rec.notices, std::vector<tunnel::TunnelNotice>{}) << "the VPN manager told IKEv2's";
+    EXPECT_TRUE(rec.failures.empty());
 }
 
 // The machine has one tunnel at a time, of either kind: another allowed user's IKEv2 start, of a

@@ -349,6 +349,33 @@ TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCha
     EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
 }
 
+// The helper is killed with the connection up: the program's profile store is told once that the
+// connection ended because the helper stopped, and nothing more when the helper is back and the
+// store follows it again.
+TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpIsToldToTheProfileStoreOnce)
+{
+    using platform::tunnel::TunnelNotice;
+    std::vector<TunnelNotice> notices;
+    profiles->addNoticeObserver([&](TunnelNotice n) { notices.push_back(n); });
+    const auto toldStopped = [&] { return std::count(notices.begin(), notices.end(), TunnelNotice::HelperStopped); };
+    ASSERT_TRUE(connects()) << bed.logs();
+    EXPECT_EQ(toldStopped(), 0);
+
+    bed.killHelper();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::invalid; })) << bed.logs();
+    EXPECT_EQ(toldStopped(), 1);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), TunnelNotice::HelperStopped);
+    EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << "left in charon by a killed helper:\n"
+                                                                   << ours().join('\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; }))
+        << "the store did not follow the helper that is back\n"
+        << bed.logs();
+    EXPECT_EQ(toldStopped(), 1) << "told again";
+}
+
 // A responder that carries no IPv6 (its child SA has 0.0.0.0/0 only), beside an uplink with IPv6:
 // while the tunnel is up, IPv6 goes nowhere; every end, a killed helper's next start included,
 // gives it back.

@@ -52,7 +52,7 @@ VPNManager::VPNManager(QString socketPath)
         // The connection ends when the helper does (killed, shut down): a tunnel that was up or on
         // its way up went with it (openvpn runs under the helper), and unless it was asked to go
         // the user is told why.
-        const bool ended = m_status && isUp(*m_status) && !m_stopRequested && !m_helperStopTold;
+        const bool ended = tunnelIsUp() && !m_stopRequested && !m_helperStopTold;
         // Nothing is known about a tunnel of a helper we cannot reach.
         setStatus(VPNStatus::invalid);
         if (ended) {
@@ -206,15 +206,23 @@ void VPNManager::onPush(const ipc::HelperMessage& message)
     if (const auto* status = std::get_if<ipc::StatusEvent>(&message)) {
         setStatus(vpnStatusFromRaw(status->status).value_or(VPNStatus::invalid));
     } else if (const auto* failed = std::get_if<ipc::FailureEvent>(&message)) {
-        if (isHelperStopping(failed->error) && !m_stopRequested && !m_helperStopTold) {
+        if (isHelperStopping(failed->error)) {
             // The helper shuts down and takes the tunnel with it: told now, not again when its
-            // connection ends.
-            tellHelperStopped(failed->error);
+            // connection ends. Without a tunnel up or on its way, it is the user's IKEv2
+            // connection that goes (the profile store tells that).
+            if (tunnelIsUp() && !m_stopRequested && !m_helperStopTold) {
+                tellHelperStopped(failed->error);
+            }
         } else if (m_delegate) {
             m_delegate->VpnManagerConnectionFailed(failed->error, failed->error.localizedDescription);
         }
     } else if (const auto* notice = std::get_if<ipc::NoticeEvent>(&message)) {
-        // A newer helper may tell what this program has no words for: it goes to the log only.
+        // Without a tunnel up or on its way, the notice is of the user's IKEv2 connection (the
+        // profile store tells it). A newer helper may tell what this program has no words for: it
+        // goes to the log only.
+        if (!tunnelIsUp()) {
+            return;
+        }
         if (const auto known = noticeFromId(notice->id)) {
             if (m_delegate) {
                 m_delegate->VpnManagerNotice(*known);
@@ -225,6 +233,11 @@ void VPNManager::onPush(const ipc::HelperMessage& message)
         }
     }
     // Log lines are for the IPC connection's partner (AppCommunication).
+}
+
+bool VPNManager::tunnelIsUp() const
+{
+    return m_status && isUp(*m_status);
 }
 
 void VPNManager::tellHelperStopped(const TunnelError& error)

@@ -28,7 +28,10 @@ class HelperClient;
 // When the connection to the helper ends while the tunnel is up or on its way up (the helper was
 // killed, ended, or its socket closed), or the helper says it shuts down (a HelperStopping failure),
 // the delegate hears that the tunnel ended because the helper stopped, once (a failure and the
-// HelperStopped notice), unless a disconnect was asked for since the last connect.
+// HelperStopped notice), unless a disconnect was asked for since the last connect. The helper pushes
+// the notices and failures of the user's tunnel to each of the user's connections, the profile
+// store's too: those that come while no tunnel is up or on its way are the user's IKEv2
+// connection's, which the profile store tells, and go nowhere here.
 class VPNManager final {
 public:
     // A manager talking to the helper listening at `socketPath`.
@@ -76,6 +79,8 @@ public:
 private:
     void setStatus(VPNStatus status);
     void onPush(const ipc::HelperMessage& message);
+    // The tunnel is up or on its way up (connecting, connected, reasserting).
+    [[nodiscard]] bool tunnelIsUp() const;
     void tellHelperStopped(const TunnelError& error);
     void log(const QString& line);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/result/Error.h"
+#include "platform/tunnel/TunnelNotice.h"
 #include "platform/tunnel/VPNStatus.h"
 #include "platform/vpnprofile/VPNProfile.h"
 
@@ -9,11 +10,13 @@
 
 namespace tanvex::platform::vpnprofile {
 
+using tunnel::TunnelNotice;
 using tunnel::VPNStatus;
 
 // The system VPN profile store for IKEv2 servers. Each operation calls its completion once,
 // later, on the calling thread, with none on success or the error; status changes are told to
-// the observers (read the new value with status()).
+// the observers (read the new value with status()), and so is what there is to tell the user
+// about the connection beside its status (its notices).
 class VPNProfileManager {
 public:
     using Completion = std::function<void(std::optional<VPNProfileError>)>;
@@ -37,6 +40,12 @@ public:
     // Called after every status change; returns an id for removeStatusObserver.
     virtual int addStatusObserver(std::function<void()> observer) = 0;
     virtual void removeStatusObserver(int id) = 0;
+
+    // Called with each notice about the connection as it comes: what the helper could not set for
+    // the connection that is up (the connection goes on), or that the connection ended because the
+    // helper stopped. Returns an id for removeNoticeObserver.
+    virtual int addNoticeObserver(std::function<void(TunnelNotice)> observer) = 0;
+    virtual void removeNoticeObserver(int id) = 0;
 };
 
 // Where the IKEv2 EAP secret is read from (the keychain stand-in).

@@ -66,6 +66,18 @@ VPNProfile fromRecord(const ipc::VpnProfileRecord& r)
     return p;
 }
 
+// A connection that is up or on its way up.
+bool isUp(VPNStatus status)
+{
+    return status == VPNStatus::connecting || status == VPNStatus::connected || status == VPNStatus::reasserting;
+}
+
+bool isHelperStopping(const ipc::TunnelError& error)
+{
+    return error.domain == QLatin1String(ipc::kTunnelErrorDomain) &&
+           error.code == static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
+}
+
 std::optional<VPNProfileError> errorOf(const ipc::TunnelError& e)
 {
     VPNProfileError error{e.code, e.localizedDescription};
@@ -89,12 +101,18 @@ VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr
     m_client->setRegisteredHandler([this](const ipc::RegisteredReply& reply) {
         setStatus(tunnel::vpnStatusFromRaw(reply.profileStatus).value_or(VPNStatus::invalid));
     });
-    m_client->setPushHandler([this](const ipc::HelperMessage& message) {
-        if (const auto* s = std::get_if<ipc::ProfileStatusEvent>(&message)) {
-            setStatus(tunnel::vpnStatusFromRaw(s->status).value_or(VPNStatus::invalid));
+    m_client->setPushHandler([this](const ipc::HelperMessage& message) { onPush(message); });
+    m_client->setLostHandler([this](const common::Error& error) {
+        // The connection ends when the helper does (killed, shut down): the helper's connection in
+        // charon went with it (its watch takes it out), and unless it was asked to go the user is
+        // told why.
+        const bool ended = isUp(m_status) && !m_stopRequested && !m_helperStopTold;
+        // Nothing is known about a connection of a helper we cannot reach.
+        setStatus(VPNStatus::invalid);
+        if (ended) {
+            tellHelperStopped(error.message);
         }
     });
-    m_client->setLostHandler([this](const common::Error&) { setStatus(VPNStatus::invalid); });
     m_client->keepConnected(); // the status follows the helper, also one that comes back
 }
 
@@ -103,12 +121,58 @@ VPNProfileManagerImpl::~VPNProfileManagerImpl()
     *m_alive = false;
 }
 
+void VPNProfileManagerImpl::onPush(const ipc::HelperMessage& message)
+{
+    if (const auto* s = std::get_if<ipc::ProfileStatusEvent>(&message)) {
+        setStatus(tunnel::vpnStatusFromRaw(s->status).value_or(VPNStatus::invalid));
+        return;
+    }
+    // A notice or failure is of the user's tunnel: this connection's while it is up or on its way,
+    // else the OpenVPN tunnel's, which the VPN manager tells.
+    if (!isUp(m_status)) {
+        return;
+    }
+    if (const auto* failed = std::get_if<ipc::FailureEvent>(&message)) {
+        if (isHelperStopping(failed->error) && !m_stopRequested && !m_helperStopTold) {
+            // The helper shuts down and takes the connection with it: told now, not again when its
+            // connection ends.
+            tellHelperStopped(failed->error.localizedDescription);
+        }
+    } else if (const auto* notice = std::get_if<ipc::NoticeEvent>(&message)) {
+        // A newer helper may tell what this program has no words for: it goes to the log only.
+        if (const auto known = tunnel::noticeFromId(notice->id)) {
+            tell(*known);
+        } else {
+            qCWarning(lcProfiles).noquote()
+                << "the packet-tunnel helper sent a notice this program does not know:" << notice->id.left(64);
+        }
+    }
+}
+
+void VPNProfileManagerImpl::tellHelperStopped(const QString& why)
+{
+    m_helperStopTold = true;
+    qCWarning(lcProfiles).noquote() << "the IKEv2 connection ended because the packet-tunnel helper stopped:" << why;
+    tell(TunnelNotice::HelperStopped);
+}
+
+void VPNProfileManagerImpl::tell(TunnelNotice notice)
+{
+    auto observers = m_noticeObservers; // an observer may remove itself
+    for (auto& [id, observer] : observers) {
+        observer(notice);
+    }
+}
+
 void VPNProfileManagerImpl::setStatus(VPNStatus status)
 {
     if (status == m_status) {
         return;
     }
     m_status = status;
+    if (status == VPNStatus::disconnected) {
+        m_stopRequested = false; // carried out
+    }
     auto observers = m_observers; // an observer may remove itself
     for (auto& [id, observer] : observers) {
         observer();
@@ -125,6 +189,18 @@ int VPNProfileManagerImpl::addStatusObserver(std::function<void()> observer)
 void VPNProfileManagerImpl::removeStatusObserver(int id)
 {
     m_observers.erase(id);
+}
+
+int VPNProfileManagerImpl::addNoticeObserver(std::function<void(TunnelNotice)> observer)
+{
+    const int id = m_nextObserver++;
+    m_noticeObservers.emplace(id, std::move(observer));
+    return id;
+}
+
+void VPNProfileManagerImpl::removeNoticeObserver(int id)
+{
+    m_noticeObservers.erase(id);
 }
 
 void VPNProfileManagerImpl::simple(ipc::ClientMessage message, std::int64_t transportCode, Completion completion)
@@ -188,6 +264,8 @@ void VPNProfileManagerImpl::removeFromPreferences(Completion completion)
 
 void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
 {
+    m_stopRequested = false;
+    m_helperStopTold = false;
     // Why a start was refused goes to the log as well: the connect goes on to the next server, and
     // the error's text reaches no one there.
     completion = [told = std::move(completion)](std::optional<VPNProfileError> error) {
@@ -228,6 +306,7 @@ void VPNProfileManagerImpl::startVPNTunnel(Completion completion)
 
 void VPNProfileManagerImpl::stopVPNTunnel()
 {
+    m_stopRequested = true;
     m_client->request(ipc::ProfileStopRequest{}, {});
 }
 

@@ -233,6 +233,27 @@ TEST_F(VPNManagerTest, TheHelpersNoticesReachTheDelegateAndOneItDoesNotKnowTheLo
     EXPECT_TRUE(delegate.failures.empty());
 }
 
+// The helper tells a tunnel's notices and failures to every connection of its user, the IKEv2
+// profile store's too: with no tunnel up or on its way they are of the user's IKEv2 connection
+// (what the helper could not set for it, the helper's stop that takes it down), and the delegate
+// hears nothing of them.
+TEST_F(VPNManagerTest, AnIkev2ConnectionsNoticesAndTheHelpersStopAreNotTheTunnels)
+{
+    manager.connectToHelper();
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::disconnected; }));
+    helper->push(ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeNameServersNotSet)});
+    helper->push(ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain,
+                                                    static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping),
+                                                    "the packet-tunnel helper shuts down", std::nullopt}});
+    // Answered after what was pushed before.
+    std::optional<common::Result<ipc::LastDisconnectErrorReply>> answered;
+    manager.fetchLastDisconnectError([&](auto r) { answered = std::move(r); });
+    ASSERT_TRUE(eventually([&] { return answered.has_value(); }));
+    EXPECT_TRUE(delegate.notices.empty());
+    EXPECT_TRUE(delegate.failures.empty());
+    EXPECT_EQ(manager.vpnStatus(), VPNStatus::disconnected);
+}
+
 TEST_F(VPNManagerTest, ALostHelperMakesTheStatusInvalid)
 {
     manager.connectToHelper();

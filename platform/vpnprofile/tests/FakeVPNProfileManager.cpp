@@ -29,6 +29,14 @@ void FakeVPNProfileManager::setStatus(VPNStatus status)
     }
 }
 
+void FakeVPNProfileManager::tell(TunnelNotice notice)
+{
+    auto observers = m_noticeObservers;
+    for (auto& [id, observer] : observers) {
+        observer(notice);
+    }
+}
+
 void FakeVPNProfileManager::loadFromPreferences(Completion completion)
 {
     ++m_loads;
@@ -66,6 +74,13 @@ int FakeVPNProfileManager::addStatusObserver(std::function<void()> observer)
 {
     const int id = m_nextObserver++;
     m_observers.emplace(id, std::move(observer));
+    return id;
+}
+
+int FakeVPNProfileManager::addNoticeObserver(std::function<void(TunnelNotice)> observer)
+{
+    const int id = m_nextObserver++;
+    m_noticeObservers.emplace(id, std::move(observer));
     return id;
 }
 

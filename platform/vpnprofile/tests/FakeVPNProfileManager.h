@@ -33,6 +33,9 @@ public:
     [[nodiscard]] int stops() const { return m_stops; }
     // Changes the status and tells the observers.
     void setStatus(VPNStatus status);
+    // Tells the notice observers `notice`.
+    void tell(TunnelNotice notice);
+    [[nodiscard]] std::size_t noticeObservers() const { return m_noticeObservers.size(); }
 
     [[nodiscard]] VPNProfile& profile() override { return m_profile; }
     void loadFromPreferences(Completion completion) override;
@@ -43,6 +46,8 @@ public:
     void stopVPNTunnel() override { ++m_stops; }
     int addStatusObserver(std::function<void()> observer) override;
     void removeStatusObserver(int id) override { m_observers.erase(id); }
+    int addNoticeObserver(std::function<void(TunnelNotice)> observer) override;
+    void removeNoticeObserver(int id) override { m_noticeObservers.erase(id); }
 
 private:
     void answer(Completion completion, std::optional<VPNProfileError> error);
@@ -55,6 +60,7 @@ private:
     VPNProfile m_profile;
     VPNStatus m_status = VPNStatus::invalid;
     std::map<int, std::function<void()>> m_observers;
+    std::map<int, std::function<void(TunnelNotice)>> m_noticeObservers;
     int m_nextObserver = 1;
     int m_loads = 0, m_removes = 0, m_starts = 0, m_stops = 0;
 };

@@ -17,6 +17,7 @@ namespace tanvex::platform::vpnprofile {
 namespace {
 
 namespace ipc = tunnel::ipc;
+using tunnel::TunnelNotice;
 using tunnel::testing::FakeHelper;
 
 template <class P>
@@ -54,6 +55,8 @@ protected:
     std::unique_ptr<FakeHelper> helper = std::make_unique<FakeHelper>(path);
     std::shared_ptr<testing::FakeKeychainPasswordSource> keychain =
         std::make_shared<testing::FakeKeychainPasswordSource>();
+    // What the notice observer heard.
+    std::vector<TunnelNotice> notices;
     std::unique_ptr<VPNProfileManagerImpl> manager;
 
     void SetUp() override
@@ -61,7 +64,26 @@ protected:
         ASSERT_TRUE(helper->isListening());
         helper->setProfileStatus(1);
         manager = std::make_unique<VPNProfileManagerImpl>(path, keychain);
+        manager->addNoticeObserver([this](TunnelNotice n) { notices.push_back(n); });
     }
+
+    // Starts the profile; the helper's statuses follow as the test pushes them.
+    void start()
+    {
+        keychain->secrets["ref-1"] = "eap-secret";
+        manager->profile() = ikev2Profile();
+        EXPECT_FALSE(await(&VPNProfileManager::startVPNTunnel).has_value());
+    }
+    // The helper tells the profile's statuses, in order.
+    void pushStatuses(const std::vector<std::int64_t>& statuses)
+    {
+        for (const std::int64_t s : statuses) {
+            helper->push(ipc::ProfileStatusEvent{s});
+        }
+        ASSERT_TRUE(eventually([&] { return manager->status() == tunnel::vpnStatusFromRaw(statuses.back()); }));
+    }
+    // Returns once what the helper pushed so far has been read (a request's answer comes after it).
+    void roundTrip() { EXPECT_FALSE(await(&VPNProfileManager::loadFromPreferences).has_value()); }
 
     std::optional<VPNProfileError> await(void (VPNProfileManager::*op)(VPNProfileManager::Completion))
     {
@@ -227,6 +249,119 @@ TEST_F(VPNProfileManagerImplTest, StatusFollowsTheHelperAndTellsTheObservers)
     EXPECT_EQ(calls, 3);
     helper->dropClients();
     ASSERT_TRUE(eventually([&] { return manager->status() == VPNStatus::invalid; }));
+}
+
+// What the helper could not set for the connection that is up or on its way reaches the notice
+// observers as the notice its id names, in the order told; an id of a newer helper's goes to the
+// log. One that comes while the profile has no connection up is the OpenVPN tunnel's: nobody here
+// hears it. The connection goes on.
+TEST_F(VPNProfileManagerImplTest, TheConnectionsNoticesReachTheObserversAndOthersDoNot)
+{
+    ASSERT_TRUE(eventually([&] { return manager->status() == VPNStatus::disconnected; }));
+    const tests::LoggedMessages log;
+    helper->push(ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeNameServersNotSet)});
+    roundTrip();
+    EXPECT_TRUE(notices.empty()) << "the OpenVPN tunnel's notice";
+
+    start();
+    pushStatuses({2});
+    for (const char* id : {ipc::kNoticeIpv6NotBlocked, "mtuTooSmall"}) {
+        helper->push(ipc::NoticeEvent{QString::fromLatin1(id)});
+    }
+    pushStatuses({3});
+    helper->push(ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeNameServersNotSet)});
+    ASSERT_TRUE(eventually([&] { return notices.size() == 2; }));
+    EXPECT_EQ(notices, (std::vector{TunnelNotice::Ipv6NotBlocked, TunnelNotice::NameServersNotSet}));
+    EXPECT_EQ(log.containing(QStringLiteral("mtuTooSmall")).size(), 1) << log.all().join(u'\n').toStdString();
+    EXPECT_EQ(manager->status(), VPNStatus::connected);
+}
+
+struct HelperEndCase {
+    const char* name;
+    // The profile's statuses after its start; none: it is not started.
+    std::vector<std::int64_t> statuses;
+    // What happens before the helper's connection ends.
+    enum class Before { Nothing, StopNotCarriedOut, StopCarriedOut, HelperSaysItStops } before;
+    bool told;
+};
+
+void PrintTo(const HelperEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProfileHelperEndTest : public VPNProfileManagerImplTest, public ::testing::WithParamInterface<HelperEndCase> {};
+
+// The connection to the helper ends (the helper was killed, or its socket closed) while the IKEv2
+// connection is up or on its way up: the notice observers hear once that it ended because the
+// helper stopped, also when the helper said so first as it shut down. Not after a stop that was
+// asked for (carried out or not yet), nor without a connection (the helper's stop is then the
+// OpenVPN tunnel's, or nobody's).
+TEST_P(ProfileHelperEndTest, AConnectionThatEndsWithTheHelpersConnectionIsToldOnce)
+{
+    const HelperEndCase& c = GetParam();
+    ASSERT_TRUE(eventually([&] { return manager->status() == VPNStatus::disconnected; }));
+    if (!c.statuses.empty()) {
+        start();
+        ASSERT_NO_FATAL_FAILURE(pushStatuses(c.statuses));
+    }
+    using Before = HelperEndCase::Before;
+    if (c.before == Before::StopNotCarriedOut || c.before == Before::StopCarriedOut) {
+        manager->stopVPNTunnel();
+        ASSERT_TRUE(eventually([&] { return !sent<ipc::ProfileStopRequest>().empty(); }));
+        if (c.before == Before::StopCarriedOut) {
+            ASSERT_NO_FATAL_FAILURE(pushStatuses({5, 1}));
+        }
+    } else if (c.before == Before::HelperSaysItStops) {
+        helper->push(ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain,
+                                                        static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping),
+                                                        "the packet-tunnel helper shuts down", std::nullopt}});
+        roundTrip();
+        // Told at once; its connection ends before the connection's end was told (it was killed).
+        EXPECT_EQ(notices.size(), c.told ? 1U : 0U);
+    }
+    roundTrip();
+    helper->dropClients();
+    ASSERT_TRUE(eventually([&] { return manager->status() == VPNStatus::invalid; }));
+    EXPECT_EQ(notices, c.told ? std::vector{TunnelNotice::HelperStopped} : std::vector<TunnelNotice>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileHelperEndTest,
+    ::testing::Values(
+        HelperEndCase{"WhileConnected", {2, 3}, HelperEndCase::Before::Nothing, true},
+        HelperEndCase{"WhileConnecting", {2}, HelperEndCase::Before::Nothing, true},
+        HelperEndCase{"WhileReasserting", {2, 3, 4}, HelperEndCase::Before::Nothing, true},
+        HelperEndCase{"AfterTheHelperSaidItStops", {2, 3}, HelperEndCase::Before::HelperSaysItStops, true},
+        HelperEndCase{"WhileAStopAskedForIsNotCarriedOut", {2, 3}, HelperEndCase::Before::StopNotCarriedOut, false},
+        HelperEndCase{"AfterAStopAskedFor", {2, 3}, HelperEndCase::Before::StopCarriedOut, false},
+        HelperEndCase{"WithoutAConnection", {}, HelperEndCase::Before::Nothing, false},
+        HelperEndCase{"WhenTheHelperStopsWithoutAConnection", {}, HelperEndCase::Before::HelperSaysItStops, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each start is told on its own: after a start that comes up again, the helper's end is told
+// again; a helper that was never reached tells nothing.
+TEST_F(VPNProfileManagerImplTest, EachStartIsToldOfTheHelpersEndAndAHelperNeverReachedIsNot)
+{
+    for (std::size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        start();
+        ASSERT_NO_FATAL_FAILURE(pushStatuses({2, 3}));
+        helper->dropClients();
+        ASSERT_TRUE(eventually([&] { return manager->status() == VPNStatus::invalid; }));
+        EXPECT_EQ(notices.size(), round);
+    }
+    helper.reset();
+    VPNProfileManagerImpl alone(dir.filePath(QStringLiteral("nobody.sock")), keychain);
+    std::vector<TunnelNotice> heard;
+    alone.addNoticeObserver([&](TunnelNotice n) { heard.push_back(n); });
+    alone.profile() = ikev2Profile();
+    std::optional<std::optional<VPNProfileError>> error;
+    alone.startVPNTunnel([&](std::optional<VPNProfileError> e) { error = e; });
+    ASSERT_TRUE(eventually([&] { return error.has_value(); }));
+    EXPECT_TRUE(error->has_value());
+    alone.stopVPNTunnel();
+    EXPECT_TRUE(heard.empty());
 }
 
 // The helper restarts under the program: the profile's status is read again from the one that is

@@ -17,6 +17,16 @@ VPNState asState(qint64 status)
     }
 }
 
+TunnelNotice asNotice(platform::tunnel::TunnelNotice notice)
+{
+    switch (notice) {
+    case platform::tunnel::TunnelNotice::NameServersNotSet: return TunnelNotice::NameServersNotSet;
+    case platform::tunnel::TunnelNotice::Ipv6NotBlocked: return TunnelNotice::Ipv6NotBlocked;
+    case platform::tunnel::TunnelNotice::HelperStopped: return TunnelNotice::HelperStopped;
+    }
+    return TunnelNotice::HelperStopped;
+}
+
 void onMainThread(std::function<void()> fn)
 {
     auto* app = QCoreApplication::instance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/features/vpn/connection/VpnTypes.h"
+#include "platform/tunnel/TunnelNotice.h"
 
 #include <QtGlobal>
 
@@ -15,6 +16,9 @@ namespace tanvex::common::vpn {
 {
     return status == 0 || status == 1;
 }
+
+// An adapter's notice about its tunnel as the feature's.
+[[nodiscard]] TunnelNotice asNotice(platform::tunnel::TunnelNotice notice);
 
 // Runs `fn` at once on the main thread, else posts it there (adapter callbacks).
 void onMainThread(std::function<void()> fn);

@@ -40,16 +40,6 @@ QString describeError(const TunnelError& e)
     return text;
 }
 
-TunnelNotice toNotice(platform::tunnel::TunnelNotice notice)
-{
-    switch (notice) {
-    case platform::tunnel::TunnelNotice::NameServersNotSet: return TunnelNotice::NameServersNotSet;
-    case platform::tunnel::TunnelNotice::Ipv6NotBlocked: return TunnelNotice::Ipv6NotBlocked;
-    case platform::tunnel::TunnelNotice::HelperStopped: return TunnelNotice::HelperStopped;
-    }
-    return TunnelNotice::HelperStopped;
-}
-
 bool isResolved(const VPNState& s)
 {
     return s.isConnected() || s.isError() || s.isIdle();
@@ -206,7 +196,7 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     void onNotice(platform::tunnel::TunnelNotice notice)
     {
         log(QStringLiteral("notice: ") + platform::tunnel::toString(notice));
-        notices.tryEmit(toNotice(notice));
+        notices.tryEmit(asNotice(notice));
     }
 
     void onError(const QString& message)

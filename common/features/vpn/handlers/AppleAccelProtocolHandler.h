@@ -57,8 +57,7 @@ public:
     [[nodiscard]] ServerTypeGroup group() const override { return ServerTypeGroup::OpenVpn; }
     [[nodiscard]] coroutines::StateFlow<VPNState> state() const override;
     // The adapter's notices (what the helper could not set for the tunnel that is up, a tunnel that
-    // ended because the helper stopped), also an IKEv2 connection's that the helper tells this
-    // adapter's connection.
+    // ended because the helper stopped); an IKEv2 connection's are the IKEv2 handler's.
     [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override;
     coroutines::Task<Result<void>> connect(ServerModel server) override;
     void disconnect() override;

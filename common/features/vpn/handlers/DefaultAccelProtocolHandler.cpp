@@ -1,6 +1,7 @@
 #include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
 
 #include "common/core/coroutines/Delay.h"
+#include "common/core/coroutines/SharedFlow.h"
 #include "common/core/coroutines/Sync.h"
 #include "common/core/utils/json/JsonReader.h"
 #include "common/features/vpn/handlers/AccelState.h"
@@ -94,6 +95,8 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     std::shared_ptr<ProtocolNotice> notice;
     coroutines::MutableStateFlow<VPNState> state{VPNState::Idle};
     qint64 lastStatus = 0;
+    // What the profile store tells the user about the connection, passed on as it comes.
+    coroutines::MutableSharedFlow<TunnelNotice> notices{0, 16};
 
     void onStatus(qint64 status)
     {
@@ -254,17 +257,30 @@ DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
             }
         });
     });
+    m_noticeObserver = m_core->manager->addNoticeObserver([weak](platform::tunnel::TunnelNotice notice) {
+        onMainThread([weak, notice]() {
+            if (auto core = weak.lock()) {
+                core->notices.tryEmit(asNotice(notice));
+            }
+        });
+    });
     m_scope.launch([core = m_core]() -> Task<void> { (void)co_await core->fetchProfile(); });
 }
 
 DefaultAccelProtocolHandler::~DefaultAccelProtocolHandler()
 {
     m_core->manager->removeStatusObserver(m_observer);
+    m_core->manager->removeNoticeObserver(m_noticeObserver);
 }
 
 coroutines::StateFlow<VPNState> DefaultAccelProtocolHandler::state() const
 {
     return m_core->state;
+}
+
+coroutines::Flow<TunnelNotice> DefaultAccelProtocolHandler::notices() const
+{
+    return m_core->notices.asFlow();
 }
 
 Task<Result<void>> DefaultAccelProtocolHandler::connect(ServerModel server)

@@ -18,7 +18,9 @@ inline constexpr const char* IKEV_KEY = "radiusPassword";
 // throws: an unusable configuration is IncompleteConfig, a keychain failure FailedConnection.
 // It succeeds once the tunnel is Connected and fails as soon as a started tunnel falls back to
 // Idle (the caller's time limit ends a tunnel that never moves). A start the helper refuses for
-// want of IKEv2 (no strongSwan) is told to `notice` as well.
+// want of IKEv2 (no strongSwan) is told to `notice` as well. What the profile store tells about
+// the connection (what the helper could not set for it, a connection that ended because the helper
+// stopped) is passed on as the handler's notices.
 class DefaultAccelProtocolHandler final : public VPNProtocolHandler {
 public:
     static constexpr qint64 kStartDelayMs = 25;
@@ -34,6 +36,7 @@ public:
 
     [[nodiscard]] ServerTypeGroup group() const override { return ServerTypeGroup::Default; }
     [[nodiscard]] coroutines::StateFlow<VPNState> state() const override;
+    [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override;
     coroutines::Task<Result<void>> connect(ServerModel server) override;
     void disconnect() override;
     coroutines::Task<void> reset() override;
@@ -44,6 +47,7 @@ private:
     std::shared_ptr<Core> m_core;
     std::shared_ptr<ConfigStore> m_configs;
     int m_observer = 0;
+    int m_noticeObserver = 0;
     coroutines::OwnedScope m_scope; // the handler's work, inside `scope`; ends with the handler
 };
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace tanvex::common::vpn {
 namespace {
 
@@ -259,8 +261,8 @@ TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
         {"strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici; install ...",
          VPNProfileErrorCause::ikev2Unavailable, true},
         {"charon went away", VPNProfileErrorCause::ikev2Unavailable, true},
-        {"strongSwan (charon) is not available at /var/run/charon.vici: Connection refused",
-         VPNProfileErrorCause::none, false},
+        {"strongSwan (charon) is not available at /var/run/charon.vici: Connection refused", VPNProfileErrorCause::none,
+         false},
         {"the IKEv2 connection is already running", VPNProfileErrorCause::none, false},
         {"no trusted authority could be read from /etc/ssl/certs/ca-certificates.crt", VPNProfileErrorCause::none,
          false},
@@ -277,6 +279,33 @@ TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
         EXPECT_EQ(failureType(), VPNErrorType::FailedConnection);
         EXPECT_EQ(notice->told, c.told ? QStringList{QStringLiteral("ike")} : QStringList());
     }
+}
+
+// What the profile store tells about the connection (from any thread) reaches the handler's
+// collectors on the main thread, each as the feature's notice; the connection's state stays as it
+// is. A handler that is gone hears no more.
+TEST_F(DefaultAccelTest, TheProfileStoresNoticesArePassedOn)
+{
+    using Store = platform::tunnel::TunnelNotice;
+    profiles->setStatus(VPNStatus::connected);
+    auto handler = makeHandler();
+    QList<TunnelNotice> heard;
+    scope->launch([handler, &heard]() -> Task<void> {
+        co_await handler->notices().collect([&heard](const TunnelNotice& n) { heard.append(n); });
+    });
+    settle();
+    profiles->tell(Store::NameServersNotSet);
+    std::thread([this] { profiles->tell(Store::Ipv6NotBlocked); }).join();
+    settle();
+    profiles->tell(Store::HelperStopped);
+    settle();
+    EXPECT_EQ(heard,
+              (QList{TunnelNotice::NameServersNotSet, TunnelNotice::Ipv6NotBlocked, TunnelNotice::HelperStopped}));
+    EXPECT_EQ(handler->state().value(), VPNState::Connected);
+
+    scope->cancel();
+    handler.reset();
+    EXPECT_EQ(profiles->noticeObservers(), 0U);
 }
 
 TEST_F(DefaultAccelTest, ResetRemovesTheProfileEvenWhenTheRemovalFails)

@@ -481,7 +481,8 @@ TEST_F(VPNManagerTest, WithoutAStoredServerTenRandomServersAreTried)
 }
 
 // What either handler tells about its tunnel reaches the manager's collectors as it comes, whichever
-// server is selected (an IKEv2 connection's notices come through the OpenVPN adapter's connection).
+// server is selected (the OpenVPN handler's from the tunnel adapter, the IKEv2 handler's from the
+// profile store).
 TEST_F(VPNManagerTest, EveryHandlersNoticesReachTheManagersCollectorsInTheirOrder)
 {
     QList<TunnelNotice> heard;

@@ -1,0 +1,133 @@
+// The connect screen over the real VPN manager and connection manager, with the IKEv2 handler over
+// a scripted profile store, on the virtual clock: what the store tells about an IKEv2 connection
+// reaches the screen as the OpenVPN tunnel's does (the snackbar of what the helper could not set,
+// the helper's pop-up of a connection that ended because the helper stopped).
+
+#include "app/ui/vpn/viewmodels/tests/VPNVMFixture.h"
+#include "common/core/accel/KeychainUtils.h"
+#include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
+#include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
+#include "common/features/vpn/manager/VPNManagerImpl.h"
+#include "platform/keychain/Keychain.h"
+#include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
+
+namespace tanvex::app::ui::vpn {
+namespace {
+
+using common::presentation::SnackBarInfo;
+using common::vpn::VPNState;
+using platform::tunnel::TunnelNotice;
+using platform::tunnel::VPNStatus;
+
+class VPNVMIkev2NoticesTest : public testing::VPNVMTest {
+protected:
+    VPNVMIkev2NoticesTest()
+    {
+        using common::servers::ServerTypeGroup;
+        common::servers::ServerModel ikev2 = common::vpn::testing::server(QStringLiteral("ike"), QStringLiteral("X"),
+                                                                          common::servers::ServerType::IKEV2);
+        ikev2.ip = QStringLiteral("203.0.113.7");
+        ikev2.config = QStringLiteral(R"({"server":"vpn.example.net"})");
+        catalogue->catalogue = {ikev2};
+        catalogue->current->value.setValue(ikev2);
+        handler = std::make_shared<common::vpn::DefaultAccelProtocolHandler>(
+            nullptr, nullptr, profiles,
+            std::make_shared<common::accel::KeychainUtils>(std::make_shared<platform::InMemoryKeychain>(),
+                                                           QStringLiteral("com.corvane.pyrelle")),
+            QStringLiteral("Tanvex"), *scope, [] { return credentials(); });
+        connection = std::make_shared<common::vpn::VPNConnectionManagerImpl>(
+            common::vpn::VPNConnectionManagerImpl::Providers{{ServerTypeGroup::Default, handler}}, *scope);
+        manager = std::make_shared<common::vpn::VPNManagerImpl>(nullptr, gate, accounts, catalogue, connection,
+                                                                cascadeTracker, store, logger, switchAllowed,
+                                                                permission, *scope);
+    }
+    ~VPNVMIkev2NoticesTest() override { vm.reset(); }
+
+    static common::coroutines::Task<std::optional<common::vpn::RadiusCredentials>> credentials()
+    {
+        co_return common::vpn::RadiusCredentials{QStringLiteral("radius-login"), QStringLiteral("radius-pass")};
+    }
+
+    // The screen over the real manager, signed in, with its observers started; the snackbars that
+    // come on screen are recorded.
+    void open()
+    {
+        signIn();
+        identity = std::make_shared<testing::ScreenIdentity>(false);
+        VPNVMImpl::Collaborators c{config,       userActions, locale,   routes.navigator, accounts,    countries,
+                                   catalogue,    manager,     remote,   cascadeTracker,   appUtils,    signUp,
+                                   emailSupport, chatSupport, websites, appInfo,          appSettings, permission,
+                                   menu,         identity,    snackBars};
+        vm = std::make_unique<VPNVMImpl>(std::make_shared<const navigation::VPNArgs>(VPNState::Idle,
+                                                                                     servers::ServerOptionItem::optimal(
+                                                                                         false),
+                                                                                     std::nullopt, std::nullopt, true),
+                                         context, std::move(c));
+        scope->launch(snackBars->message().collect([this](const std::optional<SnackBarInfo>& m) {
+            if (m) {
+                shown.append(common::text::toString(m->text));
+            }
+        }));
+        advance(1000); // the screen's observers start half a second after it opened
+    }
+
+    // The user connects; the profile store's connection comes up.
+    void connectIkev2()
+    {
+        vm->sendAction(MainAction::MainClick{});
+        for (int step = 0; step < 50 && profiles->starts() == 0; ++step) {
+            advance(100);
+        }
+        ASSERT_EQ(profiles->starts(), 1) << "the IKEv2 connection was not started";
+        profiles->setStatus(VPNStatus::connecting);
+        profiles->setStatus(VPNStatus::connected);
+        advance(100);
+        ASSERT_TRUE(manager->state().value().isConnected()) << manager->state().value().toString().toStdString();
+    }
+
+    std::shared_ptr<platform::vpnprofile::testing::FakeVPNProfileManager> profiles =
+        std::make_shared<platform::vpnprofile::testing::FakeVPNProfileManager>();
+    std::shared_ptr<common::vpn::DefaultAccelProtocolHandler> handler;
+    std::shared_ptr<common::vpn::testing::FakeServersRepository> catalogue =
+        std::make_shared<common::vpn::testing::FakeServersRepository>();
+    std::shared_ptr<common::vpn::testing::ValueProperty<bool>> switchAllowed =
+        std::make_shared<common::vpn::testing::ValueProperty<bool>>(false);
+    std::shared_ptr<common::vpn::testing::FakeNetworkGate> gate =
+        std::make_shared<common::vpn::testing::FakeNetworkGate>();
+    std::shared_ptr<common::vpn::VPNLogger> logger =
+        std::make_shared<common::vpn::VPNLogger>(store, userActions, analytics, *scope);
+    std::shared_ptr<common::vpn::VPNConnectionManagerImpl> connection;
+    std::shared_ptr<common::vpn::VPNManagerImpl> manager;
+    std::shared_ptr<common::vpn::VPNConnectionTracker::Lazy> cascadeTracker =
+        std::make_shared<common::vpn::VPNConnectionTracker::Lazy>([this] {
+            return std::make_shared<common::vpn::VPNConnectionTracker>(store, *manager, analytics, catalogue, *scope);
+        });
+    QStringList shown;
+};
+
+// What the helper could not set for the IKEv2 connection that is up is told in the error snackbar,
+// once a connection; the connection ending because the helper stopped (the store's connection to
+// the helper is gone) brings up the helper's pop-up and takes the snackbar back.
+TEST_F(VPNVMIkev2NoticesTest, AnIkev2ConnectionsNoticesReachTheScreen)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(connectIkev2());
+    profiles->tell(TunnelNotice::NameServersNotSet);
+    advance(100);
+    profiles->tell(TunnelNotice::NameServersNotSet);
+    advance(100);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("vpn_notice_name_servers_not_set")});
+    ASSERT_TRUE(snackBars->message().value().has_value());
+    EXPECT_EQ(snackBars->message().value()->type, SnackBarInfo::Error);
+    EXPECT_EQ(routes.shownPopUp(), "-");
+
+    profiles->setStatus(VPNStatus::invalid);
+    profiles->tell(TunnelNotice::HelperStopped);
+    advance(100);
+    EXPECT_EQ(routes.shownPopUp(), "HelperStoppedArgs");
+    EXPECT_FALSE(manager->state().value().isConnected());
+    EXPECT_FALSE(snackBars->message().value().has_value()) << "the notice of the connection that ended stayed";
+}
+
+} // namespace
+} // namespace tanvex::app::ui::vpn
