@@ -231,40 +231,62 @@ QString ikev2Routes(const QString& ns)
 // goes away (it restarts, or it is killed and the client's charon finds it dead, with
 // retransmissions of a second here) and charon connects again under a new IKE SA; until the tunnel
 // is up again, or the attempt has ended, nothing goes around it.
-class TunnelHoldIkev2 : public ::testing::Test {
+// An IKEv2 bed with the helper, and the application's profile store on it.
+class Ikev2Tunnel : public ::testing::Test {
 protected:
     static constexpr const char* kIkev2Password = "ike s3cret";
-    testing::Ikev2Testbed bed{{.serverLetter = 'm',
-                               .clientLetter = 'n',
-                               .subnet = 203,
-                               .user = kUser,
-                               .password = kIkev2Password,
-                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
-                               .quickRetransmits = true,
-                               .defaultRoute = true}};
-    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
-    OutsideTraffic outside;
-    Sender sender;
+
+    explicit Ikev2Tunnel(testing::Ikev2Testbed::Options options) : bed(std::move(options)) {}
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(bed.start());
-        if (IsSkipped()) {
-            return;
+        if (!IsSkipped()) {
+            profiles = testing::ikev2Profiles(bed, kIkev2Password);
         }
-        profiles = testing::ikev2Profiles(bed, kIkev2Password);
-        ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.responderAddress()}));
     }
-
     void TearDown() override
     {
         if (profiles) {
             profiles->stopVPNTunnel();
             waitUntil([&] { return profiles->status() == VPNStatus::disconnected; });
-            profiles.reset();
         }
-        outside.stop();
+        profiles.reset();
         bed.stop();
+    }
+    [[nodiscard]] bool connects() { return testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser)); }
+
+    testing::Ikev2Testbed bed;
+    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
+};
+
+class TunnelHoldIkev2 : public Ikev2Tunnel {
+protected:
+    TunnelHoldIkev2()
+        : Ikev2Tunnel({.serverLetter = 'm',
+                       .clientLetter = 'n',
+                       .subnet = 203,
+                       .user = kUser,
+                       .password = kIkev2Password,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .quickRetransmits = true,
+                       .defaultRoute = true})
+    {
+    }
+    OutsideTraffic outside;
+    Sender sender;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Ikev2Tunnel::SetUp());
+        if (!IsSkipped()) {
+            ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.responderAddress()}));
+        }
+    }
+    void TearDown() override
+    {
+        Ikev2Tunnel::TearDown();
+        outside.stop();
     }
 
     [[nodiscard]] bool pingsFarHost() const
@@ -282,7 +304,7 @@ protected:
     // Connected, carrying the sender's packets to the far host.
     void connectAndSend()
     {
-        ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+        ASSERT_TRUE(connects()) << bed.logs();
         ASSERT_TRUE(pingsFarHost()) << bed.logs();
         ASSERT_NO_FATAL_FAILURE(sender.start(bed.clientNamespace(), TunnelTestbed::farHost(), bed.path("sender.log")));
     }
@@ -349,30 +371,18 @@ TEST_F(TunnelHoldIkev2Ends, NothingGoesAroundTheTunnelWhileItTriesAResponderThat
 // After a move onto another network (charon follows the address), a Disconnect, and the move
 // back, a Connect carries packets again, each time: packets to the server go around the tunnel,
 // not into it.
-class TunnelIkev2Moves : public ::testing::Test {
+class TunnelIkev2Moves : public Ikev2Tunnel {
 protected:
-    static constexpr const char* kIkev2Password = "ike s3cret";
-    testing::Ikev2Testbed bed{{.serverLetter = 'o',
-                               .clientLetter = 'p',
-                               .subnet = 207,
-                               .user = kUser,
-                               .password = kIkev2Password,
-                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
-                               .quickRetransmits = true,
-                               .userSpaceIpsec = true}};
-    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
-
-    void SetUp() override
+    TunnelIkev2Moves()
+        : Ikev2Tunnel({.serverLetter = 'o',
+                       .clientLetter = 'p',
+                       .subnet = 207,
+                       .user = kUser,
+                       .password = kIkev2Password,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .quickRetransmits = true,
+                       .userSpaceIpsec = true})
     {
-        ASSERT_NO_FATAL_FAILURE(bed.start());
-        if (!IsSkipped()) {
-            profiles = testing::ikev2Profiles(bed, kIkev2Password);
-        }
-    }
-    void TearDown() override
-    {
-        profiles.reset();
-        bed.stop();
     }
 };
 
@@ -380,7 +390,7 @@ TEST_F(TunnelIkev2Moves, AConnectAfterAMoveADisconnectAndTheMoveBackCarriesPacke
 {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+        ASSERT_TRUE(connects()) << bed.logs();
         ASSERT_TRUE(bed.pingsAcross()) << bed.logs();
         const qsizetype logged = bed.charonLog("client").size();
         ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(1, 2));
@@ -391,7 +401,7 @@ TEST_F(TunnelIkev2Moves, AConnectAfterAMoveADisconnectAndTheMoveBackCarriesPacke
         ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
         EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString());
         ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(0, 2));
-        ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+        ASSERT_TRUE(connects()) << bed.logs();
         EXPECT_TRUE(bed.pingsAcross()) << "the tunnel carries nothing: "
                                        << bed.clientRoutesInCharonsTable().join('\n').toStdString() << "\n"
                                        << bed.logs();
@@ -407,7 +417,7 @@ TEST_F(TunnelIkev2Moves, AConnectAfterAMoveADisconnectAndTheMoveBackCarriesPacke
 // its table for the server, which the helper had noted beside its profiles.
 TEST_F(TunnelIkev2Moves, TheNextStartOfAKilledHelperTakesOutTheRouteCharonLeftForItsServer)
 {
-    ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+    ASSERT_TRUE(connects()) << bed.logs();
     const qsizetype logged = bed.charonLog("client").size();
     ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(1, 2));
     ASSERT_TRUE(testing::soon([&] { return bed.charonLog("client").mid(logged).contains("from 10.207.1.2["); }))
@@ -436,38 +446,22 @@ TEST_F(TunnelIkev2Moves, TheNextStartOfAKilledHelperTakesOutTheRouteCharonLeftFo
 // before charon would give up on a request): the helper notices within about a minute (dead peer
 // detection asks after 30 s of silence; a request left unanswered for 15 s is enough), the status
 // says reasserting, and the helper's own new IKE SA is up once the responder is back.
-class TunnelIkev2SilentServer : public ::testing::Test {
+class TunnelIkev2SilentServer : public Ikev2Tunnel {
 protected:
-    static constexpr const char* kIkev2Password = "ike s3cret";
-    testing::Ikev2Testbed bed{{.serverLetter = 'u',
-                               .clientLetter = 'v',
-                               .subnet = 197,
-                               .user = kUser,
-                               .password = kIkev2Password,
-                               .helperPath = QStringLiteral(TANVEX_HELPER_PATH)}};
-    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
-
-    void SetUp() override
+    TunnelIkev2SilentServer()
+        : Ikev2Tunnel({.serverLetter = 'u',
+                       .clientLetter = 'v',
+                       .subnet = 197,
+                       .user = kUser,
+                       .password = kIkev2Password,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH)})
     {
-        ASSERT_NO_FATAL_FAILURE(bed.start());
-        if (!IsSkipped()) {
-            profiles = testing::ikev2Profiles(bed, kIkev2Password);
-        }
-    }
-    void TearDown() override
-    {
-        if (profiles) {
-            profiles->stopVPNTunnel();
-            waitUntil([&] { return profiles->status() == VPNStatus::disconnected; });
-        }
-        profiles.reset();
-        bed.stop();
     }
 };
 
 TEST_F(TunnelIkev2SilentServer, AResponderThatStopsAnsweringIsNoticedWithinAboutAMinute)
 {
-    ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+    ASSERT_TRUE(connects()) << bed.logs();
     // charon has told the responder of its addresses (an exchange of its own): quiet from here on.
     ASSERT_TRUE(testing::soon([&] { return bed.charonLogged("client", "parsed INFORMATIONAL response"); }))
         << bed.logs();
