@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <array>
 #include <sys/socket.h>
 
@@ -213,7 +214,13 @@ void RouteGuard::apply()
             }
         }
     }
-    if (ipv6Missing && !m_ipv6ShortfallTold) {
+    // Told only where IPv6 could go somewhere: a machine without IPv6 (or without routes of it) has
+    // none to go around the tunnel, and the block is tried again at the next change.
+    const bool ipv6Goes = std::any_of(network->routes.begin(), network->routes.end(), [](const RouteEntry& r) {
+        return r.leadsSomewhere && r.destination.protocol() == QAbstractSocket::IPv6Protocol &&
+               !r.destination.isLinkLocal() && r.protocol != kOpenVpnRouteMark && r.protocol != kIkev2RouteMark;
+    });
+    if (ipv6Missing && ipv6Goes && !m_ipv6ShortfallTold) {
         m_ipv6ShortfallTold = true;
         qCWarning(lcRouteGuard).noquote()
             << "IPv6 could not be blocked beside the" << m_owner << "tunnel: IPv6 may go around it";

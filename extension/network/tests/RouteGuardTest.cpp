@@ -144,6 +144,15 @@ TEST_F(RouteGuardTest, ABlockThatCannotBePutInPlaceIsToldOnceEachTimeItIsAskedFo
     table->refuse = false;
     guard->lookAgain();
     EXPECT_EQ(ownRoutes(*table), (std::vector<std::string>{"8000::/1", "::/1"})) << "in place once it can be";
+
+    // A machine without IPv6 routes has no IPv6 to go around the tunnel: nothing is told.
+    guard->setIpv6Blocked(false);
+    told.clear();
+    std::erase_if(table->network.routes,
+                  [](const RouteEntry& r) { return r.destination.protocol() == QAbstractSocket::IPv6Protocol; });
+    table->refuse = true;
+    guard->setIpv6Blocked(true);
+    EXPECT_TRUE(told.empty());
 }
 
 // No hold before the server is known: it would take the tunnel's own packets to its server.
