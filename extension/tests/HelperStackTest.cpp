@@ -8,6 +8,7 @@
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciMessage.h"
+#include "extension/tests/TestAuthority.h"
 #include "extension/network/UplinkWatcher.h"
 
 #include "common/core/coroutines/Clock.h"
@@ -294,19 +295,6 @@ private:
     QLocalServer m_server;
     std::map<QLocalSocket*, QByteArray> m_buffers;
 };
-
-// A test certificate authority, for the IKEv2 profiles' bundle.
-const QByteArray kTestAuthority = "-----BEGIN CERTIFICATE-----\n"
-                                  "MIIBmDCCAT+gAwIBAgIUYWnNVOItL8F0T539AFbWMyKvY2EwCgYIKoZIzj0EAwIw\n"
-                                  "GTEXMBUGA1UEAwwOVGFudmV4IFVuaXQgQ0EwIBcNMjYxMjI4MDA1MjEwWhgPMjEy\n"
-                                  "NjEyMDQwMDUyMTBaMBkxFzAVBgNVBAMMDlRhbnZleCBVbml0IENBMFkwEwYHKoZI\n"
-                                  "zj0CAQYIKoZIzj0DAQcDQgAE1yAJn+hBZGGvqot50ZPGiA2RrNdVP3EG1KSzFtKI\n"
-                                  "OZ36Y/z6RVSjDZy79L4PNuwR2+YeWGJqJLilTys5k8mLvqNjMGEwHQYDVR0OBBYE\n"
-                                  "FJS24eFhQ37Giu/95Rf2Z7l0KnGLMB8GA1UdIwQYMBaAFJS24eFhQ37Giu/95Rf2\n"
-                                  "Z7l0KnGLMA8GA1UdEwEB/wQFMAMBAf8wDgYDVR0PAQH/BAQDAgIEMAoGCCqGSM49\n"
-                                  "BAMCA0cAMEQCIF/lD5ieBHjeBDbKsmVwMNq+Q4kYPcDnK2P4CvcMfBSXAiAvAlME\n"
-                                  "j4hCmGMOdFOWjeIhKn5Rt4ybvUd99KbvBbPwHg==\n"
-                                  "-----END CERTIFICATE-----\n";
 
 class HelperStackTest : public ::testing::Test {
 protected:

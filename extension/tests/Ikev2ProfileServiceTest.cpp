@@ -2,6 +2,7 @@
 #include "extension/PeerPolicy.h"
 #include "extension/ViciMessage.h"
 #include "extension/network/tests/FakeRoutes.h"
+#include "extension/tests/TestAuthority.h"
 
 #include "common/core/coroutines/Clock.h"
 
@@ -208,19 +209,7 @@ private:
     std::map<QLocalSocket*, QByteArray> buffers;
 };
 
-// A test authority and the SHA-1 of its subjectPublicKeyInfo; a certificate that is no authority.
-const QByteArray kAuthority = "-----BEGIN CERTIFICATE-----\n"
-                              "MIIBmDCCAT+gAwIBAgIUYWnNVOItL8F0T539AFbWMyKvY2EwCgYIKoZIzj0EAwIw\n"
-                              "GTEXMBUGA1UEAwwOVGFudmV4IFVuaXQgQ0EwIBcNMjYxMjI4MDA1MjEwWhgPMjEy\n"
-                              "NjEyMDQwMDUyMTBaMBkxFzAVBgNVBAMMDlRhbnZleCBVbml0IENBMFkwEwYHKoZI\n"
-                              "zj0CAQYIKoZIzj0DAQcDQgAE1yAJn+hBZGGvqot50ZPGiA2RrNdVP3EG1KSzFtKI\n"
-                              "OZ36Y/z6RVSjDZy79L4PNuwR2+YeWGJqJLilTys5k8mLvqNjMGEwHQYDVR0OBBYE\n"
-                              "FJS24eFhQ37Giu/95Rf2Z7l0KnGLMB8GA1UdIwQYMBaAFJS24eFhQ37Giu/95Rf2\n"
-                              "Z7l0KnGLMA8GA1UdEwEB/wQFMAMBAf8wDgYDVR0PAQH/BAQDAgIEMAoGCCqGSM49\n"
-                              "BAMCA0cAMEQCIF/lD5ieBHjeBDbKsmVwMNq+Q4kYPcDnK2P4CvcMfBSXAiAvAlME\n"
-                              "j4hCmGMOdFOWjeIhKn5Rt4ybvUd99KbvBbPwHg==\n"
-                              "-----END CERTIFICATE-----";
-const QByteArray kAuthorityKeyId = "c930f39d8f9a6f5a9b562991b252fcfd74e414aa";
+// A certificate that is no authority.
 const QByteArray kLeaf = "-----BEGIN CERTIFICATE-----\n"
                          "MIIBczCCARigAwIBAgIUd1SCXgytXxC7bc2JoY4QEfDdn5wwCgYIKoZIzj0EAwIw\n"
                          "DzENMAsGA1UEAwwEbGVhZjAgFw0yNjEyMjgwMDUyMTBaGA8yMTI2MTIwNDAwNTIx\n"
@@ -256,8 +245,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(store.prepare());
-        writeBundle("# the test authority, with a certificate that is none beside it\n" + kLeaf + "\n" + kAuthority +
-                    "\n");
+        writeBundle("# the test authority, with a certificate that is none beside it\n" + kLeaf + "\n" +
+                    kTestAuthority + "\n");
         service = newService();
         service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
     }
@@ -394,7 +383,7 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     EXPECT_EQ(charon.commands[4].message.value("ike"), QByteArray(Ikev2ProfileService::kConnectionName));
     const auto* authority = charon.commands[0].message.sub("tanvex-ikev2-ca-0");
     ASSERT_NE(authority, nullptr) << "one authority: the certificate that is none is left out";
-    EXPECT_EQ(authority->value("cacert"), kAuthority);
+    EXPECT_EQ(authority->value("cacert"), kTestAuthority);
     const auto& shared = charon.commands[1].message;
     EXPECT_EQ(shared.value("type"), QByteArray("EAP"));
     EXPECT_EQ(shared.value("data"), QByteArray("eap secret"));
@@ -407,7 +396,7 @@ TEST_F(Ikev2ProfileServiceTest, StartHandsConnectionAndSecretToCharonThenStopUnl
     ASSERT_NE(conn, nullptr);
     ASSERT_NE(conn->sub("remote"), nullptr);
     EXPECT_EQ(conn->sub("remote")->value("id"), QByteArray("vpn.example"));
-    EXPECT_EQ(conn->sub("remote")->value("ca_id"), "keyid:#" + kAuthorityKeyId) << "bound to our authority";
+    EXPECT_EQ(conn->sub("remote")->value("ca_id"), "keyid:#" + kTestAuthorityKeyId) << "bound to our authority";
     EXPECT_EQ(conn->sub("local")->value("eap_id"), eapIdentity) << "the secret's one owner";
 
     std::optional<ipc::Reply> stopped;
