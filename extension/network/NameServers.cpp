@@ -251,13 +251,60 @@ common::Result<void> writeInPlace(const QString& path, const QByteArray& content
     return {};
 }
 
-// Replaces the file at `path` (a link there too, not what it names) with `content`: a new file
-// renamed over it, or, where the path cannot be replaced by a rename, the file there written in
-// place. `as`: the mode and owner it gets; none: a new file is root's, 0644, and a file written in
-// place keeps its own.
-common::Result<void> putFile(const QString& path, const QByteArray& content, const std::optional<Ownership>& as = {})
+// Whether the file at `path` is a mount point: it is on another mount than its folder (a file that
+// a container's runtime or `ip netns exec` binds there). The mounts' ids tell, where the kernel
+// gives them (elsewhere the rename over it does: EBUSY); the devices would not: a file of an overlay
+// has the device of the layer that holds it, never its folder's.
+bool isMountedFile(const QString& path)
 {
+    struct statx file{};
+    struct statx folder{};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &file) !=
+            0 ||
+        ::statx(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0, STATX_MNT_ID, &folder) !=
+            0) {
+        return false;
+    }
+    return (file.stx_mask & folder.stx_mask & STATX_MNT_ID) != 0 && S_ISREG(file.stx_mode) &&
+           file.stx_mnt_id != folder.stx_mnt_id;
+}
+
+// Whether no new file can be made beside a path only because its folder takes none (read-only, or
+// closed to the helper): the file there can still be written in place.
+bool folderTakesNoFile(int error)
+{
+    return error == EROFS || error == EACCES || error == EPERM;
+}
+
+// Told before a write in place starts (true) and once its data is on the disk (false); a failure
+// of the first stops the write before anything changes.
+using InPlaceNote = std::function<common::Result<void>(bool writing)>;
+
+// Replaces the file at `path` (a link there too, not what it names) with `content`: a new file
+// renamed over it, or, where the path cannot be replaced by a rename (a mount point, a folder that
+// takes no new file), the file there written in place, `note` told around it. `as`: the mode and
+// owner it gets; none: a new file is root's, 0644, and a file written in place keeps its own.
+common::Result<void> putFile(const QString& path, const QByteArray& content, const std::optional<Ownership>& as,
+                             const InPlaceNote& note)
+{
+    const auto inPlace = [&](const QString& why) -> common::Result<void> {
+        qCInfo(lcNameServers).noquote()
+            << QStringLiteral("%1 cannot be replaced (%2): it is written in place").arg(path, why);
+        if (auto noted = note(true); !noted) {
+            return noted;
+        }
+        if (auto written = writeInPlace(path, content, as); !written) {
+            return written; // the note stands: the file there may be cut short
+        }
+        return note(false);
+    };
+    if (isMountedFile(path)) {
+        return inPlace(QStringLiteral("a mount point"));
+    }
     auto made = temporaryBeside(path);
+    if (!made && folderTakesNoFile(made.error().code)) {
+        return inPlace(systemWords(made.error().code));
+    }
     if (!made) {
         return common::failure(made.error());
     }
@@ -277,9 +324,7 @@ common::Result<void> putFile(const QString& path, const QByteArray& content, con
     int renameError = 0;
     common::Result<void> put = putInPlace(temporary, path, renameError);
     if (!put && cannotBeRenamedOver(renameError)) {
-        qCInfo(lcNameServers).noquote()
-            << QStringLiteral("%1 cannot be replaced (%2): it is written in place").arg(path, systemWords(renameError));
-        return writeInPlace(path, content, as);
+        return inPlace(systemWords(renameError));
     }
     return put;
 }
@@ -548,6 +593,9 @@ common::Result<void> writeState(const QString& path, const QJsonObject& state)
     return {};
 }
 
+// The state's note of a write in place that is under way (or did not end).
+const QString kWritingInPlace = QStringLiteral("writingInPlace");
+
 // The state's record of the file that comes back at the end.
 void rememberAsTheOneToPutBack(QJsonObject& state, const Entry& entry)
 {
@@ -602,11 +650,14 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
         return false;
     }
     QJsonObject saved = state ? *state : QJsonObject{{QStringLiteral("how"), QStringLiteral("file")}};
+    // A write in place that did not end: the file there is the tunnel's, however much of it was written.
+    const bool unfinished = saved.value(kWritingInPlace).toBool();
     // Every file this tunnel put there counts as its own when the original comes back: what the
     // state names is written before the file.
     QJsonArray ours = saved.value(QStringLiteral("ours")).toArray();
-    const bool oursInPlace = state && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
-    if (oursInPlace && current->content == wanted) {
+    const bool oursInPlace =
+        state && current->kind == Entry::Kind::File && (unfinished || ours.contains(base64(current->content)));
+    if (oursInPlace && !unfinished && current->content == wanted) {
         return true; // in place already
     }
     bool changed = !state;
@@ -631,13 +682,21 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
             return false;
         }
     }
-    if (auto put = putFile(m_resolverFile, wanted); !put) {
+    const InPlaceNote note = [&](bool writing) {
+        if (writing) {
+            saved.insert(kWritingInPlace, true);
+        } else {
+            saved.remove(kWritingInPlace);
+        }
+        return writeState(statePath(), saved);
+    };
+    if (auto put = putFile(m_resolverFile, wanted, std::nullopt, note); !put) {
         qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << put.error().message;
         // A write in place that failed halfway left neither file: the one that was there goes back.
         const common::Result<Entry> now = readEntry(m_resolverFile);
         if ((!now || *now != *current) && current->kind == Entry::Kind::File) {
-            if (auto back =
-                    putFile(m_resolverFile, current->content, Ownership{current->mode, current->owner, current->group});
+            if (auto back = putFile(m_resolverFile, current->content,
+                                    Ownership{current->mode, current->owner, current->group}, note);
                 !back) {
                 qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
                 return false;
@@ -658,7 +717,7 @@ void MachineNameServers::restore()
     // What a write of a helper that was killed left beside the resolver file (only ours: files of
     // exactly a write's temporary shape that root made).
     common::utils::removeInterruptedWrites(m_resolverFile);
-    const std::optional<QJsonObject> state = readState(statePath());
+    std::optional<QJsonObject> state = readState(statePath());
     if (!state) {
         return;
     }
@@ -678,7 +737,11 @@ void MachineNameServers::restore()
     }
     const common::Result<Entry> current = readEntry(m_resolverFile);
     const QJsonArray ours = state->value(QStringLiteral("ours")).toArray();
-    const bool stillOurs = current && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
+    // A write in place that did not end (this one's, or an earlier end's that failed half way): the
+    // file there is the tunnel's, however much of it was written.
+    const bool unfinished = state->value(kWritingInPlace).toBool();
+    const bool stillOurs =
+        current && current->kind == Entry::Kind::File && (unfinished || ours.contains(base64(current->content)));
     if (!stillOurs) {
         qCWarning(lcNameServers).noquote()
             << m_resolverFile << "was replaced while the tunnel was up: the new one stays";
@@ -688,17 +751,26 @@ void MachineNameServers::restore()
     const QString was = state->value(QStringLiteral("was")).toString();
     const auto owner = static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger());
     const auto group = static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger());
+    // Once the file is back whole, the state goes, and the note with it.
+    const InPlaceNote note = [&](bool writing) -> common::Result<void> {
+        if (!writing) {
+            return {};
+        }
+        state->insert(kWritingInPlace, true);
+        return writeState(statePath(), *state);
+    };
     common::Result<void> back;
     if (was == QLatin1String("file")) {
-        back = putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
-                       Ownership{static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()), owner, group});
+        back =
+            putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
+                    Ownership{static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()), owner, group}, note);
     } else if (was == QLatin1String("link")) {
         back = putLink(m_resolverFile, fromBase64(state->value(QStringLiteral("target"))), owner, group);
     } else if (::unlink(QFile::encodeName(m_resolverFile).constData()) != 0 && errno != ENOENT) {
         back = common::failure(ioError(QStringLiteral("cannot remove %1").arg(m_resolverFile), errno));
     }
     if (!back) {
-        // Kept: the next end or start tries again.
+        // Kept (with the note of a write in place that did not end): the next end or start tries again.
         qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
         return;
     }

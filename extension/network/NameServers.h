@@ -46,13 +46,17 @@ public:
 // gave, so that no lookup goes around the tunnel: through systemd-resolved for the tunnel's link
 // where resolved takes the machine's lookups, otherwise by replacing the resolver file whole (a
 // link there is replaced too, not the file it names). A file that cannot be replaced by a rename
-// (a mount point, as in a container) is written in place instead, and put back in place. What is
-// needed to undo it is kept in the state folder before anything changes, so that the next start of
-// a helper that was killed puts it back. The file comes back exactly as it was (its bytes, mode and
-// owner, or the link). A file that something else put in the tunnel's place meanwhile (a network
-// manager's, for a new network) is newer: found at the end, it stays; found when the tunnel's
-// name servers are set again (openvpn connected anew), it becomes the one that comes back, and the
-// tunnel's file goes in its place. Nothing changes for a tunnel whose server gave no name server.
+// (a mount point, as in a container, or a file whose folder takes no new file, as a read-only one)
+// is written in place instead, and put back in place; such a write is noted in the state before it
+// starts and the note goes once the data is on the disk: while it stands, the file there is taken
+// for the tunnel's, however much of it was written, and the next end or start writes the file that
+// comes back whole. What is needed to undo it is kept in the state folder before anything changes,
+// so that the next start of a helper that was killed puts it back. The file comes back exactly as
+// it was (its bytes, mode and owner, or the link). A file that something else put in the tunnel's
+// place meanwhile (a network manager's, for a new network) is newer: found at the end, it stays;
+// found when the tunnel's name servers are set again (openvpn connected anew), it becomes the one
+// that comes back, and the tunnel's file goes in its place. Nothing changes for a tunnel whose
+// server gave no name server.
 class MachineNameServers final {
 public:
     static constexpr const char* kResolverFile = "/etc/resolv.conf";

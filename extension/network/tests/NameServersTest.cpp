@@ -21,8 +21,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <optional>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -70,6 +73,41 @@ std::optional<std::string> inAMountNamespaceOfItsOwn(const std::function<void()>
     });
     thread.join();
     return whyNot;
+}
+
+// A mount on `target` in the calling thread's mount namespace. Uses gtest assertions.
+void mountOrFail(const QString& source, const QString& target, const char* type, unsigned long flags,
+                 const char* options = nullptr)
+{
+    ASSERT_EQ(::mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(), type, flags,
+                      options),
+              0)
+        << target.toStdString() << ": " << std::strerror(errno);
+}
+
+// Marks the folder at `folder` immutable (nothing can be made, renamed or removed in it), or takes
+// the mark off; false (errno set) when its file system has no such mark.
+bool markImmutable(const QString& folder, bool immutable)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
+}
+
+// The folder at `folder` read-only from now on, in the calling thread's mount namespace.
+void makeReadOnly(const QString& folder)
+{
+    ASSERT_NO_FATAL_FAILURE(mountOrFail(folder, folder, nullptr, MS_BIND));
+    ASSERT_NO_FATAL_FAILURE(mountOrFail(QString(), folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY));
 }
 
 TunnelNameServers pushed(const char* server, QStringList domains = {})
@@ -296,6 +334,229 @@ TEST_F(MachineNameServersTest, AResolverFileThatIsAMountPointIsWrittenInPlaceAnd
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
                   (QStringList{QStringLiteral("host-resolv.conf"), QStringLiteral("resolv.conf")}))
             << "something was left beside the resolver file";
+    }
+}
+
+// The in-place tests' file systems: `folder` a tmpfs of `options` (in the calling thread's mount
+// namespace). Uses gtest assertions.
+void smallDisk(const QString& folder, const char* options)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_NO_FATAL_FAILURE(mountOrFail(QStringLiteral("tvx-small"), folder, "tmpfs", 0, options));
+}
+
+// A resolver file larger than a page of the small disks (4,096 bytes), and smaller than two.
+QByteArray largeResolverFile()
+{
+    QByteArray out = "nameserver 192.168.1.1\noptions edns0\n";
+    while (out.size() < 6000) {
+        out += "# the local network's resolver, written by its DHCP client\n";
+    }
+    return out;
+}
+
+TEST_F(MachineNameServersTest, ARestoreInPlaceThatRunsOutOfSpaceIsWrittenWholeAtTheNextEndOrStart)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount";
+    }
+    // The resolver file is a file of a small disk mounted on its path (written in place), and that
+    // disk fills up while the tunnel is up: the original, larger than the tunnel's file, no longer
+    // fits when it is written back.
+    const QString disk = dir.filePath(QStringLiteral("small"));
+    const QString mounted = disk + QStringLiteral("/resolv.conf");
+    const QString filler = disk + QStringLiteral("/filler");
+    const QByteArray original = largeResolverFile();
+    const QByteArray tunnels = MachineNameServers::resolverFileFor(pushed("10.8.0.1"));
+    enum class Next { End, KilledHelpersStart, TunnelUpAgain };
+    for (const auto& [next, name] :
+         {std::pair{Next::End, "the next end"}, std::pair{Next::KilledHelpersStart, "a killed helper's next start"},
+          std::pair{Next::TunnelUpAgain, "the tunnel up again, then its end"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(testing::writeFile(resolver, "the file under the mount\n"));
+        const auto whyNot = inAMountNamespaceOfItsOwn([&] {
+            ASSERT_NO_FATAL_FAILURE(smallDisk(disk, "size=12k")); // three pages
+            ASSERT_TRUE(testing::writeFile(mounted, original));
+            ASSERT_EQ(::chmod(QFile::encodeName(mounted).constData(), 0604), 0);
+            ASSERT_NO_FATAL_FAILURE(mountOrFail(mounted, resolver, nullptr, MS_BIND));
+            std::optional<MachineNameServers> dns;
+            dns.emplace(state, resolver, resolved);
+            ASSERT_TRUE(dns->apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+            ASSERT_EQ(contentOf(resolver), tunnels);
+            ASSERT_TRUE(testing::writeFile(filler, QByteArray(8192, 'x'))) << "the disk is not full yet";
+
+            dns->restore(); // runs out of space half way
+            ASSERT_NE(contentOf(resolver), original) << "the disk did not fill up";
+            EXPECT_TRUE(QFile::exists(saved)) << "what is to come back is kept";
+            ASSERT_TRUE(QFile::remove(filler));
+            switch (next) {
+            case Next::End: dns->restore(); break;
+            case Next::KilledHelpersStart:
+                dns.reset();
+                make().restore();
+                break;
+            case Next::TunnelUpAgain:
+                EXPECT_TRUE(dns->apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+                EXPECT_EQ(contentOf(resolver), tunnels);
+                dns->restore();
+                break;
+            }
+            EXPECT_EQ(contentOf(resolver), original) << "cut short at " << contentOf(resolver).size() << " bytes";
+            EXPECT_EQ(modeOf(resolver), S_IFREG | 0604);
+            EXPECT_FALSE(QFile::exists(saved));
+        });
+        if (whyNot) {
+            GTEST_SKIP() << *whyNot;
+        }
+    }
+}
+
+TEST_F(MachineNameServersTest, AWriteInPlaceThatFailsHalfWayPutsTheFileThatWasThereBackAndSaysSo)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount";
+    }
+    // The tunnel's file is larger than the space left on the small disk of the mounted file.
+    TunnelNameServers many;
+    for (int i = 1; i <= 300; ++i) {
+        many.servers.append(QHostAddress(QStringLiteral("fd00::1:%1").arg(i, 0, 16)));
+    }
+    ASSERT_GT(MachineNameServers::resolverFileFor(many).size(), 4096);
+    const QString disk = dir.filePath(QStringLiteral("small"));
+    const QString mounted = disk + QStringLiteral("/resolv.conf");
+    const QByteArray original = "nameserver 192.168.1.1\noptions edns0\n";
+    ASSERT_TRUE(testing::writeFile(resolver, "the file under the mount\n"));
+    const auto whyNot = inAMountNamespaceOfItsOwn([&] {
+        ASSERT_NO_FATAL_FAILURE(smallDisk(disk, "size=8k")); // two pages
+        ASSERT_TRUE(testing::writeFile(mounted, original));
+        ASSERT_EQ(::chmod(QFile::encodeName(mounted).constData(), 0604), 0);
+        ASSERT_TRUE(testing::writeFile(disk + QStringLiteral("/filler"), QByteArray(4096, 'x')));
+        ASSERT_NO_FATAL_FAILURE(mountOrFail(mounted, resolver, nullptr, MS_BIND));
+
+        MachineNameServers dns = make();
+        EXPECT_FALSE(dns.apply(many, QStringLiteral("tun0"), 7));
+        EXPECT_EQ(contentOf(resolver), original);
+        EXPECT_EQ(modeOf(resolver), S_IFREG | 0604);
+        EXPECT_FALSE(QFile::exists(saved)) << "nothing was changed";
+        dns.restore();
+        EXPECT_EQ(contentOf(resolver), original);
+    });
+    if (whyNot) {
+        GTEST_SKIP() << *whyNot;
+    }
+}
+
+TEST_F(MachineNameServersTest, AResolverFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount";
+    }
+    // As in a container whose root is read-only: the resolver's folder takes no temporary file,
+    // and the resolver file is a file of elsewhere mounted there; or a folder made immutable.
+    const QString folder = dir.filePath(QStringLiteral("etc"));
+    const QString host = dir.filePath(QStringLiteral("host"));
+    enum class Folder { ReadOnly, NoFileLeft, Immutable };
+    enum class Mounted { FromAnotherFileSystem, FromTheFoldersFileSystem, No };
+    const struct {
+        const char* name;
+        Folder folder;
+        Mounted mounted;
+    } cases[] = {
+        {"a file of another file system mounted in a read-only folder", Folder::ReadOnly,
+         Mounted::FromAnotherFileSystem},
+        {"a file of the folder's own file system bound in a read-only folder", Folder::ReadOnly,
+         Mounted::FromTheFoldersFileSystem},
+        {"a file of another file system mounted in a folder with no file left", Folder::NoFileLeft,
+         Mounted::FromAnotherFileSystem},
+        {"a file in an immutable folder", Folder::Immutable, Mounted::No},
+    };
+    const QByteArray original = "nameserver 192.168.1.1\noptions edns0\n";
+    std::optional<std::string> notHere;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resolver = folder + QStringLiteral("/resolv.conf");
+        const QString mounted = c.mounted == Mounted::FromAnotherFileSystem ? host + QStringLiteral("/host-resolv.conf")
+                                : c.mounted == Mounted::FromTheFoldersFileSystem
+                                    ? dir.filePath(QStringLiteral("host-resolv.conf"))
+                                    : resolver;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(host));
+        const auto whyNot = inAMountNamespaceOfItsOwn([&] {
+            if (c.mounted == Mounted::FromAnotherFileSystem) {
+                ASSERT_NO_FATAL_FAILURE(smallDisk(host, "size=64k"));
+            }
+            if (c.folder == Folder::NoFileLeft) {
+                // Two files: the folder itself and the resolver file.
+                ASSERT_NO_FATAL_FAILURE(smallDisk(folder, "size=64k,nr_inodes=2"));
+            } else if (c.folder == Folder::Immutable) {
+                ASSERT_NO_FATAL_FAILURE(smallDisk(folder, "size=64k")); // the mark goes with it
+            }
+            ASSERT_TRUE(
+                testing::writeFile(resolver, c.mounted == Mounted::No ? original : "the file under the mount\n"));
+            if (c.folder == Folder::ReadOnly) {
+                ASSERT_NO_FATAL_FAILURE(makeReadOnly(folder));
+            }
+            if (c.mounted != Mounted::No) {
+                ASSERT_TRUE(testing::writeFile(mounted, original));
+                ASSERT_NO_FATAL_FAILURE(mountOrFail(mounted, resolver, nullptr, MS_BIND));
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(mounted).constData(), 0604), 0);
+            if (c.folder == Folder::Immutable && !markImmutable(folder, true)) {
+                notHere = std::string("cannot make a folder immutable: ") + std::strerror(errno);
+                return;
+            }
+
+            MachineNameServers dns = make();
+            EXPECT_TRUE(dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+            EXPECT_EQ(contentOf(resolver), MachineNameServers::resolverFileFor(pushed("10.8.0.1")));
+            EXPECT_EQ(contentOf(mounted), contentOf(resolver)) << "not written into the mounted file";
+            dns.restore();
+            EXPECT_EQ(contentOf(resolver), original);
+            EXPECT_EQ(modeOf(mounted), S_IFREG | 0604);
+            EXPECT_FALSE(QFile::exists(saved));
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                      QStringList{QStringLiteral("resolv.conf")})
+                << "something was left beside the resolver file";
+            if (c.folder == Folder::Immutable) {
+                EXPECT_TRUE(markImmutable(folder, false));
+            }
+        });
+        if (whyNot) {
+            GTEST_SKIP() << *whyNot;
+        }
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        QFile::remove(dir.filePath(QStringLiteral("host-resolv.conf")));
+    }
+    if (notHere) {
+        GTEST_SKIP() << *notHere;
+    }
+}
+
+TEST_F(MachineNameServersTest, ALinkInAFolderThatTakesNoNewFileIsNeverWrittenThrough)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount";
+    }
+    // The resolver path is a link in a read-only folder: it cannot be replaced, and what it names is
+    // not the resolver file to write.
+    const QString folder = dir.filePath(QStringLiteral("etc"));
+    const QString named = dir.filePath(QStringLiteral("elsewhere.conf"));
+    resolver = folder + QStringLiteral("/resolv.conf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(testing::writeFile(named, "nameserver 192.168.1.1\n"));
+    ASSERT_TRUE(QFile::link(named, resolver));
+    const auto whyNot = inAMountNamespaceOfItsOwn([&] {
+        ASSERT_NO_FATAL_FAILURE(makeReadOnly(folder));
+        MachineNameServers dns = make();
+        EXPECT_FALSE(dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+        EXPECT_EQ(contentOf(named), "nameserver 192.168.1.1\n") << "written through the link";
+        EXPECT_EQ(QFileInfo(resolver).symLinkTarget(), named);
+        EXPECT_FALSE(QFile::exists(saved));
+        dns.restore();
+        EXPECT_EQ(contentOf(named), "nameserver 192.168.1.1\n");
+    });
+    if (whyNot) {
+        GTEST_SKIP() << *whyNot;
     }
 }
 
