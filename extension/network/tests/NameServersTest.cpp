@@ -1,10 +1,12 @@
 #include "extension/network/NameServers.h"
 #include "extension/network/TunnelNetworkSettings.h"
 
+#include "common/core/coroutines/Clock.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -53,12 +55,19 @@ std::pair<uid_t, gid_t> ownerOf(const QString& path)
                                                                     : std::pair{uid_t(-1), gid_t(-1)};
 }
 
-// Runs `body` on a thread of its own in a mount namespace of its own whose mounts are private:
-// what it mounts is seen by nobody else and is gone with the thread. Gives why it could not.
+ino_t inodeOf(const QString& path)
+{
+    struct stat info{};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Runs `body` on a thread of its own (a QThread: its event loop may run) in a mount namespace of
+// its own whose mounts are private: what it mounts is seen by nobody else and is gone with the
+// thread. Gives why it could not.
 std::optional<std::string> inAMountNamespaceOfItsOwn(const std::function<void()>& body)
 {
     std::optional<std::string> whyNot;
-    std::thread thread([&] {
+    const std::unique_ptr<QThread> thread(QThread::create([&] {
         // A thread shares the process's root and working folder; with its own (CLONE_FS) it may
         // have a mount namespace of its own too.
         if (::unshare(CLONE_FS | CLONE_NEWNS) != 0) {
@@ -70,8 +79,9 @@ std::optional<std::string> inAMountNamespaceOfItsOwn(const std::function<void()>
             return;
         }
         body();
-    });
-    thread.join();
+    }));
+    thread->start();
+    thread->wait();
     return whyNot;
 }
 
@@ -554,6 +564,193 @@ TEST_F(MachineNameServersTest, ALinkInAFolderThatTakesNoNewFileIsNeverWrittenThr
         EXPECT_FALSE(QFile::exists(saved));
         dns.restore();
         EXPECT_EQ(contentOf(named), "nameserver 192.168.1.1\n");
+    });
+    if (whyNot) {
+        GTEST_SKIP() << *whyNot;
+    }
+}
+
+// The tunnel's name servers applied with time on a virtual clock, the resolver file's changes made
+// as a network's manager or DHCP client makes them.
+class ResolverFileWatchTest : public MachineNameServersTest {
+protected:
+    common::coroutines::ScopedVirtualClock clock;
+    const QByteArray tunnels = MachineNameServers::resolverFileFor(pushed("10.8.0.1"));
+
+    // What changed is heard, then `ms` pass.
+    void pass(qint64 ms)
+    {
+        QCoreApplication::processEvents();
+        clock->advanceBy(ms);
+        QCoreApplication::processEvents();
+    }
+};
+
+// A file written beside `path`, given its mode and group, and renamed over it.
+void renameOver(const QString& path, const QByteArray& content, mode_t mode = 0644, gid_t group = 0)
+{
+    const QString written = path + QStringLiteral(".new");
+    ASSERT_TRUE(testing::writeFile(written, content));
+    ASSERT_EQ(::chmod(QFile::encodeName(written).constData(), mode), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(written).constData(), 0, group), 0);
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// The file at `path` cut and written (as a shell's `>` does), in `steps`.
+void writeInPlace(const QString& path, const QList<QByteArray>& steps, const std::function<void()>& between = {})
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QByteArray& step : steps) {
+        if (between) {
+            between();
+        }
+        ASSERT_EQ(file.write(step), step.size());
+        ASSERT_TRUE(file.flush());
+    }
+}
+
+TEST_F(ResolverFileWatchTest, AChangedResolverFileHasTheTunnelsNameServersBackWithinASecondAndIsTheOneBackAtTheEnd)
+{
+    const Original changes[] = {
+        {"a file renamed over it",
+         [](const QString& path) { renameOver(path, "# the new network's\nnameserver 172.16.0.1\n", 0640, 1); }},
+        {"the file written in place",
+         [](const QString& path) { writeInPlace(path, {"# renewed\n", "nameserver 172.16.0.2\n"}); }},
+        {"a link renamed over it",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("../run/new-network/resolv.conf"), path + QStringLiteral(".new")));
+             ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                                QFile::encodeName(path).constData()),
+                       0);
+         }},
+        {"a link made where it was removed",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::link(QStringLiteral("../run/new-network/resolv.conf"), path));
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        QFile::remove(resolver);
+        ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+        MachineNameServers dns = make();
+        ASSERT_TRUE(dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+        EXPECT_TRUE(dns.watching());
+        pass(MachineNameServers::kLongestSettleMs);
+
+        ASSERT_NO_FATAL_FAILURE(change.make(resolver));
+        const QByteArray newer = contentOf(resolver);
+        const mode_t mode = modeOf(resolver);
+        const QString target = QFileInfo(resolver).symLinkTarget();
+        pass(MachineNameServers::kSettleMs - 1);
+        EXPECT_EQ(modeOf(resolver), mode) << "looked at before the changes were quiet";
+        pass(1);
+        EXPECT_EQ(contentOf(resolver), tunnels);
+        EXPECT_FALSE(QFileInfo(resolver).isSymLink());
+        // The tunnel's own write is heard too, and changes nothing.
+        const ino_t written = inodeOf(resolver);
+        pass(MachineNameServers::kLongestSettleMs);
+        EXPECT_EQ(inodeOf(resolver), written) << "written again";
+        EXPECT_EQ(clock->pendingTimers(), 0u) << "the tunnel's own writes are heard as changes again and again";
+
+        dns.restore();
+        EXPECT_FALSE(dns.watching());
+        EXPECT_EQ(contentOf(resolver), newer);
+        EXPECT_EQ(modeOf(resolver), mode);
+        EXPECT_EQ(QFileInfo(resolver).symLinkTarget(), target);
+        EXPECT_FALSE(QFile::exists(saved));
+        // The watch ended with the tunnel.
+        ASSERT_NO_FATAL_FAILURE(renameOver(resolver, "nameserver 192.168.1.9\n"));
+        pass(MachineNameServers::kLongestSettleMs);
+        EXPECT_EQ(contentOf(resolver), "nameserver 192.168.1.9\n");
+    }
+}
+
+TEST_F(ResolverFileWatchTest, AWriterThatTakesItsTimeIsWaitedForButNotForLong)
+{
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+    MachineNameServers dns = make();
+    ASSERT_TRUE(dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+    pass(MachineNameServers::kLongestSettleMs);
+
+    // Cut, then written in two steps a while apart: the file is looked at once it is whole.
+    const qint64 pause = MachineNameServers::kSettleMs * 4 / 5;
+    ASSERT_NO_FATAL_FAILURE(writeInPlace(resolver, {"# renewed\n", "nameserver 172.16.0.2\n"}, [&] { pass(pause); }));
+    pass(MachineNameServers::kSettleMs - 1);
+    EXPECT_EQ(contentOf(resolver), "# renewed\nnameserver 172.16.0.2\n") << "looked at while it was written";
+    pass(1);
+    EXPECT_EQ(contentOf(resolver), tunnels);
+
+    // One that never stops writing is looked at all the same; what it had written then comes back.
+    QFile chatty(resolver);
+    ASSERT_TRUE(chatty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (qint64 waited = 0; waited < MachineNameServers::kLongestSettleMs; waited += pause) {
+        ASSERT_TRUE(chatty.write("# still writing\n") > 0 && chatty.flush());
+        pass(pause);
+    }
+    EXPECT_EQ(contentOf(resolver), tunnels);
+    dns.restore();
+    EXPECT_TRUE(contentOf(resolver).startsWith("# still writing\n# still writing\n"))
+        << contentOf(resolver).toStdString();
+}
+
+TEST_F(ResolverFileWatchTest, AResolverFileThatCanNoLongerBeWrittenIsToldOnce)
+{
+    ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+    MachineNameServers dns = make();
+    QList<NetworkShortfall> told;
+    dns.setShortfallHandler([&](NetworkShortfall shortfall) { told.append(shortfall); });
+    ASSERT_TRUE(dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+    pass(MachineNameServers::kLongestSettleMs);
+    EXPECT_TRUE(told.isEmpty()) << "the tunnel's own write was told";
+
+    // A folder in its place, and again.
+    ASSERT_TRUE(QFile::remove(resolver));
+    ASSERT_TRUE(QDir().mkdir(resolver));
+    pass(MachineNameServers::kLongestSettleMs);
+    EXPECT_EQ(told, QList{NetworkShortfall::NameServersNotSet});
+    ASSERT_TRUE(QDir().rmdir(resolver));
+    ASSERT_TRUE(QDir().mkdir(resolver));
+    pass(MachineNameServers::kLongestSettleMs);
+    EXPECT_EQ(told.size(), 1) << "told again";
+
+    // A file there again: the tunnel's name servers are back, and that file comes back at the end.
+    ASSERT_TRUE(QDir().rmdir(resolver));
+    ASSERT_NO_FATAL_FAILURE(renameOver(resolver, "nameserver 172.16.0.1\n"));
+    pass(MachineNameServers::kLongestSettleMs);
+    EXPECT_EQ(contentOf(resolver), tunnels);
+    EXPECT_EQ(told.size(), 1);
+    dns.restore();
+    EXPECT_EQ(contentOf(resolver), "nameserver 172.16.0.1\n");
+}
+
+TEST_F(ResolverFileWatchTest, AMountedResolverFileWrittenInPlaceByTheNetworkIsHeard)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to mount";
+    }
+    // Writes into a mounted file reach no watch of the folder it is mounted in.
+    const QString mounted = dir.filePath(QStringLiteral("host/resolv.conf"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("host"))));
+    ASSERT_TRUE(testing::writeFile(resolver, "the file under the mount\n"));
+    const auto whyNot = inAMountNamespaceOfItsOwn([&] {
+        ASSERT_NO_FATAL_FAILURE(smallDisk(dir.filePath(QStringLiteral("host")), "size=64k"));
+        ASSERT_TRUE(testing::writeFile(mounted, "nameserver 192.168.1.1\n"));
+        ASSERT_NO_FATAL_FAILURE(mountOrFail(mounted, resolver, nullptr, MS_BIND));
+        MachineNameServers dns = make();
+        ASSERT_TRUE(dns.apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+        EXPECT_TRUE(dns.watching());
+        pass(MachineNameServers::kLongestSettleMs);
+
+        ASSERT_NO_FATAL_FAILURE(writeInPlace(resolver, {"nameserver 172.16.0.2\n"}));
+        pass(MachineNameServers::kLongestSettleMs);
+        EXPECT_EQ(contentOf(resolver), tunnels);
+        EXPECT_EQ(contentOf(mounted), tunnels);
+        dns.restore();
+        EXPECT_EQ(contentOf(resolver), "nameserver 172.16.0.2\n");
     });
     if (whyNot) {
         GTEST_SKIP() << *whyNot;
