@@ -22,9 +22,11 @@
 #include <QThread>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <mutex>
 #include <optional>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -867,15 +869,7 @@ protected:
             GTEST_SKIP() << "no dbus-daemon";
         }
         ASSERT_TRUE(dir.isValid());
-        address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                      QStringLiteral("--address=") + address});
-        ASSERT_TRUE(daemon.waitForStarted());
-        for (int i = 0; i < 400 && !QFileInfo::exists(dir.filePath(QStringLiteral("bus"))); ++i) {
-            QThread::msleep(5);
-        }
-        ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("bus")))) << "the test bus did not start";
+        ASSERT_NO_FATAL_FAILURE(startBus(daemon, QStringLiteral("bus"), address));
     }
     void TearDown() override
     {
@@ -886,8 +880,22 @@ protected:
             thread.quit();
             thread.wait();
         }
-        daemon.kill();
-        daemon.waitForFinished();
+        for (QProcess* bus : {&daemon, &otherDaemon}) {
+            bus->kill();
+            bus->waitForFinished();
+        }
+    }
+    // A bus of the test's own at the socket `name` in the test's folder; its address to `out`.
+    void startBus(QProcess& bus, const QString& name, QString& out)
+    {
+        out = QStringLiteral("unix:path=") + dir.filePath(name);
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--nopidfile"), QStringLiteral("--address=") + out});
+        ASSERT_TRUE(bus.waitForStarted());
+        for (int i = 0; i < 400 && !QFileInfo::exists(dir.filePath(name)); ++i) {
+            QThread::msleep(5);
+        }
+        ASSERT_TRUE(QFileInfo::exists(dir.filePath(name))) << "the test bus did not start";
     }
     void startResolved()
     {
@@ -909,6 +917,7 @@ protected:
     QTemporaryDir dir;
     QString address;
     QProcess daemon;
+    QProcess otherDaemon; // a bus where resolved does not run, when a test starts it
     QThread thread;
     QObject holder; // lives in `thread`: the fake's bus is used there
     FakeResolvedManager manager;
@@ -950,8 +959,15 @@ TEST_F(SystemResolvedTest, OnlyAResolverFileThatSendsLookupsToResolvedsStubCount
         return [text](const QString& path) { ASSERT_TRUE(testing::writeFile(path, text)); };
     };
     const auto link = [](const QString& target) {
-        return [target](const QString& path) { ASSERT_TRUE(QFile::link(target, path)); };
+        // The target as written, relative ones too.
+        return [target](const QString& path) {
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        };
     };
+    QString upToTheRoot;
+    for (int depth = QDir::cleanPath(dir.path()).count(u'/'); depth > 0; --depth) {
+        upToTheRoot += QStringLiteral("../");
+    }
     const struct {
         const char* name;
         std::function<void(const QString&)> make;
@@ -960,6 +976,9 @@ TEST_F(SystemResolvedTest, OnlyAResolverFileThatSendsLookupsToResolvedsStubCount
         {"a file that names the stub", file("nameserver 127.0.0.53\noptions edns0 trust-ad\n"), true},
         {"a file that names the stub's proxy", file("nameserver 127.0.0.54\n"), true},
         {"a link to resolved's stub file", link(QStringLiteral("/run/systemd/resolve/stub-resolv.conf")), true},
+        // As systemd sets it up (../run/systemd/resolve/stub-resolv.conf from /etc), from the test's folder.
+        {"a relative link to resolved's stub file",
+         link(upToTheRoot + QStringLiteral("run/systemd/resolve/stub-resolv.conf")), true},
         {"a link to a file that names the stub", link(namesTheStub), true},
         {"a link to resolved's file of the uplink's name servers",
          link(QStringLiteral("/run/systemd/resolve/resolv.conf")), false},
@@ -974,6 +993,55 @@ TEST_F(SystemResolvedTest, OnlyAResolverFileThatSendsLookupsToResolvedsStubCount
         ASSERT_NO_FATAL_FAILURE(c.make(resolver));
         EXPECT_EQ(resolved->manages(resolver), c.counts);
     }
+}
+
+TEST_F(SystemResolvedTest, EachBusIsAskedOnItsOwnConnection)
+{
+    // resolved runs on the fixture's bus, not on the other: asked on the other first, it is still
+    // found on its own.
+    QString other;
+    ASSERT_NO_FATAL_FAILURE(startBus(otherDaemon, QStringLiteral("other-bus"), other));
+    ASSERT_NO_FATAL_FAILURE(startResolved());
+    const QString stub = dir.filePath(QStringLiteral("resolv.conf"));
+    ASSERT_TRUE(testing::writeFile(stub, "nameserver 127.0.0.53\n"));
+    EXPECT_FALSE(systemResolved(other)->manages(stub));
+    EXPECT_TRUE(systemResolved(address)->manages(stub)) << "asked on the other bus";
+    EXPECT_FALSE(systemResolved(other)->manages(stub));
+}
+
+TEST(SystemResolvedFile, AResolverFileThatLinksToAFifoDoesNotHoldTheHelperUp)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("planted"));
+    const QString resolver = dir.filePath(QStringLiteral("resolv.conf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    ASSERT_TRUE(QFile::link(fifo, resolver));
+    // Were the look to wait for a writer of the FIFO, one comes after a while (so that the test
+    // ends), and the wait is told.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool returned = false;
+    bool heldUp = false;
+    std::thread writer([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return returned; })) {
+            heldUp = true;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    });
+    const bool manages =
+        systemResolved(QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus")))->manages(resolver);
+    {
+        const std::lock_guard lock(mutex);
+        returned = true;
+    }
+    done.notify_one();
+    writer.join();
+    EXPECT_FALSE(heldUp) << "the look waited for a writer of the FIFO";
+    EXPECT_FALSE(manages);
 }
 
 TEST(TunnelUp, TakesTheDeviceTheServerAndOnlyWellFormedNameServersAndDomains)
