@@ -1,8 +1,10 @@
 #include "extension/network/NameServers.h"
 
+#include "common/core/coroutines/Clock.h"
 #include "common/core/utils/files/PrivateFiles.h"
 #include "common/core/utils/files/WholeWrites.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QtEndian>
 
 #include <cerrno>
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,13 +255,60 @@ common::Result<void> writeInPlace(const QString& path, const QByteArray& content
     return {};
 }
 
-// Replaces the file at `path` (a link there too, not what it names) with `content`: a new file
-// renamed over it, or, where the path cannot be replaced by a rename, the file there written in
-// place. `as`: the mode and owner it gets; none: a new file is root's, 0644, and a file written in
-// place keeps its own.
-common::Result<void> putFile(const QString& path, const QByteArray& content, const std::optional<Ownership>& as = {})
+// Whether the file at `path` is a mount point: it is on another mount than its folder (a file that
+// a container's runtime or `ip netns exec` binds there). The mounts' ids tell, where the kernel
+// gives them (elsewhere the rename over it does: EBUSY); the devices would not: a file of an overlay
+// has the device of the layer that holds it, never its folder's.
+bool isMountedFile(const QString& path)
 {
+    struct statx file{};
+    struct statx folder{};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &file) !=
+            0 ||
+        ::statx(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0, STATX_MNT_ID, &folder) !=
+            0) {
+        return false;
+    }
+    return (file.stx_mask & folder.stx_mask & STATX_MNT_ID) != 0 && S_ISREG(file.stx_mode) &&
+           file.stx_mnt_id != folder.stx_mnt_id;
+}
+
+// Whether no new file can be made beside a path only because its folder takes none (read-only, or
+// closed to the helper): the file there can still be written in place.
+bool folderTakesNoFile(int error)
+{
+    return error == EROFS || error == EACCES || error == EPERM;
+}
+
+// Told before a write in place starts (true) and once its data is on the disk (false); a failure
+// of the first stops the write before anything changes.
+using InPlaceNote = std::function<common::Result<void>(bool writing)>;
+
+// Replaces the file at `path` (a link there too, not what it names) with `content`: a new file
+// renamed over it, or, where the path cannot be replaced by a rename (a mount point, a folder that
+// takes no new file), the file there written in place, `note` told around it. `as`: the mode and
+// owner it gets; none: a new file is root's, 0644, and a file written in place keeps its own.
+common::Result<void> putFile(const QString& path, const QByteArray& content, const std::optional<Ownership>& as,
+                             const InPlaceNote& note)
+{
+    const auto inPlace = [&](const QString& why) -> common::Result<void> {
+        qCInfo(lcNameServers).noquote()
+            << QStringLiteral("%1 cannot be replaced (%2): it is written in place").arg(path, why);
+        if (auto noted = note(true); !noted) {
+            return noted;
+        }
+        if (auto written = writeInPlace(path, content, as); !written) {
+            return written; // the note stands: the file there may be cut short
+        }
+        return note(false);
+    };
+    if (isMountedFile(path)) {
+        return inPlace(QStringLiteral("a mount point"));
+    }
     auto made = temporaryBeside(path);
+    if (!made && folderTakesNoFile(made.error().code)) {
+        return inPlace(systemWords(made.error().code));
+    }
     if (!made) {
         return common::failure(made.error());
     }
@@ -277,9 +328,7 @@ common::Result<void> putFile(const QString& path, const QByteArray& content, con
     int renameError = 0;
     common::Result<void> put = putInPlace(temporary, path, renameError);
     if (!put && cannotBeRenamedOver(renameError)) {
-        qCInfo(lcNameServers).noquote()
-            << QStringLiteral("%1 cannot be replaced (%2): it is written in place").arg(path, systemWords(renameError));
-        return writeInPlace(path, content, as);
+        return inPlace(systemWords(renameError));
     }
     return put;
 }
@@ -492,10 +541,147 @@ std::shared_ptr<ResolvedLinks> systemResolved(const QString& busAddress)
     return std::make_shared<SystemResolved>(busAddress);
 }
 
+// The resolver file's changes, heard through inotify: its folder tells of the name (a file or a
+// link made there, renamed there or removed), the file itself of writes in place (also where it is
+// a mount point, whose writes reach no watch of its folder). `changed` is called once the changes
+// have been quiet for a while (bounded), on the clock current at the watch's making.
+class ResolverFileWatch final {
+public:
+    ResolverFileWatch(QString path, qint64 quietMs, qint64 longestMs, std::function<void()> changed)
+        : m_path(std::move(path)),
+          m_name(QFile::encodeName(QFileInfo(m_path).fileName())),
+          m_quietMs(quietMs),
+          m_longestMs(longestMs),
+          m_changed(std::move(changed)),
+          m_clock(common::coroutines::clockPtr())
+    {
+        if (!QAbstractEventDispatcher::instance()) {
+            qCWarning(lcNameServers).noquote() << m_path << "is not watched: no event loop runs here";
+            return;
+        }
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd < 0) {
+            qCWarning(lcNameServers).noquote() << "cannot watch" << m_path << ":" << systemWords(errno);
+            return;
+        }
+        m_folder = ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
+                                       IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_MODIFY |
+                                           IN_CLOSE_WRITE | IN_ONLYDIR);
+        if (m_folder < 0) {
+            qCWarning(lcNameServers).noquote() << "cannot watch" << m_path << ":" << systemWords(errno);
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        watchTheFile();
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { onEvents(); });
+    }
+    ~ResolverFileWatch()
+    {
+        if (m_timer) {
+            m_clock->cancelTimer(*m_timer);
+        }
+        m_notifier.reset();
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    ResolverFileWatch(const ResolverFileWatch&) = delete;
+    ResolverFileWatch& operator=(const ResolverFileWatch&) = delete;
+
+    [[nodiscard]] bool watching() const { return m_fd >= 0; }
+
+private:
+    // The file at the path now (a new one after each rename over it); a link there is watched
+    // itself, not what it names.
+    void watchTheFile()
+    {
+        const int file = ::inotify_add_watch(m_fd, QFile::encodeName(m_path).constData(),
+                                             IN_MODIFY | IN_CLOSE_WRITE | IN_DONT_FOLLOW);
+        if (m_file >= 0 && m_file != file) {
+            ::inotify_rm_watch(m_fd, m_file);
+        }
+        m_file = file;
+    }
+
+    void onEvents()
+    {
+        alignas(inotify_event) char buffer[4096];
+        bool changed = false;
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof(buffer));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    changed = true; // what was lost may have been the file's
+                } else if (event->wd == m_folder && event->len > 0) {
+                    changed = changed || std::strcmp(event->name, m_name.constData()) == 0;
+                } else if (event->wd == m_file && m_file >= 0) {
+                    changed = changed || (event->mask & (IN_MODIFY | IN_CLOSE_WRITE)) != 0;
+                }
+            }
+        }
+        if (changed) {
+            settle();
+        }
+    }
+
+    // A writer's changes come in a burst (a file cut, then written): the file is looked at once
+    // they have been quiet, not in the middle of them.
+    void settle()
+    {
+        const qint64 now = m_clock->monotonicMs();
+        if (!m_first) {
+            m_first = now;
+        }
+        if (m_timer) {
+            m_clock->cancelTimer(*m_timer);
+        }
+        const qint64 due = std::min(now + m_quietMs, *m_first + m_longestMs);
+        m_timer = m_clock->startTimer(due - now, [this] {
+            m_timer.reset();
+            m_first.reset();
+            // The file there now; the one `changed` may rename in is heard of by the folder and
+            // watched at the next look. Nothing of the watch is touched after `changed`, which
+            // may end it.
+            watchTheFile();
+            m_changed();
+        });
+    }
+
+    QString m_path;
+    QByteArray m_name;
+    qint64 m_quietMs;
+    qint64 m_longestMs;
+    std::function<void()> m_changed;
+    std::shared_ptr<common::coroutines::Clock> m_clock;
+    int m_fd = -1;
+    int m_folder = -1;
+    int m_file = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::optional<common::coroutines::Clock::TimerId> m_timer;
+    std::optional<qint64> m_first; // when the first change not looked at yet came
+};
+
 MachineNameServers::MachineNameServers(QString stateFolder, QString resolverFile,
                                        std::shared_ptr<ResolvedLinks> resolved)
     : m_stateFolder(std::move(stateFolder)), m_resolverFile(std::move(resolverFile)), m_resolved(std::move(resolved))
 {
+}
+
+MachineNameServers::~MachineNameServers() = default;
+
+bool MachineNameServers::watching() const
+{
+    return m_watch && m_watch->watching();
 }
 
 QString MachineNameServers::statePath() const
@@ -548,6 +734,9 @@ common::Result<void> writeState(const QString& path, const QJsonObject& state)
     return {};
 }
 
+// The state's note of a write in place that is under way (or did not end).
+const QString kWritingInPlace = QStringLiteral("writingInPlace");
+
 // The state's record of the file that comes back at the end.
 void rememberAsTheOneToPutBack(QJsonObject& state, const Entry& entry)
 {
@@ -569,10 +758,35 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
         restore();
         return true;
     }
+    m_wanted = Wanted{dns, device, interfaceIndex};
+    m_shortfallTold = false;
+    return set(*m_wanted);
+}
+
+void MachineNameServers::resolverFileChanged()
+{
+    if (!m_wanted) {
+        return;
+    }
+    if (set(*m_wanted)) {
+        m_shortfallTold = false;
+        return;
+    }
+    if (!m_shortfallTold) {
+        m_shortfallTold = true;
+        if (m_shortfall) {
+            m_shortfall(NetworkShortfall::NameServersNotSet);
+        }
+    }
+}
+
+bool MachineNameServers::set(const Wanted& asked)
+{
+    const auto& [dns, device, interfaceIndex] = asked;
     std::optional<QJsonObject> state = readState(statePath());
     const QString how = state ? state->value(QStringLiteral("how")).toString() : QString();
     if (how == QLatin1String("resolved") && state->value(QStringLiteral("interface")).toInt() != interfaceIndex) {
-        restore(); // another link than the one the settings were given to
+        restoreState(); // another link than the one the settings were given to
         state.reset();
     }
     if (!state && m_resolved && m_resolved->manages(m_resolverFile)) {
@@ -586,8 +800,8 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
         state = saved;
     }
     if (state && state->value(QStringLiteral("how")).toString() == QLatin1String("resolved")) {
-        if (auto set = m_resolved->set(interfaceIndex, dns); !set) {
-            qCWarning(lcNameServers).noquote() << set.error().message;
+        if (auto given = m_resolved->set(interfaceIndex, dns); !given) {
+            qCWarning(lcNameServers).noquote() << given.error().message;
             return false;
         }
         qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
@@ -595,6 +809,11 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
         return true;
     }
 
+    // From before the first look: a change made while the file is written is heard too.
+    if (!m_watch) {
+        m_watch = std::make_unique<ResolverFileWatch>(m_resolverFile, kSettleMs, kLongestSettleMs,
+                                                      [this] { resolverFileChanged(); });
+    }
     const QByteArray wanted = resolverFileFor(dns);
     const common::Result<Entry> current = readEntry(m_resolverFile);
     if (!current) {
@@ -602,11 +821,14 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
         return false;
     }
     QJsonObject saved = state ? *state : QJsonObject{{QStringLiteral("how"), QStringLiteral("file")}};
+    // A write in place that did not end: the file there is the tunnel's, however much of it was written.
+    const bool unfinished = saved.value(kWritingInPlace).toBool();
     // Every file this tunnel put there counts as its own when the original comes back: what the
     // state names is written before the file.
     QJsonArray ours = saved.value(QStringLiteral("ours")).toArray();
-    const bool oursInPlace = state && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
-    if (oursInPlace && current->content == wanted) {
+    const bool oursInPlace =
+        state && current->kind == Entry::Kind::File && (unfinished || ours.contains(base64(current->content)));
+    if (oursInPlace && !unfinished && current->content == wanted) {
         return true; // in place already
     }
     bool changed = !state;
@@ -631,13 +853,21 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
             return false;
         }
     }
-    if (auto put = putFile(m_resolverFile, wanted); !put) {
+    const InPlaceNote note = [&](bool writing) {
+        if (writing) {
+            saved.insert(kWritingInPlace, true);
+        } else {
+            saved.remove(kWritingInPlace);
+        }
+        return writeState(statePath(), saved);
+    };
+    if (auto put = putFile(m_resolverFile, wanted, std::nullopt, note); !put) {
         qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << put.error().message;
         // A write in place that failed halfway left neither file: the one that was there goes back.
         const common::Result<Entry> now = readEntry(m_resolverFile);
         if ((!now || *now != *current) && current->kind == Entry::Kind::File) {
-            if (auto back =
-                    putFile(m_resolverFile, current->content, Ownership{current->mode, current->owner, current->group});
+            if (auto back = putFile(m_resolverFile, current->content,
+                                    Ownership{current->mode, current->owner, current->group}, note);
                 !back) {
                 qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
                 return false;
@@ -655,10 +885,17 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
 
 void MachineNameServers::restore()
 {
+    m_watch.reset();
+    m_wanted.reset();
+    restoreState();
+}
+
+void MachineNameServers::restoreState()
+{
     // What a write of a helper that was killed left beside the resolver file (only ours: files of
     // exactly a write's temporary shape that root made).
     common::utils::removeInterruptedWrites(m_resolverFile);
-    const std::optional<QJsonObject> state = readState(statePath());
+    std::optional<QJsonObject> state = readState(statePath());
     if (!state) {
         return;
     }
@@ -678,7 +915,11 @@ void MachineNameServers::restore()
     }
     const common::Result<Entry> current = readEntry(m_resolverFile);
     const QJsonArray ours = state->value(QStringLiteral("ours")).toArray();
-    const bool stillOurs = current && current->kind == Entry::Kind::File && ours.contains(base64(current->content));
+    // A write in place that did not end (this one's, or an earlier end's that failed half way): the
+    // file there is the tunnel's, however much of it was written.
+    const bool unfinished = state->value(kWritingInPlace).toBool();
+    const bool stillOurs =
+        current && current->kind == Entry::Kind::File && (unfinished || ours.contains(base64(current->content)));
     if (!stillOurs) {
         qCWarning(lcNameServers).noquote()
             << m_resolverFile << "was replaced while the tunnel was up: the new one stays";
@@ -688,17 +929,26 @@ void MachineNameServers::restore()
     const QString was = state->value(QStringLiteral("was")).toString();
     const auto owner = static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger());
     const auto group = static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger());
+    // Once the file is back whole, the state goes, and the note with it.
+    const InPlaceNote note = [&](bool writing) -> common::Result<void> {
+        if (!writing) {
+            return {};
+        }
+        state->insert(kWritingInPlace, true);
+        return writeState(statePath(), *state);
+    };
     common::Result<void> back;
     if (was == QLatin1String("file")) {
-        back = putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
-                       Ownership{static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()), owner, group});
+        back =
+            putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
+                    Ownership{static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()), owner, group}, note);
     } else if (was == QLatin1String("link")) {
         back = putLink(m_resolverFile, fromBase64(state->value(QStringLiteral("target"))), owner, group);
     } else if (::unlink(QFile::encodeName(m_resolverFile).constData()) != 0 && errno != ENOENT) {
         back = common::failure(ioError(QStringLiteral("cannot remove %1").arg(m_resolverFile), errno));
     }
     if (!back) {
-        // Kept: the next end or start tries again.
+        // Kept (with the note of a write in place that did not end): the next end or start tries again.
         qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
         return;
     }

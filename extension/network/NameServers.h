@@ -1,13 +1,16 @@
 #pragma once
 
 #include "common/core/result/Error.h"
+#include "extension/network/NetworkShortfall.h"
 
 #include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tanvex::extension {
 
@@ -46,39 +49,73 @@ public:
 // gave, so that no lookup goes around the tunnel: through systemd-resolved for the tunnel's link
 // where resolved takes the machine's lookups, otherwise by replacing the resolver file whole (a
 // link there is replaced too, not the file it names). A file that cannot be replaced by a rename
-// (a mount point, as in a container) is written in place instead, and put back in place. What is
-// needed to undo it is kept in the state folder before anything changes, so that the next start of
-// a helper that was killed puts it back. The file comes back exactly as it was (its bytes, mode and
-// owner, or the link). A file that something else put in the tunnel's place meanwhile (a network
-// manager's, for a new network) is newer: found at the end, it stays; found when the tunnel's
-// name servers are set again (openvpn connected anew), it becomes the one that comes back, and the
-// tunnel's file goes in its place. Nothing changes for a tunnel whose server gave no name server.
+// (a mount point, as in a container, or a file whose folder takes no new file, as a read-only one)
+// is written in place instead, and put back in place; such a write is noted in the state before it
+// starts and the note goes once the data is on the disk: while it stands, the file there is taken
+// for the tunnel's, however much of it was written, and the next end or start writes the file that
+// comes back whole. What is needed to undo it is kept in the state folder before anything changes,
+// so that the next start of a helper that was killed puts it back. The file comes back exactly as
+// it was (its bytes, mode and owner, or the link). A file that something else put in the tunnel's
+// place meanwhile (a network manager's, for a new network) is newer: found at the end, it stays;
+// found when the tunnel's name servers are set again, it becomes the one that comes back, and the
+// tunnel's file goes in its place. They are set again whenever the resolver file changes while
+// they are in it (a file renamed over it, written in place, a link put there), and when openvpn
+// connects anew. Nothing changes for a tunnel whose server gave no name server.
+class ResolverFileWatch;
+
 class MachineNameServers final {
 public:
     static constexpr const char* kResolverFile = "/etc/resolv.conf";
+    // The tunnel's name servers are set again once the changes of the resolver file have been quiet
+    // this long, and no later than kLongestSettleMs after the first of them (on the clock current
+    // at apply()).
+    static constexpr qint64 kSettleMs = 500;
+    static constexpr qint64 kLongestSettleMs = 2000;
 
     explicit MachineNameServers(QString stateFolder, QString resolverFile = QString::fromLatin1(kResolverFile),
                                 std::shared_ptr<ResolvedLinks> resolved = systemResolved());
-    ~MachineNameServers() = default;
+    ~MachineNameServers();
     MachineNameServers(const MachineNameServers&) = delete;
     MachineNameServers& operator=(const MachineNameServers&) = delete;
 
     // The tunnel on `device` (interface `interfaceIndex`) is up with `dns`; none: as it was. Whether
     // the tunnel's name servers are the machine's now as asked (also when there were none to set).
+    // From then on until restore() the resolver file is watched (unless resolved took them).
     [[nodiscard]] bool apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex);
     // Back as it was before the tunnel, also after a helper that was killed; nothing when nothing
-    // was changed.
+    // was changed. The watch ends.
     void restore();
+
+    // Told when the tunnel's name servers cannot be set again after a change of the resolver file
+    // (NameServersNotSet; once, until they are set again).
+    void setShortfallHandler(std::function<void(NetworkShortfall)> handler) { m_shortfall = std::move(handler); }
+    // Whether the resolver file is watched now.
+    [[nodiscard]] bool watching() const;
 
     // The resolver file the tunnel's name servers make.
     [[nodiscard]] static QByteArray resolverFileFor(const TunnelNameServers& dns);
 
 private:
+    // What apply() was last asked for.
+    struct Wanted {
+        TunnelNameServers dns;
+        QString device;
+        int interfaceIndex = 0;
+    };
+
+    [[nodiscard]] bool set(const Wanted& asked);
+    // restore() without ending the watch.
+    void restoreState();
+    void resolverFileChanged();
     [[nodiscard]] QString statePath() const;
 
     QString m_stateFolder;
     QString m_resolverFile;
     std::shared_ptr<ResolvedLinks> m_resolved;
+    std::optional<Wanted> m_wanted;
+    std::unique_ptr<ResolverFileWatch> m_watch; // while the file method's servers are applied
+    bool m_shortfallTold = false;
+    std::function<void(NetworkShortfall)> m_shortfall;
 };
 
 } // namespace tanvex::extension

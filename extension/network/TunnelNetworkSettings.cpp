@@ -82,6 +82,7 @@ OpenVpnNetworkSettings::OpenVpnNetworkSettings(QString stateFolder, std::shared_
       m_routes(kOpenVpnRouteMark, QStringLiteral("OpenVPN"), std::move(routes))
 {
     m_routes.setShortfallHandler([this](NetworkShortfall shortfall) { tell(shortfall); });
+    m_nameServers.setShortfallHandler([this](NetworkShortfall shortfall) { tell(shortfall); });
 }
 
 void OpenVpnNetworkSettings::setShortfallHandler(std::function<void(NetworkShortfall)> handler)

@@ -487,6 +487,52 @@ TEST_F(TunnelNameServers, AFileReplacedWhileUpIsTheTunnelsAgainAfterAReconnectAn
     }
 }
 
+TEST_F(TunnelNameServers, AResolverFileWrittenAnewWhileUpHasTheTunnelsNameServersBackWithinSecondsAndStaysAtTheEnd)
+{
+    auto client = std::make_unique<Client>(bed);
+    ASSERT_TRUE(client->connect());
+    ASSERT_EQ(contentOf(resolver), tunnelsFile());
+    const QByteArray networks = QStringLiteral("# the local network's resolver, written anew\nnameserver 10.%1.0.1\n"
+                                               "options timeout:2 attempts:2\n")
+                                    .arg(kSubnet)
+                                    .toUtf8();
+    const auto tunnelsAgain = [&] {
+        return tanvex::testing::soon([&] { return contentOf(resolver) == tunnelsFile(); }, 5000);
+    };
+
+    // Written in place, as a DHCP client's script does at a renewal.
+    {
+        QFile file(resolver);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(networks), networks.size());
+    }
+    EXPECT_TRUE(tunnelsAgain()) << "the network's name servers stayed:\n" << contentOf(resolver).toStdString();
+    EXPECT_EQ(lookUp().first, QStringLiteral("inside")) << "the lookup went around the tunnel";
+
+    // A folder in its place: the program is told that the tunnel's name servers are not the machine's.
+    ASSERT_TRUE(QFile::remove(resolver));
+    ASSERT_TRUE(QDir().mkdir(resolver));
+    ASSERT_TRUE(waitUntil([&] { return !client->notices().empty(); })) << "the program was not told";
+    EXPECT_EQ(client->notices(), std::vector<TunnelNotice>{TunnelNotice::NameServersNotSet});
+    ASSERT_TRUE(QDir().rmdir(resolver));
+
+    // Renamed over, as a network manager puts a new network's file in place.
+    const QString written = bed.etcPath(QStringLiteral("resolv.conf.new"));
+    ASSERT_TRUE(testing::writeFile(written, "# the new network's resolver\n" + networks));
+    ASSERT_EQ(::chmod(QFile::encodeName(written).constData(), 0644), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(written).constData(), 0, 2), 0);
+    const FileState newer = stateOf(written);
+    ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolver).constData()), 0);
+    EXPECT_TRUE(tunnelsAgain()) << "the network's name servers stayed:\n" << contentOf(resolver).toStdString();
+    EXPECT_EQ(lookUp().first, QStringLiteral("inside")) << "the lookup went around the tunnel";
+
+    ASSERT_TRUE(client->disconnect());
+    EXPECT_EQ(stateOf(resolver), newer) << "not the network's file: " << describe(stateOf(resolver));
+    EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
+    EXPECT_EQ(client->notices().size(), 1u);
+    EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
+}
+
 // A resolver file that cannot be replaced (a folder in its place): the tunnel comes up all the same,
 // and the program is told that its name servers are not the machine's, once.
 TEST_F(TunnelNameServers, NameServersThatCannotBeSetAreToldToTheProgram)
