@@ -319,13 +319,20 @@ TEST_F(HelperEndsOpenVpn, AWatchThatTheHelpersEndReachedBeforeItWasReadyCleansUp
     }
 }
 
-// The IKEv2 routes and rules of the client's namespace: every route of every table, both families,
-// and the rules.
+// The routes and rules of the client's namespace: every route of every table, both families, but
+// those the kernel makes for the addresses of the links (a link's IPv6 address comes when its
+// duplicate detection is done), and the rules.
 QString routesAndRules(const QString& ns)
 {
     QString out;
     for (const char* family : {"-4", "-6"}) {
-        out += testing::run(QStringLiteral("ip"), {"-n", ns, family, "route", "show", "table", "all"}).output;
+        for (const QString& line :
+             testing::run(QStringLiteral("ip"), {"-n", ns, family, "route", "show", "table", "all"})
+                 .output.split(u'\n')) {
+            if (!line.contains(QLatin1String(" proto kernel "))) {
+                out += line + u'\n';
+            }
+        }
         out += testing::run(QStringLiteral("ip"), {"-n", ns, family, "rule", "show"}).output;
     }
     return out;
@@ -410,7 +417,7 @@ TEST_F(HelperEndsIkev2, TheServicesCleanUpAfterTheHelperAndItsWatchWereKilledLea
     EXPECT_EQ(cleanUp.code, 0) << cleanUp.output.toStdString();
     EXPECT_EQ(ours(), QStringList()) << "left in charon:\n" << bed.logs();
     EXPECT_EQ(heldRoutes(), QString());
-    EXPECT_EQ(routesAndRules(bed.clientNamespace()), routesBefore);
+    EXPECT_EQ(routesAndRules(bed.clientNamespace()).toStdString(), routesBefore.toStdString());
     EXPECT_FALSE(bed.hasVirtualAddress()) << "the tunnel outlived the clean-up";
 
     // A helper that serves: the clean-up leaves its connection alone.
