@@ -1,5 +1,7 @@
 #include "extension/HelperOptions.h"
 
+#include <type_traits>
+
 #include <grp.h>
 #include <pwd.h>
 
@@ -39,11 +41,14 @@ QString HelperOptions::usage()
                "usage: %1 --allow-user USER|UID [--allow-user ...] [--allow-group GROUP|GID ...]\n"
                "          [--socket PATH] [--state-dir DIR] [--run-dir DIR] [--openvpn PROGRAM] [--vici PATH]\n"
                "          [--ca-bundle FILE] [--reconnect-limit SECONDS]\n"
+               "       %1 --clean-up [--socket PATH] [--state-dir DIR] [--run-dir DIR] [--vici PATH]\n"
                "Runs the packet-tunnel helper (as root). Only the allowed users and members of the allowed groups\n"
                "may connect. Defaults: --socket /run/%1/tunnel.sock, --state-dir /var/lib/%1,\n"
                "--run-dir /run/%1/private, --openvpn /usr/sbin/openvpn, --vici /var/run/charon.vici,\n"
                "--ca-bundle /etc/ssl/certs/ca-certificates.crt (the authorities IKEv2 servers are checked against),\n"
-               "--reconnect-limit 120 (how long an IKEv2 tunnel that was lost is connected again before it ends).\n")
+               "--reconnect-limit 120 (how long an IKEv2 tunnel that was lost is connected again before it ends).\n"
+               "--clean-up takes out what a helper that ended left of its tunnels (routes, charon's connection,\n"
+               "name servers, run files) and exits; it is refused while a helper serves the socket.\n")
         .arg(QLatin1String(kId));
 }
 
@@ -57,6 +62,10 @@ common::Result<HelperOptions> HelperOptions::parse(const QStringList& arguments)
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             return common::failure(ErrorKind::InvalidArgument, usage());
+        }
+        if (a == QLatin1String("--clean-up")) {
+            o.cleanUp = true;
+            continue;
         }
         if (i + 1 >= arguments.size()) {
             return common::failure(ErrorKind::InvalidArgument, QStringLiteral("%1 needs a value\n%2").arg(a, usage()));
@@ -92,12 +101,17 @@ common::Result<HelperOptions> HelperOptions::parse(const QStringList& arguments)
             o.viciSocket = v;
         } else if (a == QLatin1String("--ca-bundle")) {
             o.caBundle = v;
-        } else if (a == QLatin1String("--end-ikev2-of")) {
+        } else if (a == QLatin1String("--clean-up-after")) {
+            // A process id as the kernel gives them (pid_t), never one cut down to fit.
+            static_assert(std::is_same_v<pid_t, int>);
             bool ok = false;
-            o.endIkev2Of = v.toLongLong(&ok);
-            if (!ok || *o.endIkev2Of <= 1) {
-                return common::failure(ErrorKind::InvalidArgument, QStringLiteral("--end-ikev2-of takes a process id"));
+            const pid_t pid = v.toInt(&ok);
+            if (!ok || pid <= 1) {
+                return common::failure(ErrorKind::InvalidArgument,
+                                       QStringLiteral("--clean-up-after takes a process id, 2 or more, not \"%1\"")
+                                           .arg(v));
             }
+            o.cleanUpAfter = pid;
         } else if (a == QLatin1String("--reconnect-limit")) {
             bool ok = false;
             const qint64 seconds = v.toLongLong(&ok);
@@ -111,7 +125,11 @@ common::Result<HelperOptions> HelperOptions::parse(const QStringList& arguments)
             return common::failure(ErrorKind::InvalidArgument, QStringLiteral("unknown option %1\n%2").arg(a, usage()));
         }
     }
-    if (o.policy.empty()) {
+    if (o.cleanUp && o.cleanUpAfter) {
+        return common::failure(ErrorKind::InvalidArgument,
+                               QStringLiteral("--clean-up and --clean-up-after exclude each other\n%1").arg(usage()));
+    }
+    if (o.policy.empty() && !o.cleanUp && !o.cleanUpAfter) {
         return common::failure(ErrorKind::InvalidArgument,
                                QStringLiteral("no --allow-user or --allow-group given: nobody could use the helper\n%1")
                                    .arg(usage()));

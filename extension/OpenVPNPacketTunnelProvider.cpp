@@ -133,11 +133,17 @@ void OpenVPNPacketTunnelProvider::startTunnelWithOptions(
         std::make_unique<OpenVpnSession>(m_settings, m_store.openVpnProfilePath(user),
                                          credentials != m_credentials.end() ? credentials->second : TunnelCredentials{},
                                          std::move(callbacks), m_log, user);
+    if (m_sessionHandler) {
+        m_sessionHandler(true);
+    }
     m_network.starting();
     m_session->start([this, done = std::move(completionHandler)](std::optional<TunnelError> error) {
         if (error) {
             // Never ran: nothing to report but the start failure itself.
             m_session.release()->deleteLater();
+            if (m_sessionHandler) {
+                m_sessionHandler(false);
+            }
         }
         done(std::move(error));
     });
@@ -175,6 +181,9 @@ void OpenVPNPacketTunnelProvider::onEnded(const OpenVpnSession::Ended& ended)
     }
     // The session is still running this call: release it from the event loop.
     m_session.release()->deleteLater();
+    if (m_sessionHandler) {
+        m_sessionHandler(false);
+    }
     // Its owner's status is that of the profile now.
     if (m_observer.statusChanged) {
         m_observer.statusChanged();

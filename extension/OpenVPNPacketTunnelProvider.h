@@ -55,6 +55,9 @@ public:
     OpenVPNPacketTunnelProvider& operator=(const OpenVPNPacketTunnelProvider&) = delete;
 
     void setObserver(Observer observer) { m_observer = std::move(observer); }
+    // Told true when openvpn is started for a tunnel, false once that tunnel has ended (what it
+    // changed of the machine's network undone).
+    void setSessionHandler(std::function<void(bool)> handler) { m_sessionHandler = std::move(handler); }
     // The log of what peers cause, shared with the listener (none: one of the provider's own).
     void setPeerLog(std::shared_ptr<PeerLog> log) { m_log = log ? std::move(log) : std::make_shared<PeerLog>(); }
     // Kept in memory for `user`'s next start, with the profile `user` just configured.
@@ -111,6 +114,7 @@ private:
     OpenVpnSettings m_settings;
     std::map<uid_t, TunnelCredentials> m_credentials;
     Observer m_observer;
+    std::function<void(bool)> m_sessionHandler;
     std::unique_ptr<OpenVpnSession> m_session;
     // openvpn's lines on their way to the application, for the session that runs.
     std::unique_ptr<RelayedLines> m_lines;

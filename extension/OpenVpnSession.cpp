@@ -57,7 +57,7 @@ QString debugText(const Items&... items)
 }
 } // namespace
 
-void removeLeftRunFiles(const QString& runFolder)
+void removeLeftRunFiles(const QString& runFolder, std::optional<qint64> ended)
 {
     static const QRegularExpression run(QStringLiteral("^(?:profile-([0-9]{1,10})-[0-9]{1,10}\\.conf|"
                                                        "management-([0-9]{1,10})-[0-9]{1,10}\\.sock)$"));
@@ -71,8 +71,8 @@ void removeLeftRunFiles(const QString& runFolder)
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat info{};
         if (pid.toLongLong() == QCoreApplication::applicationPid() ||
-            QFileInfo::exists(QStringLiteral("/proc/") + pid) || ::lstat(path.constData(), &info) != 0 ||
-            info.st_uid != ::geteuid()) {
+            (pid.toLongLong() != ended && QFileInfo::exists(QStringLiteral("/proc/") + pid)) ||
+            ::lstat(path.constData(), &info) != 0 || info.st_uid != ::geteuid()) {
             continue; // a session that may still run, or not the helper's
         }
         if (::unlink(path.constData()) == 0) {

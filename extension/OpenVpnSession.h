@@ -158,7 +158,8 @@ private:
 
 // What the sessions of helpers that no longer run left in the run folder: the copies of their
 // profiles (their keys inline) and their management sockets, files of the helper's own user named
-// after a process that is gone. Call once at the start.
-void removeLeftRunFiles(const QString& runFolder);
+// after a process that is gone, or after `ended` (a helper that has ended, whose process may not
+// be reaped yet). Call once at the start.
+void removeLeftRunFiles(const QString& runFolder, std::optional<qint64> ended = std::nullopt);
 
 } // namespace tanvex::extension

@@ -87,6 +87,12 @@ public:
     // connect fails otherwise, as another program's datagram socket does) is left as it is too,
     // and the bind refused with the reason.
     [[nodiscard]] common::Result<Node> bind(const Claim& claim, int socketFd) const;
+    // Whether something listens at the claimed name, as bind() would find it: what listens (a
+    // value), none when nothing does, or an error when that cannot be told.
+    [[nodiscard]] common::Result<std::optional<QString>> listenerAt(const Claim& claim) const
+    {
+        return listenerAt(claim.m_name);
+    }
     // Removes the entry `name` of this folder while it is `node`: a socket that another has bound
     // at that name since is left alone.
     void remove(const QByteArray& name, Node node) const;

@@ -1,7 +1,7 @@
 // The packet-tunnel helper: listens for the application and runs its tunnels until stopped.
 
 #include "extension/HelperOptions.h"
-#include "extension/Ikev2Guardian.h"
+#include "extension/HelperWatch.h"
 #include "extension/IPCListener.h"
 #include "extension/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,13 +24,6 @@
 using namespace tanvex::extension;
 
 namespace {
-// The folder of openvpn's management sockets: root's alone.
-constexpr SocketFolder::Use kRunFolder{"the run folder", "openvpn's management sockets", 0700};
-
-// The exit status when another helper serves the socket already (the service is not restarted
-// for it).
-constexpr int kExitServedElsewhere = 3;
-
 int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -41,6 +35,16 @@ void onSignal(int)
 
 int main(int argc, char** argv)
 {
+    // The helper's watch takes its end signal before anything else: a helper that ends while the
+    // watch is still getting ready is cleaned up after all.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--clean-up-after") == 0) {
+            if (!catchWatchEndSignal()) {
+                return 1;
+            }
+            break;
+        }
+    }
     // A write past the file size limit fails and is told like any other, instead of killing the
     // helper in the middle of a save.
     tanvex::common::utils::surviveFileSizeLimit();
@@ -61,24 +65,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(options.error().message));
         return 2;
     }
-    if (options->endIkev2Of) {
-        return runIkev2Guardian(*options, static_cast<pid_t>(*options->endIkev2Of));
+    if (options->cleanUpAfter) {
+        return runHelperWatch(*options, *options->cleanUpAfter);
+    }
+    if (options->cleanUp) {
+        return runCleanUp(*options);
     }
     // Folders that another user owns or may write in (or one on the way to them) are refused: root
     // writes profiles and makes sockets there.
     TunnelProfileStore store(options->stateFolder);
-    if (auto ok = store.prepare(); !ok) {
+    if (auto ok = prepareFolders(store, options->runFolder); !ok) {
         std::fprintf(stderr, "%s\n", qPrintable(ok.error().message));
         return 1;
-    }
-    {
-        auto run = SocketFolder::open(options->runFolder, kRunFolder);
-        if (!run || ::fchmod(run->descriptor(), 0700) != 0) {
-            std::fprintf(stderr, "%s\n",
-                         run ? qPrintable(QStringLiteral("cannot restrict the run folder %1").arg(options->runFolder))
-                             : qPrintable(run.error().message));
-            return 1;
-        }
     }
     OpenVpnSettings settings;
     settings.program = options->openvpnProgram;
@@ -86,9 +84,10 @@ int main(int argc, char** argv)
     PacketTunnelProvider provider(store, settings);
     Ikev2ProfileService ikev2(store, options->viciSocket, options->caBundle);
     ikev2.setReconnectLimit(options->reconnectLimitMs);
-    // The IKEv2 connection ends with this helper, also when it is killed.
-    Ikev2Guardian guardian(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
-    ikev2.setConnectionHandler([&guardian](bool inCharon) { guardian.setWatching(inCharon); });
+    // What a tunnel of either kind put on the machine goes with this helper, also when it is killed.
+    HelperWatch watch(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
+    provider.setSessionHandler([&watch](bool running) { watch.setInPlace(HelperWatch::Tunnel::OpenVpn, running); });
+    ikev2.setConnectionHandler([&watch](bool inCharon) { watch.setInPlace(HelperWatch::Tunnel::Ikev2, inCharon); });
     IPCListener listener({options->socketPath, options->policy, options->socketOwner, options->socketGroup}, provider,
                          store, &ikev2);
     // First the socket: a helper that another serves already ends here, before it touches
@@ -100,10 +99,7 @@ int main(int argc, char** argv)
     // A run that was killed may have left its connection, with its secret and authorities, in charon,
     // the name servers and routes of its tunnel in the machine's settings, the temporary file of a
     // profile it was saving beside the profiles, and its sessions' files in the run folder.
-    ikev2.clearLeftovers();
-    provider.clearNetworkLeftovers();
-    store.removeInterruptedSaves();
-    removeLeftRunFiles(options->runFolder);
+    clearLeftovers(ikev2, provider, store, options->runFolder);
     // Profiles stored before each user's were kept apart are the one user's the helper serves, if it
     // serves one.
     if (options->policy.uids.size() == 1 && options->policy.gids.empty()) {

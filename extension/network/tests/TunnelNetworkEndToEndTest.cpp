@@ -224,6 +224,14 @@ void endTunnel(TunnelTestbed& bed, std::unique_ptr<Client>& client, End end,
         ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
         break;
     case End::HelperKilled:
+        // With its watch, which would take everything out at once: here the next start does. The
+        // helper is held first, so that it starts no watch again.
+        ::kill(pid_t(bed.helperProcessId()), SIGSTOP);
+        for (const pid_t pid : tanvex::testing::processesInNamespace(bed.clientNamespace())) {
+            if (contentOf(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains("--clean-up-after")) {
+                ::kill(pid, SIGKILL);
+            }
+        }
         bed.killHelper();
         client.reset();
         ASSERT_TRUE(waitUntil([&] { return bed.openvpnProcessesInTheClientNamespace() == 0; }))
