@@ -177,13 +177,15 @@ QStringList loadedLibraries()
 // for the test main's output and temporary files.
 class ProgramForUser {
 public:
-    ProgramForUser(uid_t uid)
+    explicit ProgramForUser(uid_t uid)
     {
         QStringList places{QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")};
         places.removeDuplicates();
         for (const QString& place : places) {
             auto folder = std::make_unique<QTemporaryDir>(QDir(place).filePath(QStringLiteral("exit-watch-XXXXXX")));
-            if (folder->isValid() && prepare(uid, folder->path())) {
+            if (!folder->isValid()) {
+                fail(QStringLiteral("no folder can be made there"));
+            } else if (prepare(uid, folder->path())) {
                 m_folder = std::move(folder);
                 return;
             }
