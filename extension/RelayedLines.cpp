@@ -12,15 +12,27 @@ RelayedLines::~RelayedLines()
     for (const auto& [text, watched] : m_watched) {
         m_clock->cancelTimer(watched.timer);
     }
+    if (m_allTimer) {
+        m_clock->cancelTimer(*m_allTimer);
+    }
 }
 
 void RelayedLines::line(const QString& text)
 {
-    if (const auto it = m_watched.find(text); it != m_watched.end()) {
-        if (it->second.passed >= kPassedPerInterval) {
-            ++it->second.more;
-            return;
-        }
+    if (!m_allTimer) {
+        m_allTimer = m_clock->startTimer(m_intervalMs, [this]() { endIntervalOfAll(); });
+    }
+    const auto it = m_watched.find(text);
+    if (it != m_watched.end() && it->second.passed >= kPassedPerInterval) {
+        ++it->second.more; // said with its own count
+        return;
+    }
+    if (m_passedInAll >= kPassedInAll) {
+        ++m_heldBack;
+        return;
+    }
+    ++m_passedInAll;
+    if (it != m_watched.end()) {
         ++it->second.passed;
     } else if (m_watched.size() < kMostWatched) {
         const auto timer = m_clock->startTimer(m_intervalMs, [this, text]() { endInterval(text); });
@@ -47,6 +59,18 @@ void RelayedLines::endInterval(const QString& text)
     sayMore(text, more);
 }
 
+void RelayedLines::endIntervalOfAll()
+{
+    m_passedInAll = 0;
+    const qint64 heldBack = std::exchange(m_heldBack, 0);
+    if (heldBack == 0) {
+        m_allTimer.reset(); // the next line starts the next one
+        return;
+    }
+    m_allTimer = m_clock->startTimer(m_intervalMs, [this]() { endIntervalOfAll(); });
+    sayHeldBack(heldBack);
+}
+
 void RelayedLines::flush()
 {
     for (auto& [text, watched] : std::exchange(m_watched, {})) {
@@ -55,12 +79,26 @@ void RelayedLines::flush()
             sayMore(text, watched.more);
         }
     }
+    if (m_allTimer) {
+        m_clock->cancelTimer(*std::exchange(m_allTimer, std::nullopt));
+    }
+    m_passedInAll = 0;
+    if (const qint64 heldBack = std::exchange(m_heldBack, 0); heldBack > 0) {
+        sayHeldBack(heldBack);
+    }
 }
 
 void RelayedLines::sayMore(const QString& text, qint64 more)
 {
     if (m_relay) {
         m_relay(QStringLiteral("(the line \"%1\" came %2 more times)").arg(text).arg(more));
+    }
+}
+
+void RelayedLines::sayHeldBack(qint64 heldBack)
+{
+    if (m_relay) {
+        m_relay(QStringLiteral("(%1 more lines came, too many at once to pass on)").arg(heldBack));
     }
 }
 

@@ -5,10 +5,16 @@
 #include "common/presentation/text/tests/TextFakes.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace tanvex;
 using namespace tanvex::app;
@@ -194,6 +200,47 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "holds no texts"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The Chinese texts the program shows, wherever they are kept (the window's, the shared ones, the
+// support questionnaire's), address the user in one form: the polite 您, never 你.
+TEST(ChineseTextsTest, AddressTheUserInOneForm)
+{
+    // Every Chinese text of a file: the values of a flat table of them, or the "zh" members of
+    // the objects of a document of texts in several languages.
+    std::function<void(const QJsonValue&, bool, const QString&, QStringList&)> collect =
+        [&](const QJsonValue& value, bool chinese, const QString& at, QStringList& texts) {
+            if (value.isString() && chinese) {
+                texts << at + QStringLiteral(": ") + value.toString();
+            } else if (value.isObject()) {
+                const QJsonObject object = value.toObject();
+                for (auto it = object.begin(); it != object.end(); ++it) {
+                    collect(it.value(), chinese || it.key() == u"zh", at + u'/' + it.key(), texts);
+                }
+            } else if (value.isArray()) {
+                const QJsonArray array = value.toArray();
+                for (qsizetype i = 0; i < array.size(); ++i) {
+                    collect(array[i], chinese, at + u'/' + QString::number(i), texts);
+                }
+            }
+        };
+    for (const auto& [file, flat] :
+         {std::pair{"app/resources/texts/zh.json", true},
+          std::pair{"common/presentation/text/bundle/common_texts.json", false},
+          std::pair{"common/features/questionnaire/resources/support_questionnaire.json", false}}) {
+        SCOPED_TRACE(file);
+        QJsonParseError error{};
+        const QJsonDocument document =
+            QJsonDocument::fromJson(readAll(env("TANVEX_SOURCE_DIR") + u'/' + QLatin1String(file)), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        QStringList texts;
+        collect(document.object(), flat, QString(), texts);
+        EXPECT_FALSE(texts.isEmpty());
+        EXPECT_FALSE(texts.filter(QStringLiteral("您")).isEmpty()) << "no text addresses the user";
+        const QStringList familiar = texts.filter(QStringLiteral("你"));
+        EXPECT_TRUE(familiar.isEmpty()) << "texts that say 你 where the rest say 您:\n"
+                                        << familiar.join(u'\n').toStdString();
+    }
+}
 
 TEST(XplBase64Test, AcceptsOnlyPaddedStandardBase64)
 {
