@@ -512,7 +512,13 @@ void Ikev2ProfileService::watchEvents()
             return;
         }
         const bool up = message.value("up") == QByteArray("yes");
-        if (name == "list-sa") {
+        if (name == "ike-rekey") {
+            // Rekeyed in place (no "down" of the old one comes): the new IKE SA is the one up.
+            const Section* renewed = message.sub(kName)->sub("new");
+            if (const auto id = renewed ? renewed->value("uniqueid") : std::nullopt; id && m_upSa) {
+                m_upSa = *id;
+            }
+        } else if (name == "list-sa") {
             rememberServer(*message.sub(kName));
             guardIpv6(*message.sub(kName));
         } else if (name == "child-updown" && up) {
@@ -547,6 +553,7 @@ void Ikev2ProfileService::watchEvents()
     });
     m_events->registerEvent("ike-updown", [](common::Result<void>) {});
     m_events->registerEvent("child-updown", [](common::Result<void>) {});
+    m_events->registerEvent("ike-rekey", [](common::Result<void>) {});
     m_events->registerEvent("list-sa", [](common::Result<void>) {});
 }
 

@@ -1152,7 +1152,8 @@ TEST_F(Ikev2ProfileServiceTest, ACharonThatGoesAwayIsToldAsTheConnectionsEnd)
 }
 
 // charon authenticates again making the new IKE SA before it breaks the old one: the old one's
-// late "down" is none of the tunnel's, which stays up; the one that is up going down is.
+// late "down" is none of the tunnel's, which stays up; the one that is up going down is, also after
+// it was rekeyed in place (it goes on under a new id).
 TEST_F(Ikev2ProfileServiceTest, ALateDownOfAnOlderIkeSaLeavesTheTunnelUp)
 {
     renew();
@@ -1172,7 +1173,16 @@ TEST_F(Ikev2ProfileServiceTest, ALateDownOfAnOlderIkeSaLeavesTheTunnelUp)
     ASSERT_TRUE(waitUntil([&] { return !log.containing(QStringLiteral("an older IKE SA")).isEmpty(); }))
         << log.all().join(u'\n').toStdString();
     EXPECT_EQ(service->status(kUser), 3);
-    charon.emitEvent("ike-updown", withId(updown(false), "2"));
+    Section old;
+    old.set("uniqueid", "2");
+    Section renewed;
+    renewed.set("uniqueid", "3");
+    Section rekey;
+    rekey.section("old", old).section("new", renewed);
+    Section rekeyed;
+    rekeyed.section(Ikev2ProfileService::kConnectionName, rekey);
+    charon.emitEvent("ike-rekey", rekeyed);
+    charon.emitEvent("ike-updown", withId(updown(false), "3"));
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4; }));
     EXPECT_EQ(statuses, std::vector<std::int64_t>{4});
 }
