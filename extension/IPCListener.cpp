@@ -123,6 +123,9 @@ Ikev2ProfileService::Observer IPCListener::ikev2Observer()
     observer.shortfall = [this](NetworkShortfall shortfall) {
         sendToUser(m_ikev2 ? m_ikev2->owner() : std::nullopt, noticeOf(shortfall));
     };
+    observer.failure = [this](const ipc::TunnelError& e) {
+        sendToUser(m_ikev2 ? m_ikev2->owner() : std::nullopt, ipc::FailureEvent{e});
+    };
     return observer;
 }
 

@@ -53,6 +53,20 @@ ipc::Reply failed(ipc::ProfileErrorCode code, QString why, std::optional<ipc::Pr
 }
 
 constexpr auto kNoCharon = ipc::ProfileCauseCode::CharonUnavailable;
+constexpr auto kNoServer = ipc::ProfileCauseCode::ServerNotAnswering;
+
+// charon took the request and left it unanswered (it is stopped or hung), as ViciConnection tells.
+bool unanswered(const common::Result<Section>& r)
+{
+    return !r && r.error().kind == common::ErrorKind::Timeout;
+}
+
+// Why a connection ends whose charon does not answer.
+QString charonSilence(const QString& socketPath, const QString& why)
+{
+    return QStringLiteral("%1 at %2: it does not answer (%3)")
+        .arg(QLatin1String(ipc::kCharonUnavailable), socketPath, why);
+}
 
 const QByteArray kName = Ikev2ProfileService::kConnectionName;
 
@@ -205,6 +219,7 @@ Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QStrin
     : m_store(store),
       m_viciSocketPath(std::move(viciSocketPath)),
       m_caBundlePath(std::move(caBundlePath)),
+      m_network(routes.network),
       m_routes(kIkev2RouteMark, QStringLiteral("IKEv2"), std::move(routes)),
       m_clock(common::coroutines::clockPtr())
 {
@@ -219,6 +234,11 @@ Ikev2ProfileService::~Ikev2ProfileService()
 {
     leaveReconnection();
     endLiveness();
+    for (auto* timer : {&m_releaseRoutesTimer, &m_releaseRetry}) {
+        if (*timer) {
+            m_clock->cancelTimer(**timer);
+        }
+    }
 }
 
 std::int64_t Ikev2ProfileService::status(uid_t user) const
@@ -305,13 +325,6 @@ void Ikev2ProfileService::remove(uid_t user, std::function<void(ipc::Reply)> don
 
 void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::function<void(ipc::Reply)> done)
 {
-    if (m_releasing) {
-        m_afterRelease.push_back([this, user, secret, done = std::move(done), peer = m_log->speaker()]() mutable {
-            const auto speaking = m_log->speakingFor(peer);
-            start(user, secret, std::move(done));
-        });
-        return;
-    }
     // A start that cannot begin says why in its answer and in the helper's log, counted against its
     // user (the connection that runs, if any, stays whose it is).
     auto refuse = [this, user, &done](ipc::ProfileErrorCode code, const QString& why,
@@ -320,6 +333,19 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
                      PeerLog::quoted(QStringLiteral("IKEv2 not started: %1").arg(why)));
         done(failed(code, why, cause));
     };
+    if (m_releasing && m_charonSilent) {
+        // It would wait for as long as charon does not answer.
+        refuse(ipc::ProfileErrorCode::ConnectionFailed,
+               charonSilence(m_viciSocketPath, QStringLiteral("the last connection is still in it")), kNoCharon);
+        return;
+    }
+    if (m_releasing) {
+        m_afterRelease.push_back([this, user, secret, done = std::move(done), peer = m_log->speaker()]() mutable {
+            const auto speaking = m_log->speakingFor(peer);
+            start(user, secret, std::move(done));
+        });
+        return;
+    }
     if (m_active && m_owner != user) {
         refuse(ipc::ProfileErrorCode::ConnectionFailed, QString::fromLatin1(kAnotherUsersTunnel));
         return;
@@ -381,8 +407,12 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
         note(QtWarningMsg, "charon refused the IKEv2 connection", refusal.why);
         release({}, std::move(refusal));
     };
-    // A transport failure means charon is not there; anything else is charon refusing.
+    // A transport failure means charon is not there, and one it leaves unanswered that it is not
+    // working; anything else is charon refusing.
     auto why = [this](const common::Error& e, const char* refused) {
+        if (e.kind == common::ErrorKind::Timeout) {
+            return Refusal{charonSilence(m_viciSocketPath, e.message), kNoCharon};
+        }
         return e.kind == common::ErrorKind::Io
                    ? Refusal{QStringLiteral("%1 at %2: %3")
                                  .arg(QLatin1String(ipc::kCharonUnavailable), m_viciSocketPath, e.message),
@@ -394,38 +424,44 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
             abandon(why(r.error(), "charon refused the EAP secret"));
         }
     });
-    control
-        ->request("load-conn", connectionDefinition(ik, authorities),
-                  [this, attempt, abandon, why](common::Result<Section> r) {
-                      if (!r) {
-                          abandon(why(r.error(), "charon refused the IKEv2 connection"));
-                          return;
-                      }
-                      if (attempt != m_attempt) {
-                          return; // abandoned or stopped meanwhile
-                      }
-                      if (m_startReply) {
-                          std::exchange(m_startReply, {})(ipc::Reply{true, std::nullopt});
-                      }
-                      Section initiate;
-                      initiate.set("child", kName).set("ike", kName).set("timeout", "30000").set("init-limits", "no");
-                      m_initiation = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
-                      m_initiation->request("initiate", initiate, [this, attempt](common::Result<Section> r) {
-                          if (attempt != m_attempt) {
-                              return; // stopped meanwhile
-                          }
-                          if (r) {
-                              confirmUp(attempt);
-                              return;
-                          }
-                          const QString line = QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message);
-                          note(QtWarningMsg, "the IKEv2 connection failed", line);
-                          if (m_observer.log) {
-                              m_observer.log(line);
-                          }
-                          release({});
-                      });
-                  });
+    control->request("load-conn", connectionDefinition(ik, authorities),
+                     [this, attempt, abandon, why](common::Result<Section> r) {
+                         if (!r) {
+                             abandon(why(r.error(), "charon refused the IKEv2 connection"));
+                             return;
+                         }
+                         if (attempt != m_attempt) {
+                             return; // abandoned or stopped meanwhile
+                         }
+                         if (m_startReply) {
+                             std::exchange(m_startReply, {})(ipc::Reply{true, std::nullopt});
+                         }
+                         Section initiate;
+                         initiate.set("child", kName)
+                             .set("ike", kName)
+                             .set("timeout", QByteArray::number(kInitiateLimitMs))
+                             .set("init-limits", "no");
+                         m_initiation = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
+                         m_initiation->request(
+                             "initiate", initiate,
+                             [this, attempt](common::Result<Section> r) {
+                                 if (attempt != m_attempt) {
+                                     return; // stopped meanwhile
+                                 }
+                                 if (r) {
+                                     confirmUp(attempt);
+                                     return;
+                                 }
+                                 const QString line =
+                                     QStringLiteral("IKEv2 connection failed: %1").arg(r.error().message);
+                                 note(QtWarningMsg, "the IKEv2 connection failed", line);
+                                 if (m_observer.log) {
+                                     m_observer.log(line);
+                                 }
+                                 release({});
+                             },
+                             kInitiateLimitMs + vici::ViciConnection::kAnswerLimitMs);
+                     });
 }
 
 std::vector<TrustedAuthority> Ikev2ProfileService::readAuthorities(QString& why) const
@@ -456,7 +492,7 @@ void Ikev2ProfileService::loadAuthorities(vici::ViciConnection& connection,
         Section message;
         message.section(name, authority);
         connection.request("load-authority", message, [this, name](common::Result<Section> r) {
-            if (!r && r.error().kind != common::ErrorKind::Io) {
+            if (!r && r.error().kind != common::ErrorKind::Io && r.error().kind != common::ErrorKind::Timeout) {
                 note(QtWarningMsg, "charon refused an authority",
                      QStringLiteral("charon refused the authority %1 - %2")
                          .arg(QString::fromLatin1(name), r.error().message));
@@ -476,12 +512,26 @@ void Ikev2ProfileService::watchEvents()
             return;
         }
         const bool up = message.value("up") == QByteArray("yes");
-        if (name == "list-sa") {
+        if (name == "ike-rekey") {
+            // Rekeyed in place (no "down" of the old one comes): the new IKE SA is the one up.
+            const Section* renewed = message.sub(kName)->sub("new");
+            if (const auto id = renewed ? renewed->value("uniqueid") : std::nullopt; id && m_upSa) {
+                m_upSa = *id;
+            }
+        } else if (name == "list-sa") {
             rememberServer(*message.sub(kName));
             guardIpv6(*message.sub(kName));
         } else if (name == "child-updown" && up) {
             onTunnelUp(*message.sub(kName));
         } else if (name == "ike-updown" && !up) {
+            const auto id = message.sub(kName)->value("uniqueid");
+            if (m_upSa && id && *id != *m_upSa) {
+                // An older IKE SA of ours, taken down after a new one took its place (charon
+                // authenticates again making the new one before it breaks the old).
+                note(QtInfoMsg, "an older IKE SA went down",
+                     QStringLiteral("an older IKE SA of the IKEv2 connection went down; the tunnel stays"));
+                return;
+            }
             if (m_activeStatus == 3 || m_activeStatus == 4) {
                 onConnectionDown(); // a tunnel that was up: charon connects it again
             } else {
@@ -503,6 +553,7 @@ void Ikev2ProfileService::watchEvents()
     });
     m_events->registerEvent("ike-updown", [](common::Result<void>) {});
     m_events->registerEvent("child-updown", [](common::Result<void>) {});
+    m_events->registerEvent("ike-rekey", [](common::Result<void>) {});
     m_events->registerEvent("list-sa", [](common::Result<void>) {});
 }
 
@@ -538,17 +589,20 @@ void Ikev2ProfileService::onConnectionDown()
         return; // the IKE SA the helper took down, or a new one of its own that failed: it goes on
     }
     // charon connects again by itself (dead peer or closed by the server).
-    reconnect(false);
+    reconnect(Loss::CharonReconnects);
 }
 
-void Ikev2ProfileService::reconnect(bool itself)
+void Ikev2ProfileService::reconnect(Loss loss)
 {
     note(QtInfoMsg, "the IKEv2 connection was lost",
-         itself ? QStringLiteral("the IKEv2 server does not answer; connecting again")
-                : QStringLiteral("the IKEv2 connection went down; charon connects it again"));
+         loss == Loss::CharonReconnects ? QStringLiteral("the IKEv2 connection went down; charon connects it again")
+         : loss == Loss::ServerSilent   ? QStringLiteral("the IKEv2 server does not answer; connecting again")
+                                        : QStringLiteral("charon does not answer; connecting again"));
     if (m_observer.log) {
         m_observer.log(QStringLiteral("IKEv2 connection lost; connecting again"));
     }
+    m_charonUnanswered = loss == Loss::CharonSilent;
+    m_upSa.reset();
     setStatus(4);
     // charon takes the tunnel's routes and policies down with the SA: until a new one is up the
     // machine's traffic goes nowhere rather than around the tunnel, the server excepted (held since
@@ -557,14 +611,12 @@ void Ikev2ProfileService::reconnect(bool itself)
     endLiveness();
     const std::uint64_t attempt = m_attempt;
     if (!m_reconnectDeadline) {
-        m_reconnectDeadline = m_clock->startTimer(m_reconnectLimitMs, [this, attempt]() {
-            m_reconnectDeadline.reset();
-            if (attempt == m_attempt && m_active && !m_releasing && m_activeStatus == 4) {
-                giveUp(QStringLiteral("the IKEv2 connection was lost and could not be made again"));
-            }
-        });
+        m_reconnectSpentMs = 0;
+        m_reconnectCountedAt = m_clock->monotonicMs();
+        m_reconnectDeadline = m_clock->startTimer(std::min(kReconnectCountMs, m_reconnectLimitMs),
+                                                  [this, attempt]() { countReconnectTime(attempt); });
     }
-    if (itself) {
+    if (loss != Loss::CharonReconnects) {
         m_reconnectingItself = true;
         endReconnection();
         initiateAgain(attempt);
@@ -577,13 +629,52 @@ void Ikev2ProfileService::reconnect(bool itself)
     checkReconnection(attempt);
 }
 
-void Ikev2ProfileService::giveUp(const QString& why)
+void Ikev2ProfileService::countReconnectTime(std::uint64_t attempt)
 {
+    m_reconnectDeadline.reset();
+    if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 4) {
+        return;
+    }
+    // Time without a way to the server (no network at all) is no time the server had to answer.
+    const qint64 now = m_clock->monotonicMs();
+    if (hasPathToServer()) {
+        m_reconnectSpentMs += now - m_reconnectCountedAt;
+    }
+    m_reconnectCountedAt = now;
+    if (m_reconnectSpentMs >= m_reconnectLimitMs) {
+        giveUp();
+        return;
+    }
+    m_reconnectDeadline = m_clock->startTimer(std::min(kReconnectCountMs, m_reconnectLimitMs - m_reconnectSpentMs),
+                                              [this, attempt]() { countReconnectTime(attempt); });
+}
+
+bool Ikev2ProfileService::hasPathToServer() const
+{
+    if (m_serverHosts.isEmpty()) {
+        return true; // no server known to look for: the time counts
+    }
+    const std::optional<NetworkSnapshot> network = m_network ? m_network() : readNetwork();
+    if (!network) {
+        return true; // the network cannot be read: the time counts
+    }
+    return std::any_of(m_serverHosts.begin(), m_serverHosts.end(), [&](const QString& server) {
+        return networkPathTo(QHostAddress(server), *network).has_value();
+    });
+}
+
+void Ikev2ProfileService::giveUp()
+{
+    const QString why = m_charonUnanswered
+                            ? QStringLiteral("the IKEv2 connection was lost and could not be made again: charon does "
+                                             "not answer")
+                            : QStringLiteral("the IKEv2 connection was lost and could not be made again: the server "
+                                             "did not answer");
     note(QtWarningMsg, "the IKEv2 connection could not be made again", why);
     if (m_observer.log) {
         m_observer.log(why);
     }
-    release({}, Refusal{why, std::nullopt});
+    release({}, Refusal{why, m_charonUnanswered ? kNoCharon : kNoServer});
 }
 
 void Ikev2ProfileService::initiateAgain(std::uint64_t attempt)
@@ -595,10 +686,11 @@ void Ikev2ProfileService::initiateAgain(std::uint64_t attempt)
     // one is made; an initiation that fails is made again a moment later, until the attempt ends.
     Section terminate;
     terminate.set("ike", kName).set("force", "yes").set("timeout", QByteArray::number(kTerminateWaitMs));
-    controlConnection()->request("terminate", terminate, [this, attempt](common::Result<Section>) {
+    controlConnection()->request("terminate", terminate, [this, attempt](common::Result<Section> r) {
         if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 4) {
             return;
         }
+        m_charonUnanswered = unanswered(r);
         Section initiate;
         initiate.set("child", kName)
             .set("ike", kName)
@@ -606,23 +698,30 @@ void Ikev2ProfileService::initiateAgain(std::uint64_t attempt)
             .set("init-limits", "no");
         dropLater(std::move(m_initiation));
         m_initiation = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
-        m_initiation->request("initiate", initiate, [this, attempt](common::Result<Section> r) {
-            if (r || attempt != m_attempt || m_activeStatus != 4) {
-                return; // up: charon tells it as it tells every child SA that comes up
-            }
-            note(QtInfoMsg, "an IKEv2 initiation failed",
-                 QStringLiteral("connecting again to the IKEv2 server failed: %1").arg(r.error().message));
-            m_initiateRetry = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
-                m_initiateRetry.reset();
-                initiateAgain(attempt);
-            });
-        });
+        m_initiation->request(
+            "initiate", initiate,
+            [this, attempt](common::Result<Section> r) {
+                if (r || attempt != m_attempt || m_activeStatus != 4) {
+                    return; // up: charon tells it as it tells every child SA that comes up
+                }
+                m_charonUnanswered = unanswered(r);
+                note(QtInfoMsg, "an IKEv2 initiation failed",
+                     QStringLiteral("connecting again to the IKEv2 server failed: %1").arg(r.error().message));
+                m_initiateRetry = m_clock->startTimer(kReconnectCheckMs, [this, attempt]() {
+                    m_initiateRetry.reset();
+                    initiateAgain(attempt);
+                });
+            },
+            kInitiateLimitMs + vici::ViciConnection::kAnswerLimitMs);
     });
 }
 
 void Ikev2ProfileService::onTunnelUp(const Section& ikeSa)
 {
     leaveReconnection();
+    if (const auto id = ikeSa.value("uniqueid")) {
+        m_upSa = *id;
+    }
     rememberServer(ikeSa);
     guardIpv6(ikeSa);
     m_routes.setHeld(true);
@@ -648,33 +747,44 @@ void Ikev2ProfileService::checkLiveness(std::uint64_t attempt)
         const QList<QByteArray>* tasks = sa ? sa->items("tasks-active") : nullptr;
         *busy = *busy || (tasks && !tasks->isEmpty());
     });
-    probe->registerEvent("list-sa", [](common::Result<void>) {});
+    probe->registerEvent("list-sa", [](common::Result<void>) {}, kUnansweredLimitMs);
     Section list;
     list.set("ike", kName).set("noblock", "yes");
     m_livenessProbe = probe;
-    probe->request("list-sas", list, [this, attempt, busy, asked = probe.get()](common::Result<Section> r) {
-        if (m_livenessProbe.get() == asked) {
-            dropLater(std::move(m_livenessProbe)); // this call is its own: it goes once it has returned
-        }
-        if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 3) {
-            return;
-        }
-        // A request of charon's to the server (dead peer detection, an address update, a rekey)
-        // that stays unanswered: a server that answers does so in a moment.
-        const qint64 now = m_clock->monotonicMs();
-        if (r && *busy) {
-            if (!m_unansweredSince) {
-                m_unansweredSince = now;
-            } else if (now - *m_unansweredSince >= kUnansweredLimitMs) {
-                m_unansweredSince.reset();
-                reconnect(true);
+    // charon itself may stop answering (stopped, hung): a look that it leaves unanswered as long as
+    // the server may leave its requests means the tunnel is lost as a silent server's is.
+    probe->request(
+        "list-sas", list,
+        [this, attempt, busy, asked = probe.get()](common::Result<Section> r) {
+            if (m_livenessProbe.get() == asked) {
+                dropLater(std::move(m_livenessProbe)); // this call is its own: it goes once it has returned
+            }
+            if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 3) {
                 return;
             }
-        } else if (r) {
-            m_unansweredSince.reset();
-        }
-        m_livenessTimer = m_clock->startTimer(kLivenessCheckMs, [this, attempt]() { checkLiveness(attempt); });
-    });
+            if (unanswered(r)) {
+                m_unansweredSince.reset();
+                note(QtWarningMsg, "charon does not answer", r.error().message);
+                reconnect(Loss::CharonSilent);
+                return;
+            }
+            // A request of charon's to the server (dead peer detection, an address update, a
+            // rekey) that stays unanswered: a server that answers does so in a moment.
+            const qint64 now = m_clock->monotonicMs();
+            if (r && *busy) {
+                if (!m_unansweredSince) {
+                    m_unansweredSince = now;
+                } else if (now - *m_unansweredSince >= kUnansweredLimitMs) {
+                    m_unansweredSince.reset();
+                    reconnect(Loss::ServerSilent);
+                    return;
+                }
+            } else if (r) {
+                m_unansweredSince.reset();
+            }
+            m_livenessTimer = m_clock->startTimer(kLivenessCheckMs, [this, attempt]() { checkLiveness(attempt); });
+        },
+        kUnansweredLimitMs);
 }
 
 void Ikev2ProfileService::endLiveness()
@@ -733,6 +843,7 @@ void Ikev2ProfileService::checkReconnection(std::uint64_t attempt)
         if (attempt != m_attempt || !m_active || m_releasing || m_activeStatus != 4) {
             return; // up again, stopped or released meanwhile
         }
+        m_charonUnanswered = unanswered(r);
         m_reconnectionMisses = r && *found ? 0 : m_reconnectionMisses + 1;
         if (m_reconnectionMisses >= 2) {
             // charon gave up before the attempt's time is out: the helper goes on itself.
@@ -754,20 +865,28 @@ QString Ikev2ProfileService::serversPath() const
     return QDir(m_store.folder()).filePath(QStringLiteral("ikev2-servers.json"));
 }
 
-void Ikev2ProfileService::rememberServer(const Section& ikeSa)
+QSet<QString> Ikev2ProfileService::notedServers() const
 {
-    const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
-    if (host.isNull() || m_serverHosts.contains(host.toString())) {
-        return;
+    QSet<QString> servers;
+    QFile noted(serversPath());
+    if (noted.open(QIODevice::ReadOnly)) {
+        for (const QJsonValue& server :
+             QJsonDocument::fromJson(noted.read(1 << 16)).object().value(QStringLiteral("servers")).toArray()) {
+            if (const QHostAddress host(server.toString()); !host.isNull()) {
+                servers.insert(host.toString());
+            }
+        }
     }
-    m_serverHosts.insert(host.toString());
-    // Kept beside the profiles too: the next start of a helper that was killed takes out what
-    // charon left for them.
-    QJsonArray servers;
-    for (const QString& server : std::as_const(m_serverHosts)) {
-        servers.append(server);
+    return servers;
+}
+
+void Ikev2ProfileService::noteServers(const QSet<QString>& servers)
+{
+    QJsonArray list;
+    for (const QString& server : servers) {
+        list.append(server);
     }
-    const QJsonObject state{{QStringLiteral("servers"), servers}};
+    const QJsonObject state{{QStringLiteral("servers"), list}};
     if (auto written = common::utils::writeWholeFile(serversPath(), QJsonDocument(state).toJson(QJsonDocument::Compact),
                                                      {.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner,
                                                       .followLinks = false});
@@ -776,26 +895,27 @@ void Ikev2ProfileService::rememberServer(const Section& ikeSa)
     }
 }
 
+void Ikev2ProfileService::rememberServer(const Section& ikeSa)
+{
+    const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
+    if (host.isNull() || m_serverHosts.contains(host.toString())) {
+        return;
+    }
+    m_serverHosts.insert(host.toString());
+    // Kept beside the profiles too, with those an earlier release could not see to yet: the next
+    // start of a helper that was killed takes out what charon left for them.
+    noteServers(m_serverHosts | notedServers());
+}
+
 void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
 {
     // charon puts a "throw" route to the server into its table beside the tunnel's routes, so that
     // its own packets to the server go around the tunnel; after the tunnel's address moved it
     // leaves that route behind when the SA goes. Taken out here unless another SA of charon's
     // (another program's) has the same server.
-    QSet<QString> servers = std::exchange(m_serverHosts, {});
-    {
-        QFile noted(serversPath());
-        if (noted.open(QIODevice::ReadOnly)) {
-            for (const QJsonValue& server :
-                 QJsonDocument::fromJson(noted.read(1 << 16)).object().value(QStringLiteral("servers")).toArray()) {
-                if (const QHostAddress host(server.toString()); !host.isNull()) {
-                    servers.insert(host.toString());
-                }
-            }
-        }
-    }
-    QFile::remove(serversPath());
+    const QSet<QString> servers = std::exchange(m_serverHosts, {}) | notedServers();
     if (servers.isEmpty()) {
+        QFile::remove(serversPath());
         then();
         return;
     }
@@ -817,9 +937,17 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
     probe->request("list-sas", {},
                    [this, servers, inUse, probe, then = std::move(then)](common::Result<Section> r) mutable {
                        dropLater(std::move(probe)); // this call is its own: it goes once it has returned
+                       if (!r) {
+                           // charon could not say which of them another SA has: none is taken out,
+                           // and they stay noted for the next release (a next run's too).
+                           note(QtWarningMsg, "the routes charon left were not looked at", r.error().message);
+                           noteServers(servers);
+                           then();
+                           return;
+                       }
                        for (const QString& server : servers) {
-                           if (!r || inUse->contains(server)) {
-                               continue; // charon could not say, or the route may be another SA's
+                           if (inUse->contains(server)) {
+                               continue; // the route may be another SA's
                            }
                            const auto removed =
                                routes::removeThrowRoutes(QHostAddress(server), kCharonRoutingTable, RTPROT_STATIC);
@@ -828,6 +956,7 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
                                     removed.error().message);
                            }
                        }
+                       QFile::remove(serversPath());
                        then();
                    });
 }
@@ -859,6 +988,13 @@ void Ikev2ProfileService::stop(std::optional<uid_t> user, std::function<void(ipc
 {
     if (user && m_active && m_owner && *m_owner != *user) {
         // Another user's connection: this user has none to stop.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (m_releasing && m_charonSilent) {
+        // The helper's routes are out, and what charon holds of ours goes once it answers.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [done = std::move(done)]() { done(ipc::Reply{true, std::nullopt}); },
             Qt::QueuedConnection);
@@ -918,6 +1054,15 @@ vici::ViciConnection* Ikev2ProfileService::controlConnection()
     return m_control.get();
 }
 
+struct Ikev2ProfileService::Release {
+    std::function<void()> then;
+    Refusal refusal;
+    // The connection was up (or connecting again) when the release began.
+    bool wasUp = false;
+    // What is told once was told (at charon's first silence, else at the end).
+    bool told = false;
+};
+
 void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
 {
     m_releasing = true;
@@ -925,40 +1070,55 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
     leaveReconnection();
     endLiveness();
     dropLater(std::move(m_initiation));
+    m_upSa.reset();
+    auto release = std::make_shared<Release>();
+    release->then = std::move(then);
+    release->refusal = std::move(refusal);
+    release->wasUp = m_active && (m_activeStatus == 3 || m_activeStatus == 4);
+    // A charon that does not answer keeps no one offline: the helper's routes go a moment after the
+    // release began, if charon has not taken the tunnel down by then.
+    m_routesOut = false;
+    m_releaseRoutesTimer = m_clock->startTimer(kReleaseRoutesMs, [this]() {
+        m_releaseRoutesTimer.reset();
+        takeRoutesOut();
+    });
+    releaseFromCharon(release);
+}
+
+void Ikev2ProfileService::takeRoutesOut()
+{
+    if (m_releaseRoutesTimer) {
+        m_clock->cancelTimer(*std::exchange(m_releaseRoutesTimer, std::nullopt));
+    }
+    if (!std::exchange(m_routesOut, true)) {
+        m_routes.clear();
+    }
+}
+
+void Ikev2ProfileService::releaseFromCharon(const std::shared_ptr<Release>& release)
+{
     // Behind the loads of a start that is still under way, so that nothing it loads comes after.
     auto* control = controlConnection();
     struct Found {
         QList<QByteArray> connections;
         QList<QByteArray> secrets;
+        bool unanswered = false; // charon left a request unanswered
     };
     auto found = std::make_shared<Found>();
-    auto done = [this, then = std::move(then), refusal = std::move(refusal)]() mutable {
-        m_releasing = false;
-        if (m_connectionHandler) {
-            m_connectionHandler(false);
-        }
-        m_routes.clear();
-        changeStatus(false, m_activeStatus);
-        if (m_startReply) {
-            std::exchange(m_startReply,
-                          {})(failed(ipc::ProfileErrorCode::ConnectionFailed,
-                                     refusal.why.isEmpty() ? QStringLiteral("the IKEv2 connection was stopped before "
-                                                                            "charon took it")
-                                                           : refusal.why,
-                                     refusal.cause));
-        }
-        if (then) {
-            then();
-        }
-        for (auto& next : std::exchange(m_afterRelease, {})) {
-            next();
-        }
+    const auto heard = [found](const common::Result<Section>& r) {
+        found->unanswered = found->unanswered || unanswered(r);
     };
     // charon holds nothing of ours now; what it left of our tunnel in its routing table goes too.
-    auto finished = [this, done = std::move(done)](common::Result<Section>) mutable {
-        removeLeftRoutes(std::move(done));
+    auto finished = [this, release, found, heard](common::Result<Section> r) {
+        heard(r);
+        if (found->unanswered) {
+            releaseUnanswered(release);
+            return;
+        }
+        removeLeftRoutes([this, release]() { finishRelease(release); });
     };
-    control->request("get-conns", {}, [this, found](common::Result<Section> r) {
+    control->request("get-conns", {}, [this, found, heard](common::Result<Section> r) {
+        heard(r);
         found->connections = oursIn(r, "conns");
         if (!found->connections.isEmpty() && !m_active) {
             // Nobody's that this run knows of: everyone sees it go.
@@ -974,10 +1134,19 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
     // policies, before it answers, and the tunnel is down when the stop is answered.
     Section terminate;
     terminate.set("ike", kName).set("force", "yes").set("timeout", QByteArray::number(kTerminateWaitMs));
-    control->request("terminate", terminate, [](common::Result<Section>) {});
-    control->request("get-shared", {}, [found](common::Result<Section> r) { found->secrets = oursIn(r, "keys"); });
+    control->request("terminate", terminate, [this, heard](common::Result<Section> r) {
+        heard(r);
+        if (!unanswered(r)) {
+            takeRoutesOut(); // the tunnel is down (or charon is gone, and it with it)
+        }
+    });
+    control->request("get-shared", {}, [found, heard](common::Result<Section> r) {
+        heard(r);
+        found->secrets = oursIn(r, "keys");
+    });
     // Called by the control connection, which lives as long as this service does.
-    control->request("get-authorities", {}, [control, found, finished](common::Result<Section> r) mutable {
+    control->request("get-authorities", {}, [control, found, heard, finished](common::Result<Section> r) mutable {
+        heard(r);
         std::vector<std::pair<QByteArray, Section>> steps;
         for (const QByteArray& id : found->secrets) {
             Section unload;
@@ -1002,10 +1171,77 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
         auto last = std::move(steps.back());
         steps.pop_back();
         for (auto& [command, message] : steps) {
-            control->request(command, message, [](common::Result<Section>) {});
+            control->request(command, message, heard);
         }
         control->request(last.first, last.second, std::move(finished));
     });
+}
+
+void Ikev2ProfileService::releaseUnanswered(const std::shared_ptr<Release>& release)
+{
+    takeRoutesOut();
+    if (!std::exchange(m_charonSilent, true)) {
+        note(QtWarningMsg, "charon does not answer",
+             QStringLiteral("charon does not answer: the helper's routes are out, and the IKEv2 connection is "
+                            "taken out of charon once it answers"));
+    }
+    if (!release->told) {
+        tellFailure(*release);
+        // Still in charon, on its way out: disconnecting, for as long as charon takes to answer.
+        if (m_active) {
+            setStatus(5);
+        }
+        tellReleased(*release,
+                     Refusal{charonSilence(m_viciSocketPath, QStringLiteral("the connection was not taken out")),
+                             kNoCharon});
+    }
+    m_releaseRetry = m_clock->startTimer(kCharonRetryMs, [this, release]() {
+        m_releaseRetry.reset();
+        releaseFromCharon(release);
+    });
+}
+
+void Ikev2ProfileService::finishRelease(const std::shared_ptr<Release>& release)
+{
+    m_releasing = false;
+    m_charonSilent = false;
+    if (m_connectionHandler) {
+        m_connectionHandler(false);
+    }
+    takeRoutesOut();
+    const bool told = release->told;
+    if (!told) {
+        tellFailure(*release);
+    }
+    changeStatus(false, m_activeStatus);
+    if (!told) {
+        tellReleased(*release,
+                     Refusal{QStringLiteral("the IKEv2 connection was stopped before charon took it"), std::nullopt});
+    }
+}
+
+void Ikev2ProfileService::tellFailure(const Release& release)
+{
+    // Before the status says it is down: the application takes it as that connection's.
+    if (release.wasUp && release.refusal.cause && m_observer.failure) {
+        m_observer.failure(
+            profileError(ipc::ProfileErrorCode::ConnectionFailed, release.refusal.why, release.refusal.cause));
+    }
+}
+
+void Ikev2ProfileService::tellReleased(Release& release, const Refusal& otherwise)
+{
+    release.told = true;
+    if (m_startReply) {
+        const Refusal& why = release.refusal.why.isEmpty() ? otherwise : release.refusal;
+        std::exchange(m_startReply, {})(failed(ipc::ProfileErrorCode::ConnectionFailed, why.why, why.cause));
+    }
+    if (auto then = std::exchange(release.then, {})) {
+        then();
+    }
+    for (auto& next : std::exchange(m_afterRelease, {})) {
+        next();
+    }
 }
 
 } // namespace tanvex::extension

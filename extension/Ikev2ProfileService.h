@@ -49,6 +49,10 @@ public:
         std::function<void(const QString&)> log;
         // The connection is up, but the machine's network could not be set as it needs.
         std::function<void(NetworkShortfall)> shortfall;
+        // A connection that was up (or connecting again) ends without being asked to: why, with the
+        // cause's code (ProfileCauseCode) that the application tells its user by. Told before the
+        // status says it is down.
+        std::function<void(const platform::tunnel::ipc::TunnelError&)> failure;
     };
     // Name of the connection and of its secret in charon.
     static constexpr const char* kConnectionName = "tanvex-ikev2";
@@ -64,9 +68,17 @@ public:
     static constexpr qint64 kLivenessCheckMs = 5000;
     static constexpr qint64 kUnansweredLimitMs = 15000;
     // How long one initiation the helper makes may take, and how long connecting again may take in
-    // all before the connection ends as a failed one (by default).
+    // all before the connection ends as a failed one (by default). Connecting again counts only the
+    // time in which the machine's network has a path to the server (none at all: a Wi-Fi gap, a
+    // machine that slept), looked at every kReconnectCountMs.
     static constexpr qint64 kInitiateLimitMs = 30000;
     static constexpr qint64 kReconnectLimitMs = 120000;
+    static constexpr qint64 kReconnectCountMs = 1000;
+    // How long a release waits for charon to take the tunnel down before the helper's own routes go
+    // whatever charon does; and while charon does not answer, how long after a look that it left
+    // unanswered it is asked again.
+    static constexpr qint64 kReleaseRoutesMs = 2000;
+    static constexpr qint64 kCharonRetryMs = 2000;
     // How long a stop waits for the server to answer the delete before charon drops the SA.
     static constexpr qint64 kTerminateWaitMs = 500;
     // charon's routing table (its default): the tunnel's routes, and a route around it to the server.
@@ -116,15 +128,24 @@ public:
     [[nodiscard]] bool isActive() const { return m_active; }
 
 private:
+    struct Release;
     void setStatus(std::int64_t status);
     // charon lost the connection and connects it again (reasserting) or gives up (released).
     void onConnectionDown();
+    // Why the connection is connected again: charon does it (it lost the server); the helper does
+    // it, as the server leaves charon's requests unanswered, or as charon leaves the helper's.
+    enum class Loss { CharonReconnects, ServerSilent, CharonSilent };
     // From now until the tunnel is up again or the attempt ends: the status says reasserting, and
-    // nothing goes around the tunnel. `itself`: the helper makes the new IKE SA (charon would not
-    // notice the server's loss for minutes); else charon does.
-    void reconnect(bool itself);
-    // Connecting again failed: the connection ends as a failed one does, with `why`.
-    void giveUp(const QString& why);
+    // nothing goes around the tunnel. The helper makes the new IKE SA unless charon does (charon
+    // would not notice the server's loss for minutes).
+    void reconnect(Loss loss);
+    // Counts the time connecting again has taken while the network has a path to the server, and
+    // ends the attempt once that is the limit.
+    void countReconnectTime(std::uint64_t attempt);
+    [[nodiscard]] bool hasPathToServer() const;
+    // Connecting again failed: the connection ends as a failed one does, told with why (the server
+    // or charon did not answer).
+    void giveUp();
     // Takes the IKE SA down without waiting for the server and initiates the connection again.
     void initiateAgain(std::uint64_t attempt);
     // The tunnel is up (again): what held its traffic meanwhile goes, the server's way around it is
@@ -160,8 +181,26 @@ private:
     // Takes every connection, IKE SA, secret and authority of ours out of charon, found by name
     // (also after a failure or a drop, so nothing stays loaded), then reports the new status and
     // runs `then`. A start still waiting for charon to take its connection is refused, with
-    // `refusal` when given. A start asked for meanwhile waits for it.
+    // `refusal` when given; a connection that was up and ends with a refusal of a known cause is
+    // told to the observer as a failure. A start asked for meanwhile waits for it. The helper's own
+    // routes go once charon has taken the tunnel down, or kReleaseRoutesMs after the release began
+    // whatever charon does. A charon that leaves the release unanswered (stopped, hung) is asked
+    // again and again until it answers, and the status says disconnecting meanwhile; `then`, the
+    // start and the failure are told at its first silence, and meanwhile a stop is answered at once
+    // and a start is refused as one without charon.
     void release(std::function<void()> then, Refusal refusal = {});
+    void releaseFromCharon(const std::shared_ptr<Release>& release);
+    void releaseUnanswered(const std::shared_ptr<Release>& release);
+    void finishRelease(const std::shared_ptr<Release>& release);
+    // What the release tells once: the failure of a connection that was up (before the status
+    // leaves up); then the start's answer (with the release's refusal, else `otherwise`), `then`,
+    // and what was asked for meanwhile.
+    void tellFailure(const Release& release);
+    void tellReleased(Release& release, const Refusal& otherwise);
+    void takeRoutesOut();
+    // The servers noted in the state folder, and noting them there.
+    [[nodiscard]] QSet<QString> notedServers() const;
+    void noteServers(const QSet<QString>& servers);
     // The authorities of the CA bundle; none, and `why`, when it has none.
     [[nodiscard]] std::vector<TrustedAuthority> readAuthorities(QString& why) const;
     void loadAuthorities(vici::ViciConnection& connection, const std::vector<TrustedAuthority>& authorities);
@@ -197,8 +236,19 @@ private:
     std::shared_ptr<PeerLog> m_log = std::make_shared<PeerLog>();
     // The user whose start the connection's lines count against.
     std::optional<uid_t> m_owner;
+    // The machine's network as the routes see it: the path to the server is read from it.
+    std::function<std::optional<NetworkSnapshot>()> m_network;
     RouteGuard m_routes;
     std::shared_ptr<common::coroutines::Clock> m_clock;
+    // The unique id charon gives the IKE SA that is up (as the events name it), once one is: an
+    // older SA of ours that goes down after a new one took its place is none of the tunnel's.
+    std::optional<QByteArray> m_upSa;
+    // While a release runs: the helper's routes are out; the moment they go whatever charon does;
+    // charon left the release unanswered, and the next time it is asked.
+    bool m_routesOut = false;
+    std::optional<common::coroutines::Clock::TimerId> m_releaseRoutesTimer;
+    bool m_charonSilent = false;
+    std::optional<common::coroutines::Clock::TimerId> m_releaseRetry;
     // While charon connects again: the next look at its SAs, and the look under way.
     std::optional<common::coroutines::Clock::TimerId> m_reconnectionTimer;
     std::shared_ptr<vici::ViciConnection> m_reconnectionProbe;
@@ -206,6 +256,11 @@ private:
     // While connecting again: whether the helper makes the new IKE SA, and when the attempt ends.
     bool m_reconnectingItself = false;
     qint64 m_reconnectLimitMs = kReconnectLimitMs;
+    // The time connecting again has counted, and when it was last counted; whether charon left the
+    // helper's last request unanswered (else the server is the one that does not answer).
+    qint64 m_reconnectSpentMs = 0;
+    qint64 m_reconnectCountedAt = 0;
+    bool m_charonUnanswered = false;
     std::function<void(bool)> m_connectionHandler;
     std::optional<common::coroutines::Clock::TimerId> m_reconnectDeadline;
     std::optional<common::coroutines::Clock::TimerId> m_initiateRetry;

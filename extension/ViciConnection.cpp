@@ -13,12 +13,13 @@ constexpr quint32 kMaxPacket = 4U << 20;
 }
 
 ViciConnection::ViciConnection(QString socketPath, QObject* parent)
-    : QObject(parent), m_socketPath(std::move(socketPath))
+    : QObject(parent), m_socketPath(std::move(socketPath)), m_clock(common::coroutines::clockPtr())
 {
 }
 
 ViciConnection::~ViciConnection()
 {
+    cancelLimits();
     m_pending.clear();
     m_onClosed = {};
     if (m_socket) {
@@ -30,6 +31,7 @@ ViciConnection::~ViciConnection()
 void ViciConnection::forget()
 {
     ++m_forgotten;
+    cancelLimits();
     m_pending.clear();
     m_onEvent = {};
     m_onClosed = {};
@@ -76,7 +78,21 @@ void ViciConnection::ensureConnected()
         Qt::QueuedConnection);
 }
 
-void ViciConnection::send(const Packet& packet, Pending pending)
+void ViciConnection::cancelLimit(Pending& pending)
+{
+    if (pending.limit) {
+        m_clock->cancelTimer(*std::exchange(pending.limit, std::nullopt));
+    }
+}
+
+void ViciConnection::cancelLimits()
+{
+    for (Pending& pending : m_pending) {
+        cancelLimit(pending);
+    }
+}
+
+void ViciConnection::send(const Packet& packet, Pending pending, qint64 limitMs)
 {
     auto bytes = encodePacket(packet);
     if (!bytes) {
@@ -92,6 +108,12 @@ void ViciConnection::send(const Packet& packet, Pending pending)
             Qt::QueuedConnection);
         return;
     }
+    // Answers come in order: the limit of one that charon leaves unanswered ends the connection.
+    pending.limit = m_clock->startTimer(limitMs, [this, name = pending.name, limitMs]() {
+        fail(QStringLiteral("charon did not answer \"%1\" within %2 s")
+                 .arg(QString::fromUtf8(name), QString::number(double(limitMs) / 1000, 'g', 4)),
+             ErrorKind::Timeout);
+    });
     m_pending.push_back(std::move(pending));
     ensureConnected();
     if (m_connected) {
@@ -101,22 +123,27 @@ void ViciConnection::send(const Packet& packet, Pending pending)
     }
 }
 
-void ViciConnection::request(QByteArray command, Section message, std::function<void(common::Result<Section>)> done)
+void ViciConnection::request(QByteArray command, Section message, std::function<void(common::Result<Section>)> done,
+                             qint64 limitMs)
 {
     Packet p{PacketType::CmdRequest, command, std::move(message)};
-    send(p, Pending{false, std::move(command), std::move(done)});
+    send(p, Pending{false, std::move(command), std::move(done), std::nullopt}, limitMs);
 }
 
-void ViciConnection::registerEvent(QByteArray event, std::function<void(common::Result<void>)> done)
+void ViciConnection::registerEvent(QByteArray event, std::function<void(common::Result<void>)> done, qint64 limitMs)
 {
     Packet p{PacketType::EventRegister, event, {}};
-    send(p, Pending{true, std::move(event), [done = std::move(done)](common::Result<Section> r) {
-                        if (!r) {
-                            done(common::failure(r.error()));
-                        } else {
-                            done({});
-                        }
-                    }});
+    send(p,
+         Pending{true, std::move(event),
+                 [done = std::move(done)](common::Result<Section> r) {
+                     if (!r) {
+                         done(common::failure(r.error()));
+                     } else {
+                         done({});
+                     }
+                 },
+                 std::nullopt},
+         limitMs);
 }
 
 void ViciConnection::onReadyRead()
@@ -150,6 +177,7 @@ void ViciConnection::onReadyRead()
         }
         Pending pending = std::move(m_pending.front());
         m_pending.pop_front();
+        cancelLimit(pending);
         switch (packet->type) {
         case PacketType::CmdResponse: {
             const auto success = packet->message.value("success");
@@ -175,12 +203,13 @@ void ViciConnection::onReadyRead()
     }
 }
 
-void ViciConnection::fail(const QString& why)
+void ViciConnection::fail(const QString& why, ErrorKind kind)
 {
     if (m_failed) {
         return;
     }
     m_failed = true;
+    cancelLimits();
     QPointer<ViciConnection> self = this;
     if (m_socket) {
         m_socket->disconnect(this);
@@ -194,7 +223,7 @@ void ViciConnection::fail(const QString& why)
         if (!self || m_forgotten != forgotten) {
             return;
         }
-        p.done(common::failure(ErrorKind::Io, why));
+        p.done(common::failure(kind, why));
     }
     if (self && m_onClosed) {
         auto closed = std::exchange(m_onClosed, {});

@@ -349,6 +349,62 @@ TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCha
     EXPECT_EQ(bed.clientLeftovers(), QStringList()) << bed.logs();
 }
 
+// The helper's routes in the client's namespace, in any table, of both families.
+QStringList helperRoutes(const QString& clientNamespace)
+{
+    QStringList out;
+    for (const char* family : {"-4", "-6"}) {
+        out += tanvex::testing::run(QStringLiteral("ip"),
+                                    {"-n", clientNamespace, family, "route", "show", "table", "all", "proto", "167"})
+                   .output.split(u'\n', Qt::SkipEmptyParts);
+    }
+    return out;
+}
+
+// charon is stopped (as a hung one is) under the tunnel, and the user stops the tunnel: the helper's
+// routes go within seconds whatever charon does, and the connection is disconnecting (charon still
+// holds it) until charon goes on and lets go of it; then nothing of ours is left.
+TEST_F(Ikev2HelperEndToEnd, AStopWhileCharonIsStoppedTakesTheHelpersRoutesOutWithinSeconds)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    ASSERT_FALSE(helperRoutes(bed.clientNamespace()).isEmpty()) << "the hold";
+    bed.pauseClientCharon(true);
+    auto resume = qScopeGuard([&] { bed.pauseClientCharon(false); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(charonSoonShows([&] { return helperRoutes(bed.clientNamespace()).isEmpty(); }))
+        << helperRoutes(bed.clientNamespace()).join(u'\n').toStdString() << "\n"
+        << bed.logs();
+    EXPECT_LT(elapsed.elapsed(), 5000) << "the helper's routes outlived their bound";
+    EXPECT_EQ(profiles->status(), VPNStatus::disconnecting) << "down while charon still holds it";
+
+    bed.pauseClientCharon(false);
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << ours().join(u'\n').toStdString();
+    EXPECT_EQ(helperRoutes(bed.clientNamespace()), QStringList());
+}
+
+// charon is killed under the tunnel: the helper takes its routes out, and the program's profile
+// store is told why the connection ended (charon stopped), before it says disconnected.
+TEST_F(Ikev2HelperEndToEnd, ACharonKilledUnderTheTunnelIsToldToTheProfileStoreWithWhy)
+{
+    using platform::tunnel::TunnelNotice;
+    std::vector<TunnelNotice> notices;
+    std::optional<VPNStatus> toldAt;
+    profiles->addNoticeObserver([&](TunnelNotice n) {
+        notices.push_back(n);
+        toldAt = profiles->status();
+    });
+    ASSERT_TRUE(connects()) << bed.logs();
+    bed.killClientCharon();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_EQ(notices, std::vector{TunnelNotice::CharonStopped});
+    EXPECT_EQ(toldAt, VPNStatus::connected);
+    EXPECT_TRUE(charonSoonShows([&] { return helperRoutes(bed.clientNamespace()).isEmpty(); }))
+        << helperRoutes(bed.clientNamespace()).join(u'\n').toStdString();
+}
+
 // The helper is killed with the connection up: the program's profile store is told once that the
 // connection ended because the helper stopped, and nothing more when the helper is back and the
 // store follows it again.

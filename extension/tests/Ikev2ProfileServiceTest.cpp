@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
+
+#include <linux/rtnetlink.h>
 
 #include <set>
 
@@ -24,6 +28,17 @@ namespace {
 
 using tanvex::testing::waitUntil;
 namespace ipc = platform::tunnel::ipc;
+
+// Lets the event loop turn a few times, so that what the stand-in charon wrote is read: a request's
+// time limit is a timer of the clock as the helper's own are, and the timers pending do not tell
+// whether an answer has been taken yet.
+void settle()
+{
+    QTimer turn;
+    turn.start(1);
+    int turns = 0;
+    waitUntil([&] { return ++turns > 10; });
+}
 // The user whose requests the service serves here.
 constexpr uid_t kUser = 1001;
 using vici::Packet;
@@ -105,8 +120,10 @@ public:
     std::vector<Packet> commands;
     QByteArray failCommand; // answered with success = no
     bool holdInitiations = false; // initiations go unanswered
+    bool silent = false; // takes what is sent and answers nothing, as a stopped charon
     QList<QByteArray> activeTasks; // the requests to the server its IKE SAs wait on
     QByteArray remoteHost; // the server its IKE SAs are listed with (none: not listed)
+    QList<QByteArray> childRemote; // the remote traffic selectors of its child SA (none: not listed)
     std::vector<QLocalSocket*> eventSockets;
     std::set<QByteArray> conns;
     std::set<QByteArray> sas;
@@ -165,6 +182,10 @@ private:
                 s->abort();
                 return;
             }
+            if (silent) {
+                commands.push_back(*p);
+                continue;
+            }
             if (p->type == PacketType::EventRegister) {
                 if (std::find(eventSockets.begin(), eventSockets.end(), s) == eventSockets.end()) {
                     eventSockets.push_back(s);
@@ -188,6 +209,13 @@ private:
                         }
                         if (!activeTasks.isEmpty()) {
                             sa.list("tasks-active", activeTasks);
+                        }
+                        if (!childRemote.isEmpty()) {
+                            Section child;
+                            child.list("remote-ts", childRemote);
+                            Section children;
+                            children.section(name, child);
+                            sa.section("child-sas", children);
                         }
                         Section event;
                         event.section(name, sa);
@@ -288,6 +316,45 @@ protected:
         }
         return out;
     }
+
+    // A new service (on the clock the test installed), whose statuses, lines, shortfalls and
+    // failures are recorded; statuses and failures also in `events`, in their order.
+    void renew()
+    {
+        service = newService();
+        service->setPeerLog(peerLog);
+        service->setObserver({[this] {
+                                  recordStatus();
+                                  events.push_back("status " + std::to_string(service->status(kUser)));
+                              },
+                              [this](const QString& l) { logs.push_back(l); },
+                              [this](NetworkShortfall s) { shortfalls.push_back(s); },
+                              [this](const ipc::TunnelError& e) {
+                                  failures.push_back(e);
+                                  events.push_back("failure");
+                              }});
+    }
+
+    // Saves the profile and connects to `charon`.
+    void connectTo(FakeCharon& charon)
+    {
+        ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+        ASSERT_TRUE(start("s").ok);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3 && charon.eventSockets.size() == 1; }));
+        statuses.clear();
+        events.clear();
+    }
+
+    [[nodiscard]] static long count(const FakeCharon& charon, const char* name)
+    {
+        return std::count_if(charon.commands.begin(), charon.commands.end(),
+                             [&](const Packet& p) { return p.name == name; });
+    }
+
+    std::shared_ptr<PeerLog> peerLog = std::make_shared<PeerLog>(); // its intervals on the real clock
+    std::vector<NetworkShortfall> shortfalls;
+    std::vector<ipc::TunnelError> failures;
+    std::vector<std::string> events;
 };
 
 // The code the application knows an IKEv2 the helper lacks by (it reads no words).
@@ -547,6 +614,44 @@ std::vector<QString> heldRoutes(const FakeRoutes& routes)
 
 const std::vector<QString> kHeld{"0.0.0.0/1", "128.0.0.0/1", "8000::/1", "::/1"};
 
+// The machine's uplink in a table of the test's: 10.0.0.2/24 on interface 2, the default route
+// through 10.0.0.1; the way to the server, which connecting again counts its time by.
+void giveUplink(FakeRoutes& table)
+{
+    RouteEntry link;
+    link.destination = QHostAddress(QStringLiteral("10.0.0.0"));
+    link.prefixLength = 24;
+    link.ifindex = 2;
+    link.protocol = RTPROT_KERNEL;
+    RouteEntry way;
+    way.destination = QHostAddress(QStringLiteral("0.0.0.0"));
+    way.ifindex = 2;
+    way.gateway = QHostAddress(QStringLiteral("10.0.0.1"));
+    way.protocol = RTPROT_BOOT;
+    table.network.routes.push_back(link);
+    table.network.routes.push_back(way);
+    table.network.addresses.push_back({QHostAddress(QStringLiteral("10.0.0.2")), 24, 2});
+}
+
+// The network loses its uplink (the routes go with the link, as at a Wi-Fi gap).
+void loseUplink(FakeRoutes& table)
+{
+    std::erase_if(table.network.routes, [](const RouteEntry& r) { return r.protocol != kIkev2RouteMark; });
+    table.network.addresses.clear();
+}
+
+// The routes that are not the uplink's (giveUplink).
+std::vector<QString> routesBesideTheUplink(const FakeRoutes& table)
+{
+    std::vector<QString> out;
+    for (const RouteEntry& r : table.network.routes) {
+        if (r.protocol != RTPROT_KERNEL && r.protocol != RTPROT_BOOT) {
+            out.push_back(QStringLiteral("%1/%2").arg(r.destination.toString()).arg(r.prefixLength));
+        }
+    }
+    return out;
+}
+
 // The tunnel goes down and charon connects it again: meanwhile the status is reasserting (the
 // program says "Connecting..."), nothing goes around the tunnel (the internet of both families is
 // unreachable in the main table from the moment the tunnel is up, so that it is when charon takes
@@ -602,7 +707,7 @@ TEST_F(Ikev2ProfileServiceTest, AServerThatLeavesCharonsRequestUnansweredIsConne
     common::coroutines::ScopedVirtualClock clock;
     service = newService();
     service->setPeerLog(log);
-    service->setObserver({[this] { recordStatus(); }, {}});
+    service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
     FakeCharon charon(viciPath);
     charon.remoteHost = "192.0.2.9"; // the hold waits for the server
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
@@ -641,6 +746,8 @@ TEST_F(Ikev2ProfileServiceTest, AServerThatLeavesCharonsRequestUnansweredIsConne
     ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{4, 3}));
     EXPECT_EQ(count("unload-conn"), 0) << "nothing unloaded";
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), QStringLiteral("IKEv2 connection lost; connecting again")), 1)
+        << "the old SA's going was taken for charon connecting again";
 }
 
 // The tunnel goes down and charon does not bring it back (it gave up, or the server ended it for
@@ -654,6 +761,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheH
         const auto log = std::make_shared<PeerLog>(); // its intervals on the real clock
         common::coroutines::ScopedVirtualClock clock;
         routes = std::make_shared<FakeRoutes>();
+        giveUplink(*routes); // the time of connecting again counts while the server can be reached
         service = newService();
         service->setPeerLog(log);
         service->setObserver({[this] { recordStatus(); }, [this](const QString& l) { logs.push_back(l); }});
@@ -674,14 +782,17 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheH
         }
         charon.emitEvent("ike-updown", updown(false));
         ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 2; }));
+        settle();
         if (later) {
             charon.sas.clear(); // its rounds of retransmissions are over
             clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
             ASSERT_TRUE(waitUntil([&] { return clock->pendingTimers() == 2; }));
+            settle();
         }
         EXPECT_EQ(count("initiate"), 1) << "one look that finds none is not enough";
         clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
         ASSERT_TRUE(waitUntil([&] { return count("initiate") == 2 && clock->pendingTimers() == 2; }));
+        settle();
         EXPECT_EQ(service->status(kUser), 4);
         EXPECT_EQ(heldRoutes(*routes), kHeld);
         clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
@@ -690,7 +801,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheH
         ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
         EXPECT_EQ(charon.holds(), std::vector<std::string>{});
-        EXPECT_TRUE(routes->network.routes.empty()) << "the traffic is let go";
+        EXPECT_EQ(routesBesideTheUplink(*routes), std::vector<QString>{}) << "the traffic is let go";
         EXPECT_NE(std::find_if(logs.begin(), logs.end(),
                                [](const QString& l) { return l.contains(QLatin1String("could not be made again")); }),
                   logs.end());
@@ -845,6 +956,324 @@ TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingRea
         EXPECT_FALSE(start("s").ok);
     }
     EXPECT_EQ(log.containing(QStringLiteral("IKEv2 not started")).size(), 0) << log.all().join(u'\n').toStdString();
+}
+
+// VICI's answers come in order on a connection: one that charon leaves unanswered (it is stopped
+// or hung) ends the connection at its limit, with everything still awaited; an answered one's limit
+// is let go.
+TEST(ViciConnection, ARequestCharonLeavesUnansweredEndsTheConnectionAtItsLimit)
+{
+    QTemporaryDir dir;
+    common::coroutines::ScopedVirtualClock clock;
+    const QString path = dir.filePath(QStringLiteral("charon.vici"));
+    FakeCharon charon(path);
+    vici::ViciConnection connection(path);
+    std::optional<QString> closed;
+    connection.setClosedHandler([&](const QString& why) { closed = why; });
+    std::optional<common::Result<Section>> answered;
+    connection.request("get-conns", {}, [&](common::Result<Section> r) { answered = std::move(r); }, 3000);
+    ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
+    EXPECT_TRUE(*answered);
+    clock->advanceBy(10 * vici::ViciConnection::kAnswerLimitMs);
+    EXPECT_FALSE(closed.has_value()) << "the limit of an answered request ended the connection";
+
+    charon.silent = true;
+    std::optional<common::Result<Section>> first;
+    std::optional<common::Result<Section>> second;
+    connection.request("get-shared", {}, [&](common::Result<Section> r) { first = std::move(r); }, 3000);
+    connection.request("get-authorities", {}, [&](common::Result<Section> r) { second = std::move(r); });
+    ASSERT_TRUE(waitUntil([&] { return charon.commands.size() == 3; })) << "charon took both";
+    clock->advanceBy(2999);
+    EXPECT_FALSE(first.has_value());
+    clock->advanceBy(1);
+    ASSERT_TRUE(first.has_value() && second.has_value());
+    ASSERT_FALSE(*first);
+    EXPECT_EQ(first->error().kind, common::ErrorKind::Timeout);
+    EXPECT_EQ(first->error().message, QStringLiteral("charon did not answer \"get-shared\" within 3 s"));
+    ASSERT_FALSE(*second);
+    EXPECT_EQ(second->error().kind, common::ErrorKind::Timeout) << "the one behind it is not answered either";
+    EXPECT_EQ(closed, first->error().message);
+    EXPECT_TRUE(connection.isClosed());
+    EXPECT_EQ(clock->pendingTimers(), 0U);
+}
+
+// A disconnect while charon does not answer (stopped, hung): the helper's routes go within a
+// moment whatever charon does, and the stop is answered once charon left the release unanswered;
+// the connection is disconnecting (charon still holds it) until charon answers and lets go of it,
+// and a start meanwhile is refused as one without charon rather than left waiting.
+TEST_F(Ikev2ProfileServiceTest, ADisconnectWhileCharonDoesNotAnswerTakesTheRoutesOutAtOnceAndTheRestOnceItAnswers)
+{
+    common::coroutines::ScopedVirtualClock clock;
+    renew();
+    FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9"; // the hold waits for the server
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    ASSERT_EQ(heldRoutes(*routes), kHeld);
+    charon.silent = true;
+    std::optional<ipc::Reply> stopped;
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
+    ASSERT_TRUE(waitUntil([&] { return count(charon, "terminate") == 1; }));
+    clock->advanceBy(Ikev2ProfileService::kReleaseRoutesMs - 1);
+    EXPECT_EQ(heldRoutes(*routes), kHeld);
+    clock->advanceBy(1);
+    EXPECT_TRUE(routes->network.routes.empty()) << "the helper's routes outlived their bound";
+    EXPECT_FALSE(stopped.has_value());
+
+    clock->advanceBy(vici::ViciConnection::kAnswerLimitMs);
+    ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+    EXPECT_TRUE(stopped->ok);
+    EXPECT_EQ(service->status(kUser), 5) << "charon still holds the connection";
+    EXPECT_TRUE(failures.empty()) << "a stop that was asked for is no failure";
+    const auto refused = start("s");
+    ASSERT_FALSE(refused.ok);
+    EXPECT_EQ(causeOf(*refused.error), kCharonUnavailable);
+    EXPECT_TRUE(refused.error->localizedDescription.contains(QLatin1String("does not answer")))
+        << refused.error->localizedDescription.toStdString();
+    std::optional<ipc::Reply> again;
+    service->stop(kUser, [&](ipc::Reply r) { again = r; });
+    ASSERT_TRUE(waitUntil([&] { return again.has_value(); })) << "a stop meanwhile waits for charon";
+
+    charon.silent = false;
+    const auto asked = charon.commands.size();
+    clock->advanceBy(Ikev2ProfileService::kCharonRetryMs);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    EXPECT_GT(charon.commands.size(), asked);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+    EXPECT_EQ(statuses, (std::vector<std::int64_t>{5, 1}));
+    EXPECT_TRUE(routes->network.routes.empty());
+}
+
+// While connected, a charon that no longer answers is noticed as a server that no longer answers
+// is: the helper's look at the IKE SA goes unanswered for kUnansweredLimitMs, the status says
+// reasserting (nothing goes around the tunnel) and the user hears that it is connected again; when
+// charon does not come back in connecting again's time, the connection ends, told with why (charon
+// does not answer) before its status says so.
+TEST_F(Ikev2ProfileServiceTest, ACharonThatStopsAnsweringIsNoticedAsALostServerIs)
+{
+    common::coroutines::ScopedVirtualClock clock;
+    giveUplink(*routes);
+    renew();
+    service->setReconnectLimit(30000);
+    FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9";
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    charon.silent = true;
+    const auto looks = count(charon, "list-sas");
+    clock->advanceBy(Ikev2ProfileService::kLivenessCheckMs);
+    ASSERT_TRUE(waitUntil([&] { return count(charon, "list-sas") == looks + 1; }));
+    clock->advanceBy(Ikev2ProfileService::kUnansweredLimitMs - 1);
+    EXPECT_EQ(service->status(kUser), 3);
+    clock->advanceBy(1);
+    EXPECT_EQ(service->status(kUser), 4);
+    EXPECT_EQ(heldRoutes(*routes), kHeld);
+    EXPECT_EQ(logs, std::vector<QString>{QStringLiteral("IKEv2 connection lost; connecting again")});
+
+    // charon answers none of the helper's attempts: they all end at their limits.
+    clock->advanceBy(30000);
+    clock->advanceBy(Ikev2ProfileService::kReleaseRoutesMs + vici::ViciConnection::kAnswerLimitMs);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 5; }));
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(causeOf(failures[0]), kCharonUnavailable);
+    EXPECT_TRUE(failures[0].localizedDescription.contains(QLatin1String("charon does not answer")))
+        << failures[0].localizedDescription.toStdString();
+    EXPECT_EQ(events, (std::vector<std::string>{"status 4", "failure", "status 5"}));
+    EXPECT_EQ(routesBesideTheUplink(*routes), std::vector<QString>{});
+    charon.silent = false;
+    clock->advanceBy(Ikev2ProfileService::kCharonRetryMs);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    EXPECT_EQ(failures.size(), 1U) << "told again";
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+}
+
+// Connecting again counts only the time in which the network has a way to the server: without one
+// (a Wi-Fi gap, a machine that slept) the attempt waits; once there is one again, it ends at its
+// limit, told with why (the server did not answer) before the status says so.
+TEST_F(Ikev2ProfileServiceTest, ConnectingAgainCountsOnlyTheTimeInWhichTheServerCanBeReached)
+{
+    common::coroutines::ScopedVirtualClock clock;
+    giveUplink(*routes);
+    renew();
+    constexpr qint64 kLimit = 10000;
+    service->setReconnectLimit(kLimit);
+    FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9";
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    charon.failCommand = "initiate"; // the server does not answer
+    charon.sas.clear();
+    charon.emitEvent("ike-updown", updown(false));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 2; }));
+    // A second at a time, the stand-in charon answering in between.
+    const auto pass = [&](qint64 ms) {
+        for (qint64 passed = 0; passed < ms && service->status(kUser) == 4; passed += 1000) {
+            clock->advanceBy(1000);
+            settle();
+        }
+    };
+    pass(kLimit / 2);
+    loseUplink(*routes);
+    pass(3 * kLimit);
+    EXPECT_EQ(service->status(kUser), 4) << "the time without a way to the server counted";
+    EXPECT_TRUE(failures.empty());
+    giveUplink(*routes);
+    pass(kLimit / 2 - 1000);
+    EXPECT_EQ(service->status(kUser), 4);
+    pass(2000);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(causeOf(failures[0]), static_cast<std::int64_t>(ipc::ProfileCauseCode::ServerNotAnswering));
+    EXPECT_TRUE(failures[0].localizedDescription.contains(QLatin1String("the server did not answer")))
+        << failures[0].localizedDescription.toStdString();
+    EXPECT_EQ(events, (std::vector<std::string>{"status 4", "failure", "status 1"}));
+}
+
+// charon goes away with the connection up: the user hears why before the status says down; a
+// stop that was asked for tells none.
+TEST_F(Ikev2ProfileServiceTest, ACharonThatGoesAwayIsToldAsTheConnectionsEnd)
+{
+    renew();
+    auto charon = std::make_unique<FakeCharon>(viciPath);
+    ASSERT_NO_FATAL_FAILURE(connectTo(*charon));
+    charon.reset();
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].domain, QLatin1String(ipc::kProfileErrorDomain));
+    EXPECT_EQ(failures[0].code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
+    EXPECT_EQ(causeOf(failures[0]), kCharonUnavailable);
+    EXPECT_EQ(events, (std::vector<std::string>{"failure", "status 1"}));
+
+    failures.clear();
+    charon = std::make_unique<FakeCharon>(viciPath);
+    ASSERT_TRUE(start("s").ok);
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 3; }));
+    std::optional<ipc::Reply> stopped;
+    service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
+    ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+    EXPECT_TRUE(failures.empty());
+}
+
+// charon authenticates again making the new IKE SA before it breaks the old one: the old one's
+// late "down" is none of the tunnel's, which stays up; the one that is up going down is, also after
+// it was rekeyed in place (it goes on under a new id).
+TEST_F(Ikev2ProfileServiceTest, ALateDownOfAnOlderIkeSaLeavesTheTunnelUp)
+{
+    renew();
+    FakeCharon charon(viciPath);
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    const auto withId = [](Section message, const char* id) {
+        for (auto& [name, value] : message.entries) {
+            if (auto* sa = std::get_if<std::shared_ptr<Section>>(&value); sa && *sa) {
+                (*sa)->set("uniqueid", id);
+            }
+        }
+        return message;
+    };
+    charon.emitEvent("child-updown", withId(updown(true), "2")); // the new SA, up
+    const tests::LoggedMessages log;
+    charon.emitEvent("ike-updown", withId(updown(false), "1"));
+    ASSERT_TRUE(waitUntil([&] { return !log.containing(QStringLiteral("an older IKE SA")).isEmpty(); }))
+        << log.all().join(u'\n').toStdString();
+    EXPECT_EQ(service->status(kUser), 3);
+    Section old;
+    old.set("uniqueid", "2");
+    Section renewed;
+    renewed.set("uniqueid", "3");
+    Section rekey;
+    rekey.section("old", old).section("new", renewed);
+    Section rekeyed;
+    rekeyed.section(Ikev2ProfileService::kConnectionName, rekey);
+    charon.emitEvent("ike-rekey", rekeyed);
+    charon.emitEvent("ike-updown", withId(updown(false), "3"));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4; }));
+    EXPECT_EQ(statuses, std::vector<std::int64_t>{4});
+}
+
+// The servers of the connection stay noted for a later release when charon could not say which of
+// them another SA has (nothing was taken out for them), and go once one could.
+TEST_F(Ikev2ProfileServiceTest, TheNotedServersStayWhenCharonCouldNotListItsSas)
+{
+    renew();
+    FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9";
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    const QString noted = QDir(store.folder()).filePath(QStringLiteral("ikev2-servers.json"));
+    ASSERT_TRUE(QFile::exists(noted));
+    charon.failCommand = "list-sas";
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        std::optional<ipc::Reply> stopped;
+        service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
+        ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+        EXPECT_EQ(QFile::exists(noted), !listed);
+        if (!listed) {
+            QFile file(noted);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains("192.0.2.9"));
+        }
+        charon.failCommand.clear();
+    }
+}
+
+// What the IKEv2 tunnel could not set reaches the service's observer (the listener tells the user):
+// here its IPv6 block, where IPv6 has somewhere to go. The block is put in place also while the
+// uplink has no IPv6 yet (it may get some while the tunnel is up), and only for a tunnel that takes
+// IPv4's traffic without IPv6's.
+TEST_F(Ikev2ProfileServiceTest, TheIpv6BlockFollowsWhatTheTunnelCarriesAndOneThatCannotBeMadeIsTold)
+{
+    struct Case {
+        const char* name;
+        QList<QByteArray> carried;
+        std::vector<QString> blocked;
+    };
+    const Case cases[] = {
+        {"IPv4 only", {"0.0.0.0/0"}, {"8000::/1", "::/1"}},
+        {"both", {"0.0.0.0/0", "::/0"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        routes = std::make_shared<FakeRoutes>(); // no IPv6 at all
+        renew();
+        FakeCharon charon(viciPath);
+        charon.childRemote = c.carried; // no server listed: no hold, only the block
+        ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+        EXPECT_EQ(heldRoutes(*routes), c.blocked);
+        EXPECT_TRUE(shortfalls.empty());
+        std::optional<ipc::Reply> stopped;
+        service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
+        ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
+    }
+
+    routes = std::make_shared<FakeRoutes>();
+    RouteEntry ipv6;
+    ipv6.destination = QHostAddress(QStringLiteral("2001:db8::"));
+    ipv6.prefixLength = 32;
+    ipv6.ifindex = 2;
+    routes->network.routes.push_back(ipv6);
+    routes->refuse = true;
+    renew();
+    FakeCharon charon(viciPath);
+    charon.childRemote = {"0.0.0.0/0"};
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    EXPECT_EQ(shortfalls, std::vector<NetworkShortfall>{NetworkShortfall::Ipv6NotBlocked});
+}
+
+// A helper that was killed left its routes: the next start takes them out at once, also while
+// charon does not answer.
+TEST_F(Ikev2ProfileServiceTest, AKilledRunsRoutesGoAtTheNextStartAtOnce)
+{
+    common::coroutines::ScopedVirtualClock clock;
+    for (const char* half : {"0.0.0.0", "128.0.0.0", "::", "8000::"}) {
+        RouteEntry left;
+        left.destination = QHostAddress(QLatin1String(half));
+        left.prefixLength = 1;
+        left.leadsSomewhere = false;
+        left.protocol = kIkev2RouteMark;
+        routes->network.routes.push_back(left);
+    }
+    renew();
+    FakeCharon charon(viciPath);
+    charon.silent = true;
+    service->clearLeftovers();
+    EXPECT_TRUE(routes->network.routes.empty());
 }
 
 } // namespace

@@ -12,7 +12,7 @@ std::optional<TunnelNotice> noticeFromId(QStringView id)
     if (id == QLatin1String(ipc::kNoticeIpv6NotBlocked)) {
         return TunnelNotice::Ipv6NotBlocked;
     }
-    return std::nullopt; // no helper sends HelperStopped: the application tells it of itself
+    return std::nullopt; // no helper sends the ends of a tunnel as notices: the application tells them
 }
 
 QString toString(TunnelNotice notice)
@@ -21,6 +21,8 @@ QString toString(TunnelNotice notice)
     case TunnelNotice::NameServersNotSet: return QStringLiteral("NameServersNotSet");
     case TunnelNotice::Ipv6NotBlocked: return QStringLiteral("Ipv6NotBlocked");
     case TunnelNotice::HelperStopped: return QStringLiteral("HelperStopped");
+    case TunnelNotice::CharonStopped: return QStringLiteral("CharonStopped");
+    case TunnelNotice::ServerNotAnswering: return QStringLiteral("ServerNotAnswering");
     }
     return QStringLiteral("HelperStopped");
 }

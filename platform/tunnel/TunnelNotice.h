@@ -16,12 +16,18 @@ enum class TunnelNotice {
     // The tunnel ended because the packet-tunnel helper stopped (it shut down, was killed, or its
     // connection closed) while the tunnel was up or on its way up.
     HelperStopped,
+    // The IKEv2 connection that was up ended because strongSwan's charon, which runs it, stopped or
+    // no longer answered.
+    CharonStopped,
+    // The IKEv2 connection that was up ended because its server no longer answered, for as long as
+    // connecting again may take.
+    ServerNotAnswering,
 };
 
 // The notice of a helper's `notice` event id (ipc::kNotice…); none for an id this program does
 // not know.
 [[nodiscard]] std::optional<TunnelNotice> noticeFromId(QStringView id);
-// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped".
+// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped", "CharonStopped", "ServerNotAnswering".
 [[nodiscard]] QString toString(TunnelNotice notice);
 
 } // namespace tanvex::platform::tunnel

@@ -206,6 +206,9 @@ void VPNManager::onPush(const ipc::HelperMessage& message)
     if (const auto* status = std::get_if<ipc::StatusEvent>(&message)) {
         setStatus(vpnStatusFromRaw(status->status).value_or(VPNStatus::invalid));
     } else if (const auto* failed = std::get_if<ipc::FailureEvent>(&message)) {
+        if (failed->error.domain == QLatin1String(ipc::kProfileErrorDomain)) {
+            return; // the user's IKEv2 connection's: the profile store tells it
+        }
         if (isHelperStopping(failed->error)) {
             // The helper shuts down and takes the tunnel with it: told now, not again when its
             // connection ends. Without a tunnel up or on its way, it is the user's IKEv2

@@ -78,6 +78,21 @@ bool isHelperStopping(const ipc::TunnelError& error)
            error.code == static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
 }
 
+// What a failure of the connection that was up tells the user: why it ended, by the cause's code
+// (the words are the helper's, for the log); none for a cause this program has no words for.
+std::optional<TunnelNotice> endOf(const ipc::TunnelError& error)
+{
+    if (error.domain != QLatin1String(ipc::kProfileErrorDomain) || !error.underlying ||
+        error.underlying->domain != QLatin1String(ipc::kProfileCauseDomain)) {
+        return std::nullopt;
+    }
+    switch (static_cast<ipc::ProfileCauseCode>(error.underlying->code)) {
+    case ipc::ProfileCauseCode::CharonUnavailable: return TunnelNotice::CharonStopped;
+    case ipc::ProfileCauseCode::ServerNotAnswering: return TunnelNotice::ServerNotAnswering;
+    }
+    return std::nullopt;
+}
+
 std::optional<VPNProfileError> errorOf(const ipc::TunnelError& e)
 {
     VPNProfileError error{e.code, e.localizedDescription};
@@ -133,10 +148,17 @@ void VPNProfileManagerImpl::onPush(const ipc::HelperMessage& message)
         return;
     }
     if (const auto* failed = std::get_if<ipc::FailureEvent>(&message)) {
-        if (isHelperStopping(failed->error) && !m_stopRequested && !m_helperStopTold) {
-            // The helper shuts down and takes the connection with it: told now, not again when its
-            // connection ends.
-            tellHelperStopped(failed->error.localizedDescription);
+        const bool quiet = m_stopRequested || m_helperStopTold; // the stop was asked for, or told
+        if (isHelperStopping(failed->error)) {
+            if (!quiet) {
+                // The helper shuts down and takes the connection with it: told now, not again when
+                // its connection ends.
+                tellHelperStopped(failed->error.localizedDescription);
+            }
+        } else if (const auto ended = endOf(failed->error); ended && !quiet) {
+            // The connection ended by itself (the helper tells it before its status says so).
+            qCWarning(lcProfiles).noquote() << "the IKEv2 connection ended:" << failed->error.localizedDescription;
+            tell(*ended);
         }
     } else if (const auto* notice = std::get_if<ipc::NoticeEvent>(&message)) {
         // A newer helper may tell what this program has no words for: it goes to the log only.

@@ -25,7 +25,10 @@ namespace tanvex::platform::vpnprofile {
 // connection to the helper ends while the connection is up or on its way (the helper was killed,
 // ended, or its socket closed), or the helper says it shuts down (a HelperStopping failure), they
 // hear once that the connection ended because the helper stopped (HelperStopped), unless a stop
-// was asked for since the last start; a helper that was never reached tells nothing.
+// was asked for since the last start; a helper that was never reached tells nothing. A connection
+// that the helper says ended by itself (a failure with a cause of the profile operations') is told
+// by its cause: charon stopped or no longer answered (CharonStopped), its server no longer answered
+// (ServerNotAnswering); also not after a stop that was asked for.
 class VPNProfileManagerImpl final : public VPNProfileManager {
 public:
     VPNProfileManagerImpl(QString socketPath, std::shared_ptr<KeychainPasswordSource> keychain);

@@ -245,6 +245,9 @@ TEST_F(VPNManagerTest, AnIkev2ConnectionsNoticesAndTheHelpersStopAreNotTheTunnel
     helper->push(ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain,
                                                     static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping),
                                                     "the packet-tunnel helper shuts down", std::nullopt}});
+    // The IKEv2 connection that ended by itself.
+    helper->push(
+        ipc::FailureEvent{ipc::TunnelError{ipc::kProfileErrorDomain, 3, "the IKEv2 connection ended", std::nullopt}});
     // Answered after what was pushed before.
     std::optional<common::Result<ipc::LastDisconnectErrorReply>> answered;
     manager.fetchLastDisconnectError([&](auto r) { answered = std::move(r); });

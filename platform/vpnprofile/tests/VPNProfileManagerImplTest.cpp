@@ -339,6 +339,47 @@ INSTANTIATE_TEST_SUITE_P(
         HelperEndCase{"WhenTheHelperStopsWithoutAConnection", {}, HelperEndCase::Before::HelperSaysItStops, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The helper says the connection that was up ended by itself: the notice observers hear why, by the
+// cause's code (charon stopped, the server no longer answered); not after a stop that was asked for,
+// nor for a cause this program has no words for.
+TEST_F(VPNProfileManagerImplTest, AConnectionThatEndsByItselfIsToldByItsCause)
+{
+    const auto ended = [](std::int64_t cause) {
+        ipc::TunnelError e = helperError(VPNProfileErrorCode::connectionFailed, "the IKEv2 connection ended");
+        e.underlying = ipc::TunnelErrorCause{QString::fromLatin1(ipc::kProfileCauseDomain), cause, "why"};
+        return ipc::FailureEvent{e};
+    };
+    const struct {
+        const char* name;
+        std::int64_t cause;
+        bool stopAsked;
+        std::vector<TunnelNotice> told;
+    } cases[] = {
+        {"charon",
+         static_cast<std::int64_t>(ipc::ProfileCauseCode::CharonUnavailable),
+         false,
+         {TunnelNotice::CharonStopped}},
+        {"server",
+         static_cast<std::int64_t>(ipc::ProfileCauseCode::ServerNotAnswering),
+         false,
+         {TunnelNotice::ServerNotAnswering}},
+        {"asked to stop", static_cast<std::int64_t>(ipc::ProfileCauseCode::ServerNotAnswering), true, {}},
+        {"unknown cause", 99, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        start();
+        ASSERT_NO_FATAL_FAILURE(pushStatuses({2, 3, 4}));
+        if (c.stopAsked) {
+            manager->stopVPNTunnel();
+        }
+        helper->push(ended(c.cause));
+        ASSERT_NO_FATAL_FAILURE(pushStatuses({1}));
+        EXPECT_EQ(notices, c.told);
+    }
+}
+
 // Each start is told on its own: after a start that comes up again, the helper's end is told
 // again; a helper that was never reached tells nothing.
 TEST_F(VPNProfileManagerImplTest, EachStartIsToldOfTheHelpersEndAndAHelperNeverReachedIsNot)

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <tuple>
 
 #include <unistd.h>
@@ -119,6 +120,22 @@ void Ikev2Testbed::startResponderAgain()
     ASSERT_NO_FATAL_FAILURE(loadResponder());
 }
 
+void Ikev2Testbed::killClientCharon()
+{
+    if (m_clientCharon.state() != QProcess::NotRunning) {
+        m_clientCharon.kill();
+        m_clientCharon.waitForFinished(kRealTimeLimitMs);
+    }
+}
+
+void Ikev2Testbed::pauseClientCharon(bool paused)
+{
+    // The process started is charon itself: `ip netns exec`, unshare and the shell exec into it.
+    if (m_clientCharon.state() != QProcess::NotRunning) {
+        ::kill(pid_t(m_clientCharon.processId()), paused ? SIGSTOP : SIGCONT);
+    }
+}
+
 void Ikev2Testbed::moveClientAddress(int host)
 {
     moveClientAddress(0, host);
@@ -169,6 +186,7 @@ void Ikev2Testbed::restartHelper()
 void Ikev2Testbed::stop()
 {
     stopProcess(m_helper);
+    pauseClientCharon(false);
     stopProcess(m_clientCharon);
     stopProcess(m_responder);
     m_namespaces.remove();
@@ -437,7 +455,9 @@ common::Result<extension::vici::Section> Ikev2Testbed::clientCommand(const QByte
 {
     extension::vici::ViciConnection vici(m_clientVici);
     std::optional<common::Result<extension::vici::Section>> answer;
-    vici.request(command, message, [&](common::Result<extension::vici::Section> r) { answer = std::move(r); });
+    // Under the one bound of the tunnel tests (an initiation takes as long as the server does).
+    vici.request(
+        command, message, [&](common::Result<extension::vici::Section> r) { answer = std::move(r); }, kRealTimeLimitMs);
     if (!waitUntil([&] { return answer.has_value(); })) {
         return common::failure(common::ErrorKind::Io, QStringLiteral("no answer"));
     }

@@ -95,6 +95,11 @@ public:
     void stopResponder();
     // Starts the responder again as start() did, with no SA of before. Uses gtest assertions.
     void startResponderAgain();
+    // Kills the client-side charon at once (SIGKILL), as a crash would.
+    void killClientCharon();
+    // Stops the client-side charon (SIGSTOP), as a hung one: it takes connections and what is sent
+    // on them, and answers nothing until it is let go on (SIGCONT, also by stop()).
+    void pauseClientCharon(bool paused);
     // The client's address on the veth moves to 10.<subnet>.0.<host> (as when the uplink gives the
     // laptop another address); gtest assertions.
     void moveClientAddress(int host);

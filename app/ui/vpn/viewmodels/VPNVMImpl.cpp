@@ -37,6 +37,19 @@ constexpr qint64 ConnectedServerDelayMs = 300; // after the "Connected" message
 // How long after the first Connected the website shortcuts open.
 constexpr qint64 WebsitesDelayMs = 1250;
 
+// The words of a notice that the IKEv2 tunnel ended by itself, and why; none for another notice.
+std::optional<AppString> endOf(TunnelNotice notice)
+{
+    switch (notice) {
+    case TunnelNotice::CharonStopped: return AppString::vpn_ended_charon_stopped;
+    case TunnelNotice::ServerNotAnswering: return AppString::vpn_ended_server_not_answering;
+    case TunnelNotice::NameServersNotSet:
+    case TunnelNotice::Ipv6NotBlocked:
+    case TunnelNotice::HelperStopped: break;
+    }
+    return std::nullopt;
+}
+
 // The snackbar of a notice about the tunnel that is up.
 common::presentation::SnackBarInfo snackBarOf(TunnelNotice notice)
 {
@@ -549,6 +562,11 @@ void VPNVMImpl::tell(TunnelNotice notice)
 {
     if (notice == TunnelNotice::HelperStopped) {
         m_c.navigator->showPopUp(navigation::HelperStoppedArgs::instance());
+        return;
+    }
+    // A tunnel that ended by itself is told with why, in a snackbar that stays after it is down.
+    if (const auto ended = endOf(notice)) {
+        m_c.snackBarManager->showMessage(common::presentation::SnackBarInfo::error(textData(*ended)));
         return;
     }
     // What the tunnel could not set is told while it is up or on its way, once a connection.

@@ -97,15 +97,33 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
     qint64 lastStatus = 0;
     // What the profile store tells the user about the connection, passed on as it comes.
     coroutines::MutableSharedFlow<TunnelNotice> notices{0, 16};
+    // Why the connection that is up ends was told (the store tells it before the status says so).
+    bool endTold = false;
 
     void onStatus(qint64 status)
     {
-        // A tunnel that was connecting again by itself (its server went away) and ended: charon
-        // gave up on it, and it ends as a failed connect does.
-        const bool gaveUp =
-            lastStatus == platform::tunnel::rawValue(platform::tunnel::VPNStatus::reasserting) && isTunnelDown(status);
+        using platform::tunnel::rawValue;
+        using platform::tunnel::VPNStatus;
+        // A connected tunnel that is being taken down is not down yet (charon may take long to let
+        // go of it): it shows as connected until the helper says it is down.
+        if (status == rawValue(VPNStatus::disconnecting) && state.value().isConnected()) {
+            lastStatus = status;
+            return;
+        }
+        // A tunnel that was connecting again by itself (its server went away) and ended: it ends as
+        // a failed connect does, unless why it ended was told.
+        const bool gaveUp = lastStatus == rawValue(VPNStatus::reasserting) && isTunnelDown(status) && !endTold;
+        if (isTunnelDown(status) || status == rawValue(VPNStatus::connecting)) {
+            endTold = false;
+        }
         lastStatus = status;
         state.setValue(gaveUp ? VPNState::Error(VPNErrorType::FailedConnection) : asState(status));
+    }
+
+    void onNotice(TunnelNotice notice)
+    {
+        endTold = endTold || notice == TunnelNotice::CharonStopped || notice == TunnelNotice::ServerNotAnswering;
+        notices.tryEmit(notice);
     }
 
     Task<bool> fetchProfile()
@@ -260,7 +278,7 @@ DefaultAccelProtocolHandler::DefaultAccelProtocolHandler(
     m_noticeObserver = m_core->manager->addNoticeObserver([weak](platform::tunnel::TunnelNotice notice) {
         onMainThread([weak, notice]() {
             if (auto core = weak.lock()) {
-                core->notices.tryEmit(asNotice(notice));
+                core->onNotice(asNotice(notice));
             }
         });
     });

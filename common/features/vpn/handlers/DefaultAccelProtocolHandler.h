@@ -20,7 +20,9 @@ inline constexpr const char* IKEV_KEY = "radiusPassword";
 // Idle (the caller's time limit ends a tunnel that never moves). A start the helper refuses for
 // want of IKEv2 (no strongSwan) is told to `notice` as well. What the profile store tells about
 // the connection (what the helper could not set for it, a connection that ended because the helper
-// stopped) is passed on as the handler's notices.
+// stopped, or by itself and why) is passed on as the handler's notices. A connected tunnel that is
+// being taken down ("disconnecting") stays Connected until it is down; one that was connecting
+// again and ends is a failed connect (Error), unless why it ended was told.
 class DefaultAccelProtocolHandler final : public VPNProtocolHandler {
 public:
     static constexpr qint64 kStartDelayMs = 25;

@@ -11,6 +11,10 @@ enum class TunnelNotice {
     Ipv6NotBlocked,
     // The tunnel ended because the packet-tunnel helper stopped.
     HelperStopped,
+    // The IKEv2 tunnel ended because strongSwan's charon stopped or no longer answered.
+    CharonStopped,
+    // The IKEv2 tunnel ended because its server no longer answered.
+    ServerNotAnswering,
 };
 
 } // namespace tanvex::common::vpn

@@ -3,6 +3,8 @@
 // reaches the screen as the OpenVPN tunnel's does (the snackbar of what the helper could not set,
 // the helper's pop-up of a connection that ended because the helper stopped).
 
+#include "app/resources/AppString.h"
+#include "app/texts/AppTexts.h"
 #include "app/ui/vpn/viewmodels/tests/VPNVMFixture.h"
 #include "common/core/accel/KeychainUtils.h"
 #include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
@@ -85,6 +87,27 @@ protected:
         ASSERT_TRUE(manager->state().value().isConnected()) << manager->state().value().toString().toStdString();
     }
 
+    // The connection, up, goes to `before`; the store tells `notice`, then that it is down.
+    void endsByItself(VPNStatus before, TunnelNotice notice, const char* words)
+    {
+        open();
+        ASSERT_NO_FATAL_FAILURE(connectIkev2());
+        profiles->setStatus(before);
+        advance(100);
+        profiles->tell(notice); // the helper's failure comes before the status
+        profiles->setStatus(VPNStatus::disconnected);
+        advance(100);
+        EXPECT_EQ(shown, QStringList{QLatin1String(words)});
+        EXPECT_TRUE(snackBars->message().value().has_value()) << "taken back as the tunnel went down";
+        EXPECT_EQ(manager->state().value(), VPNState::Idle) << manager->state().value().toString().toStdString();
+        advance(5000);
+        const auto& bubble = vm->stateValue().bubble;
+        const auto* message = bubble ? bubble->as<VPNUIState::Bubble::Message>() : nullptr;
+        EXPECT_FALSE(message && message->text == textData(AppString::main_message_state_error))
+            << "told as the general error";
+        EXPECT_EQ(routes.shownPopUp(), "-");
+    }
+
     std::shared_ptr<platform::vpnprofile::testing::FakeVPNProfileManager> profiles =
         std::make_shared<platform::vpnprofile::testing::FakeVPNProfileManager>();
     std::shared_ptr<common::vpn::DefaultAccelProtocolHandler> handler;
@@ -127,6 +150,21 @@ TEST_F(VPNVMIkev2NoticesTest, AnIkev2ConnectionsNoticesReachTheScreen)
     EXPECT_EQ(routes.shownPopUp(), "HelperStoppedArgs");
     EXPECT_FALSE(manager->state().value().isConnected());
     EXPECT_FALSE(snackBars->message().value().has_value()) << "the notice of the connection that ended stayed";
+}
+
+// An IKEv2 connection that ends by itself is told why in the error snackbar, which stays once the
+// tunnel is down, and not as the general error: charon stopped under a connected tunnel; the server
+// no longer answered while it was connecting again.
+TEST_F(VPNVMIkev2NoticesTest, AnIkev2ConnectionWhoseCharonStoppedIsToldWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        endsByItself(VPNStatus::connected, TunnelNotice::CharonStopped, "vpn_ended_charon_stopped"));
+}
+
+TEST_F(VPNVMIkev2NoticesTest, AnIkev2ConnectionWhoseServerNoLongerAnsweredIsToldWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        endsByItself(VPNStatus::reasserting, TunnelNotice::ServerNotAnswering, "vpn_ended_server_not_answering"));
 }
 
 } // namespace

@@ -266,6 +266,61 @@ TEST_F(DefaultAccelEndToEnd, AServerIdentityThatNamesNoServerIsRefusedBeforeChar
     }
 }
 
+// The helper's routes in the client's namespace, in any table, of both families.
+QStringList helperRoutes(const tanvex::testing::Ikev2Testbed& bed)
+{
+    QStringList out;
+    for (const char* family : {"-4", "-6"}) {
+        out += tanvex::testing::run(QStringLiteral("ip"), {"-n", bed.clientNamespace(), family, "route", "show",
+                                                           "table", "all", "proto", "167"})
+                   .output.split(u'\n', Qt::SkipEmptyParts);
+    }
+    return out;
+}
+
+// charon is stopped (as a hung one is) under the tunnel, and the user disconnects: the helper's
+// routes go within seconds whatever charon does, and the handler shows the tunnel as it is:
+// connected while charon still holds it (the helper says it is disconnecting), Idle once charon went
+// on and let go of it.
+TEST_F(DefaultAccelEndToEnd, ADisconnectWhileCharonIsStoppedShowsTheTunnelAsItIs)
+{
+    const auto result = attempt(server(bed.responderAddress(), bed.serverName()));
+    ASSERT_TRUE(result && *result) << bed.logs();
+    ASSERT_FALSE(helperRoutes(bed).isEmpty()) << "the hold";
+    bed.pauseClientCharon(true);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    handler->disconnect();
+    ASSERT_TRUE(tanvex::testing::soon([&] { return helperRoutes(bed).isEmpty(); }))
+        << helperRoutes(bed).join(u'\n').toStdString() << "\n"
+        << bed.logs();
+    EXPECT_LT(elapsed.elapsed(), 5000) << "the helper's routes outlived their bound";
+    EXPECT_EQ(profiles->status(), platform::tunnel::VPNStatus::disconnecting);
+    EXPECT_EQ(handler->state().value(), VPNState::Connected) << "shown as down while charon holds it";
+
+    bed.pauseClientCharon(false);
+    ASSERT_TRUE(becomesIdle()) << bed.logs();
+    expectNothingLeft();
+}
+
+// charon is killed under the tunnel: the handler tells why (charon stopped) and ends Idle, not as
+// a failed connect.
+TEST_F(DefaultAccelEndToEnd, ACharonKilledUnderTheTunnelIsToldWhy)
+{
+    std::vector<TunnelNotice> heard;
+    scope->launch([this, &heard]() -> Task<void> {
+        co_await handler->notices().collect([&](TunnelNotice n) { heard.push_back(n); });
+    });
+    const auto result = attempt(server(bed.responderAddress(), bed.serverName()));
+    ASSERT_TRUE(result && *result) << bed.logs();
+    bed.killClientCharon();
+    ASSERT_TRUE(becomesIdle()) << bed.logs();
+    EXPECT_EQ(heard, std::vector{TunnelNotice::CharonStopped});
+    EXPECT_TRUE(std::none_of(states.begin(), states.end(), [](const VPNState& s) { return s.isError(); }));
+    EXPECT_TRUE(tanvex::testing::soon([&] { return helperRoutes(bed).isEmpty(); }))
+        << helperRoutes(bed).join(u'\n').toStdString();
+}
+
 // The same bed, but the responder's certificate is from a CA that charon trusts for some other
 // connection and the helper's bundle does not hold.
 class DefaultAccelEndToEndOtherAuthority : public DefaultAccelEndToEnd {

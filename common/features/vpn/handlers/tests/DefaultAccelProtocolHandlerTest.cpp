@@ -164,6 +164,51 @@ TEST_F(DefaultAccelTest, ATunnelConnectingAgainEndsConnectedOrAsAFailedConnect)
     EXPECT_TRUE(*result);
 }
 
+// A connected tunnel that the helper is taking down is not down yet (charon may take long to let go
+// of it): it shows as connected until the helper says it is down. One on its way up or connecting
+// again is no protected tunnel while it goes.
+TEST_F(DefaultAccelTest, ATunnelBeingTakenDownShowsAsConnectedUntilItIsDown)
+{
+    const struct {
+        VPNStatus from;
+        VPNState meanwhile;
+    } cases[] = {{VPNStatus::connected, VPNState::Connected},
+                 {VPNStatus::connecting, VPNState::Idle},
+                 {VPNStatus::reasserting, VPNState::Idle},
+                 {VPNStatus::disconnected, VPNState::Idle}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.from));
+        profiles->setStatus(VPNStatus::disconnected);
+        auto handler = makeHandler();
+        profiles->setStatus(c.from);
+        profiles->setStatus(VPNStatus::disconnecting);
+        EXPECT_EQ(handler->state().value(), c.meanwhile);
+        profiles->setStatus(VPNStatus::disconnected);
+        EXPECT_EQ(handler->state().value(), VPNState::Idle);
+    }
+}
+
+// A tunnel connecting again that ends after the profile store told why (its server no longer
+// answered, charon stopped) is told by that notice, not as a failed connect; the next that ends
+// without a word is one again.
+TEST_F(DefaultAccelTest, ATunnelWhoseEndWasToldEndsIdle)
+{
+    using Store = platform::tunnel::TunnelNotice;
+    auto handler = makeHandler();
+    for (const Store told : {Store::ServerNotAnswering, Store::CharonStopped}) {
+        profiles->setStatus(VPNStatus::connected);
+        profiles->setStatus(VPNStatus::reasserting);
+        profiles->tell(told);
+        settle();
+        profiles->setStatus(VPNStatus::disconnected);
+        EXPECT_EQ(handler->state().value(), VPNState::Idle);
+    }
+    profiles->setStatus(VPNStatus::connected);
+    profiles->setStatus(VPNStatus::reasserting);
+    profiles->setStatus(VPNStatus::disconnected);
+    EXPECT_EQ(handler->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
+}
+
 struct RemoteCase {
     const char* name;
     const char* config;
@@ -298,9 +343,11 @@ TEST_F(DefaultAccelTest, TheProfileStoresNoticesArePassedOn)
     std::thread([this] { profiles->tell(Store::Ipv6NotBlocked); }).join();
     settle();
     profiles->tell(Store::HelperStopped);
+    profiles->tell(Store::CharonStopped);
+    profiles->tell(Store::ServerNotAnswering);
     settle();
-    EXPECT_EQ(heard,
-              (QList{TunnelNotice::NameServersNotSet, TunnelNotice::Ipv6NotBlocked, TunnelNotice::HelperStopped}));
+    EXPECT_EQ(heard, (QList{TunnelNotice::NameServersNotSet, TunnelNotice::Ipv6NotBlocked, TunnelNotice::HelperStopped,
+                            TunnelNotice::CharonStopped, TunnelNotice::ServerNotAnswering}));
     EXPECT_EQ(handler->state().value(), VPNState::Connected);
 
     scope->cancel();
