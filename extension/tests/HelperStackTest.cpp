@@ -9,6 +9,7 @@
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciMessage.h"
 #include "extension/tests/TestAuthority.h"
+#include "extension/network/NetworkSnapshot.h"
 #include "extension/network/UplinkWatcher.h"
 
 #include "common/core/coroutines/Clock.h"
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <netinet/in.h>
 #include <set>
 #include <grp.h>
 #include <poll.h>
@@ -479,6 +481,148 @@ TEST_F(HelperStackTest, EveryHoldIsReleasedAfterTheWaitItNamesAndTheCredentialsA
     EXPECT_TRUE(rec.failures.empty());
     disconnect();
     EXPECT_EQ(statuses.back(), tunnel::VPNStatus::disconnected);
+}
+
+// A listener on 127.0.0.1 whose queue is full (one connection waits in it, never taken): a TCP
+// connect to it stays under way, its SYN unanswered, until take() lets it through.
+class FullListener {
+public:
+    FullListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+            m_port = 0;
+        }
+    }
+    ~FullListener()
+    {
+        for (const int fd : {m_filler, m_listener, m_taken}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    // 0 when it could not be made.
+    [[nodiscard]] int port() const { return m_port; }
+    // Takes the waiting connection: the next SYN that comes is answered.
+    void take() { m_taken = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC); }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    int m_taken = -1;
+    int m_port = 0;
+};
+
+// The helper has openvpn connect again (here after a wake, as after a path change) while openvpn,
+// started over by the first, is still making its TCP connection (the stand-in's connect waits at a
+// full listener). openvpn would take a restart then for a SIGHUP and close its device: it is sent
+// only once the connect is done, or, when the connect is still under way after a bound, the connect
+// is cut instead (openvpn starts over by itself) and openvpn's hold after it is released at once.
+// On the virtual clock; the connects themselves are real, on the loopback.
+class HelperTcpRestartTest : public HelperStackTest {
+protected:
+    std::optional<common::coroutines::ScopedVirtualClock> clock;
+    FullListener listener;
+    qint64 suspended = 0;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(HelperStackTest::SetUp());
+        ASSERT_GT(listener.port(), 0);
+        // A path to the server that stays as it is, and a sleep of the test's.
+        uplink.listen = false;
+        uplink.suspended = [this] { return suspended; };
+        uplink.network = [] {
+            NetworkSnapshot network;
+            network.routes.push_back(
+                RouteEntry{QHostAddress(QStringLiteral("0.0.0.0")), 0, 2, QHostAddress(QStringLiteral("10.77.0.1"))});
+            network.addresses.push_back(AddressEntry{QHostAddress(QStringLiteral("10.77.0.2")), 24, 2});
+            return std::optional(network);
+        };
+        ASSERT_NO_FATAL_FAILURE(restart());
+        // Installed after the helper's listener was made: only the session, made at the connect, is on it.
+        clock.emplace();
+        ASSERT_EQ(configure("alice", "pw", "pw", "tcp"), true);
+        // The connect after the second hold release (the first restart's) waits at the listener.
+        ASSERT_TRUE(writeFile(fakeScript,
+                              "fake-mode: tcp\nfake-user: alice\nfake-password-hex: " + QByteArray("pw").toHex() +
+                                  "\nfake-tcp-hang: 2\nfake-tcp-port: " + QByteArray::number(listener.port()) + "\n"));
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::connected; }));
+        wake();
+        ASSERT_TRUE(eventually([&] {
+            return manager->vpnStatus() == tunnel::VPNStatus::connecting && count("SIGUSR1[hard,]") == 1;
+        })) << "openvpn did not start over";
+        wake(); // the session answers it at once, on the clock's turn
+    }
+
+    void TearDown() override
+    {
+        HelperStackTest::TearDown();
+        clock.reset();
+    }
+
+    // The machine slept: the session looks at the clocks every 2 s.
+    void wake()
+    {
+        suspended += 60'000;
+        (*clock)->advanceBy(2000);
+    }
+
+    [[nodiscard]] long count(const char* text) const
+    {
+        return std::count_if(rec.lines.begin(), rec.lines.end(),
+                             [&](const QString& l) { return l.contains(QLatin1String(text)); });
+    }
+};
+
+TEST_F(HelperTcpRestartTest, ARestartWaitsForTheTcpConnectUnderWayAndIsSentOnceItIsDone)
+{
+    (*clock)->advanceBy(OpenVpnSettings{}.connectWaitMs - 1);
+    listener.take();
+    // The tunnel is up again once openvpn started over after its connect (a SIGUSR1 sent then is
+    // one it restarts from with its device kept) or after taking the restart for a SIGHUP.
+    ASSERT_TRUE(eventually([&] {
+        return manager->vpnStatus() == tunnel::VPNStatus::connected &&
+               count("SIGUSR1[hard,]") + count("usr1 to hup") >= 2;
+    }));
+    EXPECT_EQ(count("usr1 to hup"), 0) << "openvpn closed its device";
+    EXPECT_EQ(count("SIGUSR1[hard,]"), 2) << "no restart once the connect was done";
+    EXPECT_TRUE(rec.failures.empty());
+}
+
+TEST_F(HelperTcpRestartTest, ATcpConnectStillUnderWayAtTheBoundIsCutAndOpenvpnGoesOnAtOnce)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "cutting a connect takes CAP_NET_ADMIN";
+    }
+    (*clock)->advanceBy(OpenVpnSettings{}.connectWaitMs - 1);
+    EXPECT_EQ(count("Software caused connection abort"), 0) << "cut before the bound";
+    (*clock)->advanceBy(1);
+    // The hold after it (openvpn would wait 5 s) is released without the clock moving on.
+    ASSERT_TRUE(eventually([&] {
+        return manager->vpnStatus() == tunnel::VPNStatus::connected &&
+               count("Software caused connection abort") + count("usr1 to hup") >= 1;
+    }));
+    EXPECT_EQ(count("Software caused connection abort"), 1) << "the connect was not cut";
+    EXPECT_EQ(count("usr1 to hup"), 0) << "openvpn closed its device";
+    EXPECT_EQ(count("SIGUSR1[hard,]"), 1) << "a restart was sent while openvpn connected";
+    EXPECT_TRUE(rec.failures.empty());
 }
 
 // The process ids of the stand-in openvpn that plays `script`.
