@@ -41,6 +41,7 @@ namespace tanvex::app {
     X(vpn_protocol_unavailable_ikev2)           \
     X(vpn_notice_name_servers_not_set)          \
     X(vpn_notice_ipv6_not_blocked)              \
+    X(vpn_notice_tunnel_ended)                  \
     /* Connection pop-ups */                    \
     X(no_internet_title)                        \
     X(no_internet_description)                  \
@@ -395,7 +396,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 354);
+static_assert(kAppStringCount == 355);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

@@ -12,7 +12,7 @@ std::optional<TunnelNotice> noticeFromId(QStringView id)
     if (id == QLatin1String(ipc::kNoticeIpv6NotBlocked)) {
         return TunnelNotice::Ipv6NotBlocked;
     }
-    return std::nullopt; // no helper sends HelperStopped: the application tells it of itself
+    return std::nullopt; // no helper sends HelperStopped or TunnelEnded: the application tells them of itself
 }
 
 QString toString(TunnelNotice notice)
@@ -21,6 +21,7 @@ QString toString(TunnelNotice notice)
     case TunnelNotice::NameServersNotSet: return QStringLiteral("NameServersNotSet");
     case TunnelNotice::Ipv6NotBlocked: return QStringLiteral("Ipv6NotBlocked");
     case TunnelNotice::HelperStopped: return QStringLiteral("HelperStopped");
+    case TunnelNotice::TunnelEnded: return QStringLiteral("TunnelEnded");
     }
     return QStringLiteral("HelperStopped");
 }

@@ -16,12 +16,15 @@ enum class TunnelNotice {
     // The tunnel ended because the packet-tunnel helper stopped (it shut down, was killed, or its
     // connection closed) while the tunnel was up or on its way up.
     HelperStopped,
+    // The OpenVPN tunnel that had come up ended without being asked to, the helper still running:
+    // openvpn ended (killed, or on an error of its own) and did not come back.
+    TunnelEnded,
 };
 
 // The notice of a helper's `notice` event id (ipc::kNotice…); none for an id this program does
 // not know.
 [[nodiscard]] std::optional<TunnelNotice> noticeFromId(QStringView id);
-// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped".
+// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped", "TunnelEnded".
 [[nodiscard]] QString toString(TunnelNotice notice);
 
 } // namespace tanvex::platform::tunnel

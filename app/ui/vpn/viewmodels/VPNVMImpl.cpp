@@ -551,6 +551,12 @@ void VPNVMImpl::tell(TunnelNotice notice)
         m_c.navigator->showPopUp(navigation::HelperStoppedArgs::instance());
         return;
     }
+    if (notice == TunnelNotice::TunnelEnded) {
+        // The tunnel is down by the time it comes: told whatever the screen shows.
+        m_c.snackBarManager->showMessage(
+            common::presentation::SnackBarInfo::error(textData(AppString::vpn_notice_tunnel_ended)));
+        return;
+    }
     // What the tunnel could not set is told while it is up or on its way, once a connection.
     const VPNState vpn = m_c.vpnManager->state().value();
     if (vpn.isIdle() || vpn.isError() || !noticesTold.insert(notice).second) {

@@ -69,7 +69,9 @@ namespace tanvex::app::ui::vpn {
 // true); one that comes with no connection is not told. A tunnel that ended because the helper
 // stopped is told with the helper's pop-up in its own words (HelperStoppedArgs), which offers to
 // start the helper again; while it is shown, a connect that fails as a denied permission (it was on
-// its way up when the helper stopped) does not replace it with the system-extension pop-up.
+// its way up when the helper stopped) does not replace it with the system-extension pop-up. A tunnel
+// that was up and ended by itself, the helper still running (TunnelEnded), is told in an error
+// snackbar whatever the state then.
 class VPNVMImpl final : public VPNVM {
 public:
     // The event name of a remote banner without a metric name.

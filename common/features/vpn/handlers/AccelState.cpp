@@ -23,6 +23,7 @@ TunnelNotice asNotice(platform::tunnel::TunnelNotice notice)
     case platform::tunnel::TunnelNotice::NameServersNotSet: return TunnelNotice::NameServersNotSet;
     case platform::tunnel::TunnelNotice::Ipv6NotBlocked: return TunnelNotice::Ipv6NotBlocked;
     case platform::tunnel::TunnelNotice::HelperStopped: return TunnelNotice::HelperStopped;
+    case platform::tunnel::TunnelNotice::TunnelEnded: return TunnelNotice::TunnelEnded;
     }
     return TunnelNotice::HelperStopped;
 }

@@ -11,6 +11,8 @@ enum class TunnelNotice {
     Ipv6NotBlocked,
     // The tunnel ended because the packet-tunnel helper stopped.
     HelperStopped,
+    // The tunnel that was up ended by itself (its program ended), the helper still running.
+    TunnelEnded,
 };
 
 } // namespace tanvex::common::vpn
