@@ -643,6 +643,24 @@ QList<pid_t> fakeOpenvpns(const QString& script)
     return out;
 }
 
+// openvpn killed under a tunnel that is up, the helper still running: the program hears the tunnel
+// down, openvpn's end as a failure, and once that the tunnel ended.
+TEST_F(HelperStackTest, OpenvpnKilledUnderATunnelThatIsUpIsToldAsTheTunnelsEnd)
+{
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    connect();
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    const QList<pid_t> openvpn = fakeOpenvpns(fakeScript);
+    ASSERT_EQ(openvpn.size(), 1);
+    ASSERT_EQ(::kill(openvpn.front(), SIGKILL), 0);
+    ASSERT_TRUE(eventually([&] { return !rec.failures.empty() && !rec.notices.empty(); }));
+    EXPECT_EQ(rec.notices, std::vector{tunnel::TunnelNotice::TunnelEnded});
+    EXPECT_EQ(rec.failures.front().code, static_cast<std::int64_t>(ipc::TunnelErrorCode::TunnelFailed));
+    EXPECT_TRUE(rec.failures.front().localizedDescription.contains(QLatin1String("openvpn was killed")))
+        << rec.failures.front().localizedDescription.toStdString();
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::disconnected);
+}
+
 // openvpn reads its profile again when it starts over whole (a SIGHUP, from whoever may send it).
 // A profile the user configured anew while the tunnel ran, stored in the place of the one this run
 // was started with, is the next run's: openvpn starts over with the profile its run was checked
