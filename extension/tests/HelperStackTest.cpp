@@ -5,6 +5,7 @@
 #include "extension/IPCListener.h"
 #include "extension/Ikev2ProfileService.h"
 #include "extension/ManagementLine.h"
+#include "extension/OpenVpnSession.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciMessage.h"
@@ -738,6 +739,25 @@ TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCreden
 
 // A user who starts and stops the tunnel again and again: each line the helper writes for a run of
 // openvpn is written once an interval (the interval here longer than the test), not once a run.
+// openvpn's lines reach the application through their bound (a server that is down makes one for
+// each packet it refuses): the same line three times in its interval, and when the tunnel ends
+// before the interval does, a line that says how many more came. On the virtual clock: the interval
+// never ends by itself here.
+TEST_F(HelperStackTest, OpenvpnsLinesAreBoundAndTheRestAreCountedWhenTheTunnelEnds)
+{
+    common::coroutines::ScopedVirtualClock clock; // the session's and its lines', made at the connect
+    const QByteArray refused = "read UDPv4 [ECONNREFUSED]: Connection refused (fd=3,code=111)";
+    ASSERT_EQ(configure("alice", "pw", "pw", "drop"), true);
+    ASSERT_TRUE(
+        writeFile(fakeScript, "fake-mode: drop\nfake-user: alice\nfake-password-hex: " + QByteArray("pw").toHex() +
+                                  "\nfake-log-hex: " + refused.toHex() + "\nfake-log-repeat: 20\n"));
+    connect();
+    ASSERT_TRUE(eventually([&] { return !rec.failures.empty(); })) << "the tunnel did not end";
+    const QString counted = QStringLiteral("(the line \"%1\" came 17 more times)").arg(QLatin1String(refused));
+    EXPECT_TRUE(tanvex::testing::waitUntil([&] { return rec.saw(counted); }, 5000)) << "the rest were not counted";
+    EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), QString::fromLatin1(refused)), 3);
+}
+
 TEST_F(HelperStackTest, StartsAndStopsInARowWriteEachLineOnceAnInterval)
 {
     logIntervalMs = 3600 * 1000;
@@ -1358,6 +1378,44 @@ TEST_F(HelperStackTest, AMissingOpenvpnIsAStartError)
 }
 
 // The listener alone, on the virtual clock, with a client that writes raw frames.
+// What the sessions of a helper that is gone left in the run folder (its profile copies, keys
+// inline, and its management sockets) goes at the next start: the helper's own user's files of a
+// process that is gone, nothing else. Another user's file of the same shape stays, and so do this
+// process's and other names.
+TEST(RunFolderLeftovers, OnlyTheHelperUsersFilesOfSessionsThatAreGoneAreRemoved)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user takes root to make";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const auto name = [&](const char* shape, qint64 pid, int session) {
+        return QString::fromLatin1(shape).arg(pid).arg(session);
+    };
+    const QString profile = name("profile-%1-%2.conf", gone, 1);
+    const QString socket = name("management-%1-%2.sock", gone, 2);
+    const QString anothers = name("profile-%1-%2.conf", gone, 3);
+    const QString running = name("profile-%1-%2.conf", ::getpid(), 4);
+    const QString other = QStringLiteral("openvpn-0.conf");
+    for (const QString& file : {profile, socket, anothers, running, other}) {
+        ASSERT_TRUE(writeFile(dir.filePath(file), "key material\n"));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(anothers)).constData(), 54321, 54321), 0);
+
+    removeLeftRunFiles(dir.path());
+    for (const QString& file : {profile, socket}) {
+        EXPECT_FALSE(QFile::exists(dir.filePath(file))) << file.toStdString() << " stayed";
+    }
+    for (const QString& file : {anothers, running, other}) {
+        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file.toStdString() << " was removed";
+    }
+}
+
 class HelperStallTest : public ::testing::Test {
 protected:
     static constexpr qint64 kLimitMs = 3000;

@@ -162,7 +162,8 @@ def main():
                     send(">STATE:2,ASSIGN_IP,,10.8.0.2,,,,")
                     send(">LOG:2,I,Initialization Sequence Completed")
                     if "log-hex" in settings:
-                        send(">LOG:2,W,%s" % bytes.fromhex(settings["log-hex"]).decode("utf-8"))
+                        for _ in range(int(settings.get("log-repeat", "1"))):
+                            send(">LOG:2,W,%s" % bytes.fromhex(settings["log-hex"]).decode("utf-8"))
                     set_state("CONNECTED", ",SUCCESS,10.8.0.2,192.0.2.1,1194,,")
                     if mode == "drop":
                         send(">STATE:4,EXITING,ping-exit,,,,,")
