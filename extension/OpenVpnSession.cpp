@@ -33,6 +33,8 @@ namespace ipc = platform::tunnel::ipc;
 namespace {
 std::atomic<int> g_sessionCounter{0};
 constexpr int kEarlyOutputLines = 8;
+// How soon a connect that a restart waits for is looked for again when none was under way.
+constexpr qint64 kConnectLookAgainMs = 1000;
 constexpr const char* kAuthFailedLine = "AUTH_FAILED: the server refused the user name or password";
 
 // What openvpn says of itself reaches the application only as a state or password name: its
@@ -473,7 +475,16 @@ void OpenVpnSession::onConnectWaitOver()
         return;
     }
     if (cut) {
-        return; // none is under way: the connect is done, and the line that says so is on its way
+        // None under way: it is done (the line that says so is on its way), or not begun yet.
+        // Looked at again in a moment, unless a state line ends the wait first.
+        QPointer<OpenVpnSession> self = this;
+        m_connectTimer = m_clock->startTimer(kConnectLookAgainMs, [self]() {
+            if (self) {
+                self->m_connectTimer.reset();
+                self->onConnectWaitOver();
+            }
+        });
+        return;
     }
     // The kernel cannot cut it: restarted as it is, which closes the device as openvpn connects.
     m_restartPending = false;

@@ -570,6 +570,25 @@ protected:
             return manager->vpnStatus() == tunnel::VPNStatus::connecting && count("SIGUSR1[hard,]") == 1;
         })) << "openvpn did not start over";
         wake(); // the session answers it at once, on the clock's turn
+        ASSERT_TRUE(tanvex::testing::soon([&] { return connectsToTheListener(); }))
+            << "the stand-in's connect is not under way";
+    }
+
+    // Whether a TCP connect to the listener waits for the answer to its SYN (the kernel's table).
+    [[nodiscard]] bool connectsToTheListener() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray remote = ":" + QByteArray::number(listener.port(), 16).toUpper().rightJustified(4, '0');
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 3 && fields[2].endsWith(remote) && fields[3] == "02") { // SYN_SENT
+                return true;
+            }
+        }
+        return false;
     }
 
     void TearDown() override
