@@ -2,6 +2,7 @@
 
 #include "extension/ManagementLine.h"
 #include "extension/PeerPolicy.h"
+#include "extension/TcpConnects.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <QDir>
 
@@ -31,6 +33,8 @@ namespace ipc = platform::tunnel::ipc;
 namespace {
 std::atomic<int> g_sessionCounter{0};
 constexpr int kEarlyOutputLines = 8;
+// How soon a connect that a restart waits for is looked for again when none was under way.
+constexpr qint64 kConnectLookAgainMs = 1000;
 constexpr const char* kAuthFailedLine = "AUTH_FAILED: the server refused the user name or password";
 
 // What openvpn says of itself reaches the application only as a state or password name: its
@@ -39,6 +43,31 @@ QString nameOrPlaceholder(const QString& name, const QString& placeholder)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9 _.-]{1,40}$"));
     return plain.match(name).hasMatch() ? name : placeholder;
+}
+
+// Where openvpn is in making its connection, as its state says, for a restart from outside.
+enum class Phase {
+    // From a restart until its connect begins (its hold, its restart pause, the server's name
+    // looked up): a restart sent now would close the device, and the connect to come takes the
+    // path as it is then.
+    Starting,
+    // Its TCP connect is under way, on the path as it was when it began: a restart sent now would
+    // close the device. A state this helper does not know counts as this too.
+    Connecting,
+    // It has a connection to its server (or its packets go out, over UDP): a restart keeps the
+    // device and routes.
+    Connected,
+};
+
+Phase phaseOf(const QString& state)
+{
+    static const QSet<QString> connected{"WAIT",      "AUTH",       "AUTH_PENDING", "GET_CONFIG",
+                                         "ASSIGN_IP", "ADD_ROUTES", "CONNECTED"};
+    static const QSet<QString> starting{"", "CONNECTING", "RECONNECTING", "RESOLVE", "EXITING"};
+    if (connected.contains(state)) {
+        return Phase::Connected;
+    }
+    return starting.contains(state) ? Phase::Starting : Phase::Connecting;
 }
 
 // The items as a log line writes them (strings in quotes, with what is not printable escaped).
@@ -106,6 +135,7 @@ OpenVpnSession::~OpenVpnSession()
 {
     cancelKillTimer();
     cancelHoldTimer();
+    cancelConnectTimer();
     m_callbacks = {};
     m_started = {};
     if (m_process) {
@@ -131,7 +161,9 @@ OpenVpnSession::~OpenVpnSession()
 QStringList OpenVpnSession::arguments() const
 {
     // Our options come after --config, so they win over anything the file could say. openvpn
-    // keeps no password: it asks again on the management socket at each renegotiation.
+    // keeps no password: it asks again on the management socket at each renegotiation. Its device
+    // and routes stay while it connects again (its own restarts and the helper's), whatever the
+    // profile says: nothing goes around the tunnel meanwhile.
     return {QStringLiteral("--config"),
             m_runProfilePath.isEmpty() ? m_profilePath : m_runProfilePath,
             QStringLiteral("--script-security"),
@@ -145,7 +177,8 @@ QStringList OpenVpnSession::arguments() const
             QStringLiteral("--management-client"),
             QStringLiteral("--management-hold"),
             QStringLiteral("--management-query-passwords"),
-            QStringLiteral("--management-up-down")};
+            QStringLiteral("--management-up-down"),
+            QStringLiteral("--persist-tun")};
 }
 
 void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> started)
@@ -243,6 +276,7 @@ void OpenVpnSession::stop()
     }
     m_stopRequested = true;
     cancelHoldTimer();
+    cancelConnectTimer();
     if (m_management) {
         sendCommand("signal SIGTERM");
     } else {
@@ -344,8 +378,7 @@ void OpenVpnSession::followUplink(const QString& server, const QString& tunnel)
                 self->m_callbacks.moved();
             }
             if (self) {
-                self->restartTunnel("the path to the server changed",
-                                    QStringLiteral("the path to the server changed: openvpn connects again"));
+                self->restartTunnel("the path to the server changed", QStringLiteral("the path to the server changed"));
             }
         };
         callbacks.pathLost = [self]() {
@@ -359,8 +392,7 @@ void OpenVpnSession::followUplink(const QString& server, const QString& tunnel)
         callbacks.woke = [self]() {
             // A path that changed meanwhile has openvpn connect again on it; else it connects again.
             if (self && !self->m_uplink->lookAgain()) {
-                self->restartTunnel("the machine woke up",
-                                    QStringLiteral("the machine woke up: openvpn connects again"));
+                self->restartTunnel("the machine woke up", QStringLiteral("the machine woke up"));
             }
         };
         m_uplink = std::make_unique<UplinkWatcher>(m_settings.uplink, std::move(callbacks));
@@ -369,19 +401,105 @@ void OpenVpnSession::followUplink(const QString& server, const QString& tunnel)
     m_uplink->follow(serverAddress, tunnelAddress.isNull() ? std::nullopt : std::optional(tunnelAddress));
 }
 
-void OpenVpnSession::restartTunnel(std::string_view reason, const QString& line)
+void OpenVpnSession::restartTunnel(std::string_view reason, const QString& what)
 {
     if (m_stopRequested || !m_management || m_ended) {
         return;
     }
-    note(QtInfoMsg, reason, line);
     if (m_holdTimer) {
         // openvpn waits in a hold: it goes on now. It ignores a restart while it holds.
+        note(QtInfoMsg, reason, what + QStringLiteral(": openvpn connects again"));
         cancelHoldTimer();
         sendCommand("hold release");
         return;
     }
+    switch (phaseOf(m_state)) {
+    case Phase::Connected:
+        note(QtInfoMsg, reason, what + QStringLiteral(": openvpn connects again"));
+        sendCommand("signal SIGUSR1");
+        return;
+    case Phase::Starting:
+        // Its connect has not begun: it takes the path as it is. Should openvpn hold first, it goes
+        // on at once.
+        note(QtInfoMsg, "a restart is not needed while openvpn starts over",
+             what + QStringLiteral(" while openvpn starts over: it connects on the path as it is"));
+        m_releaseAtOnce = true;
+        return;
+    case Phase::Connecting:
+        note(QtInfoMsg, "a restart waits for a TCP connect",
+             what +
+                 QStringLiteral(" while openvpn makes its TCP connect: it connects again once that connect is done"));
+        m_restartPending = true;
+        if (!m_connectTimer) {
+            QPointer<OpenVpnSession> self = this;
+            m_connectTimer = m_clock->startTimer(m_settings.connectWaitMs, [self]() {
+                if (self) {
+                    self->m_connectTimer.reset();
+                    self->onConnectWaitOver();
+                }
+            });
+        }
+        return;
+    }
+}
+
+void OpenVpnSession::restartIfConnected()
+{
+    const Phase phase = phaseOf(m_state);
+    if (phase != Phase::Starting) {
+        m_releaseAtOnce = false; // its connect began on the path as it is
+    }
+    if (!m_restartPending || phase != Phase::Connected || m_stopRequested) {
+        return;
+    }
+    m_restartPending = false;
+    cancelConnectTimer();
+    note(QtInfoMsg, "a restart waits for a TCP connect",
+         QStringLiteral("openvpn's TCP connect is done: it connects again on the path as it is now"));
     sendCommand("signal SIGUSR1");
+}
+
+void OpenVpnSession::onConnectWaitOver()
+{
+    if (!m_restartPending || m_stopRequested || m_ended || !m_process || phaseOf(m_state) != Phase::Connecting) {
+        return; // openvpn started over meanwhile: its hold is released at once
+    }
+    // A connect on a path that is gone would wait for minutes (openvpn's connect timeout, the
+    // kernel's retries). Cut, it fails as a refused connect does: openvpn starts over by itself,
+    // keeping its device, and its hold is released at once.
+    const auto cut = abortTcpConnects(static_cast<pid_t>(m_process->processId()));
+    if (cut && *cut > 0) {
+        note(QtInfoMsg, "a TCP connect on the old path was cut",
+             QStringLiteral("openvpn's TCP connect was not done in %1 ms: it was cut, and openvpn connects again")
+                 .arg(m_settings.connectWaitMs));
+        return;
+    }
+    if (cut) {
+        // None under way: it is done (the line that says so is on its way), or not begun yet.
+        // Looked at again in a moment, unless a state line ends the wait first.
+        QPointer<OpenVpnSession> self = this;
+        m_connectTimer = m_clock->startTimer(kConnectLookAgainMs, [self]() {
+            if (self) {
+                self->m_connectTimer.reset();
+                self->onConnectWaitOver();
+            }
+        });
+        return;
+    }
+    // The kernel cannot cut it: restarted as it is, which closes the device as openvpn connects.
+    m_restartPending = false;
+    note(QtWarningMsg, "a TCP connect could not be cut",
+         QStringLiteral("openvpn's TCP connect could not be cut (%1): openvpn is restarted as it is")
+             .arg(cut.error().message));
+    sendCommand("signal SIGUSR1");
+}
+
+void OpenVpnSession::cancelConnectTimer()
+{
+    if (m_connectTimer) {
+        m_clock->cancelTimer(*m_connectTimer);
+        m_connectTimer.reset();
+    }
 }
 
 void OpenVpnSession::cancelHoldTimer()
@@ -424,6 +542,7 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                 if (m.name == QLatin1String("EXITING")) {
                     m_exitReason = m.description;
                 }
+                m_state = nameOrPlaceholder(m.name, QStringLiteral("unknown"));
                 if (m.name == QLatin1String("CONNECTED") && m_tunnelUp && m_callbacks.up) {
                     m_callbacks.up(*m_tunnelUp);
                 }
@@ -433,6 +552,7 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                 if (auto status = statusForState(m.name)) {
                     setStatus(*status);
                 }
+                restartIfConnected();
             } else if constexpr (std::is_same_v<M, management::Log>) {
                 if (m.text.contains(QLatin1String("AUTH_FAILED"))) {
                     m_authFailed = true;
@@ -470,7 +590,12 @@ void OpenVpnSession::handleLine(const QByteArray& line)
                     m_callbacks.log(QString::fromLatin1(kAuthFailedLine));
                 }
             } else if constexpr (std::is_same_v<M, management::Hold>) {
-                releaseHold(m.waitSeconds);
+                // openvpn started over after the path changed (its connect failed or was cut):
+                // its next connect takes the new path now, not after its back-off.
+                const bool waited = std::exchange(m_restartPending, false);
+                const bool moved = std::exchange(m_releaseAtOnce, false) || waited;
+                cancelConnectTimer();
+                releaseHold(moved ? 0 : m.waitSeconds);
             } else if constexpr (std::is_same_v<M, management::UpDown>) {
                 m_collectingUp = m.up;
                 m_upEnvironment.clear();
@@ -537,6 +662,7 @@ void OpenVpnSession::finish()
 {
     cancelKillTimer();
     cancelHoldTimer();
+    cancelConnectTimer();
     if (m_ended) {
         return;
     }

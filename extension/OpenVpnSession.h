@@ -28,6 +28,9 @@ struct OpenVpnSettings {
     QString runFolder;
     // Time openvpn gets to exit after a stop request before it is killed.
     qint64 stopGraceMs = 5000;
+    // How long a restart for a path that changed waits for a TCP connect under way (on the old
+    // path) to be done before that connect is cut.
+    qint64 connectWaitMs = 3000;
     // How the path to the server and the machine's sleep are followed once the tunnel is up.
     UplinkWatcher::Settings uplink;
 };
@@ -49,10 +52,12 @@ struct TunnelCredentials {
 // the credentials are answered again as at the start, so a tunnel whose server or network comes
 // back is up again by itself. Once the tunnel is up, the path to its server and the machine's
 // sleep are followed: when the path changed (openvpn's route to its server may have gone with it),
-// the server is put on the new path (`moved`) and openvpn connects again on its device as it is,
-// whose routes keep the machine's traffic from going around it meanwhile; after a wake it connects
-// again too. While no way out to the server is left the status says reconnecting. openvpn reads the
-// profile as it was at the start (a copy in the run folder), also when it starts over.
+// the server is put on the new path (`moved`) and openvpn connects again on its device as it is
+// (openvpn is always given persist-tun), whose routes keep the machine's traffic from going around
+// it meanwhile; after a wake it connects again too. The restart is sent only where openvpn keeps
+// its device through it (see restartTunnel). While no way out to the server is left the status says
+// reconnecting. openvpn reads the profile as it was at the start (a copy in the run folder), also
+// when it starts over.
 //
 // Status numbers (NEVPNStatus numbering): 2 from the start and for the connecting states, 3
 // when connected, 4 when reconnecting, 5 when exiting, then 1 when the process has ended.
@@ -113,8 +118,19 @@ private:
     void cancelHoldTimer();
     // Follows the path to the server the tunnel is up with (from openvpn's CONNECTED state).
     void followUplink(const QString& server, const QString& tunnel);
-    // Has openvpn connect again now (SIGUSR1: with persist-tun, its device and routes stay).
-    void restartTunnel(std::string_view reason, const QString& line);
+    // Has openvpn connect again on the path as it is now (`what` happened), keeping its device
+    // and routes. openvpn takes a restart from outside (SIGUSR1) that comes while it sets its
+    // connection up (from the end of a hold until its TCP connect is done) for a SIGHUP, which
+    // closes the device whatever persist-tun says; so the restart is sent only once it has a
+    // connection to its server (its state WAIT and after). Before its connect began there is
+    // nothing to send: that connect takes the path as it is. While a TCP connect is under way (on
+    // the old path) the restart waits for it, at most connectWaitMs; a connect still under way then
+    // is cut (openvpn then starts over by itself, its device kept).
+    void restartTunnel(std::string_view reason, const QString& what);
+    // A restart that waited for a TCP connect, on openvpn's state as it is now.
+    void restartIfConnected();
+    void onConnectWaitOver();
+    void cancelConnectTimer();
     void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void maybeFinish();
     void finish();
@@ -151,6 +167,12 @@ private:
     std::shared_ptr<common::coroutines::Clock> m_clock;
     std::optional<common::coroutines::Clock::TimerId> m_killTimer;
     std::optional<common::coroutines::Clock::TimerId> m_holdTimer; // until a hold is released
+    QString m_state; // openvpn's last state name
+    // A restart waits for the TCP connect under way (until connectWaitMs have passed).
+    bool m_restartPending = false;
+    std::optional<common::coroutines::Clock::TimerId> m_connectTimer;
+    // The path changed since openvpn last started over: its next hold is released at once.
+    bool m_releaseAtOnce = false;
     std::shared_ptr<PeerLog> m_log;
     std::optional<uid_t> m_owner;
     std::unique_ptr<UplinkWatcher> m_uplink; // once the tunnel was up

@@ -43,6 +43,7 @@ namespace tanvex::app {
     X(vpn_notice_ipv6_not_blocked)              \
     X(vpn_ended_charon_stopped)                 \
     X(vpn_ended_server_not_answering)           \
+    X(vpn_notice_tunnel_ended)                  \
     /* Connection pop-ups */                    \
     X(no_internet_title)                        \
     X(no_internet_description)                  \
@@ -397,7 +398,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 356);
+static_assert(kAppStringCount == 357);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

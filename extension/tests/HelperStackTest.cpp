@@ -5,10 +5,12 @@
 #include "extension/IPCListener.h"
 #include "extension/Ikev2ProfileService.h"
 #include "extension/ManagementLine.h"
+#include "extension/OpenVpnSession.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 #include "extension/ViciMessage.h"
 #include "extension/tests/TestAuthority.h"
+#include "extension/network/NetworkSnapshot.h"
 #include "extension/network/UplinkWatcher.h"
 
 #include "common/core/coroutines/Clock.h"
@@ -35,6 +37,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <netinet/in.h>
 #include <set>
 #include <grp.h>
 #include <poll.h>
@@ -481,6 +484,167 @@ TEST_F(HelperStackTest, EveryHoldIsReleasedAfterTheWaitItNamesAndTheCredentialsA
     EXPECT_EQ(statuses.back(), tunnel::VPNStatus::disconnected);
 }
 
+// A listener on 127.0.0.1 whose queue is full (one connection waits in it, never taken): a TCP
+// connect to it stays under way, its SYN unanswered, until take() lets it through.
+class FullListener {
+public:
+    FullListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_filler < 0 || ::connect(m_filler, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+            m_port = 0;
+        }
+    }
+    ~FullListener()
+    {
+        for (const int fd : {m_filler, m_listener, m_taken}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    // 0 when it could not be made.
+    [[nodiscard]] int port() const { return m_port; }
+    // Takes the waiting connection: the next SYN that comes is answered.
+    void take() { m_taken = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC); }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    int m_taken = -1;
+    int m_port = 0;
+};
+
+// The helper has openvpn connect again (here after a wake, as after a path change) while openvpn,
+// started over by the first, is still making its TCP connection (the stand-in's connect waits at a
+// full listener). openvpn would take a restart then for a SIGHUP and close its device: it is sent
+// only once the connect is done, or, when the connect is still under way after a bound, the connect
+// is cut instead (openvpn starts over by itself) and openvpn's hold after it is released at once.
+// On the virtual clock; the connects themselves are real, on the loopback.
+class HelperTcpRestartTest : public HelperStackTest {
+protected:
+    std::optional<common::coroutines::ScopedVirtualClock> clock;
+    FullListener listener;
+    qint64 suspended = 0;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(HelperStackTest::SetUp());
+        ASSERT_GT(listener.port(), 0);
+        // A path to the server that stays as it is, and a sleep of the test's.
+        uplink.listen = false;
+        uplink.suspended = [this] { return suspended; };
+        uplink.network = [] {
+            NetworkSnapshot network;
+            network.routes.push_back(
+                RouteEntry{QHostAddress(QStringLiteral("0.0.0.0")), 0, 2, QHostAddress(QStringLiteral("10.77.0.1"))});
+            network.addresses.push_back(AddressEntry{QHostAddress(QStringLiteral("10.77.0.2")), 24, 2});
+            return std::optional(network);
+        };
+        ASSERT_NO_FATAL_FAILURE(restart());
+        // Installed after the helper's listener was made: only the session, made at the connect, is on it.
+        clock.emplace();
+        ASSERT_EQ(configure("alice", "pw", "pw", "tcp"), true);
+        // The connect after the second hold release (the first restart's) waits at the listener.
+        ASSERT_TRUE(writeFile(fakeScript,
+                              "fake-mode: tcp\nfake-user: alice\nfake-password-hex: " + QByteArray("pw").toHex() +
+                                  "\nfake-tcp-hang: 2\nfake-tcp-port: " + QByteArray::number(listener.port()) + "\n"));
+        manager->connectVPN([](std::optional<QString>) {});
+        ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::connected; }));
+        wake();
+        ASSERT_TRUE(eventually([&] {
+            return manager->vpnStatus() == tunnel::VPNStatus::connecting && count("SIGUSR1[hard,]") == 1;
+        })) << "openvpn did not start over";
+        wake(); // the session answers it at once, on the clock's turn
+        ASSERT_TRUE(tanvex::testing::soon([&] { return connectsToTheListener(); }))
+            << "the stand-in's connect is not under way";
+    }
+
+    // Whether a TCP connect to the listener waits for the answer to its SYN (the kernel's table).
+    [[nodiscard]] bool connectsToTheListener() const
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray remote = ":" + QByteArray::number(listener.port(), 16).toUpper().rightJustified(4, '0');
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 3 && fields[2].endsWith(remote) && fields[3] == "02") { // SYN_SENT
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void TearDown() override
+    {
+        HelperStackTest::TearDown();
+        clock.reset();
+    }
+
+    // The machine slept: the session looks at the clocks every 2 s.
+    void wake()
+    {
+        suspended += 60'000;
+        (*clock)->advanceBy(2000);
+    }
+
+    [[nodiscard]] long count(const char* text) const
+    {
+        return std::count_if(rec.lines.begin(), rec.lines.end(),
+                             [&](const QString& l) { return l.contains(QLatin1String(text)); });
+    }
+};
+
+TEST_F(HelperTcpRestartTest, ARestartWaitsForTheTcpConnectUnderWayAndIsSentOnceItIsDone)
+{
+    (*clock)->advanceBy(OpenVpnSettings{}.connectWaitMs - 1);
+    listener.take();
+    // The tunnel is up again once openvpn started over after its connect (a SIGUSR1 sent then is
+    // one it restarts from with its device kept) or after taking the restart for a SIGHUP.
+    ASSERT_TRUE(eventually([&] {
+        return manager->vpnStatus() == tunnel::VPNStatus::connected &&
+               count("SIGUSR1[hard,]") + count("usr1 to hup") >= 2;
+    }));
+    EXPECT_EQ(count("usr1 to hup"), 0) << "openvpn closed its device";
+    EXPECT_EQ(count("SIGUSR1[hard,]"), 2) << "no restart once the connect was done";
+    EXPECT_TRUE(rec.failures.empty());
+}
+
+TEST_F(HelperTcpRestartTest, ATcpConnectStillUnderWayAtTheBoundIsCutAndOpenvpnGoesOnAtOnce)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "cutting a connect takes CAP_NET_ADMIN";
+    }
+    (*clock)->advanceBy(OpenVpnSettings{}.connectWaitMs - 1);
+    EXPECT_EQ(count("Software caused connection abort"), 0) << "cut before the bound";
+    (*clock)->advanceBy(1);
+    // The hold after it (openvpn would wait 5 s) is released without the clock moving on.
+    ASSERT_TRUE(eventually([&] {
+        return manager->vpnStatus() == tunnel::VPNStatus::connected &&
+               count("Software caused connection abort") + count("usr1 to hup") >= 1;
+    }));
+    EXPECT_EQ(count("Software caused connection abort"), 1) << "the connect was not cut";
+    EXPECT_EQ(count("usr1 to hup"), 0) << "openvpn closed its device";
+    EXPECT_EQ(count("SIGUSR1[hard,]"), 1) << "a restart was sent while openvpn connected";
+    EXPECT_TRUE(rec.failures.empty());
+}
+
 // The process ids of the stand-in openvpn that plays `script`.
 QList<pid_t> fakeOpenvpns(const QString& script)
 {
@@ -497,6 +661,24 @@ QList<pid_t> fakeOpenvpns(const QString& script)
         }
     }
     return out;
+}
+
+// openvpn killed under a tunnel that is up, the helper still running: the program hears the tunnel
+// down, openvpn's end as a failure, and once that the tunnel ended.
+TEST_F(HelperStackTest, OpenvpnKilledUnderATunnelThatIsUpIsToldAsTheTunnelsEnd)
+{
+    ASSERT_EQ(configure("alice", "pw", "pw"), true);
+    connect();
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    const QList<pid_t> openvpn = fakeOpenvpns(fakeScript);
+    ASSERT_EQ(openvpn.size(), 1);
+    ASSERT_EQ(::kill(openvpn.front(), SIGKILL), 0);
+    ASSERT_TRUE(eventually([&] { return !rec.failures.empty() && !rec.notices.empty(); }));
+    EXPECT_EQ(rec.notices, std::vector{tunnel::TunnelNotice::TunnelEnded});
+    EXPECT_EQ(rec.failures.front().code, static_cast<std::int64_t>(ipc::TunnelErrorCode::TunnelFailed));
+    EXPECT_TRUE(rec.failures.front().localizedDescription.contains(QLatin1String("openvpn was killed")))
+        << rec.failures.front().localizedDescription.toStdString();
+    EXPECT_EQ(manager->vpnStatus(), tunnel::VPNStatus::disconnected);
 }
 
 // openvpn reads its profile again when it starts over whole (a SIGHUP, from whoever may send it).
@@ -576,6 +758,25 @@ TEST_F(HelperStackTest, OpenvpnsLinesReachTheApplicationOneByOneWithoutTheCreden
 
 // A user who starts and stops the tunnel again and again: each line the helper writes for a run of
 // openvpn is written once an interval (the interval here longer than the test), not once a run.
+// openvpn's lines reach the application through their bound (a server that is down makes one for
+// each packet it refuses): the same line three times in its interval, and when the tunnel ends
+// before the interval does, a line that says how many more came. On the virtual clock: the interval
+// never ends by itself here.
+TEST_F(HelperStackTest, OpenvpnsLinesAreBoundAndTheRestAreCountedWhenTheTunnelEnds)
+{
+    common::coroutines::ScopedVirtualClock clock; // the session's and its lines', made at the connect
+    const QByteArray refused = "read UDPv4 [ECONNREFUSED]: Connection refused (fd=3,code=111)";
+    ASSERT_EQ(configure("alice", "pw", "pw", "drop"), true);
+    ASSERT_TRUE(
+        writeFile(fakeScript, "fake-mode: drop\nfake-user: alice\nfake-password-hex: " + QByteArray("pw").toHex() +
+                                  "\nfake-log-hex: " + refused.toHex() + "\nfake-log-repeat: 20\n"));
+    connect();
+    ASSERT_TRUE(eventually([&] { return !rec.failures.empty(); })) << "the tunnel did not end";
+    const QString counted = QStringLiteral("(the line \"%1\" came 17 more times)").arg(QLatin1String(refused));
+    EXPECT_TRUE(tanvex::testing::waitUntil([&] { return rec.saw(counted); }, 5000)) << "the rest were not counted";
+    EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), QString::fromLatin1(refused)), 3);
+}
+
 TEST_F(HelperStackTest, StartsAndStopsInARowWriteEachLineOnceAnInterval)
 {
     logIntervalMs = 3600 * 1000;
@@ -1196,6 +1397,44 @@ TEST_F(HelperStackTest, AMissingOpenvpnIsAStartError)
 }
 
 // The listener alone, on the virtual clock, with a client that writes raw frames.
+// What the sessions of a helper that is gone left in the run folder (its profile copies, keys
+// inline, and its management sockets) goes at the next start: the helper's own user's files of a
+// process that is gone, nothing else. Another user's file of the same shape stays, and so do this
+// process's and other names.
+TEST(RunFolderLeftovers, OnlyTheHelperUsersFilesOfSessionsThatAreGoneAreRemoved)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user takes root to make";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const auto name = [&](const char* shape, qint64 pid, int session) {
+        return QString::fromLatin1(shape).arg(pid).arg(session);
+    };
+    const QString profile = name("profile-%1-%2.conf", gone, 1);
+    const QString socket = name("management-%1-%2.sock", gone, 2);
+    const QString anothers = name("profile-%1-%2.conf", gone, 3);
+    const QString running = name("profile-%1-%2.conf", ::getpid(), 4);
+    const QString other = QStringLiteral("openvpn-0.conf");
+    for (const QString& file : {profile, socket, anothers, running, other}) {
+        ASSERT_TRUE(writeFile(dir.filePath(file), "key material\n"));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(anothers)).constData(), 54321, 54321), 0);
+
+    removeLeftRunFiles(dir.path());
+    for (const QString& file : {profile, socket}) {
+        EXPECT_FALSE(QFile::exists(dir.filePath(file))) << file.toStdString() << " stayed";
+    }
+    for (const QString& file : {anothers, running, other}) {
+        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file.toStdString() << " was removed";
+    }
+}
+
 class HelperStallTest : public ::testing::Test {
 protected:
     static constexpr qint64 kLimitMs = 3000;

@@ -4,11 +4,19 @@ given with --management PATH unix --management-client, and plays the script that
 "fake-...: value" lines of the file given with --fake-script choose (the helper leaves the
 profile's comments out of what openvpn gets). The profile itself is copied next to that file as
 "profile-seen.conf" each time it is read (at the start and at a hard restart), so tests can see
-what openvpn was given."""
+what openvpn was given.
+
+"fake-mode: tcp" plays a client that makes a TCP connection first at each start (its state
+TCP_CONNECT before WAIT), and takes a SIGUSR1 as openvpn does: while that connect is under way it
+becomes a SIGHUP, which closes the device (said in its log). With "fake-tcp-hang: N" the connect
+after the Nth hold release is a real one, to the port "fake-tcp-port" of 127.0.0.1 (a listener of
+the test's whose queue is full): it goes on once the listener takes it, and fails as openvpn's
+does when it is cut (openvpn then starts over by itself and holds)."""
 import os
 import signal
 import socket
 import sys
+import threading
 
 
 def option(name, count=1):
@@ -53,21 +61,65 @@ def main():
     sock.connect(option("--management")[0])
     reader = sock.makefile("r", encoding="utf-8", newline="\n")
 
+    lock = threading.Lock()
+
     def send(text):
-        sock.sendall((text + "\n").encode("utf-8"))
+        with lock:
+            sock.sendall((text + "\n").encode("utf-8"))
 
     send(">INFO:OpenVPN Management Interface Version 5 -- type 'help' for more info")
     send(">HOLD:Waiting for hold release:0")
     got = {}
     holds_released = 0
+    state = "CONNECTING"
+    asked = False  # a password request of this run is pending
+    attempt = 0  # the connect under way (tcp): each start makes a new one
+
+    def set_state(name, rest=",,,,,"):
+        nonlocal state
+        state = name
+        send(">STATE:1,%s%s" % (name, rest))
+
+    def connected_to_server():
+        # From here on openvpn runs its main loop: a restart keeps the device.
+        set_state("WAIT")
+        set_state("AUTH")
+        ask()
+
+    def ask():
+        nonlocal asked
+        asked = True
+        send(">PASSWORD:Need 'Auth' username/password")
+
+    def connect_for_real(this):
+        tcp = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            tcp.connect(("127.0.0.1", int(settings["tcp-port"])))
+        except OSError as e:
+            with lock:
+                if attempt != this:
+                    return
+            send(">LOG:1,N,TCP: connect to [AF_INET]127.0.0.1 failed: %s" % e.strerror)
+            send(">LOG:1,I,SIGUSR1[connection failed(soft),connection-failed] received, process restarting")
+            set_state("RECONNECTING", ",connection-failed,,,,,")
+            send(">HOLD:Waiting for hold release:5")
+            return
+        connections.append(tcp)
+        with lock:
+            if attempt != this:
+                return
+        connected_to_server()
+
+    connections = []
 
     def start_over():
         # A hard restart: openvpn reads its profile again, holds again and asks for the
         # credentials again once released.
-        nonlocal got
+        nonlocal got, asked
         read_profile(script)
         got = {}
-        send(">STATE:4,RECONNECTING,SIGHUP,,,,,")
+        asked = False
+        set_state("RECONNECTING", ",SIGHUP,,,,,")
         send(">HOLD:Waiting for hold release:0")
 
     # The same for the signal itself, from whoever may send it.
@@ -81,16 +133,25 @@ def main():
         if line == "hold release":
             holds_released += 1
             send("SUCCESS: hold release succeeded")
-            send(">STATE:1,RESOLVE,,,,,,")
-            send(">STATE:1,WAIT,,,,,,")
-            send(">STATE:1,AUTH,,,,,,")
-            send(">PASSWORD:Need 'Auth' username/password")
+            set_state("RESOLVE")
+            if mode == "tcp":
+                with lock:
+                    attempt += 1
+                set_state("TCP_CONNECT")
+                if settings.get("tcp-hang") == str(holds_released):
+                    threading.Thread(target=connect_for_real, args=(attempt,), daemon=True).start()
+                    continue
+            connected_to_server()
+        elif (line.startswith("username ") or line.startswith("password ")) and not asked:
+            # The answer to a request of a run before the last restart: openvpn asks again.
+            send("ERROR: no password request is pending")
         elif line.startswith("username ") or line.startswith("password "):
             kind, _, rest = line.partition(" ")
             _, _, value = rest.partition(" ")
             got[kind] = unquote(value)
             send("SUCCESS: '%s' entered, but not yet verified" % kind)
             if "username" in got and "password" in got:
+                asked = False
                 if mode == "fatal":
                     # What openvpn says when a file it read is not a configuration: it quotes it.
                     send(">FATAL:Options error: Unrecognized option in /etc/shadow:1: root:$y$secret:19000:0")
@@ -101,8 +162,9 @@ def main():
                     send(">STATE:2,ASSIGN_IP,,10.8.0.2,,,,")
                     send(">LOG:2,I,Initialization Sequence Completed")
                     if "log-hex" in settings:
-                        send(">LOG:2,W,%s" % bytes.fromhex(settings["log-hex"]).decode("utf-8"))
-                    send(">STATE:3,CONNECTED,SUCCESS,10.8.0.2,192.0.2.1,1194,,")
+                        for _ in range(int(settings.get("log-repeat", "1"))):
+                            send(">LOG:2,W,%s" % bytes.fromhex(settings["log-hex"]).decode("utf-8"))
+                    set_state("CONNECTED", ",SUCCESS,10.8.0.2,192.0.2.1,1194,,")
                     if mode == "drop":
                         send(">STATE:4,EXITING,ping-exit,,,,,")
                         sys.exit(0)
@@ -110,12 +172,27 @@ def main():
                         # As openvpn after its ping timer ran out: it restarts, holds again and
                         # asks for the credentials again once released.
                         got = {}
+                        asked = False
                         send(">STATE:4,RECONNECTING,ping-restart,,,,,")
                         send(">HOLD:Waiting for hold release:%s" % settings.get("hold-wait", "3"))
                 else:
                     send(">PASSWORD:Verification Failed: 'Auth'")
                     send(">STATE:4,EXITING,auth-failure,,,,,")
                     sys.exit(1)
+        elif line == "signal SIGUSR1":
+            send("SUCCESS: signal SIGUSR1 thrown")
+            if state in ("TCP_CONNECT", "RESOLVE"):
+                # openvpn's: a restart from outside while it sets its connection up closes all.
+                with lock:
+                    attempt += 1
+                send(">LOG:1,I,SIGHUP[soft,close_context usr1 to hup] received, process restarting")
+                start_over()
+            else:
+                send(">LOG:1,I,SIGUSR1[hard,] received, process restarting")
+                got = {}
+                asked = False
+                set_state("RECONNECTING", ",SIGUSR1,,,,,")
+                send(">HOLD:Waiting for hold release:0")
         elif line == "signal SIGHUP":
             send("SUCCESS: signal SIGHUP thrown")
             start_over()

@@ -23,6 +23,7 @@ QString toString(TunnelNotice notice)
     case TunnelNotice::HelperStopped: return QStringLiteral("HelperStopped");
     case TunnelNotice::CharonStopped: return QStringLiteral("CharonStopped");
     case TunnelNotice::ServerNotAnswering: return QStringLiteral("ServerNotAnswering");
+    case TunnelNotice::TunnelEnded: return QStringLiteral("TunnelEnded");
     }
     return QStringLiteral("HelperStopped");
 }

@@ -22,12 +22,16 @@ enum class TunnelNotice {
     // The IKEv2 connection that was up ended because its server no longer answered, for as long as
     // connecting again may take.
     ServerNotAnswering,
+    // The OpenVPN tunnel that had come up ended without being asked to, the helper still running:
+    // openvpn ended (killed, or on an error of its own) and did not come back.
+    TunnelEnded,
 };
 
 // The notice of a helper's `notice` event id (ipc::kNotice…); none for an id this program does
 // not know.
 [[nodiscard]] std::optional<TunnelNotice> noticeFromId(QStringView id);
-// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped", "CharonStopped", "ServerNotAnswering".
+// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped", "CharonStopped", "ServerNotAnswering",
+// "TunnelEnded".
 [[nodiscard]] QString toString(TunnelNotice notice);
 
 } // namespace tanvex::platform::tunnel

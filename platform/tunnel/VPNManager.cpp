@@ -30,6 +30,14 @@ bool isHelperStopping(const TunnelError& error)
     return error.domain == QLatin1String(ipc::kTunnelErrorDomain) &&
            error.code == static_cast<std::int64_t>(ipc::TunnelErrorCode::HelperStopping);
 }
+
+// openvpn ended without being asked to, for a reason other than refused credentials (which the
+// OpenVPN handler deals with as a refused sign-in).
+bool isTunnelEnd(const TunnelError& error)
+{
+    return error.domain == QLatin1String(ipc::kTunnelErrorDomain) &&
+           error.code == static_cast<std::int64_t>(ipc::TunnelErrorCode::TunnelFailed);
+}
 } // namespace
 
 TunnelError tunnelErrorFrom(const Error& error)
@@ -53,6 +61,7 @@ VPNManager::VPNManager(QString socketPath)
         // its way up went with it (openvpn runs under the helper), and unless it was asked to go
         // the user is told why.
         const bool ended = tunnelIsUp() && !m_stopRequested && !m_helperStopTold;
+        m_wasConnected = false; // its end is the helper's
         // Nothing is known about a tunnel of a helper we cannot reach.
         setStatus(VPNStatus::invalid);
         if (ended) {
@@ -160,6 +169,7 @@ void VPNManager::connectVPN(std::function<void(std::optional<QString>)> callback
 {
     m_stopRequested = false;
     m_helperStopTold = false;
+    m_wasConnected = false;
     m_client->request(ipc::ConnectRequest{}, [callback = std::move(callback)](common::Result<ipc::HelperMessage> r) {
         if (!r) {
             callback(r.error().message);
@@ -177,6 +187,7 @@ void VPNManager::connectVPN(std::function<void(std::optional<QString>)> callback
 void VPNManager::disconnectVPN(std::function<void()> callback)
 {
     m_stopRequested = true;
+    m_wasConnected = false; // its end was asked for
     m_client->request(ipc::DisconnectRequest{}, [callback = std::move(callback)](common::Result<ipc::HelperMessage>) {
         if (callback) {
             callback();
@@ -216,8 +227,15 @@ void VPNManager::onPush(const ipc::HelperMessage& message)
             if (tunnelIsUp() && !m_stopRequested && !m_helperStopTold) {
                 tellHelperStopped(failed->error);
             }
-        } else if (m_delegate) {
-            m_delegate->VpnManagerConnectionFailed(failed->error, failed->error.localizedDescription);
+        } else {
+            // The tunnel that was up ended by itself: the user is told it ended, once.
+            const bool ended = isTunnelEnd(failed->error) && std::exchange(m_wasConnected, false);
+            if (m_delegate) {
+                m_delegate->VpnManagerConnectionFailed(failed->error, failed->error.localizedDescription);
+            }
+            if (ended && m_delegate) {
+                m_delegate->VpnManagerNotice(TunnelNotice::TunnelEnded);
+            }
         }
     } else if (const auto* notice = std::get_if<ipc::NoticeEvent>(&message)) {
         // Without a tunnel up or on its way, the notice is of the user's IKEv2 connection (the
@@ -257,9 +275,15 @@ void VPNManager::setStatus(VPNStatus status)
     if (m_status == status) {
         return;
     }
+    const bool wasUp = tunnelIsUp();
     m_status = status;
     if (status == VPNStatus::disconnected) {
         m_stopRequested = false; // carried out
+    }
+    if (status == VPNStatus::connected) {
+        m_wasConnected = true;
+    } else if (isUp(status) && !wasUp) {
+        m_wasConnected = false; // a tunnel started anew (by another of the user's clients)
     }
     if (m_delegate) {
         if (status == VPNStatus::connected) {

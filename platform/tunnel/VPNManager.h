@@ -28,10 +28,15 @@ class HelperClient;
 // When the connection to the helper ends while the tunnel is up or on its way up (the helper was
 // killed, ended, or its socket closed), or the helper says it shuts down (a HelperStopping failure),
 // the delegate hears that the tunnel ended because the helper stopped, once (a failure and the
-// HelperStopped notice), unless a disconnect was asked for since the last connect. The helper pushes
-// the notices and failures of the user's tunnel to each of the user's connections, the profile
-// store's too: those that come while no tunnel is up or on its way are the user's IKEv2
-// connection's, which the profile store tells, and go nowhere here.
+// HelperStopped notice), unless a disconnect was asked for since the last connect. When a tunnel
+// that had come up (connected) since the last connect ends by itself, the helper still running (its
+// failure of openvpn's end: killed, or ended on an error of its own), the delegate hears the
+// failure and, once, the TunnelEnded notice; a connect that fails before it was up is only a
+// failure (the connect's caller tells it). The helper pushes the notices and failures of the user's
+// tunnel to each of the user's connections, the profile store's too: those that come while no
+// tunnel is up or on its way are the user's IKEv2 connection's, which the profile store tells, and
+// go nowhere here, but for the failure that tells how the OpenVPN tunnel that was up ended (it
+// comes right after its status said it was down).
 class VPNManager final {
 public:
     // A manager talking to the helper listening at `socketPath`.
@@ -94,6 +99,9 @@ private:
     bool m_stopRequested = false;
     // That the helper stopped was told since the last connect.
     bool m_helperStopTold = false;
+    // The tunnel came up (connected) since the last connect, and its end was not told: its end is
+    // told as TunnelEnded when the helper's failure says openvpn ended.
+    bool m_wasConnected = false;
 };
 
 // An Error from the transport as the TunnelError the application sees.

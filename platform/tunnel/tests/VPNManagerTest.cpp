@@ -338,6 +338,76 @@ INSTANTIATE_TEST_SUITE_P(
         HelperEndCase{"WithoutATunnel", {}, HelperEndCase::Before::Nothing, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TunnelEndCase {
+    const char* name;
+    // Pushed after the connect, then the statuses of the end (5, 1) and the failure of `code`, as
+    // the helper tells openvpn's end (its status first).
+    std::vector<std::int64_t> connectStatuses;
+    ipc::TunnelErrorCode code;
+    bool disconnectAsked;
+    bool told;
+};
+
+void PrintTo(const TunnelEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TunnelEndTest : public VPNManagerTest, public ::testing::WithParamInterface<TunnelEndCase> {};
+
+// openvpn ends by itself (killed, or on an error of its own) under a tunnel that had come up: the
+// helper tells the tunnel down, then its failure; the delegate hears the failure and, once, that
+// the tunnel ended. A connect that never came up is only its failure (its caller tells it), and so
+// is a refused sign-in (the OpenVPN handler deals with it); after a disconnect asked for, nothing is
+// told.
+TEST_P(TunnelEndTest, ATunnelThatWasUpAndEndsByItselfIsToldOnce)
+{
+    const TunnelEndCase& c = GetParam();
+    manager.connectToHelper();
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::disconnected; }));
+    helper->setConnectStatuses(c.connectStatuses);
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == vpnStatusFromRaw(c.connectStatuses.back()); }));
+    if (c.disconnectAsked) {
+        helper->setDisconnectStatuses({});
+        bool answered = false;
+        manager.disconnectVPN([&] { answered = true; });
+        ASSERT_TRUE(eventually([&] { return answered; }));
+    }
+    const ipc::FailureEvent failure{ipc::TunnelError{ipc::kTunnelErrorDomain, static_cast<std::int64_t>(c.code),
+                                                     "The tunnel ended: openvpn was killed", std::nullopt}};
+    for (int end = 0; end < 2; ++end) { // the same end told twice is told once
+        helper->push(ipc::StatusEvent{5});
+        helper->push(ipc::StatusEvent{1});
+        helper->push(failure);
+    }
+    ASSERT_TRUE(eventually([&] { return delegate.failures.size() == 2; }));
+    EXPECT_EQ(delegate.notices, c.told ? std::vector{TunnelNotice::TunnelEnded} : std::vector<TunnelNotice>{});
+    EXPECT_EQ(manager.vpnStatus(), VPNStatus::disconnected);
+
+    // The next connect that comes up is told again when it ends so.
+    helper->setConnectStatuses({2, 3});
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::connected; }));
+    delegate.notices.clear();
+    helper->push(ipc::StatusEvent{1});
+    helper->push(ipc::FailureEvent{ipc::TunnelError{ipc::kTunnelErrorDomain,
+                                                    static_cast<std::int64_t>(ipc::TunnelErrorCode::TunnelFailed),
+                                                    "ended", std::nullopt}});
+    ASSERT_TRUE(eventually([&] { return delegate.failures.size() == 3; }));
+    EXPECT_EQ(delegate.notices, std::vector{TunnelNotice::TunnelEnded});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TunnelEndTest,
+    ::testing::Values(
+        TunnelEndCase{"WhileConnected", {2, 3}, ipc::TunnelErrorCode::TunnelFailed, false, true},
+        TunnelEndCase{"WhileConnectingAgain", {2, 3, 4, 2}, ipc::TunnelErrorCode::TunnelFailed, false, true},
+        TunnelEndCase{"BeforeItCameUp", {2}, ipc::TunnelErrorCode::TunnelFailed, false, false},
+        TunnelEndCase{"OnARefusedSignIn", {2, 3}, ipc::TunnelErrorCode::AuthenticationFailed, false, false},
+        TunnelEndCase{"AfterADisconnectAskedFor", {2, 3}, ipc::TunnelErrorCode::TunnelFailed, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Each connection is told on its own: after a connect that comes up again, the helper's end is
 // told again; a helper that was never reached is told as unreachable only.
 TEST_F(VPNManagerTest, EachConnectionIsToldOfTheHelpersEndAndAHelperNeverReachedIsNot)

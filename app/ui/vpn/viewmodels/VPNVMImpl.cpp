@@ -43,6 +43,7 @@ std::optional<AppString> endOf(TunnelNotice notice)
     switch (notice) {
     case TunnelNotice::CharonStopped: return AppString::vpn_ended_charon_stopped;
     case TunnelNotice::ServerNotAnswering: return AppString::vpn_ended_server_not_answering;
+    case TunnelNotice::TunnelEnded: return AppString::vpn_notice_tunnel_ended;
     case TunnelNotice::NameServersNotSet:
     case TunnelNotice::Ipv6NotBlocked:
     case TunnelNotice::HelperStopped: break;

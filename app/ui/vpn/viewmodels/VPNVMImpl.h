@@ -71,7 +71,8 @@ namespace tanvex::app::ui::vpn {
 // start the helper again; while it is shown, a connect that fails as a denied permission (it was on
 // its way up when the helper stopped) does not replace it with the system-extension pop-up. An
 // IKEv2 tunnel that ended by itself (charon stopped, its server no longer answered) is told why in
-// an error snackbar, which stays once the tunnel is down.
+// an error snackbar, which stays once the tunnel is down; so is one that was up and ended by itself
+// otherwise, the helper still running (TunnelEnded: openvpn ended), whatever the state then.
 class VPNVMImpl final : public VPNVM {
 public:
     // The event name of a remote banner without a metric name.

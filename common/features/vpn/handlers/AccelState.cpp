@@ -25,6 +25,7 @@ TunnelNotice asNotice(platform::tunnel::TunnelNotice notice)
     case platform::tunnel::TunnelNotice::HelperStopped: return TunnelNotice::HelperStopped;
     case platform::tunnel::TunnelNotice::CharonStopped: return TunnelNotice::CharonStopped;
     case platform::tunnel::TunnelNotice::ServerNotAnswering: return TunnelNotice::ServerNotAnswering;
+    case platform::tunnel::TunnelNotice::TunnelEnded: return TunnelNotice::TunnelEnded;
     }
     return TunnelNotice::HelperStopped;
 }

@@ -15,6 +15,8 @@ enum class TunnelNotice {
     CharonStopped,
     // The IKEv2 tunnel ended because its server no longer answered.
     ServerNotAnswering,
+    // The tunnel that was up ended by itself (its program ended), the helper still running.
+    TunnelEnded,
 };
 
 } // namespace tanvex::common::vpn

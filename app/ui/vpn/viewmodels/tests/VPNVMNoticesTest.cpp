@@ -38,6 +38,7 @@ protected:
 
 const QString kNameServers = QStringLiteral("vpn_notice_name_servers_not_set");
 const QString kIpv6 = QStringLiteral("vpn_notice_ipv6_not_blocked");
+const QString kEnded = QStringLiteral("vpn_notice_tunnel_ended");
 
 // Each notice of what the tunnel could not set is told once a connection, however often it comes,
 // while the tunnel is up or on its way; one that comes with no connection is not told. The next
@@ -116,6 +117,34 @@ TEST_F(VPNVMNoticesTest, ATunnelThatEndedBecauseTheHelperStoppedIsToldWithTheHel
     EXPECT_EQ(permission->requests, 0);
     letThemShow();
     EXPECT_EQ(shown, QStringList());
+}
+
+// A tunnel that was up and ended by itself (the helper still running) is told in the error
+// snackbar: the connection is down by the time it comes, or goes down right after, and its end does
+// not take it back; no pop-up is shown for it.
+TEST_F(VPNVMNoticesTest, ATunnelThatEndedByItselfIsToldInTheSnackbar)
+{
+    watchSnackBars();
+    vpn->vpnState.setValue(VPNState::Connected);
+    make();
+    for (const bool downFirst : {true, false}) {
+        SCOPED_TRACE(downFirst ? "told once the screen is down" : "told while the screen is still up");
+        shown.clear();
+        vpn->vpnState.setValue(VPNState::Connected);
+        settle();
+        if (downFirst) {
+            vpn->vpnState.setValue(VPNState::Idle);
+            settle();
+        }
+        tell(TunnelNotice::TunnelEnded);
+        vpn->vpnState.setValue(VPNState::Idle);
+        settle();
+        ASSERT_TRUE(snackBars->message().value().has_value()) << "nothing told, or taken back";
+        EXPECT_EQ(common::text::toString(snackBars->message().value()->text), kEnded);
+        letThemShow();
+        EXPECT_EQ(shown, QStringList{kEnded});
+    }
+    EXPECT_EQ(routes.shownPopUp(), "-");
 }
 
 // A connect that was on its way up when the helper stopped then fails as a denied permission (the
