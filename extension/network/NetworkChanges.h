@@ -12,7 +12,7 @@
 namespace tanvex::extension {
 
 // The kernel's routing socket, listened to: `changed` is called once the changes of a moment
-// (addresses, routes) have settled, `settleMs` after the first of them; a queue that overflowed
+// (addresses, routes, rules) have settled, `settleMs` after the first of them; a queue that overflowed
 // counts as a change. Timers are on the clock current at its making.
 class NetworkChanges final : public QObject {
     Q_OBJECT

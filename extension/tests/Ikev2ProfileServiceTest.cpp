@@ -532,20 +532,21 @@ TEST_F(Ikev2ProfileServiceTest, TheConnectionHasDeadPeerDetectionAndConnectsAgai
     EXPECT_EQ(child->value("close_action"), QByteArray("start"));
 }
 
-// The routes of the helper's that hold the machine's traffic while the tunnel connects again.
+// The families whose traffic the helper holds while the tunnel connects again (its rules that
+// answer "no route" to whatever the tunnel does not take).
 std::vector<QString> heldRoutes(const FakeRoutes& routes)
 {
     std::vector<QString> out;
-    for (const RouteEntry& r : routes.network.routes) {
-        if (r.protocol == kIkev2RouteMark && !r.leadsSomewhere) {
-            out.push_back(QStringLiteral("%1/%2").arg(r.destination.toString()).arg(r.prefixLength));
+    for (const RuleEntry& r : routes.network.rules) {
+        if (r.protocol == kIkev2RouteMark && r.unreachable && r.ipProtocol == 0) {
+            out.push_back(r.family == AF_INET ? QStringLiteral("IPv4") : QStringLiteral("IPv6"));
         }
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-const std::vector<QString> kHeld{"0.0.0.0/1", "128.0.0.0/1", "8000::/1", "::/1"};
+const std::vector<QString> kHeld{"IPv4", "IPv6"};
 
 // The tunnel goes down and charon connects it again: meanwhile the status is reasserting (the
 // program says "Connecting..."), nothing goes around the tunnel (the internet of both families is
@@ -589,7 +590,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     std::optional<ipc::Reply> stopped;
     service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
-    EXPECT_TRUE(routes->network.routes.empty()) << "the traffic is let go at the end";
+    EXPECT_TRUE(routes->nothingOf(kIkev2RouteMark)) << "the traffic is let go at the end";
 }
 
 // The helper watches the server while the tunnel is up: a request of charon's that stays
@@ -690,7 +691,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheH
         ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
         EXPECT_EQ(charon.holds(), std::vector<std::string>{});
-        EXPECT_TRUE(routes->network.routes.empty()) << "the traffic is let go";
+        EXPECT_TRUE(routes->nothingOf(kIkev2RouteMark)) << "the traffic is let go";
         EXPECT_NE(std::find_if(logs.begin(), logs.end(),
                                [](const QString& l) { return l.contains(QLatin1String("could not be made again")); }),
                   logs.end());
