@@ -376,10 +376,16 @@ std::optional<UplinkPath> networkPathTo(const QHostAddress& server, const Networ
                                 std::find(network.tunnelInterfaces.begin(), network.tunnelInterfaces.end(), ifindex) !=
                                     network.tunnelInterfaces.end());
     };
-    const RouteEntry* best = bestRoute(server, network, [&](const RouteEntry& r) {
-        return !isTunnel(r.ifindex) && r.protocol != kOpenVpnRouteMark && r.protocol != kIkev2RouteMark &&
-               r.prefixLength != hostPrefix;
-    });
+    const auto theNetworks = [&](const RouteEntry& r) {
+        return !isTunnel(r.ifindex) && r.protocol != kOpenVpnRouteMark && r.protocol != kIkev2RouteMark;
+    };
+    const RouteEntry* best =
+        bestRoute(server, network, [&](const RouteEntry& r) { return theNetworks(r) && r.prefixLength != hostPrefix; });
+    if (!best) {
+        // The network has no other route there (the tunnel took the default route's place): the
+        // host route is the way.
+        best = bestRoute(server, network, theNetworks);
+    }
     return pathOf(best, server, network);
 }
 

@@ -101,7 +101,8 @@ struct UplinkState {
 // The path the machine's own network gives to `server`, outside any tunnel and any route of the
 // helper's: the route packets to it would take but for routes through tunnel interfaces (and
 // `tunnelInterface`), routes of the helper's marks, and host routes to the server itself (a
-// tunnel's own, which may have been made on an earlier path). None when the network has none.
+// tunnel's own, which may have been made on an earlier path), unless the network has no other route
+// there (a tunnel took its default route's place). None when the network has none.
 [[nodiscard]] std::optional<UplinkPath> networkPathTo(const QHostAddress& server, const NetworkSnapshot& network,
                                                       int tunnelInterface = 0);
 

@@ -176,6 +176,16 @@ TEST_F(RouteGuardTest, TheServersPathLeavesOutHostRoutesToItAndTheHelpersRoutes)
     EXPECT_EQ(path->ifindex, kUplink);
     EXPECT_EQ(path->gateway, QHostAddress(QStringLiteral("10.77.0.1")));
     EXPECT_EQ(path->source, QHostAddress(QStringLiteral("10.77.0.2")));
+
+    // A tunnel that took the default route's place (openvpn's redirect-gateway without def1): its
+    // host route to the server is the only way there.
+    std::erase_if(n.routes, [](const RouteEntry& r) {
+        return r.prefixLength == 0 && r.destination.protocol() == QAbstractSocket::IPv4Protocol;
+    });
+    n.routes.push_back(route("0.0.0.0", 0, kTun, "10.8.0.1"));
+    const std::optional<UplinkPath> only = networkPathTo(QHostAddress(kServer), n);
+    ASSERT_TRUE(only.has_value());
+    EXPECT_EQ(only->gateway, QHostAddress(QStringLiteral("10.77.0.254")));
 }
 
 // While the hold is in place the whole internet of both families goes nowhere, whatever the main

@@ -242,6 +242,39 @@ QString ikev2Routes(const QString& ns)
     return helperRoutes(ns, "167");
 }
 
+// A server that has the tunnel take the default route's place (redirect-gateway without def1:
+// openvpn replaces the uplink's default route): the server stays reachable by openvpn's own host
+// route to it, the tunnel carries the traffic, and the default route is the uplink's again after.
+TEST(TunnelReplacingTheDefaultRoute, CarriesTheTrafficAndLeavesTheDefaultRouteAsItWas)
+{
+    TunnelTestbed bed{{.serverLetter = 'y',
+                       .clientLetter = 'z',
+                       .subnet = 189,
+                       .user = kUser,
+                       .password = kPassword,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .serverLines = "push \"redirect-gateway\"\n",
+                       .routed = true}};
+    ASSERT_NO_FATAL_FAILURE(bed.start());
+    if (::testing::Test::IsSkipped()) {
+        return;
+    }
+    OpenVpnClient client;
+    ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
+    const auto defaultRoute = [&] { return bed.runInClient({"ip", "route", "show", "default"}).output.trimmed(); };
+    const QString before = defaultRoute();
+    ASSERT_NO_FATAL_FAILURE(client.connect());
+    EXPECT_TRUE(defaultRoute().contains(QLatin1String("dev tun"))) << defaultRoute().toStdString();
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost()));
+    EXPECT_TRUE(
+        bed.runInClient({"ip", "route", "get", TunnelTestbed::farHost()}).output.contains(QLatin1String(" dev tun")));
+    EXPECT_EQ(client.status(), VPNStatus::connected);
+    ASSERT_TRUE(client.disconnect());
+    EXPECT_EQ(defaultRoute(), before);
+    EXPECT_EQ(helperRoutes(bed.clientNamespace(), "166"), QString());
+    bed.stop();
+}
+
 // A network that hands out routes, on a bed's link 10.<subnet>.0.0/24 (the server side's end, .1,
 // is the router): IPv6 on the link too (fd00:<subnet>::/64, the router ::1), with the halves of
 // IPv6's address space through the router from before the connect (another program's, at the
