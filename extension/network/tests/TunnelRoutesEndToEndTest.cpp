@@ -807,6 +807,23 @@ TEST_F(TunnelHandedOutRoutesOpenVpn, RoutesTheNetworkHandsOutTakeNothingAroundTh
     EXPECT_EQ(helperRoutes(bed.clientNamespace(), "166"), QString());
 }
 
+// The helper killed while it holds the tunnel's traffic (it takes nothing out): its next start
+// takes out every rule and route of the hold, of both families, and the network's routes are the
+// way again.
+TEST_F(TunnelHandedOutRoutesOpenVpn, TheNextStartOfAKilledHelperTakesTheHoldOut)
+{
+    ASSERT_NO_FATAL_FAILURE(client.connect());
+    ASSERT_NE(helperRoutes(bed.clientNamespace(), "166"), QString());
+    client.manager.reset();
+    client.ipc.reset();
+    bed.killHelper();
+    ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+    EXPECT_EQ(helperRoutes(bed.clientNamespace(), "166"), QString());
+    EXPECT_TRUE(testing::soon([&] { return bed.openvpnProcessesInTheClientNamespace() == 0; }));
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost())) << "the machine is offline after the helper's next start";
+    EXPECT_TRUE(pings(bed, HandingOutNetwork::kFarHost6));
+}
+
 // IKEv2, with the same network: the tunnel (charon's table) takes what goes beyond the router, the
 // local network stays outside it (the LAN host's packets are seen on the LAN), and while charon
 // connects again to a responder that restarts nothing goes anywhere but the server and the LAN.
