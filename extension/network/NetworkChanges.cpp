@@ -32,6 +32,10 @@ NetworkChanges::NetworkChanges(qint64 settleMs, std::function<void()> changed, b
         ::close(fd);
         return;
     }
+    // Rules too: a rule of the helper's that something took out is put back.
+    for (const int group : {RTNLGRP_IPV4_RULE, RTNLGRP_IPV6_RULE}) {
+        ::setsockopt(fd, SOL_NETLINK, NETLINK_ADD_MEMBERSHIP, &group, sizeof(group));
+    }
     m_fd = fd;
     m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &NetworkChanges::onEvents);

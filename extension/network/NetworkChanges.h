@@ -12,8 +12,8 @@
 namespace tanvex::extension {
 
 // The kernel's routing socket, listened to: `changed` is called once the changes of a moment
-// (links, addresses, routes: a link that goes down takes its IPv4 routes with it without a word of
-// theirs) have settled, `settleMs` after the first of them; a queue that overflowed
+// (links, addresses, routes, rules: a link that goes down takes its IPv4 routes with it without a
+// word of theirs) have settled, `settleMs` after the first of them; a queue that overflowed
 // counts as a change. Timers are on the clock current at its making.
 class NetworkChanges final : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <linux/fib_rules.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
@@ -95,9 +96,90 @@ void readRoute(const nlmsghdr* header, NetworkSnapshot& out)
         default: break;
         }
     }
-    if (table == RT_TABLE_MAIN && !route.destination.isNull()) {
-        out.routes.push_back(route);
+    if (route.destination.isNull()) {
+        return;
     }
+    route.table = table;
+    if (table == RT_TABLE_MAIN) {
+        out.routes.push_back(route);
+    } else if (route.protocol == kOpenVpnRouteMark || route.protocol == kIkev2RouteMark) {
+        out.helperRoutes.push_back(route);
+    }
+}
+
+void readRule(const nlmsghdr* header, NetworkSnapshot& out)
+{
+    const auto* frh = static_cast<const fib_rule_hdr*>(NLMSG_DATA(header));
+    if (frh->family != AF_INET && frh->family != AF_INET6) {
+        return;
+    }
+    RuleEntry rule;
+    rule.family = frh->family;
+    rule.table = frh->table;
+    rule.unreachable = frh->action == FR_ACT_UNREACHABLE;
+    rule.otherSelectors = frh->dst_len != 0 || frh->src_len != 0 || frh->tos != 0 ||
+                          (frh->flags & FIB_RULE_INVERT) != 0 ||
+                          (frh->action != FR_ACT_TO_TBL && frh->action != FR_ACT_UNREACHABLE);
+    int length = int(header->nlmsg_len) - int(NLMSG_LENGTH(sizeof(fib_rule_hdr)));
+    for (auto* a = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(frh) + NLMSG_ALIGN(sizeof(*frh)));
+         RTA_OK(a, length); a = RTA_NEXT(a, length)) {
+        const std::size_t size = RTA_PAYLOAD(a);
+        switch (a->rta_type) {
+        case FRA_PRIORITY:
+            if (size >= 4) {
+                std::memcpy(&rule.priority, RTA_DATA(a), 4);
+            }
+            break;
+        case FRA_TABLE:
+            if (size >= 4) {
+                std::memcpy(&rule.table, RTA_DATA(a), 4);
+            }
+            break;
+        case FRA_PROTOCOL:
+            if (size >= 1) {
+                rule.protocol = *static_cast<const unsigned char*>(RTA_DATA(a));
+            }
+            break;
+        case FRA_IP_PROTO:
+            if (size >= 1) {
+                rule.ipProtocol = *static_cast<const unsigned char*>(RTA_DATA(a));
+            }
+            break;
+        case FRA_DPORT_RANGE:
+            if (size >= sizeof(fib_rule_port_range)) {
+                fib_rule_port_range range{};
+                std::memcpy(&range, RTA_DATA(a), sizeof(range));
+                rule.destinationPort = range.start;
+                rule.otherSelectors = rule.otherSelectors || range.end != range.start;
+            }
+            break;
+        case FRA_SRC:
+        case FRA_DST:
+        case FRA_IIFNAME:
+        case FRA_OIFNAME:
+        case FRA_FWMARK:
+        case FRA_FWMASK:
+        case FRA_GOTO:
+        case FRA_FLOW:
+        case FRA_TUN_ID:
+        case FRA_SUPPRESS_IFGROUP:
+        case FRA_L3MDEV:
+        case FRA_UID_RANGE:
+        case FRA_SPORT_RANGE: rule.otherSelectors = true; break;
+        case FRA_SUPPRESS_PREFIXLEN:
+            if (size >= 4) {
+                qint32 length = -1;
+                std::memcpy(&length, RTA_DATA(a), 4);
+                rule.otherSelectors = rule.otherSelectors || length >= 0;
+            }
+            break;
+        default: break;
+        }
+    }
+    if (rule.unreachable) {
+        rule.table = 0;
+    }
+    out.rules.push_back(rule);
 }
 
 void readAddress(const nlmsghdr* header, NetworkSnapshot& out)
@@ -152,8 +234,8 @@ void readLink(const nlmsghdr* header, NetworkSnapshot& out)
     }
 }
 
-// Asks the routing socket `fd` for a whole table (`type`: RTM_GETROUTE, RTM_GETADDR or
-// RTM_GETLINK).
+// Asks the routing socket `fd` for a whole table (`type`: RTM_GETROUTE, RTM_GETADDR, RTM_GETLINK
+// or RTM_GETRULE), of every family.
 bool dump(int fd, quint16 type, quint32 sequence, NetworkSnapshot& out)
 {
     struct {
@@ -162,10 +244,12 @@ bool dump(int fd, quint16 type, quint32 sequence, NetworkSnapshot& out)
             rtmsg route;
             ifaddrmsg address;
             ifinfomsg link;
+            fib_rule_hdr rule;
         } body;
     } request{};
     request.header.nlmsg_len = NLMSG_LENGTH(type == RTM_GETROUTE  ? sizeof(rtmsg)
                                             : type == RTM_GETADDR ? sizeof(ifaddrmsg)
+                                            : type == RTM_GETRULE ? sizeof(fib_rule_hdr)
                                                                   : sizeof(ifinfomsg));
     request.header.nlmsg_type = type;
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
@@ -202,6 +286,8 @@ bool dump(int fd, quint16 type, quint32 sequence, NetworkSnapshot& out)
                 readAddress(h, out);
             } else if (h->nlmsg_type == RTM_NEWLINK) {
                 readLink(h, out);
+            } else if (h->nlmsg_type == RTM_NEWRULE) {
+                readRule(h, out);
             }
         }
     }
@@ -290,11 +376,23 @@ std::optional<UplinkPath> networkPathTo(const QHostAddress& server, const Networ
                                 std::find(network.tunnelInterfaces.begin(), network.tunnelInterfaces.end(), ifindex) !=
                                     network.tunnelInterfaces.end());
     };
-    const RouteEntry* best = bestRoute(server, network, [&](const RouteEntry& r) {
-        return !isTunnel(r.ifindex) && r.protocol != kOpenVpnRouteMark && r.protocol != kIkev2RouteMark &&
-               r.prefixLength != hostPrefix;
-    });
+    const auto theNetworks = [&](const RouteEntry& r) {
+        return !isTunnel(r.ifindex) && r.protocol != kOpenVpnRouteMark && r.protocol != kIkev2RouteMark;
+    };
+    const RouteEntry* best =
+        bestRoute(server, network, [&](const RouteEntry& r) { return theNetworks(r) && r.prefixLength != hostPrefix; });
+    if (!best) {
+        // The network has no other route there (the tunnel took the default route's place): the
+        // host route is the way.
+        best = bestRoute(server, network, theNetworks);
+    }
     return pathOf(best, server, network);
+}
+
+int mainTableInterfaceTo(const QHostAddress& destination, const NetworkSnapshot& network)
+{
+    const RouteEntry* taken = bestRoute(destination, network, [](const RouteEntry&) { return true; });
+    return taken && taken->leadsSomewhere ? taken->ifindex : 0;
 }
 
 std::optional<NetworkSnapshot> readNetwork()
@@ -310,6 +408,11 @@ std::optional<NetworkSnapshot> readNetwork()
     NetworkSnapshot out;
     if (!dump(fd, RTM_GETROUTE, 1, out) || !dump(fd, RTM_GETADDR, 2, out) || !dump(fd, RTM_GETLINK, 3, out)) {
         return std::nullopt;
+    }
+    // A kernel without policy routing lists no rules: the rest holds all the same.
+    if (!dump(fd, RTM_GETRULE, 4, out)) {
+        out.rules.clear();
+        out.rulesRead = false;
     }
     return out;
 }

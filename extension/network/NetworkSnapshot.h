@@ -1,7 +1,7 @@
 #pragma once
 
-// The kernel's main routing table and addresses as its routing socket lists them, and what they do
-// with the packets of a tunnel to its server.
+// The kernel's main routing table, addresses, policy rules and the helper's own tables as its
+// routing socket lists them, and what they do with the packets of a tunnel to its server.
 
 #include <QHostAddress>
 
@@ -15,7 +15,10 @@ namespace tanvex::extension {
 inline constexpr unsigned char kOpenVpnRouteMark = 166;
 inline constexpr unsigned char kIkev2RouteMark = 167;
 
-// A route of the kernel's main table, as its routing socket lists it.
+// The kernel's main routing table (RT_TABLE_MAIN).
+inline constexpr quint32 kMainTable = 254;
+
+// A route of one of the kernel's tables, as its routing socket lists it.
 struct RouteEntry {
     QHostAddress destination; // the network; of the route's family
     int prefixLength = 0;
@@ -25,6 +28,23 @@ struct RouteEntry {
     quint32 metric = 0;
     bool leadsSomewhere = true; // false for unreachable, blackhole, prohibit and throw routes
     unsigned char protocol = 0; // who made it (the "proto" that `ip route` shows)
+    quint32 table = kMainTable;
+};
+
+// A policy rule: which table the kernel looks in for which packets, in the order of `priority`.
+struct RuleEntry {
+    int family = 0; // AF_INET or AF_INET6
+    quint32 priority = 0;
+    quint32 table = 0; // the table looked up; 0 for a rule that answers "no route" (unreachable)
+    bool unreachable = false;
+    unsigned char ipProtocol = 0; // packets of this IP protocol only (0: any)
+    quint16 destinationPort = 0; // to this port only (0: any)
+    unsigned char protocol = 0; // who made it (the "proto" that `ip rule` shows)
+    // It selects by more than the above (a source, an interface, a mark, a port range): never one
+    // the helper makes.
+    bool otherSelectors = false;
+
+    friend bool operator==(const RuleEntry&, const RuleEntry&) = default;
 };
 
 // An address of an interface.
@@ -35,11 +55,17 @@ struct AddressEntry {
 };
 
 struct NetworkSnapshot {
-    std::vector<RouteEntry> routes;
+    std::vector<RouteEntry> routes; // the main table's
     std::vector<AddressEntry> addresses;
     // The interfaces that are tunnels of openvpn's kind (tun devices, openvpn's data channel
     // offload devices).
     std::vector<int> tunnelInterfaces;
+    // The routes of the helper's marks outside the main table (its own tables, and what it put in
+    // charon's).
+    std::vector<RouteEntry> helperRoutes;
+    // Every policy rule of both families; none where the kernel lists none (no policy routing).
+    std::vector<RuleEntry> rules;
+    bool rulesRead = true;
 };
 
 // The way packets to the server leave the machine outside the tunnel: through which interface and
@@ -68,15 +94,20 @@ struct UplinkState {
 [[nodiscard]] UplinkState uplinkStateTo(const QHostAddress& server, const std::optional<QHostAddress>& tunnelAddress,
                                         const NetworkSnapshot& network);
 
-// The kernel's main table and addresses now (through its routing socket); none when they cannot
-// be read.
+// The kernel's main table, addresses, links, rules and the helper's routes outside the main table
+// now (through its routing socket); none when they cannot be read.
 [[nodiscard]] std::optional<NetworkSnapshot> readNetwork();
 
 // The path the machine's own network gives to `server`, outside any tunnel and any route of the
 // helper's: the route packets to it would take but for routes through tunnel interfaces (and
 // `tunnelInterface`), routes of the helper's marks, and host routes to the server itself (a
-// tunnel's own, which may have been made on an earlier path). None when the network has none.
+// tunnel's own, which may have been made on an earlier path), unless the network has no other route
+// there (a tunnel took its default route's place). None when the network has none.
 [[nodiscard]] std::optional<UplinkPath> networkPathTo(const QHostAddress& server, const NetworkSnapshot& network,
                                                       int tunnelInterface = 0);
+
+// The interface through which the main table sends packets to `destination` (the route of the
+// longest prefix, then of the lowest metric); 0 when it sends them nowhere.
+[[nodiscard]] int mainTableInterfaceTo(const QHostAddress& destination, const NetworkSnapshot& network);
 
 } // namespace tanvex::extension

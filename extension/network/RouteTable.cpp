@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <linux/fib_rules.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
@@ -202,33 +203,61 @@ std::optional<Path> pathTo(const QHostAddress& destination)
 
 namespace {
 
-common::Result<void> newRoute(const Route& route, __u16 how)
+// A route message for `route`: its table, destination, metric, and unless it is unreachable its
+// interface, gateway (on the interface's link) and preferred source.
+QByteArray routeRequest(const Route& route, __u16 type, __u16 flags)
 {
     rtmsg r{};
     r.rtm_family = static_cast<unsigned char>(familyOf(route.destination));
     r.rtm_dst_len = static_cast<unsigned char>(route.prefixLength);
-    r.rtm_table = RT_TABLE_MAIN;
+    r.rtm_table = route.table < 256 ? static_cast<unsigned char>(route.table) : RT_TABLE_UNSPEC;
     r.rtm_protocol = route.mark;
     r.rtm_scope = route.unreachable || route.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
     r.rtm_type = route.unreachable ? RTN_UNREACHABLE : RTN_UNICAST;
-    QByteArray request = routeMessage(RTM_NEWROUTE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | how, r);
+    if (type == RTM_DELROUTE) {
+        r.rtm_scope = RT_SCOPE_NOWHERE; // any scope: the rest says which route it is
+    } else if (route.gateway) {
+        r.rtm_flags = RTNH_F_ONLINK;
+    }
+    QByteArray request = routeMessage(type, flags, r);
     const QByteArray destination = addressBytes(route.destination);
     addAttribute(request, RTA_DST, destination.constData(), static_cast<std::size_t>(destination.size()));
+    addAttribute(request, RTA_TABLE, &route.table, sizeof(route.table));
+    if (route.metric != 0) {
+        addAttribute(request, RTA_PRIORITY, &route.metric, sizeof(route.metric));
+    }
     if (!route.unreachable) {
         addAttribute(request, RTA_OIF, &route.interfaceIndex, sizeof(route.interfaceIndex));
         if (route.gateway) {
             const QByteArray gateway = addressBytes(*route.gateway);
             addAttribute(request, RTA_GATEWAY, gateway.constData(), static_cast<std::size_t>(gateway.size()));
         }
+        if (route.source && type != RTM_DELROUTE) {
+            const QByteArray source = addressBytes(*route.source);
+            addAttribute(request, RTA_PREFSRC, source.constData(), static_cast<std::size_t>(source.size()));
+        }
     }
+    return request;
+}
+
+QString routeName(const Route& route)
+{
+    return QStringLiteral("%1/%2 (table %3)")
+        .arg(route.destination.toString())
+        .arg(route.prefixLength)
+        .arg(route.table);
+}
+
+common::Result<void> newRoute(const Route& route, __u16 how)
+{
     RtNetlink netlink;
-    const int error = netlink.exchange(request, [](const nlmsghdr&) {});
-    if (error != 0 && error != EEXIST) {
+    const int error =
+        netlink.exchange(routeRequest(route, RTM_NEWROUTE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | how),
+                         [](const nlmsghdr&) {});
+    if (error != 0) {
         return common::failure(ErrorKind::Io,
-                               QStringLiteral("cannot add the route to %1/%2: %3")
-                                   .arg(route.destination.toString())
-                                   .arg(route.prefixLength)
-                                   .arg(systemWords(error)),
+                               QStringLiteral("cannot add the route to %1: %2")
+                                   .arg(routeName(route), systemWords(error)),
                                error);
     }
     return {};
@@ -238,12 +267,26 @@ common::Result<void> newRoute(const Route& route, __u16 how)
 
 common::Result<void> add(const Route& route)
 {
-    return newRoute(route, NLM_F_EXCL);
+    return newRoute(route, 0);
 }
 
 common::Result<void> put(const Route& route)
 {
     return newRoute(route, NLM_F_REPLACE);
+}
+
+common::Result<void> remove(const Route& route)
+{
+    RtNetlink netlink;
+    const int error =
+        netlink.exchange(routeRequest(route, RTM_DELROUTE, NLM_F_REQUEST | NLM_F_ACK), [](const nlmsghdr&) {});
+    if (error != 0 && error != ESRCH) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot remove the route to %1: %2")
+                                   .arg(routeName(route), systemWords(error)),
+                               error);
+    }
+    return {};
 }
 
 common::Result<void> addThrow(const QHostAddress& host, unsigned int table, unsigned char mark)
@@ -363,6 +406,113 @@ common::Result<int> removeThrowRoutes(const QHostAddress& host, unsigned int tab
         }
         return toHost && inTable == table;
     });
+}
+
+namespace {
+
+// A rule message for `rule`: its family, priority, protocol, selectors, and its table or
+// "unreachable".
+QByteArray ruleRequest(const RuleEntry& rule, __u16 type, __u16 flags)
+{
+    fib_rule_hdr h{};
+    h.family = static_cast<unsigned char>(rule.family);
+    h.action = rule.unreachable ? FR_ACT_UNREACHABLE : FR_ACT_TO_TBL;
+    h.table = !rule.unreachable && rule.table < 256 ? static_cast<unsigned char>(rule.table) : RT_TABLE_UNSPEC;
+    QByteArray out(NLMSG_LENGTH(sizeof(h)), '\0');
+    auto* header = reinterpret_cast<nlmsghdr*>(out.data());
+    header->nlmsg_type = type;
+    header->nlmsg_flags = flags;
+    std::memcpy(NLMSG_DATA(header), &h, sizeof(h));
+    addAttribute(out, FRA_PRIORITY, &rule.priority, sizeof(rule.priority));
+    addAttribute(out, FRA_PROTOCOL, &rule.protocol, sizeof(rule.protocol));
+    if (!rule.unreachable) {
+        addAttribute(out, FRA_TABLE, &rule.table, sizeof(rule.table));
+    }
+    if (rule.ipProtocol != 0) {
+        addAttribute(out, FRA_IP_PROTO, &rule.ipProtocol, sizeof(rule.ipProtocol));
+    }
+    if (rule.destinationPort != 0) {
+        const fib_rule_port_range port{rule.destinationPort, rule.destinationPort};
+        addAttribute(out, FRA_DPORT_RANGE, &port, sizeof(port));
+    }
+    return out;
+}
+
+QString ruleName(const RuleEntry& rule)
+{
+    return QStringLiteral("%1 rule %2")
+        .arg(rule.family == AF_INET ? QStringLiteral("IPv4") : QStringLiteral("IPv6"))
+        .arg(rule.priority);
+}
+
+} // namespace
+
+common::Result<void> addRule(const RuleEntry& rule)
+{
+    RtNetlink netlink;
+    const int error = netlink.exchange(ruleRequest(rule, RTM_NEWRULE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE),
+                                       [](const nlmsghdr&) {});
+    if (error != 0) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot add the %1: %2").arg(ruleName(rule), systemWords(error)), error);
+    }
+    return {};
+}
+
+common::Result<void> removeRule(const RuleEntry& rule)
+{
+    RtNetlink netlink;
+    const int error =
+        netlink.exchange(ruleRequest(rule, RTM_DELRULE, NLM_F_REQUEST | NLM_F_ACK), [](const nlmsghdr&) {});
+    if (error != 0 && error != ENOENT && error != ESRCH) {
+        return common::failure(ErrorKind::Io,
+                               QStringLiteral("cannot remove the %1: %2").arg(ruleName(rule), systemWords(error)),
+                               error);
+    }
+    return {};
+}
+
+common::Result<int> removeMarkedRules(int family, unsigned char mark)
+{
+    // Each by the message that described it, as `ip rule flush` does.
+    QByteArray all(NLMSG_LENGTH(sizeof(fib_rule_hdr)), '\0');
+    auto* header = reinterpret_cast<nlmsghdr*>(all.data());
+    header->nlmsg_type = RTM_GETRULE;
+    header->nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    static_cast<fib_rule_hdr*>(NLMSG_DATA(header))->family = static_cast<unsigned char>(family);
+    RtNetlink netlink;
+    QList<QByteArray> found;
+    const int listed = netlink.exchange(all, [&](const nlmsghdr& m) {
+        if (m.nlmsg_type != RTM_NEWRULE || static_cast<const fib_rule_hdr*>(NLMSG_DATA(&m))->family != family) {
+            return;
+        }
+        const auto* h = static_cast<const fib_rule_hdr*>(NLMSG_DATA(&m));
+        int length = int(m.nlmsg_len) - int(NLMSG_LENGTH(sizeof(fib_rule_hdr)));
+        for (auto* a = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(h) + NLMSG_ALIGN(sizeof(*h)));
+             RTA_OK(a, length); a = RTA_NEXT(a, length)) {
+            if (a->rta_type == FRA_PROTOCOL && RTA_PAYLOAD(a) >= 1 &&
+                *static_cast<const unsigned char*>(RTA_DATA(a)) == mark) {
+                found << QByteArray(reinterpret_cast<const char*>(&m), static_cast<qsizetype>(m.nlmsg_len));
+            }
+        }
+    });
+    if (listed != 0) {
+        return common::failure(ErrorKind::Io, QStringLiteral("cannot list the rules: %1").arg(systemWords(listed)),
+                               listed);
+    }
+    int removed = 0;
+    for (QByteArray& message : found) {
+        auto* m = reinterpret_cast<nlmsghdr*>(message.data());
+        m->nlmsg_type = RTM_DELRULE;
+        m->nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK;
+        const int error = netlink.exchange(message, [](const nlmsghdr&) {});
+        if (error != 0 && error != ENOENT && error != ESRCH) {
+            return common::failure(ErrorKind::Io, QStringLiteral("cannot remove a rule: %1").arg(systemWords(error)),
+                                   error);
+        }
+        removed += error == 0 ? 1 : 0;
+    }
+    return removed;
 }
 
 } // namespace tanvex::extension::routes

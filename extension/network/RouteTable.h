@@ -1,11 +1,12 @@
 #pragma once
 
-// The kernel's routing table of the helper's network namespace, through rtnetlink: the way to a
-// destination, and routes the helper adds and takes out again. Every route the helper adds carries
-// a protocol mark of its own (the "proto" that `ip route` shows), by which it finds its routes
-// again, also those of a helper that was killed.
+// The kernel's routing tables and policy rules of the helper's network namespace, through
+// rtnetlink: the way to a destination, and routes and rules the helper adds and takes out again.
+// Every route and rule the helper adds carries a protocol mark of its own (the "proto" that `ip
+// route` and `ip rule` show), by which it finds them again, also those of a helper that was killed.
 
 #include "common/core/result/Error.h"
+#include "extension/network/NetworkSnapshot.h"
 
 #include <QHostAddress>
 
@@ -20,8 +21,9 @@ struct Path {
     unsigned int table = 0; // the table the route was found in (main: 254)
 };
 
-// A route of the main table: "unreachable" (answered at once with an ICMP error, nothing is sent),
-// or through `interfaceIndex` (via `gateway` when there is one).
+// A route of the table `table`: "unreachable" (answered at once with an ICMP error, nothing is
+// sent), or through `interfaceIndex` (via `gateway` when there is one, which is taken to be on the
+// interface's link: the kernel does not look for a way to it).
 struct Route {
     QHostAddress destination;
     int prefixLength = 0;
@@ -29,16 +31,22 @@ struct Route {
     bool unreachable = false;
     int interfaceIndex = 0;
     std::optional<QHostAddress> gateway;
+    quint32 table = kMainTable;
+    quint32 metric = 0; // 0: the kernel's default (IPv6: 1024)
+    std::optional<QHostAddress> source; // the preferred source address
 };
 
 // The way to `destination` now; none when the kernel has none (no route, or an unreachable one).
 [[nodiscard]] std::optional<Path> pathTo(const QHostAddress& destination);
 
-// Adds `route`; one that is there already (the same destination and priority) is left as it is.
+// Adds `route` beside those there (also beside one of the same destination and metric through
+// another interface); the same route there already is a failure (EEXIST).
 [[nodiscard]] common::Result<void> add(const Route& route);
-// Puts `route` in place: one that is there with the same destination and priority (another's, or
-// one made on another path) is replaced by it.
+// Puts `route` in place in its table: one that is there with the same destination and metric
+// (one made on another path) is replaced by it.
 [[nodiscard]] common::Result<void> put(const Route& route);
+// Takes out `route`: the one of its table, destination, metric and interface; none is no failure.
+[[nodiscard]] common::Result<void> remove(const Route& route);
 // Adds a "throw" route to exactly `host` in the table `table` (lookups there go on to the next
 // rule's table), of protocol `mark`; one that is there is left as it is.
 [[nodiscard]] common::Result<void> addThrow(const QHostAddress& host, unsigned int table, unsigned char mark);
@@ -56,5 +64,14 @@ struct Route {
 // the table `table`; gives how many.
 [[nodiscard]] common::Result<int> removeThrowRoutes(const QHostAddress& host, unsigned int table,
                                                     unsigned char protocol);
+
+// Adds the policy rule `rule` (its protocol, priority, selectors and table or "unreachable"),
+// also beside one that is the same but for its protocol.
+[[nodiscard]] common::Result<void> addRule(const RuleEntry& rule);
+// Takes out the rule of `rule`'s family, priority, protocol, selectors and action; none is no
+// failure.
+[[nodiscard]] common::Result<void> removeRule(const RuleEntry& rule);
+// Takes out every rule of `family` whose protocol is `mark`; gives how many.
+[[nodiscard]] common::Result<int> removeMarkedRules(int family, unsigned char mark);
 
 } // namespace tanvex::extension::routes

@@ -75,11 +75,28 @@ OpenVpnTunnelUp tunnelUpFrom(const QList<std::pair<QString, QString>>& environme
     return up;
 }
 
+namespace {
+
+// The settings with their defaults filled in: the settings' own reads and writes go where the
+// guard's do.
+RouteGuard::Settings withDefaults(RouteGuard::Settings settings)
+{
+    if (!settings.network) {
+        settings.network = readNetwork;
+    }
+    if (!settings.writer) {
+        settings.writer = kernelRoutes();
+    }
+    return settings;
+}
+
+} // namespace
+
 OpenVpnNetworkSettings::OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved,
-                                               RouteGuard::Settings routes)
-    : m_nameServers(std::move(stateFolder), QString::fromLatin1(MachineNameServers::kResolverFile),
-                    std::move(resolved)),
-      m_routes(kOpenVpnRouteMark, QStringLiteral("OpenVPN"), std::move(routes))
+                                               RouteGuard::Settings routes, QString resolverFile)
+    : m_nameServers(std::move(stateFolder), std::move(resolverFile), std::move(resolved)),
+      m_routeSettings(withDefaults(std::move(routes))),
+      m_routes(kOpenVpnRouteMark, QStringLiteral("OpenVPN"), m_routeSettings)
 {
     m_routes.setShortfallHandler([this](NetworkShortfall shortfall) { tell(shortfall); });
     m_nameServers.setShortfallHandler([this](NetworkShortfall shortfall) { tell(shortfall); });
@@ -104,10 +121,10 @@ void OpenVpnNetworkSettings::tell(NetworkShortfall shortfall)
 namespace {
 
 // The host routes (to one address) of the main table: destination and protocol.
-QList<std::pair<QHostAddress, unsigned char>> hostRoutes()
+QList<std::pair<QHostAddress, unsigned char>> hostRoutes(const std::optional<NetworkSnapshot>& network)
 {
     QList<std::pair<QHostAddress, unsigned char>> out;
-    if (const auto network = readNetwork()) {
+    if (network) {
         for (const RouteEntry& r : network->routes) {
             const int host = r.destination.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
             if (r.prefixLength == host) {
@@ -122,7 +139,7 @@ QList<std::pair<QHostAddress, unsigned char>> hostRoutes()
 
 void OpenVpnNetworkSettings::starting()
 {
-    m_hostRoutesBefore = hostRoutes();
+    m_hostRoutesBefore = hostRoutes(m_routeSettings.network());
 }
 
 void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
@@ -138,11 +155,20 @@ void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
     if (!m_nameServers.apply(tunnel.nameServers, tunnel.device, tun)) {
         tell(NetworkShortfall::NameServersNotSet);
     }
+    const bool heldAlready = m_routes.held();
     m_routes.setServer(tunnel.server, tun);
-    // A tunnel that takes the IPv4 default route takes IPv6's too, or IPv6 goes nowhere: also when
-    // the uplink has no IPv6 now, as it may get some while the tunnel is up.
-    const std::optional<routes::Path> ipv4 = routes::pathTo(RouteGuard::publicIpv4());
-    m_routes.setIpv6Blocked(ipv4 && ipv4->interfaceIndex == tun && !RouteGuard::carriesIpv6(tun));
+    // A tunnel that takes the IPv4 default route holds the machine's traffic until it ends (also
+    // while openvpn starts over, with its device or without), and takes IPv6's too, or IPv6 goes
+    // nowhere: also when the uplink has no IPv6 now, as it may get some while the tunnel is up.
+    // Its routes are the main table's, as openvpn put them there.
+    const std::optional<NetworkSnapshot> network = m_routeSettings.network();
+    const bool takesDefault = network && mainTableInterfaceTo(RouteGuard::publicIpv4(), *network) == tun;
+    const bool carriesIpv6 = network && mainTableInterfaceTo(RouteGuard::publicIpv6(), *network) == tun;
+    m_routes.setHeld(takesDefault);
+    m_routes.setIpv6Blocked(takesDefault && !carriesIpv6);
+    if (heldAlready && takesDefault) {
+        m_routes.lookAgain(); // openvpn started over: its routes are back (on a new device, perhaps)
+    }
 }
 
 void OpenVpnNetworkSettings::serverMoved()
@@ -158,11 +184,11 @@ void OpenVpnNetworkSettings::down()
     if (m_server) {
         // A host route to the server that was not there before openvpn started, and that openvpn
         // left (it was killed before it could take it out), is openvpn's.
-        for (const auto& [destination, protocol] : hostRoutes()) {
+        for (const auto& [destination, protocol] : hostRoutes(m_routeSettings.network())) {
             if (destination == *m_server && protocol != kOpenVpnRouteMark &&
                 !m_hostRoutesBefore.contains(std::pair{destination, protocol})) {
                 const int prefix = destination.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
-                if (auto removed = routes::removeMarkedRoute(destination, prefix, protocol); !removed) {
+                if (auto removed = m_routeSettings.writer->remove(destination, prefix, protocol); !removed) {
                     qCWarning(lcTunnelNetwork).noquote() << removed.error().message;
                 }
             }

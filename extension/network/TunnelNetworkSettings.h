@@ -31,15 +31,18 @@ struct OpenVpnTunnelUp {
 [[nodiscard]] OpenVpnTunnelUp tunnelUpFrom(const QList<std::pair<QString, QString>>& environment);
 
 // The machine's network settings that an OpenVPN tunnel needs beyond what openvpn does itself
-// (it runs no script): its server's name servers (MachineNameServers), no IPv6 around a tunnel that
-// carries the IPv4 default route but not IPv6's, and the server's route on the path the network
-// gives once openvpn's own went with an earlier path (RouteGuard). They are undone at every end of
-// the tunnel, and at the helper's start for a helper that was killed; a host route to the server
-// that openvpn made and could not take out (it was killed) goes at the end too.
+// (it runs no script): its server's name servers (MachineNameServers); for a tunnel that takes the
+// IPv4 default route, the hold of the machine's traffic from its first up to its end, through every
+// restart of openvpn's own (RouteGuard: nothing around the tunnel whatever the main table holds, no
+// IPv6 beside a tunnel that carries only IPv4's); and the server's route on the path the network
+// gives once openvpn's own went with an earlier path. They are undone at every end of the tunnel,
+// and at the helper's start for a helper that was killed; a host route to the server that openvpn
+// made and could not take out (it was killed) goes at the end too.
 class OpenVpnNetworkSettings final {
 public:
     explicit OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved = systemResolved(),
-                                    RouteGuard::Settings routes = {});
+                                    RouteGuard::Settings routes = {},
+                                    QString resolverFile = QString::fromLatin1(MachineNameServers::kResolverFile));
     ~OpenVpnNetworkSettings() = default;
     OpenVpnNetworkSettings(const OpenVpnNetworkSettings&) = delete;
     OpenVpnNetworkSettings& operator=(const OpenVpnNetworkSettings&) = delete;
@@ -64,6 +67,7 @@ private:
     void tell(NetworkShortfall shortfall);
 
     MachineNameServers m_nameServers;
+    RouteGuard::Settings m_routeSettings; // where the guard's reads and writes go, and this class's
     RouteGuard m_routes;
     bool m_changed = false;
     std::optional<QHostAddress> m_server;

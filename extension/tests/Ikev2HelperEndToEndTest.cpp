@@ -300,11 +300,19 @@ TEST_F(Ikev2UserSpaceEndToEnd, ARouteToTheServerThatAnotherConnectionOfCharonsNe
                                    << bed.logs();
 }
 
-// The client's IPv6 routes that the helper added for IKEv2.
+// The client's IPv6 routes (in any table) and rules that the helper added for IKEv2.
 QString ikev2Routes(const QString& clientNamespace)
 {
-    return tanvex::testing::run(QStringLiteral("ip"), {"-n", clientNamespace, "-6", "route", "show", "proto", "167"})
-        .output.trimmed();
+    QString out = tanvex::testing::run(QStringLiteral("ip"),
+                                       {"-n", clientNamespace, "-6", "route", "show", "table", "all", "proto", "167"})
+                      .output;
+    for (const QString& rule : tanvex::testing::run(QStringLiteral("ip"), {"-n", clientNamespace, "-6", "rule", "show"})
+                                   .output.split(u'\n')) {
+        if (rule.contains(QLatin1String(" proto 167"))) {
+            out += rule + u'\n';
+        }
+    }
+    return out.trimmed();
 }
 
 TEST_F(Ikev2HelperEndToEnd, AHelperKilledWithTheTunnelUpLeavesNothingOfOursInCharon)

@@ -599,20 +599,21 @@ TEST_F(Ikev2ProfileServiceTest, TheConnectionHasDeadPeerDetectionAndConnectsAgai
     EXPECT_EQ(child->value("close_action"), QByteArray("start"));
 }
 
-// The routes of the helper's that hold the machine's traffic while the tunnel connects again.
+// The families whose traffic the helper holds while the tunnel connects again (its rules that
+// answer "no route" to whatever the tunnel does not take).
 std::vector<QString> heldRoutes(const FakeRoutes& routes)
 {
     std::vector<QString> out;
-    for (const RouteEntry& r : routes.network.routes) {
-        if (r.protocol == kIkev2RouteMark && !r.leadsSomewhere) {
-            out.push_back(QStringLiteral("%1/%2").arg(r.destination.toString()).arg(r.prefixLength));
+    for (const RuleEntry& r : routes.network.rules) {
+        if (r.protocol == kIkev2RouteMark && r.unreachable && r.ipProtocol == 0) {
+            out.push_back(r.family == AF_INET ? QStringLiteral("IPv4") : QStringLiteral("IPv6"));
         }
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-const std::vector<QString> kHeld{"0.0.0.0/1", "128.0.0.0/1", "8000::/1", "::/1"};
+const std::vector<QString> kHeld{"IPv4", "IPv6"};
 
 // The machine's uplink in a table of the test's: 10.0.0.2/24 on interface 2, the default route
 // through 10.0.0.1; the way to the server, which connecting again counts its time by.
@@ -694,7 +695,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonConnectsAgainIsReassertingMeanw
     std::optional<ipc::Reply> stopped;
     service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
-    EXPECT_TRUE(routes->network.routes.empty()) << "the traffic is let go at the end";
+    EXPECT_TRUE(routes->nothingOf(kIkev2RouteMark)) << "the traffic is let go at the end";
 }
 
 // The helper watches the server while the tunnel is up: a request of charon's that stays
@@ -802,6 +803,7 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheH
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
         EXPECT_EQ(charon.holds(), std::vector<std::string>{});
         EXPECT_EQ(routesBesideTheUplink(*routes), std::vector<QString>{}) << "the traffic is let go";
+        EXPECT_TRUE(routes->nothingOf(kIkev2RouteMark)) << "the traffic is let go";
         EXPECT_NE(std::find_if(logs.begin(), logs.end(),
                                [](const QString& l) { return l.contains(QLatin1String("could not be made again")); }),
                   logs.end());

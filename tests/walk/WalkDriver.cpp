@@ -16,8 +16,10 @@
 //   TANVEX_WALK_PING_IKEV2    an address behind the IKEv2 server, reached through its tunnel
 //   TANVEX_WALK_RESTART       where the walk asks the walk test to restart a server ("openvpn" or
 //                             "ikev2" on a line; "restarted" is the answer once it is up again), to
-//                             move the uplink's address ("move"; "moved") and how many packets
-//                             left outside the tunnel since ("outside"; "outside <count>")
+//                             move the uplink's address ("move"; "moved"), to have the network
+//                             hand out a route ("push"; "pushed") and how many packets left
+//                             outside the tunnel since the last of these ("outside"; "outside
+//                             <count>")
 #include "tests/walk/KnownWarnings.h"
 
 #include <QClipboard>
@@ -345,6 +347,10 @@ private:
             {"R the uplink's address moves while connected over OpenVPN: Connecting..., then Connected by itself, "
              "a ping answers, and nothing left outside the tunnel meanwhile",
              &Walk::uplinksAddressMovesOverOpenVpn},
+            {"R the network hands out a route while connected over OpenVPN (a /24 via the uplink's gateway, as a "
+             "DHCP server's classless static route): still Connected, a ping answers, and nothing left outside the "
+             "tunnel",
+             &Walk::networkHandsOutARouteOverOpenVpn},
             {"R disconnect: Idle", &Walk::disconnectToIdle},
             {"R the IKEv2 server: Germany, the city Local IKEv2", &Walk::chooseTheIkev2Server},
             {"R connect over IKEv2: Connected, a ping through the tunnel answers", &Walk::connectOverIkev2},
@@ -1022,6 +1028,26 @@ private:
         require(outside.startsWith("outside "), "the walk test did not tell what went outside the tunnel");
         require(outside == "outside 0",
                 qPrintable(QStringLiteral("%1 packets went around the tunnel while it connected again")
+                               .arg(QString::fromLatin1(outside.mid(8)))));
+        settle();
+    }
+
+    // The walk test has the network hand out a route beyond the uplink (a /24 through the uplink's
+    // gateway) while a program in the tunnel's namespace keeps sending there: the window stays
+    // Connected, traffic goes through the tunnel, and none of the sender's packets went around it.
+    void networkHandsOutARouteOverOpenVpn()
+    {
+        QLocalSocket asking;
+        require(askTheWalkTest(asking, "push") == "pushed", "the network did not hand out the route");
+        require(until([&] { return pingAnswers(env("TANVEX_WALK_PING")); }), "no answer across the tunnel");
+        const QString label = textOf(QStringLiteral("connectButtonLabel"));
+        require(label == m_connectedLabel,
+                qPrintable(QStringLiteral("the window says \"%1\", not \"%2\"").arg(label, m_connectedLabel)));
+        const QByteArray outside = askTheWalkTest(asking, "outside");
+        require(outside.startsWith("outside "), "the walk test did not tell what went outside the tunnel");
+        require(outside == "outside 0",
+                qPrintable(QStringLiteral("%1 packets went around the tunnel through the route the network handed "
+                                          "out")
                                .arg(QString::fromLatin1(outside.mid(8)))));
         settle();
     }

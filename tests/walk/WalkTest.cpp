@@ -194,7 +194,8 @@ protected:
                    QStringLiteral("10.%1.0.1 10.%2.0.1").arg(kSubnet + 1).arg(kSubnet + 2));
         env.insert(QStringLiteral("TANVEX_WALK_PING_IKEV2"), m_ikev2.addressBehindResponder());
         // Where the walk asks for a server to be restarted ("openvpn" or "ikev2", one a line), for
-        // the client's address to move ("move") and what went outside the tunnel since ("outside").
+        // the client's address to move ("move"), for the network to hand out a route ("push") and
+        // what went outside the tunnel since ("outside").
         env.insert(QStringLiteral("TANVEX_WALK_RESTART"), m_restarts.fullServerName());
         // The program talks to the helper through a link the walk can take away (no helper running).
         const QString link = m_profile.filePath(QStringLiteral("helper.sock"));
@@ -324,7 +325,9 @@ protected:
     // another network of the uplink, with another gateway, while a sender in the client's namespace
     // keeps sending to a host beyond the uplink, and answers "moved"; "outside" then answers
     // "outside <count>", the sender's packets that arrived at the uplink's far end outside the
-    // tunnel since just before the move.
+    // tunnel since just before the move. "push" has the network hand out a route to the host
+    // beyond the uplink (a /24 through the uplink's gateway, as a DHCP server's classless static
+    // route) while the sender keeps sending, and answers "pushed"; "outside" then counts from there.
     void serveRestarts(testing::TunnelTestbed& bed)
     {
         QLocalServer::removeServer(m_profile.filePath(QStringLiteral("restart.sock")));
@@ -338,6 +341,10 @@ protected:
                         const QByteArray which = asking->readLine().trimmed();
                         if (which == "move") {
                             asking->write(moveTheClientsAddress(bed) ? "moved\n" : "not moved\n");
+                            continue;
+                        }
+                        if (which == "push") {
+                            asking->write(handOutARoute(bed) ? "pushed\n" : "not pushed\n");
                             continue;
                         }
                         if (which == "outside") {
@@ -385,6 +392,18 @@ protected:
             }
             m_watching = true;
         }
+        if (!startSending(bed)) {
+            return false;
+        }
+        bed.moveClientAddress(1, 2);
+        m_gateway = QStringLiteral("10.%1.1.1").arg(kSubnet);
+        return !HasFailure();
+    }
+
+    // The watch marks where it is and the sender starts; its packets go through the tunnel.
+    bool startSending(const testing::TunnelTestbed& bed)
+    {
+        const QString farHost = testing::TunnelTestbed::farHost();
         m_movedMark = m_outside.mark();
         testing::stopProcessGroup(m_sender);
         testing::startShellCommand(m_sender, bed.clientNamespace(),
@@ -393,16 +412,41 @@ protected:
         if (HasFatalFailure()) {
             return false;
         }
-        // The sender is under way, its packets through the tunnel, before the address moves.
+        // The sender is under way, its packets through the tunnel.
         EXPECT_EQ(bed.runInClient({"ping", "-c", "1", "-W", "2", farHost}).code, 0)
             << "the host beyond the uplink does not answer through the tunnel";
-        bed.moveClientAddress(1, 2);
         return !HasFailure();
     }
 
+    // Connected over OpenVPN after the move: the network hands out a route to the host beyond the
+    // uplink through its gateway, while the sender sends there.
+    bool handOutARoute(const testing::TunnelTestbed& bed)
+    {
+        if (!m_watching || m_gateway.isEmpty()) {
+            ADD_FAILURE() << "a route handed out before the move";
+            return false;
+        }
+        if (!startSending(bed)) {
+            return false;
+        }
+        const testing::RunResult added =
+            bed.runInClient({"ip", "route", "add", "203.0.113.0/24", "via", m_gateway, "proto", "dhcp"});
+        EXPECT_EQ(added.code, 0) << added.output.toStdString();
+        m_handedOut = added.code == 0;
+        m_answersAtHandOut = senderAnswers();
+        return !HasFailure();
+    }
+
+    // How many of the sender's packets were answered so far (through the tunnel or not).
+    int senderAnswers() const
+    {
+        QFile log(m_profile.filePath(QStringLiteral("sender.log")));
+        return log.open(QIODevice::ReadOnly) ? int(log.readAll().count(" bytes from ")) : 0;
+    }
+
     // The sender's packets to the host beyond the uplink that went outside the tunnel since the
-    // move (-1 when nothing moved); the sender stops. The tunnel, connected again, takes the
-    // default route again.
+    // move or the route handed out (-1 when nothing moved); the sender stops, and a route handed
+    // out goes again. The tunnel, connected again, takes the default route again.
     int packetsOutsideSinceTheMove(const testing::TunnelTestbed& bed)
     {
         if (m_movedMark < 0) {
@@ -410,15 +454,28 @@ protected:
             return -1;
         }
         EXPECT_EQ(m_sender.state(), QProcess::Running) << "the sender stopped sending";
+        if (m_handedOut) {
+            // The sender's packets have met the route the network handed out for a second.
+            EXPECT_TRUE(testing::soon([&] { return senderAnswers() >= m_answersAtHandOut + 20; }))
+                << "the sender's packets are not answered";
+        }
         testing::stopProcessGroup(m_sender);
+        // The gateway's answer stays on the link: once the watch saw it, it saw all that went
+        // outside before.
+        const qsizetype synced = m_outside.mark();
+        EXPECT_EQ(bed.runInClient({"ping", "-c", "1", "-W", "2", m_gateway}).code, 0);
+        EXPECT_TRUE(m_outside.waitFor(synced, " -> " + m_gateway.toLatin1() + ' '))
+            << "the watch at the uplink's far end does not see the gateway's ping";
         const QString after = clientRouteTo(bed, testing::TunnelTestbed::farHost());
         EXPECT_TRUE(after.startsWith(QLatin1String("tun")))
             << "connected again, the host beyond the uplink is reached through \"" << after.toStdString()
             << "\", not the tunnel";
         const QList<QByteArray> outside =
             m_outside.since(m_movedMark, " -> " + testing::TunnelTestbed::farHost().toLatin1() + ' ');
-        EXPECT_TRUE(outside.isEmpty()) << "packets went around the tunnel while it connected again:\n"
-                                       << outside.join('\n').toStdString();
+        EXPECT_TRUE(outside.isEmpty()) << "packets went around the tunnel:\n" << outside.join('\n').toStdString();
+        if (std::exchange(m_handedOut, false)) {
+            EXPECT_EQ(bed.runInClient({"ip", "route", "del", "203.0.113.0/24", "via", m_gateway}).code, 0);
+        }
         return static_cast<int>(outside.size());
     }
 
@@ -452,6 +509,9 @@ protected:
     testing::OutsideTraffic m_outside;
     bool m_watching = false;
     qsizetype m_movedMark = -1;
+    QString m_gateway; // the uplink's gateway once the address moved
+    bool m_handedOut = false; // a route the network handed out is in place
+    int m_answersAtHandOut = 0; // the sender's packets answered when it was handed out
     QProcess m_sender;
     QString m_out = tests::testOutputPath(QStringLiteral("walk"));
     QProcess m_service;

@@ -1,59 +1,103 @@
 #pragma once
 
-// A routing table of a test's for RouteGuard: the routes it writes land in `network`, which the
-// guard reads back, and which the test changes as the machine's network would.
+// Routing tables and rules of a test's for RouteGuard: the routes and rules it writes land in
+// `network`, which the guard reads back, and which the test changes as the machine's network would.
+// where() says what the kernel would do with a packet there, by the rules and tables as they are.
 
 #include "extension/network/RouteGuard.h"
 #include "extension/network/RouteTable.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 namespace tanvex::extension {
 
 class FakeRoutes final : public RouteWriter {
 public:
+    // network.routes is the main table, network.helperRoutes every other table's routes of the
+    // helper's marks, network.rules every rule but the main table's own (looked at last).
     NetworkSnapshot network;
-    int writes = 0; // routes added or replaced
+    // The routes of tables that are not the helper's (charon's 220, for example).
+    std::vector<RouteEntry> otherTables;
+    int writes = 0; // routes and rules added, replaced or taken out
     bool refuse = false; // every add and replace fails, as without the right to change routes
 
     common::Result<void> add(const routes::Route& route) override
     {
         if (refuse) {
-            return common::failure(common::ErrorKind::Io, QStringLiteral("refused"));
+            return refused();
         }
-        if (find(route.destination, route.prefixLength) == network.routes.end()) {
-            network.routes.push_back(entryOf(route));
-            ++writes;
+        auto& table = tableFor(route.table);
+        const RouteEntry entry = entryOf(route);
+        if (std::any_of(table.begin(), table.end(), [&](const RouteEntry& r) { return same(r, entry); })) {
+            return common::failure(common::ErrorKind::Io, QStringLiteral("File exists"), EEXIST);
         }
+        table.push_back(entry);
+        ++writes;
         return {};
     }
     common::Result<void> put(const routes::Route& route) override
     {
         if (refuse) {
-            return common::failure(common::ErrorKind::Io, QStringLiteral("refused"));
+            return refused();
         }
-        if (const auto it = find(route.destination, route.prefixLength); it != network.routes.end()) {
-            network.routes.erase(it);
-        }
-        network.routes.push_back(entryOf(route));
+        auto& table = tableFor(route.table);
+        const RouteEntry entry = entryOf(route);
+        std::erase_if(table, [&](const RouteEntry& r) {
+            return r.table == entry.table && r.destination == entry.destination &&
+                   r.prefixLength == entry.prefixLength && r.metric == entry.metric;
+        });
+        table.push_back(entry);
         ++writes;
+        return {};
+    }
+    common::Result<void> removeRoute(const routes::Route& route) override
+    {
+        const RouteEntry entry = entryOf(route);
+        writes += int(std::erase_if(tableFor(route.table), [&](const RouteEntry& r) { return same(r, entry); }));
         return {};
     }
     common::Result<int> remove(const QHostAddress& destination, int prefixLength, unsigned char mark) override
     {
-        return int(std::erase_if(network.routes, [&](const RouteEntry& r) {
+        const auto matches = [&](const RouteEntry& r) {
             return r.destination == destination && r.prefixLength == prefixLength && r.protocol == mark;
-        }));
+        };
+        return int(std::erase_if(network.routes, matches) + std::erase_if(network.helperRoutes, matches));
     }
     common::Result<int> removeMarked(int family, unsigned char mark) override
     {
         const auto protocol = family == AF_INET ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol;
-        return int(std::erase_if(network.routes, [&](const RouteEntry& r) {
+        const auto matches = [&](const RouteEntry& r) {
             return r.protocol == mark && r.destination.protocol() == protocol;
-        }));
+        };
+        return int(std::erase_if(network.routes, matches) + std::erase_if(network.helperRoutes, matches));
+    }
+    common::Result<void> addRule(const RuleEntry& rule) override
+    {
+        if (refuse) {
+            return refused();
+        }
+        network.rules.push_back(rule);
+        ++writes;
+        return {};
+    }
+    common::Result<void> removeRule(const RuleEntry& rule) override
+    {
+        const auto it = std::find(network.rules.begin(), network.rules.end(), rule);
+        if (it != network.rules.end()) {
+            network.rules.erase(it);
+            ++writes;
+        }
+        return {};
+    }
+    common::Result<int> removeMarkedRules(int family, unsigned char mark) override
+    {
+        return int(
+            std::erase_if(network.rules, [&](const RuleEntry& r) { return r.family == family && r.protocol == mark; }));
     }
 
     // The guard's settings on this table, with no listening (changes are told with the clock).
@@ -66,18 +110,93 @@ public:
         return settings;
     }
 
-    // The route of `mark` to exactly `destination`/`prefix`, if there is one.
-    [[nodiscard]] const RouteEntry* route(const QString& destination, int prefix, unsigned char mark) const
+    // charon's rule (priority 220, table 220), as charon puts it in at its start.
+    void addCharonsRule()
     {
-        for (const RouteEntry& r : network.routes) {
-            if (r.destination == QHostAddress(destination) && r.prefixLength == prefix && r.protocol == mark) {
-                return &r;
+        for (const int family : {AF_INET, AF_INET6}) {
+            RuleEntry r;
+            r.family = family;
+            r.priority = 220;
+            r.table = 220;
+            r.protocol = 4; // static
+            network.rules.push_back(r);
+        }
+    }
+
+    // What the kernel would do with a packet to `destination` (of `ipProtocol` to `port`, when given)
+    // from this machine, by the rules in the order of their priority and the main table last:
+    // "unreachable", or the interface and gateway it leaves through ("dev 2 via 10.77.0.1", "dev 2"),
+    // with the table it was found in when that is not the main table (" (table 16601)"); "none" where
+    // no table has a route.
+    [[nodiscard]] std::string where(const QString& destination, unsigned char ipProtocol = 0, quint16 port = 0) const
+    {
+        const QHostAddress to(destination);
+        const int family = to.protocol() == QAbstractSocket::IPv4Protocol ? AF_INET : AF_INET6;
+        // Rules of one priority in the order they came, as the kernel keeps them.
+        std::vector<std::pair<std::size_t, RuleEntry>> rules;
+        for (const RuleEntry& r : network.rules) {
+            if (r.family == family) {
+                rules.emplace_back(rules.size(), r);
             }
         }
-        return nullptr;
+        RuleEntry main;
+        main.family = family;
+        main.priority = 32766;
+        main.table = kMainTable;
+        rules.emplace_back(rules.size(), main);
+        std::sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.second.priority, a.first) < std::pair(b.second.priority, b.first);
+        });
+        for (const auto& [order, rule] : rules) {
+            if ((rule.ipProtocol != 0 && rule.ipProtocol != ipProtocol) ||
+                (rule.destinationPort != 0 && rule.destinationPort != port)) {
+                continue;
+            }
+            if (rule.unreachable) {
+                return "unreachable";
+            }
+            const RouteEntry* best = nullptr;
+            const std::vector<RouteEntry> table = routesOf(rule.table);
+            for (const RouteEntry& r : table) {
+                if (r.destination.protocol() == to.protocol() && to.isInSubnet(r.destination, r.prefixLength) &&
+                    (!best || r.prefixLength > best->prefixLength ||
+                     (r.prefixLength == best->prefixLength && r.metric < best->metric))) {
+                    best = &r;
+                }
+            }
+            if (!best) {
+                continue;
+            }
+            if (!best->leadsSomewhere) {
+                return "unreachable";
+            }
+            std::string out = "dev " + std::to_string(best->ifindex);
+            if (!best->gateway.isNull()) {
+                out += " via " + best->gateway.toString().toStdString();
+            }
+            if (rule.table != kMainTable) {
+                out += " (table " + std::to_string(rule.table) + ")";
+            }
+            return out;
+        }
+        return "none";
+    }
+
+    // Whether nothing of `mark`'s is left: no route in any table, no rule.
+    [[nodiscard]] bool nothingOf(unsigned char mark) const
+    {
+        const auto ours = [&](const RouteEntry& r) { return r.protocol == mark; };
+        return std::none_of(network.routes.begin(), network.routes.end(), ours) &&
+               std::none_of(network.helperRoutes.begin(), network.helperRoutes.end(), ours) &&
+               std::none_of(network.rules.begin(), network.rules.end(),
+                            [&](const RuleEntry& r) { return r.protocol == mark; });
     }
 
 private:
+    static common::Result<void> refused()
+    {
+        return common::failure(common::ErrorKind::Io, QStringLiteral("refused"), EPERM);
+    }
     static RouteEntry entryOf(const routes::Route& route)
     {
         RouteEntry e;
@@ -87,13 +206,33 @@ private:
         e.leadsSomewhere = !route.unreachable;
         e.ifindex = route.unreachable ? 0 : route.interfaceIndex;
         e.gateway = route.gateway.value_or(QHostAddress());
+        e.preferredSource = route.source.value_or(QHostAddress());
+        e.table = route.table;
+        // As the kernel does: IPv6 has no metric 0.
+        e.metric =
+            route.metric == 0 && route.destination.protocol() == QAbstractSocket::IPv6Protocol ? 1024 : route.metric;
         return e;
     }
-    std::vector<RouteEntry>::iterator find(const QHostAddress& destination, int prefix)
+    static bool same(const RouteEntry& a, const RouteEntry& b)
     {
-        return std::find_if(network.routes.begin(), network.routes.end(), [&](const RouteEntry& r) {
-            return r.destination == destination && r.prefixLength == prefix && r.metric == 0;
-        });
+        return a.table == b.table && a.destination == b.destination && a.prefixLength == b.prefixLength &&
+               a.metric == b.metric && a.ifindex == b.ifindex && a.gateway == b.gateway;
+    }
+    std::vector<RouteEntry>& tableFor(quint32 table)
+    {
+        return table == kMainTable ? network.routes : network.helperRoutes;
+    }
+    [[nodiscard]] std::vector<RouteEntry> routesOf(quint32 table) const
+    {
+        if (table == kMainTable) {
+            return network.routes;
+        }
+        std::vector<RouteEntry> out;
+        for (const auto* routes : {&network.helperRoutes, &otherTables}) {
+            std::copy_if(routes->begin(), routes->end(), std::back_inserter(out),
+                         [&](const RouteEntry& r) { return r.table == table; });
+        }
+        return out;
     }
 };
 

@@ -596,10 +596,16 @@ protected:
         (void)bed.runInClient({"ping", "-6", "-c", "2", "-i", "0.2", "-W", "1", kIpv6Host});
         (void)bed.runInClient({"bash", "-c", QStringLiteral("exec 3<>/dev/tcp/%1/80").arg(kIpv6Host)});
     }
-    // The client's IPv6 routes that the helper added.
+    // The client's IPv6 routes (in any table) and rules that the helper added.
     static QString helperRoutes(const TunnelTestbed& bed)
     {
-        return bed.runInClient({"ip", "-6", "route", "show", "proto", "166"}).output.trimmed();
+        QString out = bed.runInClient({"ip", "-6", "route", "show", "table", "all", "proto", "166"}).output;
+        for (const QString& rule : bed.runInClient({"ip", "-6", "rule", "show"}).output.split(u'\n')) {
+            if (rule.contains(QLatin1String(" proto 166"))) {
+                out += rule + u'\n';
+            }
+        }
+        return out.trimmed();
     }
     // What the watch of the uplink saw from `from` on, up to a ping from the client to the server's
     // address on the link (which stays on the link, so it passes in any case): everything before it
@@ -665,7 +671,8 @@ TEST_F(TunnelIpv6, ADualStackServerCarriesIpv6ThroughTheTunnel)
     ASSERT_TRUE(client->connect());
     const qsizetype from = uplink.size();
     EXPECT_TRUE(pings(bed, kIpv6Host)) << "IPv6 does not go through the tunnel";
-    EXPECT_EQ(helperRoutes(bed), QString()) << "IPv6 is blocked though the tunnel carries it";
+    EXPECT_TRUE(bed.runInClient({"ip", "-6", "route", "get", kIpv6Host}).output.contains(QLatin1String(" dev tun")))
+        << "IPv6 is blocked though the tunnel carries it";
     const QByteArray whileUp = seenUpToAPingOnTheLink(bed, uplink, from, kSubnet);
     EXPECT_FALSE(whileUp.contains(kIpv6Host.toLatin1())) << "the ping went on the uplink instead of the tunnel:\n"
                                                          << whileUp.toStdString();

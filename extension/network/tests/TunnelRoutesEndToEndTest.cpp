@@ -1,8 +1,11 @@
-// The routes beside a tunnel that keep the machine's traffic with it, on real programs in network
-// namespaces. Nothing goes around a tunnel while it connects again: a sender in the client's
-// namespace keeps sending to a host beyond the uplink while the tunnel is made to reconnect (the
+// The rules and routes beside a tunnel that keep the machine's traffic with it, on real programs in
+// network namespaces. Nothing goes around a tunnel, also while it connects again: a sender in the
+// client's namespace keeps sending to hosts beyond the uplink while the network hands out routes
+// (a DHCP server's classless static routes, a router advertisement's route information, routes of
+// another program's from before the connect) and while the tunnel is made to reconnect (the
 // uplink's address moves; the server goes away and comes back), and what arrives at the uplink's far
 // end outside the tunnel (anything but the tunnel's own packets to its server) is counted there.
+// The local network stays reachable, and every end leaves no rule or route of the helper's.
 // Needs root; skips otherwise.
 
 #include "platform/tunnel/IPCConnection.h"
@@ -216,16 +219,152 @@ TEST_F(TunnelHoldOpenVpn, TheRouteOpenvpnMadeToItsServerGoesWhenOpenvpnIsKilled)
     EXPECT_EQ(hostRoute(), QString()) << "openvpn's route to its server outlived it";
 }
 
-// The routes the helper added for IKEv2 tunnels (both families, any table), one per line.
-QString ikev2Routes(const QString& ns)
+// The routes (both families, any table) and rules the helper added for a kind of tunnel (its
+// protocol mark: "166" OpenVPN, "167" IKEv2), one per line.
+QString helperRoutes(const QString& ns, const char* mark)
 {
     QString out;
     for (const char* family : {"-4", "-6"}) {
-        out += testing::run(QStringLiteral("ip"), {"-n", ns, family, "route", "show", "table", "all", "proto", "167"})
+        out += testing::run(QStringLiteral("ip"), {"-n", ns, family, "route", "show", "table", "all", "proto", mark})
                    .output;
+        for (const QString& line : testing::run(QStringLiteral("ip"), {"-n", ns, family, "rule", "show"})
+                                       .output.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.contains(QStringLiteral(" proto %1").arg(QLatin1String(mark)))) {
+                out += line + u'\n';
+            }
+        }
     }
     return out.trimmed();
 }
+
+QString ikev2Routes(const QString& ns)
+{
+    return helperRoutes(ns, "167");
+}
+
+// A server that has the tunnel take the default route's place (redirect-gateway without def1:
+// openvpn replaces the uplink's default route): the server stays reachable by openvpn's own host
+// route to it, the tunnel carries the traffic, and the default route is the uplink's again after.
+TEST(TunnelReplacingTheDefaultRoute, CarriesTheTrafficAndLeavesTheDefaultRouteAsItWas)
+{
+    TunnelTestbed bed{{.serverLetter = 'y',
+                       .clientLetter = 'z',
+                       .subnet = 189,
+                       .user = kUser,
+                       .password = kPassword,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .serverLines = "push \"redirect-gateway\"\n",
+                       .routed = true}};
+    ASSERT_NO_FATAL_FAILURE(bed.start());
+    if (::testing::Test::IsSkipped()) {
+        return;
+    }
+    OpenVpnClient client;
+    ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
+    const auto defaultRoute = [&] { return bed.runInClient({"ip", "route", "show", "default"}).output.trimmed(); };
+    const QString before = defaultRoute();
+    ASSERT_NO_FATAL_FAILURE(client.connect());
+    EXPECT_TRUE(defaultRoute().contains(QLatin1String("dev tun"))) << defaultRoute().toStdString();
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost()));
+    EXPECT_TRUE(
+        bed.runInClient({"ip", "route", "get", TunnelTestbed::farHost()}).output.contains(QLatin1String(" dev tun")));
+    EXPECT_EQ(client.status(), VPNStatus::connected);
+    ASSERT_TRUE(client.disconnect());
+    EXPECT_EQ(defaultRoute(), before);
+    EXPECT_EQ(helperRoutes(bed.clientNamespace(), "166"), QString());
+    bed.stop();
+}
+
+// A network that hands out routes, on a bed's link 10.<subnet>.0.0/24 (the server side's end, .1,
+// is the router): IPv6 on the link too (fd00:<subnet>::/64, the router ::1), with the halves of
+// IPv6's address space through the router from before the connect (another program's, at the
+// kernel's default metric); beyond the router two hosts besides TunnelTestbed::farHost() (one
+// reached by a /8, one IPv6 host); a host of the LAN beside the router.
+class HandingOutNetwork {
+public:
+    HandingOutNetwork(char serverLetter, char clientLetter, int subnet)
+        : m_serverNs(QStringLiteral("tvx%1%2").arg(QLatin1Char(serverLetter)).arg(::getpid())),
+          m_clientNs(QStringLiteral("tvx%1%2").arg(QLatin1Char(clientLetter)).arg(::getpid())),
+          m_serverVeth(QStringLiteral("tvx%1v%2").arg(QLatin1Char(serverLetter)).arg(::getpid())),
+          m_clientVeth(QStringLiteral("tvx%1v%2").arg(QLatin1Char(clientLetter)).arg(::getpid())),
+          m_subnet(subnet)
+    {
+    }
+
+    static inline const QString kSecondFarHost = QStringLiteral("198.18.7.1");
+    static inline const QString kFarHost6 = QStringLiteral("2001:db8:beef::1");
+    [[nodiscard]] QString router() const { return QStringLiteral("10.%1.0.1").arg(m_subnet); }
+    [[nodiscard]] QString lanHost() const { return QStringLiteral("10.%1.0.9").arg(m_subnet); }
+    [[nodiscard]] QString router6() const { return QStringLiteral("fd00:%1::1").arg(m_subnet); }
+
+    // The bed's further `ip` commands.
+    [[nodiscard]] QList<QStringList> links() const
+    {
+        return {{"-n", m_serverNs, "addr", "add", kSecondFarHost + QStringLiteral("/32"), "dev", "lo"},
+                {"-n", m_serverNs, "addr", "add", kFarHost6 + QStringLiteral("/128"), "dev", "lo"},
+                {"-n", m_serverNs, "addr", "add", lanHost() + QStringLiteral("/24"), "dev", m_serverVeth},
+                {"-n", m_serverNs, "-6", "addr", "add", router6() + QStringLiteral("/64"), "dev", m_serverVeth,
+                 "nodad"},
+                {"-n", m_clientNs, "-6", "addr", "add", QStringLiteral("fd00:%1::2/64").arg(m_subnet), "dev",
+                 m_clientVeth, "nodad"},
+                {"-n", m_clientNs, "-6", "route", "add", "::/1", "via", router6(), "metric", "1024"},
+                {"-n", m_clientNs, "-6", "route", "add", "8000::/1", "via", router6(), "metric", "1024"}};
+    }
+
+    // What a DHCP client installs for a lease's classless static routes (a /24 and a /8), and a
+    // router advertisement's route information (a /64), all through the router. Uses gtest
+    // assertions.
+    void handOut() const
+    {
+        const QList<QStringList> routes{{"-n", m_clientNs, "route", "replace", "203.0.113.0/24", "via", router(),
+                                         "proto", "dhcp"},
+                                        {"-n", m_clientNs, "route", "replace", "198.0.0.0/8", "via", router(), "proto",
+                                         "dhcp"},
+                                        {"-n", m_clientNs, "-6", "route", "replace", "2001:db8:beef::/64", "via",
+                                         router6(), "proto", "ra"}};
+        for (const QStringList& args : routes) {
+            const auto r = testing::run(QStringLiteral("ip"), args);
+            ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+        }
+    }
+
+    // The hosts beyond the router that the senders send to.
+    [[nodiscard]] static QStringList farHosts() { return {TunnelTestbed::farHost(), kSecondFarHost, kFarHost6}; }
+
+    // What went outside the tunnel to the hosts beyond the router since `from`.
+    [[nodiscard]] static std::string leaked(const OutsideTraffic& outside, qsizetype from)
+    {
+        QList<QByteArray> out;
+        for (const QString& host : farHosts()) {
+            out += outside.since(from, " -> " + host.toLatin1() + " ");
+        }
+        return out.join('\n').toStdString();
+    }
+
+private:
+    QString m_serverNs;
+    QString m_clientNs;
+    QString m_serverVeth;
+    QString m_clientVeth;
+    int m_subnet;
+};
+
+// Senders to each host beyond the router, from the client's namespace.
+class Senders {
+public:
+    void start(const QString& ns, const std::function<QString(const char*)>& logPath)
+    {
+        int i = 0;
+        for (const QString& host : HandingOutNetwork::farHosts()) {
+            m_senders.emplace_back(std::make_unique<Sender>());
+            const std::string name = "sender-" + std::to_string(i++) + ".log";
+            ASSERT_NO_FATAL_FAILURE(m_senders.back()->start(ns, host, logPath(name.c_str())));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<Sender>> m_senders;
+};
 
 // IKEv2, with the client's default route through the responder's end of the link: the responder
 // goes away (it restarts, or it is killed and the client's charon finds it dead, with
@@ -479,9 +618,11 @@ TEST_F(TunnelIkev2SilentServer, AResponderThatStopsAnsweringIsNoticedWithinAbout
 }
 
 // IPv6 beside a tunnel that carries only IPv4: blocked whatever IPv6 the uplink has when the tunnel
-// comes up or gets later (a router's advertisement, DHCPv6, IPv6 turned on at the router), and
-// blocked still when something takes the block's routes out meanwhile. The uplink has IPv6 on its
-// link but no IPv6 default route when the tunnel comes up.
+// comes up or gets later (a router's advertisement, DHCPv6, IPv6 turned on at the router), whatever
+// routes of the main table would take it (the halves of IPv6's address space through the router,
+// as the block's own once were), and blocked again at once when something takes a rule of the
+// block out meanwhile. The uplink has IPv6 on its link but no IPv6 default route when the tunnel
+// comes up.
 class TunnelIpv6Later : public ::testing::Test {
 protected:
     static constexpr int kSubnet = 211;
@@ -534,9 +675,16 @@ protected:
     {
         return bed.runInClient({"ping", "-6", "-c", "1", "-W", "1", kIpv6Host}).code == 0;
     }
-    [[nodiscard]] QString blockRoutes() const
+    // The helper's IPv6 rule that answers "no route" to the rest, as `ip -6 rule` shows it.
+    [[nodiscard]] QString blockRule() const
     {
-        return bed.runInClient({"ip", "-6", "route", "show", "proto", "166"}).output.trimmed();
+        for (const QString& line : bed.runInClient({"ip", "-6", "rule", "show"}).output.split(u'\n')) {
+            if (line.contains(QLatin1String(" proto 166")) && line.contains(QLatin1String("unreachable")) &&
+                !line.contains(QLatin1String("dport"))) {
+                return line.trimmed();
+            }
+        }
+        return {};
     }
     [[nodiscard]] std::string leaked(qsizetype from) const
     {
@@ -553,19 +701,223 @@ TEST_F(TunnelIpv6Later, Ipv6ThatArrivesAfterTheConnectOrABlockTakenOutMeanwhileG
     EXPECT_FALSE(pingsIpv6()) << "IPv6 that arrived after the connect went around the tunnel";
     EXPECT_EQ(leaked(from), "");
 
-    // Something takes the block out (another program, an administrator): it is back in a moment.
+    // Routes in the main table that would take IPv6 around the tunnel (another program's, an
+    // administrator's) take nothing.
     for (const char* half : {"::/1", "8000::/1"}) {
-        ASSERT_EQ(bed.runInClient({"ip", "-6", "route", "del", half, "proto", "166"}).code, 0);
+        ASSERT_EQ(bed.runInClient({"ip", "-6", "route", "add", half, "via", kNetwork + QStringLiteral("1")}).code, 0);
     }
-    ASSERT_TRUE(testing::soon([&] { return blockRoutes().count(QLatin1String("unreachable")) == 2; }))
-        << "the block is not back: " << blockRoutes().toStdString();
+    const qsizetype halves = outside.mark();
+    EXPECT_FALSE(pingsIpv6());
+    EXPECT_EQ(leaked(halves), "");
+
+    // Something takes the block out (another program, an administrator): it is back at once.
+    const QString rule = blockRule();
+    ASSERT_FALSE(rule.isEmpty());
+    const QString priority = rule.section(u':', 0, 0);
+    ASSERT_EQ(bed.runInClient({"ip", "-6", "rule", "del", "priority", priority}).code, 0);
+    ASSERT_TRUE(testing::soon([&] { return !blockRule().isEmpty(); })) << "the block is not back";
     const qsizetype back = outside.mark();
     EXPECT_FALSE(pingsIpv6());
     EXPECT_EQ(leaked(back), "");
 
     ASSERT_TRUE(client.disconnect());
-    EXPECT_EQ(blockRoutes(), QString());
+    EXPECT_EQ(helperRoutes(bed.clientNamespace(), "166"), QString());
     EXPECT_TRUE(pingsIpv6()) << "IPv6 is not back after the tunnel";
+}
+
+// OpenVPN, with a network that hands out routes: while the tunnel is up, while it connects again
+// (the server gone, the uplink's address moved, the network's routes handed out again with the new
+// lease), nothing the senders send to the hosts beyond the router goes outside the tunnel, and the
+// LAN host and the router answer; at the end no rule or route of the helper's is left.
+class TunnelHandedOutRoutesOpenVpn : public ::testing::Test {
+protected:
+    static constexpr int kSubnet = 215;
+    HandingOutNetwork network{'g', 'h', kSubnet};
+    TunnelTestbed bed{{.serverLetter = 'g',
+                       .clientLetter = 'h',
+                       .subnet = kSubnet,
+                       .user = kUser,
+                       .password = kPassword,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .serverLines = "push \"redirect-gateway def1\"\nkeepalive 10 300\n",
+                       .routed = true,
+                       .links = network.links()}};
+    OpenVpnClient client;
+    OutsideTraffic outside;
+    Senders senders;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
+        ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
+    }
+    void TearDown() override
+    {
+        client.disconnect();
+        outside.stop();
+        bed.stop();
+    }
+    // IPv6 beyond the router does not answer (the tunnel carries none); the LAN host and the
+    // router do, outside the tunnel: once the watch at the far end has seen the LAN host's packets,
+    // it has seen all that went outside before them.
+    void expectLocalNetworkOnly()
+    {
+        EXPECT_NE(bed.runInClient({"ping", "-c", "1", "-W", "1", HandingOutNetwork::kFarHost6}).code, 0);
+        const qsizetype from = outside.mark();
+        EXPECT_TRUE(pings(bed, network.router()));
+        EXPECT_TRUE(pings(bed, network.lanHost()));
+        EXPECT_TRUE(outside.waitFor(from, " -> " + network.lanHost().toLatin1() + " "));
+    }
+};
+
+TEST_F(TunnelHandedOutRoutesOpenVpn, RoutesTheNetworkHandsOutTakeNothingAroundTheTunnel)
+{
+    ASSERT_NO_FATAL_FAILURE(client.connect());
+    const qsizetype connected = outside.mark();
+    ASSERT_NO_FATAL_FAILURE(network.handOut());
+    ASSERT_NO_FATAL_FAILURE(senders.start(bed.clientNamespace(), [&](const char* name) { return bed.path(name); }));
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost())) << "the tunnel carries it";
+    EXPECT_TRUE(pings(bed, HandingOutNetwork::kSecondFarHost));
+    expectLocalNetworkOnly();
+    EXPECT_EQ(HandingOutNetwork::leaked(outside, connected), "") << "packets went around the tunnel";
+
+    bed.stopServer();
+    const qsizetype reconnecting = outside.mark();
+    ASSERT_NO_FATAL_FAILURE(bed.moveClientAddress(0, 3));
+    ASSERT_NO_FATAL_FAILURE(network.handOut());
+    ASSERT_TRUE(waitUntil([&] { return client.status() != VPNStatus::connected; })) << "the tunnel still counts as up";
+    EXPECT_NE(bed.runInClient({"ping", "-c", "2", "-W", "1", TunnelTestbed::farHost()}).code, 0);
+    EXPECT_EQ(client.status(), VPNStatus::reasserting);
+    expectLocalNetworkOnly();
+    EXPECT_EQ(HandingOutNetwork::leaked(outside, reconnecting), "")
+        << "packets went around the tunnel while it connected again";
+
+    ASSERT_NO_FATAL_FAILURE(bed.startServerAgain());
+    ASSERT_TRUE(waitUntil(
+        [&] { return client.status() == VPNStatus::connected || client.status() == VPNStatus::disconnected; }));
+    ASSERT_EQ(client.status(), VPNStatus::connected);
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost()));
+    expectLocalNetworkOnly();
+    EXPECT_EQ(HandingOutNetwork::leaked(outside, connected), "");
+    ASSERT_TRUE(client.disconnect());
+    EXPECT_EQ(helperRoutes(bed.clientNamespace(), "166"), QString());
+}
+
+// The helper killed while it holds the tunnel's traffic (it takes nothing out): its next start
+// takes out every rule and route of the hold, of both families, and the network's routes are the
+// way again.
+TEST_F(TunnelHandedOutRoutesOpenVpn, TheNextStartOfAKilledHelperTakesTheHoldOut)
+{
+    ASSERT_NO_FATAL_FAILURE(client.connect());
+    ASSERT_NE(helperRoutes(bed.clientNamespace(), "166"), QString());
+    client.manager.reset();
+    client.ipc.reset();
+    bed.killHelper();
+    ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
+    EXPECT_EQ(helperRoutes(bed.clientNamespace(), "166"), QString());
+    EXPECT_TRUE(testing::soon([&] { return bed.openvpnProcessesInTheClientNamespace() == 0; }));
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost())) << "the machine is offline after the helper's next start";
+    EXPECT_TRUE(pings(bed, HandingOutNetwork::kFarHost6));
+}
+
+// IKEv2, with the same network: the tunnel (charon's table) takes what goes beyond the router, the
+// local network stays outside it (the LAN host's packets are seen on the LAN), and while charon
+// connects again to a responder that restarts nothing goes anywhere but the server and the LAN.
+class TunnelHandedOutRoutesIkev2 : public Ikev2Tunnel {
+protected:
+    static constexpr int kSubnet = 193;
+    TunnelHandedOutRoutesIkev2()
+        : Ikev2Tunnel({.serverLetter = 'w',
+                       .clientLetter = 'x',
+                       .subnet = kSubnet,
+                       .user = kUser,
+                       .password = kIkev2Password,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .quickRetransmits = true,
+                       .links = HandingOutNetwork('w', 'x', kSubnet).links(),
+                       .defaultRoute = true})
+    {
+    }
+    HandingOutNetwork network{'w', 'x', kSubnet};
+    OutsideTraffic outside;
+    Senders senders;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Ikev2Tunnel::SetUp());
+        if (!IsSkipped()) {
+            ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.responderAddress()}));
+        }
+    }
+    void TearDown() override
+    {
+        Ikev2Tunnel::TearDown();
+        outside.stop();
+    }
+    [[nodiscard]] bool pingsFromClient(const QString& host) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (testing::run(QStringLiteral("ip"),
+                             {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W", "1", host})
+                    .code == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The LAN host and the router answer, and the LAN host's packets go on the LAN, not into the
+    // tunnel: once the watch at the far end has seen them, it has seen all that went outside before.
+    void expectLocalNetwork()
+    {
+        const qsizetype from = outside.mark();
+        EXPECT_TRUE(pingsFromClient(network.router()));
+        EXPECT_TRUE(pingsFromClient(network.lanHost())) << bed.logs();
+        EXPECT_TRUE(outside.waitFor(from, " -> " + network.lanHost().toLatin1() + " "))
+            << "the LAN host was reached through the tunnel";
+    }
+};
+
+TEST_F(TunnelHandedOutRoutesIkev2, RoutesTheNetworkHandsOutTakeNothingAroundTheTunnelAndTheLanStaysOutsideIt)
+{
+    ASSERT_TRUE(connects()) << bed.logs();
+    const qsizetype connected = outside.mark();
+    ASSERT_NO_FATAL_FAILURE(network.handOut());
+    ASSERT_NO_FATAL_FAILURE(senders.start(bed.clientNamespace(), [&](const char* name) { return bed.path(name); }));
+    EXPECT_TRUE(pingsFromClient(TunnelTestbed::farHost())) << "the tunnel carries it\n" << bed.logs();
+    EXPECT_TRUE(pingsFromClient(HandingOutNetwork::kSecondFarHost));
+    expectLocalNetwork();
+    EXPECT_EQ(HandingOutNetwork::leaked(outside, connected), "") << "packets went around the tunnel";
+
+    const qsizetype logged = bed.charonLog("client").size();
+    const qsizetype reconnecting = outside.mark();
+    bed.stopResponder();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() != VPNStatus::connected; })) << bed.logs();
+    ASSERT_TRUE(testing::soon([&] { return bed.charonLog("client").mid(logged).contains("retransmit 1 of request"); }))
+        << bed.logs();
+    EXPECT_NE(testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "2", "-W", "1",
+                                                  TunnelTestbed::farHost()})
+                  .code,
+              0);
+    EXPECT_EQ(profiles->status(), VPNStatus::reasserting);
+    expectLocalNetwork();
+    EXPECT_EQ(HandingOutNetwork::leaked(outside, reconnecting), "")
+        << "packets went around the tunnel while it connected again";
+    ASSERT_NO_FATAL_FAILURE(bed.startResponderAgain());
+    ASSERT_TRUE(waitUntil([&] {
+        const VPNStatus s = profiles->status();
+        return s == VPNStatus::connected || s == VPNStatus::disconnected;
+    }));
+    ASSERT_EQ(profiles->status(), VPNStatus::connected) << bed.logs();
+    EXPECT_TRUE(pingsFromClient(TunnelTestbed::farHost())) << bed.logs();
+    expectLocalNetwork();
+    EXPECT_EQ(HandingOutNetwork::leaked(outside, connected), "");
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_EQ(ikev2Routes(bed.clientNamespace()), QString());
 }
 
 } // namespace
