@@ -742,10 +742,14 @@ void Ikev2ProfileService::checkLiveness(std::uint64_t attempt)
     m_livenessTimer.reset();
     auto probe = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
     auto busy = std::make_shared<bool>(false);
-    probe->setEventHandler([busy](const QByteArray& name, const Section& message) {
+    auto listed = std::make_shared<std::optional<Section>>();
+    probe->setEventHandler([busy, listed](const QByteArray& name, const Section& message) {
         const Section* sa = name == "list-sa" ? message.sub(kName) : nullptr;
         const QList<QByteArray>* tasks = sa ? sa->items("tasks-active") : nullptr;
         *busy = *busy || (tasks && !tasks->isEmpty());
+        if (sa) {
+            *listed = *sa;
+        }
     });
     probe->registerEvent("list-sa", [](common::Result<void>) {}, kUnansweredLimitMs);
     Section list;
@@ -755,7 +759,7 @@ void Ikev2ProfileService::checkLiveness(std::uint64_t attempt)
     // the server may leave its requests means the tunnel is lost as a silent server's is.
     probe->request(
         "list-sas", list,
-        [this, attempt, busy, asked = probe.get()](common::Result<Section> r) {
+        [this, attempt, busy, listed, asked = probe.get()](common::Result<Section> r) {
             if (m_livenessProbe.get() == asked) {
                 dropLater(std::move(m_livenessProbe)); // this call is its own: it goes once it has returned
             }
@@ -781,6 +785,9 @@ void Ikev2ProfileService::checkLiveness(std::uint64_t attempt)
                 }
             } else if (r) {
                 m_unansweredSince.reset();
+            }
+            if (r && *listed) {
+                followServer(**listed);
             }
             m_livenessTimer = m_clock->startTimer(kLivenessCheckMs, [this, attempt]() { checkLiveness(attempt); });
         },
@@ -905,6 +912,21 @@ void Ikev2ProfileService::rememberServer(const Section& ikeSa)
     // Kept beside the profiles too, with those an earlier release could not see to yet: the next
     // start of a helper that was killed takes out what charon left for them.
     noteServers(m_serverHosts | notedServers());
+}
+
+void Ikev2ProfileService::followServer(const Section& ikeSa)
+{
+    const QByteArray listed = ikeSa.value("remote-host").value_or(QByteArray());
+    const QHostAddress host(QString::fromLatin1(listed));
+    if (host.isNull() || host == m_server) {
+        return;
+    }
+    note(QtInfoMsg, "the IKEv2 server moved",
+         QStringLiteral("charon moved the connection to %1: the helper follows it").arg(host.toString()));
+    rememberServer(ikeSa);
+    m_server = host;
+    m_routes.setServer(host);
+    routeServerAroundTunnel(host.toString());
 }
 
 void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
@@ -1034,6 +1056,7 @@ void Ikev2ProfileService::guardIpv6(const Section& ikeSa)
     }
     if (const QHostAddress host(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
         !host.isNull()) {
+        m_server = host;
         m_routes.setServer(host);
     }
     // Also when the uplink has no IPv6 now: it may get some while the tunnel is up.
@@ -1092,6 +1115,7 @@ void Ikev2ProfileService::takeRoutesOut()
     }
     if (!std::exchange(m_routesOut, true)) {
         m_routes.clear();
+        m_server.clear();
     }
 }
 

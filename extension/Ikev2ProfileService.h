@@ -167,6 +167,9 @@ private:
     // Notes the server of an IKE SA of ours (its "remote-host"), also in the state folder
     // (serversPath) for a helper that was killed.
     void rememberServer(const vici::Section& ikeSa);
+    // The tunnel's server is the one charon lists its IKE SA with now (MOBIKE may move it to another
+    // address of the server's): kept reachable outside the tunnel, and noted.
+    void followServer(const vici::Section& ikeSa);
     [[nodiscard]] QString serversPath() const;
     // Takes out the routes charon left in its table for the servers noted, then runs `then`.
     void removeLeftRoutes(std::function<void()> then);
@@ -239,6 +242,7 @@ private:
     // The machine's network as the routes see it: the path to the server is read from it.
     std::function<std::optional<NetworkSnapshot>()> m_network;
     RouteGuard m_routes;
+    QHostAddress m_server; // the server the hold keeps reachable
     std::shared_ptr<common::coroutines::Clock> m_clock;
     // The unique id charon gives the IKE SA that is up (as the events name it), once one is: an
     // older SA of ours that goes down after a new one took its place is none of the tunnel's.

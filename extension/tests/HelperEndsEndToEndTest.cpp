@@ -212,9 +212,16 @@ protected:
     {
         return bed.runInClient({"ping", "-6", "-c", "1", "-W", "2", kIpv6Host}).code == 0;
     }
+    // The IPv6 half of the tunnel's hold: the helper's IPv6 rules and routes (in any table).
     [[nodiscard]] QString blockRoutes() const
     {
-        return bed.runInClient({"ip", "-6", "route", "show", "proto", "166"}).output.trimmed();
+        QString out = bed.runInClient({"ip", "-6", "route", "show", "table", "all", "proto", "166"}).output;
+        for (const QString& line : bed.runInClient({"ip", "-6", "rule", "show"}).output.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.contains(QLatin1String(" proto 166"))) {
+                out += line + u'\n';
+            }
+        }
+        return out.trimmed();
     }
     [[nodiscard]] QStringList runFiles() const
     {

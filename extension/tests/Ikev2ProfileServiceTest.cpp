@@ -1045,6 +1045,28 @@ TEST_F(Ikev2ProfileServiceTest, ADisconnectWhileCharonDoesNotAnswerTakesTheRoute
     EXPECT_TRUE(routes->network.routes.empty());
 }
 
+// charon moves the connection to another address of the server's (MOBIKE): the helper's next look
+// at the IKE SA finds it there, and the hold keeps that address reachable outside the tunnel.
+TEST_F(Ikev2ProfileServiceTest, TheHoldFollowsTheServerToTheAddressCharonMovedTo)
+{
+    common::coroutines::ScopedVirtualClock clock;
+    giveUplink(*routes);
+    renew();
+    FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9";
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    ASSERT_EQ(routes->where(QStringLiteral("192.0.2.9")), "dev 2 via 10.0.0.1 (table 16701)");
+    ASSERT_EQ(routes->where(QStringLiteral("192.0.2.10")), "unreachable") << "charon's table holds nothing here";
+
+    charon.remoteHost = "192.0.2.10";
+    const auto looks = count(charon, "list-sas");
+    clock->advanceBy(Ikev2ProfileService::kLivenessCheckMs);
+    ASSERT_TRUE(waitUntil([&] { return count(charon, "list-sas") == looks + 1; }));
+    EXPECT_TRUE(waitUntil([&] { return routes->where(QStringLiteral("192.0.2.10")) == "dev 2 via 10.0.0.1 (table 16701)"; }))
+        << routes->where(QStringLiteral("192.0.2.10"));
+    EXPECT_EQ(service->status(kUser), 3);
+}
+
 // While connected, a charon that no longer answers is noticed as a server that no longer answers
 // is: the helper's look at the IKE SA goes unanswered for kUnansweredLimitMs, the status says
 // reasserting (nothing goes around the tunnel) and the user hears that it is connected again; when
@@ -1227,7 +1249,7 @@ TEST_F(Ikev2ProfileServiceTest, TheIpv6BlockFollowsWhatTheTunnelCarriesAndOneTha
         std::vector<QString> blocked;
     };
     const Case cases[] = {
-        {"IPv4 only", {"0.0.0.0/0"}, {"8000::/1", "::/1"}},
+        {"IPv4 only", {"0.0.0.0/0"}, {"IPv6"}},
         {"both", {"0.0.0.0/0", "::/0"}, {}},
     };
     for (const Case& c : cases) {
