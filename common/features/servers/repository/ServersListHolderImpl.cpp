@@ -96,8 +96,9 @@ void ServersListHolderImpl::takeRows(QList<ServerEntity> rows)
     publish();
     // A new table: once the rest of what it set off has run (the observers taking the new list and
     // letting go of the old one, the other reads of the table), what they freed goes back to the
-    // system.
-    m_scope->launch([]() -> coroutines::Task<void> {
+    // system, once: a table that comes before that time starts it again.
+    m_release.cancel();
+    m_release = m_scope->launch([]() -> coroutines::Task<void> {
         co_await coroutines::delay(kSettleMs);
         co_await coroutines::onBackground([] { utils::releaseFreedMemory(); });
     });

@@ -55,6 +55,7 @@ private:
     coroutines::MutableStateFlow<QList<ServerModel>> m_state;
     coroutines::StateFlow<QList<ServerModel>> m_models;
     QHash<std::pair<QString, qint32>, coroutines::StateFlow<QList<ServerModel>>> m_countryCache;
+    coroutines::Job m_release; // the hand-back of freed memory once the newest table settled
     coroutines::OwnedScope m_scope; // the streams' work, inside the given scope; ends with the holder
 };
 
