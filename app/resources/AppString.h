@@ -38,6 +38,7 @@ namespace tanvex::app {
     X(main_message_state_error_setup)           \
     X(main_message_state_error_sign_in)         \
     X(disconnect_not_carried_out)               \
+    X(vpn_disconnect_waiting_for_charon)        \
     X(vpn_protocol_unavailable_ikev2)           \
     X(vpn_notice_name_servers_not_set)          \
     X(vpn_notice_ipv6_not_blocked)              \
@@ -398,7 +399,7 @@ enum class AppString : std::uint16_t {
 #define TANVEX_COUNT_ENTRY(name) +1
 inline constexpr std::size_t kAppStringCount = 0 TANVEX_APP_STRINGS(TANVEX_COUNT_ENTRY);
 #undef TANVEX_COUNT_ENTRY
-static_assert(kAppStringCount == 357);
+static_assert(kAppStringCount == 358);
 
 // Every entry, in declaration order.
 inline constexpr std::array<AppString, kAppStringCount> kAllAppStrings = {

@@ -46,7 +46,8 @@ std::optional<AppString> endOf(TunnelNotice notice)
     case TunnelNotice::TunnelEnded: return AppString::vpn_notice_tunnel_ended;
     case TunnelNotice::NameServersNotSet:
     case TunnelNotice::Ipv6NotBlocked:
-    case TunnelNotice::HelperStopped: break;
+    case TunnelNotice::HelperStopped:
+    case TunnelNotice::DisconnectPending: break;
     }
     return std::nullopt;
 }
@@ -424,6 +425,25 @@ Task<void> VPNVMImpl::stopWhenTheHelperAnswers()
     co_await withdrawWhenTheHelperAnswers(notCarriedOut);
 }
 
+// The disconnect's wait is over and the tunnel is still up: the screen says so, in the words of what
+// holds it (charon for an IKEv2 server, else the helper), and the button is a Disconnect button
+// again. The bubble goes with the next state (Idle once the tunnel is down).
+Task<void> VPNVMImpl::tellDisconnectPending()
+{
+    const std::optional<common::servers::ServerModel> server = co_await m_c.serversRepository->currentServer()->get();
+    if (const VPNState vpn = m_c.vpnManager->state().value(); vpn.isIdle() || vpn.isError()) {
+        co_return; // down meanwhile
+    }
+    const AppString words = server && common::servers::isDefaultType(server->type)
+                                ? AppString::vpn_disconnect_waiting_for_charon
+                                : AppString::disconnect_not_carried_out;
+    const Bubble::Message pending{textData(words), Style::Error};
+    update([&](VPNUIState s) {
+        s.disconnecting = false;
+        return s.withBubble(pending);
+    });
+}
+
 // The attempt ended because the helper did not answer its check just now: told at once.
 Task<void> VPNVMImpl::tellHelperNotAnswering()
 {
@@ -563,6 +583,10 @@ void VPNVMImpl::tell(TunnelNotice notice)
 {
     if (notice == TunnelNotice::HelperStopped) {
         m_c.navigator->showPopUp(navigation::HelperStoppedArgs::instance());
+        return;
+    }
+    if (notice == TunnelNotice::DisconnectPending) {
+        viewModelScope().launch(tellDisconnectPending());
         return;
     }
     // A tunnel that ended by itself is told with why, in a snackbar that stays after it is down.

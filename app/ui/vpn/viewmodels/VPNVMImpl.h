@@ -54,13 +54,16 @@ namespace tanvex::app::ui::vpn {
 // is being done (`disconnecting`, until the tunnel is reported down) and asks the helper first:
 // one that does not answer gets the system-extension pop-up, and the stop is carried out when it
 // answers again (asked every StopRecheckMs for StopWaitMs); after that the pop-up goes and the
-// screen says the tunnel was not disconnected, until the helper answers again. Presses while
-// connecting or disconnecting change nothing. A connection that ends as a denied permission (the
-// helper could not be reached or stopped answering) is told at once with the system-extension
-// pop-up. The pop-up goes once the helper answers again (asked every StopRecheckMs). After
-// the first Connected of a connection the website shortcuts open 1.25 s later when the setting
-// is on (once per connection, for every instance: websitesShown is re-armed by Idle; never on a
-// television).
+// screen says the tunnel was not disconnected, until the helper answers again. A stop the helper
+// took whose tunnel is still up when the VPN manager's wait for it is over (DisconnectPending: an
+// IKEv2 tunnel while charon does not answer) ends `disconnecting` as well: the bubble says the
+// tunnel is still being disconnected (charon's words for an IKEv2 server, the helper's otherwise)
+// until the state changes. Presses while connecting or disconnecting change nothing. A connection
+// that ends as a denied permission (the helper could not be reached or stopped answering) is told
+// at once with the system-extension pop-up. The pop-up goes once the helper answers again (asked
+// every StopRecheckMs). After the first Connected of a connection the website shortcuts open
+// 1.25 s later when the setting is on (once per connection, for every instance: websitesShown is
+// re-armed by Idle; never on a television).
 //
 // Notices about the tunnel, as the VPN manager tells them: what the helper could not set for the
 // tunnel that is up or on its way (its name servers, the IPv6 block) is told in an error snackbar,
@@ -137,6 +140,7 @@ private:
     common::coroutines::Task<void> disconnectConnected();
     common::coroutines::Task<void> stopWhenTheHelperAnswers();
     common::coroutines::Task<void> tellHelperNotAnswering();
+    common::coroutines::Task<void> tellDisconnectPending();
     // Shows the pop-up of a helper that does not answer; it goes once the helper answers again.
     void showHelperPopUp();
     common::coroutines::Task<void> dismissPopUpWhenTheHelperAnswers();

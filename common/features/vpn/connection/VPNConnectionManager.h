@@ -17,6 +17,11 @@ public:
     virtual coroutines::Task<Result<void>> connect(ServerModel server) = 0;
     // Clears the selection and stops the selected server's tunnel (without waiting for it).
     virtual coroutines::Task<void> disconnect() = 0;
+    // Stops the selected server's tunnel and returns once its handler says it is down (Idle or
+    // Error), then clears the selection; until then the selection, and so the state, stays with
+    // that handler. Cancelled, it leaves the selection as it is: the state goes on following the
+    // handler, whose tunnel is still up, and goes down with it.
+    virtual coroutines::Task<void> disconnectWhenDown() = 0;
     virtual coroutines::Task<void> reset() = 0;
     virtual void selectServer(std::optional<ServerModel> server) = 0;
     // What every handler tells the user about its tunnel, as it happens (none by default).

@@ -75,6 +75,27 @@ Task<void> VPNConnectionManagerImpl::disconnect()
     }
 }
 
+Task<void> VPNConnectionManagerImpl::disconnectWhenDown()
+{
+    const std::optional<ServerModel> server = m_selected.value();
+    if (!server) {
+        co_return;
+    }
+    const auto it = m_providers.find(groupOf(server->type));
+    if (it == m_providers.end()) {
+        m_selected.setValue(std::nullopt);
+        co_return;
+    }
+    const std::shared_ptr<VPNProtocolHandler> handler = it->second;
+    const coroutines::StateFlow<VPNState> state = handler->state();
+    handler->disconnect();
+    (void)co_await state.waitUntil([](const VPNState& s) { return s.isIdle() || s.isError(); });
+    // A connect made meanwhile chose its own server: that selection stays.
+    if (m_selected.value() == server) {
+        m_selected.setValue(std::nullopt);
+    }
+}
+
 Task<void> VPNConnectionManagerImpl::reset()
 {
     auto providers = m_providers;

@@ -24,6 +24,7 @@ public:
     [[nodiscard]] coroutines::StateFlow<VPNState> state() const override { return m_state; }
     coroutines::Task<Result<void>> connect(ServerModel server) override;
     coroutines::Task<void> disconnect() override;
+    coroutines::Task<void> disconnectWhenDown() override;
     coroutines::Task<void> reset() override;
     void selectServer(std::optional<ServerModel> server) override { m_selected.setValue(std::move(server)); }
     [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override { return m_notices.asFlow(); }

@@ -16,7 +16,9 @@ public:
     [[nodiscard]] virtual coroutines::StateFlow<std::optional<ServerModel>> currentServer() const = 0;
     [[nodiscard]] virtual coroutines::StateFlow<VPNState> state() const = 0;
     virtual void connect() = 0;
-    // `silently` leaves the state unchanged.
+    // Stops the tunnel; the state says Idle once its handler says it is down. One still up after a
+    // bounded wait is not told as down: the state follows the handler again and DisconnectPending
+    // is told. `silently` leaves the state unchanged and tells nothing.
     virtual void disconnect(bool silently) = 0;
     virtual void reconnect() = 0;
     // What to tell the user about the tunnel beside its state, as it happens: collectors hear what

@@ -57,6 +57,8 @@ VPNManagerImpl::VPNManagerImpl(std::shared_ptr<network::IpDataLoader> ip, std::s
       m_scope(scope)
 {
     m_scope.launch([this]() -> Task<void> { co_await observePlatformState(); });
+    m_scope.launch(m_vpnConnection->notices().collect(
+        [notices = m_notices](const TunnelNotice& notice) { notices.tryEmit(notice); }));
 }
 
 void VPNManagerImpl::connect()
@@ -347,9 +349,18 @@ Task<void> VPNManagerImpl::disconnectWork(bool silently, bool reconnecting)
         // The old tunnel goes now: nothing is protected until the new one is up.
         m_state.setValue(VPNState::Connecting);
     }
-    co_await m_vpnConnection->disconnect();
+    // The tunnel is down only when its handler says so (an IKEv2 tunnel stays up while charon does
+    // not let go of it); the state says what it said until then.
+    auto connection = m_vpnConnection;
+    const bool down = co_await coroutines::withTimeout(kDisconnectWaitMs, connection->disconnectWhenDown());
     if (!silently) {
-        m_state.setValue(VPNState::Idle);
+        if (down) {
+            m_state.setValue(VPNState::Idle);
+        } else {
+            // Still up: not told as down. The state is the handler's again, Idle once it goes down.
+            m_followPlatformState.setValue(true);
+            m_notices.tryEmit(TunnelNotice::DisconnectPending);
+        }
     }
     co_await m_logger->endSession();
     co_await coroutines::delay(kDisconnectPauseMs);

@@ -2,6 +2,7 @@
 
 #include "common/core/cache/settings/SettingsStore.h"
 #include "common/core/coroutines/CoroutineScope.h"
+#include "common/core/coroutines/SharedFlow.h"
 #include "common/core/network/ip/IpDataLoader.h"
 #include "common/core/utils/PlatformPermissionManager.h"
 #include "common/core/utils/StartUpTask.h"
@@ -28,6 +29,10 @@ public:
     static constexpr qint64 kServerListWaitMs = 15000;
     static constexpr qint64 kAttemptMs = 13000;
     static constexpr qint64 kDisconnectPauseMs = 200;
+    // How long a disconnect waits for the handler to say the tunnel is down. When it is still up
+    // then, the state follows the handler again (a disconnect the user asked for tells
+    // DisconnectPending).
+    static constexpr qint64 kDisconnectWaitMs = 10000;
     // The pause between two checks of the helper while an attempt runs.
     static constexpr qint64 kHelperWatchMs = 1000;
 
@@ -50,8 +55,8 @@ public:
     void connect() override;
     void disconnect(bool silently) override;
     void reconnect() override;
-    // The connection manager's: every handler's.
-    [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override { return m_vpnConnection->notices(); }
+    // The connection manager's (every handler's), and a disconnect the tunnel outlasted.
+    [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override { return m_notices.asFlow(); }
     coroutines::Task<void> execute() override;
 
 private:
@@ -62,7 +67,8 @@ private:
     coroutines::Task<void> requestConnect();
     coroutines::Task<void> connectWork();
     // `reconnecting`: a connect follows (reconnect): the state says Connecting from the moment the old
-    // tunnel starts to go.
+    // tunnel starts to go. The work waits up to kDisconnectWaitMs for the handler to say the tunnel
+    // is down; a connect asked for meanwhile runs after it.
     void startDisconnect(bool silently, bool reconnecting);
     coroutines::Task<void> disconnectWork(bool silently, bool reconnecting);
     coroutines::Task<bool> awaitNetwork();
@@ -93,6 +99,7 @@ private:
     coroutines::MutableStateFlow<VPNState> m_state{VPNState::Idle};
     coroutines::MutableStateFlow<std::optional<ServerModel>> m_currentServer{std::nullopt};
     coroutines::MutableStateFlow<bool> m_followPlatformState{false};
+    coroutines::MutableSharedFlow<TunnelNotice> m_notices{0, 16};
     coroutines::Job m_connectJob;
     coroutines::Job m_disconnectJob;
     bool m_vpnTransportActiveAtStart = false;

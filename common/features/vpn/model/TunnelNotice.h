@@ -17,6 +17,9 @@ enum class TunnelNotice {
     ServerNotAnswering,
     // The tunnel that was up ended by itself (its program ended), the helper still running.
     TunnelEnded,
+    // A disconnect waited its time for the tunnel to go down and it is still up (an IKEv2 tunnel
+    // while strongSwan's charon does not answer): it goes down once its handler says so.
+    DisconnectPending,
 };
 
 } // namespace tanvex::common::vpn

@@ -249,7 +249,9 @@ public:
     void disconnect() override
     {
         ++disconnects;
-        stateFlow.setValue(VPNState::Idle);
+        if (stopsAtOnce) {
+            stateFlow.setValue(VPNState::Idle);
+        }
     }
     coroutines::Task<void> reset() override
     {
@@ -259,6 +261,9 @@ public:
     [[nodiscard]] coroutines::Flow<TunnelNotice> notices() const override { return noticeFlow.asFlow(); }
 
     coroutines::MutableStateFlow<VPNState> stateFlow{VPNState::Idle};
+    // Whether a disconnect takes the tunnel down at once; when not, it stays as it is until the test
+    // sets the state (an IKEv2 tunnel while charon does not answer).
+    bool stopsAtOnce = true;
     // What the handler tells: emit to it.
     coroutines::MutableSharedFlow<TunnelNotice> noticeFlow{0, 16};
     QStringList connects;

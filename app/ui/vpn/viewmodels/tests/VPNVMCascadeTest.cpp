@@ -238,6 +238,75 @@ TEST_F(VPNVMCascadeTest, APressDuringTheErrorHoldEndsItAndTheNextPressConnectsAg
     EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
 }
 
+// A Disconnect of a connected tunnel whose handler keeps it up after the stop: the screen shows it
+// is disconnecting (Connected, "Disconnecting...") until the handler says it is down, and never
+// "Connect" before. When the manager's wait is over first, the button is a Disconnect button again
+// and the bubble says the tunnel was not disconnected (an OpenVPN server: the helper's words); the
+// screen says Idle by itself once the handler goes down.
+struct SlowStop {
+    const char* name;
+    qint64 downAt; // when the handler says the tunnel is down, after the press
+    std::optional<AppString> told; // the bubble once the wait is over
+};
+
+void PrintTo(const SlowStop& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VPNVMSlowStopTest : public VPNVMCascadeTest, public ::testing::WithParamInterface<SlowStop> {};
+
+TEST_P(VPNVMSlowStopTest, ShowsDisconnectingUntilTheTunnelIsDownOrTheWaitIsOver)
+{
+    const SlowStop& c = GetParam();
+    constexpr qint64 wait = common::vpn::VPNManagerImpl::kDisconnectWaitMs;
+    handler->script = {ScriptedHandler::connectsAtOnce()};
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    runFor(5000);
+    ASSERT_EQ(vm->stateValue().state, VPNState::Connected);
+    handler->stopsAtOnce = false;
+    shown.clear();
+    started = clock->monotonicMs();
+    vm->sendAction(MainAction::MainClick{});
+    runFor(std::min(c.downAt, wait) - 100);
+    EXPECT_EQ(handler->disconnects, 1);
+    ASSERT_FALSE(shown.empty());
+    for (const Shown& s : shown) {
+        EXPECT_EQ(s.state, VPNState::Connected) << "at " << s.at;
+        EXPECT_EQ(s.button, textData(AppString::button_status_invalid)) << "at " << s.at;
+    }
+    runFor(c.downAt - clock->monotonicMs() + started);
+    if (c.told) {
+        EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+        EXPECT_FALSE(vm->stateValue().disconnecting);
+        EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_connected));
+        EXPECT_EQ(bubbleText(vm->stateValue()), textData(*c.told));
+        const auto told =
+            std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.bubble == textData(*c.told); });
+        ASSERT_NE(told, shown.end());
+        EXPECT_GE(told->at, wait);
+        EXPECT_LE(told->at, wait + 100);
+    }
+    handler->stateFlow.setValue(VPNState::Idle);
+    advance(100);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Idle);
+    EXPECT_FALSE(vm->stateValue().disconnecting);
+    EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_disconnected));
+    const std::vector<std::pair<qint64, VPNState>> expected{{0, VPNState::Connected}, {c.downAt, VPNState::Idle}};
+    EXPECT_EQ(states(), expected);
+    for (const auto& told : {AppString::disconnect_not_carried_out, AppString::vpn_disconnect_waiting_for_charon}) {
+        EXPECT_NE(bubbleText(vm->stateValue()), textData(told)) << "still told once the tunnel is down";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, VPNVMSlowStopTest,
+                         ::testing::Values(SlowStop{"DownWithinTheWait", 4000, std::nullopt},
+                                           SlowStop{"DownAfterTheWait",
+                                                    common::vpn::VPNManagerImpl::kDisconnectWaitMs + 20000,
+                                                    AppString::disconnect_not_carried_out}),
+                         [](const ::testing::TestParamInfo<SlowStop>& info) { return std::string(info.param.name); });
+
 // The helper of the hung-helper tests: a real socket, asked through the program's own check on its
 // time limit; a connection through it is up when made.
 class HungHelperTest : public VPNVMCascadeTest {

@@ -167,5 +167,48 @@ TEST_F(VPNVMIkev2NoticesTest, AnIkev2ConnectionWhoseServerNoLongerAnsweredIsTold
         endsByItself(VPNStatus::reasserting, TunnelNotice::ServerNotAnswering, "vpn_ended_server_not_answering"));
 }
 
+// charon does not answer when the user disconnects (the helper took its routes out and says the
+// connection is disconnecting): the screen shows the tunnel being disconnected for the VPN manager's
+// wait, never "Connect", then says in charon's words that the tunnel is still up, with a Disconnect
+// button again; it says Idle by itself once charon let go (the helper says disconnected).
+TEST_F(VPNVMIkev2NoticesTest, ADisconnectCharonDoesNotAnswerIsToldInItsWordsUntilCharonLetsGo)
+{
+    const auto bubbleText = [this]() -> std::optional<common::text::TextData> {
+        const auto& bubble = vm->stateValue().bubble;
+        const auto* message = bubble ? bubble->as<VPNUIState::Bubble::Message>() : nullptr;
+        return message ? std::optional(message->text) : std::nullopt;
+    };
+    const common::text::TextData waiting = textData(AppString::vpn_disconnect_waiting_for_charon);
+    open();
+    ASSERT_NO_FATAL_FAILURE(connectIkev2());
+    advance(5000);
+    const int stops = profiles->stops();
+    vm->sendAction(MainAction::MainClick{});
+    advance(100);
+    ASSERT_EQ(profiles->stops(), stops + 1);
+    profiles->setStatus(VPNStatus::disconnecting);
+    for (qint64 passed = 100; passed < common::vpn::VPNManagerImpl::kDisconnectWaitMs - 100; passed += 100) {
+        advance(100);
+        ASSERT_EQ(vm->stateValue().state, VPNState::Connected) << "at " << passed;
+        ASSERT_TRUE(vm->stateValue().disconnecting) << "at " << passed;
+    }
+    advance(200);
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Connected);
+    EXPECT_FALSE(vm->stateValue().disconnecting);
+    EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_connected));
+    EXPECT_EQ(bubbleText(), waiting);
+    EXPECT_TRUE(shown.isEmpty()) << "told in the bubble, not a snackbar";
+
+    advance(30000);
+    EXPECT_EQ(bubbleText(), waiting) << "it is still true";
+    profiles->setStatus(VPNStatus::disconnected);
+    advance(100);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+    EXPECT_EQ(vm->stateValue().state, VPNState::Idle);
+    EXPECT_NE(bubbleText(), waiting);
+    EXPECT_EQ(vm->stateValue().buttonText(), textData(AppString::button_status_disconnected));
+}
+
 } // namespace
 } // namespace tanvex::app::ui::vpn

@@ -67,6 +67,43 @@ TEST_F(VPNConnectionManagerTest, DisconnectClearsTheSelectionAtOnce)
     EXPECT_EQ(openVpn->disconnects, 1);
 }
 
+// The waiting disconnect keeps the state with the handler until it says the tunnel is down (an
+// Error is down too); cancelled, it leaves the selection, so the state follows the tunnel that is
+// still up and goes down with it.
+TEST_F(VPNConnectionManagerTest, DisconnectWhenDownFollowsTheHandlerUntilTheTunnelIsDown)
+{
+    await(manager.disconnectWhenDown());
+    EXPECT_EQ(openVpn->disconnects + ikev2->disconnects, 0) << "nothing selected, nothing stopped";
+
+    ikev2->script = {ScriptedHandler::connectsAtOnce()};
+    ikev2->stopsAtOnce = false;
+    ASSERT_TRUE(await(manager.connect(ikeServer)));
+    bool done = false;
+    scope->launch([&]() -> Task<void> {
+        co_await manager.disconnectWhenDown();
+        done = true;
+    });
+    settle();
+    EXPECT_EQ(ikev2->disconnects, 1);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(manager.currentState(), VPNState::Connected);
+    ikev2->stateFlow.setValue(VPNState::Error(VPNErrorType::FailedConnection));
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(manager.currentState(), VPNState::Idle) << "the selection was cleared";
+
+    ASSERT_TRUE(await(manager.connect(ikeServer)));
+    auto waiting = scope->launch([&]() -> Task<void> { co_await manager.disconnectWhenDown(); });
+    settle();
+    waiting.cancel();
+    settle();
+    EXPECT_EQ(manager.currentState(), VPNState::Connected);
+    ikev2->stateFlow.setValue(VPNState::Idle);
+    settle();
+    EXPECT_EQ(manager.currentState(), VPNState::Idle);
+    EXPECT_EQ(openVpn->disconnects, 0);
+}
+
 TEST_F(VPNConnectionManagerTest, HandlerFailuresPassUnchanged)
 {
     ikev2->script = {ScriptedHandler::fail(VPNErrorType::ProfileCreationError)};

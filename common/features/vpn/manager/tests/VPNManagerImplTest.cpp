@@ -281,6 +281,158 @@ TEST_F(VPNManagerTest, ConnectPressedDuringADisconnectRunsAfterIt)
     EXPECT_EQ(openVpn->connects.size(), 2);
 }
 
+// A disconnect of a connected tunnel says Idle only once the handler says the tunnel is down, within
+// the wait or after it: the IKEv2 handler keeps it Connected while charon does not let go of it.
+struct DisconnectCase {
+    const char* name;
+    bool stopsAtOnce;
+    qint64 downAt; // when the handler says the tunnel is down, after the press
+    bool pendingTold; // the wait ran out first
+};
+
+void PrintTo(const DisconnectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VPNManagerDisconnectTest : public VPNManagerTest, public ::testing::WithParamInterface<DisconnectCase> {};
+
+TEST_P(VPNManagerDisconnectTest, SaysIdleOnlyOnceTheHandlerSaysTheTunnelIsDown)
+{
+    const DisconnectCase& c = GetParam();
+    threeServers();
+    openVpn->script = {ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    ASSERT_EQ(manager->state().value(), VPNState::Connected);
+    std::vector<std::pair<qint64, TunnelNotice>> told;
+    scope->launch([this, &told]() -> Task<void> {
+        co_await manager->notices().collect(
+            [this, &told](const TunnelNotice& n) { told.emplace_back(clock->monotonicMs(), n); });
+    });
+    openVpn->stopsAtOnce = c.stopsAtOnce;
+    settle();
+    changes.clear();
+    const qint64 start = clock->monotonicMs();
+    manager->disconnect(false);
+    settle();
+    EXPECT_EQ(openVpn->disconnects, 1);
+    if (c.downAt > 0) {
+        advance(c.downAt - 1);
+        EXPECT_EQ(manager->state().value(), VPNState::Connected);
+        advance(1);
+        openVpn->stateFlow.setValue(VPNState::Idle);
+    }
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+    advance(VPNManagerImpl::kDisconnectWaitMs * 3);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+    ASSERT_EQ(changes.size(), 1u) << "nothing between Connected and Idle";
+    EXPECT_EQ(changes[0].state, VPNState::Idle);
+    EXPECT_EQ(changes[0].at - start, c.downAt);
+    ASSERT_EQ(told.size(), c.pendingTold ? 1u : 0u);
+    if (c.pendingTold) {
+        EXPECT_EQ(told[0].first - start, VPNManagerImpl::kDisconnectWaitMs);
+        EXPECT_EQ(told[0].second, TunnelNotice::DisconnectPending);
+    }
+    EXPECT_EQ(openVpn->connects.size(), 1) << "nothing connects by itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VPNManagerDisconnectTest,
+    ::testing::Values(DisconnectCase{"QuickStop", true, 0, false},
+                      DisconnectCase{"DownWithinTheWait", false, 4000, false},
+                      DisconnectCase{"DownJustBeforeTheWaitIsOver", false, VPNManagerImpl::kDisconnectWaitMs - 1,
+                                     false},
+                      // The state is the handler's again once the wait is over (Connected), Idle when it goes down.
+                      DisconnectCase{"DownAfterTheWait", false, VPNManagerImpl::kDisconnectWaitMs + 15000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tunnel still up when the wait is over is not told as down, and the state follows the handler
+// again: what it says next (connecting again, an error) shows as it would for a tunnel that is up.
+TEST_F(VPNManagerTest, ATunnelStillUpAfterTheDisconnectsWaitIsFollowedAgain)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    openVpn->stopsAtOnce = false;
+    changes.clear();
+    manager->disconnect(false);
+    advance(VPNManagerImpl::kDisconnectWaitMs);
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    openVpn->stateFlow.setValue(VPNState::Connecting);
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
+    openVpn->stateFlow.setValue(VPNState::Error(VPNErrorType::FailedConnection));
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
+    advance(3000);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+    EXPECT_EQ(states(),
+              (QList<VPNState>{VPNState::Connecting, VPNState::Error(VPNErrorType::FailedConnection), VPNState::Idle}));
+}
+
+// A connect pressed while a disconnect waits for the tunnel to go down runs once it is down, or once
+// the wait is over, never later.
+TEST_F(VPNManagerTest, AConnectPressedWhileADisconnectWaitsRunsAtTheLatestWhenTheWaitIsOver)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    openVpn->stopsAtOnce = false;
+    manager->disconnect(false);
+    manager->connect();
+    advance(VPNManagerImpl::kDisconnectWaitMs - 1);
+    EXPECT_EQ(openVpn->connects.size(), 1) << "the connect waits for the disconnect";
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    advance(1);
+    advance(VPNManagerImpl::kDisconnectPauseMs);
+    EXPECT_EQ(openVpn->connects.size(), 2);
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+
+    // Down within the wait: the connect runs after it, with the pause.
+    changes.clear();
+    const qint64 start = clock->monotonicMs();
+    manager->disconnect(false);
+    manager->connect();
+    advance(3000);
+    openVpn->stateFlow.setValue(VPNState::Idle);
+    advance(VPNManagerImpl::kDisconnectPauseMs);
+    EXPECT_EQ(openVpn->connects.size(), 3);
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(states(), (QList<VPNState>{VPNState::Idle, VPNState::Connecting, VPNState::Connected}));
+    EXPECT_EQ(changes[0].at - start, 3000);
+    EXPECT_EQ(changes[1].at - start, 3000 + VPNManagerImpl::kDisconnectPauseMs);
+}
+
+// Reconnect goes through the same wait: the state says Connecting all along, the new connect runs
+// when the old tunnel is down or the wait is over, and nothing is told.
+TEST_F(VPNManagerTest, AReconnectWhoseOldTunnelOutlastsTheWaitStaysConnectingAndTellsNothing)
+{
+    threeServers();
+    openVpn->script = {ScriptedHandler::connectsAtOnce()};
+    manager->connect();
+    settle();
+    int told = 0;
+    scope->launch([this, &told]() -> Task<void> {
+        co_await manager->notices().collect([&told](const TunnelNotice&) { ++told; });
+    });
+    openVpn->stopsAtOnce = false;
+    changes.clear();
+    manager->reconnect();
+    advance(VPNManagerImpl::kDisconnectWaitMs - 1);
+    EXPECT_EQ(manager->state().value(), VPNState::Connecting);
+    EXPECT_EQ(openVpn->connects.size(), 1);
+    advance(1);
+    advance(VPNManagerImpl::kDisconnectPauseMs);
+    EXPECT_EQ(openVpn->connects.size(), 2);
+    EXPECT_EQ(states(), (QList<VPNState>{VPNState::Connecting, VPNState::Connected}));
+    EXPECT_EQ(told, 0);
+}
+
 TEST_F(VPNManagerTest, DisconnectDuringTheErrorHoldGoesToIdleAtOnce)
 {
     threeServers();
