@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -43,6 +44,16 @@ QStringList helperArguments(const QTemporaryDir& dir, const QString& socketPath)
             QStringLiteral("--state-dir"),  dir.filePath(QStringLiteral("helper-state")),
             QStringLiteral("--run-dir"),    dir.filePath(QStringLiteral("helper-run")),
             QStringLiteral("--vici"),       dir.filePath(QStringLiteral("no-charon.vici"))};
+}
+
+// Sends `signal` to the process of `helper` while it runs; nothing once it has ended. (Of a process
+// that has ended QProcess gives the id 0, and kill() takes 0 for this whole process group: the
+// test runner and every test it runs, whose stopped processes would go on.)
+void signalHelper(const QProcess& helper, int signal)
+{
+    if (const auto pid = pid_t(helper.processId()); pid > 0) {
+        ::kill(pid, signal);
+    }
 }
 
 // The helper restarts: within the first wait the program is connected to the new one and shows
@@ -233,6 +244,45 @@ TEST(HelperFolders, AStateOrRunFolderThatAnotherUserOwnsOrMayWriteInIsRefusedAtT
     }
 }
 
+// A stopped process of this process group, as another test's may be (the tests of one run share
+// the runner's group): whatever a test does to its own helpers, this one stays stopped.
+class StoppedBystander {
+public:
+    StoppedBystander()
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::raise(SIGSTOP);
+            while (true) {
+                ::pause();
+            }
+        }
+        int status = 0;
+        m_stopped = m_pid > 0 && ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+    }
+    ~StoppedBystander()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    StoppedBystander(const StoppedBystander&) = delete;
+    StoppedBystander& operator=(const StoppedBystander&) = delete;
+
+    // Stopped since it was made, not continued (the state change is looked at, not taken).
+    [[nodiscard]] bool stillStopped() const
+    {
+        siginfo_t info{};
+        return m_stopped && ::waitid(P_PID, id_t(m_pid), &info, WCONTINUED | WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_stopped = false;
+};
+
 // Helpers started as a user starts them by hand, all with the same command line (the same socket,
 // in a temporary folder).
 class TwoHelpers : public ::testing::Test {
@@ -240,6 +290,12 @@ protected:
     QTemporaryDir dir;
     const QString socketPath = dir.filePath(QStringLiteral("run/tunnel.sock"));
     const QStringList arguments = helperArguments(dir, socketPath);
+    const StoppedBystander bystander;
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(bystander.stillStopped()) << "a stopped process of another test was continued";
+    }
 
     void start(QProcess& helper)
     {
@@ -287,12 +343,14 @@ TEST_F(TwoHelpers, ASecondHelperOnAServedSocketRefusesAndTheFirstKeepsServing)
         QProcess first;
         ASSERT_NO_FATAL_FAILURE(start(first));
         auto stopFirst = qScopeGuard([&] {
-            ::kill(pid_t(first.processId()), SIGCONT);
+            signalHelper(first, SIGCONT);
             tanvex::testing::stopProcess(first);
         });
         const ino_t node = socketNode();
         if (stopped) {
-            ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+            const auto pid = pid_t(first.processId());
+            ASSERT_GT(pid, 0) << "the first helper does not run";
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
             ASSERT_TRUE(fillBacklog());
         }
 
@@ -310,7 +368,7 @@ TEST_F(TwoHelpers, ASecondHelperOnAServedSocketRefusesAndTheFirstKeepsServing)
             << said.toStdString();
 
         EXPECT_EQ(socketNode(), node) << "the first helper's socket was replaced";
-        ::kill(pid_t(first.processId()), SIGCONT);
+        signalHelper(first, SIGCONT);
         QString why;
         EXPECT_TRUE(tanvex::testing::waitForHelper(first, socketPath, why)) << why.toStdString();
     }
@@ -443,10 +501,11 @@ TEST_F(TwoHelpers, AStoppedHelperWithAFullBacklogIsTheOneTheRestartCommandEnds)
     QProcess hung;
     ASSERT_NO_FATAL_FAILURE(start(hung));
     auto stopHung = qScopeGuard([&] {
-        ::kill(pid_t(hung.processId()), SIGCONT);
+        signalHelper(hung, SIGCONT);
         tanvex::testing::stopProcess(hung);
     });
     const auto pid = pid_t(hung.processId());
+    ASSERT_GT(pid, 0) << "the helper does not run";
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     ASSERT_TRUE(fillBacklog());
 

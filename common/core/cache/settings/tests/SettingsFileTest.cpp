@@ -478,7 +478,9 @@ private:
 };
 
 // A copy of the program in a process of its own that holds the settings' lock until it is told
-// to let go, meanwhile asleep (no sign of work) or working (it runs).
+// to let go, meanwhile asleep (no sign of work) or working (it runs). It is in a process group of
+// its own, as a copy started elsewhere is: what is sent to the test runner's group (all the tests
+// of a run share it, and one may signal it) neither continues nor ends it.
 class LockHolder {
 public:
     enum class Meanwhile { Sleeps, Works };
@@ -490,7 +492,9 @@ public:
         // A socket, not a pipe: telling a holder that is gone fails, and does not end the test.
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_letGo), 0);
         m_pid = ::fork();
+        EXPECT_GE(m_pid, 0) << "no holder: " << std::strerror(errno);
         if (m_pid == 0) {
+            ::setpgid(0, 0);
             ::close(ready[0]);
             ::close(m_letGo[1]);
             utils::ExclusiveLock lock(lockPath);
@@ -527,12 +531,18 @@ public:
     // Stopped as a terminal's Ctrl+Z stops it.
     void stop()
     {
+        ASSERT_GT(m_pid, 0) << "no holder";
         ASSERT_EQ(::kill(m_pid, SIGSTOP), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(m_pid, &status, WUNTRACED), m_pid);
+        if (!WIFSTOPPED(status)) {
+            m_pid = -1; // ended, and taken: its number may be another process's by now
+            FAIL() << "the holder ended before it was stopped: status " << status;
+        }
     }
     void letGo()
     {
+        ASSERT_GT(m_pid, 0) << "no holder";
         ::kill(m_pid, SIGCONT);
         EXPECT_EQ(::send(m_letGo[1], "x", 1, MSG_NOSIGNAL), 1) << "the holder is gone: " << std::strerror(errno);
         int status = 0;
