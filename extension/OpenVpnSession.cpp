@@ -424,6 +424,7 @@ void OpenVpnSession::restartTunnel(std::string_view reason, const QString& what)
         note(QtInfoMsg, "a restart is not needed while openvpn starts over",
              what + QStringLiteral(" while openvpn starts over: it connects on the path as it is"));
         m_releaseAtOnce = true;
+        m_checkConnect = true;
         return;
     case Phase::Connecting:
         note(QtInfoMsg, "a restart waits for a TCP connect",
@@ -449,6 +450,20 @@ void OpenVpnSession::restartIfConnected()
     if (phase != Phase::Starting) {
         m_releaseAtOnce = false; // its connect began on the path as it is
     }
+    if (m_checkConnect && phase == Phase::Connected) {
+        m_checkConnect = false; // its connect was made: on a path that works
+        if (!m_restartPending) {
+            cancelConnectTimer();
+        }
+    } else if (m_checkConnect && phase == Phase::Connecting && !m_connectTimer && !m_stopRequested) {
+        QPointer<OpenVpnSession> self = this;
+        m_connectTimer = m_clock->startTimer(m_settings.connectWaitMs, [self]() {
+            if (self) {
+                self->m_connectTimer.reset();
+                self->onConnectWaitOver();
+            }
+        });
+    }
     if (!m_restartPending || phase != Phase::Connected || m_stopRequested) {
         return;
     }
@@ -461,7 +476,11 @@ void OpenVpnSession::restartIfConnected()
 
 void OpenVpnSession::onConnectWaitOver()
 {
-    if (!m_restartPending || m_stopRequested || m_ended || !m_process || phaseOf(m_state) != Phase::Connecting) {
+    if (m_checkConnect && phaseOf(m_state) != Phase::Connecting) {
+        m_checkConnect = false; // it started over meanwhile: its next connect takes the path as it is
+    }
+    if ((!m_restartPending && !m_checkConnect) || m_stopRequested || m_ended || !m_process ||
+        phaseOf(m_state) != Phase::Connecting) {
         return; // openvpn started over meanwhile: its hold is released at once
     }
     // A connect on a path that is gone would wait for minutes (openvpn's connect timeout, the
@@ -469,6 +488,9 @@ void OpenVpnSession::onConnectWaitOver()
     // keeping its device, and its hold is released at once.
     const auto cut = abortTcpConnects(static_cast<pid_t>(m_process->processId()));
     if (cut && *cut > 0) {
+        if (std::exchange(m_checkConnect, false)) {
+            m_releaseAtOnce = true; // it starts over on the path as it is now
+        }
         note(QtInfoMsg, "a TCP connect on the old path was cut",
              QStringLiteral("openvpn's TCP connect was not done in %1 ms: it was cut, and openvpn connects again")
                  .arg(m_settings.connectWaitMs));
@@ -484,6 +506,11 @@ void OpenVpnSession::onConnectWaitOver()
                 self->onConnectWaitOver();
             }
         });
+        return;
+    }
+    if (!m_restartPending) {
+        // Only looked at: a connect that may be on the old path is left to openvpn's own timeout.
+        m_checkConnect = true;
         return;
     }
     // The kernel cannot cut it: restarted as it is, which closes the device as openvpn connects.

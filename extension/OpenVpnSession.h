@@ -173,6 +173,10 @@ private:
     std::optional<common::coroutines::Clock::TimerId> m_connectTimer;
     // The path changed since openvpn last started over: its next hold is released at once.
     bool m_releaseAtOnce = false;
+    // The path changed while openvpn's state said it had not begun its connect: the state line of a
+    // connect already under way on the old path may not have come yet. Its TCP connect is cut when
+    // it is not done within connectWaitMs, as a restart's would be; nothing is sent once it is.
+    bool m_checkConnect = false;
     std::shared_ptr<PeerLog> m_log;
     std::optional<uid_t> m_owner;
     std::unique_ptr<UplinkWatcher> m_uplink; // once the tunnel was up

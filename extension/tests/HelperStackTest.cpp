@@ -540,6 +540,7 @@ protected:
     std::optional<common::coroutines::ScopedVirtualClock> clock;
     FullListener listener;
     qint64 suspended = 0;
+    QByteArray extraScript; // more of the stand-in's script
 
     void SetUp() override
     {
@@ -562,7 +563,8 @@ protected:
         // The connect after the second hold release (the first restart's) waits at the listener.
         ASSERT_TRUE(writeFile(fakeScript,
                               "fake-mode: tcp\nfake-user: alice\nfake-password-hex: " + QByteArray("pw").toHex() +
-                                  "\nfake-tcp-hang: 2\nfake-tcp-port: " + QByteArray::number(listener.port()) + "\n"));
+                                  "\nfake-tcp-hang: 2\nfake-tcp-port: " + QByteArray::number(listener.port()) + "\n" +
+                                  extraScript));
         manager->connectVPN([](std::optional<QString>) {});
         ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::connected; }));
         wake();
@@ -611,6 +613,24 @@ protected:
     }
 };
 
+// The process ids of the stand-in openvpn that plays `script`.
+QList<pid_t> fakeOpenvpns(const QString& script)
+{
+    QList<pid_t> out;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (number && cmdline.open(QIODevice::ReadOnly)) {
+            const QByteArray arguments = cmdline.readAll();
+            if (arguments.contains(QByteArray(TANVEX_FAKE_OPENVPN)) && arguments.contains(script.toUtf8())) {
+                out << pid;
+            }
+        }
+    }
+    return out;
+}
+
 TEST_F(HelperTcpRestartTest, ARestartWaitsForTheTcpConnectUnderWayAndIsSentOnceItIsDone)
 {
     (*clock)->advanceBy(OpenVpnSettings{}.connectWaitMs - 1);
@@ -645,22 +665,33 @@ TEST_F(HelperTcpRestartTest, ATcpConnectStillUnderWayAtTheBoundIsCutAndOpenvpnGo
     EXPECT_TRUE(rec.failures.empty());
 }
 
-// The process ids of the stand-in openvpn that plays `script`.
-QList<pid_t> fakeOpenvpns(const QString& script)
+
+// The path changes while openvpn's TCP connect is under way but its state line still says it has
+// not begun (the line comes after the change): that connect may be on the old path, so it is cut
+// at the bound, as a restart's would be, and openvpn goes on at once, its device kept.
+class HelperTcpLateStateTest : public HelperTcpRestartTest {
+protected:
+    HelperTcpLateStateTest() { extraScript = "fake-tcp-state-late: yes\n"; }
+};
+
+TEST_F(HelperTcpLateStateTest, AConnectWhoseStateLineCameAfterThePathChangedIsCutAtTheBound)
 {
-    QList<pid_t> out;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (number && cmdline.open(QIODevice::ReadOnly)) {
-            const QByteArray arguments = cmdline.readAll();
-            if (arguments.contains(QByteArray(TANVEX_FAKE_OPENVPN)) && arguments.contains(script.toUtf8())) {
-                out << pid;
-            }
-        }
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "cutting a connect takes CAP_NET_ADMIN";
     }
-    return out;
+    const QList<pid_t> openvpn = fakeOpenvpns(fakeScript);
+    ASSERT_EQ(openvpn.size(), 1);
+    ASSERT_GT(openvpn.front(), 0);
+    ASSERT_EQ(::kill(openvpn.front(), SIGUSR2), 0); // its TCP_CONNECT line
+    ASSERT_TRUE(eventually([&] {
+        (*clock)->advanceBy(OpenVpnSettings{}.connectWaitMs);
+        return count("Software caused connection abort") >= 1;
+    })) << "the connect on the old path was left to openvpn's own timeout";
+    ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::connected; }));
+    EXPECT_EQ(count("Software caused connection abort"), 1);
+    EXPECT_EQ(count("usr1 to hup"), 0) << "openvpn closed its device";
+    EXPECT_EQ(count("SIGUSR1[hard,]"), 1) << "a restart was sent while openvpn connected";
+    EXPECT_TRUE(rec.failures.empty());
 }
 
 // openvpn killed under a tunnel that is up, the helper still running: the program hears the tunnel

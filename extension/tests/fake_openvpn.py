@@ -11,7 +11,8 @@ TCP_CONNECT before WAIT), and takes a SIGUSR1 as openvpn does: while that connec
 becomes a SIGHUP, which closes the device (said in its log). With "fake-tcp-hang: N" the connect
 after the Nth hold release is a real one, to the port "fake-tcp-port" of 127.0.0.1 (a listener of
 the test's whose queue is full): it goes on once the listener takes it, and fails as openvpn's
-does when it is cut (openvpn then starts over by itself and holds)."""
+does when it is cut (openvpn then starts over by itself and holds); with "fake-tcp-state-late: yes"
+that connect's TCP_CONNECT state line is sent only once the stand-in gets a SIGUSR2."""
 import os
 import signal
 import socket
@@ -137,8 +138,13 @@ def main():
             if mode == "tcp":
                 with lock:
                     attempt += 1
-                set_state("TCP_CONNECT")
-                if settings.get("tcp-hang") == str(holds_released):
+                hang = settings.get("tcp-hang") == str(holds_released)
+                if hang and settings.get("tcp-state-late") == "yes":
+                    # Its state line comes only at a SIGUSR2: the connect is under way before it.
+                    signal.signal(signal.SIGUSR2, lambda *_: set_state("TCP_CONNECT"))
+                else:
+                    set_state("TCP_CONNECT")
+                if hang:
                     threading.Thread(target=connect_for_real, args=(attempt,), daemon=True).start()
                     continue
             connected_to_server()
