@@ -1,6 +1,6 @@
 #include "extension/HelperWatch.h"
 
-#include "extension/Ikev2ProfileService.h"
+#include "extension/ikev2/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/SocketFolder.h"
 #include "extension/TunnelProfileStore.h"

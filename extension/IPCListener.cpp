@@ -1,9 +1,9 @@
 #include "extension/IPCListener.h"
 
-#include "extension/ClientDirectiveAllowList.h"
-#include "extension/Ikev2ProfileService.h"
-#include "extension/ManagementLine.h"
-#include "extension/OpenVPNPacketTunnelProvider.h"
+#include "extension/openvpn/ClientDirectiveAllowList.h"
+#include "extension/ikev2/Ikev2ProfileService.h"
+#include "extension/openvpn/ManagementLine.h"
+#include "extension/openvpn/OpenVPNPacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessageCodec.h"
 

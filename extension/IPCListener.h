@@ -2,8 +2,8 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
-#include "extension/Ikev2ProfileService.h"
-#include "extension/OpenVPNPacketTunnelProvider.h"
+#include "extension/ikev2/Ikev2ProfileService.h"
+#include "extension/openvpn/OpenVPNPacketTunnelProvider.h"
 #include "extension/PeerLog.h"
 #include "extension/PeerPolicy.h"
 #include "extension/SocketFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extension/OpenVPNPacketTunnelProvider.h"
+#include "extension/openvpn/OpenVPNPacketTunnelProvider.h"
 
 #include <QLoggingCategory>
 

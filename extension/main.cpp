@@ -3,7 +3,7 @@
 #include "extension/HelperOptions.h"
 #include "extension/HelperWatch.h"
 #include "extension/IPCListener.h"
-#include "extension/Ikev2ProfileService.h"
+#include "extension/ikev2/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/SocketFolder.h"
 #include "extension/TunnelProfileStore.h"

@@ -1,6 +1,6 @@
 #include "extension/fuzz/ProfileFuzzing.h"
 
-#include "extension/ClientDirectiveAllowList.h"
+#include "extension/openvpn/ClientDirectiveAllowList.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -3,13 +3,13 @@
 // socket. Needs no root.
 
 #include "extension/IPCListener.h"
-#include "extension/Ikev2ProfileService.h"
-#include "extension/ManagementLine.h"
-#include "extension/OpenVpnSession.h"
+#include "extension/ikev2/Ikev2ProfileService.h"
+#include "extension/openvpn/ManagementLine.h"
+#include "extension/openvpn/OpenVpnSession.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/TunnelProfileStore.h"
-#include "extension/ViciMessage.h"
-#include "extension/tests/TestAuthority.h"
+#include "extension/ikev2/ViciMessage.h"
+#include "extension/ikev2/tests/TestAuthority.h"
 #include "extension/network/NetworkSnapshot.h"
 #include "extension/network/UplinkWatcher.h"
 

@@ -1,7 +1,7 @@
 // A short, fixed run of the allow-list's fuzzer: the same inputs every time, so a fault it finds
 // is found again. The fuzzer itself (ClientDirectiveAllowListFuzzer.cpp) searches further.
 
-#include "extension/ClientDirectiveAllowList.h"
+#include "extension/openvpn/ClientDirectiveAllowList.h"
 #include "extension/fuzz/ProfileFuzzing.h"
 
 #include <gtest/gtest.h>

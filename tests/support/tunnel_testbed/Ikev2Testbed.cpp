@@ -1,6 +1,6 @@
 #include "tests/support/tunnel_testbed/Ikev2Testbed.h"
 
-#include "extension/ViciConnection.h"
+#include "extension/ikev2/ViciConnection.h"
 
 #include <gtest/gtest.h>
 

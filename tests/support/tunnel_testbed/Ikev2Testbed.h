@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extension/ViciMessage.h"
+#include "extension/ikev2/ViciMessage.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "extension/ViciConnection.h"
+#include "extension/ikev2/ViciConnection.h"
 
 #include <QLocalSocket>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "extension/TcpConnects.h"
+#include "extension/openvpn/TcpConnects.h"
 
 #include <QDir>
 #include <QFile>

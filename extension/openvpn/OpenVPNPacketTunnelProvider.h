@@ -1,8 +1,8 @@
 #pragma once
 
-#include "extension/OpenVpnSession.h"
+#include "extension/openvpn/OpenVpnSession.h"
 #include "extension/PeerLog.h"
-#include "extension/RelayedLines.h"
+#include "extension/openvpn/RelayedLines.h"
 #include "extension/network/NetworkShortfall.h"
 #include "extension/network/TunnelNetworkSettings.h"
 #include "extension/TunnelProfileStore.h"

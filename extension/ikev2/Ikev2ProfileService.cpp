@@ -1,4 +1,4 @@
-#include "extension/Ikev2ProfileService.h"
+#include "extension/ikev2/Ikev2ProfileService.h"
 
 #include "extension/network/RouteTable.h"
 

@@ -1,4 +1,4 @@
-#include "extension/ClientDirectiveAllowList.h"
+#include "extension/openvpn/ClientDirectiveAllowList.h"
 
 #include <QHash>
 #include <QList>

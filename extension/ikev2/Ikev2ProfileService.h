@@ -5,7 +5,7 @@
 #include "extension/network/NetworkShortfall.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
-#include "extension/ViciConnection.h"
+#include "extension/ikev2/ViciConnection.h"
 #include "platform/tunnel/TunnelMessages.h"
 
 #include <QSet>

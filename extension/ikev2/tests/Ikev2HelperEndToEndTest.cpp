@@ -2,7 +2,7 @@
 // network namespace; in the other the client-side charon and the helper, driven over its socket
 // through the system VPN profile store. Needs root; skips otherwise. Every wait is bounded.
 
-#include "extension/ViciMessage.h"
+#include "extension/ikev2/ViciMessage.h"
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
 #include "tests/support/tunnel_testbed/Ikev2Profile.h"
 

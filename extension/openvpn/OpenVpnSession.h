@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/core/coroutines/Clock.h"
-#include "extension/ManagementLine.h"
+#include "extension/openvpn/ManagementLine.h"
 #include "extension/PeerLog.h"
 #include "extension/network/TunnelNetworkSettings.h"
 #include "extension/network/UplinkWatcher.h"

@@ -1,4 +1,4 @@
-#include "extension/ViciMessage.h"
+#include "extension/ikev2/ViciMessage.h"
 
 #include <QtEndian>
 

@@ -3,7 +3,7 @@
 // application side drives the helper over its socket. Needs root (CI runs as root); skips
 // otherwise. Every wait is bounded and everything is cleaned up, also after a failure.
 
-#include "extension/OpenVpnSession.h"
+#include "extension/openvpn/OpenVpnSession.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/TunnelProviderPreferences.h"
 #include "platform/tunnel/VPNManager.h"

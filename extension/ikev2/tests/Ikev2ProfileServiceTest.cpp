@@ -1,8 +1,8 @@
-#include "extension/Ikev2ProfileService.h"
+#include "extension/ikev2/Ikev2ProfileService.h"
 #include "extension/PeerPolicy.h"
-#include "extension/ViciMessage.h"
+#include "extension/ikev2/ViciMessage.h"
 #include "extension/network/tests/FakeRoutes.h"
-#include "extension/tests/TestAuthority.h"
+#include "extension/ikev2/tests/TestAuthority.h"
 
 #include "common/core/coroutines/Clock.h"
 

@@ -1,8 +1,8 @@
-#include "extension/OpenVpnSession.h"
+#include "extension/openvpn/OpenVpnSession.h"
 
-#include "extension/ManagementLine.h"
+#include "extension/openvpn/ManagementLine.h"
 #include "extension/PeerPolicy.h"
-#include "extension/TcpConnects.h"
+#include "extension/openvpn/TcpConnects.h"
 
 #include <QCoreApplication>
 #include <QDebug>

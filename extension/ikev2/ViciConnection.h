@@ -2,7 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
-#include "extension/ViciMessage.h"
+#include "extension/ikev2/ViciMessage.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "extension/RelayedLines.h"
+#include "extension/openvpn/RelayedLines.h"
 
 namespace tanvex::extension {
 

@@ -1,4 +1,4 @@
-#include "extension/ManagementLine.h"
+#include "extension/openvpn/ManagementLine.h"
 
 #include <gtest/gtest.h>
 

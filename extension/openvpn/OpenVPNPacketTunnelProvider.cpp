@@ -1,6 +1,6 @@
-#include "extension/OpenVPNPacketTunnelProvider.h"
+#include "extension/openvpn/OpenVPNPacketTunnelProvider.h"
 
-#include "extension/ClientDirectiveAllowList.h"
+#include "extension/openvpn/ClientDirectiveAllowList.h"
 #include "extension/PeerPolicy.h"
 
 #include <QCoreApplication>

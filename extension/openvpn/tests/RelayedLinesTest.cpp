@@ -3,7 +3,7 @@
 // interval, with a count of the others; lines that differ, and a line now and then, pass as they
 // come.
 
-#include "extension/RelayedLines.h"
+#include "extension/openvpn/RelayedLines.h"
 
 #include "common/core/coroutines/Clock.h"
 
