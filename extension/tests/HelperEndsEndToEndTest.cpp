@@ -271,6 +271,7 @@ TEST_F(HelperEndsOpenVpn, AKilledHelpersTunnelSettingsGoWithinSecondsAlsoAfterIt
         ASSERT_NO_FATAL_FAILURE(connectWithItsWatch(client));
         if (watchKilledFirst) {
             const pid_t first = helperProcessesIn(bed.clientNamespace()).watches.value(0);
+            ASSERT_GT(first, 1) << "no watch to kill"; // kill(0) would end this run's own group
             ::kill(first, SIGKILL);
             EXPECT_TRUE(testing::soon([&] {
                 const auto watches = helperProcessesIn(bed.clientNamespace()).watches;

@@ -556,6 +556,7 @@ TEST_F(Ikev2HelperEndToEnd, TheRestartCommandEndsOnlyTheStoppedHelperAndStartsIt
                                                          otherFolder.path()));
     profiles.reset();
     const auto stopped = pid_t(bed.helperProcessId());
+    ASSERT_GT(stopped, 1); // never this run's own process group, or every process
     ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
     auto resume = qScopeGuard([&] {
         if (bed.helperProcessId() == stopped) {

@@ -226,6 +226,8 @@ void endTunnel(TunnelTestbed& bed, std::unique_ptr<Client>& client, End end,
     case End::HelperKilled:
         // With its watch, which would take everything out at once: here the next start does. The
         // helper is held first, so that it starts no watch again.
+        // Never 0 or 1: kill() would take those for this run's own process group or for every process.
+        ASSERT_GT(pid_t(bed.helperProcessId()), 1);
         ::kill(pid_t(bed.helperProcessId()), SIGSTOP);
         for (const pid_t pid : tanvex::testing::processesInNamespace(bed.clientNamespace())) {
             if (contentOf(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains("--clean-up-after")) {

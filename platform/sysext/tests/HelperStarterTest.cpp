@@ -298,7 +298,9 @@ int runInTerminal(const QString& command)
     const auto group = pid_t(terminal.processId());
     terminal.closeWriteChannel();
     const bool finished = terminal.waitForFinished(60000);
-    ::kill(-group, SIGKILL);
+    if (group > 1) { // never this run's own process group, or every process
+        ::kill(-group, SIGKILL);
+    }
     if (!finished) {
         terminal.waitForFinished();
         return -1;
