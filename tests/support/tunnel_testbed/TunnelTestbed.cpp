@@ -753,12 +753,21 @@ void TunnelTestbed::moveClientAddress(int network, int host)
     }
     steps.append({"-n", ns, "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev", veth});
     steps.append({"-n", ns, "addr", "add", moved + QStringLiteral("/24"), "dev", veth});
-    if (m_options.routed) {
-        steps.append({"-n", ns, "route", "add", "default", "via", gateway});
-    }
     for (const auto& args : steps) {
         const auto r = run(kIp, args);
         ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+    }
+    if (m_options.routed) {
+        // While a tunnel holds the traffic, the kernel checks the gateway through the hold's rules:
+        // it is on-link there once the helper's table of the local network has the new address's
+        // prefix, which it takes at once; a loaded machine may take a moment for that.
+        const QStringList route{"-n", ns, "route", "add", "default", "via", gateway};
+        RunResult r;
+        (void)soon([&] {
+            r = run(kIp, route);
+            return r.code == 0 || !r.output.contains(QLatin1String("invalid gateway"));
+        }, 3000);
+        ASSERT_EQ(r.code, 0) << route.join(u' ').toStdString() << ": " << r.output.toStdString();
     }
     m_clientAddress = moved;
 }
