@@ -156,12 +156,13 @@ void Ikev2Testbed::moveClientAddress(int network, int host)
                   m_namespaces.clientVeth()});
     steps.append(
         {"-n", clientNamespace(), "addr", "add", moved + QStringLiteral("/24"), "dev", m_namespaces.clientVeth()});
-    if (network != 0 || m_options.defaultRoute) {
-        steps.append({"-n", clientNamespace(), "route", "add", "default", "via", gateway});
-    }
     for (const QStringList& args : steps) {
         const auto r = run(kIp, args);
         ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
+    }
+    if (network != 0 || m_options.defaultRoute) {
+        const RunResult r = addDefaultRoute(clientNamespace(), gateway);
+        ASSERT_EQ(r.code, 0) << "the default route via " << gateway.toStdString() << ": " << r.output.toStdString();
     }
     m_clientAddress = moved;
 }

@@ -264,6 +264,22 @@ bool retryUntil(const QProcess& owner, const std::function<bool(QString&)>& atte
 
 } // namespace
 
+RunResult addDefaultRoute(const QString& ns, const QString& gateway)
+{
+    // While a tunnel holds the traffic, the kernel checks the gateway through the hold's rules: it
+    // is on-link there once the helper's table of the local network has the new address's prefix,
+    // which the helper takes at once; a loaded machine may take a moment for that.
+    const QStringList route{"-n", ns, "route", "add", "default", "via", gateway};
+    RunResult r;
+    (void)soon(
+        [&] {
+            r = run(kIp, route);
+            return r.code == 0 || !r.output.contains(QLatin1String("invalid gateway"));
+        },
+        3000);
+    return r;
+}
+
 bool soon(const std::function<bool()>& done, int limitMs)
 {
     QElapsedTimer elapsed;
@@ -758,16 +774,8 @@ void TunnelTestbed::moveClientAddress(int network, int host)
         ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
     }
     if (m_options.routed) {
-        // While a tunnel holds the traffic, the kernel checks the gateway through the hold's rules:
-        // it is on-link there once the helper's table of the local network has the new address's
-        // prefix, which it takes at once; a loaded machine may take a moment for that.
-        const QStringList route{"-n", ns, "route", "add", "default", "via", gateway};
-        RunResult r;
-        (void)soon([&] {
-            r = run(kIp, route);
-            return r.code == 0 || !r.output.contains(QLatin1String("invalid gateway"));
-        }, 3000);
-        ASSERT_EQ(r.code, 0) << route.join(u' ').toStdString() << ": " << r.output.toStdString();
+        const RunResult r = addDefaultRoute(ns, gateway);
+        ASSERT_EQ(r.code, 0) << "the default route via " << gateway.toStdString() << ": " << r.output.toStdString();
     }
     m_clientAddress = moved;
 }

@@ -60,6 +60,9 @@ struct RunResult {
 // Runs a command to its end (at most `limitMs`); code -1 when it could not start, did not finish
 // or crashed.
 RunResult run(const QString& program, const QStringList& args, int limitMs = kRealTimeLimitMs);
+// `ip route add default via gateway` in the namespace `ns`, once the kernel takes the gateway for
+// on-link (an address just moved under a tunnel's hold); the last try's result.
+[[nodiscard]] RunResult addDefaultRoute(const QString& ns, const QString& gateway);
 
 // The processes that run in the network namespace `ns`; none when it does not exist.
 QList<pid_t> processesInNamespace(const QString& ns);
