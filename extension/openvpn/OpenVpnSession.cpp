@@ -432,13 +432,7 @@ void OpenVpnSession::restartTunnel(std::string_view reason, const QString& what)
                  QStringLiteral(" while openvpn makes its TCP connect: it connects again once that connect is done"));
         m_restartPending = true;
         if (!m_connectTimer) {
-            QPointer<OpenVpnSession> self = this;
-            m_connectTimer = m_clock->startTimer(m_settings.connectWaitMs, [self]() {
-                if (self) {
-                    self->m_connectTimer.reset();
-                    self->onConnectWaitOver();
-                }
-            });
+            waitForConnect(m_settings.connectWaitMs);
         }
         return;
     }
@@ -456,13 +450,7 @@ void OpenVpnSession::restartIfConnected()
             cancelConnectTimer();
         }
     } else if (m_checkConnect && phase == Phase::Connecting && !m_connectTimer && !m_stopRequested) {
-        QPointer<OpenVpnSession> self = this;
-        m_connectTimer = m_clock->startTimer(m_settings.connectWaitMs, [self]() {
-            if (self) {
-                self->m_connectTimer.reset();
-                self->onConnectWaitOver();
-            }
-        });
+        waitForConnect(m_settings.connectWaitMs);
     }
     if (!m_restartPending || phase != Phase::Connected || m_stopRequested) {
         return;
@@ -499,13 +487,7 @@ void OpenVpnSession::onConnectWaitOver()
     if (cut) {
         // None under way: it is done (the line that says so is on its way), or not begun yet.
         // Looked at again in a moment, unless a state line ends the wait first.
-        QPointer<OpenVpnSession> self = this;
-        m_connectTimer = m_clock->startTimer(kConnectLookAgainMs, [self]() {
-            if (self) {
-                self->m_connectTimer.reset();
-                self->onConnectWaitOver();
-            }
-        });
+        waitForConnect(kConnectLookAgainMs);
         return;
     }
     if (!m_restartPending) {
@@ -519,6 +501,17 @@ void OpenVpnSession::onConnectWaitOver()
          QStringLiteral("openvpn's TCP connect could not be cut (%1): openvpn is restarted as it is")
              .arg(cut.error().message));
     sendCommand("signal SIGUSR1");
+}
+
+void OpenVpnSession::waitForConnect(qint64 ms)
+{
+    QPointer<OpenVpnSession> self = this;
+    m_connectTimer = m_clock->startTimer(ms, [self]() {
+        if (self) {
+            self->m_connectTimer.reset();
+            self->onConnectWaitOver();
+        }
+    });
 }
 
 void OpenVpnSession::cancelConnectTimer()

@@ -130,6 +130,8 @@ private:
     // A restart that waited for a TCP connect, on openvpn's state as it is now.
     void restartIfConnected();
     void onConnectWaitOver();
+    // onConnectWaitOver in `ms`.
+    void waitForConnect(qint64 ms);
     void cancelConnectTimer();
     void onProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void maybeFinish();
