@@ -4,7 +4,7 @@
 #include "extension/PeerLog.h"
 #include "extension/openvpn/RelayedLines.h"
 #include "extension/network/NetworkShortfall.h"
-#include "extension/network/TunnelNetworkSettings.h"
+#include "extension/openvpn/OpenVpnNetworkSettings.h"
 #include "extension/TunnelProfileStore.h"
 #include "platform/tunnel/TunnelMessages.h"
 

@@ -3,7 +3,7 @@
 #include "common/core/coroutines/Clock.h"
 #include "extension/openvpn/ManagementLine.h"
 #include "extension/PeerLog.h"
-#include "extension/network/TunnelNetworkSettings.h"
+#include "extension/openvpn/OpenVpnNetworkSettings.h"
 #include "extension/network/UplinkWatcher.h"
 #include "platform/tunnel/TunnelMessages.h"
 

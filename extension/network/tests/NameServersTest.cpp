@@ -1,5 +1,4 @@
 #include "extension/network/NameServers.h"
-#include "extension/network/TunnelNetworkSettings.h"
 
 #include "common/core/coroutines/Clock.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
@@ -1042,36 +1041,6 @@ TEST(SystemResolvedFile, AResolverFileThatLinksToAFifoDoesNotHoldTheHelperUp)
     writer.join();
     EXPECT_FALSE(heldUp) << "the look waited for a writer of the FIFO";
     EXPECT_FALSE(manages);
-}
-
-TEST(TunnelUp, TakesTheDeviceTheServerAndOnlyWellFormedNameServersAndDomains)
-{
-    const QList<std::pair<QString, QString>> environment{
-        {"dev", "tun3"},
-        {"trusted_ip", "198.51.100.7"},
-        {"foreign_option_10", "dhcp-option DOMAIN-SEARCH late.example"},
-        {"foreign_option_2", "dhcp-option DNS 10.8.0.1"},
-        {"foreign_option_1", "dhcp-option DOMAIN corp.example."},
-        {"foreign_option_3", "dhcp-option DNS6 fd00::53"},
-        {"foreign_option_4", "dhcp-option DNS 10.8.0.1"},
-        {"foreign_option_5", "dhcp-option DNS 10.8.0.2 10.8.0.3"},
-        {"foreign_option_6", "dhcp-option DNS fe80::1%tun3"},
-        {"foreign_option_7", "dhcp-option DNS 0.0.0.0"},
-        {"foreign_option_8", "dhcp-option DOMAIN bad..example"},
-        {"foreign_option_9", "dhcp-option DNS6 10.8.0.9"},
-        {"foreign_option_11", "dhcp-option DOMAIN -x.example"},
-        {"foreign_option_12", "dhcp-option WINS 10.8.0.4"},
-        {"foreign_option_13", "dhcp-option ADAPTER_DOMAIN_SUFFIX CORP.example"},
-        {"foreign_option_x", "dhcp-option DNS 10.8.0.5"},
-        {"route_vpn_gateway", "10.8.0.1"},
-    };
-    const OpenVpnTunnelUp up = tunnelUpFrom(environment);
-    EXPECT_EQ(up.device, "tun3");
-    EXPECT_EQ(up.server, QHostAddress(QStringLiteral("198.51.100.7")));
-    EXPECT_EQ(up.nameServers.servers, (QList<QHostAddress>{QHostAddress(QStringLiteral("10.8.0.1")),
-                                                           QHostAddress(QStringLiteral("fd00::53"))}));
-    EXPECT_EQ(up.nameServers.domains, (QStringList{"corp.example", "late.example"}));
-    EXPECT_EQ(tunnelUpFrom({{"trusted_ip6", "2001:db8::7"}}).server, QHostAddress(QStringLiteral("2001:db8::7")));
 }
 
 TEST(TunnelUp, SearchDomainsAreNamesOnly)

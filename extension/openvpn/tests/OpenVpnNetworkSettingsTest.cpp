@@ -3,7 +3,7 @@
 // test's: the hold from the first up to the end, what could not be set told once for each tunnel,
 // and at the end a host route to the server that openvpn left taken out, one from before kept.
 
-#include "extension/network/TunnelNetworkSettings.h"
+#include "extension/openvpn/OpenVpnNetworkSettings.h"
 
 #include "extension/network/tests/FakeRoutes.h"
 
@@ -48,7 +48,7 @@ const std::vector<RouteEntry> kTunnelRoutes{route("0.0.0.0", 1, kTun, "10.8.0.1"
                                             route("128.0.0.0", 1, kTun, "10.8.0.1"), route("10.8.0.0", 24, kTun),
                                             route("198.51.100.7", 32, kUplink, "10.77.0.1", 3)};
 
-class TunnelNetworkSettingsTest : public ::testing::Test {
+class OpenVpnNetworkSettingsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     std::shared_ptr<FakeRoutes> table = std::make_shared<FakeRoutes>();
@@ -83,7 +83,7 @@ protected:
 
 // The hold is in place from the first up, whatever openvpn does to its routes meanwhile (its device
 // closed and opened again), and gone at the end with nothing of the helper's left.
-TEST_F(TunnelNetworkSettingsTest, ATunnelThatTakesTheDefaultRouteHoldsTheTrafficUntilItsEnd)
+TEST_F(OpenVpnNetworkSettingsTest, ATunnelThatTakesTheDefaultRouteHoldsTheTrafficUntilItsEnd)
 {
     connect();
     EXPECT_EQ(table->where(QStringLiteral("203.0.113.5")), "dev 1 via 10.8.0.1 (table 16603)");
@@ -102,7 +102,7 @@ TEST_F(TunnelNetworkSettingsTest, ATunnelThatTakesTheDefaultRouteHoldsTheTraffic
 }
 
 // A tunnel that leaves the default route to the network holds nothing.
-TEST_F(TunnelNetworkSettingsTest, ATunnelThatLeavesTheDefaultRouteHoldsNothing)
+TEST_F(OpenVpnNetworkSettingsTest, ATunnelThatLeavesTheDefaultRouteHoldsNothing)
 {
     connect({route("10.8.0.0", 24, kTun), route("172.31.0.0", 16, kTun, "10.8.0.1")});
     EXPECT_TRUE(table->nothingOf(kOpenVpnRouteMark));
@@ -111,7 +111,7 @@ TEST_F(TunnelNetworkSettingsTest, ATunnelThatLeavesTheDefaultRouteHoldsNothing)
 
 // What could not be set is told once for a tunnel, also when openvpn comes up again in it, and
 // again for the next tunnel.
-TEST_F(TunnelNetworkSettingsTest, WhatCouldNotBeSetIsToldOnceForEachTunnel)
+TEST_F(OpenVpnNetworkSettingsTest, WhatCouldNotBeSetIsToldOnceForEachTunnel)
 {
     // Neither the IPv6 block nor the resolver file (in a folder that is not there) can be written.
     settings = std::make_unique<OpenVpnNetworkSettings>(dir.filePath(QStringLiteral("state")), nullptr,
@@ -133,7 +133,7 @@ TEST_F(TunnelNetworkSettingsTest, WhatCouldNotBeSetIsToldOnceForEachTunnel)
 
 // At the end a host route to the server that openvpn made and left (it was killed) goes; one that
 // was there before openvpn started (an administrator's, the network's) stays, as it was.
-TEST_F(TunnelNetworkSettingsTest, AHostRouteToTheServerFromBeforeTheTunnelIsKept)
+TEST_F(OpenVpnNetworkSettingsTest, AHostRouteToTheServerFromBeforeTheTunnelIsKept)
 {
     for (const bool before : {false, true}) {
         SCOPED_TRACE(before ? "there before" : "openvpn's");
@@ -151,6 +151,36 @@ TEST_F(TunnelNetworkSettingsTest, AHostRouteToTheServerFromBeforeTheTunnelIsKept
         }
         EXPECT_EQ(hostRoutes, before ? std::vector<unsigned char>{4} : std::vector<unsigned char>{});
     }
+}
+
+TEST(TunnelUp, TakesTheDeviceTheServerAndOnlyWellFormedNameServersAndDomains)
+{
+    const QList<std::pair<QString, QString>> environment{
+        {"dev", "tun3"},
+        {"trusted_ip", "198.51.100.7"},
+        {"foreign_option_10", "dhcp-option DOMAIN-SEARCH late.example"},
+        {"foreign_option_2", "dhcp-option DNS 10.8.0.1"},
+        {"foreign_option_1", "dhcp-option DOMAIN corp.example."},
+        {"foreign_option_3", "dhcp-option DNS6 fd00::53"},
+        {"foreign_option_4", "dhcp-option DNS 10.8.0.1"},
+        {"foreign_option_5", "dhcp-option DNS 10.8.0.2 10.8.0.3"},
+        {"foreign_option_6", "dhcp-option DNS fe80::1%tun3"},
+        {"foreign_option_7", "dhcp-option DNS 0.0.0.0"},
+        {"foreign_option_8", "dhcp-option DOMAIN bad..example"},
+        {"foreign_option_9", "dhcp-option DNS6 10.8.0.9"},
+        {"foreign_option_11", "dhcp-option DOMAIN -x.example"},
+        {"foreign_option_12", "dhcp-option WINS 10.8.0.4"},
+        {"foreign_option_13", "dhcp-option ADAPTER_DOMAIN_SUFFIX CORP.example"},
+        {"foreign_option_x", "dhcp-option DNS 10.8.0.5"},
+        {"route_vpn_gateway", "10.8.0.1"},
+    };
+    const OpenVpnTunnelUp up = tunnelUpFrom(environment);
+    EXPECT_EQ(up.device, "tun3");
+    EXPECT_EQ(up.server, QHostAddress(QStringLiteral("198.51.100.7")));
+    EXPECT_EQ(up.nameServers.servers, (QList<QHostAddress>{QHostAddress(QStringLiteral("10.8.0.1")),
+                                                           QHostAddress(QStringLiteral("fd00::53"))}));
+    EXPECT_EQ(up.nameServers.domains, (QStringList{"corp.example", "late.example"}));
+    EXPECT_EQ(tunnelUpFrom({{"trusted_ip6", "2001:db8::7"}}).server, QHostAddress(QStringLiteral("2001:db8::7")));
 }
 
 } // namespace

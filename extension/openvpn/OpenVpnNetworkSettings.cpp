@@ -1,4 +1,4 @@
-#include "extension/network/TunnelNetworkSettings.h"
+#include "extension/openvpn/OpenVpnNetworkSettings.h"
 
 #include "extension/network/RouteTable.h"
 
