@@ -35,6 +35,7 @@ packages=(
   imagemagick xdotool x11-utils
   # tunnel helper back ends
   openvpn strongswan-charon strongswan-swanctl libcharon-extra-plugins
+  nftables libnftables-dev # the packet filter beside a tunnel that holds the traffic
   libcharon-extauth-plugins libstrongswan-standard-plugins # EAP-MSCHAPv2; ECDSA, MD4 and DES through OpenSSL
   # fonts
   fonts-inter fonts-noto-cjk

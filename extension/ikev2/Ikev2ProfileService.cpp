@@ -568,9 +568,9 @@ void Ikev2ProfileService::confirmUp(std::uint64_t attempt)
         for (const QString& server : std::as_const(m_serverHosts)) {
             routeServerAroundTunnel(server);
         }
-        // The tunnel's routes are in charon's table, which the machine looks at first: the main
-        // table's hold takes only what they no longer take, from the moment charon takes them down.
-        m_routes.setHeld(true);
+        // The tunnel's routes are in charon's table, which the machine looks at first; the hold
+        // (decided by the selectors charon listed) takes only what they no longer take, from the
+        // moment charon takes them down.
         setStatus(3);
         watchServer(attempt);
     };
@@ -607,7 +607,6 @@ void Ikev2ProfileService::reconnect(Loss loss)
     // charon takes the tunnel's routes and policies down with the SA: until a new one is up the
     // machine's traffic goes nowhere rather than around the tunnel, the server excepted (held since
     // the tunnel was up, so that nothing slips out before charon tells).
-    m_routes.setHeld(true);
     endLiveness();
     const std::uint64_t attempt = m_attempt;
     if (!m_reconnectDeadline) {
@@ -724,7 +723,6 @@ void Ikev2ProfileService::onTunnelUp(const Section& ikeSa)
     }
     rememberServer(ikeSa);
     guardIpv6(ikeSa);
-    m_routes.setHeld(true);
     routeServerAroundTunnel(QString::fromLatin1(ikeSa.value("remote-host").value_or(QByteArray())));
     setStatus(3);
     watchServer(m_attempt);
@@ -1042,15 +1040,15 @@ void Ikev2ProfileService::clearLeftovers()
 
 void Ikev2ProfileService::guardIpv6(const Section& ikeSa)
 {
-    bool ipv4 = false;
-    bool ipv6 = false;
+    std::vector<Prefix> remote;
     if (const Section* children = ikeSa.sub("child-sas")) {
         for (const auto& [name, value] : children->entries) {
             const auto* child = std::get_if<std::shared_ptr<Section>>(&value);
-            const QList<QByteArray>* remote = child && *child ? (*child)->items("remote-ts") : nullptr;
-            if (remote) {
-                ipv4 = ipv4 || remote->contains("0.0.0.0/0");
-                ipv6 = ipv6 || remote->contains("::/0");
+            const QList<QByteArray>* selectors = child && *child ? (*child)->items("remote-ts") : nullptr;
+            for (const QByteArray& selector : selectors ? *selectors : QList<QByteArray>()) {
+                if (const std::optional<Prefix> prefix = prefixFrom(QString::fromLatin1(selector))) {
+                    remote.push_back(*prefix);
+                }
             }
         }
     }
@@ -1059,8 +1057,17 @@ void Ikev2ProfileService::guardIpv6(const Section& ikeSa)
         m_server = host;
         m_routes.setServer(host);
     }
-    // Also when the uplink has no IPv6 now: it may get some while the tunnel is up.
-    m_routes.setIpv6Blocked(ipv4 && !ipv6);
+    // The selectors charon installed say whether the tunnel takes the machine's traffic: one that
+    // takes IPv4's whole holds it from then until the connection ends (through every reconnection),
+    // and IPv6's too, or IPv6 goes nowhere, also when the uplink has no IPv6 now, as it may get some
+    // while the tunnel is up. One that takes less leaves the rest to the network, its server reached
+    // on the network's path.
+    const bool held = m_routes.held() || takesIpv4Internet(remote);
+    m_routes.setHeld(held);
+    m_routes.setIpv6Blocked(held && !takesIpv6Internet(remote));
+    if (!held && !m_server.isNull()) {
+        m_routes.keepServerRoute();
+    }
 }
 
 void Ikev2ProfileService::note(QtMsgType type, std::string_view reason, const QString& line)
@@ -1098,14 +1105,40 @@ void Ikev2ProfileService::release(std::function<void()> then, Refusal refusal)
     release->then = std::move(then);
     release->refusal = std::move(refusal);
     release->wasUp = m_active && (m_activeStatus == 3 || m_activeStatus == 4);
-    // A charon that does not answer keeps no one offline: the helper's routes go a moment after the
-    // release began, if charon has not taken the tunnel down by then.
+    // A charon that does not take the tunnel down keeps no one offline: a moment after the release
+    // began the helper lets go of it, and the machine's traffic is the network's again.
     m_routesOut = false;
-    m_releaseRoutesTimer = m_clock->startTimer(kReleaseRoutesMs, [this]() {
+    m_releaseRoutesTimer = m_clock->startTimer(kReleaseRoutesMs, [this, release]() {
         m_releaseRoutesTimer.reset();
-        takeRoutesOut();
+        if (!m_routesOut) {
+            letGoOfCharon(*release);
+        }
     });
     releaseFromCharon(release);
+}
+
+void Ikev2ProfileService::letGoOfCharon(Release& release)
+{
+    // The hold goes, and the main table comes before charon's own table (whose routes still lead
+    // into the tunnel charon holds), until charon has taken the connection out: the machine's
+    // traffic takes the network's routes, and the user is told the tunnel is down, and why. A start
+    // meanwhile is refused as one without charon.
+    if (!m_routesOut) {
+        m_routes.letGo();
+    }
+    if (!std::exchange(m_charonSilent, true)) {
+        note(QtWarningMsg, "charon does not answer",
+             QStringLiteral("charon has not taken the IKEv2 connection down: the helper lets go of it, and takes it "
+                            "out of charon once charon answers"));
+    }
+    if (!release.told) {
+        tellFailure(release);
+        if (m_active) {
+            setStatus(1);
+        }
+        tellReleased(release, Refusal{charonSilence(m_viciSocketPath, QStringLiteral("the connection was not taken out")),
+                                      kNoCharon});
+    }
 }
 
 void Ikev2ProfileService::takeRoutesOut()
@@ -1203,22 +1236,10 @@ void Ikev2ProfileService::releaseFromCharon(const std::shared_ptr<Release>& rele
 
 void Ikev2ProfileService::releaseUnanswered(const std::shared_ptr<Release>& release)
 {
-    takeRoutesOut();
-    if (!std::exchange(m_charonSilent, true)) {
-        note(QtWarningMsg, "charon does not answer",
-             QStringLiteral("charon does not answer: the helper's routes are out, and the IKEv2 connection is "
-                            "taken out of charon once it answers"));
+    if (m_releaseRoutesTimer) {
+        m_clock->cancelTimer(*std::exchange(m_releaseRoutesTimer, std::nullopt));
     }
-    if (!release->told) {
-        tellFailure(*release);
-        // Still in charon, on its way out: disconnecting, for as long as charon takes to answer.
-        if (m_active) {
-            setStatus(5);
-        }
-        tellReleased(*release,
-                     Refusal{charonSilence(m_viciSocketPath, QStringLiteral("the connection was not taken out")),
-                             kNoCharon});
-    }
+    letGoOfCharon(*release);
     m_releaseRetry = m_clock->startTimer(kCharonRetryMs, [this, release]() {
         m_releaseRetry.reset();
         releaseFromCharon(release);

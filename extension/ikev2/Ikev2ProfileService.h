@@ -129,6 +129,9 @@ public:
 
 private:
     struct Release;
+    // charon has not taken the tunnel down in time: the helper lets go of it (RouteGuard::letGo),
+    // and tells the release.
+    void letGoOfCharon(Release& release);
     void setStatus(std::int64_t status);
     // charon lost the connection and connects it again (reasserting) or gives up (released).
     void onConnectionDown();
@@ -186,11 +189,12 @@ private:
     // runs `then`. A start still waiting for charon to take its connection is refused, with
     // `refusal` when given; a connection that was up and ends with a refusal of a known cause is
     // told to the observer as a failure. A start asked for meanwhile waits for it. The helper's own
-    // routes go once charon has taken the tunnel down, or kReleaseRoutesMs after the release began
-    // whatever charon does. A charon that leaves the release unanswered (stopped, hung) is asked
-    // again and again until it answers, and the status says disconnecting meanwhile; `then`, the
-    // start and the failure are told at its first silence, and meanwhile a stop is answered at once
-    // and a start is refused as one without charon.
+    // routes go once charon has taken the tunnel down; where it has not kReleaseRoutesMs after the
+    // release began (or leaves the release unanswered: stopped, hung), the helper lets go of the
+    // tunnel (letGoOfCharon): its hold goes, the network's routes come before charon's table, the
+    // status says disconnected, and `then`, the start and the failure are told; charon is asked
+    // again and again until it answers, and meanwhile a stop is answered at once and a start is
+    // refused as one without charon.
     void release(std::function<void()> then, Refusal refusal = {});
     void releaseFromCharon(const std::shared_ptr<Release>& release);
     void releaseUnanswered(const std::shared_ptr<Release>& release);

@@ -8,13 +8,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tanvex::extension {
 
 // The kernel's routing socket, listened to: `changed` is called once the changes of a moment
 // (links, addresses, routes, rules: a link that goes down takes its IPv4 routes with it without a
 // word of theirs) have settled, `settleMs` after the first of them; a queue that overflowed
-// counts as a change. Timers are on the clock current at its making.
+// counts as a change. A change of the packet filters (nftables) that another process made counts
+// too (filterTouched says so). Timers are on the clock current at its making.
 class NetworkChanges final : public QObject {
     Q_OBJECT
 
@@ -28,15 +30,27 @@ public:
     void schedule();
     // Whether changes are heard (false when the socket could not be opened, or none was asked for).
     [[nodiscard]] bool listening() const { return m_fd >= 0; }
+    // Whether another process changed the packet filters since the last call (and forgets it).
+    [[nodiscard]] bool takeFilterTouched() { return std::exchange(m_filterTouched, false); }
+    // As when another process changed the packet filters (tests).
+    void touchFilter()
+    {
+        m_filterTouched = true;
+        schedule();
+    }
 
 private:
     void onEvents();
+    void onFilterEvents();
 
     qint64 m_settleMs;
     std::function<void()> m_changed;
     std::shared_ptr<common::coroutines::Clock> m_clock;
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_filterFd = -1; // nftables' events
+    std::unique_ptr<QSocketNotifier> m_filterNotifier;
+    bool m_filterTouched = false;
     std::optional<common::coroutines::Clock::TimerId> m_timer;
 };
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <linux/fib_rules.h>
+#include <linux/if.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
@@ -46,12 +47,13 @@ void readRoute(const nlmsghdr* header, NetworkSnapshot& out)
     }
     RouteEntry route;
     route.protocol = rtm->rtm_protocol;
+    route.linkDown = (rtm->rtm_flags & RTNH_F_LINKDOWN) != 0;
     switch (rtm->rtm_type) {
     case RTN_UNICAST: break;
+    case RTN_THROW: route.throws = true; [[fallthrough]];
     case RTN_UNREACHABLE:
     case RTN_BLACKHOLE:
-    case RTN_PROHIBIT:
-    case RTN_THROW: route.leadsSomewhere = false; break;
+    case RTN_PROHIBIT: route.leadsSomewhere = false; break;
     default: return; // local, broadcast, multicast: never the way out to a server
     }
     quint32 table = rtm->rtm_table;
@@ -84,6 +86,7 @@ void readRoute(const nlmsghdr* header, NetworkSnapshot& out)
             if (size >= sizeof(rtnexthop)) {
                 const auto* hop = static_cast<const rtnexthop*>(RTA_DATA(a));
                 route.ifindex = hop->rtnh_ifindex;
+                route.linkDown = (hop->rtnh_flags & RTNH_F_LINKDOWN) != 0;
                 int hopLength = int(std::min<std::size_t>(hop->rtnh_len, size)) - int(sizeof(rtnexthop));
                 for (auto* h = reinterpret_cast<const rtattr*>(RTNH_DATA(hop)); RTA_OK(h, hopLength);
                      h = RTA_NEXT(h, hopLength)) {
@@ -104,6 +107,8 @@ void readRoute(const nlmsghdr* header, NetworkSnapshot& out)
         out.routes.push_back(route);
     } else if (route.protocol == kOpenVpnRouteMark || route.protocol == kIkev2RouteMark) {
         out.helperRoutes.push_back(route);
+    } else if (table != RT_TABLE_LOCAL) {
+        out.otherRoutes.push_back(route);
     }
 }
 
@@ -117,9 +122,10 @@ void readRule(const nlmsghdr* header, NetworkSnapshot& out)
     rule.family = frh->family;
     rule.table = frh->table;
     rule.unreachable = frh->action == FR_ACT_UNREACHABLE;
+    rule.otherAction = frh->action != FR_ACT_TO_TBL && frh->action != FR_ACT_UNREACHABLE;
     rule.otherSelectors = frh->dst_len != 0 || frh->src_len != 0 || frh->tos != 0 ||
-                          (frh->flags & FIB_RULE_INVERT) != 0 ||
-                          (frh->action != FR_ACT_TO_TBL && frh->action != FR_ACT_UNREACHABLE);
+                          (frh->flags & FIB_RULE_INVERT) != 0 || rule.otherAction;
+    std::optional<quint32> mask;
     int length = int(header->nlmsg_len) - int(NLMSG_LENGTH(sizeof(fib_rule_hdr)));
     for (auto* a = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(frh) + NLMSG_ALIGN(sizeof(*frh)));
          RTA_OK(a, length); a = RTA_NEXT(a, length)) {
@@ -153,19 +159,39 @@ void readRule(const nlmsghdr* header, NetworkSnapshot& out)
                 rule.otherSelectors = rule.otherSelectors || range.end != range.start;
             }
             break;
+        case FRA_SPORT_RANGE:
+            if (size >= sizeof(fib_rule_port_range)) {
+                fib_rule_port_range range{};
+                std::memcpy(&range, RTA_DATA(a), sizeof(range));
+                rule.sourcePort = range.start;
+                rule.otherSelectors = rule.otherSelectors || range.end != range.start;
+            }
+            break;
+        case FRA_FWMARK:
+            if (size >= 4) {
+                std::memcpy(&rule.firewallMark, RTA_DATA(a), 4);
+            }
+            break;
+        case FRA_FWMASK:
+            if (size >= 4) {
+                quint32 m = 0;
+                std::memcpy(&m, RTA_DATA(a), 4);
+                mask = m;
+            }
+            break;
+        case FRA_OIFNAME:
+            rule.outputInterface = QString::fromLatin1(static_cast<const char*>(RTA_DATA(a)),
+                                                       qstrnlen(static_cast<const char*>(RTA_DATA(a)), size));
+            break;
         case FRA_SRC:
         case FRA_DST:
         case FRA_IIFNAME:
-        case FRA_OIFNAME:
-        case FRA_FWMARK:
-        case FRA_FWMASK:
         case FRA_GOTO:
         case FRA_FLOW:
         case FRA_TUN_ID:
         case FRA_SUPPRESS_IFGROUP:
         case FRA_L3MDEV:
-        case FRA_UID_RANGE:
-        case FRA_SPORT_RANGE: rule.otherSelectors = true; break;
+        case FRA_UID_RANGE: rule.otherSelectors = true; break;
         case FRA_SUPPRESS_PREFIXLEN:
             if (size >= 4) {
                 qint32 length = -1;
@@ -178,6 +204,11 @@ void readRule(const nlmsghdr* header, NetworkSnapshot& out)
     }
     if (rule.unreachable) {
         rule.table = 0;
+    }
+    // A mark is compared whole unless the rule gives a mask of its own (`ip rule` gives a mark
+    // without one the whole mask).
+    if (mask && *mask != 0xffffffffU && (rule.firewallMark != 0 || *mask != 0)) {
+        rule.otherSelectors = true;
     }
     out.rules.push_back(rule);
 }
@@ -212,12 +243,21 @@ void readAddress(const nlmsghdr* header, NetworkSnapshot& out)
     }
 }
 
-// A tunnel interface of openvpn's kind: a tun device, or its data channel offload device.
+// A link: its name, whether it is up with its carrier, and whether it is a tunnel interface of
+// openvpn's kind (a tun device, or its data channel offload device).
 void readLink(const nlmsghdr* header, NetworkSnapshot& out)
 {
     const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
+    LinkEntry link;
+    link.ifindex = info->ifi_index;
+    link.loopback = (info->ifi_flags & IFF_LOOPBACK) != 0;
+    link.carrier = (info->ifi_flags & IFF_UP) != 0 && (info->ifi_flags & IFF_LOWER_UP) != 0;
     int length = int(IFLA_PAYLOAD(header));
     for (auto* a = IFLA_RTA(info); RTA_OK(a, length); a = RTA_NEXT(a, length)) {
+        if (a->rta_type == IFLA_IFNAME) {
+            link.name = QString::fromLatin1(static_cast<const char*>(RTA_DATA(a)),
+                                            qstrnlen(static_cast<const char*>(RTA_DATA(a)), RTA_PAYLOAD(a)));
+        }
         if (a->rta_type != IFLA_LINKINFO) {
             continue;
         }
@@ -226,12 +266,14 @@ void readLink(const nlmsghdr* header, NetworkSnapshot& out)
             if (n->rta_type == IFLA_INFO_KIND) {
                 const QByteArray kind(static_cast<const char*>(RTA_DATA(n)),
                                       qstrnlen(static_cast<const char*>(RTA_DATA(n)), RTA_PAYLOAD(n)));
-                if (kind == "tun" || kind == "ovpn-dco") {
-                    out.tunnelInterfaces.push_back(info->ifi_index);
-                }
+                link.tunnel = link.tunnel || kind == "tun" || kind == "ovpn-dco";
             }
         }
     }
+    if (link.tunnel) {
+        out.tunnelInterfaces.push_back(info->ifi_index);
+    }
+    out.links.push_back(link);
 }
 
 // Asks the routing socket `fd` for a whole table (`type`: RTM_GETROUTE, RTM_GETADDR, RTM_GETLINK
@@ -317,7 +359,12 @@ const RouteEntry* bestRoute(const QHostAddress& server, const NetworkSnapshot& n
 
 std::optional<UplinkPath> pathOf(const RouteEntry* best, const QHostAddress& server, const NetworkSnapshot& network)
 {
-    if (!best || !best->leadsSomewhere || best->ifindex == 0) {
+    if (!best || !best->leadsSomewhere || best->ifindex == 0 || best->linkDown) {
+        return std::nullopt;
+    }
+    // A link without its carrier (a cable out, the far end down) takes nothing out.
+    if (std::any_of(network.links.begin(), network.links.end(),
+                    [&](const LinkEntry& l) { return l.ifindex == best->ifindex && !l.carrier; })) {
         return std::nullopt;
     }
     QHostAddress source = best->preferredSource;
@@ -389,10 +436,66 @@ std::optional<UplinkPath> networkPathTo(const QHostAddress& server, const Networ
     return pathOf(best, server, network);
 }
 
-int mainTableInterfaceTo(const QHostAddress& destination, const NetworkSnapshot& network)
+std::optional<Prefix> prefixFrom(const QString& text)
 {
-    const RouteEntry* taken = bestRoute(destination, network, [](const RouteEntry&) { return true; });
-    return taken && taken->leadsSomewhere ? taken->ifindex : 0;
+    const auto [network, length] = QHostAddress::parseSubnet(text.trimmed());
+    if (network.isNull() || length < 0 || !text.contains(u'/')) {
+        return std::nullopt;
+    }
+    return Prefix{network, length};
+}
+
+namespace {
+
+int bitsOf(const QHostAddress& address)
+{
+    return address.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
+}
+
+// The two halves of `whole`, one bit longer each.
+std::pair<Prefix, Prefix> halvesOf(const Prefix& whole)
+{
+    const int bit = whole.length; // the first bit after the prefix, counted from the left
+    if (whole.network.protocol() == QAbstractSocket::IPv4Protocol) {
+        const quint32 upper = whole.network.toIPv4Address() | (quint32(1) << (31 - bit));
+        return {{whole.network, whole.length + 1}, {QHostAddress(upper), whole.length + 1}};
+    }
+    Q_IPV6ADDR bytes = whole.network.toIPv6Address();
+    bytes[bit / 8] = quint8(bytes[bit / 8] | (0x80 >> (bit % 8)));
+    return {{whole.network, whole.length + 1}, {QHostAddress(bytes), whole.length + 1}};
+}
+
+} // namespace
+
+bool covers(const std::vector<Prefix>& prefixes, const Prefix& whole)
+{
+    std::vector<Prefix> inside;
+    for (const Prefix& p : prefixes) {
+        if (p.network.protocol() != whole.network.protocol()) {
+            continue;
+        }
+        if (p.length <= whole.length && whole.network.isInSubnet(p.network, p.length)) {
+            return true;
+        }
+        if (p.length > whole.length && p.network.isInSubnet(whole.network, whole.length)) {
+            inside.push_back(p);
+        }
+    }
+    if (inside.empty() || whole.length >= bitsOf(whole.network)) {
+        return false;
+    }
+    const auto [lower, upper] = halvesOf(whole);
+    return covers(inside, lower) && covers(inside, upper);
+}
+
+bool takesIpv4Internet(const std::vector<Prefix>& prefixes)
+{
+    return covers(prefixes, {QHostAddress(QHostAddress::AnyIPv4), 0});
+}
+
+bool takesIpv6Internet(const std::vector<Prefix>& prefixes)
+{
+    return covers(prefixes, {QHostAddress(QStringLiteral("2000::")), 3});
 }
 
 std::optional<NetworkSnapshot> readNetwork()

@@ -4,6 +4,7 @@
 // routing socket lists them, and what they do with the packets of a tunnel to its server.
 
 #include <QHostAddress>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -14,6 +15,10 @@ namespace tanvex::extension {
 // other owner): by them it finds its routes again, also those of a helper that was killed.
 inline constexpr unsigned char kOpenVpnRouteMark = 166;
 inline constexpr unsigned char kIkev2RouteMark = 167;
+
+// The mark of openvpn's own sockets (its --mark), by which the helper's rules and packet filter
+// tell the tunnel's own packets from every other program's.
+inline constexpr quint32 kOpenVpnSocketMark = 0x00746e76;
 
 // The kernel's main routing table (RT_TABLE_MAIN).
 inline constexpr quint32 kMainTable = 254;
@@ -27,6 +32,11 @@ struct RouteEntry {
     QHostAddress preferredSource; // null: none given
     quint32 metric = 0;
     bool leadsSomewhere = true; // false for unreachable, blackhole, prohibit and throw routes
+    // A "throw" route (leads nowhere): a lookup that ends on it goes on to the next rule's table.
+    bool throws = false;
+    // Its next hop's link has no carrier (the kernel marks such routes "linkdown"): nothing leaves
+    // that way now.
+    bool linkDown = false;
     unsigned char protocol = 0; // who made it (the "proto" that `ip route` shows)
     quint32 table = kMainTable;
 };
@@ -38,11 +48,16 @@ struct RuleEntry {
     quint32 table = 0; // the table looked up; 0 for a rule that answers "no route" (unreachable)
     bool unreachable = false;
     unsigned char ipProtocol = 0; // packets of this IP protocol only (0: any)
+    quint16 sourcePort = 0; // from this port only (0: any)
     quint16 destinationPort = 0; // to this port only (0: any)
+    quint32 firewallMark = 0; // of sockets with this mark only (0: any), the whole mark compared
+    QString outputInterface; // leaving by the interface of this name only (empty: any)
     unsigned char protocol = 0; // who made it (the "proto" that `ip rule` shows)
-    // It selects by more than the above (a source, an interface, a mark, a port range): never one
-    // the helper makes.
+    // It selects by more than the above (a source or destination prefix, an input interface, a
+    // mark under a mask, a port range, ...): never one the helper makes.
     bool otherSelectors = false;
+    // It is neither a lookup nor "unreachable" (a goto, a blackhole, a prohibit, a no-op).
+    bool otherAction = false;
 
     friend bool operator==(const RuleEntry&, const RuleEntry&) = default;
 };
@@ -54,15 +69,29 @@ struct AddressEntry {
     int ifindex = 0;
 };
 
+// A network interface.
+struct LinkEntry {
+    int ifindex = 0;
+    QString name;
+    bool loopback = false;
+    bool tunnel = false; // a tun device, or openvpn's data channel offload device
+    // The link is up and has its carrier (a cable, an associated Wi-Fi): packets can leave by it.
+    bool carrier = true;
+};
+
 struct NetworkSnapshot {
     std::vector<RouteEntry> routes; // the main table's
     std::vector<AddressEntry> addresses;
+    std::vector<LinkEntry> links;
     // The interfaces that are tunnels of openvpn's kind (tun devices, openvpn's data channel
     // offload devices).
     std::vector<int> tunnelInterfaces;
     // The routes of the helper's marks outside the main table (its own tables, and what it put in
     // charon's).
     std::vector<RouteEntry> helperRoutes;
+    // The routes of the other tables but the local one (charon's 220, another program's), of
+    // other makers than the helper.
+    std::vector<RouteEntry> otherRoutes;
     // Every policy rule of both families; none where the kernel lists none (no policy routing).
     std::vector<RuleEntry> rules;
     bool rulesRead = true;
@@ -106,8 +135,23 @@ struct UplinkState {
 [[nodiscard]] std::optional<UplinkPath> networkPathTo(const QHostAddress& server, const NetworkSnapshot& network,
                                                       int tunnelInterface = 0);
 
-// The interface through which the main table sends packets to `destination` (the route of the
-// longest prefix, then of the lowest metric); 0 when it sends them nowhere.
-[[nodiscard]] int mainTableInterfaceTo(const QHostAddress& destination, const NetworkSnapshot& network);
+// A network: an address and the length of its prefix.
+struct Prefix {
+    QHostAddress network;
+    int length = 0;
+    friend bool operator==(const Prefix&, const Prefix&) = default;
+};
+
+// "10.8.0.0/24", "::/0": none when it is not an address with a prefix length of its family.
+[[nodiscard]] std::optional<Prefix> prefixFrom(const QString& text);
+
+// Whether `prefixes` together hold every address of `whole` (the default route itself, or the two
+// halves of it that a tunnel puts in its place, or any set of routes that adds up to it).
+[[nodiscard]] bool covers(const std::vector<Prefix>& prefixes, const Prefix& whole);
+
+// What a tunnel's own routes (or selectors) take of each family's internet: all of IPv4's, and
+// all of IPv6's global unicast range (2000::/3, as a tunnel that carries IPv6 routes it).
+[[nodiscard]] bool takesIpv4Internet(const std::vector<Prefix>& prefixes);
+[[nodiscard]] bool takesIpv6Internet(const std::vector<Prefix>& prefixes);
 
 } // namespace tanvex::extension

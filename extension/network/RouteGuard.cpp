@@ -1,8 +1,7 @@
 #include "extension/network/RouteGuard.h"
 
-#include "extension/network/RouteTable.h"
-
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -23,10 +22,37 @@ constexpr int kBusyLooks = 3;
 constexpr quint32 kCharonTable = 220;
 
 constexpr quint16 kNameServerPort = 53;
+constexpr quint16 kDhcpClientPort = 68;
+constexpr quint16 kDhcpServerPort = 67;
+constexpr quint16 kDhcp6ClientPort = 546;
+constexpr quint16 kDhcp6ServerPort = 547;
+
+// The widest a local network plausibly is: of a wider lease (a hotel's 10.0.0.0/8), only this much
+// around the machine's own address counts as local.
+constexpr int kWidestLocal4 = 16;
+constexpr int kWidestLocal6 = 64;
+
+// The rules after the tunnel's own packets' one (the layout's firstPriority), in the kernel's order.
+enum Step : quint32 {
+    kResolversUdp = 1,
+    kResolversTcp,
+    kLookupsUdp,
+    kLookupsTcp,
+    kNoLookupsUdp,
+    kNoLookupsTcp,
+    kDhcp,
+    kLocalNetwork,
+    kTunnel, // where the tunnel's routes are a table of the helper's; the named interfaces' next
+};
 
 int familyOf(const QHostAddress& address)
 {
     return address.protocol() == QAbstractSocket::IPv4Protocol ? AF_INET : AF_INET6;
+}
+
+QAbstractSocket::NetworkLayerProtocol protocolOf(int family)
+{
+    return family == AF_INET ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol;
 }
 
 int hostPrefix(const QHostAddress& address)
@@ -40,44 +66,24 @@ quint32 keptMetric(int family, quint32 metric)
     return family == AF_INET6 && metric == 0 ? 1024 : metric;
 }
 
-// The local network's ranges: only prefixes within them are reached outside the tunnel.
-bool isPrivate(const QHostAddress& network, int prefixLength)
-{
-    static const std::array<std::pair<QHostAddress, int>, 6> ranges{{
-        {QHostAddress(QStringLiteral("10.0.0.0")), 8},
-        {QHostAddress(QStringLiteral("172.16.0.0")), 12},
-        {QHostAddress(QStringLiteral("192.168.0.0")), 16},
-        {QHostAddress(QStringLiteral("169.254.0.0")), 16},
-        {QHostAddress(QStringLiteral("fc00::")), 7},
-        {QHostAddress(QStringLiteral("fe80::")), 10},
-    }};
-    return std::any_of(ranges.begin(), ranges.end(), [&](const auto& range) {
-        return network.protocol() == range.first.protocol() && prefixLength >= range.second &&
-               network.isInSubnet(range.first, range.second);
-    });
-}
-
 // The network of `address` with `prefixLength` bits.
 QHostAddress networkOf(const QHostAddress& address, int prefixLength)
 {
-    return QHostAddress::parseSubnet(QStringLiteral("%1/%2").arg(address.toString()).arg(prefixLength)).first;
+    return QHostAddress::parseSubnet(
+               QStringLiteral("%1/%2").arg(address.toString().section(u'%', 0, 0)).arg(prefixLength))
+        .first;
+}
+
+bool ours(const RouteEntry& r)
+{
+    return r.protocol == kOpenVpnRouteMark || r.protocol == kIkev2RouteMark;
 }
 
 bool sameRoute(const RouteEntry& a, const RouteEntry& b)
 {
     return a.table == b.table && a.destination == b.destination && a.prefixLength == b.prefixLength &&
            a.ifindex == b.ifindex && a.gateway == b.gateway && a.metric == b.metric &&
-           a.preferredSource == b.preferredSource && a.leadsSomewhere == b.leadsSomewhere;
-}
-
-routes::Route routeOf(const RouteEntry& e, unsigned char mark)
-{
-    routes::Route r{e.destination, e.prefixLength, mark,
-                    false,         e.ifindex,      e.gateway.isNull() ? std::nullopt : std::optional(e.gateway)};
-    r.table = e.table;
-    r.metric = e.metric;
-    r.source = e.preferredSource.isNull() ? std::nullopt : std::optional(e.preferredSource);
-    return r;
+           a.preferredSource == b.preferredSource && a.leadsSomewhere == b.leadsSomewhere && a.throws == b.throws;
 }
 
 RouteEntry tableRoute(quint32 table, const QHostAddress& destination, int prefixLength, int ifindex)
@@ -90,66 +96,66 @@ RouteEntry tableRoute(quint32 table, const QHostAddress& destination, int prefix
     return e;
 }
 
-RuleEntry lookupRule(int family, quint32 priority, quint32 table, unsigned char mark, unsigned char ipProtocol = 0)
+RuleEntry lookupRule(int family, quint32 priority, quint32 table, unsigned char mark)
 {
     RuleEntry r;
     r.family = family;
     r.priority = priority;
     r.table = table;
     r.protocol = mark;
-    r.ipProtocol = ipProtocol;
-    r.destinationPort = ipProtocol != 0 ? kNameServerPort : 0;
     return r;
 }
 
-RuleEntry unreachableRule(int family, quint32 priority, unsigned char mark, unsigned char ipProtocol = 0)
+RuleEntry portRule(RuleEntry r, unsigned char ipProtocol, quint16 destinationPort, quint16 sourcePort = 0)
 {
-    RuleEntry r = lookupRule(family, priority, 0, mark, ipProtocol);
+    r.ipProtocol = ipProtocol;
+    r.destinationPort = destinationPort;
+    r.sourcePort = sourcePort;
+    return r;
+}
+
+RuleEntry unreachableRule(int family, quint32 priority, unsigned char mark)
+{
+    RuleEntry r = lookupRule(family, priority, 0, mark);
     r.unreachable = true;
     return r;
 }
 
-class KernelRoutes final : public RouteWriter {
-public:
-    common::Result<void> add(const routes::Route& route) override { return routes::add(route); }
-    common::Result<void> put(const routes::Route& route) override { return routes::put(route); }
-    common::Result<void> removeRoute(const routes::Route& route) override { return routes::remove(route); }
-    common::Result<int> remove(const QHostAddress& destination, int prefixLength, unsigned char mark) override
-    {
-        return routes::removeMarkedRoute(destination, prefixLength, mark);
-    }
-    common::Result<int> removeMarked(int family, unsigned char mark) override
-    {
-        return routes::removeMarked(family, mark);
-    }
-    common::Result<void> addRule(const RuleEntry& rule) override { return routes::addRule(rule); }
-    common::Result<void> removeRule(const RuleEntry& rule) override { return routes::removeRule(rule); }
-    common::Result<int> removeMarkedRules(int family, unsigned char mark) override
-    {
-        return routes::removeMarkedRules(family, mark);
-    }
-};
+// An interface name as the kernel takes it in a rule, and as a log line may quote it.
+bool isInterfaceName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.@:+-]{1,15}$"));
+    return plain.match(name).hasMatch();
+}
 
 } // namespace
 
-std::shared_ptr<RouteWriter> kernelRoutes()
-{
-    return std::make_shared<KernelRoutes>();
-}
-
 HoldLayout RouteGuard::layoutFor(unsigned char mark)
 {
-    // All before charon's rule (220), but IKEv2's last: charon's table is its tunnel's.
+    HoldLayout layout;
     if (mark == kIkev2RouteMark) {
-        return {16701, 16702, 0, kCharonTable, 210, 221};
+        // All before charon's rule (220), but IKEv2's last: charon's table is its tunnel's.
+        layout.ownTable = 16701;
+        layout.lanTable = 16702;
+        layout.resolverTable = 16704;
+        layout.tunnelLookup = kCharonTable;
+        layout.dhcpLookup = kMainTable; // charon's routes are not in it
+        layout.firstPriority = 200;
+        layout.letGoPriority = 219;
+        layout.unreachablePriority = 221;
+        return layout;
     }
-    return {16601, 16602, 16603, 16603, 200, 207};
+    layout.ownTable = 16601;
+    layout.lanTable = 16602;
+    layout.tunnelTable = 16603;
+    layout.resolverTable = 16604;
+    layout.tunnelLookup = layout.tunnelTable;
+    layout.dhcpLookup = layout.ownTable; // the network's routes, without the tunnel's
+    layout.firstPriority = 180;
+    layout.unreachablePriority = 191;
+    layout.socketMark = kOpenVpnSocketMark;
+    return layout;
 }
-
-struct RouteGuard::Plan {
-    std::vector<RouteEntry> routes; // in the helper's own tables
-    std::vector<RuleEntry> rules;
-};
 
 RouteGuard::RouteGuard(unsigned char mark, QString owner, Settings settings, QObject* parent)
     : QObject(parent),
@@ -182,12 +188,6 @@ QHostAddress RouteGuard::publicIpv4()
 QHostAddress RouteGuard::publicIpv6()
 {
     return QHostAddress(QStringLiteral("2001:db8::1"));
-}
-
-bool RouteGuard::carriesIpv6(int tunnelInterface)
-{
-    const std::optional<routes::Path> path = routes::pathTo(publicIpv6());
-    return tunnelInterface > 0 && path && path->interfaceIndex == tunnelInterface;
 }
 
 void RouteGuard::setServer(const std::optional<QHostAddress>& server, int tunnelInterface)
@@ -235,11 +235,36 @@ void RouteGuard::keepServerRoute()
     apply();
 }
 
+void RouteGuard::setNetworkResolvers(std::vector<QHostAddress> resolvers)
+{
+    if (resolvers == m_resolvers) {
+        return;
+    }
+    m_resolvers = std::move(resolvers);
+    apply();
+}
+
+void RouteGuard::letGo()
+{
+    if (m_layout.letGoPriority == 0 || m_letGo) {
+        return;
+    }
+    qCInfo(lcRouteGuard).noquote() << "the helper lets go of the" << m_owner
+                                   << "tunnel: the machine's traffic takes the network's routes, whatever the "
+                                      "tunnel's own table still holds";
+    m_letGo = true;
+    m_held = false;
+    m_ipv6Blocked = false;
+    m_keepServerRoute = false;
+    apply();
+}
+
 void RouteGuard::clear()
 {
     m_ipv6Blocked = false;
     m_held = false;
     m_keepServerRoute = false;
+    m_letGo = false;
     stopFollowing();
     // The rules first: without them the tables are never looked at.
     for (const int family : {AF_INET, AF_INET6}) {
@@ -248,6 +273,10 @@ void RouteGuard::clear()
                 << "cannot take out the rules of the" << m_owner << "tunnel:" << removed.error().message;
         }
     }
+    if (const common::Result<void> removed = m_settings.writer->removeFilter(m_mark); !removed) {
+        qCWarning(lcRouteGuard).noquote() << removed.error().message;
+    }
+    m_filterWritten.reset();
     for (const int family : {AF_INET, AF_INET6}) {
         if (const common::Result<int> removed = m_settings.writer->removeMarked(family, m_mark); !removed) {
             qCWarning(lcRouteGuard).noquote()
@@ -258,7 +287,7 @@ void RouteGuard::clear()
 
 bool RouteGuard::wantsServerRoute() const
 {
-    if (!m_server) {
+    if (!m_server || m_letGo) {
         return false;
     }
     return m_keepServerRoute || wantsRules(familyOf(*m_server));
@@ -267,83 +296,264 @@ bool RouteGuard::wantsServerRoute() const
 bool RouteGuard::wantsRules(int family) const
 {
     // Never a hold that would take the tunnel's own packets to its server: it waits for the server.
-    return (m_held && m_server) || (family == AF_INET6 && m_ipv6Blocked);
+    return !m_letGo && ((m_held && m_server) || (family == AF_INET6 && m_ipv6Blocked));
+}
+
+bool RouteGuard::wantsFilter() const
+{
+    return !m_letGo && m_held && m_server;
 }
 
 bool RouteGuard::wantsAnything() const
 {
-    return wantsRules(AF_INET) || wantsRules(AF_INET6) || wantsServerRoute();
+    return m_letGo || wantsRules(AF_INET) || wantsRules(AF_INET6) || wantsServerRoute();
+}
+
+bool RouteGuard::isTunnel(const NetworkSnapshot& network, int ifindex) const
+{
+    return ifindex != 0 &&
+           (ifindex == m_tunnelInterface || std::find(network.tunnelInterfaces.begin(), network.tunnelInterfaces.end(),
+                                                      ifindex) != network.tunnelInterfaces.end());
+}
+
+void RouteGuard::planLocalNetwork(const NetworkSnapshot& network, int family, Plan& out,
+                                  std::vector<Prefix>& tunnelWithin) const
+{
+    const auto protocol = protocolOf(family);
+    const int widest = family == AF_INET ? kWidestLocal4 : kWidestLocal6;
+    std::vector<RouteEntry> local;
+    for (const AddressEntry& a : network.addresses) {
+        if (a.address.protocol() != protocol || a.prefixLength >= hostPrefix(a.address) || a.address.isLoopback() ||
+            isTunnel(network, a.ifindex)) {
+            continue;
+        }
+        // Only a prefix the network put on the link: the kernel's route for the address.
+        const QHostAddress onLinkPrefix = networkOf(a.address, a.prefixLength);
+        const auto onLink = std::find_if(network.routes.begin(), network.routes.end(), [&](const RouteEntry& r) {
+            return r.leadsSomewhere && r.ifindex == a.ifindex && r.gateway.isNull() && r.destination == onLinkPrefix &&
+                   r.prefixLength == a.prefixLength && !ours(r);
+        });
+        if (onLink == network.routes.end()) {
+            continue;
+        }
+        const int length = std::max(a.prefixLength, widest);
+        RouteEntry route = tableRoute(m_layout.lanTable, networkOf(a.address, length), length, a.ifindex);
+        route.metric = onLink->metric;
+        route.preferredSource = a.address;
+        const bool copied = std::any_of(local.begin(), local.end(), [&](const RouteEntry& r) {
+            return r.destination == route.destination && r.prefixLength == route.prefixLength &&
+                   r.ifindex == route.ifindex;
+        });
+        if (!copied) {
+            local.push_back(route);
+        }
+    }
+    // What the tunnel routes more narrowly within the local network is the tunnel's (a corporate
+    // network's routes inside a wide lease): the lookup goes on to the tunnel's rule.
+    std::vector<const RouteEntry*> tunnelRoutes;
+    if (m_layout.tunnelTable != 0) {
+        for (const RouteEntry& r : network.routes) {
+            if (r.leadsSomewhere && r.ifindex != 0 && r.ifindex == m_tunnelInterface) {
+                tunnelRoutes.push_back(&r);
+            }
+        }
+    } else {
+        for (const RouteEntry& r : network.otherRoutes) {
+            if (r.leadsSomewhere && r.table == m_layout.tunnelLookup) {
+                tunnelRoutes.push_back(&r);
+            }
+        }
+    }
+    for (const RouteEntry* t : tunnelRoutes) {
+        if (t->destination.protocol() != protocol) {
+            continue;
+        }
+        const bool within = std::any_of(local.begin(), local.end(), [&](const RouteEntry& l) {
+            return t->prefixLength > l.prefixLength && t->destination.isInSubnet(l.destination, l.prefixLength);
+        });
+        const bool thrown = std::any_of(out.routes.begin(), out.routes.end(), [&](const RouteEntry& r) {
+            return r.table == m_layout.lanTable && r.throws && r.destination == t->destination &&
+                   r.prefixLength == t->prefixLength;
+        });
+        if (within && !thrown) {
+            RouteEntry route = tableRoute(m_layout.lanTable, t->destination, t->prefixLength, 0);
+            route.leadsSomewhere = false;
+            route.throws = true;
+            route.metric = keptMetric(family, 0);
+            out.routes.push_back(route);
+            tunnelWithin.push_back({t->destination, t->prefixLength});
+        }
+    }
+    // The network's own name servers that are on the local network, where the tunnel gives none.
+    for (const QHostAddress& resolver : m_resolvers) {
+        if (resolver.protocol() != protocol) {
+            continue;
+        }
+        const QString scope = resolver.scopeId();
+        const QHostAddress plain(resolver.toString().section(u'%', 0, 0));
+        const auto on = std::find_if(local.begin(), local.end(), [&](const RouteEntry& l) {
+            if (!plain.isInSubnet(l.destination, l.prefixLength)) {
+                return false;
+            }
+            // A link-local name server is on the link its scope names.
+            return scope.isEmpty() || std::any_of(network.links.begin(), network.links.end(), [&](const LinkEntry& k) {
+                       return k.ifindex == l.ifindex && k.name == scope;
+                   });
+        });
+        if (on == local.end()) {
+            continue; // reached through the tunnel, as everything beyond the local network is
+        }
+        RouteEntry route = tableRoute(m_layout.resolverTable, plain, hostPrefix(plain), on->ifindex);
+        route.preferredSource = on->preferredSource;
+        route.metric = keptMetric(family, 0);
+        out.routes.push_back(route);
+        if (out.filter) {
+            out.filter->resolvers.push_back(plain);
+        }
+    }
+    for (const RouteEntry& l : local) {
+        out.routes.push_back(l);
+        if (out.filter) {
+            out.filter->local.push_back({l.destination, l.prefixLength});
+        }
+    }
 }
 
 RouteGuard::Plan RouteGuard::plan(const NetworkSnapshot& network) const
 {
     Plan out;
+    if (m_letGo) {
+        for (const int family : {AF_INET, AF_INET6}) {
+            out.rules.push_back(lookupRule(family, m_layout.letGoPriority, kMainTable, m_mark));
+        }
+        return out;
+    }
+    if (wantsFilter()) {
+        out.filter.emplace();
+        out.filter->socketMark = m_layout.socketMark;
+        out.filter->ipsec = m_mark == kIkev2RouteMark;
+        for (const LinkEntry& link : network.links) {
+            if (link.loopback || isTunnel(network, link.ifindex)) {
+                out.filter->openInterfaces.push_back(link.ifindex);
+            }
+        }
+        if (m_tunnelInterface > 0) {
+            out.filter->openInterfaces.push_back(m_tunnelInterface);
+        }
+    }
+
+    // The tunnel's own packets: its server's host route, and for a tunnel whose sockets carry a mark
+    // the network's own routes, so that it reaches any of its servers (another of its remotes).
+    std::vector<int> ownFamilies;
     if (wantsServerRoute()) {
         const int family = familyOf(*m_server);
+        ownFamilies.push_back(family);
         if (const std::optional<UplinkPath> path = networkPathTo(*m_server, network, m_tunnelInterface)) {
-            RouteEntry route = tableRoute(m_layout.serverTable, *m_server, hostPrefix(*m_server), path->ifindex);
+            RouteEntry route = tableRoute(m_layout.ownTable, *m_server, hostPrefix(*m_server), path->ifindex);
             route.gateway = path->gateway;
             route.metric = keptMetric(family, 0);
             out.routes.push_back(route);
         } else {
             // None while the network has no way there: what is in place stays until it has one.
             for (const RouteEntry& r : network.helperRoutes) {
-                if (r.protocol == m_mark && r.table == m_layout.serverTable && r.destination == *m_server) {
+                if (r.protocol == m_mark && r.table == m_layout.ownTable && r.destination == *m_server &&
+                    r.prefixLength == hostPrefix(*m_server)) {
                     out.routes.push_back(r);
                 }
             }
         }
-        out.rules.push_back(lookupRule(family, m_layout.firstPriority, m_layout.serverTable, m_mark));
     }
-    const auto isTunnel = [&](int ifindex) {
-        return ifindex == m_tunnelInterface ||
-               std::find(network.tunnelInterfaces.begin(), network.tunnelInterfaces.end(), ifindex) !=
-                   network.tunnelInterfaces.end();
-    };
+    if (m_layout.socketMark != 0) {
+        for (const int family : {AF_INET, AF_INET6}) {
+            if (wantsRules(family) && std::find(ownFamilies.begin(), ownFamilies.end(), family) == ownFamilies.end()) {
+                ownFamilies.push_back(family);
+            }
+        }
+    }
+    for (const int family : ownFamilies) {
+        RuleEntry own = lookupRule(family, m_layout.firstPriority, m_layout.ownTable, m_mark);
+        own.firewallMark = m_layout.socketMark;
+        out.rules.push_back(own);
+        if (m_layout.socketMark == 0) {
+            continue;
+        }
+        const auto protocol = protocolOf(family);
+        bool hasDefault = false;
+        for (const RouteEntry& r : network.routes) {
+            if (r.destination.protocol() != protocol || !r.leadsSomewhere || r.ifindex == 0 || ours(r) ||
+                isTunnel(network, r.ifindex) ||
+                (m_server && r.destination == *m_server && r.prefixLength == hostPrefix(*m_server))) {
+                continue;
+            }
+            RouteEntry route = r;
+            route.table = m_layout.ownTable;
+            route.protocol = 0;
+            route.metric = keptMetric(family, r.metric);
+            route.linkDown = false;
+            hasDefault = hasDefault || r.prefixLength == 0;
+            out.routes.push_back(route);
+        }
+        // A tunnel that took the default route's place: the network's way is the one to the server.
+        if (!hasDefault && m_server && familyOf(*m_server) == family) {
+            if (const std::optional<UplinkPath> path = networkPathTo(*m_server, network, m_tunnelInterface)) {
+                RouteEntry route = tableRoute(m_layout.ownTable, m_server->protocol() == QAbstractSocket::IPv4Protocol
+                                                                     ? QHostAddress(QHostAddress::AnyIPv4)
+                                                                     : QHostAddress(QHostAddress::AnyIPv6),
+                                              0, path->ifindex);
+                route.gateway = path->gateway;
+                route.metric = keptMetric(family, 0);
+                out.routes.push_back(route);
+            }
+        }
+    }
+
+    std::vector<Prefix> tunnelWithin;
     for (const int family : {AF_INET, AF_INET6}) {
         if (!wantsRules(family)) {
             continue;
         }
-        const auto protocol = family == AF_INET ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol;
+        const auto protocol = protocolOf(family);
         const quint32 first = m_layout.firstPriority;
-        out.rules.push_back(lookupRule(family, first + 1, m_layout.tunnelLookup, m_mark, IPPROTO_UDP));
-        out.rules.push_back(lookupRule(family, first + 2, m_layout.tunnelLookup, m_mark, IPPROTO_TCP));
-        out.rules.push_back(unreachableRule(family, first + 3, m_mark, IPPROTO_UDP));
-        out.rules.push_back(unreachableRule(family, first + 4, m_mark, IPPROTO_TCP));
-        out.rules.push_back(lookupRule(family, first + 5, m_layout.lanTable, m_mark));
+        const bool resolvers = std::any_of(m_resolvers.begin(), m_resolvers.end(),
+                                           [&](const QHostAddress& r) { return r.protocol() == protocol; });
+        if (resolvers) {
+            const RuleEntry lookup = lookupRule(family, first + kResolversUdp, m_layout.resolverTable, m_mark);
+            out.rules.push_back(portRule(lookup, IPPROTO_UDP, kNameServerPort));
+            RuleEntry tcp = portRule(lookup, IPPROTO_TCP, kNameServerPort);
+            tcp.priority = first + kResolversTcp;
+            out.rules.push_back(tcp);
+        }
+        out.rules.push_back(portRule(lookupRule(family, first + kLookupsUdp, m_layout.tunnelLookup, m_mark),
+                                     IPPROTO_UDP, kNameServerPort));
+        out.rules.push_back(portRule(lookupRule(family, first + kLookupsTcp, m_layout.tunnelLookup, m_mark),
+                                     IPPROTO_TCP, kNameServerPort));
+        out.rules.push_back(portRule(unreachableRule(family, first + kNoLookupsUdp, m_mark), IPPROTO_UDP,
+                                     kNameServerPort));
+        out.rules.push_back(portRule(unreachableRule(family, first + kNoLookupsTcp, m_mark), IPPROTO_TCP,
+                                     kNameServerPort));
+        out.rules.push_back(portRule(lookupRule(family, first + kDhcp, m_layout.dhcpLookup, m_mark), IPPROTO_UDP,
+                                     family == AF_INET ? kDhcpServerPort : kDhcp6ServerPort,
+                                     family == AF_INET ? kDhcpClientPort : kDhcp6ClientPort));
+        out.rules.push_back(lookupRule(family, first + kLocalNetwork, m_layout.lanTable, m_mark));
+        quint32 next = first + kTunnel;
         if (m_layout.tunnelTable != 0) {
-            out.rules.push_back(lookupRule(family, first + 6, m_layout.tunnelTable, m_mark));
+            out.rules.push_back(lookupRule(family, next++, m_layout.tunnelTable, m_mark));
+        }
+        // The kernel checks a gateway the network configures by a lookup that leaves by the route's
+        // own interface (IPv4 only): the main table answers it, as without the hold. A socket that
+        // names its interface reaches it too, and meets the packet filter there.
+        if (family == AF_INET) {
+            for (const LinkEntry& link : network.links) {
+                if (!link.loopback && isInterfaceName(link.name)) {
+                    RuleEntry named = lookupRule(family, next, kMainTable, m_mark);
+                    named.outputInterface = link.name;
+                    out.rules.push_back(named);
+                }
+            }
         }
         out.rules.push_back(unreachableRule(family, m_layout.unreachablePriority, m_mark));
 
-        // The local network: the on-link prefix routes of the machine's own private addresses.
-        for (const AddressEntry& a : network.addresses) {
-            if (a.address.protocol() != protocol || a.prefixLength >= hostPrefix(a.address) || isTunnel(a.ifindex)) {
-                continue;
-            }
-            const QHostAddress prefix = networkOf(a.address, a.prefixLength);
-            if (!isPrivate(prefix, a.prefixLength)) {
-                continue; // a lease that makes a public range "local" does not open it
-            }
-            const auto onLink = std::find_if(network.routes.begin(), network.routes.end(), [&](const RouteEntry& r) {
-                return r.leadsSomewhere && r.ifindex == a.ifindex && r.gateway.isNull() && r.destination == prefix &&
-                       r.prefixLength == a.prefixLength && r.protocol != kOpenVpnRouteMark &&
-                       r.protocol != kIkev2RouteMark;
-            });
-            if (onLink == network.routes.end()) {
-                continue;
-            }
-            RouteEntry route = tableRoute(m_layout.lanTable, prefix, a.prefixLength, a.ifindex);
-            route.metric = onLink->metric;
-            route.preferredSource = a.address;
-            const bool copied = std::any_of(out.routes.begin(), out.routes.end(), [&](const RouteEntry& r) {
-                return r.table == route.table && r.destination == route.destination &&
-                       r.prefixLength == route.prefixLength && r.ifindex == route.ifindex;
-            });
-            if (!copied) {
-                out.routes.push_back(route);
-            }
-        }
+        planLocalNetwork(network, family, out, tunnelWithin);
         // The tunnel's own routes, as openvpn put them in the main table.
         if (m_layout.tunnelTable != 0 && m_tunnelInterface > 0) {
             for (const RouteEntry& r : network.routes) {
@@ -354,9 +564,16 @@ RouteGuard::Plan RouteGuard::plan(const NetworkSnapshot& network) const
                 route.table = m_layout.tunnelTable;
                 route.protocol = 0;
                 route.metric = keptMetric(family, r.metric);
+                route.linkDown = false;
                 out.routes.push_back(route);
             }
         }
+    }
+    if (out.filter) {
+        out.filter->tunnelWithinLocal = tunnelWithin;
+    }
+    for (RouteEntry& r : out.routes) {
+        r.protocol = m_mark;
     }
     return out;
 }
@@ -374,6 +591,35 @@ void RouteGuard::onChange()
         });
     }
 }
+
+namespace {
+
+// Puts `wanted` in place over `there` (what of the mark is there now): what is there and wanted
+// stays, what is wanted and missing is written, what is there and not wanted is taken out (unless
+// `remove` says it went with a write already). Gives how many writes it made.
+template <class Entry, class Same, class Write, class Remove>
+int reconcile(const std::vector<Entry>& wanted, std::vector<const Entry*> there, Same same, Write write, Remove remove)
+{
+    int writes = 0;
+    for (const Entry& entry : wanted) {
+        const auto found =
+            std::find_if(there.begin(), there.end(), [&](const Entry* e) { return e && same(*e, entry); });
+        if (found != there.end()) {
+            *found = nullptr;
+            continue;
+        }
+        ++writes;
+        write(entry);
+    }
+    for (const Entry* stale : there) {
+        if (stale && remove(*stale)) {
+            ++writes;
+        }
+    }
+    return writes;
+}
+
+} // namespace
 
 void RouteGuard::apply()
 {
@@ -400,50 +646,45 @@ void RouteGuard::apply()
             qCWarning(lcRouteGuard).noquote() << error.message;
         }
     };
-    int writes = 0;
 
-    // The tables first, then the rules that look at them.
+    // The tables first, then the rules that look at them, then the filter.
+    const std::array<quint32, 4> tables{m_layout.ownTable, m_layout.lanTable, m_layout.tunnelTable,
+                                        m_layout.resolverTable};
     std::vector<const RouteEntry*> routesThere;
     for (const RouteEntry& r : network->helperRoutes) {
-        if (r.protocol == m_mark && (r.table == m_layout.serverTable || r.table == m_layout.lanTable ||
-                                     (m_layout.tunnelTable != 0 && r.table == m_layout.tunnelTable))) {
+        if (r.protocol == m_mark && r.table != 0 && std::find(tables.begin(), tables.end(), r.table) != tables.end()) {
             routesThere.push_back(&r);
         }
     }
-    for (const RouteEntry& route : wanted.routes) {
-        const auto there = std::find_if(routesThere.begin(), routesThere.end(),
-                                        [&](const RouteEntry* r) { return r && sameRoute(*r, route); });
-        if (there != routesThere.end()) {
-            *there = nullptr;
-            continue;
-        }
-        ++writes;
-        // The server's route is replaced where it changed path, never missing meanwhile.
-        const routes::Route write = routeOf(route, m_mark);
-        if (auto written =
-                route.table == m_layout.serverTable ? m_settings.writer->put(write) : m_settings.writer->add(write);
-            !written) {
-            warn(familyOf(route.destination), written.error());
-        }
-    }
-    for (const RouteEntry* stale : routesThere) {
-        if (!stale) {
-            continue;
-        }
-        // Replaced already when the server's route changed path.
-        const bool replaced = stale->table == m_layout.serverTable &&
-                              std::any_of(wanted.routes.begin(), wanted.routes.end(), [&](const RouteEntry& r) {
-                                  return r.table == stale->table && r.destination == stale->destination &&
-                                         r.prefixLength == stale->prefixLength && r.metric == stale->metric;
-                              });
-        if (replaced) {
-            continue;
-        }
-        ++writes;
-        if (auto removed = m_settings.writer->removeRoute(routeOf(*stale, m_mark)); !removed) {
-            warn(AF_INET, removed.error());
-        }
-    }
+    // The server's route changes path by a replace, never missing meanwhile.
+    const auto isServerRoute = [&](const RouteEntry& r) {
+        return r.table == m_layout.ownTable && m_server && r.destination == *m_server &&
+               r.prefixLength == hostPrefix(*m_server);
+    };
+    // Links first: a route through a gateway is checked against the on-link routes of its table.
+    std::vector<RouteEntry> wantedRoutes = wanted.routes;
+    std::partition(wantedRoutes.begin(), wantedRoutes.end(), [](const RouteEntry& r) { return r.gateway.isNull(); });
+    int writes = reconcile(
+        wantedRoutes, routesThere, sameRoute,
+        [&](const RouteEntry& route) {
+            if (auto written = isServerRoute(route) ? m_settings.writer->put(route) : m_settings.writer->add(route);
+                !written) {
+                warn(familyOf(route.destination), written.error());
+            }
+        },
+        [&](const RouteEntry& stale) {
+            const bool replaced =
+                isServerRoute(stale) && std::any_of(wantedRoutes.begin(), wantedRoutes.end(), [&](const RouteEntry& r) {
+                    return isServerRoute(r) && r.metric == stale.metric;
+                });
+            if (replaced) {
+                return false;
+            }
+            if (auto removed = m_settings.writer->removeRoute(stale); !removed) {
+                warn(familyOf(stale.destination), removed.error());
+            }
+            return true;
+        });
 
     bool ipv6Missing = ipv6Wanted;
     if (!network->rulesRead) {
@@ -459,34 +700,58 @@ void RouteGuard::apply()
                 rulesThere.push_back(&r);
             }
         }
-        for (const RuleEntry& rule : wanted.rules) {
-            const auto there =
-                std::find_if(rulesThere.begin(), rulesThere.end(), [&](const RuleEntry* r) { return r && *r == rule; });
-            bool inPlace = there != rulesThere.end();
-            if (inPlace) {
-                *there = nullptr;
-            } else {
-                ++writes;
+        const auto isBlock = [](const RuleEntry& r) {
+            return r.family == AF_INET6 && r.unreachable && r.ipProtocol == 0;
+        };
+        bool blockInPlace = std::any_of(rulesThere.begin(), rulesThere.end(), [&](const RuleEntry* there) {
+            return isBlock(*there) &&
+                   std::find(wanted.rules.begin(), wanted.rules.end(), *there) != wanted.rules.end();
+        });
+        writes += reconcile(
+            wanted.rules, rulesThere, std::equal_to<RuleEntry>(),
+            [&](const RuleEntry& rule) {
                 const common::Result<void> added = m_settings.writer->addRule(rule);
-                inPlace = bool(added);
                 if (!added) {
                     warn(rule.family, added.error());
+                } else if (isBlock(rule)) {
+                    blockInPlace = true;
                 }
-            }
-            if (rule.family == AF_INET6 && rule.unreachable && rule.ipProtocol == 0 && inPlace) {
-                ipv6Missing = false;
-            }
-        }
-        for (const RuleEntry* stale : rulesThere) {
-            if (!stale) {
-                continue;
-            }
-            ++writes;
-            if (auto removed = m_settings.writer->removeRule(*stale); !removed) {
-                warn(AF_INET, removed.error());
-            }
-        }
+            },
+            [&](const RuleEntry& stale) {
+                if (auto removed = m_settings.writer->removeRule(stale); !removed) {
+                    warn(stale.family, removed.error());
+                }
+                return true;
+            });
+        ipv6Missing = ipv6Wanted && !blockInPlace;
     }
+
+    // The packet filter, written whole where it is not as wanted, or another process changed the
+    // filters (it may have taken this one out).
+    const bool touched = m_changes && m_changes->takeFilterTouched();
+    if (wanted.filter) {
+        if (wanted.filter != m_filterWritten || touched) {
+            if (const common::Result<void> put = m_settings.writer->putFilter(m_mark, *wanted.filter); !put) {
+                m_filterWritten.reset();
+                if (!std::exchange(m_filterFailureTold, true)) {
+                    qCWarning(lcRouteGuard).noquote()
+                        << put.error().message << "(sockets bound to an interface may go around the" << m_owner
+                        << "tunnel)";
+                }
+            } else {
+                ++writes;
+                m_filterWritten = wanted.filter;
+                m_filterFailureTold = false;
+            }
+        }
+    } else if (m_filterWritten) {
+        if (const common::Result<void> removed = m_settings.writer->removeFilter(m_mark); !removed) {
+            qCWarning(lcRouteGuard).noquote() << removed.error().message;
+        }
+        m_filterWritten.reset();
+        ++writes;
+    }
+
     if (failures > 1) {
         qCWarning(lcRouteGuard).noquote()
             << "and" << failures - 1 << "more routes and rules of the" << m_owner << "tunnel could not be written";
@@ -497,7 +762,7 @@ void RouteGuard::apply()
     // none to go around the tunnel, and the block is tried again at the next change.
     const bool ipv6Goes = std::any_of(network->routes.begin(), network->routes.end(), [](const RouteEntry& r) {
         return r.leadsSomewhere && r.destination.protocol() == QAbstractSocket::IPv6Protocol &&
-               !r.destination.isLinkLocal() && r.protocol != kOpenVpnRouteMark && r.protocol != kIkev2RouteMark;
+               !r.destination.isLinkLocal() && !ours(r);
     });
     if (ipv6Missing && ipv6Goes && !m_ipv6ShortfallTold) {
         m_ipv6ShortfallTold = true;

@@ -203,20 +203,21 @@ std::optional<Path> pathTo(const QHostAddress& destination)
 
 namespace {
 
-// A route message for `route`: its table, destination, metric, and unless it is unreachable its
+// A route message for `route`: its table, destination, metric, and unless it leads nowhere its
 // interface, gateway (on the interface's link) and preferred source.
-QByteArray routeRequest(const Route& route, __u16 type, __u16 flags)
+QByteArray routeRequest(const RouteEntry& route, __u16 type, __u16 flags)
 {
+    const bool viaGateway = route.leadsSomewhere && !route.gateway.isNull();
     rtmsg r{};
     r.rtm_family = static_cast<unsigned char>(familyOf(route.destination));
     r.rtm_dst_len = static_cast<unsigned char>(route.prefixLength);
     r.rtm_table = route.table < 256 ? static_cast<unsigned char>(route.table) : RT_TABLE_UNSPEC;
-    r.rtm_protocol = route.mark;
-    r.rtm_scope = route.unreachable || route.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
-    r.rtm_type = route.unreachable ? RTN_UNREACHABLE : RTN_UNICAST;
+    r.rtm_protocol = route.protocol;
+    r.rtm_scope = !route.leadsSomewhere || viaGateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
+    r.rtm_type = route.leadsSomewhere ? RTN_UNICAST : route.throws ? RTN_THROW : RTN_UNREACHABLE;
     if (type == RTM_DELROUTE) {
         r.rtm_scope = RT_SCOPE_NOWHERE; // any scope: the rest says which route it is
-    } else if (route.gateway) {
+    } else if (viaGateway) {
         r.rtm_flags = RTNH_F_ONLINK;
     }
     QByteArray request = routeMessage(type, flags, r);
@@ -226,21 +227,21 @@ QByteArray routeRequest(const Route& route, __u16 type, __u16 flags)
     if (route.metric != 0) {
         addAttribute(request, RTA_PRIORITY, &route.metric, sizeof(route.metric));
     }
-    if (!route.unreachable) {
-        addAttribute(request, RTA_OIF, &route.interfaceIndex, sizeof(route.interfaceIndex));
-        if (route.gateway) {
-            const QByteArray gateway = addressBytes(*route.gateway);
+    if (route.leadsSomewhere) {
+        addAttribute(request, RTA_OIF, &route.ifindex, sizeof(route.ifindex));
+        if (viaGateway) {
+            const QByteArray gateway = addressBytes(route.gateway);
             addAttribute(request, RTA_GATEWAY, gateway.constData(), static_cast<std::size_t>(gateway.size()));
         }
-        if (route.source && type != RTM_DELROUTE) {
-            const QByteArray source = addressBytes(*route.source);
+        if (!route.preferredSource.isNull() && type != RTM_DELROUTE) {
+            const QByteArray source = addressBytes(route.preferredSource);
             addAttribute(request, RTA_PREFSRC, source.constData(), static_cast<std::size_t>(source.size()));
         }
     }
     return request;
 }
 
-QString routeName(const Route& route)
+QString routeName(const RouteEntry& route)
 {
     return QStringLiteral("%1/%2 (table %3)")
         .arg(route.destination.toString())
@@ -248,7 +249,7 @@ QString routeName(const Route& route)
         .arg(route.table);
 }
 
-common::Result<void> newRoute(const Route& route, __u16 how)
+common::Result<void> newRoute(const RouteEntry& route, __u16 how)
 {
     RtNetlink netlink;
     const int error =
@@ -265,17 +266,17 @@ common::Result<void> newRoute(const Route& route, __u16 how)
 
 } // namespace
 
-common::Result<void> add(const Route& route)
+common::Result<void> add(const RouteEntry& route)
 {
     return newRoute(route, 0);
 }
 
-common::Result<void> put(const Route& route)
+common::Result<void> put(const RouteEntry& route)
 {
     return newRoute(route, NLM_F_REPLACE);
 }
 
-common::Result<void> remove(const Route& route)
+common::Result<void> remove(const RouteEntry& route)
 {
     RtNetlink netlink;
     const int error =
@@ -431,9 +432,22 @@ QByteArray ruleRequest(const RuleEntry& rule, __u16 type, __u16 flags)
     if (rule.ipProtocol != 0) {
         addAttribute(out, FRA_IP_PROTO, &rule.ipProtocol, sizeof(rule.ipProtocol));
     }
+    if (rule.sourcePort != 0) {
+        const fib_rule_port_range port{rule.sourcePort, rule.sourcePort};
+        addAttribute(out, FRA_SPORT_RANGE, &port, sizeof(port));
+    }
     if (rule.destinationPort != 0) {
         const fib_rule_port_range port{rule.destinationPort, rule.destinationPort};
         addAttribute(out, FRA_DPORT_RANGE, &port, sizeof(port));
+    }
+    if (rule.firewallMark != 0) {
+        const quint32 mask = 0xffffffffU;
+        addAttribute(out, FRA_FWMARK, &rule.firewallMark, sizeof(rule.firewallMark));
+        addAttribute(out, FRA_FWMASK, &mask, sizeof(mask));
+    }
+    if (!rule.outputInterface.isEmpty()) {
+        const QByteArray name = rule.outputInterface.toLatin1() + '\0';
+        addAttribute(out, FRA_OIFNAME, name.constData(), static_cast<std::size_t>(name.size()));
     }
     return out;
 }
@@ -450,8 +464,8 @@ QString ruleName(const RuleEntry& rule)
 common::Result<void> addRule(const RuleEntry& rule)
 {
     RtNetlink netlink;
-    const int error = netlink.exchange(ruleRequest(rule, RTM_NEWRULE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE),
-                                       [](const nlmsghdr&) {});
+    const int error = netlink.exchange(
+        ruleRequest(rule, RTM_NEWRULE, NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | NLM_F_EXCL), [](const nlmsghdr&) {});
     if (error != 0) {
         return common::failure(ErrorKind::Io,
                                QStringLiteral("cannot add the %1: %2").arg(ruleName(rule), systemWords(error)), error);
@@ -516,3 +530,42 @@ common::Result<int> removeMarkedRules(int family, unsigned char mark)
 }
 
 } // namespace tanvex::extension::routes
+
+namespace tanvex::extension {
+
+namespace {
+
+class KernelRoutes final : public RouteWriter {
+public:
+    common::Result<void> add(const RouteEntry& route) override { return routes::add(route); }
+    common::Result<void> put(const RouteEntry& route) override { return routes::put(route); }
+    common::Result<void> removeRoute(const RouteEntry& route) override { return routes::remove(route); }
+    common::Result<int> remove(const QHostAddress& destination, int prefixLength, unsigned char mark) override
+    {
+        return routes::removeMarkedRoute(destination, prefixLength, mark);
+    }
+    common::Result<int> removeMarked(int family, unsigned char mark) override
+    {
+        return routes::removeMarked(family, mark);
+    }
+    common::Result<void> addRule(const RuleEntry& rule) override { return routes::addRule(rule); }
+    common::Result<void> removeRule(const RuleEntry& rule) override { return routes::removeRule(rule); }
+    common::Result<int> removeMarkedRules(int family, unsigned char mark) override
+    {
+        return routes::removeMarkedRules(family, mark);
+    }
+    common::Result<void> putFilter(unsigned char mark, const FilterPlan& filter) override
+    {
+        return filters::put(mark, filter);
+    }
+    common::Result<void> removeFilter(unsigned char mark) override { return filters::remove(mark); }
+};
+
+} // namespace
+
+std::shared_ptr<RouteWriter> kernelRoutes()
+{
+    return std::make_shared<KernelRoutes>();
+}
+
+} // namespace tanvex::extension

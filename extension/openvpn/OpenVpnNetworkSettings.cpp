@@ -157,16 +157,24 @@ void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
     }
     const bool heldAlready = m_routes.held();
     m_routes.setServer(tunnel.server, tun);
-    // A tunnel that takes the IPv4 default route holds the machine's traffic until it ends (also
-    // while openvpn starts over, with its device or without), and takes IPv6's too, or IPv6 goes
-    // nowhere: also when the uplink has no IPv6 now, as it may get some while the tunnel is up.
-    // Its routes are the main table's, as openvpn put them there.
-    const std::optional<NetworkSnapshot> network = m_routeSettings.network();
-    const bool takesDefault = network && mainTableInterfaceTo(RouteGuard::publicIpv4(), *network) == tun;
-    const bool carriesIpv6 = network && mainTableInterfaceTo(RouteGuard::publicIpv6(), *network) == tun;
-    m_routes.setHeld(takesDefault);
-    m_routes.setIpv6Blocked(takesDefault && !carriesIpv6);
-    if (heldAlready && takesDefault) {
+    // Whether the tunnel takes the machine's traffic is the tunnel's own say: the routes openvpn put
+    // through its device (the default route, its two halves, whatever adds up to it), never a lookup
+    // that a route of the network's could answer. A tunnel that takes it holds the machine's traffic
+    // from then until it ends (through every restart of openvpn's, with its device or a new one, and
+    // whatever routes the network hands out meanwhile), and takes IPv6's too, or IPv6 goes nowhere:
+    // also when the uplink has no IPv6 now, as it may get some while the tunnel is up.
+    std::vector<Prefix> tunnelRoutes;
+    if (const std::optional<NetworkSnapshot> network = m_routeSettings.network()) {
+        for (const RouteEntry& r : network->routes) {
+            if (r.ifindex == tun && r.leadsSomewhere) {
+                tunnelRoutes.push_back({r.destination, r.prefixLength});
+            }
+        }
+    }
+    const bool held = heldAlready || takesIpv4Internet(tunnelRoutes);
+    m_routes.setHeld(held);
+    m_routes.setIpv6Blocked(held && !takesIpv6Internet(tunnelRoutes));
+    if (heldAlready) {
         m_routes.lookAgain(); // openvpn started over: its routes are back (on a new device, perhaps)
     }
 }

@@ -31,10 +31,10 @@ struct OpenVpnTunnelUp {
 [[nodiscard]] OpenVpnTunnelUp tunnelUpFrom(const QList<std::pair<QString, QString>>& environment);
 
 // The machine's network settings that an OpenVPN tunnel needs beyond what openvpn does itself
-// (it runs no script): its server's name servers (MachineNameServers); for a tunnel that takes the
-// IPv4 default route, the hold of the machine's traffic from its first up to its end, through every
-// restart of openvpn's own (RouteGuard: nothing around the tunnel whatever the main table holds, no
-// IPv6 beside a tunnel that carries only IPv4's); and the server's route on the path the network
+// (it runs no script): its server's name servers (MachineNameServers); for a tunnel whose own routes
+// take the IPv4 default route, the hold of the machine's traffic from its first up to its end,
+// through every restart of openvpn's own (RouteGuard: nothing around the tunnel whatever the main
+// table holds or gets, no IPv6 beside a tunnel that carries only IPv4's); and the server's route on the path the network
 // gives once openvpn's own went with an earlier path. They are undone at every end of the tunnel,
 // and at the helper's start for a helper that was killed; a host route to the server that openvpn
 // made and could not take out (it was killed) goes at the end too.

@@ -163,7 +163,8 @@ QStringList OpenVpnSession::arguments() const
     // Our options come after --config, so they win over anything the file could say. openvpn
     // keeps no password: it asks again on the management socket at each renegotiation. Its device
     // and routes stay while it connects again (its own restarts and the helper's), whatever the
-    // profile says: nothing goes around the tunnel meanwhile.
+    // profile says: nothing goes around the tunnel meanwhile. Its own socket carries the helper's
+    // mark, by which the hold lets its packets reach any of its servers, and no one else's.
     return {QStringLiteral("--config"),
             m_runProfilePath.isEmpty() ? m_profilePath : m_runProfilePath,
             QStringLiteral("--script-security"),
@@ -178,7 +179,9 @@ QStringList OpenVpnSession::arguments() const
             QStringLiteral("--management-hold"),
             QStringLiteral("--management-query-passwords"),
             QStringLiteral("--management-up-down"),
-            QStringLiteral("--persist-tun")};
+            QStringLiteral("--persist-tun"),
+            QStringLiteral("--mark"),
+            QString::number(kOpenVpnSocketMark)};
 }
 
 void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> started)

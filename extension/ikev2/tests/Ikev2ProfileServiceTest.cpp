@@ -123,7 +123,8 @@ public:
     bool silent = false; // takes what is sent and answers nothing, as a stopped charon
     QList<QByteArray> activeTasks; // the requests to the server its IKE SAs wait on
     QByteArray remoteHost; // the server its IKE SAs are listed with (none: not listed)
-    QList<QByteArray> childRemote; // the remote traffic selectors of its child SA (none: not listed)
+    // The remote traffic selectors of its child SA (empty: not listed): what the helper asks for.
+    QList<QByteArray> childRemote{"0.0.0.0/0", "::/0"};
     std::vector<QLocalSocket*> eventSockets;
     std::set<QByteArray> conns;
     std::set<QByteArray> sas;
@@ -634,6 +635,18 @@ void giveUplink(FakeRoutes& table)
     table.network.addresses.push_back({QHostAddress(QStringLiteral("10.0.0.2")), 24, 2});
 }
 
+// IPv6 on the uplink: its default route through the router's link-local address.
+void giveRoute6(FakeRoutes& table)
+{
+    RouteEntry way;
+    way.destination = QHostAddress(QStringLiteral("::"));
+    way.ifindex = 2;
+    way.gateway = QHostAddress(QStringLiteral("fe80::1"));
+    way.metric = 1024;
+    way.protocol = RTPROT_BOOT;
+    table.network.routes.push_back(way);
+}
+
 // The network loses its uplink (the routes go with the link, as at a Wi-Fi gap).
 void loseUplink(FakeRoutes& table)
 {
@@ -799,9 +812,8 @@ TEST_F(Ikev2ProfileServiceTest, ATunnelThatCharonGivesUpOnIsConnectedAgainByTheH
         clock->advanceBy(Ikev2ProfileService::kReconnectCheckMs);
         ASSERT_TRUE(waitUntil([&] { return count("initiate") == 3; })) << "a failed initiation is made again";
         clock->advanceBy(Ikev2ProfileService::kReconnectLimitMs);
-        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1 && charon.holds().empty(); }));
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{2, 3, 4, 1}));
-        EXPECT_EQ(charon.holds(), std::vector<std::string>{});
         EXPECT_EQ(routesBesideTheUplink(*routes), std::vector<QString>{}) << "the traffic is let go";
         EXPECT_TRUE(routes->nothingOf(kIkev2RouteMark)) << "the traffic is let go";
         EXPECT_NE(std::find_if(logs.begin(), logs.end(),
@@ -999,32 +1011,56 @@ TEST(ViciConnection, ARequestCharonLeavesUnansweredEndsTheConnectionAtItsLimit)
     EXPECT_EQ(clock->pendingTimers(), 0U);
 }
 
-// A disconnect while charon does not answer (stopped, hung): the helper's routes go within a
-// moment whatever charon does, and the stop is answered once charon left the release unanswered;
-// the connection is disconnecting (charon still holds it) until charon answers and lets go of it,
-// and a start meanwhile is refused as one without charon rather than left waiting.
-TEST_F(Ikev2ProfileServiceTest, ADisconnectWhileCharonDoesNotAnswerTakesTheRoutesOutAtOnceAndTheRestOnceItAnswers)
+// charon's own rule and table, with the tunnel's routes of both families through its device (9),
+// as charon keeps them while its SA is up.
+void giveCharonsTunnel(FakeRoutes& table)
+{
+    table.addCharonsRule();
+    for (const char* any : {"0.0.0.0", "::"}) {
+        RouteEntry r;
+        r.destination = QHostAddress(QLatin1String(any));
+        r.ifindex = 9;
+        r.table = Ikev2ProfileService::kCharonRoutingTable;
+        table.network.otherRoutes.push_back(r);
+    }
+}
+
+// A disconnect while charon does not answer (stopped, hung): within a moment the helper lets go of
+// the tunnel whatever charon does. Its hold goes and the main table comes before charon's own table
+// (whose routes still lead into the tunnel charon holds), so that the machine's traffic of both
+// families takes the network's routes again; the stop is answered and the status says
+// disconnected (the words match where the traffic goes). A start meanwhile is refused as one
+// without charon rather than left waiting; once charon answers, the connection is taken out of it
+// and nothing of the helper's is left.
+TEST_F(Ikev2ProfileServiceTest, ADisconnectWhileCharonDoesNotAnswerLetsGoOfTheTunnelAtOnceAndTheRestOnceItAnswers)
 {
     common::coroutines::ScopedVirtualClock clock;
+    giveUplink(*routes);
+    giveRoute6(*routes);
+    giveCharonsTunnel(*routes);
     renew();
     FakeCharon charon(viciPath);
     charon.remoteHost = "192.0.2.9"; // the hold waits for the server
     ASSERT_NO_FATAL_FAILURE(connectTo(charon));
     ASSERT_EQ(heldRoutes(*routes), kHeld);
+    ASSERT_EQ(routes->where(QStringLiteral("203.0.113.5")), "dev 9 (table 220)");
     charon.silent = true;
     std::optional<ipc::Reply> stopped;
     service->stop(kUser, [&](ipc::Reply r) { stopped = r; });
     ASSERT_TRUE(waitUntil([&] { return count(charon, "terminate") == 1; }));
     clock->advanceBy(Ikev2ProfileService::kReleaseRoutesMs - 1);
     EXPECT_EQ(heldRoutes(*routes), kHeld);
-    clock->advanceBy(1);
-    EXPECT_TRUE(routes->network.routes.empty()) << "the helper's routes outlived their bound";
+    EXPECT_EQ(service->status(kUser), 5);
     EXPECT_FALSE(stopped.has_value());
-
-    clock->advanceBy(vici::ViciConnection::kAnswerLimitMs);
+    EXPECT_EQ(routes->where(QStringLiteral("2001:db8:beef::1")), "dev 9 (table 220)")
+        << "no IPv6 outside while the tunnel is being taken down";
+    clock->advanceBy(1);
     ASSERT_TRUE(waitUntil([&] { return stopped.has_value(); }));
     EXPECT_TRUE(stopped->ok);
-    EXPECT_EQ(service->status(kUser), 5) << "charon still holds the connection";
+    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{});
+    EXPECT_EQ(routes->where(QStringLiteral("203.0.113.5")), "dev 2 via 10.0.0.1") << "the network's again";
+    EXPECT_EQ(routes->where(QStringLiteral("2001:db8:beef::1")), "dev 2 via fe80::1");
+    EXPECT_EQ(service->status(kUser), 1) << "the window says the tunnel is down, as it is for the traffic";
     EXPECT_TRUE(failures.empty()) << "a stop that was asked for is no failure";
     const auto refused = start("s");
     ASSERT_FALSE(refused.ok);
@@ -1033,16 +1069,16 @@ TEST_F(Ikev2ProfileServiceTest, ADisconnectWhileCharonDoesNotAnswerTakesTheRoute
         << refused.error->localizedDescription.toStdString();
     std::optional<ipc::Reply> again;
     service->stop(kUser, [&](ipc::Reply r) { again = r; });
-    ASSERT_TRUE(waitUntil([&] { return again.has_value(); })) << "a stop meanwhile waits for charon";
+    ASSERT_TRUE(waitUntil([&] { return again.has_value(); })) << "a stop meanwhile is answered at once";
 
+    clock->advanceBy(vici::ViciConnection::kAnswerLimitMs);
     charon.silent = false;
     const auto asked = charon.commands.size();
     clock->advanceBy(Ikev2ProfileService::kCharonRetryMs);
-    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return charon.holds().empty() && routes->nothingOf(kIkev2RouteMark); }));
     EXPECT_GT(charon.commands.size(), asked);
-    EXPECT_EQ(charon.holds(), std::vector<std::string>{});
+    EXPECT_EQ(service->status(kUser), 1);
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{5, 1}));
-    EXPECT_TRUE(routes->network.routes.empty());
 }
 
 // charon moves the connection to another address of the server's (MOBIKE): the helper's next look
@@ -1092,19 +1128,22 @@ TEST_F(Ikev2ProfileServiceTest, ACharonThatStopsAnsweringIsNoticedAsALostServerI
     EXPECT_EQ(heldRoutes(*routes), kHeld);
     EXPECT_EQ(logs, std::vector<QString>{QStringLiteral("IKEv2 connection lost; connecting again")});
 
-    // charon answers none of the helper's attempts: they all end at their limits.
+    // charon answers none of the helper's attempts: they all end at their limits, and the helper
+    // lets go of the tunnel: the traffic is the network's, and the window says it is down and why.
     clock->advanceBy(30000);
     clock->advanceBy(Ikev2ProfileService::kReleaseRoutesMs + vici::ViciConnection::kAnswerLimitMs);
-    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
     ASSERT_EQ(failures.size(), 1U);
     EXPECT_EQ(causeOf(failures[0]), kCharonUnavailable);
     EXPECT_TRUE(failures[0].localizedDescription.contains(QLatin1String("charon does not answer")))
         << failures[0].localizedDescription.toStdString();
-    EXPECT_EQ(events, (std::vector<std::string>{"status 4", "failure", "status 5"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"status 4", "failure", "status 1"}));
     EXPECT_EQ(routesBesideTheUplink(*routes), std::vector<QString>{});
+    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{});
+    EXPECT_EQ(routes->where(QStringLiteral("203.0.113.5")), "dev 2 via 10.0.0.1");
     charon.silent = false;
     clock->advanceBy(Ikev2ProfileService::kCharonRetryMs);
-    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return charon.holds().empty() && routes->nothingOf(kIkev2RouteMark); }));
     EXPECT_EQ(failures.size(), 1U) << "told again";
     EXPECT_EQ(charon.holds(), std::vector<std::string>{});
 }

@@ -8,6 +8,7 @@
 #include "extension/network/RouteTable.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,17 +17,28 @@
 
 namespace tanvex::extension {
 
+// A packet as FakeRoutes::where takes it: beyond its destination, what the rules may select by.
+struct RoutedPacket {
+    unsigned char ipProtocol = 0;
+    quint16 port = 0; // its destination port
+    quint16 sourcePort = 0;
+    quint32 mark = 0; // its socket's mark
+    QString outputInterface; // the interface its socket named (a bound socket, the kernel's gateway check)
+};
+
 class FakeRoutes final : public RouteWriter {
 public:
     // network.routes is the main table, network.helperRoutes every other table's routes of the
-    // helper's marks, network.rules every rule but the main table's own (looked at last).
+    // helper's marks, network.otherRoutes those of tables that are not the helper's (charon's 220,
+    // for example), network.rules every rule but the main table's own (looked at last).
     NetworkSnapshot network;
-    // The routes of tables that are not the helper's (charon's 220, for example).
-    std::vector<RouteEntry> otherTables;
     int writes = 0; // routes and rules added, replaced or taken out
     bool refuse = false; // every add and replace fails, as without the right to change routes
+    // The packet filters in place, by the mark of their tunnel kind.
+    std::map<unsigned char, FilterPlan> filters;
+    bool refuseFilters = false; // every filter that is put in place fails, as without nftables
 
-    common::Result<void> add(const routes::Route& route) override
+    common::Result<void> add(const RouteEntry& route) override
     {
         if (refuse) {
             return refused();
@@ -40,7 +52,7 @@ public:
         ++writes;
         return {};
     }
-    common::Result<void> put(const routes::Route& route) override
+    common::Result<void> put(const RouteEntry& route) override
     {
         if (refuse) {
             return refused();
@@ -55,7 +67,7 @@ public:
         ++writes;
         return {};
     }
-    common::Result<void> removeRoute(const routes::Route& route) override
+    common::Result<void> removeRoute(const RouteEntry& route) override
     {
         const RouteEntry entry = entryOf(route);
         writes += int(std::erase_if(tableFor(route.table), [&](const RouteEntry& r) { return same(r, entry); }));
@@ -99,6 +111,20 @@ public:
         return int(
             std::erase_if(network.rules, [&](const RuleEntry& r) { return r.family == family && r.protocol == mark; }));
     }
+    common::Result<void> putFilter(unsigned char mark, const FilterPlan& filter) override
+    {
+        if (refuseFilters) {
+            return refused();
+        }
+        filters[mark] = filter;
+        ++writes;
+        return {};
+    }
+    common::Result<void> removeFilter(unsigned char mark) override
+    {
+        filters.erase(mark);
+        return {};
+    }
 
     // The guard's settings on this table, with no listening (changes are told with the clock).
     [[nodiscard]] static RouteGuard::Settings settingsFor(const std::shared_ptr<FakeRoutes>& table)
@@ -123,6 +149,8 @@ public:
         }
     }
 
+    using Packet = RoutedPacket;
+
     // What the kernel would do with a packet to `destination` (of `ipProtocol` to `port`, when given)
     // from this machine, by the rules in the order of their priority and the main table last:
     // "unreachable", or the interface and gateway it leaves through ("dev 2 via 10.77.0.1", "dev 2"),
@@ -130,6 +158,12 @@ public:
     // no table has a route.
     [[nodiscard]] std::string where(const QString& destination, unsigned char ipProtocol = 0, quint16 port = 0) const
     {
+        return where(destination, Packet{ipProtocol, port});
+    }
+    [[nodiscard]] std::string where(const QString& destination, const Packet& packet) const
+    {
+        const unsigned char ipProtocol = packet.ipProtocol;
+        const quint16 port = packet.port;
         const QHostAddress to(destination);
         const int family = to.protocol() == QAbstractSocket::IPv4Protocol ? AF_INET : AF_INET6;
         // Rules of one priority in the order they came, as the kernel keeps them.
@@ -149,7 +183,10 @@ public:
         });
         for (const auto& [order, rule] : rules) {
             if ((rule.ipProtocol != 0 && rule.ipProtocol != ipProtocol) ||
-                (rule.destinationPort != 0 && rule.destinationPort != port)) {
+                (rule.destinationPort != 0 && rule.destinationPort != port) ||
+                (rule.sourcePort != 0 && rule.sourcePort != packet.sourcePort) ||
+                (rule.firewallMark != 0 && rule.firewallMark != packet.mark) ||
+                (!rule.outputInterface.isEmpty() && rule.outputInterface != packet.outputInterface)) {
                 continue;
             }
             if (rule.unreachable) {
@@ -158,14 +195,18 @@ public:
             const RouteEntry* best = nullptr;
             const std::vector<RouteEntry> table = routesOf(rule.table);
             for (const RouteEntry& r : table) {
-                if (r.destination.protocol() == to.protocol() && to.isInSubnet(r.destination, r.prefixLength) &&
+                // A socket that names its interface finds only routes through it.
+                const bool byInterface = packet.outputInterface.isEmpty() || !r.leadsSomewhere ||
+                                         interfaceName(r.ifindex) == packet.outputInterface;
+                if (byInterface && r.destination.protocol() == to.protocol() &&
+                    to.isInSubnet(r.destination, r.prefixLength) &&
                     (!best || r.prefixLength > best->prefixLength ||
                      (r.prefixLength == best->prefixLength && r.metric < best->metric))) {
                     best = &r;
                 }
             }
-            if (!best) {
-                continue;
+            if (!best || best->throws) {
+                continue; // a throw goes on to the next rule
             }
             if (!best->leadsSomewhere) {
                 return "unreachable";
@@ -192,22 +233,59 @@ public:
                             [&](const RuleEntry& r) { return r.protocol == mark; });
     }
 
+    // Whether the packet filter of `mark` lets a packet to `destination` of this machine's, which
+    // the routing sends out of `ifindex`, leave (`packet` as for where()).
+    [[nodiscard]] bool filterLets(unsigned char mark, const QString& destination, int ifindex,
+                                  const Packet& packet = {}) const
+    {
+        const auto found = filters.find(mark);
+        if (found == filters.end()) {
+            return true;
+        }
+        const FilterPlan& f = found->second;
+        const QHostAddress to(destination);
+        const auto in = [&](const std::vector<Prefix>& prefixes) {
+            return std::any_of(prefixes.begin(), prefixes.end(),
+                               [&](const Prefix& p) { return to.isInSubnet(p.network, p.length); });
+        };
+        if (std::find(f.openInterfaces.begin(), f.openInterfaces.end(), ifindex) != f.openInterfaces.end() ||
+            (f.socketMark != 0 && packet.mark == f.socketMark)) {
+            return true;
+        }
+        if (packet.ipProtocol == IPPROTO_UDP && ((packet.sourcePort == 68 && packet.port == 67) ||
+                                                 (packet.sourcePort == 546 && packet.port == 547))) {
+            return true;
+        }
+        if (packet.port == 53 && (packet.ipProtocol == IPPROTO_UDP || packet.ipProtocol == IPPROTO_TCP)) {
+            return std::find(f.resolvers.begin(), f.resolvers.end(), to) != f.resolvers.end();
+        }
+        return !in(f.tunnelWithinLocal) && in(f.local);
+    }
+
+    // The name of the interface `ifindex` ("if<index>" where the table's links do not name it).
+    [[nodiscard]] QString interfaceName(int ifindex) const
+    {
+        for (const LinkEntry& l : network.links) {
+            if (l.ifindex == ifindex && !l.name.isEmpty()) {
+                return l.name;
+            }
+        }
+        return QStringLiteral("if%1").arg(ifindex);
+    }
+
 private:
     static common::Result<void> refused()
     {
         return common::failure(common::ErrorKind::Io, QStringLiteral("refused"), EPERM);
     }
-    static RouteEntry entryOf(const routes::Route& route)
+    static RouteEntry entryOf(const RouteEntry& route)
     {
-        RouteEntry e;
-        e.destination = route.destination;
-        e.prefixLength = route.prefixLength;
-        e.protocol = route.mark;
-        e.leadsSomewhere = !route.unreachable;
-        e.ifindex = route.unreachable ? 0 : route.interfaceIndex;
-        e.gateway = route.gateway.value_or(QHostAddress());
-        e.preferredSource = route.source.value_or(QHostAddress());
-        e.table = route.table;
+        RouteEntry e = route;
+        if (!e.leadsSomewhere) {
+            e.ifindex = 0;
+            e.gateway = QHostAddress();
+            e.preferredSource = QHostAddress();
+        }
         // As the kernel does: IPv6 has no metric 0.
         e.metric =
             route.metric == 0 && route.destination.protocol() == QAbstractSocket::IPv6Protocol ? 1024 : route.metric;
@@ -216,7 +294,7 @@ private:
     static bool same(const RouteEntry& a, const RouteEntry& b)
     {
         return a.table == b.table && a.destination == b.destination && a.prefixLength == b.prefixLength &&
-               a.metric == b.metric && a.ifindex == b.ifindex && a.gateway == b.gateway;
+               a.metric == b.metric && a.ifindex == b.ifindex && a.gateway == b.gateway && a.throws == b.throws;
     }
     std::vector<RouteEntry>& tableFor(quint32 table)
     {
@@ -228,7 +306,7 @@ private:
             return network.routes;
         }
         std::vector<RouteEntry> out;
-        for (const auto* routes : {&network.helperRoutes, &otherTables}) {
+        for (const auto* routes : {&network.helperRoutes, &network.otherRoutes}) {
             std::copy_if(routes->begin(), routes->end(), std::back_inserter(out),
                          [&](const RouteEntry& r) { return r.table == table; });
         }

@@ -92,6 +92,11 @@ protected:
     {
         return table->where(to, ipProtocol, port);
     }
+    // Where openvpn's own packets (its socket's mark) go.
+    [[nodiscard]] std::string ownWhere(const QString& to) const
+    {
+        return table->where(to, RoutedPacket{.mark = kOpenVpnSocketMark});
+    }
 };
 
 // Blocked once, and blocked still when routes arrive that the network hands out, when IPv6 arrives
@@ -109,7 +114,7 @@ TEST_F(RouteGuardTest, TheIpv6BlockStaysInPlaceWhateverChangesTheTable)
     handOut();
     guard->lookAgain();
     EXPECT_EQ(where(kInternet6), "unreachable");
-    EXPECT_EQ(where(QStringLiteral("2001:db8:1::9")), "unreachable") << "a public on-link prefix is no local network";
+    EXPECT_EQ(where(QStringLiteral("2001:db8:1::9")), "dev 2 (table 16702)") << "the LAN's global prefix is local too";
     EXPECT_EQ(where(QStringLiteral("fe80::9")), "dev 2 (table 16702)") << "the link's own addresses stay reachable";
     EXPECT_EQ(where(kInternet), "dev 2 via 10.77.0.1") << "IPv4 is left alone";
     const auto unreachable6 =
@@ -190,8 +195,9 @@ TEST_F(RouteGuardTest, TheServersPathLeavesOutHostRoutesToItAndTheHelpersRoutes)
 
 // While the hold is in place the whole internet of both families goes nowhere, whatever the main
 // table holds: routes the network hands out, before the hold or later, included. The server is
-// reached on the network's path, the local network (the uplink's private on-link prefixes) stays
-// reachable, and no name lookup leaves outside the tunnel, also not to a name server on the LAN.
+// reached on the network's path, the local network (the uplink's on-link prefixes, whatever their
+// range) stays reachable, and no name lookup leaves outside the tunnel, also not to a name server
+// on the LAN.
 TEST_F(RouteGuardTest, NoRouteOfTheMainTableTakesTrafficAroundTheHold)
 {
     handOut();
@@ -200,14 +206,15 @@ TEST_F(RouteGuardTest, NoRouteOfTheMainTableTakesTrafficAroundTheHold)
     table->network.addresses.push_back({QHostAddress(QStringLiteral("198.18.0.2")), 24, kUplink});
     guard->setServer(QHostAddress(kServer));
     guard->setHeld(true);
-    for (const QString& to :
-         {kInternet, QStringLiteral("203.9.9.9"), QStringLiteral("8.8.8.8"), QStringLiteral("10.50.0.1"),
-          QStringLiteral("198.18.0.9"), kInternet6, QStringLiteral("2001:db8::1"), QStringLiteral("2001:db8:1::9")}) {
+    for (const QString& to : {kInternet, QStringLiteral("203.9.9.9"), QStringLiteral("8.8.8.8"),
+                              QStringLiteral("10.50.0.1"), kInternet6, QStringLiteral("2001:db8::1")}) {
         EXPECT_EQ(where(to), "unreachable") << to.toStdString();
     }
     EXPECT_EQ(where(kServer), "dev 2 via 10.77.0.1 (table 16701)");
     EXPECT_EQ(where(QStringLiteral("10.77.0.9")), "dev 2 (table 16702)") << "the LAN host";
     EXPECT_EQ(where(QStringLiteral("10.77.0.1")), "dev 2 (table 16702)") << "the router";
+    EXPECT_EQ(where(QStringLiteral("198.18.0.9")), "dev 2 (table 16702)") << "a LAN on a public subnet";
+    EXPECT_EQ(where(QStringLiteral("2001:db8:1::9")), "dev 2 (table 16702)") << "the LAN's global IPv6 prefix";
     EXPECT_EQ(where(QStringLiteral("fe80::1")), "dev 2 (table 16702)");
     for (const unsigned char protocol : {IPPROTO_UDP, IPPROTO_TCP}) {
         EXPECT_EQ(where(QStringLiteral("10.77.0.1"), protocol, 53), "unreachable") << "a lookup on the LAN";
@@ -234,7 +241,7 @@ TEST_F(RouteGuardTest, AnIkev2TunnelTakesTheInternetButTheLocalNetworkAndTheHold
         r.table = 220;
         return r;
     }()};
-    table->otherTables = charons;
+    table->network.otherRoutes = charons;
     guard->setServer(QHostAddress(kServer));
     guard->setHeld(true);
     EXPECT_EQ(where(kInternet), "dev 9 (table 220)");
@@ -242,7 +249,7 @@ TEST_F(RouteGuardTest, AnIkev2TunnelTakesTheInternetButTheLocalNetworkAndTheHold
     EXPECT_EQ(where(QStringLiteral("10.77.0.9")), "dev 2 (table 16702)") << "the LAN host, outside the tunnel";
     EXPECT_EQ(where(kServer), "dev 2 via 10.77.0.1 (table 16701)");
     EXPECT_EQ(where(kInternet6), "unreachable") << "the tunnel carries no IPv6";
-    table->otherTables.clear(); // charon connects again
+    table->network.otherRoutes.clear(); // charon connects again
     EXPECT_EQ(where(kInternet), "unreachable");
     EXPECT_EQ(where(QStringLiteral("10.77.0.1"), IPPROTO_UDP, 53), "unreachable");
     EXPECT_EQ(where(QStringLiteral("10.77.0.9")), "dev 2 (table 16702)");
@@ -289,7 +296,8 @@ TEST_F(RouteGuardTest, AnOpenVpnTunnelsRoutesAreTheHoldsAlsoAcrossANewDevice)
     EXPECT_EQ(where(QStringLiteral("10.8.0.1")), "dev 5 (table 16603)");
     EXPECT_EQ(where(QStringLiteral("10.77.0.1"), IPPROTO_UDP, 53), "dev 5 via 10.8.0.1 (table 16603)");
     EXPECT_EQ(where(QStringLiteral("10.77.0.9")), "dev 2 (table 16602)");
-    EXPECT_EQ(where(kServer), "dev 2 via 10.77.0.1 (table 16601)");
+    EXPECT_EQ(ownWhere(kServer), "dev 2 via 10.77.0.1 (table 16601)");
+    EXPECT_EQ(where(kServer), "dev 5 via 10.8.0.1 (table 16603)") << "only openvpn's own packets go outside";
     EXPECT_EQ(where(kInternet6), "unreachable");
 
     table->network.routes.push_back(route("172.31.0.0", 16, kTun, "10.8.0.1")); // pushed later
@@ -302,7 +310,8 @@ TEST_F(RouteGuardTest, AnOpenVpnTunnelsRoutesAreTheHoldsAlsoAcrossANewDevice)
         EXPECT_EQ(where(to), "unreachable") << to.toStdString();
     }
     EXPECT_EQ(where(QStringLiteral("10.77.0.1"), IPPROTO_UDP, 53), "unreachable");
-    EXPECT_EQ(where(kServer), "dev 2 via 10.77.0.1 (table 16601)");
+    EXPECT_EQ(ownWhere(kServer), "dev 2 via 10.77.0.1 (table 16601)");
+    EXPECT_EQ(where(kServer), "unreachable");
     EXPECT_EQ(where(QStringLiteral("10.77.0.9")), "dev 2 (table 16602)");
 
     up(kTun + 1);

@@ -88,7 +88,8 @@ TEST_F(OpenVpnNetworkSettingsTest, ATunnelThatTakesTheDefaultRouteHoldsTheTraffi
     connect();
     EXPECT_EQ(table->where(QStringLiteral("203.0.113.5")), "dev 1 via 10.8.0.1 (table 16603)");
     EXPECT_EQ(table->where(QStringLiteral("2001:db8::1")), "unreachable") << "no IPv6 beside it";
-    EXPECT_EQ(table->where(kServer), "dev 2 via 10.77.0.1 (table 16601)");
+    EXPECT_EQ(table->where(kServer, RoutedPacket{.mark = kOpenVpnSocketMark}), "dev 2 via 10.77.0.1 (table 16601)");
+    EXPECT_EQ(table->where(kServer), "dev 1 via 10.8.0.1 (table 16603)") << "only openvpn's own packets go outside";
     // openvpn starts over without its device: its routes go; they come back with the device.
     std::erase_if(table->network.routes, [](const RouteEntry& r) { return r.ifindex == kTun; });
     std::erase_if(table->network.helperRoutes, [](const RouteEntry& r) { return r.ifindex == kTun; });
