@@ -122,7 +122,8 @@ void readRule(const nlmsghdr* header, NetworkSnapshot& out)
     rule.family = frh->family;
     rule.table = frh->table;
     rule.unreachable = frh->action == FR_ACT_UNREACHABLE;
-    rule.otherAction = frh->action != FR_ACT_TO_TBL && frh->action != FR_ACT_UNREACHABLE;
+    rule.otherAction =
+        frh->action != FR_ACT_TO_TBL && frh->action != FR_ACT_UNREACHABLE && frh->action != FR_ACT_GOTO;
     rule.otherSelectors = frh->dst_len != 0 || frh->src_len != 0 || frh->tos != 0 ||
                           (frh->flags & FIB_RULE_INVERT) != 0 || rule.otherAction;
     std::optional<quint32> mask;
@@ -183,10 +184,14 @@ void readRule(const nlmsghdr* header, NetworkSnapshot& out)
             rule.outputInterface = QString::fromLatin1(static_cast<const char*>(RTA_DATA(a)),
                                                        qstrnlen(static_cast<const char*>(RTA_DATA(a)), size));
             break;
+        case FRA_GOTO:
+            if (size >= 4) {
+                std::memcpy(&rule.gotoPriority, RTA_DATA(a), 4);
+            }
+            break;
         case FRA_SRC:
         case FRA_DST:
         case FRA_IIFNAME:
-        case FRA_GOTO:
         case FRA_FLOW:
         case FRA_TUN_ID:
         case FRA_SUPPRESS_IFGROUP:
@@ -202,7 +207,7 @@ void readRule(const nlmsghdr* header, NetworkSnapshot& out)
         default: break;
         }
     }
-    if (rule.unreachable) {
+    if (rule.unreachable || frh->action == FR_ACT_GOTO) {
         rule.table = 0;
     }
     // A mark is compared whole unless the rule gives a mask of its own (`ip rule` gives a mark

@@ -47,6 +47,7 @@ struct RuleEntry {
     quint32 priority = 0;
     quint32 table = 0; // the table looked up; 0 for a rule that answers "no route" (unreachable)
     bool unreachable = false;
+    quint32 gotoPriority = 0; // a rule that goes on at the rules of this priority (no table, not unreachable)
     unsigned char ipProtocol = 0; // packets of this IP protocol only (0: any)
     quint16 sourcePort = 0; // from this port only (0: any)
     quint16 destinationPort = 0; // to this port only (0: any)
@@ -56,7 +57,7 @@ struct RuleEntry {
     // It selects by more than the above (a source or destination prefix, an input interface, a
     // mark under a mask, a port range, ...): never one the helper makes.
     bool otherSelectors = false;
-    // It is neither a lookup nor "unreachable" (a goto, a blackhole, a prohibit, a no-op).
+    // It is neither a lookup, nor "unreachable", nor a goto (a blackhole, a prohibit, a no-op).
     bool otherAction = false;
 
     friend bool operator==(const RuleEntry&, const RuleEntry&) = default;

@@ -21,6 +21,9 @@ constexpr int kBusyLooks = 3;
 // The table charon keeps the routes of its tunnels in, and the priority of its rule.
 constexpr quint32 kCharonTable = 220;
 
+// The priority of the kernel's rule for the main table.
+constexpr quint32 kMainRulePriority = 32766;
+
 constexpr quint16 kNameServerPort = 53;
 constexpr quint16 kDhcpClientPort = 68;
 constexpr quint16 kDhcpServerPort = 67;
@@ -423,8 +426,11 @@ RouteGuard::Plan RouteGuard::plan(const NetworkSnapshot& network) const
 {
     Plan out;
     if (m_letGo) {
+        // On at the main table's own rule, past the tunnel's: as if there were no tunnel.
         for (const int family : {AF_INET, AF_INET6}) {
-            out.rules.push_back(lookupRule(family, m_layout.letGoPriority, kMainTable, m_mark));
+            RuleEntry past = lookupRule(family, m_layout.letGoPriority, 0, m_mark);
+            past.gotoPriority = kMainRulePriority;
+            out.rules.push_back(past);
         }
         return out;
     }

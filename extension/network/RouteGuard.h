@@ -32,8 +32,8 @@ struct HoldLayout {
     quint32 dhcpLookup = 0; // where a DHCP client's packets to its server are looked up
     quint32 firstPriority = 0; // the tunnel's own packets' rule; the others follow (network/README.md)
     quint32 unreachablePriority = 0; // the last: "no route" for whatever came this far
-    // Ahead of the tunnel's own rule (charon's): the main table, once the helper let go of a tunnel
-    // that its program still holds (0: none).
+    // Ahead of the tunnel's own rule (charon's): on to the main table's rule, once the helper let go
+    // of a tunnel that its program still holds (0: none).
     quint32 letGoPriority = 0;
     // The mark of the tunnel's own sockets (openvpn's --mark); 0: its packets are told by the
     // server's address.
@@ -72,8 +72,8 @@ struct HoldLayout {
 //   would be missing otherwise, and the tunnel's own packets would go nowhere);
 // - IPv6 blocked (setIpv6Blocked): the IPv6 half of the rules, whatever IPv6 the uplink has or gets;
 // - the server's route alone (keepServerRoute), for a tunnel that holds nothing else;
-// - let go (letGo): nothing of the hold, and the main table ahead of the tunnel's own rule, for a
-//   tunnel that its program still holds after the helper ended it.
+// - let go (letGo): nothing of the hold, and a rule that goes on to the main table's own past the
+//   tunnel's rule, for a tunnel that its program still holds after the helper ended it.
 // Every route and rule carries the tunnel kind's protocol mark, so that clear() takes out all of
 // them, also what a helper that was killed left; the filter is found by its name. While any of them
 // is wanted, the routing socket and the packet filters are followed: what something took out is put
@@ -110,8 +110,9 @@ public:
     // The network's own name servers, reached outside the tunnel (port 53 only) where they are on
     // the local network, for a tunnel that gives none; empty: none.
     void setNetworkResolvers(std::vector<QHostAddress> resolvers);
-    // Lets go of the tunnel: the hold goes, and packets are looked up in the main table ahead of
-    // the tunnel's own rule (the layout's letGoPriority), until clear().
+    // Lets go of the tunnel: the hold goes, and packets go on at the main table's rule ahead of
+    // the tunnel's own rule (a rule at the layout's letGoPriority), as if there were no tunnel,
+    // until clear().
     void letGo();
     // Takes out every route, rule and the filter of the mark, whether this run added them or not;
     // nothing is wanted after.

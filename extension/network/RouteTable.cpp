@@ -417,8 +417,9 @@ QByteArray ruleRequest(const RuleEntry& rule, __u16 type, __u16 flags)
 {
     fib_rule_hdr h{};
     h.family = static_cast<unsigned char>(rule.family);
-    h.action = rule.unreachable ? FR_ACT_UNREACHABLE : FR_ACT_TO_TBL;
-    h.table = !rule.unreachable && rule.table < 256 ? static_cast<unsigned char>(rule.table) : RT_TABLE_UNSPEC;
+    const bool lookup = !rule.unreachable && rule.gotoPriority == 0;
+    h.action = rule.unreachable ? FR_ACT_UNREACHABLE : rule.gotoPriority != 0 ? FR_ACT_GOTO : FR_ACT_TO_TBL;
+    h.table = lookup && rule.table < 256 ? static_cast<unsigned char>(rule.table) : RT_TABLE_UNSPEC;
     QByteArray out(NLMSG_LENGTH(sizeof(h)), '\0');
     auto* header = reinterpret_cast<nlmsghdr*>(out.data());
     header->nlmsg_type = type;
@@ -426,8 +427,10 @@ QByteArray ruleRequest(const RuleEntry& rule, __u16 type, __u16 flags)
     std::memcpy(NLMSG_DATA(header), &h, sizeof(h));
     addAttribute(out, FRA_PRIORITY, &rule.priority, sizeof(rule.priority));
     addAttribute(out, FRA_PROTOCOL, &rule.protocol, sizeof(rule.protocol));
-    if (!rule.unreachable) {
+    if (lookup) {
         addAttribute(out, FRA_TABLE, &rule.table, sizeof(rule.table));
+    } else if (rule.gotoPriority != 0) {
+        addAttribute(out, FRA_GOTO, &rule.gotoPriority, sizeof(rule.gotoPriority));
     }
     if (rule.ipProtocol != 0) {
         addAttribute(out, FRA_IP_PROTO, &rule.ipProtocol, sizeof(rule.ipProtocol));

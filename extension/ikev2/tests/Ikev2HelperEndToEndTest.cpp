@@ -369,27 +369,52 @@ QStringList helperRoutes(const QString& clientNamespace)
     return out;
 }
 
-// charon is stopped (as a hung one is) under the tunnel, and the user stops the tunnel: the helper's
-// routes go within seconds whatever charon does, and the connection is disconnecting (charon still
-// holds it) until charon goes on and lets go of it; then nothing of ours is left.
-TEST_F(Ikev2HelperEndToEnd, AStopWhileCharonIsStoppedTakesTheHelpersRoutesOutWithinSeconds)
+// The helper's rules in the client's namespace, of both families.
+QStringList helperRules(const QString& clientNamespace)
+{
+    QStringList out;
+    for (const char* family : {"-4", "-6"}) {
+        for (const QString& line :
+             tanvex::testing::run(QStringLiteral("ip"), {"-n", clientNamespace, family, "rule", "show"})
+                 .output.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.contains(QLatin1String(" proto 167"))) {
+                out << line;
+            }
+        }
+    }
+    return out;
+}
+
+// charon is stopped (as a hung one is) under the tunnel, and the user stops the tunnel: within
+// seconds the helper lets go of it whatever charon does (its hold goes, the network's routes come
+// before charon's table, which still leads into the tunnel), and the window says the tunnel is down
+// as it is for the traffic; once charon goes on and lets go of the connection, nothing of ours is
+// left.
+TEST_F(Ikev2HelperEndToEnd, AStopWhileCharonIsStoppedLetsGoOfTheTunnelWithinSeconds)
 {
     ASSERT_TRUE(connects()) << bed.logs();
     ASSERT_FALSE(helperRoutes(bed.clientNamespace()).isEmpty()) << "the hold";
+    const auto routeBehind = [&] {
+        return tanvex::testing::run(QStringLiteral("ip"),
+                                    {"-n", bed.clientNamespace(), "route", "get", bed.addressBehindResponder()})
+            .output;
+    };
     bed.pauseClientCharon(true);
     auto resume = qScopeGuard([&] { bed.pauseClientCharon(false); });
     QElapsedTimer elapsed;
     elapsed.start();
     profiles->stopVPNTunnel();
-    ASSERT_TRUE(charonSoonShows([&] { return helperRoutes(bed.clientNamespace()).isEmpty(); }))
-        << helperRoutes(bed.clientNamespace()).join(u'\n').toStdString() << "\n"
-        << bed.logs();
-    EXPECT_LT(elapsed.elapsed(), 5000) << "the helper's routes outlived their bound";
-    EXPECT_EQ(profiles->status(), VPNStatus::disconnecting) << "down while charon still holds it";
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
+    EXPECT_LT(elapsed.elapsed(), 5000) << "the helper held on past its bound";
+    EXPECT_EQ(helperRoutes(bed.clientNamespace()), QStringList()) << "the hold is out";
+    EXPECT_FALSE(routeBehind().contains(QLatin1String("table 220"))) << "charon's table still takes the traffic: "
+                                                                      << routeBehind().toStdString();
+    EXPECT_FALSE(bed.pingsAcross()) << "the tunnel is down for the traffic";
 
     bed.pauseClientCharon(false);
-    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; })) << bed.logs();
     EXPECT_TRUE(charonSoonShows([&] { return ours().isEmpty(); })) << ours().join(u'\n').toStdString();
+    EXPECT_TRUE(charonSoonShows([&] { return helperRules(bed.clientNamespace()).isEmpty(); }))
+        << helperRules(bed.clientNamespace()).join(u'\n').toStdString();
     EXPECT_EQ(helperRoutes(bed.clientNamespace()), QStringList());
 }
 

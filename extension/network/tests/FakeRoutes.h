@@ -181,7 +181,11 @@ public:
         std::sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) {
             return std::pair(a.second.priority, a.first) < std::pair(b.second.priority, b.first);
         });
+        quint32 goneOnTo = 0; // a goto passed every rule before this priority
         for (const auto& [order, rule] : rules) {
+            if (rule.priority < goneOnTo) {
+                continue;
+            }
             if ((rule.ipProtocol != 0 && rule.ipProtocol != ipProtocol) ||
                 (rule.destinationPort != 0 && rule.destinationPort != port) ||
                 (rule.sourcePort != 0 && rule.sourcePort != packet.sourcePort) ||
@@ -191,6 +195,10 @@ public:
             }
             if (rule.unreachable) {
                 return "unreachable";
+            }
+            if (rule.gotoPriority != 0) {
+                goneOnTo = rule.gotoPriority;
+                continue;
             }
             const RouteEntry* best = nullptr;
             const std::vector<RouteEntry> table = routesOf(rule.table);

@@ -3,6 +3,7 @@
 // application side drives the helper over its socket. Needs root (CI runs as root); skips
 // otherwise. Every wait is bounded and everything is cleaned up, also after a failure.
 
+#include "extension/network/NetworkSnapshot.h"
 #include "extension/openvpn/OpenVpnSession.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/TunnelProviderPreferences.h"
@@ -427,9 +428,12 @@ TEST_F(TunnelRestartEndToEnd, AServerThatStopsAndComesBackHasTheTunnelUpAgain)
 }
 
 // The route packets to `address` take from the client's namespace, as `ip route get` says it.
+// Where openvpn's own packets to `address` go (its socket carries the helper's mark).
 QString routeTo(const testing::TunnelTestbed& bed, const QString& address)
 {
-    return testing::run(QStringLiteral("ip"), {"-n", bed.clientNamespace(), "route", "get", address}).output.trimmed();
+    return testing::run(QStringLiteral("ip"), {"-n", bed.clientNamespace(), "route", "get", address, "mark",
+                                               QString::number(extension::kOpenVpnSocketMark)})
+        .output.trimmed();
 }
 
 // The uplink's address moves (a laptop given another address on its network): the route openvpn
