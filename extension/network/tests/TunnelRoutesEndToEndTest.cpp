@@ -11,6 +11,7 @@
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 
+#include "tests/support/tunnel_testbed/BedClients.h"
 #include "tests/support/tunnel_testbed/Ikev2Profile.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
@@ -33,87 +34,9 @@ using vici::Section;
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "s3cret pass";
 
-struct Silent final : VPNManagerDelegate, AppCommunication {
-    void VpnManagerLogs(const std::optional<QString>&) override {}
-    void VpnManagerConnectionFailed(const TunnelError&, const QString& d) override { failures << d; }
-    void promptUserWithAboutFlow(const QString&, std::function<void(bool)>) override {}
-    QStringList failures;
-};
-
-// Whether one of a few pings from the client's namespace to `host` is answered.
-bool pings(const TunnelTestbed& bed, const QString& host)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (bed.runInClient({"ping", "-c", "1", "-W", "1", host}).code == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A program that sends to `host` twenty times a second for as long as it runs, from the namespace
-// `ns`, as the user's own traffic would; its output at the end of `log`.
-class Sender {
-public:
-    void start(const QString& ns, const QString& host, const QString& log)
-    {
-        ASSERT_NO_FATAL_FAILURE(
-            testing::startShellCommand(m_shell, ns, QStringLiteral("exec ping -n -i 0.05 -W 1 %1").arg(host), log));
-    }
-    ~Sender() { testing::stopProcessGroup(m_shell); }
-
-private:
-    QProcess m_shell;
-};
-
-// The application's side of an OpenVPN bed's tunnel: configures a profile, connects, and
-// disconnects at its end.
-class OpenVpnClient {
-public:
-    // Registered with the helper, the profile `config` configured; gtest assertions.
-    void configure(const TunnelTestbed& bed, const QByteArray& config)
-    {
-        manager.emplace(bed.socketPath());
-        manager->setDelegate(&silent);
-        manager->setOnVPNStatusChange([this](VPNStatus s) { statuses.push_back(s); });
-        ipc.emplace(bed.socketPath());
-        std::optional<bool> registered;
-        ipc->registerWithExtension(QString(), &silent, [&](bool ok) { registered = ok; });
-        ASSERT_TRUE(waitUntil([&] { return registered.has_value(); }));
-        manager->setCredentials(VPNCredentials{kUser, kPassword});
-        std::optional<bool> stored;
-        manager->configureVPN(config, QStringLiteral("device"), QString(),
-                              [&](const auto& outcome) { stored = outcome.stored(); });
-        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
-        ASSERT_TRUE(*stored);
-    }
-    void connect()
-    {
-        manager->connectVPN([](std::optional<QString>) {});
-        ASSERT_TRUE(
-            waitUntil([&] { return manager->vpnStatus() == VPNStatus::connected || !silent.failures.isEmpty(); }));
-        ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected);
-    }
-    // Disconnects (when it is connected at all); true once the tunnel is down.
-    bool disconnect()
-    {
-        if (!manager) {
-            return true;
-        }
-        bool down = false;
-        manager->disconnectVPN([&] { down = true; });
-        const bool ended = waitUntil([&] { return down; });
-        manager.reset();
-        ipc.reset();
-        return ended;
-    }
-    [[nodiscard]] std::optional<VPNStatus> status() const { return manager->vpnStatus(); }
-
-    std::optional<VPNManager> manager;
-    std::optional<IPCConnection> ipc;
-    Silent silent;
-    std::vector<VPNStatus> statuses;
-};
+using testing::OpenVpnClient;
+using testing::pings;
+using testing::Sender;
 
 class TunnelHoldOpenVpn : public ::testing::Test {
 protected:
@@ -138,7 +61,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
+        ASSERT_NO_FATAL_FAILURE(client.configure(bed, kUser, kPassword, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
         ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
     }
 
@@ -219,23 +142,7 @@ TEST_F(TunnelHoldOpenVpn, TheRouteOpenvpnMadeToItsServerGoesWhenOpenvpnIsKilled)
     EXPECT_EQ(hostRoute(), QString()) << "openvpn's route to its server outlived it";
 }
 
-// The routes (both families, any table) and rules the helper added for a kind of tunnel (its
-// protocol mark: "166" OpenVPN, "167" IKEv2), one per line.
-QString helperRoutes(const QString& ns, const char* mark)
-{
-    QString out;
-    for (const char* family : {"-4", "-6"}) {
-        out += testing::run(QStringLiteral("ip"), {"-n", ns, family, "route", "show", "table", "all", "proto", mark})
-                   .output;
-        for (const QString& line : testing::run(QStringLiteral("ip"), {"-n", ns, family, "rule", "show"})
-                                       .output.split(u'\n', Qt::SkipEmptyParts)) {
-            if (line.contains(QStringLiteral(" proto %1").arg(QLatin1String(mark)))) {
-                out += line + u'\n';
-            }
-        }
-    }
-    return out.trimmed();
-}
+using testing::helperRoutes;
 
 QString ikev2Routes(const QString& ns)
 {
@@ -260,7 +167,7 @@ TEST(TunnelReplacingTheDefaultRoute, CarriesTheTrafficAndLeavesTheDefaultRouteAs
         return;
     }
     OpenVpnClient client;
-    ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
+    ASSERT_NO_FATAL_FAILURE(client.configure(bed, kUser, kPassword, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
     const auto defaultRoute = [&] { return bed.runInClient({"ip", "route", "show", "default"}).output.trimmed(); };
     const QString before = defaultRoute();
     ASSERT_NO_FATAL_FAILURE(client.connect());
@@ -660,7 +567,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody() + bed.caBlock()));
+        ASSERT_NO_FATAL_FAILURE(client.configure(bed, kUser, kPassword, bed.clientConfigBody() + bed.caBlock()));
         ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
     }
 
@@ -752,7 +659,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        ASSERT_NO_FATAL_FAILURE(client.configure(bed, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
+        ASSERT_NO_FATAL_FAILURE(client.configure(bed, kUser, kPassword, bed.clientConfigBody("persist-tun\n") + bed.caBlock()));
         ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.serverAddress()}));
     }
     void TearDown() override

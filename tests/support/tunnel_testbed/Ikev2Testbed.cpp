@@ -143,28 +143,28 @@ void Ikev2Testbed::moveClientAddress(int host)
 
 void Ikev2Testbed::moveClientAddress(int network, int host)
 {
-    const QString moved = QStringLiteral("10.%1.%2.%3").arg(m_options.subnet).arg(network).arg(host);
-    const QString gateway = QStringLiteral("10.%1.%2.1").arg(m_options.subnet).arg(network);
-    QList<QStringList> steps;
-    if (network != 0 && !m_serverNetworks.contains(network)) {
-        steps.append({"-n", m_namespaces.serverNamespace(), "addr", "add", gateway + QStringLiteral("/24"), "dev",
-                      QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(::getpid())});
-        m_serverNetworks.append(network);
+    moveClientAddressTo(QStringLiteral("10.%1.%2.%3").arg(m_options.subnet).arg(network).arg(host), 24,
+                        QStringLiteral("10.%1.%2.1").arg(m_options.subnet).arg(network));
+}
+
+void Ikev2Testbed::moveClientAddressTo(const QString& address, int prefixLength, const QString& gateway)
+{
+    const QString onServer = gateway + u'/' + QString::number(prefixLength);
+    if (gateway != m_namespaces.serverAddress() && !m_serverGateways.contains(onServer)) {
+        const QStringList add{"-n", m_namespaces.serverNamespace(), "addr", "add", onServer, "dev",
+                              QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(::getpid())};
+        const auto r = run(kIp, add);
+        ASSERT_EQ(r.code, 0) << add.join(u' ').toStdString() << ": " << r.output.toStdString();
+        m_serverGateways.append(onServer);
     }
-    // The old one first: a primary address takes its secondaries with it.
-    steps.append({"-n", clientNamespace(), "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev",
-                  m_namespaces.clientVeth()});
-    steps.append(
-        {"-n", clientNamespace(), "addr", "add", moved + QStringLiteral("/24"), "dev", m_namespaces.clientVeth()});
-    for (const QStringList& args : steps) {
-        const auto r = run(kIp, args);
-        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
-    }
-    if (network != 0 || m_options.defaultRoute) {
-        const RunResult r = addDefaultRoute(clientNamespace(), gateway);
-        ASSERT_EQ(r.code, 0) << "the default route via " << gateway.toStdString() << ": " << r.output.toStdString();
-    }
-    m_clientAddress = moved;
+    // On another subnet than the responder's, the default route is the way to it.
+    const bool routeNeeded = gateway != m_namespaces.serverAddress() || m_options.defaultRoute;
+    ASSERT_NO_FATAL_FAILURE(moveAddressInOneGo(clientNamespace(), m_namespaces.clientVeth(),
+                                               m_clientAddress + u'/' + QString::number(m_clientPrefix),
+                                               address + u'/' + QString::number(prefixLength),
+                                               routeNeeded ? gateway : QString()));
+    m_clientAddress = address;
+    m_clientPrefix = prefixLength;
 }
 
 QStringList Ikev2Testbed::clientRoutesInCharonsTable() const

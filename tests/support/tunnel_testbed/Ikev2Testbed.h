@@ -107,6 +107,11 @@ public:
     // way to the responder) is the responder side's 10.<subnet>.<network>.1, as when the laptop
     // joins another network. Network 0 is the bed's first. Uses gtest assertions.
     void moveClientAddress(int network, int host);
+    // The same onto any subnet: `address` with `prefixLength` bits, the gateway `gateway` (on the
+    // responder side's end of the link, with the same prefix); a public or CGNAT subnet too. The
+    // address, the default route and the removal of the old address go in one go
+    // (moveAddressInOneGo).
+    void moveClientAddressTo(const QString& address, int prefixLength, const QString& gateway);
     // The client namespace's routes in charon's table (220), one per line.
     [[nodiscard]] QStringList clientRoutesInCharonsTable() const;
     // Starts the helper again as start() did, on the same folders; returns once it answers.
@@ -166,7 +171,8 @@ private:
     QString m_socketPath;
     QString m_clientVici;
     QString m_clientAddress; // on the veth, where moveClientAddress put it
-    QList<int> m_serverNetworks; // the further subnets the responder side has on the link
+    int m_clientPrefix = 24;
+    QStringList m_serverGateways; // the further gateways ("address/prefix") the responder side has
     bool m_kernelEsp = false;
     QProcess m_responder;
     QProcess m_clientCharon;

@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <QElapsedTimer>
 
@@ -264,20 +265,20 @@ bool retryUntil(const QProcess& owner, const std::function<bool(QString&)>& atte
 
 } // namespace
 
-RunResult addDefaultRoute(const QString& ns, const QString& gateway)
+void moveAddressInOneGo(const QString& ns, const QString& device, const QString& from, const QString& to,
+                        const QString& gateway)
 {
-    // While a tunnel holds the traffic, the kernel checks the gateway through the hold's rules: it
-    // is on-link there once the helper's table of the local network has the new address's prefix,
-    // which the helper takes at once; a loaded machine may take a moment for that.
-    const QStringList route{"-n", ns, "route", "add", "default", "via", gateway};
-    RunResult r;
-    (void)soon(
-        [&] {
-            r = run(kIp, route);
-            return r.code == 0 || !r.output.contains(QLatin1String("invalid gateway"));
-        },
-        3000);
-    return r;
+    QTemporaryFile batch;
+    ASSERT_TRUE(batch.open());
+    // The old one first: a primary address takes its secondaries with it.
+    QByteArray steps = QStringLiteral("address del %1 dev %2\naddress add %3 dev %2\n").arg(from, device, to).toUtf8();
+    if (!gateway.isEmpty()) {
+        steps += QStringLiteral("route add default via %1 dev %2\n").arg(gateway, device).toUtf8();
+    }
+    ASSERT_EQ(batch.write(steps), steps.size());
+    batch.flush();
+    const RunResult r = run(kIp, {"-n", ns, "-batch", batch.fileName()});
+    ASSERT_EQ(r.code, 0) << "the network's move was refused: " << steps.toStdString() << r.output.toStdString();
 }
 
 bool soon(const std::function<bool()>& done, int limitMs)
@@ -440,6 +441,10 @@ void TunnelTestbed::start()
                     "lo"},
                    {"-n", m_namespaces.clientNamespace(), "route", "add", "default", "via",
                     m_namespaces.serverAddress()}};
+        if (m_options.twoAddresses) {
+            routing.append({"-n", m_namespaces.serverNamespace(), "addr", "add",
+                            secondServerAddress() + QStringLiteral("/32"), "dev", "lo"});
+        }
     }
     ASSERT_NO_FATAL_FAILURE(m_namespaces.make(routing + m_options.links));
     if (::testing::Test::IsSkipped()) {
@@ -577,12 +582,13 @@ void TunnelTestbed::startServer()
         return;
     }
     ASSERT_TRUE(writeFile(path("server.conf"),
-                          QStringLiteral("dev tun\nproto udp\nlocal %1\nport 1194\ntopology subnet\n"
+                          QStringLiteral("dev tun\nproto udp\n%1\nport 1194\ntopology subnet\n"
                                          "server 10.%2.0.0 255.255.255.0\nca %3\ncert %4\nkey %5\ndh none\n"
                                          "verify-client-cert none\nusername-as-common-name\n"
                                          "auth-user-pass-verify %6 via-file\nscript-security 2\ntmp-dir %7\n"
                                          "keepalive 2 10\nverb 3\n")
-                                  .arg(serverAddress())
+                                  .arg(m_options.twoAddresses ? QStringLiteral("multihome")
+                                                              : QStringLiteral("local ") + serverAddress())
                                   .arg(m_options.subnet + 1)
                                   .arg(path("ca.crt"), path("server.crt"), path("server.key"), check, m_dir.path())
                                   .toUtf8() +
@@ -757,27 +763,29 @@ void TunnelTestbed::moveClientAddress(int host)
 
 void TunnelTestbed::moveClientAddress(int network, int host)
 {
-    const QString& ns = clientNamespace();
-    const QString& veth = m_namespaces.clientVeth();
-    const QString moved = QStringLiteral("10.%1.%2.%3").arg(m_options.subnet).arg(network).arg(host);
-    const QString gateway = QStringLiteral("10.%1.%2.1").arg(m_options.subnet).arg(network);
-    QList<QStringList> steps;
-    if (network != 0 && !m_serverNetworks.contains(network)) {
-        steps.append({"-n", serverNamespace(), "addr", "add", gateway + QStringLiteral("/24"), "dev",
-                      QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(::getpid())});
-        m_serverNetworks.append(network);
+    moveClientAddressTo(QStringLiteral("10.%1.%2.%3").arg(m_options.subnet).arg(network).arg(host), 24,
+                        QStringLiteral("10.%1.%2.1").arg(m_options.subnet).arg(network));
+}
+
+QString TunnelTestbed::serverVeth() const
+{
+    return QStringLiteral("tvx%1v%2").arg(QLatin1Char(m_options.serverLetter)).arg(::getpid());
+}
+
+void TunnelTestbed::moveClientAddressTo(const QString& address, int prefixLength, const QString& gateway)
+{
+    const QString onServer = gateway + u'/' + QString::number(prefixLength);
+    if (gateway != m_namespaces.serverAddress() && !m_serverGateways.contains(onServer)) {
+        const QStringList add{"-n", serverNamespace(), "addr", "add", onServer, "dev", serverVeth()};
+        const auto r = run(kIp, add);
+        ASSERT_EQ(r.code, 0) << add.join(u' ').toStdString() << ": " << r.output.toStdString();
+        m_serverGateways.append(onServer);
     }
-    steps.append({"-n", ns, "addr", "del", m_clientAddress + QStringLiteral("/24"), "dev", veth});
-    steps.append({"-n", ns, "addr", "add", moved + QStringLiteral("/24"), "dev", veth});
-    for (const auto& args : steps) {
-        const auto r = run(kIp, args);
-        ASSERT_EQ(r.code, 0) << args.join(u' ').toStdString() << ": " << r.output.toStdString();
-    }
-    if (m_options.routed) {
-        const RunResult r = addDefaultRoute(ns, gateway);
-        ASSERT_EQ(r.code, 0) << "the default route via " << gateway.toStdString() << ": " << r.output.toStdString();
-    }
-    m_clientAddress = moved;
+    ASSERT_NO_FATAL_FAILURE(moveAddressInOneGo(clientNamespace(), m_namespaces.clientVeth(), clientAddressWithPrefix(),
+                                               address + u'/' + QString::number(prefixLength),
+                                               m_options.routed ? gateway : QString()));
+    m_clientAddress = address;
+    m_clientPrefix = prefixLength;
 }
 
 void TunnelTestbed::expectStoredProfileRefusedAtStart(platform::tunnel::VPNManager& manager,

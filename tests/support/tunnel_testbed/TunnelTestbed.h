@@ -60,9 +60,13 @@ struct RunResult {
 // Runs a command to its end (at most `limitMs`); code -1 when it could not start, did not finish
 // or crashed.
 RunResult run(const QString& program, const QStringList& args, int limitMs = kRealTimeLimitMs);
-// `ip route add default via gateway` in the namespace `ns`, once the kernel takes the gateway for
-// on-link (an address just moved under a tunnel's hold); the last try's result.
-[[nodiscard]] RunResult addDefaultRoute(const QString& ns, const QString& gateway);
+// Moves the address `from` of `device` in the namespace `ns` to `to` (each "address/prefix") in one
+// go, as a network manager (NetworkManager, systemd-networkd, dhcpcd) sends a move: the old address
+// out, the new one in and, where `gateway` is given, the default route through it, from one process
+// at once (`ip -batch`). Nothing is tried again: a step the kernel refuses fails the test. Uses
+// gtest assertions.
+void moveAddressInOneGo(const QString& ns, const QString& device, const QString& from, const QString& to,
+                        const QString& gateway = {});
 
 // The processes that run in the network namespace `ns`; none when it does not exist.
 QList<pid_t> processesInNamespace(const QString& ns);
@@ -231,6 +235,10 @@ public:
         // The server's namespace also has farHost(), a host of the internet beyond the uplink,
         // which the client reaches both through the tunnel and outside it.
         bool routed = false;
+        // With `routed`: the server has a second address beside the first, 10.<subnet + 3>.0.2
+        // (secondServerAddress), and answers on both (as a server of two addresses, or two servers
+        // of one name).
+        bool twoAddresses = false;
         // More arguments for the helper (a --vici and --ca-bundle of an IKEv2 bed's, for example).
         QStringList helperArguments;
         // The state file of a fake service (its --state-file): the server then takes the RADIUS
@@ -284,6 +292,7 @@ public:
         return m_options.routed ? m_routedServerAddress : m_namespaces.serverAddress();
     }
     [[nodiscard]] const QString& serverTunnelAddress() const { return m_serverTunnelAddress; }
+    [[nodiscard]] QString secondServerAddress() const { return QStringLiteral("10.%1.0.2").arg(m_options.subnet + 3); }
     // A host beyond the uplink (routed beds): on the server's loopback, reached through the
     // tunnel's default route or through the client's own.
     [[nodiscard]] static QString farHost() { return QStringLiteral("203.0.113.1"); }
@@ -306,12 +315,20 @@ public:
     void startServerAgain();
     // The client's address on the veth moves to 10.<subnet>.0.<host> (as when the uplink gives the
     // laptop another address); with `routed`, the default route is put back as the network's
-    // configuration would. Uses gtest assertions (ASSERT_NO_FATAL_FAILURE).
+    // configuration would, in the same go (moveAddressInOneGo). Uses gtest assertions
+    // (ASSERT_NO_FATAL_FAILURE).
     void moveClientAddress(int host);
     // The same onto another subnet of the link, 10.<subnet>.<network>.<host>/24, whose gateway
     // (with `routed`: the default route's) is the server side's 10.<subnet>.<network>.1, as when the
     // laptop joins another network. Network 0 is the bed's first. Uses gtest assertions.
     void moveClientAddress(int network, int host);
+    // The same onto any subnet: `address` with `prefixLength` bits, the gateway `gateway` (on the
+    // server side's end of the link, with the same prefix); a public or CGNAT subnet too.
+    void moveClientAddressTo(const QString& address, int prefixLength, const QString& gateway);
+    // The client's address on the veth now, with its prefix ("10.231.0.2/24").
+    [[nodiscard]] QString clientAddressWithPrefix() const { return m_clientAddress + u'/' + QString::number(m_clientPrefix); }
+    // The server side's end of the veth pair.
+    [[nodiscard]] QString serverVeth() const;
 
     // Stores `config` as the helper's profile, as an older helper could have left it, connects
     // through `manager` and expects the start refused by the allow-list, openvpn never run and no
@@ -331,7 +348,8 @@ private:
     QString m_serverTunnelAddress;
     QString m_routedServerAddress;
     QString m_clientAddress; // on the veth, where moveClientAddress put it
-    QList<int> m_serverNetworks; // the further subnets the server side has on the link
+    int m_clientPrefix = 24;
+    QStringList m_serverGateways; // the further gateways ("address/prefix") the server side has on the link
     QString m_socketPath;
     QString m_caPem;
     QProcess m_server;

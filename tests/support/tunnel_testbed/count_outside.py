@@ -3,7 +3,8 @@
 prints a line for every IPv4 and IPv6 packet that arrives on them from the other end, but those that
 stay on the link (link-local sources, neighbour discovery) and those to or from the addresses given
 after --except (the tunnel's server: its own packets are the only ones that may leave outside the
-tunnel). It prints "ready" once it watches.
+tunnel). A line ends with the destination port of a UDP or TCP packet. It prints "ready" once it
+watches.
 
     count_outside.py <interface prefix> [--except <address>]...
 """
@@ -38,11 +39,13 @@ def main():
             destination = ipaddress.IPv4Address(packet[16:20])
             following = packet[9]
             family = "ipv4"
+            payload = packet[(packet[0] & 0x0F) * 4:]
         elif protocol == ETH_P_IPV6 and len(packet) >= 40:
             source = ipaddress.IPv6Address(packet[8:24])
             destination = ipaddress.IPv6Address(packet[24:40])
             following = packet[6]
             family = "ipv6"
+            payload = packet[40:]
             if source.is_link_local:
                 continue
             if following == 58 and len(packet) > 40 and 133 <= packet[40] <= 137:
@@ -51,7 +54,10 @@ def main():
             continue
         if source in excepted or destination in excepted:
             continue
-        print(family, source, "->", destination, "next", following, flush=True)
+        port = ""
+        if following in (6, 17) and len(payload) >= 4:
+            port = " port %d" % int.from_bytes(payload[2:4], "big")
+        print("%s %s -> %s next %d%s" % (family, source, destination, following, port), flush=True)
 
 
 if __name__ == "__main__":
