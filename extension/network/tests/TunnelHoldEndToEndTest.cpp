@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <csignal>
@@ -41,6 +43,7 @@ using testing::waitUntil;
 
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "s3cret pass";
+constexpr const char* kIkev2Password = "ike s3cret";
 
 // Lets the senders send for `ms` (the event loop runs meanwhile).
 void letTrafficFlow(int ms)
@@ -356,6 +359,217 @@ TEST_F(HoldOpenVpnBoundSockets, SocketsBoundToTheUplinkReachNothingOutsideButThe
     ASSERT_TRUE(outside.waitFor(from, " -> " + lanHost.toLatin1() + " ")) << "the LAN is reached";
     EXPECT_EQ(leaked(from), "") << "a bound socket went around the tunnel";
     EXPECT_EQ(outside.since(from, " port 53").join('\n').toStdString(), "") << "a lookup went around the tunnel";
+}
+
+
+// IKEv2, with the client's default route through the responder's end of the link (the far host
+// beyond it), a LAN host beside the gateway (10.<subnet>.0.9), and IPv6 on the link (the client's
+// IPv6 default route through the responder side, an IPv6 host beyond it): the responder carries
+// IPv4 only (or `selectors`).
+class HoldIkev2 : public ::testing::Test {
+protected:
+    static inline const QString kFarHost6 = QStringLiteral("2001:db8:beef::1");
+
+    static testing::Ikev2Testbed::Options options(char server, char client, int subnet, QByteArray selectors = {})
+    {
+        const auto pid = ::getpid();
+        const QString serverNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(server)).arg(pid);
+        const QString clientNs = QStringLiteral("tvx%1%2").arg(QLatin1Char(client)).arg(pid);
+        const QString serverVeth = QStringLiteral("tvx%1v%2").arg(QLatin1Char(server)).arg(pid);
+        const QString clientVeth = QStringLiteral("tvx%1v%2").arg(QLatin1Char(client)).arg(pid);
+        const QString link6 = QStringLiteral("fd00:%1::").arg(subnet);
+        return {.serverLetter = server,
+                .clientLetter = client,
+                .subnet = subnet,
+                .user = kUser,
+                .password = kIkev2Password,
+                .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                .quickRetransmits = true,
+                .responderIpv6 = false,
+                .responderSelectors = std::move(selectors),
+                .links = {{"-n", serverNs, "addr", "add", QStringLiteral("10.%1.0.9/24").arg(subnet), "dev", serverVeth},
+                          {"-n", serverNs, "addr", "add", kFarHost6 + QStringLiteral("/128"), "dev", "lo"},
+                          {"-n", serverNs, "-6", "addr", "add", link6 + QStringLiteral("1/64"), "dev", serverVeth,
+                           "nodad"},
+                          {"-n", clientNs, "-6", "addr", "add", link6 + QStringLiteral("2/64"), "dev", clientVeth,
+                           "nodad"},
+                          {"-n", clientNs, "-6", "route", "add", "default", "via", link6 + QStringLiteral("1")}},
+                .defaultRoute = true};
+    }
+
+    explicit HoldIkev2(testing::Ikev2Testbed::Options o) : m_subnet(o.subnet), bed(std::move(o)) {}
+
+    int m_subnet;
+    testing::Ikev2Testbed bed;
+    std::unique_ptr<platform::vpnprofile::VPNProfileManagerImpl> profiles;
+    OutsideTraffic outside;
+    Sender sender;
+    Sender sender6;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        profiles = testing::ikev2Profiles(bed, kIkev2Password);
+        ASSERT_NO_FATAL_FAILURE(outside.start(bed.serverNamespace(), {bed.responderAddress()}));
+    }
+    void TearDown() override
+    {
+        if (profiles) {
+            profiles->stopVPNTunnel();
+            waitUntil([&] { return profiles->status() == VPNStatus::disconnected; });
+        }
+        profiles.reset();
+        outside.stop();
+        bed.stop();
+    }
+
+    [[nodiscard]] bool pingsFromClient(const QString& host) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (testing::run(QStringLiteral("ip"),
+                             {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W", "1", host})
+                    .code == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Connected, the senders sending to the far hosts of both families.
+    void connectAndSend()
+    {
+        ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+        ASSERT_TRUE(pingsFromClient(TunnelTestbed::farHost())) << bed.logs();
+        ASSERT_NO_FATAL_FAILURE(sender.start(bed.clientNamespace(), TunnelTestbed::farHost(), bed.path("sender.log")));
+        ASSERT_NO_FATAL_FAILURE(sender6.start(bed.clientNamespace(), kFarHost6, bed.path("sender6.log")));
+    }
+    [[nodiscard]] std::string leaked(qsizetype from, const QString& host = TunnelTestbed::farHost()) const
+    {
+        return outside.since(from, " -> " + host.toLatin1() + " ").join('\n').toStdString();
+    }
+    [[nodiscard]] QString veth() const { return QStringLiteral("tvx%1v%2").arg(QLatin1Char(clientLetter())).arg(::getpid()); }
+    [[nodiscard]] char clientLetter() const { return bed.clientNamespace().at(3).toLatin1(); }
+};
+
+class HoldIkev2CharonStopped : public HoldIkev2 {
+protected:
+    HoldIkev2CharonStopped() : HoldIkev2(options('k', 'l', 181)) {}
+};
+
+// charon is stopped (as a hung one is) under the tunnel, and the user disconnects: until the window
+// says the tunnel is down nothing goes outside it (IPv6 neither); within seconds it says so, and the
+// machine's network is the network's again: the LAN's gateway and a host outside answer.
+TEST_F(HoldIkev2CharonStopped, ADisconnectWhileCharonDoesNotAnswerGivesTheNetworkBackAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(connectAndSend());
+    const qsizetype connected = outside.mark();
+    bed.pauseClientCharon(true);
+    auto resume = qScopeGuard([&] { bed.pauseClientCharon(false); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    profiles->stopVPNTunnel();
+    std::string whileUp;
+    std::string whileUp6;
+    while (profiles->status() != VPNStatus::disconnected && elapsed.elapsed() < 30000) {
+        whileUp = leaked(connected);
+        whileUp6 = leaked(connected, kFarHost6);
+        letTrafficFlow(100);
+    }
+    ASSERT_EQ(profiles->status(), VPNStatus::disconnected) << bed.logs();
+    EXPECT_LT(elapsed.elapsed(), 10000) << "the window said the tunnel was up for too long";
+    EXPECT_EQ(whileUp, "") << "packets went outside while the window said the tunnel was up";
+    EXPECT_EQ(whileUp6, "") << "IPv6 went outside while the window said the tunnel was up";
+    EXPECT_TRUE(pingsFromClient(QStringLiteral("10.181.0.1"))) << "the LAN's gateway";
+    const qsizetype down = outside.mark();
+    EXPECT_TRUE(pingsFromClient(TunnelTestbed::farHost())) << "a host outside";
+    EXPECT_TRUE(outside.waitFor(down, " -> " + TunnelTestbed::farHost().toLatin1() + " "))
+        << "the traffic is the network's once the tunnel is down";
+
+    bed.pauseClientCharon(false);
+    EXPECT_TRUE(testing::soon([&] { return testing::helperRoutes(bed.clientNamespace(), "167").isEmpty(); }))
+        << testing::helperRoutes(bed.clientNamespace(), "167").toStdString();
+    EXPECT_TRUE(testing::soon([&] { return bed.clientLeftovers().isEmpty(); })) << bed.logs();
+}
+
+class HoldIkev2Moves : public HoldIkev2 {
+protected:
+    HoldIkev2Moves() : HoldIkev2(options('m', 'n', 183)) {}
+};
+
+// The laptop moves onto a public subnet while connected, the address and the default route in one
+// go: the move is taken, the tunnel comes back by itself, nothing goes around it, and after the
+// Disconnect the network's default route is there.
+TEST_F(HoldIkev2Moves, AMoveInOneGoOntoAPublicSubnetIsTakenAndTheTunnelComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(connectAndSend());
+    const qsizetype from = outside.mark();
+    ASSERT_NO_FATAL_FAILURE(bed.moveClientAddressTo(QStringLiteral("198.51.100.2"), 24, QStringLiteral("198.51.100.1")));
+    ASSERT_TRUE(testing::soon([&] { return profiles->status() == VPNStatus::connected && pingsFromClient(TunnelTestbed::farHost()); },
+                              60000))
+        << bed.logs();
+    EXPECT_EQ(leaked(from), "") << "packets went around the tunnel";
+    EXPECT_EQ(leaked(from, kFarHost6), "");
+    profiles->stopVPNTunnel();
+    ASSERT_TRUE(waitUntil([&] { return profiles->status() == VPNStatus::disconnected; }));
+    EXPECT_TRUE(defaultRoute(bed.clientNamespace()).contains(QLatin1String("via 198.51.100.1")))
+        << defaultRoute(bed.clientNamespace()).toStdString();
+    EXPECT_TRUE(pingsFromClient(TunnelTestbed::farHost()));
+}
+
+class HoldIkev2Lan : public HoldIkev2 {
+protected:
+    HoldIkev2Lan() : HoldIkev2(options('o', 'p', 185)) {}
+};
+
+// A /8 lease: the local network is the /16 around the machine's address, the rest of the lease goes
+// into the tunnel; sockets bound to the uplink (any user's, root's) reach nothing outside but the
+// LAN, also no name server there.
+TEST_F(HoldIkev2Lan, AWideLeaseAndBoundSocketsTakeNothingAroundTheTunnel)
+{
+    ASSERT_NO_FATAL_FAILURE(bed.moveClientAddressTo(QStringLiteral("10.185.0.2"), 8, QStringLiteral("10.185.0.1")));
+    ASSERT_NO_FATAL_FAILURE(connectAndSend());
+    EXPECT_TRUE(routeGet(bed.clientNamespace(), QStringLiteral("10.250.0.9")).contains(QLatin1String("table 220")))
+        << routeGet(bed.clientNamespace(), QStringLiteral("10.250.0.9")).toStdString();
+    EXPECT_TRUE(pingsFromClient(QStringLiteral("10.185.0.9"))) << "the LAN host";
+
+    const QString serverVeth = QStringLiteral("tvxov%1").arg(::getpid());
+    ASSERT_EQ(testing::run(QStringLiteral("ip"), {"netns", "exec", bed.serverNamespace(), "sysctl", "-qw",
+                                                  QStringLiteral("net.ipv4.conf.%1.proxy_arp=1").arg(serverVeth)})
+                  .code,
+              0);
+    const qsizetype from = outside.mark();
+    for (const QStringList& how : {QStringList{"--unicast-if", "--as-nobody"}, QStringList{"--bind-to-device"}}) {
+        const auto sent = runScript(bed.clientNamespace(), "bound_sender.py",
+                                    QStringList{"--device", veth()} + how +
+                                        QStringList{TunnelTestbed::farHost() + QStringLiteral(":9"),
+                                                    QStringLiteral("10.185.0.1:53"), QStringLiteral("10.185.0.9:9"),
+                                                    QStringLiteral("[%1]:9").arg(kFarHost6)});
+        EXPECT_EQ(sent.code, 0) << sent.output.toStdString();
+    }
+    ASSERT_TRUE(outside.waitFor(from, " -> 10.185.0.9 ")) << "the LAN is reached";
+    EXPECT_EQ(outside.since(from, " port 9").join('\n').toStdString().find("203.0.113.1"), std::string::npos)
+        << outside.since(from).join('\n').toStdString();
+    EXPECT_EQ(leaked(from, kFarHost6), "");
+    EXPECT_EQ(outside.since(from, " port 53").join('\n').toStdString(), "") << "a lookup went around the tunnel";
+}
+
+class HoldIkev2Narrowed : public HoldIkev2 {
+protected:
+    HoldIkev2Narrowed() : HoldIkev2(options('q', 's', 187, "10.189.0.0/24")) {}
+};
+
+// A responder that narrows its traffic selectors to one network: the tunnel takes that network, and
+// holds nothing else: the rest of the network is reached as without the tunnel.
+TEST_F(HoldIkev2Narrowed, NarrowedSelectorsHoldNothingElse)
+{
+    ASSERT_TRUE(testing::connectIkev2(*profiles, bed, QString::fromLatin1(kUser))) << bed.logs();
+    EXPECT_TRUE(bed.pingsAcross()) << "the network behind the responder, through the tunnel";
+    EXPECT_TRUE(pingsFromClient(TunnelTestbed::farHost())) << "the rest of the network\n" << bed.logs();
+    EXPECT_TRUE(pingsFromClient(kFarHost6));
+    EXPECT_FALSE(testing::helperRoutes(bed.clientNamespace(), "167").contains(QLatin1String("unreachable")))
+        << testing::helperRoutes(bed.clientNamespace(), "167").toStdString();
 }
 
 } // namespace

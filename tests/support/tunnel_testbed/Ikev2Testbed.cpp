@@ -346,7 +346,9 @@ void Ikev2Testbed::loadResponder()
                               "        children {\n"
                               "            responder {\n"
                               "                local_ts = " +
-                              (m_options.responderIpv6 ? QByteArray("0.0.0.0/0, ::/0") : QByteArray("0.0.0.0/0")) +
+                              (!m_options.responderSelectors.isEmpty() ? m_options.responderSelectors
+                               : m_options.responderIpv6               ? QByteArray("0.0.0.0/0, ::/0")
+                                                                       : QByteArray("0.0.0.0/0")) +
                               "\n"
                               "            }\n"
                               "        }\n"

@@ -54,6 +54,9 @@ public:
         // Whether the responder carries IPv6 (its pool of IPv6 addresses and ::/0); without, its
         // child SA carries 0.0.0.0/0 only.
         bool responderIpv6 = true;
+        // The responder's own traffic selectors, where they are narrower than all of IPv4 (and
+        // IPv6): "10.243.0.0/24", for example. Empty: the whole of each family it carries.
+        QByteArray responderSelectors;
         // Further `ip` commands once the namespaces are joined (addresses, routes).
         QList<QStringList> links;
         // The client's default route goes through the responder's end of the link (made anew after

@@ -62,10 +62,10 @@ def main():
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
             sock.bind(("::" if family == socket.AF_INET6 else "0.0.0.0", source_port))
         if how == "--unicast-if":
-            if family == socket.AF_INET:
-                sock.setsockopt(socket.IPPROTO_IP, IP_UNICAST_IF, struct.pack("!I", index))
-            else:
-                sock.setsockopt(socket.IPPROTO_IPV6, IPV6_UNICAST_IF, struct.pack("=i", index))
+            # The kernel takes the index in network byte order, for both families.
+            level, option = ((socket.IPPROTO_IP, IP_UNICAST_IF) if family == socket.AF_INET
+                             else (socket.IPPROTO_IPV6, IPV6_UNICAST_IF))
+            sock.setsockopt(level, option, struct.pack("!I", index))
         elif how == "--bind-to-device":
             sock.setsockopt(socket.SOL_SOCKET, SO_BINDTODEVICE, device.encode())
         target = "%s:%d" % (host, port)
