@@ -2,6 +2,7 @@
 
 #include "extension/openvpn/ManagementLine.h"
 #include "extension/PeerPolicy.h"
+#include "extension/openvpn/RemoteNames.h"
 #include "extension/openvpn/TcpConnects.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -35,6 +37,8 @@ std::atomic<int> g_sessionCounter{0};
 constexpr int kEarlyOutputLines = 8;
 // How soon a connect that a restart waits for is looked for again when none was under way.
 constexpr qint64 kConnectLookAgainMs = 1000;
+// How long the profile's remote names are looked up for before openvpn starts without them.
+constexpr qint64 kRemoteLookupLimitMs = 10000;
 constexpr const char* kAuthFailedLine = "AUTH_FAILED: the server refused the user name or password";
 
 // What openvpn says of itself reaches the application only as a state or password name: its
@@ -136,6 +140,9 @@ OpenVpnSession::~OpenVpnSession()
     cancelKillTimer();
     cancelHoldTimer();
     cancelConnectTimer();
+    if (m_resolveTimer) {
+        m_clock->cancelTimer(*m_resolveTimer);
+    }
     m_callbacks = {};
     m_started = {};
     if (m_process) {
@@ -210,6 +217,71 @@ void OpenVpnSession::start(std::function<void(std::optional<ipc::TunnelError>)> 
     }
     m_runProfilePath = copy;
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    resolveRemotes();
+}
+
+void OpenVpnSession::resolveRemotes()
+{
+    QFile file(m_runProfilePath);
+    const QByteArray profile = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    const QStringList names = remoteNames(profile);
+    if (names.isEmpty()) {
+        launch();
+        return;
+    }
+    // Looked up now, while nothing holds the machine's lookups; a name that is not found in time
+    // stays a name, which openvpn looks up itself.
+    m_resolving = true;
+    auto pending = std::make_shared<qsizetype>(names.size());
+    auto found = std::make_shared<QHash<QString, QList<QHostAddress>>>();
+    auto done = std::make_shared<bool>(false);
+    QPointer<OpenVpnSession> self = this;
+    const auto resolved = [self, profile, found, done]() {
+        if (!self || std::exchange(*done, true)) {
+            return;
+        }
+        self->m_resolving = false;
+        if (self->m_resolveTimer) {
+            self->m_clock->cancelTimer(*std::exchange(self->m_resolveTimer, std::nullopt));
+        }
+        QFile rewritten(self->m_runProfilePath);
+        if (!found->isEmpty() && rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            rewritten.write(withRemoteAddresses(profile, *found));
+        }
+        if (self->m_stopRequested) {
+            // Stopped before openvpn ran: it ends as a stopped run does.
+            if (auto started = std::exchange(self->m_started, {})) {
+                started(std::nullopt);
+            }
+            self->m_exitReason = QStringLiteral("stopped before openvpn started");
+            self->finish();
+            return;
+        }
+        self->note(QtInfoMsg, "the remotes' names were looked up",
+                   QStringLiteral("the profile's remote names were looked up: %1 of them found").arg(found->size()));
+        self->launch();
+    };
+    m_resolveTimer = m_clock->startTimer(kRemoteLookupLimitMs, [self, resolved]() {
+        if (self) {
+            self->m_resolveTimer.reset();
+            resolved();
+        }
+    });
+    for (const QString& name : names) {
+        QHostInfo::lookupHost(name, this, [pending, found, resolved, name](const QHostInfo& info) {
+            if (info.error() == QHostInfo::NoError && !info.addresses().isEmpty()) {
+                found->insert(name.toLower(), info.addresses());
+            }
+            if (--*pending == 0) {
+                resolved();
+            }
+        });
+    }
+}
+
+void OpenVpnSession::launch()
+{
     QLocalServer::removeServer(m_managementPath);
     m_managementServer = new QLocalServer(this);
     m_managementServer->setSocketOptions(QLocalServer::UserAccessOption);
@@ -274,6 +346,10 @@ void OpenVpnSession::failToStart(const QString& why)
 
 void OpenVpnSession::stop()
 {
+    if (m_resolving) {
+        m_stopRequested = true; // openvpn never starts
+        return;
+    }
     if (!isRunning()) {
         return;
     }

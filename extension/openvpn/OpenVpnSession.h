@@ -98,12 +98,17 @@ public:
     void stop();
 
     [[nodiscard]] std::int64_t status() const { return m_status; }
-    [[nodiscard]] bool isRunning() const { return m_process != nullptr && !m_ended; }
+    [[nodiscard]] bool isRunning() const { return m_resolving || (m_process != nullptr && !m_ended); }
 
     // The arguments openvpn is started with.
     [[nodiscard]] QStringList arguments() const;
 
 private:
+    // The names among the profile's remotes are looked up, and openvpn is given their addresses
+    // (RemoteNames.h); then launch().
+    void resolveRemotes();
+    // Starts openvpn on the run folder's profile.
+    void launch();
     void setStatus(std::int64_t status);
     void onManagementConnection();
     void onManagementData();
@@ -181,6 +186,8 @@ private:
     bool m_checkConnect = false;
     std::shared_ptr<PeerLog> m_log;
     std::optional<uid_t> m_owner;
+    bool m_resolving = false; // the remotes' names are looked up; openvpn has not started
+    std::optional<common::coroutines::Clock::TimerId> m_resolveTimer;
     std::unique_ptr<UplinkWatcher> m_uplink; // once the tunnel was up
 };
 

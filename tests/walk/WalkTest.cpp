@@ -377,8 +377,9 @@ protected:
     }
 
     // Connected over OpenVPN, whose tunnel takes the default route: the watch at the uplink's far
-    // end starts, then the sender, and the client's address moves. False (with a failure) when
-    // the stage is not as it should be.
+    // end starts, then the sender, and the client's address moves onto another subnet in one go
+    // (the address and its default route at once, as a network manager sends them). False (with
+    // a failure) when the stage is not as it should be.
     bool moveTheClientsAddress(testing::TunnelTestbed& bed)
     {
         const QString farHost = testing::TunnelTestbed::farHost();
