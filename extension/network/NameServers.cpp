@@ -1,0 +1,276 @@
+#include "extension/network/NameServers.h"
+
+#include "common/core/utils/files/PrivateFiles.h"
+#include "extension/network/ResolverFile.h"
+#include "extension/network/ResolverFileWatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <optional>
+#include <unistd.h>
+
+namespace tanvex::extension {
+
+using resolver_file::base64;
+using resolver_file::Entry;
+using resolver_file::fromBase64;
+using resolver_file::InPlaceNote;
+using resolver_file::ioError;
+using resolver_file::kWritingInPlace;
+using resolver_file::Ownership;
+using resolver_file::putFile;
+using resolver_file::putLink;
+using resolver_file::readEntry;
+using resolver_file::readState;
+using resolver_file::rememberAsTheOneToPutBack;
+using resolver_file::writeState;
+
+bool isSearchDomain(const QString& name)
+{
+    static const QRegularExpression domain(
+        QStringLiteral("^(?=.{1,253}$)[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?"
+                       "(?:\\.[A-Za-z0-9_](?:[A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?)*$"));
+    return domain.match(name).hasMatch();
+}
+
+MachineNameServers::MachineNameServers(QString stateFolder, QString resolverFile,
+                                       std::shared_ptr<ResolvedLinks> resolved)
+    : m_stateFolder(std::move(stateFolder)), m_resolverFile(std::move(resolverFile)), m_resolved(std::move(resolved))
+{
+}
+
+MachineNameServers::~MachineNameServers() = default;
+
+bool MachineNameServers::watching() const
+{
+    return m_watch && m_watch->watching();
+}
+
+QString MachineNameServers::statePath() const
+{
+    return QDir(m_stateFolder).filePath(QStringLiteral("name-servers.json"));
+}
+
+QByteArray MachineNameServers::resolverFileFor(const TunnelNameServers& dns)
+{
+    QByteArray out = "# The name servers of the VPN tunnel. The file that was here comes back when the tunnel ends.\n";
+    for (const QHostAddress& server : dns.servers) {
+        out += "nameserver " + server.toString().toLatin1() + '\n';
+    }
+    if (!dns.domains.isEmpty()) {
+        out += "search " + dns.domains.join(u' ').toLatin1() + '\n';
+    }
+    return out;
+}
+
+bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& device, int interfaceIndex)
+{
+    if (dns.servers.isEmpty()) {
+        restore();
+        return true;
+    }
+    m_wanted = Wanted{dns, device, interfaceIndex};
+    m_shortfallTold = false;
+    return set(*m_wanted);
+}
+
+void MachineNameServers::resolverFileChanged()
+{
+    if (!m_wanted) {
+        return;
+    }
+    if (set(*m_wanted)) {
+        m_shortfallTold = false;
+        return;
+    }
+    if (!m_shortfallTold) {
+        m_shortfallTold = true;
+        if (m_shortfall) {
+            m_shortfall(NetworkShortfall::NameServersNotSet);
+        }
+    }
+}
+
+bool MachineNameServers::set(const Wanted& asked)
+{
+    const auto& [dns, device, interfaceIndex] = asked;
+    std::optional<QJsonObject> state = readState(statePath());
+    const QString how = state ? state->value(QStringLiteral("how")).toString() : QString();
+    if (how == QLatin1String("resolved") && state->value(QStringLiteral("interface")).toInt() != interfaceIndex) {
+        restoreState(); // another link than the one the settings were given to
+        state.reset();
+    }
+    if (!state && m_resolved && m_resolved->manages(m_resolverFile)) {
+        const QJsonObject saved{{QStringLiteral("how"), QStringLiteral("resolved")},
+                                {QStringLiteral("interface"), interfaceIndex},
+                                {QStringLiteral("device"), device}};
+        if (auto written = writeState(statePath(), saved); !written) {
+            qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
+            return false;
+        }
+        state = saved;
+    }
+    if (state && state->value(QStringLiteral("how")).toString() == QLatin1String("resolved")) {
+        if (auto given = m_resolved->set(interfaceIndex, dns); !given) {
+            qCWarning(lcNameServers).noquote() << given.error().message;
+            return false;
+        }
+        qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
+                                        << "(systemd-resolved)";
+        return true;
+    }
+
+    // From before the first look: a change made while the file is written is heard too.
+    if (!m_watch) {
+        m_watch = std::make_unique<ResolverFileWatch>(m_resolverFile, kSettleMs, kLongestSettleMs,
+                                                      [this] { resolverFileChanged(); });
+    }
+    const QByteArray wanted = resolverFileFor(dns);
+    const common::Result<Entry> current = readEntry(m_resolverFile);
+    if (!current) {
+        qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << current.error().message;
+        return false;
+    }
+    QJsonObject saved = state ? *state : QJsonObject{{QStringLiteral("how"), QStringLiteral("file")}};
+    // A write in place that did not end: the file there is the tunnel's, however much of it was written.
+    const bool unfinished = saved.value(kWritingInPlace).toBool();
+    // Every file this tunnel put there counts as its own when the original comes back: what the
+    // state names is written before the file.
+    QJsonArray ours = saved.value(QStringLiteral("ours")).toArray();
+    const bool oursInPlace =
+        state && current->kind == Entry::Kind::File && (unfinished || ours.contains(base64(current->content)));
+    if (oursInPlace && !unfinished && current->content == wanted) {
+        return true; // in place already
+    }
+    bool changed = !state;
+    if (!oursInPlace) {
+        // The file from before the tunnel, or one put there since (a network manager's, for the
+        // network the machine is on now): it is the one to come back at the end, not an older one.
+        if (state) {
+            qCInfo(lcNameServers).noquote()
+                << m_resolverFile << "was replaced while the tunnel was up: that one comes back at the end";
+        }
+        rememberAsTheOneToPutBack(saved, *current);
+        changed = true;
+    }
+    if (!ours.contains(base64(wanted))) {
+        ours.append(base64(wanted));
+        saved.insert(QStringLiteral("ours"), ours);
+        changed = true;
+    }
+    if (changed) {
+        if (auto written = writeState(statePath(), saved); !written) {
+            qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
+            return false;
+        }
+    }
+    const InPlaceNote note = [&](bool writing) {
+        if (writing) {
+            saved.insert(kWritingInPlace, true);
+        } else {
+            saved.remove(kWritingInPlace);
+        }
+        return writeState(statePath(), saved);
+    };
+    if (auto put = putFile(m_resolverFile, wanted, std::nullopt, note); !put) {
+        qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << put.error().message;
+        // A write in place that failed halfway left neither file: the one that was there goes back.
+        const common::Result<Entry> now = readEntry(m_resolverFile);
+        if ((!now || *now != *current) && current->kind == Entry::Kind::File) {
+            if (auto back = putFile(m_resolverFile, current->content,
+                                    Ownership{current->mode, current->owner, current->group}, note);
+                !back) {
+                qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
+                return false;
+            }
+        }
+        if (!state) {
+            QFile::remove(statePath()); // nothing was changed
+        }
+        return false;
+    }
+    qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
+                                    << QStringLiteral("(%1 replaced)").arg(m_resolverFile);
+    return true;
+}
+
+void MachineNameServers::restore()
+{
+    m_watch.reset();
+    m_wanted.reset();
+    restoreState();
+}
+
+void MachineNameServers::restoreState()
+{
+    // What a write of a helper that was killed left beside the resolver file (only ours: files of
+    // exactly a write's temporary shape that root made).
+    common::utils::removeInterruptedWrites(m_resolverFile);
+    std::optional<QJsonObject> state = readState(statePath());
+    if (!state) {
+        return;
+    }
+    const QString how = state->value(QStringLiteral("how")).toString();
+    if (how == QLatin1String("resolved")) {
+        const int index = state->value(QStringLiteral("interface")).toInt();
+        // A link that went away took its settings with it (and its number may be another's now).
+        const QNetworkInterface link = QNetworkInterface::interfaceFromIndex(index);
+        if (link.isValid() && link.name() == state->value(QStringLiteral("device")).toString() && m_resolved) {
+            if (auto reverted = m_resolved->revert(index); !reverted) {
+                qCWarning(lcNameServers).noquote() << reverted.error().message;
+            }
+        }
+        QFile::remove(statePath());
+        qCInfo(lcNameServers) << "lookups are back on the machine's own name servers";
+        return;
+    }
+    const common::Result<Entry> current = readEntry(m_resolverFile);
+    const QJsonArray ours = state->value(QStringLiteral("ours")).toArray();
+    // A write in place that did not end (this one's, or an earlier end's that failed half way): the
+    // file there is the tunnel's, however much of it was written.
+    const bool unfinished = state->value(kWritingInPlace).toBool();
+    const bool stillOurs =
+        current && current->kind == Entry::Kind::File && (unfinished || ours.contains(base64(current->content)));
+    if (!stillOurs) {
+        qCWarning(lcNameServers).noquote()
+            << m_resolverFile << "was replaced while the tunnel was up: the new one stays";
+        QFile::remove(statePath());
+        return;
+    }
+    const QString was = state->value(QStringLiteral("was")).toString();
+    const auto owner = static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger());
+    const auto group = static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger());
+    // Once the file is back whole, the state goes, and the note with it.
+    const InPlaceNote note = [&](bool writing) -> common::Result<void> {
+        if (!writing) {
+            return {};
+        }
+        state->insert(kWritingInPlace, true);
+        return writeState(statePath(), *state);
+    };
+    common::Result<void> back;
+    if (was == QLatin1String("file")) {
+        back =
+            putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
+                    Ownership{static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()), owner, group}, note);
+    } else if (was == QLatin1String("link")) {
+        back = putLink(m_resolverFile, fromBase64(state->value(QStringLiteral("target"))), owner, group);
+    } else if (::unlink(QFile::encodeName(m_resolverFile).constData()) != 0 && errno != ENOENT) {
+        back = common::failure(ioError(QStringLiteral("cannot remove %1").arg(m_resolverFile), errno));
+    }
+    if (!back) {
+        // Kept (with the note of a write in place that did not end): the next end or start tries again.
+        qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
+        return;
+    }
+    QFile::remove(statePath());
+    qCInfo(lcNameServers).noquote() << m_resolverFile << "is the machine's own again";
+}
+
+} // namespace tanvex::extension
