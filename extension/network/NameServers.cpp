@@ -77,17 +77,45 @@ bool MachineNameServers::apply(const TunnelNameServers& dns, const QString& devi
     }
     m_wanted = Wanted{dns, device, interfaceIndex};
     m_shortfallTold = false;
-    return set(*m_wanted);
+    // Set anew: the tunnel's file goes in again, whoever's file is there, and may be put back again.
+    m_clock = common::coroutines::clockPtr();
+    m_putBacks.clear();
+    m_leftInPlace = false;
+    return set(*m_wanted, false) == Outcome::Set;
+}
+
+bool MachineNameServers::mayPutBackAgain()
+{
+    const qint64 now = m_clock->monotonicMs();
+    m_putBacks.removeIf([&](qint64 at) { return now - at >= kPutBacksWithinMs; });
+    if (m_putBacks.size() >= kMostPutBacks) {
+        return false;
+    }
+    m_putBacks.append(now);
+    return true;
 }
 
 void MachineNameServers::resolverFileChanged()
 {
-    if (!m_wanted) {
-        return;
+    if (!m_wanted || m_leftInPlace) {
+        return; // what the program that put its file there does next is its own
     }
-    if (set(*m_wanted)) {
-        m_shortfallTold = false;
-        return;
+    switch (set(*m_wanted, true)) {
+    case Outcome::Set: m_shortfallTold = false; return;
+    case Outcome::NotSet: break;
+    case Outcome::Left:
+        // Another program puts its own file back each time the tunnel's goes in (a resolvconf hook,
+        // a DHCP client's renewal, a second VPN program): fought on, the two would rewrite the file
+        // without end, and lookups would go now here, now there.
+        m_leftInPlace = true;
+        qCWarning(lcNameServers).noquote()
+            << QStringLiteral("%1 was changed again each time the tunnel's name servers were put back (%2 times "
+                              "within %3 s): the file there now is left in place, and lookups go to its name "
+                              "servers until the tunnel connects anew")
+                   .arg(m_resolverFile)
+                   .arg(kMostPutBacks)
+                   .arg(kPutBacksWithinMs / 1000);
+        break;
     }
     if (!m_shortfallTold) {
         m_shortfallTold = true;
@@ -97,7 +125,7 @@ void MachineNameServers::resolverFileChanged()
     }
 }
 
-bool MachineNameServers::set(const Wanted& asked)
+MachineNameServers::Outcome MachineNameServers::set(const Wanted& asked, bool afterAChange)
 {
     const auto& [dns, device, interfaceIndex] = asked;
     std::optional<QJsonObject> state = readState(statePath());
@@ -112,18 +140,18 @@ bool MachineNameServers::set(const Wanted& asked)
                                 {QStringLiteral("device"), device}};
         if (auto written = writeState(statePath(), saved); !written) {
             qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
-            return false;
+            return Outcome::NotSet;
         }
         state = saved;
     }
     if (state && state->value(QStringLiteral("how")).toString() == QLatin1String("resolved")) {
         if (auto given = m_resolved->set(interfaceIndex, dns); !given) {
             qCWarning(lcNameServers).noquote() << given.error().message;
-            return false;
+            return Outcome::NotSet;
         }
         qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
                                         << "(systemd-resolved)";
-        return true;
+        return Outcome::Set;
     }
 
     // From before the first look: a change made while the file is written is heard too.
@@ -135,7 +163,7 @@ bool MachineNameServers::set(const Wanted& asked)
     const common::Result<Entry> current = readEntry(m_resolverFile);
     if (!current) {
         qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << current.error().message;
-        return false;
+        return Outcome::NotSet;
     }
     QJsonObject saved = state ? *state : QJsonObject{{QStringLiteral("how"), QStringLiteral("file")}};
     // A write in place that did not end: the file there is the tunnel's, however much of it was written.
@@ -146,7 +174,10 @@ bool MachineNameServers::set(const Wanted& asked)
     const bool oursInPlace =
         state && current->kind == Entry::Kind::File && (unfinished || ours.contains(base64(current->content)));
     if (oursInPlace && !unfinished && current->content == wanted) {
-        return true; // in place already
+        return Outcome::Set; // in place already
+    }
+    if (afterAChange && !mayPutBackAgain()) {
+        return Outcome::Left;
     }
     bool changed = !state;
     if (!oursInPlace) {
@@ -167,7 +198,7 @@ bool MachineNameServers::set(const Wanted& asked)
     if (changed) {
         if (auto written = writeState(statePath(), saved); !written) {
             qCWarning(lcNameServers).noquote() << "the tunnel's name servers are not set:" << written.error().message;
-            return false;
+            return Outcome::NotSet;
         }
     }
     const InPlaceNote note = [&](bool writing) {
@@ -187,23 +218,25 @@ bool MachineNameServers::set(const Wanted& asked)
                                     Ownership{current->mode, current->owner, current->group}, note);
                 !back) {
                 qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;
-                return false;
+                return Outcome::NotSet;
             }
         }
         if (!state) {
             QFile::remove(statePath()); // nothing was changed
         }
-        return false;
+        return Outcome::NotSet;
     }
     qCInfo(lcNameServers).noquote() << "lookups go to the name servers of the tunnel on" << device
                                     << QStringLiteral("(%1 replaced)").arg(m_resolverFile);
-    return true;
+    return Outcome::Set;
 }
 
 void MachineNameServers::restore()
 {
     m_watch.reset();
     m_wanted.reset();
+    m_putBacks.clear();
+    m_leftInPlace = false;
     restoreState();
 }
 
