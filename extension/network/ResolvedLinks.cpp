@@ -96,7 +96,7 @@ const QDBusArgument& operator>>(const QDBusArgument& in, ResolvedAddress& a)
     in.beginStructure();
     in >> a.family >> a.address;
     in.endStructure();
-    return in;
+    return in; // NOLINT(bugprone-return-const-ref-from-parameter): the form Qt's D-Bus types take
 }
 QDBusArgument& operator<<(QDBusArgument& out, const ResolvedDomain& d)
 {
@@ -110,7 +110,7 @@ const QDBusArgument& operator>>(const QDBusArgument& in, ResolvedDomain& d)
     in.beginStructure();
     in >> d.name >> d.routingOnly;
     in.endStructure();
-    return in;
+    return in; // NOLINT(bugprone-return-const-ref-from-parameter): the form Qt's D-Bus types take
 }
 
 class SystemResolved final : public ResolvedLinks {
@@ -151,9 +151,9 @@ public:
         }
         // Every lookup that no other link's domain claims goes to the tunnel.
         domains.append({QStringLiteral("."), true});
-        for (auto [method, argument] : {std::pair{"SetLinkDNS", QVariant::fromValue(servers)},
-                                        std::pair{"SetLinkDomains", QVariant::fromValue(domains)},
-                                        std::pair{"SetLinkDefaultRoute", QVariant(true)}}) {
+        for (const auto& [method, argument] : {std::pair{"SetLinkDNS", QVariant::fromValue(servers)},
+                                               std::pair{"SetLinkDomains", QVariant::fromValue(domains)},
+                                               std::pair{"SetLinkDefaultRoute", QVariant(true)}}) {
             if (auto called = call(method, {qint32(interfaceIndex), argument}); !called) {
                 return called;
             }
