@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/core/coroutines/Clock.h"
 #include "common/core/result/Error.h"
 #include "extension/network/NetworkShortfall.h"
+#include "extension/network/ResolvedLinks.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -26,25 +28,6 @@ struct TunnelNameServers {
 // 1 to 63 characters, at most 253 in all, no leading or trailing '-' in a label.
 [[nodiscard]] bool isSearchDomain(const QString& name);
 
-// systemd-resolved's settings of one link, over the system bus.
-class ResolvedLinks {
-public:
-    virtual ~ResolvedLinks() = default;
-    // Whether resolved runs and the machine's lookups go through it: the resolver file sends them to
-    // its stub (a link to resolved's stub-resolv.conf, or a file, also the one a link leads to,
-    // whose name servers are the stub's 127.0.0.53 or 127.0.0.54). A link to resolved's other
-    // file, the uplink's own name servers, does not count: lookups through it go around resolved.
-    [[nodiscard]] virtual bool manages(const QString& resolverFile) = 0;
-    // The link's name servers and search domains; the link takes every lookup that no other
-    // link's domain claims (the routing domain "." and the default route for lookups).
-    [[nodiscard]] virtual common::Result<void> set(int interfaceIndex, const TunnelNameServers& dns) = 0;
-    // The link back to its own settings.
-    [[nodiscard]] virtual common::Result<void> revert(int interfaceIndex) = 0;
-};
-
-// resolved on the system bus (or on the bus at `busAddress`).
-[[nodiscard]] std::shared_ptr<ResolvedLinks> systemResolved(const QString& busAddress = {});
-
 // While a tunnel is up, the machine's name servers and search domains are the ones its server
 // gave, so that no lookup goes around the tunnel: through systemd-resolved for the tunnel's link
 // where resolved takes the machine's lookups, otherwise by replacing the resolver file whole (a
@@ -60,7 +43,12 @@ public:
 // found when the tunnel's name servers are set again, it becomes the one that comes back, and the
 // tunnel's file goes in its place. They are set again whenever the resolver file changes while
 // they are in it (a file renamed over it, written in place, a link put there), and when openvpn
-// connects anew. Nothing changes for a tunnel whose server gave no name server.
+// connects anew. Another program that puts its own file back each time (a resolvconf hook, a
+// second VPN program) is not fought without end: once the tunnel's file was put back
+// kMostPutBacks times within kPutBacksWithinMs, the next change leaves that program's file in
+// place until openvpn connects anew, and the program is told once that the tunnel's name servers
+// are not set. Nothing changes for a tunnel whose server
+// gave no name server.
 class ResolverFileWatch;
 
 class MachineNameServers final {
@@ -71,6 +59,11 @@ public:
     // at apply()).
     static constexpr qint64 kSettleMs = 500;
     static constexpr qint64 kLongestSettleMs = 2000;
+    // The tunnel's file is put back after changes of the resolver file at most this many times
+    // within kPutBacksWithinMs (on the clock current at apply()); a change after that leaves the file
+    // there in place.
+    static constexpr int kMostPutBacks = 5;
+    static constexpr qint64 kPutBacksWithinMs = 60'000;
 
     explicit MachineNameServers(QString stateFolder, QString resolverFile = QString::fromLatin1(kResolverFile),
                                 std::shared_ptr<ResolvedLinks> resolved = systemResolved());
@@ -86,8 +79,9 @@ public:
     // was changed. The watch ends.
     void restore();
 
-    // Told when the tunnel's name servers cannot be set again after a change of the resolver file
-    // (NameServersNotSet; once, until they are set again).
+    // Told when the tunnel's name servers cannot be set again after a change of the resolver file,
+    // or are no longer put back after another program's changes (NameServersNotSet; once, until
+    // they are set again).
     void setShortfallHandler(std::function<void(NetworkShortfall)> handler) { m_shortfall = std::move(handler); }
     // Whether the resolver file is watched now.
     [[nodiscard]] bool watching() const;
@@ -103,7 +97,15 @@ private:
         int interfaceIndex = 0;
     };
 
-    [[nodiscard]] bool set(const Wanted& asked);
+    // What set() did: the tunnel's name servers are the machine's (Set, also when they were
+    // already), could not be set (NotSet), or, after a change, the file there that is not the
+    // tunnel's is left in place, as the tunnel's was put back too often (Left, mayPutBackAgain()).
+    enum class Outcome { Set, NotSet, Left };
+
+    // `afterAChange`: the resolver file changed (the watch's); otherwise apply() asked.
+    [[nodiscard]] Outcome set(const Wanted& asked, bool afterAChange);
+    // Whether the tunnel's file may be put back once more after a change; noted if so.
+    [[nodiscard]] bool mayPutBackAgain();
     // restore() without ending the watch.
     void restoreState();
     void resolverFileChanged();
@@ -115,6 +117,9 @@ private:
     std::optional<Wanted> m_wanted;
     std::unique_ptr<ResolverFileWatch> m_watch; // while the file method's servers are applied
     bool m_shortfallTold = false;
+    std::shared_ptr<common::coroutines::Clock> m_clock; // apply()'s
+    QList<qint64> m_putBacks; // when the tunnel's file was put back after changes, oldest first
+    bool m_leftInPlace = false; // the file there is left to the program that put it there
     std::function<void(NetworkShortfall)> m_shortfall;
 };
 

@@ -1,6 +1,7 @@
 #include "extension/network/NameServers.h"
 
 #include "common/core/coroutines/Clock.h"
+#include "tests/support/LoggedMessages.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -726,6 +727,101 @@ TEST_F(ResolverFileWatchTest, AResolverFileThatCanNoLongerBeWrittenIsToldOnce)
     EXPECT_EQ(told.size(), 1);
     dns.restore();
     EXPECT_EQ(contentOf(resolver), "nameserver 172.16.0.1\n");
+}
+
+TEST_F(ResolverFileWatchTest, AnotherProgramThatPutsItsFileBackEachTimeIsFoughtABoundedTimeAndToldOnce)
+{
+    // Another program's file (a resolvconf hook's, a DHCP client's, a second VPN program's), renamed
+    // over whatever is there when that program acts; it looks every tenth of a second.
+    const QByteArray theirs = "# the other program's\nnameserver 172.16.0.9\n";
+    const qint64 step = 100;
+    const qint64 minute = MachineNameServers::kPutBacksWithinMs;
+    const int most = MachineNameServers::kMostPutBacks;
+    // One that puts its file back whenever it finds another there, and renews it every ten seconds.
+    const auto fights = [&](qint64 at, const QByteArray& found) { return found != theirs || at % 10000 == 0; };
+    // A network that changes the file a little less often than the bound allows.
+    const auto changesOften = [&](qint64 at, const QByteArray&) { return at % (minute / most + 1000) == 0; };
+    enum class End { TheEnd, AKilledHelpersStart, ConnectedAnewThenTheEnd };
+    const struct {
+        const char* name;
+        std::function<bool(qint64 at, const QByteArray& found)> acts;
+        End end;
+        bool fought; // false: every change has the tunnel's file back
+    } cases[] = {
+        {"a program that fights, then the end", fights, End::TheEnd, true},
+        {"a program that fights, then a killed helper's next start", fights, End::AKilledHelpersStart, true},
+        {"a program that fights, then openvpn connects anew", fights, End::ConnectedAnewThenTheEnd, true},
+        {"a network that changes the file often", changesOften, End::TheEnd, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(resolver);
+        ASSERT_TRUE(testing::writeFile(resolver, "nameserver 192.168.1.1\n"));
+        std::optional<MachineNameServers> dns;
+        dns.emplace(state, resolver, resolved);
+        QList<NetworkShortfall> told;
+        dns->setShortfallHandler([&](NetworkShortfall shortfall) { told.append(shortfall); });
+        ASSERT_TRUE(dns->apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+        pass(MachineNameServers::kLongestSettleMs);
+        const tests::LoggedMessages log;
+
+        // Five minutes of it.
+        int changes = 0;
+        int putBacks = 0;
+        bool tunnelsThere = true;
+        qsizetype linesOnceTold = -1;
+        for (qint64 at = 0; at < 5 * minute; at += step) {
+            if (c.acts(at, contentOf(resolver))) {
+                ++changes;
+                ASSERT_NO_FATAL_FAILURE(renameOver(resolver, theirs));
+                tunnelsThere = false;
+            }
+            pass(step);
+            if (!tunnelsThere && contentOf(resolver) == tunnels) {
+                ++putBacks;
+                tunnelsThere = true;
+            }
+            if (linesOnceTold < 0 && !told.isEmpty()) {
+                linesOnceTold = log.all().size();
+            }
+        }
+        const QStringList left = log.containing(QStringLiteral("is left in place"));
+        if (c.fought) {
+            EXPECT_EQ(putBacks, most);
+            EXPECT_GT(changes, most + 20) << "the other program did not go on";
+            EXPECT_EQ(contentOf(resolver), theirs) << "the other program's file was not left in place";
+            EXPECT_EQ(told, QList{NetworkShortfall::NameServersNotSet});
+            EXPECT_EQ(left.size(), 1) << log.all().join(u'\n').toStdString();
+            EXPECT_EQ(log.all().size(), linesOnceTold) << "logged on after the file was left in place";
+        } else {
+            EXPECT_EQ(putBacks, changes);
+            EXPECT_GT(changes, 4 * most);
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_TRUE(left.isEmpty());
+        }
+
+        // The other program's file in place at the end stays; where the tunnel's is in place, the
+        // file it replaced last comes back, which is the other program's here too.
+        switch (c.end) {
+        case End::TheEnd: dns->restore(); break;
+        case End::AKilledHelpersStart:
+            dns.reset();
+            make().restore();
+            break;
+        case End::ConnectedAnewThenTheEnd:
+            // The tunnel's file goes in again, and is put back again after a change.
+            EXPECT_TRUE(dns->apply(pushed("10.8.0.1"), QStringLiteral("tun0"), 7));
+            EXPECT_EQ(contentOf(resolver), tunnels);
+            pass(MachineNameServers::kLongestSettleMs);
+            ASSERT_NO_FATAL_FAILURE(renameOver(resolver, theirs));
+            pass(MachineNameServers::kLongestSettleMs);
+            EXPECT_EQ(contentOf(resolver), tunnels) << "not put back after openvpn connected anew";
+            dns->restore();
+            break;
+        }
+        EXPECT_EQ(contentOf(resolver), theirs);
+        EXPECT_FALSE(QFile::exists(saved));
+    }
 }
 
 TEST_F(ResolverFileWatchTest, AMountedResolverFileWrittenInPlaceByTheNetworkIsHeard)

@@ -5,6 +5,7 @@
 // over its socket. After each kind of end (a disconnect, openvpn's exit, the helper's stop, a
 // helper killed and started again) everything is as before the tunnel. Needs root; skips otherwise.
 
+#include "extension/network/NameServers.h"
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 
@@ -539,6 +540,40 @@ TEST_F(TunnelNameServers, AResolverFileWrittenAnewWhileUpHasTheTunnelsNameServer
     ASSERT_TRUE(client->disconnect());
     EXPECT_EQ(stateOf(resolver), newer) << "not the network's file: " << describe(stateOf(resolver));
     EXPECT_EQ(lookUp().first, QStringLiteral("outside"));
+    EXPECT_EQ(client->notices().size(), 1u);
+    EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
+}
+
+// Another program that puts its own file back each time it finds the tunnel's (a resolvconf hook, a
+// second VPN program) looking every 50 ms: the helper puts the tunnel's back a few times only,
+// then leaves that file in place and the program is told, once.
+TEST_F(TunnelNameServers, AProgramThatPutsItsOwnFileBackEachTimeIsLeftInPlaceAfterAFewAndTheProgramIsTold)
+{
+    auto client = std::make_unique<Client>(bed);
+    ASSERT_TRUE(client->connect());
+    ASSERT_EQ(contentOf(resolver), tunnelsFile());
+    const QByteArray theirs =
+        QStringLiteral("# the other program's resolver\nnameserver 10.%1.0.1\n").arg(kSubnet).toUtf8();
+    const QString written = bed.etcPath(QStringLiteral("resolv.conf.other"));
+    int found = 0; // the tunnel's file found in place
+    const bool told = tanvex::testing::soon(
+        [&] {
+            if (contentOf(resolver) == tunnelsFile()) {
+                ++found;
+                EXPECT_TRUE(testing::writeFile(written, theirs));
+                EXPECT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolver).constData()), 0);
+            }
+            return !client->notices().empty();
+        },
+        30000);
+    ASSERT_TRUE(told) << "the program was not told; the tunnel's file was found " << found << " times";
+    EXPECT_EQ(found, 1 + MachineNameServers::kMostPutBacks) << "the connect's, then each put back";
+    EXPECT_EQ(client->notices(), std::vector<TunnelNotice>{TunnelNotice::NameServersNotSet});
+    EXPECT_EQ(contentOf(resolver), theirs);
+
+    const FileState left = stateOf(resolver);
+    ASSERT_TRUE(client->disconnect());
+    EXPECT_EQ(stateOf(resolver), left) << "the other program's file did not stay: " << describe(stateOf(resolver));
     EXPECT_EQ(client->notices().size(), 1u);
     EXPECT_FALSE(QFile::exists(bed.path("helper-state") + QStringLiteral("/name-servers.json")));
 }
