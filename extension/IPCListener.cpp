@@ -68,6 +68,10 @@ ipc::NoticeEvent noticeOf(NetworkShortfall shortfall)
     case NetworkShortfall::NameServersNotSet:
         return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeNameServersNotSet)};
     case NetworkShortfall::Ipv6NotBlocked: return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeIpv6NotBlocked)};
+    case NetworkShortfall::NameServersNotGiven:
+        return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeNameServersNotGiven)};
+    case NetworkShortfall::HoldNotExclusive:
+        return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeHoldNotExclusive)};
     }
     return ipc::NoticeEvent{QString::fromLatin1(ipc::kNoticeIpv6NotBlocked)};
 }

@@ -42,6 +42,8 @@ namespace tanvex::app {
     X(vpn_protocol_unavailable_ikev2)           \
     X(vpn_notice_name_servers_not_set)          \
     X(vpn_notice_ipv6_not_blocked)              \
+    X(vpn_notice_name_servers_not_given)        \
+    X(vpn_notice_hold_not_exclusive)            \
     X(vpn_ended_charon_stopped)                 \
     X(vpn_ended_server_not_answering)           \
     X(vpn_notice_tunnel_ended)                  \

@@ -9,6 +9,12 @@ enum class NetworkShortfall {
     NameServersNotSet,
     // IPv6 is not blocked beside a tunnel that carries only IPv4.
     Ipv6NotBlocked,
+    // The tunnel gives no name servers: lookups go to the network's own, on the local network,
+    // outside the tunnel.
+    NameServersNotGiven,
+    // Another program's routing rule comes before the hold's end and leads somewhere: some traffic
+    // may go around the tunnel.
+    HoldNotExclusive,
 };
 
 } // namespace tanvex::extension

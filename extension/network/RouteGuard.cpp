@@ -21,6 +21,10 @@ constexpr int kBusyLooks = 3;
 // The table charon keeps the routes of its tunnels in, and the priority of its rule.
 constexpr quint32 kCharonTable = 220;
 
+// How far the helper's tables move on where another program has routes in them, and how often.
+constexpr quint32 kTableStep = 10;
+constexpr quint32 kTableSteps = 8;
+
 // The priority of the kernel's rule for the main table.
 constexpr quint32 kMainRulePriority = 32766;
 
@@ -164,7 +168,8 @@ RouteGuard::RouteGuard(unsigned char mark, QString owner, Settings settings, QOb
     : QObject(parent),
       m_mark(mark),
       m_owner(std::move(owner)),
-      m_layout(layoutFor(mark)),
+      m_baseLayout(layoutFor(mark)),
+      m_layout(m_baseLayout),
       m_settings(std::move(settings)),
       m_clock(common::coroutines::clockPtr())
 {
@@ -244,6 +249,7 @@ void RouteGuard::setNetworkResolvers(std::vector<QHostAddress> resolvers)
         return;
     }
     m_resolvers = std::move(resolvers);
+    m_resolversTold = false;
     apply();
 }
 
@@ -264,6 +270,9 @@ void RouteGuard::letGo()
 
 void RouteGuard::clear()
 {
+    m_rulesAheadTold.clear();
+    m_resolvers.clear();
+    m_resolversTold = false;
     m_ipv6Blocked = false;
     m_held = false;
     m_keepServerRoute = false;
@@ -627,6 +636,94 @@ int reconcile(const std::vector<Entry>& wanted, std::vector<const Entry*> there,
 
 } // namespace
 
+void RouteGuard::chooseTables(const NetworkSnapshot& network)
+{
+    const auto tablesAt = [&](quint32 step) {
+        std::vector<quint32> tables;
+        for (const quint32 t : {m_baseLayout.ownTable, m_baseLayout.lanTable, m_baseLayout.tunnelTable,
+                                m_baseLayout.resolverTable}) {
+            if (t != 0) {
+                tables.push_back(t + step * kTableStep);
+            }
+        }
+        return tables;
+    };
+    quint32 step = 0;
+    for (; step < kTableSteps; ++step) {
+        const std::vector<quint32> tables = tablesAt(step);
+        const bool taken = std::any_of(network.otherRoutes.begin(), network.otherRoutes.end(), [&](const RouteEntry& r) {
+            return std::find(tables.begin(), tables.end(), r.table) != tables.end();
+        });
+        if (!taken) {
+            break;
+        }
+    }
+    if (step == kTableSteps) {
+        step = 0; // every one is taken: the first, as before
+    }
+    const quint32 shift = step * kTableStep;
+    HoldLayout moved = m_baseLayout;
+    for (quint32* t : {&moved.ownTable, &moved.lanTable, &moved.tunnelTable, &moved.resolverTable}) {
+        *t = *t != 0 ? *t + shift : 0;
+    }
+    moved.tunnelLookup = m_baseLayout.tunnelTable != 0 ? moved.tunnelTable : m_baseLayout.tunnelLookup;
+    moved.dhcpLookup = m_baseLayout.dhcpLookup == m_baseLayout.ownTable ? moved.ownTable : m_baseLayout.dhcpLookup;
+    if (moved.ownTable != m_layout.ownTable) {
+        if (shift != 0 && !std::exchange(m_tablesMovedTold, true)) {
+            qCWarning(lcRouteGuard).noquote()
+                << "another program has routes in the tables of the" << m_owner << "tunnel's hold: it takes tables"
+                << moved.ownTable << "and on instead";
+        }
+        m_layout = moved;
+    }
+}
+
+void RouteGuard::lookForRulesAhead(const NetworkSnapshot& network)
+{
+    if (!wantsFilter() || !network.rulesRead) {
+        return;
+    }
+    const auto hasRoutes = [&](quint32 table) {
+        if (table == kMainTable) {
+            return !network.routes.empty();
+        }
+        const auto in = [&](const RouteEntry& r) { return r.table == table && r.leadsSomewhere; };
+        return std::any_of(network.otherRoutes.begin(), network.otherRoutes.end(), in) ||
+               std::any_of(network.helperRoutes.begin(), network.helperRoutes.end(), in);
+    };
+    std::vector<RuleEntry> ahead;
+    for (const RuleEntry& r : network.rules) {
+        const bool helpers = r.protocol == kOpenVpnRouteMark || r.protocol == kIkev2RouteMark;
+        const bool charons = r.priority == kCharonTable && r.table == kCharonTable;
+        const bool leads = r.gotoPriority != 0 || (!r.unreachable && !r.otherAction && hasRoutes(r.table));
+        if (!helpers && !charons && leads && r.priority > 0 && r.priority < m_layout.unreachablePriority &&
+            r.table != 255) {
+            ahead.push_back(r);
+        }
+    }
+    const bool untold = std::any_of(ahead.begin(), ahead.end(), [&](const RuleEntry& r) {
+        return std::find(m_rulesAheadTold.begin(), m_rulesAheadTold.end(), r) == m_rulesAheadTold.end();
+    });
+    if (!untold) {
+        return;
+    }
+    const bool firstTime = m_rulesAheadTold.empty();
+    m_rulesAheadTold = ahead;
+    for (const RuleEntry& r : ahead) {
+        qCWarning(lcRouteGuard).noquote()
+            << QStringLiteral("another program's %1 rule at priority %2 (%3) comes before the %4 tunnel's hold: some "
+                              "traffic may go around it")
+                   .arg(r.family == AF_INET ? QStringLiteral("IPv4") : QStringLiteral("IPv6"))
+                   .arg(r.priority)
+                   .arg(r.gotoPriority != 0 ? QStringLiteral("goto %1").arg(r.gotoPriority)
+                                            : QStringLiteral("lookup %1").arg(r.table))
+                   .arg(m_owner);
+    }
+    if (firstTime && m_shortfall) {
+        m_shortfall(NetworkShortfall::HoldNotExclusive);
+    }
+}
+
 void RouteGuard::apply()
 {
     if (wantsAnything() && !m_changes) {
@@ -637,6 +734,8 @@ void RouteGuard::apply()
         qCWarning(lcRouteGuard) << "cannot read the routing table";
         return;
     }
+    chooseTables(*network);
+    lookForRulesAhead(*network);
     const Plan wanted = plan(*network);
     const bool ipv6Wanted = wantsRules(AF_INET6);
     if (!ipv6Wanted) {
@@ -653,12 +752,23 @@ void RouteGuard::apply()
         }
     };
 
-    // The tables first, then the rules that look at them, then the filter.
-    const std::array<quint32, 4> tables{m_layout.ownTable, m_layout.lanTable, m_layout.tunnelTable,
-                                        m_layout.resolverTable};
+    // The tables first, then the rules that look at them, then the filter. The routes of the
+    // mark in any of the tables the hold may take are the guard's (not another of the mark's, such
+    // as IKEv2's own route to its server in charon's table).
+    const auto ownTable = [&](quint32 table) {
+        for (quint32 step = 0; step < kTableSteps; ++step) {
+            for (const quint32 t : {m_baseLayout.ownTable, m_baseLayout.lanTable, m_baseLayout.tunnelTable,
+                                    m_baseLayout.resolverTable}) {
+                if (t != 0 && table == t + step * kTableStep) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     std::vector<const RouteEntry*> routesThere;
     for (const RouteEntry& r : network->helperRoutes) {
-        if (r.protocol == m_mark && r.table != 0 && std::find(tables.begin(), tables.end(), r.table) != tables.end()) {
+        if (r.protocol == m_mark && ownTable(r.table)) {
             routesThere.push_back(&r);
         }
     }
@@ -761,6 +871,14 @@ void RouteGuard::apply()
     if (failures > 1) {
         qCWarning(lcRouteGuard).noquote()
             << "and" << failures - 1 << "more routes and rules of the" << m_owner << "tunnel could not be written";
+    }
+    if (wanted.filter && !wanted.filter->resolvers.empty() && !std::exchange(m_resolversTold, true)) {
+        qCInfo(lcRouteGuard).noquote() << "the" << m_owner
+                                       << "tunnel gives no name servers: lookups go to the network's own on the local "
+                                          "network, outside the tunnel";
+        if (m_shortfall) {
+            m_shortfall(NetworkShortfall::NameServersNotGiven);
+        }
     }
     m_busyLooks = writes > 0 ? m_busyLooks + 1 : 0;
 

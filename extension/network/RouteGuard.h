@@ -119,6 +119,9 @@ public:
     void clear();
     // Looks at the table now, as after a change of the network (without listening: the only looks).
     void lookAgain() { apply(); }
+    // As when the routing socket tells a change: looked at at once, unless the last few looks all
+    // wrote something (then after the settle time).
+    void networkChanged() { onChange(); }
 
     [[nodiscard]] bool ipv6Blocked() const { return m_ipv6Blocked; }
     [[nodiscard]] bool held() const { return m_held; }
@@ -155,10 +158,17 @@ private:
     [[nodiscard]] bool wantsFilter() const;
     [[nodiscard]] bool wantsAnything() const;
     [[nodiscard]] bool isTunnel(const NetworkSnapshot& network, int ifindex) const;
+    // The helper's tables are its alone: where another program has routes in one of them, the
+    // tables are taken a step further on (kTableStep), so that its routes are never looked at.
+    void chooseTables(const NetworkSnapshot& network);
+    // Another program's rules that come before the hold's end and lead somewhere: logged and told
+    // once (the tunnel is not sure then).
+    void lookForRulesAhead(const NetworkSnapshot& network);
 
     unsigned char m_mark;
     QString m_owner; // who the log lines speak of ("OpenVPN", "IKEv2")
-    HoldLayout m_layout;
+    HoldLayout m_baseLayout; // the layout of the mark
+    HoldLayout m_layout; // as it is now: its tables a few steps on, where another program has routes in them
     Settings m_settings;
     std::shared_ptr<common::coroutines::Clock> m_clock;
     std::optional<QHostAddress> m_server;
@@ -171,6 +181,9 @@ private:
     bool m_ipv6ShortfallTold = false;
     bool m_rulesUnreadTold = false;
     bool m_filterFailureTold = false;
+    std::vector<RuleEntry> m_rulesAheadTold; // another program's rules before the hold, told
+    bool m_tablesMovedTold = false;
+    bool m_resolversTold = false; // the network's name servers are reached outside the tunnel: told
     std::optional<FilterPlan> m_filterWritten; // the filter as this run last put it in place
     int m_busyLooks = 0; // looks in a row that wrote something
     std::optional<common::coroutines::Clock::TimerId> m_slowLook;

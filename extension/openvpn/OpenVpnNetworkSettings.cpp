@@ -2,6 +2,7 @@
 
 #include "extension/network/RouteTable.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -94,7 +95,8 @@ RouteGuard::Settings withDefaults(RouteGuard::Settings settings)
 
 OpenVpnNetworkSettings::OpenVpnNetworkSettings(QString stateFolder, std::shared_ptr<ResolvedLinks> resolved,
                                                RouteGuard::Settings routes, QString resolverFile)
-    : m_nameServers(std::move(stateFolder), std::move(resolverFile), std::move(resolved)),
+    : m_resolverFile(resolverFile),
+      m_nameServers(std::move(stateFolder), std::move(resolverFile), std::move(resolved)),
       m_routeSettings(withDefaults(std::move(routes))),
       m_routes(kOpenVpnRouteMark, QStringLiteral("OpenVPN"), m_routeSettings)
 {
@@ -119,6 +121,41 @@ void OpenVpnNetworkSettings::tell(NetworkShortfall shortfall)
 }
 
 namespace {
+
+// systemd-resolved's list of the network's own name servers, which its stub forwards to.
+constexpr const char* kResolvedUpstreamFile = "/run/systemd/resolve/resolv.conf";
+
+// The name servers a resolver file names ("nameserver" lines), in its order.
+std::vector<QHostAddress> nameServersIn(const QString& path)
+{
+    std::vector<QHostAddress> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return out;
+    }
+    constexpr qint64 kMostBytes = 64 * 1024;
+    for (const QByteArray& line : file.read(kMostBytes).split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 2 && words[0] == "nameserver") {
+            const QHostAddress address(QString::fromLatin1(words[1]));
+            if (!address.isNull() && std::find(out.begin(), out.end(), address) == out.end()) {
+                out.push_back(address);
+            }
+        }
+    }
+    return out;
+}
+
+// The network's own name servers: those of the resolver file, or where it sends lookups to
+// systemd-resolved's stub, those resolved forwards them to.
+std::vector<QHostAddress> networkNameServers(const QString& resolverFile)
+{
+    std::vector<QHostAddress> servers = nameServersIn(resolverFile);
+    const bool stub = !servers.empty() && std::all_of(servers.begin(), servers.end(), [](const QHostAddress& a) {
+        return a == QHostAddress(QStringLiteral("127.0.0.53")) || a == QHostAddress(QStringLiteral("127.0.0.54"));
+    });
+    return stub ? nameServersIn(QString::fromLatin1(kResolvedUpstreamFile)) : servers;
+}
 
 // The host routes (to one address) of the main table: destination and protocol.
 QList<std::pair<QHostAddress, unsigned char>> hostRoutes(const std::optional<NetworkSnapshot>& network)
@@ -172,6 +209,11 @@ void OpenVpnNetworkSettings::up(const OpenVpnTunnelUp& tunnel)
         }
     }
     const bool held = heldAlready || takesIpv4Internet(tunnelRoutes);
+    // A tunnel that gives no name server leaves the lookups to the network's own name servers:
+    // those on the local network are reached outside the tunnel (port 53 only), and the user is
+    // told; the others are reached through it, as everything beyond the local network is.
+    m_routes.setNetworkResolvers(held && tunnel.nameServers.servers.isEmpty() ? networkNameServers(m_resolverFile)
+                                                                              : std::vector<QHostAddress>{});
     m_routes.setHeld(held);
     m_routes.setIpv6Blocked(held && !takesIpv6Internet(tunnelRoutes));
     if (heldAlready) {

@@ -66,6 +66,7 @@ public:
 private:
     void tell(NetworkShortfall shortfall);
 
+    QString m_resolverFile;
     MachineNameServers m_nameServers;
     RouteGuard::Settings m_routeSettings; // where the guard's reads and writes go, and this class's
     RouteGuard m_routes;

@@ -277,6 +277,8 @@ TANVEX_JSON_RECORD(FailureEvent, TANVEX_JSON_REQUIRED(error, "error"))
 // The ids of `notice` events.
 inline constexpr const char* kNoticeNameServersNotSet = "nameServersNotSet";
 inline constexpr const char* kNoticeIpv6NotBlocked = "ipv6NotBlocked";
+inline constexpr const char* kNoticeNameServersNotGiven = "nameServersNotGiven";
+inline constexpr const char* kNoticeHoldNotExclusive = "holdNotExclusive";
 
 // The tunnel is up, but the helper could not set the machine's network as the tunnel needs, so
 // that some traffic may go around it: `id` says what (kNotice…; the application passes over an id

@@ -13,6 +13,11 @@ enum class TunnelNotice {
     NameServersNotSet,
     // The tunnel is up, but IPv6 is not blocked beside it: IPv6 traffic may go around it.
     Ipv6NotBlocked,
+    // The tunnel is up and gives no name servers: name lookups go to the network's own, outside it.
+    NameServersNotGiven,
+    // The tunnel is up, but another program's routing rules come before its hold: some traffic may
+    // go around it.
+    HoldNotExclusive,
     // The tunnel ended because the packet-tunnel helper stopped (it shut down, was killed, or its
     // connection closed) while the tunnel was up or on its way up.
     HelperStopped,
@@ -30,8 +35,8 @@ enum class TunnelNotice {
 // The notice of a helper's `notice` event id (ipc::kNotice…); none for an id this program does
 // not know.
 [[nodiscard]] std::optional<TunnelNotice> noticeFromId(QStringView id);
-// "NameServersNotSet", "Ipv6NotBlocked", "HelperStopped", "CharonStopped", "ServerNotAnswering",
-// "TunnelEnded".
+// "NameServersNotSet", "Ipv6NotBlocked", "NameServersNotGiven", "HoldNotExclusive", "HelperStopped",
+// "CharonStopped", "ServerNotAnswering", "TunnelEnded".
 [[nodiscard]] QString toString(TunnelNotice notice);
 
 } // namespace tanvex::platform::tunnel

@@ -1153,40 +1153,64 @@ TEST_F(Ikev2ProfileServiceTest, ACharonThatStopsAnsweringIsNoticedAsALostServerI
 // limit, told with why (the server did not answer) before the status says so.
 TEST_F(Ikev2ProfileServiceTest, ConnectingAgainCountsOnlyTheTimeInWhichTheServerCanBeReached)
 {
-    common::coroutines::ScopedVirtualClock clock;
-    giveUplink(*routes);
-    renew();
-    constexpr qint64 kLimit = 10000;
-    service->setReconnectLimit(kLimit);
-    FakeCharon charon(viciPath);
-    charon.remoteHost = "192.0.2.9";
-    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
-    charon.failCommand = "initiate"; // the server does not answer
-    charon.sas.clear();
-    charon.emitEvent("ike-updown", updown(false));
-    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 2; }));
-    // A second at a time, the stand-in charon answering in between.
-    const auto pass = [&](qint64 ms) {
-        for (qint64 passed = 0; passed < ms && service->status(kUser) == 4; passed += 1000) {
-            clock->advanceBy(1000);
-            settle();
+    // The way goes with the uplink's routes (a Wi-Fi gap), or its link loses its carrier (a cable
+    // out, the far end of the link down), the routes still there but marked "linkdown".
+    const auto carrier = [](FakeRoutes& table, bool on) {
+        table.network.links = {{2, QStringLiteral("eth0"), false, false, on}};
+        for (RouteEntry& r : table.network.routes) {
+            r.linkDown = !on && r.ifindex == 2;
         }
     };
-    pass(kLimit / 2);
-    loseUplink(*routes);
-    pass(3 * kLimit);
-    EXPECT_EQ(service->status(kUser), 4) << "the time without a way to the server counted";
-    EXPECT_TRUE(failures.empty());
-    giveUplink(*routes);
-    pass(kLimit / 2 - 1000);
-    EXPECT_EQ(service->status(kUser), 4);
-    pass(2000);
-    ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
-    ASSERT_EQ(failures.size(), 1U);
-    EXPECT_EQ(causeOf(failures[0]), static_cast<std::int64_t>(ipc::ProfileCauseCode::ServerNotAnswering));
-    EXPECT_TRUE(failures[0].localizedDescription.contains(QLatin1String("the server did not answer")))
-        << failures[0].localizedDescription.toStdString();
-    EXPECT_EQ(events, (std::vector<std::string>{"status 4", "failure", "status 1"}));
+    struct Loss {
+        const char* name;
+        std::function<void(FakeRoutes&)> lose;
+        std::function<void(FakeRoutes&)> regain;
+    };
+    const Loss losses[] = {
+        {"routes gone", loseUplink, giveUplink},
+        {"carrier lost", [&](FakeRoutes& t) { carrier(t, false); }, [&](FakeRoutes& t) { carrier(t, true); }},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        common::coroutines::ScopedVirtualClock clock;
+        routes = std::make_shared<FakeRoutes>();
+        failures.clear();
+        events.clear();
+        giveUplink(*routes);
+        renew();
+        constexpr qint64 kLimit = 10000;
+        service->setReconnectLimit(kLimit);
+        FakeCharon charon(viciPath);
+        charon.remoteHost = "192.0.2.9";
+        ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+        charon.failCommand = "initiate"; // the server does not answer
+        charon.sas.clear();
+        charon.emitEvent("ike-updown", updown(false));
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 4 && clock->pendingTimers() == 2; }));
+        // A second at a time, the stand-in charon answering in between.
+        const auto pass = [&](qint64 ms) {
+            for (qint64 passed = 0; passed < ms && service->status(kUser) == 4; passed += 1000) {
+                clock->advanceBy(1000);
+                settle();
+            }
+        };
+        pass(kLimit / 2);
+        loss.lose(*routes);
+        pass(3 * kLimit);
+        EXPECT_EQ(service->status(kUser), 4) << "the time without a way to the server counted";
+        EXPECT_TRUE(failures.empty());
+        loss.regain(*routes);
+        pass(kLimit / 2 - 1000);
+        EXPECT_EQ(service->status(kUser), 4);
+        pass(2000);
+        ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+        ASSERT_EQ(failures.size(), 1U);
+        EXPECT_EQ(causeOf(failures[0]), static_cast<std::int64_t>(ipc::ProfileCauseCode::ServerNotAnswering));
+        EXPECT_TRUE(failures[0].localizedDescription.contains(QLatin1String("the server did not answer")))
+            << failures[0].localizedDescription.toStdString();
+        EXPECT_EQ(events, (std::vector<std::string>{"status 4", "failure", "status 1"}));
+        ASSERT_TRUE(waitUntil([&] { return charon.holds().empty(); }));
+    }
 }
 
 // charon goes away with the connection up: the user hears why before the status says down; a
@@ -1317,6 +1341,23 @@ TEST_F(Ikev2ProfileServiceTest, TheIpv6BlockFollowsWhatTheTunnelCarriesAndOneTha
     charon.childRemote = {"0.0.0.0/0"};
     ASSERT_NO_FATAL_FAILURE(connectTo(charon));
     EXPECT_EQ(shortfalls, std::vector<NetworkShortfall>{NetworkShortfall::Ipv6NotBlocked});
+}
+
+// A responder that narrows its traffic selectors (one network of its own): the tunnel holds nothing,
+// the rest of the network is reached as without it, and the server is reached on the network's
+// path by the helper's route of its own.
+TEST_F(Ikev2ProfileServiceTest, NarrowedSelectorsHoldNothingButTheServersRoute)
+{
+    giveUplink(*routes);
+    renew();
+    FakeCharon charon(viciPath);
+    charon.remoteHost = "192.0.2.9";
+    charon.childRemote = {"10.99.0.0/16"};
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    EXPECT_EQ(heldRoutes(*routes), std::vector<QString>{});
+    EXPECT_EQ(routes->where(QStringLiteral("203.0.113.5")), "dev 2 via 10.0.0.1");
+    EXPECT_EQ(routes->where(QStringLiteral("192.0.2.9")), "dev 2 via 10.0.0.1 (table 16701)");
+    EXPECT_TRUE(routes->filters.empty()) << "no filter beside a tunnel that holds nothing";
 }
 
 // A helper that was killed left its routes: the next start takes them out at once, also while

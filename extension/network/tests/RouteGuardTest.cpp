@@ -8,6 +8,7 @@
 #include "extension/network/RouteGuard.h"
 
 #include "extension/network/tests/FakeRoutes.h"
+#include "common/core/coroutines/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -450,6 +451,209 @@ TEST_F(RouteGuardTest, AClearTakesOutEveryRouteAndRuleOfTheMarkAndNothingElse)
     EXPECT_EQ(table->network.routes.size(), dualStack().routes.size() + 1) << "another mark's route stays";
     EXPECT_EQ(table->network.rules, std::vector<RuleEntry>{othersRule});
     EXPECT_FALSE(guard->held());
+}
+
+
+// The machine's links as the routing socket lists them: the loopback, the uplink and a tun device.
+std::vector<LinkEntry> links()
+{
+    return {{1, QStringLiteral("lo"), true, false, true},
+            {kUplink, QStringLiteral("eth0"), false, false, true},
+            {kTun, QStringLiteral("tun0"), false, true, true}};
+}
+
+// The network configures a gateway the kernel checks by a lookup that leaves by the route's own
+// interface: while held, the main table answers it, so that a move in one go (an address on a
+// public subnet and its default route) is taken; a DHCP client's renewal to its server takes the
+// network's routes; a packet that names no interface still meets the hold, and the filter lets
+// out only the local network, DHCP and the tunnel's own.
+TEST_F(RouteGuardTest, WhatTheNetworkConfiguresIsNotRefusedButNothingElseGoesAround)
+{
+    table->network.links = links();
+    guard->setServer(QHostAddress(kServer));
+    guard->setHeld(true);
+    // The laptop moves to a public subnet: the kernel's route for the new address is there, the
+    // default route through its gateway is being checked.
+    table->network.routes.push_back(route("198.18.7.0", 24, kUplink));
+    table->network.addresses.push_back({QHostAddress(QStringLiteral("198.18.7.2")), 24, kUplink});
+    RoutedPacket check;
+    check.outputInterface = QStringLiteral("eth0");
+    EXPECT_EQ(table->where(QStringLiteral("198.18.7.1"), check), "dev 2") << "the gateway on the link";
+    EXPECT_EQ(where(kInternet), "unreachable") << "a packet that names no interface";
+
+    RoutedPacket renewal;
+    renewal.ipProtocol = IPPROTO_UDP;
+    renewal.sourcePort = 68;
+    renewal.port = 67;
+    EXPECT_EQ(table->where(QStringLiteral("203.0.113.67"), renewal), "dev 2 via 10.77.0.1")
+        << "a renewal to a server off the link";
+
+    ASSERT_EQ(table->filters.count(kMark), 1U);
+    EXPECT_FALSE(table->filterLets(kMark, kInternet, kUplink)) << "a socket bound to the uplink";
+    EXPECT_TRUE(table->filterLets(kMark, QStringLiteral("10.77.0.9"), kUplink)) << "the LAN";
+    EXPECT_FALSE(table->filterLets(kMark, QStringLiteral("10.77.0.1"), kUplink, {IPPROTO_UDP, 53}))
+        << "a lookup on the LAN";
+    EXPECT_TRUE(table->filterLets(kMark, QStringLiteral("203.0.113.67"), kUplink, renewal));
+    EXPECT_TRUE(table->filterLets(kMark, kInternet, 1)) << "the loopback";
+    guard->clear();
+    EXPECT_TRUE(table->filters.empty()) << "the filter goes with the hold";
+}
+
+// The local network is the uplink's on-link prefixes whatever their range, at most a /16 (IPv4)
+// or /64 (IPv6) around the machine's own address; what the tunnel routes within it more narrowly
+// goes to the tunnel.
+TEST_F(RouteGuardTest, TheLocalNetworkIsBoundedAndTheTunnelKeepsItsRoutesWithinIt)
+{
+    useGuard(kOpenVpnRouteMark, QStringLiteral("OpenVPN"));
+    table->network.links = links();
+    table->network.tunnelInterfaces = {kTun};
+    table->network.routes = {route("10.0.0.0", 8, kUplink), route("0.0.0.0", 0, kUplink, "10.0.0.1"),
+                             route("0.0.0.0", 1, kTun, "10.8.0.1"), route("128.0.0.0", 1, kTun, "10.8.0.1"),
+                             route("10.0.5.0", 24, kTun, "10.8.0.1"), route("10.99.0.0", 16, kTun, "10.8.0.1")};
+    table->network.addresses = {{QHostAddress(QStringLiteral("10.0.0.2")), 8, kUplink}};
+    guard->setServer(QHostAddress(kServer), kTun);
+    guard->setHeld(true);
+    const struct {
+        const char* to;
+        const char* where;
+    } cases[] = {
+        {"10.0.200.9", "dev 2 (table 16602)"}, // the LAN around the machine's address
+        {"10.0.5.9", "dev 5 via 10.8.0.1 (table 16603)"}, // the tunnel's /24 within it
+        {"10.99.1.1", "dev 5 via 10.8.0.1 (table 16603)"}, // the tunnel's /16 beyond it
+        {"10.250.0.9", "dev 5 via 10.8.0.1 (table 16603)"}, // the rest of the lease
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(where(QLatin1String(c.to)), c.where) << c.to;
+    }
+    const FilterPlan& filter = table->filters.at(kOpenVpnRouteMark);
+    EXPECT_TRUE(table->filterLets(kOpenVpnRouteMark, QStringLiteral("10.0.200.9"), kUplink));
+    EXPECT_FALSE(table->filterLets(kOpenVpnRouteMark, QStringLiteral("10.0.5.9"), kUplink));
+    EXPECT_FALSE(table->filterLets(kOpenVpnRouteMark, QStringLiteral("10.250.0.9"), kUplink));
+    EXPECT_TRUE(table->filterLets(kOpenVpnRouteMark, kInternet, kTun)) << "the tunnel's own device";
+    EXPECT_TRUE(table->filterLets(kOpenVpnRouteMark, kServer, kUplink, RoutedPacket{.mark = kOpenVpnSocketMark}))
+        << "openvpn's own packets";
+    EXPECT_EQ(filter.socketMark, kOpenVpnSocketMark);
+}
+
+// A tunnel that gives no name server: lookups to the network's own name servers on the LAN are
+// reached outside the tunnel (only those, only port 53), and the user is told once; a name server
+// beyond the LAN is reached through the tunnel, and nothing is told for it.
+TEST_F(RouteGuardTest, TheNetworksOwnNameServersOnTheLanAreReachedWhereTheTunnelGivesNone)
+{
+    table->network.links = links();
+    guard->setServer(QHostAddress(kServer));
+    guard->setNetworkResolvers({QHostAddress(QStringLiteral("8.8.8.8"))});
+    guard->setHeld(true);
+    EXPECT_TRUE(told.empty());
+    guard->setNetworkResolvers({QHostAddress(QStringLiteral("10.77.0.1")), QHostAddress(QStringLiteral("fe80::1%eth0"))});
+    for (const unsigned char protocol : {IPPROTO_UDP, IPPROTO_TCP}) {
+        EXPECT_EQ(where(QStringLiteral("10.77.0.1"), protocol, 53), "dev 2 (table 16704)");
+        EXPECT_EQ(where(QStringLiteral("fe80::1"), protocol, 53), "dev 2 (table 16704)");
+        EXPECT_EQ(where(QStringLiteral("10.77.0.9"), protocol, 53), "unreachable") << "another host on the LAN";
+    }
+    EXPECT_TRUE(table->filterLets(kMark, QStringLiteral("10.77.0.1"), kUplink, {IPPROTO_UDP, 53}));
+    EXPECT_FALSE(table->filterLets(kMark, QStringLiteral("10.77.0.9"), kUplink, {IPPROTO_UDP, 53}));
+    guard->lookAgain();
+    EXPECT_EQ(told, std::vector<NetworkShortfall>{NetworkShortfall::NameServersNotGiven});
+}
+
+// Another program's rule that comes before the hold's end and leads somewhere (wg-quick's, added
+// without a priority, lands just ahead of the hold's first) is logged and told once; one that leads
+// nowhere, or comes after, is not. The hold's tables are its alone: where another program has
+// routes in them, the hold takes tables further on.
+TEST_F(RouteGuardTest, AnotherProgramsRulesAheadAreToldAndItsTablesAreNeverTheHolds)
+{
+    RouteEntry theirs = route("0.0.0.0", 0, kUplink, "10.77.0.1");
+    theirs.table = 16701;
+    theirs.protocol = 4;
+    table->network.otherRoutes.push_back(theirs);
+    RuleEntry after;
+    after.family = AF_INET;
+    after.priority = 32765;
+    after.table = kMainTable;
+    RuleEntry nowhere = after;
+    nowhere.priority = 150;
+    nowhere.table = 51820; // no routes in it
+    table->network.rules = {after, nowhere};
+    guard->setServer(QHostAddress(kServer));
+    guard->setHeld(true);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(where(kServer), "dev 2 via 10.77.0.1 (table 16711)") << "the hold took the next tables";
+    EXPECT_EQ(where(kInternet), "unreachable") << "another program's route in the hold's table is never looked at";
+
+    RuleEntry ahead = after;
+    ahead.priority = 199;
+    ahead.otherSelectors = true; // lookup main suppress_prefixlength 0
+    table->network.rules.push_back(ahead);
+    guard->lookAgain();
+    guard->lookAgain();
+    EXPECT_EQ(told, std::vector<NetworkShortfall>{NetworkShortfall::HoldNotExclusive});
+}
+
+// A look that keeps finding something to write (another program takes the hold's rule out as soon
+// as it is back) is looked at again at once only a few times in a row; then the next waits for the
+// settle time, so that the two do not write each other's rules as fast as they can.
+TEST_F(RouteGuardTest, AFightOverTheHoldsRulesIsSlowedToTheSettleTime)
+{
+    common::coroutines::ScopedVirtualClock clock;
+    useGuard(kMark, QStringLiteral("IKEv2"));
+    guard->setServer(QHostAddress(kServer));
+    guard->setHeld(true);
+    const auto takeOut = [&] {
+        std::erase_if(table->network.rules,
+                      [](const RuleEntry& r) { return r.protocol == kMark && r.unreachable && r.ipProtocol == 0; });
+    };
+    guard->lookAgain(); // everything in place: a look that writes nothing
+    int looks = 0;
+    for (; looks < 10; ++looks) {
+        takeOut();
+        const int before = table->writes;
+        guard->networkChanged();
+        if (table->writes == before) {
+            break; // this look waits
+        }
+    }
+    EXPECT_EQ(looks, 3) << "looks in a row that wrote, before one waits";
+    EXPECT_EQ(where(kInternet), "dev 2 via 10.77.0.1") << "out, until the settle time is over";
+    clock->advanceBy(999);
+    EXPECT_EQ(where(kInternet), "dev 2 via 10.77.0.1");
+    clock->advanceBy(1);
+    EXPECT_EQ(where(kInternet), "unreachable") << "back after the settle time";
+}
+
+
+// Whether a tunnel's own routes (or selectors) take each family's internet: the default route, its
+// two halves, any set that adds up to it; not a set with a gap, not the other family's.
+TEST(TakesTheInternet, OnlyWhatAddsUpToTheWholeOfIt)
+{
+    const auto prefixes = [](const QStringList& texts) {
+        std::vector<Prefix> out;
+        for (const QString& t : texts) {
+            out.push_back(*prefixFrom(t));
+        }
+        return out;
+    };
+    const struct {
+        QStringList routes;
+        bool ipv4;
+        bool ipv6;
+    } cases[] = {
+        {{"0.0.0.0/0"}, true, false},
+        {{"0.0.0.0/1", "128.0.0.0/1"}, true, false},
+        {{"0.0.0.0/2", "64.0.0.0/2", "128.0.0.0/1", "10.8.0.0/24"}, true, false},
+        {{"0.0.0.0/1", "128.0.0.0/2"}, false, false},
+        {{"10.8.0.0/24", "172.31.0.0/16"}, false, false},
+        {{"::/0"}, false, true},
+        {{"2000::/4", "3000::/4", "fc00::/7"}, false, true},
+        {{"::/1", "8000::/1", "0.0.0.0/0"}, true, true},
+        {{"2000::/4"}, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(takesIpv4Internet(prefixes(c.routes)), c.ipv4) << c.routes.join(u' ').toStdString();
+        EXPECT_EQ(takesIpv6Internet(prefixes(c.routes)), c.ipv6) << c.routes.join(u' ').toStdString();
+    }
+    EXPECT_FALSE(prefixFrom(QStringLiteral("10.8.0.1")).has_value()) << "an address without a prefix";
+    EXPECT_FALSE(prefixFrom(QStringLiteral("10.0.0.0-10.255.255.255")).has_value()) << "a range";
 }
 
 } // namespace

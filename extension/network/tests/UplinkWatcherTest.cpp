@@ -154,6 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
                       return n;
                   }(),
                   kTunnelAddress, kServer, std::nullopt, false},
+        // The uplink's link without its carrier (the far end down): its routes are still listed,
+        // marked linkdown, but nothing leaves that way.
+        StateCase{"ALinkWithoutCarrier",
+                  [] {
+                      NetworkSnapshot n = tunnelUp();
+                      n.links = {{kUplink, QStringLiteral("eth0"), false, false, false}};
+                      return n;
+                  }(),
+                  kTunnelAddress, kServer, std::nullopt, false},
+        StateCase{"ARouteMarkedLinkdown",
+                  [] {
+                      NetworkSnapshot n = tunnelUp();
+                      for (RouteEntry& r : n.routes) {
+                          r.linkDown = r.ifindex == kUplink;
+                      }
+                      return n;
+                  }(),
+                  kTunnelAddress, kServer, std::nullopt, false},
         StateCase{"AnIpv6Server", ipv6(), std::nullopt, QHostAddress(QStringLiteral("2001:db8:9::1")),
                   UplinkPath{kUplink, QHostAddress(QStringLiteral("fe80::1")),
                              QHostAddress(QStringLiteral("2001:db8:1::2"))},

@@ -46,6 +46,8 @@ std::optional<AppString> endOf(TunnelNotice notice)
     case TunnelNotice::TunnelEnded: return AppString::vpn_notice_tunnel_ended;
     case TunnelNotice::NameServersNotSet:
     case TunnelNotice::Ipv6NotBlocked:
+    case TunnelNotice::NameServersNotGiven:
+    case TunnelNotice::HoldNotExclusive:
     case TunnelNotice::HelperStopped:
     case TunnelNotice::DisconnectPending: break;
     }
@@ -55,9 +57,11 @@ std::optional<AppString> endOf(TunnelNotice notice)
 // The snackbar of a notice about the tunnel that is up.
 common::presentation::SnackBarInfo snackBarOf(TunnelNotice notice)
 {
-    return common::presentation::SnackBarInfo::error(textData(notice == TunnelNotice::NameServersNotSet
-                                                                  ? AppString::vpn_notice_name_servers_not_set
-                                                                  : AppString::vpn_notice_ipv6_not_blocked));
+    const AppString words = notice == TunnelNotice::NameServersNotSet     ? AppString::vpn_notice_name_servers_not_set
+                            : notice == TunnelNotice::NameServersNotGiven ? AppString::vpn_notice_name_servers_not_given
+                            : notice == TunnelNotice::HoldNotExclusive    ? AppString::vpn_notice_hold_not_exclusive
+                                                                          : AppString::vpn_notice_ipv6_not_blocked;
+    return common::presentation::SnackBarInfo::error(textData(words));
 }
 
 QString groupOr(const std::optional<QString>& group, UserActionAnalytics::Group fallback)

@@ -22,6 +22,8 @@ TunnelNotice asNotice(platform::tunnel::TunnelNotice notice)
     switch (notice) {
     case platform::tunnel::TunnelNotice::NameServersNotSet: return TunnelNotice::NameServersNotSet;
     case platform::tunnel::TunnelNotice::Ipv6NotBlocked: return TunnelNotice::Ipv6NotBlocked;
+    case platform::tunnel::TunnelNotice::NameServersNotGiven: return TunnelNotice::NameServersNotGiven;
+    case platform::tunnel::TunnelNotice::HoldNotExclusive: return TunnelNotice::HoldNotExclusive;
     case platform::tunnel::TunnelNotice::HelperStopped: return TunnelNotice::HelperStopped;
     case platform::tunnel::TunnelNotice::CharonStopped: return TunnelNotice::CharonStopped;
     case platform::tunnel::TunnelNotice::ServerNotAnswering: return TunnelNotice::ServerNotAnswering;

@@ -9,6 +9,11 @@ enum class TunnelNotice {
     NameServersNotSet,
     // The tunnel is up, but IPv6 could not be blocked beside it: IPv6 traffic may go around it.
     Ipv6NotBlocked,
+    // The tunnel is up and gives no name servers: name lookups go to the network's own, outside it.
+    NameServersNotGiven,
+    // The tunnel is up, but another program's routing rules come before its hold: some traffic may
+    // go around it.
+    HoldNotExclusive,
     // The tunnel ended because the packet-tunnel helper stopped.
     HelperStopped,
     // The IKEv2 tunnel ended because strongSwan's charon stopped or no longer answered.
