@@ -580,6 +580,62 @@ TEST_F(TunnelNameServers, AProgramThatPutsItsOwnFileBackEachTimeIsLeftInPlaceAft
 
 // A resolver file that cannot be replaced (a folder in its place): the tunnel comes up all the same,
 // and the program is told that its name servers are not the machine's, once.
+// A server that takes the default route and pushes no name server, the resolver file naming the
+// LAN's name server (as a DHCP lease gives it): while the tunnel holds the traffic, lookups still
+// reach that name server, outside the tunnel (they would go nowhere otherwise), the program is
+// told that they do, and the resolver file is left as it is; no other lookup leaves outside.
+class TunnelWithoutNameServers : public ::testing::Test {
+protected:
+    static constexpr int kSubnet = 229;
+    QTemporaryDir busFolder;
+    const QString busAddress = QStringLiteral("unix:path=") + busFolder.filePath(QStringLiteral("system_bus_socket"));
+    TunnelTestbed bed{{.serverLetter = 'w',
+                       .clientLetter = 'x',
+                       .subnet = kSubnet,
+                       .user = kUser,
+                       .password = kPassword,
+                       .helperPath = QStringLiteral(TANVEX_HELPER_PATH),
+                       .serverLines = "push \"redirect-gateway def1\"\n",
+                       .routed = true,
+                       .privateEtc = true,
+                       .helperEnvironment = {QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS=") + busAddress}}};
+    Watcher nameServer;
+    QString resolver;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(bed.start());
+        if (IsSkipped()) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(nameServer.start(bed.serverNamespace(),
+                                                 {QStringLiteral(TANVEX_PYTHON_PATH), QStringLiteral(TANVEX_TINY_DNS),
+                                                  QStringLiteral("10.%1.0.0/24").arg(kSubnet + 1)}));
+        resolver = bed.etcPath(QStringLiteral("resolv.conf"));
+        ASSERT_TRUE(testing::writeFile(resolver, QStringLiteral("nameserver 10.%1.0.1\noptions timeout:2 attempts:1\n")
+                                                     .arg(kSubnet)
+                                                     .toUtf8()));
+    }
+};
+
+TEST_F(TunnelWithoutNameServers, LookupsReachTheLansNameServerAndTheProgramIsTold)
+{
+    const QByteArray file = contentOf(resolver);
+    auto client = std::make_unique<Client>(bed);
+    ASSERT_TRUE(client->connect());
+    EXPECT_EQ(contentOf(resolver), file) << "nothing to put in the resolver file";
+    ASSERT_TRUE(bed.runInClient({"ip", "route", "get", "192.0.2.1"}).output.contains(QLatin1String(" dev tun")))
+        << "the tunnel takes the traffic";
+    const qsizetype from = nameServer.size();
+    const RunResult r = bed.runInClient({"getent", "ahostsv4", "host"});
+    EXPECT_TRUE(r.output.startsWith(QLatin1String("198.51.100.1 "))) << "not answered: " << r.output.toStdString();
+    EXPECT_TRUE(nameServer.waitFor(from, " outside\n")) << "asked from inside the tunnel: " << nameServer.since(from).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !client->notices().empty(); })) << "the program was not told";
+    EXPECT_EQ(client->notices(), std::vector<TunnelNotice>{TunnelNotice::NameServersNotGiven});
+    ASSERT_TRUE(client->disconnect());
+    EXPECT_EQ(contentOf(resolver), file);
+}
+
 TEST_F(TunnelNameServers, NameServersThatCannotBeSetAreToldToTheProgram)
 {
     ASSERT_TRUE(QFile::remove(resolver));
