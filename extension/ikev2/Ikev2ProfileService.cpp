@@ -957,7 +957,10 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
     probe->request("list-sas", {},
                    [this, servers, inUse, probe, then = std::move(then)](common::Result<Section> r) mutable {
                        dropLater(std::move(probe)); // this call is its own: it goes once it has returned
-                       if (!r) {
+                       // No charon at its socket (killed, not started again) holds no SA that could
+                       // need the routes: they go now, not at a later release.
+                       const bool noCharon = !r && r.error().code == vici::ViciConnection::kNoCharonThere;
+                       if (!r && !noCharon) {
                            // charon could not say which of them another SA has: none is taken out,
                            // and they stay noted for the next release (a next run's too).
                            note(QtWarningMsg, "the routes charon left were not looked at", r.error().message);

@@ -48,9 +48,12 @@ void ViciConnection::ensureConnected()
     QPointer<QLocalSocket> reporting = m_socket;
     connect(
         m_socket, &QLocalSocket::errorOccurred, this,
-        [this, reporting](QLocalSocket::LocalSocketError) {
+        [this, reporting](QLocalSocket::LocalSocketError error) {
             if (reporting && reporting == m_socket) {
-                fail(QStringLiteral("charon's VICI socket %1: %2").arg(m_socketPath, reporting->errorString()));
+                const bool nobody = !m_connected && (error == QLocalSocket::ServerNotFoundError ||
+                                                     error == QLocalSocket::ConnectionRefusedError);
+                fail(QStringLiteral("charon's VICI socket %1: %2").arg(m_socketPath, reporting->errorString()),
+                     ErrorKind::Io, nobody ? kNoCharonThere : 0);
             }
         },
         Qt::QueuedConnection);
@@ -203,7 +206,7 @@ void ViciConnection::onReadyRead()
     }
 }
 
-void ViciConnection::fail(const QString& why, ErrorKind kind)
+void ViciConnection::fail(const QString& why, ErrorKind kind, int code)
 {
     if (m_failed) {
         return;
@@ -223,7 +226,7 @@ void ViciConnection::fail(const QString& why, ErrorKind kind)
         if (!self || m_forgotten != forgotten) {
             return;
         }
-        p.done(common::failure(kind, why));
+        p.done(common::failure(kind, why, code));
     }
     if (self && m_onClosed) {
         auto closed = std::exchange(m_onClosed, {});

@@ -31,6 +31,9 @@ class ViciConnection final : public QObject {
 public:
     // How long charon may take to answer a command or a subscription, unless the command says.
     static constexpr qint64 kAnswerLimitMs = 10000;
+    // The code of the failures of a connection that nothing took at the socket (no charon runs
+    // there: no such socket, or one nobody listens on); other failures have none.
+    static constexpr int kNoCharonThere = 1;
 
     explicit ViciConnection(QString socketPath, QObject* parent = nullptr);
     ~ViciConnection() override;
@@ -66,7 +69,7 @@ private:
     };
     void ensureConnected();
     void onReadyRead();
-    void fail(const QString& why, common::ErrorKind kind = common::ErrorKind::Io);
+    void fail(const QString& why, common::ErrorKind kind = common::ErrorKind::Io, int code = 0);
     void send(const Packet& packet, Pending pending, qint64 limitMs);
     void cancelLimit(Pending& pending);
     void cancelLimits();

@@ -147,7 +147,9 @@ TEST(HelperEndWiringTest, WhatATunnelThatIsUpCouldNotSetIsToldInTheProgramsSnack
     };
     for (const Case c :
          {Case{platform::tunnel::ipc::kNoticeNameServersNotSet, AppString::vpn_notice_name_servers_not_set},
-          Case{platform::tunnel::ipc::kNoticeIpv6NotBlocked, AppString::vpn_notice_ipv6_not_blocked}}) {
+          Case{platform::tunnel::ipc::kNoticeIpv6NotBlocked, AppString::vpn_notice_ipv6_not_blocked},
+          Case{platform::tunnel::ipc::kNoticeNameServersNotGiven, AppString::vpn_notice_name_servers_not_given},
+          Case{platform::tunnel::ipc::kNoticeHoldNotExclusive, AppString::vpn_notice_hold_not_exclusive}}) {
         SCOPED_TRACE(c.id);
         ProgramOverAStandInHelper bed(service);
         ASSERT_NO_FATAL_FAILURE(bed.start());

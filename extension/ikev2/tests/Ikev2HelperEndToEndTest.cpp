@@ -418,8 +418,9 @@ TEST_F(Ikev2HelperEndToEnd, AStopWhileCharonIsStoppedLetsGoOfTheTunnelWithinSeco
     EXPECT_EQ(helperRoutes(bed.clientNamespace()), QStringList());
 }
 
-// charon is killed under the tunnel: the helper takes its routes out, and the program's profile
-// store is told why the connection ended (charon stopped), before it says disconnected.
+// charon is killed under the tunnel: the helper takes its routes out (and the one charon left in its
+// table), and the program's profile store is told why the connection ended (charon stopped), before
+// it says disconnected.
 TEST_F(Ikev2HelperEndToEnd, ACharonKilledUnderTheTunnelIsToldToTheProfileStoreWithWhy)
 {
     using platform::tunnel::TunnelNotice;
@@ -436,6 +437,10 @@ TEST_F(Ikev2HelperEndToEnd, ACharonKilledUnderTheTunnelIsToldToTheProfileStoreWi
     EXPECT_EQ(toldAt, VPNStatus::connected);
     EXPECT_TRUE(charonSoonShows([&] { return helperRoutes(bed.clientNamespace()).isEmpty(); }))
         << helperRoutes(bed.clientNamespace()).join(u'\n').toStdString();
+    // The route around the tunnel that charon put in its table goes too: no charon is left to
+    // hold an SA that needs it.
+    EXPECT_TRUE(charonSoonShows([&] { return bed.clientRoutesInCharonsTable().isEmpty(); }))
+        << bed.clientRoutesInCharonsTable().join(u'\n').toStdString();
 }
 
 // The helper is killed with the connection up: the program's profile store is told once that the

@@ -28,6 +28,10 @@ TEST_F(TunnelNoticesScreen, WhatTheTunnelCouldNotSetIsSaidWholeAboveTheConnected
         {AppString::vpn_notice_name_servers_not_set, "zh", "vpn_notice_name_servers_zh_400x800.png"},
         {AppString::vpn_notice_ipv6_not_blocked, "en", "vpn_notice_ipv6_400x800.png"},
         {AppString::vpn_notice_ipv6_not_blocked, "zh", "vpn_notice_ipv6_zh_400x800.png"},
+        {AppString::vpn_notice_name_servers_not_given, "en", "vpn_notice_name_servers_not_given_400x800.png"},
+        {AppString::vpn_notice_name_servers_not_given, "zh", "vpn_notice_name_servers_not_given_zh_400x800.png"},
+        {AppString::vpn_notice_hold_not_exclusive, "en", "vpn_notice_hold_not_exclusive_400x800.png"},
+        {AppString::vpn_notice_hold_not_exclusive, "zh", "vpn_notice_hold_not_exclusive_zh_400x800.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
