@@ -1,4 +1,4 @@
-#include "extension/HelperWatch.h"
+#include "extension/CleanUp.h"
 
 #include "extension/ikev2/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
