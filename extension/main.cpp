@@ -1,7 +1,8 @@
 // The packet-tunnel helper: listens for the application and runs its tunnels until stopped.
 
-#include "extension/HelperOptions.h"
 #include "extension/CleanUp.h"
+#include "extension/HelperOptions.h"
+#include "extension/HelperWatch.h"
 #include "extension/IPCListener.h"
 #include "extension/ikev2/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"

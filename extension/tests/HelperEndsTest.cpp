@@ -5,7 +5,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "extension/HelperOptions.h"
-#include "extension/CleanUp.h"
+#include "extension/HelperWatch.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
