@@ -2,6 +2,7 @@
 
 #include "extension/ikev2/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
+#include "extension/TunnelClaim.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,6 +48,11 @@ void clearLeftovers(Ikev2ProfileService& ikev2, OpenVPNPacketTunnelProvider& pro
 {
     ikev2.clearLeftovers();
     provider.clearNetworkLeftovers();
+    clearFolderLeftovers(store, runFolder, ended);
+}
+
+void clearFolderLeftovers(const TunnelProfileStore& store, const QString& runFolder, std::optional<pid_t> ended)
+{
     store.removeInterruptedSaves();
     removeLeftRunFiles(runFolder, ended);
 }
@@ -79,6 +85,21 @@ std::optional<int> CleanUp::start(std::optional<pid_t> ended)
     if (*listener) {
         std::fprintf(stderr, "a helper serves %s (%s): what is in place is its own, and nothing is cleaned up\n",
                      qPrintable(m_options.socketPath), qPrintable(**listener));
+        return kExitServedElsewhere;
+    }
+    // What the helper's marks put in place is the network namespace's: while a helper of the
+    // namespace holds a tunnel, whichever socket it serves, it is that one's. (The helper whose end
+    // this cleans up after has ended: a claim under its id is not its any more.)
+    const auto holders = tunnelHolders(ended);
+    if (!holders) {
+        return refuse(QStringLiteral("cannot tell whether a helper of this network namespace holds a tunnel (%1)")
+                          .arg(holders.error().message));
+    }
+    if (!holders->isEmpty()) {
+        std::fprintf(stderr,
+                     "a helper of this network namespace holds a tunnel (%s): what is in place is its own, and nothing "
+                     "is cleaned up\n",
+                     qPrintable(holdersText(*holders)));
         return kExitServedElsewhere;
     }
     if (auto ok = prepareFolders(m_store, m_options.runFolder); !ok) {

@@ -18,7 +18,8 @@ class OpenVPNPacketTunnelProvider;
 class PacketTunnelProvider;
 
 // The exit status when another helper serves the socket (the service is not restarted for it; a
-// clean-up leaves that helper's tunnels alone).
+// clean-up leaves that helper's tunnels alone), and of a clean-up beside a helper of the network
+// namespace that holds a tunnel.
 inline constexpr int kExitServedElsewhere = 3;
 
 // The state folder (the store's) and the run folder checked as a helper checks them before it
@@ -35,6 +36,11 @@ inline constexpr int kExitServedElsewhere = 3;
 // when it is done).
 void clearLeftovers(Ikev2ProfileService& ikev2, OpenVPNPacketTunnelProvider& provider, const TunnelProfileStore& store,
                     const QString& runFolder, std::optional<pid_t> ended = std::nullopt);
+// Of those, what is in the helper's own folders alone: the temporary files of saves and the
+// sessions' files in the run folder (both only the helper's own user's, and only of runs that are
+// gone). What a tunnel put in place is left as it is.
+void clearFolderLeftovers(const TunnelProfileStore& store, const QString& runFolder,
+                          std::optional<pid_t> ended = std::nullopt);
 
 // One clean-up, from the socket's claim to charon's last answer; the program exits with its status.
 class CleanUp final {
@@ -61,8 +67,10 @@ private:
 
 // The helper's clean-up alone (--clean-up; the service's ExecStopPost): what a helper that ended
 // left goes (clearLeftovers), then it exits with 0, or 1 when charon took too long or a folder is
-// refused. Refused (kExitServedElsewhere) while a helper serves the socket: what is in place is that
-// helper's. It holds the socket's claim meanwhile, so a helper that starts meanwhile waits for it.
+// refused. Refused (kExitServedElsewhere) while a helper serves the socket, or while a helper of the
+// network namespace holds a tunnel whichever socket it serves (its TunnelClaim): what is in place is
+// that helper's. It holds the socket's claim meanwhile, so a helper that starts meanwhile waits for
+// it.
 [[nodiscard]] int runCleanUp(const HelperOptions& options);
 
 } // namespace tanvex::extension

@@ -45,6 +45,7 @@ HelperWatch::~HelperWatch()
 void HelperWatch::setInPlace(Tunnel tunnel, bool inPlace)
 {
     (tunnel == Tunnel::OpenVpn ? m_openVpn : m_ikev2) = inPlace;
+    m_claim.setHeld(wanted());
     if (!wanted()) {
         stop();
     } else if (!m_process && !m_restart) {

@@ -2,6 +2,7 @@
 
 #include "common/core/coroutines/Clock.h"
 #include "extension/HelperOptions.h"
+#include "extension/TunnelClaim.h"
 
 #include <QProcess>
 #include <QString>
@@ -20,7 +21,9 @@ namespace tanvex::extension {
 // signal, held blocked from before it runs until it can take it), and it cleans up as the
 // helper's start would (runCleanUp). When the helper's tunnels are gone, or it ends as it should,
 // the watch is ended first and does nothing. A watch that ends while a tunnel is in place is
-// started again (a second later when it ended within a second of its start).
+// started again (a second later when it ended within a second of its start). Meanwhile the helper
+// holds its network namespace's tunnel claim (TunnelClaim): a clean-up, or another helper's start,
+// leaves what is in place alone, whichever socket it was given.
 class HelperWatch final {
 public:
     enum class Tunnel { OpenVpn, Ikev2 };
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<common::coroutines::Clock> m_clock;
     qint64 m_startedMs = 0;
     std::optional<common::coroutines::Clock::TimerId> m_restart;
+    TunnelClaim m_claim; // held while a tunnel is in place
 };
 
 // Takes the watch's end signal (SIGTERM) from here on, also one that came while it was held
