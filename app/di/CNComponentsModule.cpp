@@ -97,7 +97,8 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         m.single<ProtocolNoticeSnackBar>([](Registry& r) {
              return std::make_shared<ProtocolNoticeSnackBar>(
                  [registry = &r] { return registry->get<presentation::SnackBarManager>(); },
-                 [registry = &r] { return registry->get<vpn::VPNManager>()->state(); }, common::app::applicationScope());
+                 [registry = &r] { return registry->get<vpn::VPNManager>()->state(); },
+                 common::app::applicationScope());
          }).bind<vpn::ProtocolNotice>();
         // The component context, the configuration (as VPNArgs), the root navigator, the menu
         // controller and the root's RemoteActionNavigator come with the request.

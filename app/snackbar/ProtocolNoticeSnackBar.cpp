@@ -14,14 +14,12 @@ namespace {
 
 // Takes `told` back once the state changes to Connecting or Connected: the connect it was told for
 // is over, and the next one has begun (or a tunnel came up).
-Task<void> takeBackWhenMovedOn(StateFlow<VPNState> state, std::shared_ptr<SnackBarManager> snackBars,
-                               SnackBarInfo told)
+Task<void> takeBackWhenMovedOn(StateFlow<VPNState> state, std::shared_ptr<SnackBarManager> snackBars, SnackBarInfo told)
 {
     const VPNState then = state.value();
     const VPNState changed = co_await state.waitUntil([then](const VPNState& s) { return !(s == then); });
     if (!changed.isConnected()) {
-        (void)co_await state.waitUntil(
-            [](const VPNState& s) { return s.isConnected() || s == VPNState::Connecting; });
+        (void)co_await state.waitUntil([](const VPNState& s) { return s.isConnected() || s == VPNState::Connecting; });
     }
     snackBars->withdraw(told);
 }

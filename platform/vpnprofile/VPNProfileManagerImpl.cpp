@@ -263,8 +263,8 @@ void VPNProfileManagerImpl::loadFromPreferences(Completion completion)
     m_client->request(ipc::ProfileLoadRequest{}, [this, completion = std::move(completion)](
                                                      common::Result<ipc::HelperMessage> r) {
         if (!r) {
-            completion(unreachable(static_cast<std::int64_t>(VPNProfileErrorCode::configurationReadWriteFailed),
-                                   r.error()));
+            completion(
+                unreachable(static_cast<std::int64_t>(VPNProfileErrorCode::configurationReadWriteFailed), r.error()));
             return;
         }
         const auto* reply = std::get_if<ipc::ProfileReply>(&*r);

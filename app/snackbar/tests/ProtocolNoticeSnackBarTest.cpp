@@ -45,9 +45,9 @@ protected:
 
     co::ScopedVirtualClock clock;
     co::OwnedScope scope;
-    std::shared_ptr<SnackBarManager> snackBars = std::make_shared<SnackBarManager>(
-        std::make_shared<navigation::testing::FakeLocaleManager>(),
-        std::make_shared<navigation::testing::FakeTextReader>(), *scope);
+    std::shared_ptr<SnackBarManager> snackBars =
+        std::make_shared<SnackBarManager>(std::make_shared<navigation::testing::FakeLocaleManager>(),
+                                          std::make_shared<navigation::testing::FakeTextReader>(), *scope);
     co::MutableStateFlow<VPNState> state{VPNState::Connecting};
     ProtocolNoticeSnackBar notice{[this] { return snackBars; }, [this] { return state; }, *scope};
     QStringList shown;
@@ -83,12 +83,15 @@ TEST_F(ProtocolNoticeSnackBarTest, WhatWasToldGoesWhenTheConnectionMovesOn)
         bool waiting; // behind another snackbar
         QList<VPNState> then;
     } cases[] = {
-        {"on screen, the next connect", false,
+        {"on screen, the next connect",
+         false,
          {VPNState::Error(VPNErrorType::FailedConnection), VPNState::Idle, VPNState::Connecting}},
-        {"waiting, the next connect", true,
+        {"waiting, the next connect",
+         true,
          {VPNState::Error(VPNErrorType::FailedConnection), VPNState::Idle, VPNState::Connecting}},
         {"waiting, a tunnel came up", true, {VPNState::Connected}},
-        {"waiting, the next connect during the error", true,
+        {"waiting, the next connect during the error",
+         true,
          {VPNState::Error(VPNErrorType::FailedConnection), VPNState::Connecting}},
     };
     const SnackBarInfo other = SnackBarInfo::error(common::text::TextString{QStringLiteral("other")});

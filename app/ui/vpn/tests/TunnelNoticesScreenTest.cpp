@@ -79,9 +79,9 @@ TEST_F(TunnelNoticesScreen, ACharonThatDoesNotAnswerIsSaidWholeAboveTheFailedCon
                 VPNScreen { objectName: "screen"; anchors.fill: parent; vm: testVm }
                 SnackBar { objectName: "snackBar"; anchors.fill: parent }
             })");
-        item("snackBar")->setProperty(
-            "snackBarInfo",
-            QVariant::fromValue(SnackBarInfo::error(textData(AppString::vpn_connect_charon_unavailable))));
+        item("snackBar")
+            ->setProperty("snackBarInfo", QVariant::fromValue(SnackBarInfo::error(
+                                              textData(AppString::vpn_connect_charon_unavailable))));
         settleAll();
         shot(language == u"en" ? "vpn_notice_charon_unavailable_400x800.png"
                                : "vpn_notice_charon_unavailable_zh_400x800.png");

@@ -26,8 +26,7 @@ enum class LocalCause {
 // `localCause` when the failure was this computer's rather than the server's.
 class VPNError : public std::exception {
 public:
-    explicit VPNError(VPNErrorType type, std::optional<LocalCause> local = std::nullopt)
-        : m_type(type), m_local(local)
+    explicit VPNError(VPNErrorType type, std::optional<LocalCause> local = std::nullopt) : m_type(type), m_local(local)
     {
     }
     [[nodiscard]] VPNErrorType type() const { return m_type; }

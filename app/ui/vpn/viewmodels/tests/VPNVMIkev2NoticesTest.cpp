@@ -112,8 +112,9 @@ protected:
 
     std::shared_ptr<platform::vpnprofile::testing::FakeVPNProfileManager> profiles =
         std::make_shared<platform::vpnprofile::testing::FakeVPNProfileManager>();
-    std::shared_ptr<ProtocolNoticeSnackBar> notice = std::make_shared<ProtocolNoticeSnackBar>(
-        [this] { return snackBars; }, [this] { return manager->state(); }, *scope);
+    std::shared_ptr<ProtocolNoticeSnackBar> notice =
+        std::make_shared<ProtocolNoticeSnackBar>([this] { return snackBars; }, [this] { return manager->state(); },
+                                                 *scope);
     std::shared_ptr<common::vpn::DefaultAccelProtocolHandler> handler;
     std::shared_ptr<common::vpn::testing::FakeServersRepository> catalogue =
         std::make_shared<common::vpn::testing::FakeServersRepository>();

@@ -321,9 +321,9 @@ TEST_F(DefaultAccelTest, AnOperationTheHelperCouldNotBeReachedForFailsAsThisComp
     for (const auto& c : cases) {
         for (const bool reached : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (reached ? ", refused by the helper" : ", helper not reached"));
-            const std::optional<VPNProfileError> error = VPNProfileError{
-                c.code, QStringLiteral("no packet-tunnel helper runs at /run/x/tunnel.sock"),
-                reached ? VPNProfileErrorCause::none : VPNProfileErrorCause::helperUnreachable};
+            const std::optional<VPNProfileError> error =
+                VPNProfileError{c.code, QStringLiteral("no packet-tunnel helper runs at /run/x/tunnel.sock"),
+                                reached ? VPNProfileErrorCause::none : VPNProfileErrorCause::helperUnreachable};
             profiles->setLoadError(c.step == Step::Load ? error : std::nullopt);
             profiles->setSaveError(c.step == Step::Save ? error : std::nullopt);
             profiles->setStartError(c.step == Step::Start ? error : std::nullopt);
@@ -425,16 +425,18 @@ protected:
                 co_return RadiusCredentials{QStringLiteral("radius-login"), QStringLiteral("radius-pass")};
             },
             notice);
-        auto connection = std::make_shared<VPNConnectionManagerImpl>(
-            VPNConnectionManagerImpl::Providers{{ServerTypeGroup::Default, handler}}, *scope);
+        auto connection =
+            std::make_shared<VPNConnectionManagerImpl>(VPNConnectionManagerImpl::Providers{{ServerTypeGroup::Default,
+                                                                                            handler}},
+                                                       *scope);
         auto tracker = std::make_shared<VPNConnectionTracker::Lazy>(
             [this]() { return std::make_shared<VPNConnectionTracker>(store, *manager, analytics, servers, *scope); });
-        manager = std::make_shared<VPNManagerImpl>(nullptr, std::make_shared<testing::FakeNetworkGate>(),
-                                                   std::make_shared<account::testing::FakeAccountRepository>(),
-                                                   servers, connection, tracker, store,
-                                                   std::make_shared<VPNLogger>(store, userActions, analytics, *scope),
-                                                   std::make_shared<testing::ValueProperty<bool>>(true), nullptr,
-                                                   *scope);
+        manager =
+            std::make_shared<VPNManagerImpl>(nullptr, std::make_shared<testing::FakeNetworkGate>(),
+                                             std::make_shared<account::testing::FakeAccountRepository>(), servers,
+                                             connection, tracker, store,
+                                             std::make_shared<VPNLogger>(store, userActions, analytics, *scope),
+                                             std::make_shared<testing::ValueProperty<bool>>(true), nullptr, *scope);
     }
 
     std::shared_ptr<FakeVPNProfileManager> profiles = std::make_shared<FakeVPNProfileManager>();
@@ -449,10 +451,11 @@ protected:
 // connect fails at once; once charon is back, the next connect goes through.
 TEST_F(DefaultAccelConnectTest, AConnectWhileCharonIsStoppedTellsOnceAndTriesNoOtherServer)
 {
-    profiles->setStartError(VPNProfileError{
-        3,
-        QStringLiteral("strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici"),
-        platform::vpnprofile::VPNProfileErrorCause::ikev2Unavailable});
+    profiles->setStartError(
+        VPNProfileError{3,
+                        QStringLiteral(
+                            "strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici"),
+                        platform::vpnprofile::VPNProfileErrorCause::ikev2Unavailable});
     manager->connect();
     advance(DefaultAccelProtocolHandler::kStartDelayMs);
     EXPECT_EQ(profiles->starts(), 1);
