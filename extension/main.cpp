@@ -1,11 +1,13 @@
 // The packet-tunnel helper: listens for the application and runs its tunnels until stopped.
 
+#include "extension/CleanUp.h"
 #include "extension/HelperOptions.h"
 #include "extension/HelperWatch.h"
 #include "extension/IPCListener.h"
 #include "extension/ikev2/Ikev2ProfileService.h"
 #include "extension/PacketTunnelProvider.h"
 #include "extension/SocketFolder.h"
+#include "extension/TunnelClaim.h"
 #include "extension/TunnelProfileStore.h"
 
 #include "common/core/utils/files/WholeWrites.h"
@@ -98,8 +100,25 @@ int main(int argc, char** argv)
     }
     // A run that was killed may have left its connection, with its secret and authorities, in charon,
     // the name servers and routes of its tunnel in the machine's settings, the temporary file of a
-    // profile it was saving beside the profiles, and its sessions' files in the run folder.
-    clearLeftovers(ikev2, provider, store, options->runFolder);
+    // profile it was saving beside the profiles, and its sessions' files in the run folder. While
+    // another helper of the network namespace holds a tunnel (it serves another socket), what is in
+    // place is that one's: only this helper's folders are cleared, and what a killed run put in place
+    // goes at a later start or clean-up.
+    const auto holders = tunnelHolders();
+    if (holders && holders->isEmpty()) {
+        clearLeftovers(ikev2, provider, store, options->runFolder);
+    } else {
+        const QString why =
+            holders ? QStringLiteral("another helper of this network namespace holds a tunnel (%1)")
+                          .arg(holdersText(*holders))
+                    : QStringLiteral("cannot tell whether another helper of this network namespace holds a tunnel (%1)")
+                          .arg(holders.error().message);
+        std::fprintf(stderr,
+                     "%s: the routes, rules, name servers and charon's connection that an earlier run may have left "
+                     "are left as they are\n",
+                     qPrintable(why));
+        clearFolderLeftovers(store, options->runFolder);
+    }
     // Profiles stored before each user's were kept apart are the one user's the helper serves, if it
     // serves one.
     if (options->policy.uids.size() == 1 && options->policy.gids.empty()) {

@@ -40,6 +40,7 @@
 #include "app/ui/vpn/viewmodels/VPNVMImpl.h"
 #include "app/ui/websites/viewmodels/WebsitesVMImpl.h"
 #include "app/widgets/NoInternetVM.h"
+#include "common/core/app/App.h"
 #include "common/core/cache/settings/SettingsStore.h"
 #include "common/core/di/Registry.h"
 #include "common/features/support/navigator/SupportNavigator.h"
@@ -91,11 +92,13 @@ const std::shared_ptr<const Module>& cnComponentsModule()
         m.single<OpenFailureSnackBar>([](Registry& r) {
              return std::make_shared<OpenFailureSnackBar>(r.get<presentation::SnackBarManager>());
          }).bind<presentation::OpenFailureNotice>();
-        // A server the tunnel helper cannot reach over its protocol is told in a snackbar.
-        // The registry holds its singletons, so it outlives the notice.
+        // A protocol the tunnel helper cannot use on this computer is told in a snackbar, until
+        // the VPN state moves on. The registry holds its singletons, so it outlives the notice.
         m.single<ProtocolNoticeSnackBar>([](Registry& r) {
              return std::make_shared<ProtocolNoticeSnackBar>(
-                 [registry = &r] { return registry->get<presentation::SnackBarManager>(); });
+                 [registry = &r] { return registry->get<presentation::SnackBarManager>(); },
+                 [registry = &r] { return registry->get<vpn::VPNManager>()->state(); },
+                 common::app::applicationScope());
          }).bind<vpn::ProtocolNotice>();
         // The component context, the configuration (as VPNArgs), the root navigator, the menu
         // controller and the root's RemoteActionNavigator come with the request.

@@ -39,7 +39,7 @@ namespace tanvex::app {
     X(main_message_state_error_sign_in)         \
     X(disconnect_not_carried_out)               \
     X(vpn_disconnect_waiting_for_charon)        \
-    X(vpn_protocol_unavailable_ikev2)           \
+    X(vpn_connect_charon_unavailable)           \
     X(vpn_notice_name_servers_not_set)          \
     X(vpn_notice_ipv6_not_blocked)              \
     X(vpn_notice_name_servers_not_given)        \

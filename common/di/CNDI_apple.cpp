@@ -40,7 +40,7 @@ const std::shared_ptr<const Module>& cnPlatformModule()
             {.createdAtStart = true});
         m.single<vpn::DefaultAccelProtocolHandler>(
             [](Registry& r) {
-                // The app's notice of a server the helper cannot reach over IKEv2, when it has one.
+                // The app's notice of IKEv2 that the helper cannot use here, when it has one.
                 const auto notices = r.getAll<vpn::ProtocolNotice>();
                 return std::make_shared<vpn::DefaultAccelProtocolHandler>(
                     r.get<vpn::AccountRepository>(), r.get<vpn::ConfigStore>(),

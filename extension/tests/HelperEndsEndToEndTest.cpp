@@ -4,7 +4,8 @@
 // also after its watch was killed and started again, and a watch that its helper's end reached
 // before it was ready; an IKEv2 connection's helper and its watch killed together, after which
 // the service's clean-up (the unit's ExecStopPost, run as the unit runs it) leaves no route, rule or
-// SA of the helper's, and refuses to touch a helper that serves. Needs root; skips otherwise.
+// SA of the helper's, and refuses to touch a helper that serves, also when given another socket, as
+// another helper's start leaves that one's tunnel alone. Needs root; skips otherwise.
 
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -123,6 +125,76 @@ RunResult runUnitCommand(const char* key, const QString& folder, const QString& 
                                                 QStringLiteral("/bin/sh"), QStringLiteral("-c"), unitCommand(key)});
 }
 
+// `arguments` (a helper's) with the socket `socket` in place of the one they name.
+QStringList onSocket(QStringList arguments, const QString& socket)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--socket"));
+    EXPECT_TRUE(at >= 0 && at + 1 < arguments.size()) << arguments.join(' ').toStdString();
+    if (at >= 0 && at + 1 < arguments.size()) {
+        arguments[at + 1] = socket;
+    }
+    return arguments;
+}
+
+// What the kernel tells of the routes and rules of the namespace `ns` from start() on (`ip
+// monitor`): those taken out. A route of a table nothing looks at, added and taken out again,
+// marks the start and the end: what comes between is all heard.
+class RoutingEvents {
+public:
+    explicit RoutingEvents(QString ns) : m_ns(std::move(ns)) {}
+    ~RoutingEvents() { testing::stopProcess(m_monitor); }
+    RoutingEvents(const RoutingEvents&) = delete;
+    RoutingEvents& operator=(const RoutingEvents&) = delete;
+
+    // Returns once the monitor hears. Uses gtest assertions.
+    void start()
+    {
+        m_monitor.setProcessChannelMode(QProcess::MergedChannels);
+        m_monitor.start(QStringLiteral("ip"), {"-n", m_ns, "monitor", "rule", "route"});
+        ASSERT_TRUE(m_monitor.waitForStarted());
+        ASSERT_TRUE(mark(QStringLiteral("192.0.2.201"))) << "the monitor hears nothing:\n" << m_heard.toStdString();
+    }
+    // The routes and rules taken out since start(), as the monitor writes them (a line each).
+    [[nodiscard]] std::string takenOut()
+    {
+        EXPECT_TRUE(mark(QStringLiteral("192.0.2.202"))) << "the monitor stopped hearing";
+        std::string out;
+        for (const QByteArray& line : m_heard.split('\n')) {
+            if (line.startsWith("Deleted") && !line.contains(" table " + QByteArray(kMarkTable))) {
+                out += line.toStdString() + '\n';
+            }
+        }
+        return out;
+    }
+
+private:
+    static constexpr const char* kMarkTable = "3171";
+
+    // Adds and takes out the mark's route until the monitor tells it taken out.
+    bool mark(const QString& address)
+    {
+        for (int tries = 0; tries < 50; ++tries) {
+            for (const char* change : {"add", "del"}) {
+                testing::run(QStringLiteral("ip"),
+                             {"-n", m_ns, "route", change, "unreachable", address + "/32", "table", kMarkTable});
+            }
+            if (waitUntil(
+                    [&] {
+                        m_heard += m_monitor.readAll();
+                        return m_heard.contains("Deleted unreachable " + address.toLatin1());
+                    },
+                    200)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QString m_ns;
+    QProcess m_monitor;
+    QByteArray m_heard;
+};
+
 // The application's side of an OpenVPN tunnel: configures the bed's profile and connects.
 class OpenVpnClient {
 public:
@@ -216,7 +288,8 @@ protected:
     [[nodiscard]] QString blockRoutes() const
     {
         QString out = bed.runInClient({"ip", "-6", "route", "show", "table", "all", "proto", "166"}).output;
-        for (const QString& line : bed.runInClient({"ip", "-6", "rule", "show"}).output.split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString& line :
+             bed.runInClient({"ip", "-6", "rule", "show"}).output.split(u'\n', Qt::SkipEmptyParts)) {
             if (line.contains(QLatin1String(" proto 166"))) {
                 out += line + u'\n';
             }
@@ -327,6 +400,46 @@ TEST_F(HelperEndsOpenVpn, AWatchThatTheHelpersEndReachedBeforeItWasReadyCleansUp
     }
 }
 
+// Beside a helper whose tunnel is up, the service's clean-up given another socket (with the helper's
+// folders), and a helper started on another socket with folders of its own, leave the tunnel alone:
+// the routes and rules are the network namespace's, whichever socket a helper serves. The clean-up
+// is refused, the start takes nothing out, and no route or rule of the hold goes meanwhile (the
+// helper would put it back at once).
+TEST_F(HelperEndsOpenVpn, ACleanUpOrAStartOnAnotherSocketLeavesTheTunnelOfAHelperThatServes)
+{
+    std::unique_ptr<OpenVpnClient> client;
+    QStringList helper;
+    ASSERT_NO_FATAL_FAILURE(helper = connectWithItsWatch(client));
+    ASSERT_GT(helper.size(), 1);
+    {
+        SCOPED_TRACE("the clean-up");
+        RoutingEvents events(bed.clientNamespace());
+        ASSERT_NO_FATAL_FAILURE(events.start());
+        const RunResult cleanUp =
+            bed.runInClient(QStringList{QStringLiteral(TANVEX_HELPER_PATH)} +
+                            onSocket(helper.mid(1), bed.path("elsewhere/tunnel.sock")) + QStringList{"--clean-up"});
+        EXPECT_EQ(cleanUp.code, 3) << cleanUp.output.toStdString();
+        EXPECT_TRUE(cleanUp.output.contains(QLatin1String("holds a tunnel"))) << cleanUp.output.toStdString();
+        EXPECT_EQ(events.takenOut(), "");
+        EXPECT_TRUE(tunnelsSettings(true)) << state();
+    }
+    {
+        SCOPED_TRACE("another helper's start");
+        RoutingEvents events(bed.clientNamespace());
+        ASSERT_NO_FATAL_FAILURE(events.start());
+        const QString log = bed.path("second.log");
+        QProcess second;
+        ASSERT_NO_FATAL_FAILURE(testing::startHelper(second, bed.clientNamespace(), QStringLiteral(TANVEX_HELPER_PATH),
+                                                     bed.path("second/tunnel.sock"), bed.path("second"), {}, log, {}));
+        testing::stopProcess(second);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(contentOf(log).contains("holds a tunnel")) << contentOf(log).toStdString();
+        EXPECT_EQ(events.takenOut(), "");
+        EXPECT_TRUE(tunnelsSettings(true)) << state();
+    }
+    EXPECT_FALSE(pingsIpv6()) << "IPv6 went around the tunnel";
+}
+
 // The routes and rules of the client's namespace: every route of every table, both families, but
 // those the kernel makes for the addresses of the links (a link's IPv6 address comes when its
 // duplicate detection is done), and the rules.
@@ -428,17 +541,27 @@ TEST_F(HelperEndsIkev2, TheServicesCleanUpAfterTheHelperAndItsWatchWereKilledLea
     EXPECT_EQ(routesAndRules(bed.clientNamespace()).toStdString(), routesBefore.toStdString());
     EXPECT_FALSE(bed.hasVirtualAddress()) << "the tunnel outlived the clean-up";
 
-    // A helper that serves: the clean-up leaves its connection alone.
+    // A helper that serves: the clean-up leaves its connection alone, also one given another socket
+    // (what the hold put in place is the network namespace's), and takes out no route or rule of it
+    // meanwhile.
     ASSERT_NO_FATAL_FAILURE(bed.restartHelper());
     profiles = testing::ikev2Profiles(bed, kIkev2Password);
     ASSERT_TRUE(connects()) << bed.logs();
-    const RunResult refused = runUnitCommand("ExecStopPost", bed.path("."), bed.clientNamespace(), helper.mid(1));
-    EXPECT_EQ(refused.code, 3) << refused.output.toStdString();
-    EXPECT_TRUE(refused.output.contains(QLatin1String("nothing is cleaned up"))) << refused.output.toStdString();
-    EXPECT_TRUE(bed.hasVirtualAddress()) << "the clean-up tore down a served tunnel";
-    EXPECT_EQ(ours().filter(QStringLiteral("--list-sas")).size(), 1) << ours().join('\n').toStdString();
-    EXPECT_NE(heldRoutes(), QString());
-    EXPECT_EQ(profiles->status(), VPNStatus::connected);
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "given another socket" : "on the helper's socket");
+        RoutingEvents events(bed.clientNamespace());
+        ASSERT_NO_FATAL_FAILURE(events.start());
+        const RunResult refused =
+            runUnitCommand("ExecStopPost", bed.path("."), bed.clientNamespace(),
+                           elsewhere ? onSocket(helper.mid(1), bed.path("elsewhere/tunnel.sock")) : helper.mid(1));
+        EXPECT_EQ(refused.code, 3) << refused.output.toStdString();
+        EXPECT_TRUE(refused.output.contains(QLatin1String("nothing is cleaned up"))) << refused.output.toStdString();
+        EXPECT_EQ(events.takenOut(), "");
+        EXPECT_TRUE(bed.hasVirtualAddress()) << "the clean-up tore down a served tunnel";
+        EXPECT_EQ(ours().filter(QStringLiteral("--list-sas")).size(), 1) << ours().join('\n').toStdString();
+        EXPECT_NE(heldRoutes(), QString());
+        EXPECT_EQ(profiles->status(), VPNStatus::connected);
+    }
 }
 
 } // namespace

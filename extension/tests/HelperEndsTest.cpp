@@ -1,16 +1,20 @@
 // How the helper's ends are provided for, without a tunnel: the options of its watch and its
 // reconnection bound, the watch's process (started with its end signal held, ended with the last
-// tunnel, started again when it ends while one is in place), and the service's stop (its kill mode
-// and the clean-up it runs after every end).
+// tunnel, started again when it ends while one is in place), the network namespace's tunnel claim
+// held meanwhile (only the helper's user's counts), and the service's stop (its kill mode and the
+// clean-up it runs after every end).
 
 #include "common/core/coroutines/Clock.h"
 #include "extension/HelperOptions.h"
 #include "extension/HelperWatch.h"
+#include "extension/TunnelClaim.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -183,6 +187,74 @@ TEST(HelperWatch, AWatchThatEndsWhileATunnelIsInPlaceIsStartedAgainASecondLaterW
     clock->advanceBy(5000);
     EXPECT_EQ(watch.processId(), 0);
     EXPECT_EQ(linesOf(log).size(), 2);
+}
+
+// Whether tunnelHolders() finds `pid` among the holders of this network namespace's tunnel claims.
+bool holdsATunnel(qint64 pid, std::optional<pid_t> except = std::nullopt)
+{
+    const auto holders = tunnelHolders(except);
+    EXPECT_TRUE(holders) << holders.error().message.toStdString();
+    return holders && holders->contains(pid);
+}
+
+// The helper holds its network namespace's tunnel claim while a tunnel of either kind is in place,
+// as its watch runs, and lets go of it with the last one: a clean-up, whichever socket it is given,
+// finds it, but not when it cleans up after this very helper.
+TEST(TunnelClaim, AHelperHoldsItWhileATunnelOfEitherKindIsInPlace)
+{
+    QTemporaryDir dir;
+    HelperWatch watch = scriptWatch(dir.filePath(QStringLiteral("watch.log")), QStringLiteral("exec sleep 60"));
+    const qint64 self = QCoreApplication::applicationPid();
+    EXPECT_FALSE(holdsATunnel(self)) << "a claim without a tunnel";
+    watch.setInPlace(HelperWatch::Tunnel::Ikev2, true);
+    EXPECT_TRUE(holdsATunnel(self));
+    watch.setInPlace(HelperWatch::Tunnel::OpenVpn, true);
+    watch.setInPlace(HelperWatch::Tunnel::Ikev2, false);
+    EXPECT_TRUE(holdsATunnel(self)) << "an OpenVPN tunnel is in place";
+    EXPECT_FALSE(holdsATunnel(self, pid_t(self))) << "the helper a watch cleans up after holds nothing any more";
+    watch.setInPlace(HelperWatch::Tunnel::OpenVpn, false);
+    EXPECT_FALSE(holdsATunnel(self)) << "the claim outlived the last tunnel";
+}
+
+// Any process may make a socket of a claim's name (abstract names have no owner or mode): only one
+// that a process of the helper's own user listens at counts, or another user could keep every
+// clean-up from taking out what a killed helper left.
+TEST(TunnelClaim, OnlyAClaimOfTheHelpersUserCounts)
+{
+    // Listens at the abstract name argv[2] as the user argv[1] ("-": this one), until its input ends.
+    const QString claimer = QStringLiteral("import os, socket, sys\n"
+                                           "if sys.argv[1] != '-':\n"
+                                           "    os.setgid(int(sys.argv[1])); os.setuid(int(sys.argv[1]))\n"
+                                           "s = socket.socket(socket.AF_UNIX)\n"
+                                           "s.bind(b'\\0' + sys.argv[2].encode())\n"
+                                           "s.listen()\n"
+                                           "print('ready', flush=True)\n"
+                                           "sys.stdin.read()\n");
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        QString user;
+        bool counts;
+    };
+    const Case cases[] = {{"the helper's user", QStringLiteral("-"), true},
+                          {"another user", QStringLiteral("65534"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.counts && !root) {
+            continue; // becoming another user takes root
+        }
+        QProcess claim;
+        claim.start(QStringLiteral(TANVEX_PYTHON_PATH),
+                    {"-c", claimer, c.user,
+                     QString::fromLatin1(kTunnelClaimName) +
+                         QStringLiteral("test-%1-%2").arg(::getpid()).arg(c.counts)});
+        ASSERT_TRUE(claim.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return claim.canReadLine() || claim.state() == QProcess::NotRunning; }));
+        ASSERT_EQ(claim.readLine().trimmed(), "ready") << claim.readAllStandardError().toStdString();
+        EXPECT_EQ(holdsATunnel(claim.processId()), c.counts);
+        claim.closeWriteChannel();
+        ASSERT_TRUE(claim.waitForFinished());
+    }
 }
 
 // The service's unit, as systemd reads its lines (comments and blank lines left out).

@@ -902,6 +902,7 @@ TEST_F(HelperStackTest, AnotherAllowedUserNeverRunsReadsOrHearsThisUsersTunnel)
     QFile::remove(profileSeen);
     const auto noProfile = other.reply(ipc::ConnectRequest{});
     ASSERT_FALSE(noProfile.ok) << "the other user's connect started a tunnel";
+    ASSERT_TRUE(noProfile.error.has_value()) << "no reply came, or a refusal without its error";
     EXPECT_TRUE(noProfile.error->localizedDescription.contains(QLatin1String("no OpenVPN profile is configured")))
         << noProfile.error->localizedDescription.toStdString();
     EXPECT_FALSE(QFile::exists(profileSeen)) << "openvpn ran for the other user";
@@ -925,6 +926,7 @@ TEST_F(HelperStackTest, AnotherAllowedUserNeverRunsReadsOrHearsThisUsersTunnel)
     ASSERT_TRUE(other.reply(bobs).ok);
     const auto busy = other.reply(ipc::ConnectRequest{});
     ASSERT_FALSE(busy.ok);
+    ASSERT_TRUE(busy.error.has_value()) << "no reply came, or a refusal without its error";
     EXPECT_EQ(busy.error->localizedDescription, QLatin1String(kAnotherUsersTunnel));
     ipc::ConfigureRequest refused = bobs;
     refused.config += QStringLiteral("up /bin/sh\n");

@@ -56,8 +56,9 @@ inline constexpr const char* kProfileCauseDomain = "TanvexVPNProfileCauseDomain"
 enum class ProfileCauseCode : std::int64_t {
     // The helper has no IKEv2 here: strongSwan's charon is not available to it (no VICI socket,
     // none that answers, or charon went away). Under a start's refusal the application tells its
-    // user which servers cannot be reached for it; under the failure of a connection that was up,
-    // that the connection ended because charon stopped or no longer answers.
+    // user that IKEv2 cannot be used on this computer now, and tries no other IKEv2 server; under the
+    // failure of a connection that was up, that the connection ended because charon stopped or no
+    // longer answers.
     CharonUnavailable = 1,
     // An IKEv2 connection that was up ended because its server no longer answered, for as long as
     // connecting again may take.

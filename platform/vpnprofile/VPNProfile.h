@@ -19,10 +19,12 @@ enum class VPNProfileErrorCode : std::int64_t {
     configurationUnknown = 6,
 };
 
-// What lies under a VPNProfileError, where the program acts on it (the helper's cause codes).
+// What lies under a VPNProfileError, where the program acts on it: the helper's cause codes, and
+// a helper that could not be asked at all.
 enum class VPNProfileErrorCause : std::int64_t {
     none = 0,
     ikev2Unavailable = 1, // the packet-tunnel helper has no IKEv2 here: charon is not available to it
+    helperUnreachable = -1, // the packet-tunnel helper could not be reached (the operation never got to it)
 };
 
 struct VPNProfileError {
@@ -34,6 +36,9 @@ struct VPNProfileError {
 // Whether a start was refused because the packet-tunnel helper has no IKEv2 here: strongSwan's
 // charon is not available to it (the refusal's cause says so).
 [[nodiscard]] bool lacksIkev2(const VPNProfileError& error);
+// Whether an operation failed because the packet-tunnel helper could not be reached (not running,
+// or its connection lost before it answered).
+[[nodiscard]] bool helperUnreachable(const VPNProfileError& error);
 
 // IKEv2 settings. The secret itself is never here: `passwordReference` names it in the keychain.
 struct VPNProtocolIKEv2 {

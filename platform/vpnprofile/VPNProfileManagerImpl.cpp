@@ -16,6 +16,13 @@ VPNProfileError makeError(VPNProfileErrorCode code, QString why)
     return VPNProfileError{static_cast<std::int64_t>(code), std::move(why)};
 }
 
+// A request that never got an answer from the helper: it could not be reached, or its connection
+// was lost before it answered.
+VPNProfileError unreachable(std::int64_t code, const common::Error& why)
+{
+    return VPNProfileError{code, why.message, VPNProfileErrorCause::helperUnreachable};
+}
+
 ipc::VpnProfileRecord toRecord(const VPNProfile& p)
 {
     ipc::VpnProfileRecord r;
@@ -108,6 +115,11 @@ bool lacksIkev2(const VPNProfileError& error)
 {
     return error.code == static_cast<std::int64_t>(VPNProfileErrorCode::connectionFailed) &&
            error.cause == VPNProfileErrorCause::ikev2Unavailable;
+}
+
+bool helperUnreachable(const VPNProfileError& error)
+{
+    return error.cause == VPNProfileErrorCause::helperUnreachable;
 }
 
 VPNProfileManagerImpl::VPNProfileManagerImpl(QString socketPath, std::shared_ptr<KeychainPasswordSource> keychain)
@@ -230,7 +242,7 @@ void VPNProfileManagerImpl::simple(ipc::ClientMessage message, std::int64_t tran
     m_client->request(std::move(message), [transportCode,
                                            completion = std::move(completion)](common::Result<ipc::HelperMessage> r) {
         if (!r) {
-            completion(VPNProfileError{transportCode, r.error().message});
+            completion(unreachable(transportCode, r.error()));
             return;
         }
         const auto* reply = std::get_if<ipc::Reply>(&*r);
@@ -251,7 +263,8 @@ void VPNProfileManagerImpl::loadFromPreferences(Completion completion)
     m_client->request(ipc::ProfileLoadRequest{}, [this, completion = std::move(completion)](
                                                      common::Result<ipc::HelperMessage> r) {
         if (!r) {
-            completion(makeError(VPNProfileErrorCode::configurationReadWriteFailed, r.error().message));
+            completion(
+                unreachable(static_cast<std::int64_t>(VPNProfileErrorCode::configurationReadWriteFailed), r.error()));
             return;
         }
         const auto* reply = std::get_if<ipc::ProfileReply>(&*r);

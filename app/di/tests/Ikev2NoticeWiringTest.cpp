@@ -1,5 +1,5 @@
 // The IKEv2 system profile's handler as the registry makes it: a start the tunnel helper refuses
-// for want of strongSwan's charon is told to the user in a snackbar that names the server.
+// for want of strongSwan's charon is told to the user in a snackbar, in words about this computer.
 
 #include "app/texts/AppTexts.h"
 #include "common/core/cache/settings/SettingsStoreImpl.h"
@@ -56,8 +56,7 @@ TEST(Ikev2NoticeWiringTest, AStartTheHelperRefusesForWantOfCharonIsToldInASnackb
     ASSERT_TRUE(processEventsUntil([&] { return snackBars->message().value().has_value(); }, 10'000))
         << "nothing told";
     const common::presentation::SnackBarInfo told = *snackBars->message().value();
-    EXPECT_EQ(told, common::presentation::SnackBarInfo::error(textDataWithArgs(
-                        AppString::vpn_protocol_unavailable_ikev2, {QStringLiteral("Local IKEv2")})));
+    EXPECT_EQ(told, common::presentation::SnackBarInfo::error(textData(AppString::vpn_connect_charon_unavailable)));
 }
 
 } // namespace

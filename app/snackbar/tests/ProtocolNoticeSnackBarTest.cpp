@@ -9,48 +9,113 @@ namespace tanvex::app {
 namespace {
 
 namespace co = common::coroutines;
+using common::presentation::SnackBarInfo;
+using common::presentation::SnackBarManager;
+using common::vpn::VPNErrorType;
+using common::vpn::VPNState;
 
-common::servers::ServerModel server(const char* id, const char* city, const char* country)
-{
-    common::servers::ServerModel s;
-    s.id = QString::fromLatin1(id);
-    s.city = QString::fromLatin1(city);
-    s.countryName = QString::fromLatin1(country);
-    s.type = common::servers::ServerType::IKEV2;
-    return s;
-}
+const QString kCharon = QStringLiteral("vpn_connect_charon_unavailable");
 
-// A server the helper cannot reach over IKEv2 is told by its city (else its country), once a
-// minute at most: the rest of a cascade and the reconnects that meet it again add no message.
-TEST(ProtocolNoticeSnackBarTest, TellsEachServerByNameOnceAMinute)
-{
+class ProtocolNoticeSnackBarTest : public ::testing::Test {
+protected:
+    ProtocolNoticeSnackBarTest()
+    {
+        scope->launch(snackBars->message().collect([this](const std::optional<SnackBarInfo>& m) {
+            if (m) {
+                EXPECT_EQ(m->type, SnackBarInfo::Error);
+                shown.append(common::text::toString(m->text));
+            }
+        }));
+    }
+    ~ProtocolNoticeSnackBarTest() override { scope->cancel(); }
+
+    void settle() { co::settle(*clock, 3); }
+    void moveTo(VPNState s)
+    {
+        state.setValue(s);
+        settle();
+    }
+    // Long enough for every snackbar queued to have been on screen.
+    void letThemShow() { clock->advanceBy(60'000); }
+    [[nodiscard]] std::optional<QString> onScreen() const
+    {
+        const auto& m = snackBars->message().value();
+        return m ? std::optional(common::text::toString(m->text)) : std::nullopt;
+    }
+
     co::ScopedVirtualClock clock;
     co::OwnedScope scope;
-    auto snackBars = std::make_shared<common::presentation::SnackBarManager>(
-        std::make_shared<navigation::testing::FakeLocaleManager>(),
-        std::make_shared<navigation::testing::FakeTextReader>(), *scope);
+    std::shared_ptr<SnackBarManager> snackBars =
+        std::make_shared<SnackBarManager>(std::make_shared<navigation::testing::FakeLocaleManager>(),
+                                          std::make_shared<navigation::testing::FakeTextReader>(), *scope);
+    co::MutableStateFlow<VPNState> state{VPNState::Connecting};
+    ProtocolNoticeSnackBar notice{[this] { return snackBars; }, [this] { return state; }, *scope};
     QStringList shown;
-    scope->launch(snackBars->message().collect([&](const std::optional<common::presentation::SnackBarInfo>& m) {
-        if (m) {
-            EXPECT_EQ(m->type, common::presentation::SnackBarInfo::Error);
-            shown.append(common::text::toString(m->text));
+};
+
+// IKEv2 that the helper cannot use here is told in the machine's words, once for the connect that
+// met it, however often that connect meets it; its error and the Idle after it change nothing, and
+// the next connect tells it again.
+TEST_F(ProtocolNoticeSnackBarTest, TellsOnceAConnect)
+{
+    for (int connect = 0; connect < 2; ++connect) {
+        SCOPED_TRACE(connect);
+        shown.clear();
+        moveTo(VPNState::Connecting);
+        notice.ikev2Unavailable();
+        notice.ikev2Unavailable();
+        settle();
+        moveTo(VPNState::Error(VPNErrorType::FailedConnection));
+        notice.ikev2Unavailable();
+        moveTo(VPNState::Idle);
+        EXPECT_EQ(onScreen(), kCharon) << "taken back before the connection moved on";
+        letThemShow();
+        EXPECT_EQ(shown, QStringList{kCharon});
+    }
+}
+
+// Once the connection moves on (the next connect begins, or a tunnel comes up), what was told of a
+// connect that is over goes, on screen or still waiting behind another snackbar, and never shows.
+TEST_F(ProtocolNoticeSnackBarTest, WhatWasToldGoesWhenTheConnectionMovesOn)
+{
+    const struct {
+        const char* name;
+        bool waiting; // behind another snackbar
+        QList<VPNState> then;
+    } cases[] = {
+        {"on screen, the next connect",
+         false,
+         {VPNState::Error(VPNErrorType::FailedConnection), VPNState::Idle, VPNState::Connecting}},
+        {"waiting, the next connect",
+         true,
+         {VPNState::Error(VPNErrorType::FailedConnection), VPNState::Idle, VPNState::Connecting}},
+        {"waiting, a tunnel came up", true, {VPNState::Connected}},
+        {"waiting, the next connect during the error",
+         true,
+         {VPNState::Error(VPNErrorType::FailedConnection), VPNState::Connecting}},
+    };
+    const SnackBarInfo other = SnackBarInfo::error(common::text::TextString{QStringLiteral("other")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        letThemShow();
+        shown.clear();
+        moveTo(VPNState::Connecting);
+        if (c.waiting) {
+            snackBars->showMessage(other);
+            settle();
         }
-    }));
-    ProtocolNoticeSnackBar notice([snackBars] { return snackBars; });
-    const auto local = server("ike-1", "Local IKEv2", "Germany");
-    const auto nameless = server("ike-2", "", "Germany");
-
-    notice.ikev2Unavailable(local);
-    notice.ikev2Unavailable(local);
-    notice.ikev2Unavailable(nameless);
-    clock->advanceBy(ProtocolNoticeSnackBar::RepeatMs - 1);
-    notice.ikev2Unavailable(local);
-    clock->advanceBy(1);
-    notice.ikev2Unavailable(local);
-    clock->advanceBy(60'000);
-
-    EXPECT_EQ(shown, (QStringList{"vpn_protocol_unavailable_ikev2Local IKEv2", "vpn_protocol_unavailable_ikev2Germany",
-                                  "vpn_protocol_unavailable_ikev2Local IKEv2"}));
+        notice.ikev2Unavailable();
+        settle();
+        ASSERT_EQ(onScreen(), c.waiting ? QStringLiteral("other") : kCharon);
+        for (const VPNState& next : c.then) {
+            moveTo(next);
+        }
+        if (!c.waiting) {
+            EXPECT_EQ(onScreen(), std::nullopt) << "stayed on screen";
+        }
+        letThemShow();
+        EXPECT_EQ(shown, c.waiting ? QStringList{QStringLiteral("other")} : QStringList{kCharon});
+    }
 }
 
 } // namespace

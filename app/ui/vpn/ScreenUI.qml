@@ -10,7 +10,9 @@ import Tanvex.Ui.Vpn.Viewmodels
 // The connect screen's layout: over the map backdrop the banner and the promotion, the main
 // column (bubble, state art, connect button, server chip) whose gaps share the free height
 // 3 : 0.5 : 3 and which scrolls when the window is too short, and the support sheet docked over
-// the bottom. Every control calls one action of `actions`.
+// the bottom. A bubble whose body would reach under the top section takes more of the free height
+// over it, the other two gaps sharing what is left 0.5 : 3 (the column scrolls when none is left).
+// Every control calls one action of `actions`.
 Item {
     id: root
 
@@ -41,7 +43,7 @@ Item {
                     z: 0
                     anchors.fill: parent
                     contentWidth: width
-                    contentHeight: Math.max(height, fixedHeight)
+                    contentHeight: Math.max(height, fixedHeight + topGap + restGap)
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
 
@@ -49,12 +51,18 @@ Item {
                     readonly property real fixedHeight: area.topInset + 64 + bubble.height + 8 + stateImage.height
                                                         + connect.height + 12 + chip.height + 8 + 72
                     readonly property real free: Math.max(0, height - fixedHeight)
+                    // The gap over the bubble: its share, or what brings the bubble's body 4 dp below
+                    // the top section; the other two gaps share the rest.
+                    readonly property real bodyClearance: topSection.y + topSection.height + 4 - (area.topInset + 64)
+                                                          - (bubble.height - bubble.bodyExtent)
+                    readonly property real topGap: Math.max(free * 3 / 6.5, bodyClearance)
+                    readonly property real restGap: Math.max(0, free - topGap)
 
                     Column {
                         width: mainColumn.width
 
                         Item { width: 1; height: area.topInset + 64 }
-                        Item { width: 1; height: mainColumn.free * 3 / 6.5 }
+                        Item { width: 1; height: mainColumn.topGap }
                         Bubble {
                             id: bubble
                             objectName: "bubble"
@@ -70,7 +78,7 @@ Item {
                             image: root.ready ? root.uiState.stateImage : null
                             imageKey: root.ready ? root.uiState.stateImageKey : ""
                         }
-                        Item { width: 1; height: mainColumn.free * 0.5 / 6.5 }
+                        Item { width: 1; height: mainColumn.restGap * 0.5 / 3.5 }
                         Item {
                             id: connect
                             width: root.buttonWidth
@@ -114,10 +122,11 @@ Item {
                         Item { width: 1; height: 8 }
                         // Kept free for the support sheet's header, which rests over it.
                         Item { width: 1; height: 72 }
-                        Item { width: 1; height: mainColumn.free * 3 / 6.5 }
+                        Item { width: 1; height: mainColumn.restGap * 3 / 3.5 }
                     }
                 }
                 MainScreenTopSection {
+                    id: topSection
                     objectName: "topSection"
                     z: 1
                     y: area.topInset + 8

@@ -374,6 +374,7 @@ TEST_F(Ikev2ProfileServiceTest, SaveChecksTheProfile)
     plain.hasProtocol = true;
     auto r = service->save(kUser, plain);
     ASSERT_FALSE(r.ok);
+    ASSERT_TRUE(r.error.has_value()) << "a refusal without its error";
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
     EXPECT_EQ(service->status(kUser), 0);
     EXPECT_TRUE(service->save(kUser, goodProfile()).ok);
@@ -388,6 +389,7 @@ TEST_F(Ikev2ProfileServiceTest, WithoutStrongSwanTheStartFailsClearly)
     const tests::LoggedMessages log;
     const auto r = start("secret");
     ASSERT_FALSE(r.ok);
+    ASSERT_TRUE(r.error.has_value()) << "no reply came, or a refusal without its error";
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan")))
         << r.error->localizedDescription.toStdString();
@@ -409,6 +411,7 @@ TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
+    ASSERT_TRUE(r.error.has_value()) << "no reply came, or a refusal without its error";
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("strongSwan (charon) is not available")))
         << r.error->localizedDescription.toStdString();
@@ -418,11 +421,15 @@ TEST_F(Ikev2ProfileServiceTest, AStaleSocketOfAStoppedCharonIsAClearStartError)
 
 TEST_F(Ikev2ProfileServiceTest, ADisabledOrMissingProfileIsNotStarted)
 {
-    EXPECT_EQ(start("s").error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
+    const auto missing = start("s");
+    ASSERT_TRUE(missing.error.has_value()) << "no reply came, or a refusal without its error";
+    EXPECT_EQ(missing.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
     auto disabled = goodProfile();
     disabled.enabled = false;
     ASSERT_TRUE(service->save(kUser, disabled).ok);
-    EXPECT_EQ(start("s").error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationDisabled));
+    const auto off = start("s");
+    ASSERT_TRUE(off.error.has_value()) << "no reply came, or a refusal without its error";
+    EXPECT_EQ(off.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationDisabled));
 }
 
 // The commands of a release that finds the connection, its secret and its authority in charon.
@@ -501,6 +508,7 @@ TEST_F(Ikev2ProfileServiceTest, AnotherUsersRequestsLeaveThisUsersProfileAndConn
     service->start(kOther, "bob's secret", [&](ipc::Reply r) { refused = r; });
     ASSERT_TRUE(waitUntil([&] { return refused.has_value(); }));
     ASSERT_FALSE(refused->ok);
+    ASSERT_TRUE(refused->error.has_value()) << "a refusal without its error";
     EXPECT_EQ(refused->error->localizedDescription, QLatin1String(kAnotherUsersTunnel));
     for (const auto& request : {std::function<void(std::function<void(ipc::Reply)>)>(
                                     [&](auto done) { service->stop(kOther, std::move(done)); }),
@@ -542,6 +550,7 @@ TEST_F(Ikev2ProfileServiceTest, ARefusedConnectionTakesTheSecretBackBeforeTheSta
     ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
+    ASSERT_TRUE(r.error.has_value()) << "no reply came, or a refusal without its error";
     EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("charon refused the IKEv2 connection")))
         << r.error->localizedDescription.toStdString();
     EXPECT_EQ(causeOf(*r.error), std::nullopt) << "charon is there: it refused";
@@ -913,6 +922,7 @@ TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtS
         profile.ikev2->remoteIdentifier = QString::fromLatin1(identity);
         const auto r = service->save(kUser, profile);
         ASSERT_FALSE(r.ok);
+        ASSERT_TRUE(r.error.has_value()) << "a refusal without its error";
         EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
         EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String("must be the server's host name")))
             << r.error->localizedDescription.toStdString();
@@ -925,6 +935,7 @@ TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtS
     ASSERT_TRUE(store.saveIkev2Profile(kUser, stored));
     const auto r = start("s");
     ASSERT_FALSE(r.ok);
+    ASSERT_TRUE(r.error.has_value()) << "no reply came, or a refusal without its error";
     EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConfigurationInvalid));
     EXPECT_TRUE(charon.commands.empty()) << "nothing reached charon";
 }
@@ -955,6 +966,7 @@ TEST_F(Ikev2ProfileServiceTest, WithoutAnAuthorityTheStartIsRefusedAndNothingRea
         const tests::LoggedMessages log;
         const auto r = start("s");
         ASSERT_FALSE(r.ok);
+        ASSERT_TRUE(r.error.has_value()) << "no reply came, or a refusal without its error";
         EXPECT_EQ(r.error->code, static_cast<std::int64_t>(ipc::ProfileErrorCode::ConnectionFailed));
         EXPECT_TRUE(r.error->localizedDescription.contains(QLatin1String(c.says)))
             << r.error->localizedDescription.toStdString();
@@ -1064,6 +1076,7 @@ TEST_F(Ikev2ProfileServiceTest, ADisconnectWhileCharonDoesNotAnswerLetsGoOfTheTu
     EXPECT_TRUE(failures.empty()) << "a stop that was asked for is no failure";
     const auto refused = start("s");
     ASSERT_FALSE(refused.ok);
+    ASSERT_TRUE(refused.error.has_value()) << "no reply came, or a refusal without its error";
     EXPECT_EQ(causeOf(*refused.error), kCharonUnavailable);
     EXPECT_TRUE(refused.error->localizedDescription.contains(QLatin1String("does not answer")))
         << refused.error->localizedDescription.toStdString();

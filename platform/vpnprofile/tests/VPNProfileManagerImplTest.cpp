@@ -144,6 +144,7 @@ TEST_F(VPNProfileManagerImplTest, TheHelpersErrorCodesReachTheCaller)
         const auto error = await(op);
         ASSERT_TRUE(error.has_value()) << c.op;
         EXPECT_EQ(error->code, static_cast<std::int64_t>(c.code)) << c.op;
+        EXPECT_FALSE(helperUnreachable(*error)) << c.op << ": the helper answered";
     }
 }
 
@@ -425,15 +426,30 @@ TEST(VPNProfileManagerImplReconnect, TheStatusFollowsAHelperThatRestarts)
     EXPECT_TRUE(eventually([&] { return manager.status() == VPNStatus::connected; }));
 }
 
+// A missing helper fails the store's operations as a read/write failure and a start as a failed
+// connection; each says that the helper could not be reached, which the program tells apart from
+// anything a helper that answers refuses.
 TEST_F(VPNProfileManagerImplTest, AMissingHelperIsAReadWriteFailure)
 {
     helper.reset();
     manager = std::make_unique<VPNProfileManagerImpl>(path, keychain);
-    for (auto op : {&VPNProfileManager::loadFromPreferences, &VPNProfileManager::saveToPreferences,
-                    &VPNProfileManager::removeFromPreferences}) {
-        const auto error = await(op);
+    const struct {
+        const char* name;
+        void (VPNProfileManager::*op)(VPNProfileManager::Completion);
+        VPNProfileErrorCode code;
+    } cases[] = {
+        {"load", &VPNProfileManager::loadFromPreferences, VPNProfileErrorCode::configurationReadWriteFailed},
+        {"save", &VPNProfileManager::saveToPreferences, VPNProfileErrorCode::configurationReadWriteFailed},
+        {"remove", &VPNProfileManager::removeFromPreferences, VPNProfileErrorCode::configurationReadWriteFailed},
+        {"start", &VPNProfileManager::startVPNTunnel, VPNProfileErrorCode::connectionFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto error = await(c.op);
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->code, static_cast<std::int64_t>(VPNProfileErrorCode::configurationReadWriteFailed));
+        EXPECT_EQ(error->code, static_cast<std::int64_t>(c.code));
+        EXPECT_TRUE(helperUnreachable(*error));
+        EXPECT_FALSE(lacksIkev2(*error));
     }
 }
 

@@ -6,19 +6,23 @@ import Tanvex.Presentation.Theme
 import Tanvex.Presentation.Uikit
 import Tanvex.Ui.Vpn.Components
 
-// The speech bubble over the connect button: 100 dp high whatever it shows, the body at the
-// bottom with its tail under it. A new bubble (another key) cross-fades in over 300 ms.
+// The speech bubble over the connect button: 100 dp high, or as high as the body and its tail of
+// a longer message need, the body at the bottom with its tail under it, so that every line shows.
+// A new bubble (another key) cross-fades in over 300 ms.
 //   Bubble { width: parent.width; bubble: vm.state.bubble }
 Item {
     id: root
 
     // A vpnBubble, or null for none.
     property var bubble: null
+    // The height of the body and its tail shown now (0: none).
+    readonly property real bodyExtent: switcher.currentItem ? switcher.currentItem.implicitHeight : 0
 
     implicitWidth: parent ? parent.width : 260
-    implicitHeight: 100
+    implicitHeight: Math.max(100, bodyExtent)
 
     AnimatedContent {
+        id: switcher
         objectName: "bubbleSwitcher"
         anchors.fill: parent
         targetState: root.bubble
@@ -34,7 +38,8 @@ Item {
                 readonly property real endInset: Math.max(body.width - 100, 0) / 2
 
                 width: root.width
-                height: 100
+                height: root.height
+                implicitHeight: present ? body.height + tail.height : 0
 
                 Item {
                     id: body

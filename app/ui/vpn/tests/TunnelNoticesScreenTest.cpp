@@ -64,5 +64,44 @@ TEST_F(TunnelNoticesScreen, WhatTheTunnelCouldNotSetIsSaidWholeAboveTheConnected
     }
 }
 
+// A connect that met a charon that is not running or does not answer, told in the program's snackbar
+// over the failed connect's screen: in English and in Chinese, whole.
+TEST_F(TunnelNoticesScreen, ACharonThatDoesNotAnswerIsSaidWholeAboveTheFailedConnect)
+{
+    for (const char* lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        language = QString::fromLatin1(lang);
+        VPNUIState state = sampleState();
+        state.state = VPNState::Error(common::vpn::VPNErrorType::FailedConnection);
+        state.server = germanChip();
+        state.bubble = VPNUIState::Bubble(VPNUIState::Bubble::Message{textData(AppString::main_message_state_error),
+                                                                      VPNUIState::Bubble::Message::Style::Error});
+        open({400, 800}, state, R"(import QtQuick
+            import Tanvex.App.Snackbar
+            import Tanvex.Ui.Vpn
+            Item {
+                VPNScreen { objectName: "screen"; anchors.fill: parent; vm: testVm }
+                SnackBar { objectName: "snackBar"; anchors.fill: parent }
+            })");
+        item("snackBar")
+            ->setProperty("snackBarInfo", QVariant::fromValue(SnackBarInfo::error(
+                                              textData(AppString::vpn_connect_charon_unavailable))));
+        settleAll();
+        shot(language == u"en" ? "vpn_notice_charon_unavailable_400x800.png"
+                               : "vpn_notice_charon_unavailable_zh_400x800.png");
+
+        QQuickItem* text = item("snackBarText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->property("text").toString(),
+                  app::testing::textsOf(language).value(QString(key(AppString::vpn_connect_charon_unavailable))));
+        EXPECT_FALSE(text->property("truncated").toBool());
+        const QRectF bubble = rectOf("snackBarBubble");
+        EXPECT_GE(bubble.left(), 10);
+        EXPECT_LE(bubble.right(), 390);
+        EXPECT_LE(rectOf("snackBarText").bottom(), bubble.bottom()) << "the text runs out of its bubble";
+        EXPECT_LT(bubble.bottom(), rectOf("connectButton").top()) << "the message covers the connect button";
+    }
+}
+
 } // namespace
 } // namespace tanvex::app::ui::vpn::testing

@@ -235,6 +235,57 @@ TEST_F(ScreenTest, AShortWindowShrinksThePromotionsGapAndTheFreeHeightGoesByWeig
     EXPECT_NEAR(rectOf("serversButton").bottom() + 8 + 72 + free * 3 / 6.5, 800, 1);
 }
 
+// A message of four lines or more shows whole in its bubble, below the top section (the banner
+// over it): in English and in Chinese, with a banner and without one, on a window of the program's
+// size and on a short one. The bubble's tail still points at the state art.
+TEST_F(ScreenTest, ALongMessageShowsWholeInItsBubbleBelowTheTopSection)
+{
+    const MainAction action = MainAction::RemoteBannerAction(QStringLiteral("share"), QStringLiteral("banner_click"),
+                                                             QStringLiteral("Banner"));
+    const struct {
+        const char* language;
+        bool banner;
+        QSize size;
+        const char* picture;
+    } cases[] = {
+        {"en", true, {400, 800}, "vpn_bubble_long_400x800.png"},
+        {"zh", true, {400, 800}, "vpn_bubble_long_zh_400x800.png"},
+        {"en", false, {400, 800}, "vpn_bubble_long_no_banner_400x800.png"},
+        {"en", true, {400, 700}, "vpn_bubble_long_400x700.png"},
+        {"zh", true, {400, 700}, "vpn_bubble_long_zh_400x700.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        holder.reset();
+        language = QString::fromLatin1(c.language);
+        VPNUIState state = withState(VPNState::Connected);
+        state.server = germanChip();
+        if (c.banner) {
+            state.bannerState = BannerState{inviteBanner("#FF00B2FF", true), action};
+        }
+        state.bubble = Bubble(Bubble::Message{textData(AppString::vpn_disconnect_waiting_for_charon), Style::Error});
+        openScreen(c.size, state);
+        shot(c.picture);
+
+        QQuickItem* text = item("bubbleText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->property("text").toString(),
+                  app::testing::textsOf(language).value(QString(key(AppString::vpn_disconnect_waiting_for_charon))));
+        EXPECT_GE(text->property("lineCount").toInt(), 3);
+        const QRectF body = rectOf("bubbleBody");
+        const QRectF words = rectOf("bubbleText");
+        EXPECT_GE(words.top(), body.top()) << "the text runs out of its bubble";
+        EXPECT_LE(words.top() + text->property("contentHeight").toReal(), body.bottom())
+            << "the text runs out of its bubble";
+        if (c.banner) {
+            EXPECT_GE(body.top(), rectOf("infoBanner").bottom()) << "the bubble goes under the banner";
+        }
+        EXPECT_GE(body.top(), rectOf("topSection").bottom()) << "the bubble goes under the top section";
+        EXPECT_LE(rectOf("bubbleTail").bottom(), rectOf("stateImage").top() + 1);
+        EXPECT_GE(rectOf("bubbleTail").top(), body.bottom() - 1) << "the tail is apart from its bubble";
+    }
+}
+
 TEST_F(ScreenTest, TheMapTakesThePicturesShapeAThirdOfTheWayDownTheFreeHeight)
 {
     openScreen({400, 800}, sampleState());

@@ -278,6 +278,9 @@ void VPNVMImpl::observe()
         if (state.isIdle() || state.isError()) {
             forgetNotices();
         }
+        if (state.isConnected() || state == VPNState::Connecting) {
+            forgetEnds();
+        }
     }));
     // At once: what there is to tell about the tunnel, as it comes.
     scope.launch(m_c.vpnManager->notices().collect([this](const TunnelNotice& notice) { tell(notice); }));
@@ -593,9 +596,11 @@ void VPNVMImpl::tell(TunnelNotice notice)
         viewModelScope().launch(tellDisconnectPending());
         return;
     }
-    // A tunnel that ended by itself is told with why, in a snackbar that stays after it is down.
+    // A tunnel that ended by itself is told with why, in a snackbar that stays after it is down
+    // until the connection moves on.
     if (const auto ended = endOf(notice)) {
         m_c.snackBarManager->showMessage(common::presentation::SnackBarInfo::error(textData(*ended)));
+        endsTold.insert(*ended);
         return;
     }
     // What the tunnel could not set is told while it is up or on its way, once a connection.
@@ -610,6 +615,13 @@ void VPNVMImpl::forgetNotices()
 {
     for (const TunnelNotice notice : std::exchange(noticesTold, {})) {
         m_c.snackBarManager->withdraw(snackBarOf(notice));
+    }
+}
+
+void VPNVMImpl::forgetEnds()
+{
+    for (const AppString words : std::exchange(endsTold, {})) {
+        m_c.snackBarManager->withdraw(common::presentation::SnackBarInfo::error(textData(words)));
     }
 }
 

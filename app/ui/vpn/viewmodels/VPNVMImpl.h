@@ -4,6 +4,7 @@
 #include "app/navigation/TanvexNavigator.h"
 #include "app/navigation/screen/NavigationArgsProvider.h"
 #include "app/navigation/screen/args/VPNArgs.h"
+#include "app/resources/AppString.h"
 #include "app/ui/menu/viewmodels/MenuController.h"
 #include "app/ui/vpn/viewmodels/VPNVM.h"
 #include "common/core/coroutines/Job.h"
@@ -75,7 +76,10 @@ namespace tanvex::app::ui::vpn {
 // its way up when the helper stopped) does not replace it with the system-extension pop-up. An
 // IKEv2 tunnel that ended by itself (charon stopped, its server no longer answered) is told why in
 // an error snackbar, which stays once the tunnel is down; so is one that was up and ended by itself
-// otherwise, the helper still running (TunnelEnded: openvpn ended), whatever the state then.
+// otherwise, the helper still running (TunnelEnded: openvpn ended), whatever the state then. Such a
+// snackbar, on screen or still waiting, is taken back once the connection moves on (the state
+// changes to Connecting or Connected: the next connect begins), as it is about a connection that is
+// over (endsTold).
 class VPNVMImpl final : public VPNVM {
 public:
     // The event name of a remote banner without a metric name.
@@ -122,6 +126,9 @@ public:
     // The notices told in a snackbar for the current connection; shared by every instance,
     // re-armed when the connection ends.
     static inline std::set<common::vpn::TunnelNotice> noticesTold;
+    // The words of the tunnel ends told in a snackbar since the connection last moved on; shared by
+    // every instance.
+    static inline std::set<AppString> endsTold;
 
 private:
     using Bubble = VPNUIState::Bubble;
@@ -153,6 +160,8 @@ private:
     void tell(common::vpn::TunnelNotice notice);
     // The connection ended: what was told of it is no longer true.
     void forgetNotices();
+    // The connection moved on: what was told of the end of the one before is over.
+    void forgetEnds();
 
     // The banner stream of one (banner list, inputs) pair.
     [[nodiscard]] common::coroutines::Flow<std::optional<BannerState>> bannerFor(

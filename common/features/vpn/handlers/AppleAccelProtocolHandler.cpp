@@ -400,6 +400,10 @@ struct AppleAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         self->signInRefused = false;
         const accel::IOSAccelManager::ConfigureOutcome saved = co_await self->updateConfig(std::move(target), user);
         log(QStringLiteral("configure result=") + (saved.stored() ? QStringLiteral("true") : QStringLiteral("false")));
+        if (saved.status == accel::IOSAccelManager::ConfigureOutcome::Status::Unreachable) {
+            // No server can be connected while the helper cannot be reached.
+            co_return failure(notStoredType(saved.status), LocalCause::HelperUnreachable);
+        }
         if (!saved.stored()) {
             co_return failure(notStoredType(saved.status));
         }

@@ -68,6 +68,17 @@ VPNErrorType startErrorType(std::int64_t code)
     }
 }
 
+// The failure of a profile operation that failed with `error`: one the helper could not be asked
+// about at all is this computer's, whatever the server (told as the missing permission of this
+// desktop, as the OpenVPN handler tells a helper that gives no answer); else of `type`.
+std::unexpected<Error> failureOf(const VPNProfileError& error, VPNErrorType type)
+{
+    if (platform::vpnprofile::helperUnreachable(error)) {
+        return failure(VPNErrorType::PermissionDenied, LocalCause::HelperUnreachable);
+    }
+    return failure(type);
+}
+
 // The "server" member of the configuration text: a string's text, a literal's text, "null".
 std::optional<QString> remoteIdentifier(const QString& config)
 {
@@ -126,7 +137,8 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         notices.tryEmit(notice);
     }
 
-    Task<bool> fetchProfile()
+    // Loads the stored profile into the manager's; none, or why it could not be loaded.
+    Task<Completion> fetchProfile()
     {
         auto self = shared_from_this();
         manager->profile().protocolConfiguration.reset();
@@ -140,7 +152,7 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
                 done(c);
             });
         });
-        co_return !error.has_value();
+        co_return error;
     }
 
     Task<Result<VPNProtocolConfiguration>> configuration(ServerModel server)
@@ -179,12 +191,12 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         const Completion error =
             co_await awaitCompletion([target](auto done) { target->saveToPreferences(std::move(done)); });
         if (error) {
-            co_return failure(saveErrorType(error->code));
+            co_return failureOf(*error, saveErrorType(error->code));
         }
         co_return Result<void>{};
     }
 
-    Task<Result<void>> startConnection(ServerModel server)
+    Task<Result<void>> startConnection()
     {
         auto target = manager;
         Completion error;
@@ -195,10 +207,14 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
             throw;
         }
         if (error) {
-            if (notice && platform::vpnprofile::lacksIkev2(*error)) {
-                notice->ikev2Unavailable(server);
+            if (platform::vpnprofile::lacksIkev2(*error)) {
+                // No IKEv2 server can be reached here until charon answers the helper again.
+                if (notice) {
+                    notice->ikev2Unavailable();
+                }
+                co_return failure(VPNErrorType::FailedConnection, LocalCause::CharonUnavailable);
             }
-            co_return failure(startErrorType(error->code));
+            co_return failureOf(*error, startErrorType(error->code));
         }
         co_return Result<void>{};
     }
@@ -230,7 +246,6 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
             state.setValue(VPNState::Idle); // the tunnel that was given up on is told already
         }
         (void)co_await self->fetchProfile();
-        const ServerModel target = server;
         Result<VPNProtocolConfiguration> config = co_await self->configuration(std::move(server));
         if (!config) {
             co_return std::unexpected(config.error());
@@ -240,12 +255,12 @@ struct DefaultAccelProtocolHandler::Core : std::enable_shared_from_this<Core> {
         if (!saved) {
             co_return saved;
         }
-        if (!co_await self->fetchProfile()) {
-            co_return failure(VPNErrorType::FailedConnection);
+        if (const Completion loaded = co_await self->fetchProfile()) {
+            co_return failureOf(*loaded, VPNErrorType::FailedConnection);
         }
         co_await coroutines::delay(kStartDelayMs);
         const bool wasConnected = state.value().isConnected();
-        const Result<void> started = co_await self->startConnection(target);
+        const Result<void> started = co_await self->startConnection();
         if (!started) {
             co_return started;
         }

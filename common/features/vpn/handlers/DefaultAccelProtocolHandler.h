@@ -17,12 +17,15 @@ inline constexpr const char* IKEV_KEY = "radiusPassword";
 // The protocol handler of the IKEv2 servers, through the system VPN profile. `connect` never
 // throws: an unusable configuration is IncompleteConfig, a keychain failure FailedConnection.
 // It succeeds once the tunnel is Connected and fails as soon as a started tunnel falls back to
-// Idle (the caller's time limit ends a tunnel that never moves). A start the helper refuses for
-// want of IKEv2 (no strongSwan) is told to `notice` as well. What the profile store tells about
-// the connection (what the helper could not set for it, a connection that ended because the helper
-// stopped, or by itself and why) is passed on as the handler's notices. A connected tunnel that is
-// being taken down ("disconnecting") stays Connected until it is down; one that was connecting
-// again and ends is a failed connect (Error), unless why it ended was told.
+// Idle (the caller's time limit ends a tunnel that never moves). Failures of this computer's name
+// their LocalCause: a start the helper refuses because strongSwan's charon is not available to it
+// or does not answer is CharonUnavailable, and is told to `notice` as well; an operation the
+// helper could not be reached for is HelperUnreachable, a PermissionDenied (as the OpenVPN handler
+// tells a helper that gives no answer). What the profile store tells about the connection (what
+// the helper could not set for it, a connection that ended because the helper stopped, or by itself
+// and why) is passed on as the handler's notices. A connected tunnel that is being taken down
+// ("disconnecting") stays Connected until it is down; one that was connecting again and ends is a
+// failed connect (Error), unless why it ended was told.
 class DefaultAccelProtocolHandler final : public VPNProtocolHandler {
 public:
     static constexpr qint64 kStartDelayMs = 25;

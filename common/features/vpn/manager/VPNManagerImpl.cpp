@@ -4,6 +4,8 @@
 #include "common/core/coroutines/Delay.h"
 #include "common/core/utils/Platform.h"
 
+#include <algorithm>
+
 namespace tanvex::common::vpn {
 
 using coroutines::CancelledError;
@@ -32,6 +34,17 @@ Task<void> fetchIfEmpty(std::shared_ptr<ServersRepository> servers)
 qint64 errorHoldMs()
 {
     return utils::identity().vpnErrorHold().count();
+}
+
+// Whether an attempt that failed for `cause` would fail for `server` too: a helper that cannot be
+// reached serves no server; a charon that is not available serves no IKEv2 server.
+bool rulesOut(LocalCause cause, const ServerModel& server)
+{
+    switch (cause) {
+    case LocalCause::HelperUnreachable: return true;
+    case LocalCause::CharonUnavailable: return groupOf(server.type) == ServerTypeGroup::Default;
+    }
+    return false;
 }
 
 } // namespace
@@ -180,14 +193,27 @@ Task<QList<ServerModel>> VPNManagerImpl::awaitServerList()
 
 Task<void> VPNManagerImpl::runCascadeSession(QList<ServerModel> servers)
 {
+    // What this computer lacks, as the attempts found: the servers it rules out are not tried.
+    QList<LocalCause> lacking;
     for (qsizetype index = 0; index < servers.size(); ++index) {
         const ServerModel& server = servers[index];
+        if (std::ranges::any_of(lacking, [&server](LocalCause cause) { return rulesOut(cause, server); })) {
+            continue;
+        }
         co_await m_vpnConnection->disconnect();
         co_await tracker().newCascade(static_cast<qint32>(index));
         m_currentServer.setValue(server);
-        const CascadeResult result = co_await connectToServer(server);
+        const Attempted attempted = co_await connectToServer(server);
+        const CascadeResult result = attempted.result;
         if (result == CascadeResult::HelperSilent) {
             break;
+        }
+        if (attempted.local && !lacking.contains(*attempted.local)) {
+            lacking.append(*attempted.local);
+            m_logger->addLog(QStringLiteral("[xpl] cascade: the attempt failed on this computer (") +
+                                 localCauseName(*attempted.local) +
+                                 QStringLiteral("): no server it rules out is tried"),
+                             VPNLogLevel::Info);
         }
         if (result == CascadeResult::Connected) {
             co_await m_serversRepository->selectServer(server.id);
@@ -223,7 +249,7 @@ Task<void> watchHelper(std::shared_ptr<utils::PlatformPermissionManager> permiss
 
 } // namespace
 
-Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::watchedAttempt(ServerModel server, std::shared_ptr<bool> silent)
+Task<VPNManagerImpl::Attempted> VPNManagerImpl::watchedAttempt(ServerModel server, std::shared_ptr<bool> silent)
 {
     if (!m_permission) {
         co_return co_await attempt(std::move(server));
@@ -234,9 +260,9 @@ Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::watchedAttempt(ServerModel s
         coroutines::CoroutineScope scope;
         ~Ending() { scope.cancel(); }
     } local{coroutines::CoroutineScope::childOf(*m_scope, false)};
-    const coroutines::Deferred<CascadeResult> attempted = local.scope.async(attempt(std::move(server)));
+    const coroutines::Deferred<Attempted> attempted = local.scope.async(attempt(std::move(server)));
     local.scope.launch(watchHelper(m_permission, silent, attempted.job(), kHelperWatchMs));
-    std::optional<CascadeResult> result;
+    std::optional<Attempted> result;
     try {
         result = co_await attempted.await();
     } catch (const CancelledError&) {
@@ -244,18 +270,18 @@ Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::watchedAttempt(ServerModel s
             throw;
         }
     }
-    co_return result.value_or(CascadeResult::HelperSilent);
+    co_return result.value_or(Attempted{CascadeResult::HelperSilent});
 }
 
-Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::connectToServer(ServerModel server)
+Task<VPNManagerImpl::Attempted> VPNManagerImpl::connectToServer(ServerModel server)
 {
     auto silent = std::make_shared<bool>(false);
-    const std::optional<CascadeResult> result =
+    const std::optional<Attempted> result =
         co_await coroutines::withTimeout(kAttemptMs, watchedAttempt(std::move(server), silent));
     if (*silent) {
         // Told within a check's time, not when the attempt's own time is out.
         co_await tracker().error(VPNErrorType::PermissionDenied);
-        co_return CascadeResult::HelperSilent;
+        co_return Attempted{CascadeResult::HelperSilent};
     }
     if (!result) {
         co_await tracker().error(VPNErrorType::ConnectionTimeout);
@@ -263,15 +289,15 @@ Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::connectToServer(ServerModel 
             auto permission = m_permission;
             if (!co_await permission->requestSystemExtensionPermission()) {
                 co_await tracker().error(VPNErrorType::PermissionDenied);
-                co_return CascadeResult::HelperSilent;
+                co_return Attempted{CascadeResult::HelperSilent};
             }
         }
-        co_return CascadeResult::Failed;
+        co_return Attempted{CascadeResult::Failed};
     }
     co_return *result;
 }
 
-Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::attempt(ServerModel server)
+Task<VPNManagerImpl::Attempted> VPNManagerImpl::attempt(ServerModel server)
 {
     co_await tracker().event(VPNEvent::Connecting, VPNState::Connecting);
     auto connection = m_vpnConnection;
@@ -287,11 +313,11 @@ Task<VPNManagerImpl::CascadeResult> VPNManagerImpl::attempt(ServerModel server)
     }
     co_await handleConnectionError(result ? std::nullopt : std::optional<Error>(result.error()));
     if (!result) {
-        co_return CascadeResult::Failed;
+        co_return Attempted{CascadeResult::Failed, localCauseOf(result.error())};
     }
     const VPNState outcome =
         co_await connection->state().waitUntil([](const VPNState& s) { return s.isConnected() || s.isError(); });
-    co_return outcome.isConnected() ? CascadeResult::Connected : CascadeResult::Failed;
+    co_return Attempted{outcome.isConnected() ? CascadeResult::Connected : CascadeResult::Failed};
 }
 
 Task<void> VPNManagerImpl::handleConnectionError(std::optional<Error> failure)

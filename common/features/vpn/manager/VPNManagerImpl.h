@@ -21,7 +21,10 @@ namespace tanvex::common::vpn {
 // attempt runs, the packet-tunnel helper is asked every kHelperWatchMs whether it still answers
 // (the permission manager's extension check, on its own time limit), and an attempt that runs out
 // of its time asks once more: a helper that does not answer (stopped, hung, also after it started
-// the tunnel) ends the attempt at once and the cascade as a denied permission.
+// the tunnel) ends the attempt at once and the cascade as a denied permission. An attempt whose
+// handler failed for a cause of this computer's (LocalCause: the helper not reachable, strongSwan's
+// charon not available) is not made again in that cascade for any server the cause rules out (every
+// server, or the IKEv2 ones): the cascade goes on with the others, or ends at once when none is left.
 class VPNManagerImpl final : public VPNManager, public utils::StartUpTask {
 public:
     static constexpr int kSessionServers = 10;
@@ -63,6 +66,11 @@ private:
     // HelperSilent: the attempt ran out of time and the packet-tunnel helper does not answer
     // (stopped, hung), so no other server would be answered either.
     enum class CascadeResult { Connected, Failed, HelperSilent };
+    // How an attempt ended, and, when it failed for a cause of this computer's, which.
+    struct Attempted {
+        CascadeResult result = CascadeResult::Failed;
+        std::optional<LocalCause> local;
+    };
 
     coroutines::Task<void> requestConnect();
     coroutines::Task<void> connectWork();
@@ -75,10 +83,10 @@ private:
     coroutines::Task<QList<ServerModel>> sessionServers();
     coroutines::Task<QList<ServerModel>> awaitServerList();
     coroutines::Task<void> runCascadeSession(QList<ServerModel> servers);
-    coroutines::Task<CascadeResult> connectToServer(ServerModel server);
-    coroutines::Task<CascadeResult> attempt(ServerModel server);
+    coroutines::Task<Attempted> connectToServer(ServerModel server);
+    coroutines::Task<Attempted> attempt(ServerModel server);
     // The attempt while the helper is watched: HelperSilent (and `silent` set) once it stops answering.
-    coroutines::Task<CascadeResult> watchedAttempt(ServerModel server, std::shared_ptr<bool> silent);
+    coroutines::Task<Attempted> watchedAttempt(ServerModel server, std::shared_ptr<bool> silent);
     coroutines::Task<void> handleConnectionError(std::optional<Error> failure);
     coroutines::Task<void> showError();
     coroutines::Task<void> observePlatformState();

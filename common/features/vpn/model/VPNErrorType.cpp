@@ -70,10 +70,32 @@ std::unexpected<Error> failure(VPNErrorType errorType)
     return std::unexpected(VPNError(errorType).asError());
 }
 
+std::unexpected<Error> failure(VPNErrorType errorType, LocalCause local)
+{
+    return std::unexpected(VPNError(errorType, local).asError());
+}
+
+QString localCauseName(LocalCause cause)
+{
+    switch (cause) {
+    case LocalCause::HelperUnreachable: return QStringLiteral("helper_unreachable");
+    case LocalCause::CharonUnavailable: return QStringLiteral("charon_unavailable");
+    }
+    return QStringLiteral("unknown");
+}
+
 std::optional<VPNError> vpnErrorOf(const Error& error)
 {
     if (const auto* e = std::any_cast<VPNError>(&error.detail)) {
         return *e;
+    }
+    return std::nullopt;
+}
+
+std::optional<LocalCause> localCauseOf(const Error& error)
+{
+    if (const auto* e = std::any_cast<VPNError>(&error.detail)) {
+        return e->localCause();
     }
     return std::nullopt;
 }

@@ -211,9 +211,11 @@ public:
     struct Behaviour {
         enum class Kind { Hang, Fail, Connect, Throw } kind = Kind::Hang;
         VPNErrorType error = VPNErrorType::FailedConnection;
+        std::optional<LocalCause> local = std::nullopt; // a failure of this computer's
     };
     static Behaviour hang() { return {Behaviour::Kind::Hang}; }
     static Behaviour fail(VPNErrorType t) { return {Behaviour::Kind::Fail, t}; }
+    static Behaviour failHere(VPNErrorType t, LocalCause cause) { return {Behaviour::Kind::Fail, t, cause}; }
     static Behaviour connectsAtOnce() { return {Behaviour::Kind::Connect}; }
     static Behaviour throws() { return {Behaviour::Kind::Throw}; }
 
@@ -240,7 +242,7 @@ public:
                 throw;
             }
             co_return Result<void>{};
-        case Behaviour::Kind::Fail: co_return failure(b.error);
+        case Behaviour::Kind::Fail: co_return b.local ? failure(b.error, *b.local) : failure(b.error);
         case Behaviour::Kind::Connect: stateFlow.setValue(VPNState::Connected); co_return Result<void>{};
         case Behaviour::Kind::Throw: throw std::runtime_error("handler fault");
         }

@@ -84,6 +84,7 @@ protected:
     {
         VPNVMImpl::websitesShown = false;
         VPNVMImpl::noticesTold.clear();
+        VPNVMImpl::endsTold.clear();
     }
     ~VPNVMTest() override { vm.reset(); }
 

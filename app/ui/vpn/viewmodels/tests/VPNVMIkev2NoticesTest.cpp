@@ -1,9 +1,11 @@
 // The connect screen over the real VPN manager and connection manager, with the IKEv2 handler over
-// a scripted profile store, on the virtual clock: what the store tells about an IKEv2 connection
-// reaches the screen as the OpenVPN tunnel's does (the snackbar of what the helper could not set,
-// the helper's pop-up of a connection that ended because the helper stopped).
+// a scripted profile store and the program's notice of IKEv2 that cannot be used here, on the
+// virtual clock: what the store tells about an IKEv2 connection reaches the screen as the OpenVPN
+// tunnel's does (the snackbar of what the helper could not set, the helper's pop-up of a connection
+// that ended because the helper stopped); a connect while charon is stopped is told once.
 
 #include "app/resources/AppString.h"
+#include "app/snackbar/ProtocolNoticeSnackBar.h"
 #include "app/texts/AppTexts.h"
 #include "app/ui/vpn/viewmodels/tests/VPNVMFixture.h"
 #include "common/core/accel/KeychainUtils.h"
@@ -36,7 +38,7 @@ protected:
             nullptr, nullptr, profiles,
             std::make_shared<common::accel::KeychainUtils>(std::make_shared<platform::InMemoryKeychain>(),
                                                            QStringLiteral("com.corvane.pyrelle")),
-            QStringLiteral("Tanvex"), *scope, [] { return credentials(); });
+            QStringLiteral("Tanvex"), *scope, [] { return credentials(); }, notice);
         connection = std::make_shared<common::vpn::VPNConnectionManagerImpl>(
             common::vpn::VPNConnectionManagerImpl::Providers{{ServerTypeGroup::Default, handler}}, *scope);
         manager = std::make_shared<common::vpn::VPNManagerImpl>(nullptr, gate, accounts, catalogue, connection,
@@ -110,6 +112,9 @@ protected:
 
     std::shared_ptr<platform::vpnprofile::testing::FakeVPNProfileManager> profiles =
         std::make_shared<platform::vpnprofile::testing::FakeVPNProfileManager>();
+    std::shared_ptr<ProtocolNoticeSnackBar> notice =
+        std::make_shared<ProtocolNoticeSnackBar>([this] { return snackBars; }, [this] { return manager->state(); },
+                                                 *scope);
     std::shared_ptr<common::vpn::DefaultAccelProtocolHandler> handler;
     std::shared_ptr<common::vpn::testing::FakeServersRepository> catalogue =
         std::make_shared<common::vpn::testing::FakeServersRepository>();
@@ -165,6 +170,44 @@ TEST_F(VPNVMIkev2NoticesTest, AnIkev2ConnectionWhoseServerNoLongerAnsweredIsTold
 {
     ASSERT_NO_FATAL_FAILURE(
         endsByItself(VPNStatus::reasserting, TunnelNotice::ServerNotAnswering, "vpn_ended_server_not_answering"));
+}
+
+// One press of Connect while strongSwan's charon is stopped (the helper refuses every IKEv2 start for
+// want of it), over ten IKEv2 servers: one start, one snackbar in the words of this computer's
+// charon, the failed connect's error, and nothing more told while the user waits; once charon is
+// back, the next connect goes through and tells nothing of the one before.
+TEST_F(VPNVMIkev2NoticesTest, AConnectWhileCharonIsStoppedIsToldOnceAndTriesNoOtherServer)
+{
+    const common::servers::ServerModel first = catalogue->catalogue.first();
+    for (int i = 1; i < common::vpn::VPNManagerImpl::kSessionServers; ++i) {
+        common::servers::ServerModel other = first;
+        other.id = QStringLiteral("ike-%1").arg(i);
+        other.city = QStringLiteral("City %1").arg(i);
+        catalogue->catalogue.append(other);
+    }
+    profiles->setStartError(platform::vpnprofile::VPNProfileError{
+        3, QStringLiteral("strongSwan (charon) is not available at /var/run/charon.vici: Connection refused"),
+        platform::vpnprofile::VPNProfileErrorCause::ikev2Unavailable});
+    open();
+    vm->sendAction(MainAction::MainClick{});
+    advance(1000);
+    EXPECT_EQ(profiles->starts(), 1) << "another server was tried";
+    EXPECT_TRUE(manager->state().value().isError()) << manager->state().value().toString().toStdString();
+    advance(95'000);
+    EXPECT_EQ(profiles->starts(), 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("vpn_connect_charon_unavailable")});
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+
+    shown.clear();
+    profiles->setStartError(std::nullopt);
+    vm->sendAction(MainAction::MainClick{});
+    advance(1000);
+    ASSERT_EQ(profiles->starts(), 2);
+    profiles->setStatus(VPNStatus::connecting);
+    profiles->setStatus(VPNStatus::connected);
+    advance(95'000);
+    EXPECT_TRUE(manager->state().value().isConnected()) << manager->state().value().toString().toStdString();
+    EXPECT_EQ(shown, QStringList());
 }
 
 // charon does not answer when the user disconnects (the helper took its routes out and says the

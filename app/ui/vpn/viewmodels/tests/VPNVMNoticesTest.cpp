@@ -147,6 +147,52 @@ TEST_F(VPNVMNoticesTest, ATunnelThatEndedByItselfIsToldInTheSnackbar)
     EXPECT_EQ(routes.shownPopUp(), "-");
 }
 
+// What was told of a tunnel's end is over once the connection moves on (the next connect begins, or
+// a tunnel comes up): the snackbar goes, on screen or still waiting behind another, and is never
+// shown then; the error and the Idle after the end do not take it back.
+TEST_F(VPNVMNoticesTest, WhatWasToldOfATunnelsEndGoesWhenTheConnectionMovesOn)
+{
+    const struct {
+        const char* name;
+        bool waiting; // behind another snackbar
+        VPNState next;
+    } cases[] = {
+        {"on screen, the next connect", false, VPNState::Connecting},
+        {"waiting, the next connect", true, VPNState::Connecting},
+        {"waiting, a tunnel came up", true, VPNState::Connected},
+    };
+    watchSnackBars();
+    vpn->vpnState.setValue(VPNState::Connected);
+    make();
+    const SnackBarInfo other = SnackBarInfo::error(common::text::TextString{QStringLiteral("other")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        letThemShow();
+        shown.clear();
+        vpn->vpnState.setValue(VPNState::Connected);
+        settle();
+        if (c.waiting) {
+            snackBars->showMessage(other);
+            settle();
+        }
+        tell(TunnelNotice::TunnelEnded);
+        vpn->vpnState.setValue(VPNState::Error(VPNErrorType::FailedConnection));
+        settle();
+        vpn->vpnState.setValue(VPNState::Idle);
+        settle();
+        ASSERT_TRUE(snackBars->message().value().has_value());
+        EXPECT_EQ(common::text::toString(snackBars->message().value()->text),
+                  c.waiting ? QStringLiteral("other") : kEnded);
+        vpn->vpnState.setValue(c.next);
+        settle();
+        if (!c.waiting) {
+            EXPECT_FALSE(snackBars->message().value().has_value()) << "stayed on screen";
+        }
+        letThemShow();
+        EXPECT_EQ(shown, c.waiting ? QStringList{QStringLiteral("other")} : QStringList{kEnded});
+    }
+}
+
 // A connect that was on its way up when the helper stopped then fails as a denied permission (the
 // helper no longer answers): the pop-up of the helper that stopped stays, and is not replaced by the
 // one of a helper that is missing.

@@ -255,5 +255,34 @@ TEST_F(ServersListHolderTest, ANewTableHandsBackTheMemoryFreedOnceItSettled)
     EXPECT_EQ(utils::freedMemoryReleases(), before + 1);
 }
 
+// A newer table before the last one settled (two saves of a refresh a moment apart): what they
+// freed is handed back once, when the newer one has settled, not when the first one would have.
+TEST_F(ServersListHolderTest, ATableBeforeTheLastSettledHandsTheMemoryBackOnceWhenTheNewerSettled)
+{
+    settle();
+    m_clock->advanceBy(60'000);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    const unsigned long long before = utils::freedMemoryReleases();
+
+    coroutines::drive(dao->saveServers(citiesRows()));
+    processUntil([this] { return holder->models().value().size() == 12; });
+    m_clock->advanceBy(500);
+    QList<ServerEntity> newer = citiesRows();
+    newer.removeLast();
+    coroutines::drive(dao->saveServers(newer));
+    processUntil([this] { return holder->models().value().size() == 11; });
+    m_clock->advanceBy(999); // the first table's settle is long over
+    coroutines::settle(*m_clock);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(utils::freedMemoryReleases(), before) << "handed back before the newer table settled";
+    m_clock->advanceBy(1);
+    processUntil([&] { return utils::freedMemoryReleases() > before; });
+    coroutines::settle(*m_clock);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(utils::freedMemoryReleases(), before + 1);
+}
+
 } // namespace
 } // namespace tanvex::common::servers

@@ -342,12 +342,14 @@ struct NotStoredCase {
     const char* name;
     accel::IOSAccelManager::ConfigureOutcome::Status status;
     VPNErrorType type;
+    std::optional<LocalCause> local = std::nullopt;
 };
 
 class NotStoredTest : public AppleAccelTest, public ::testing::WithParamInterface<NotStoredCase> {};
 
 // A profile that is not stored ends the attempt before any start: as a missing permission only
-// when the helper gave no answer; a refused profile and one the helper could not store say so.
+// when the helper gave no answer, which is this computer's failure whatever the server; a refused
+// profile and one the helper could not store say so.
 TEST_P(NotStoredTest, EndsTheAttemptWithWhatHappened)
 {
     accel->configureAnswer = accel::IOSAccelManager::ConfigureOutcome{GetParam().status, QStringLiteral("why")};
@@ -355,6 +357,8 @@ TEST_P(NotStoredTest, EndsTheAttemptWithWhatHappened)
     startConnect(handler);
     settle();
     EXPECT_EQ(failureType(), GetParam().type);
+    ASSERT_TRUE(result && !*result);
+    EXPECT_EQ(localCauseOf(result->error()), GetParam().local);
     EXPECT_EQ(accel->connects, 0);
     EXPECT_TRUE(anyContains(logLines(), QStringLiteral("[xpl] configure result=false")));
 }
@@ -362,7 +366,7 @@ TEST_P(NotStoredTest, EndsTheAttemptWithWhatHappened)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, NotStoredTest,
     ::testing::Values(NotStoredCase{"NoAnswer", accel::IOSAccelManager::ConfigureOutcome::Status::Unreachable,
-                                    VPNErrorType::PermissionDenied},
+                                    VPNErrorType::PermissionDenied, LocalCause::HelperUnreachable},
                       NotStoredCase{"Refused", accel::IOSAccelManager::ConfigureOutcome::Status::Refused,
                                     VPNErrorType::OpenVPNConfigurationFailure},
                       NotStoredCase{"StorageFailed", accel::IOSAccelManager::ConfigureOutcome::Status::NotStored,

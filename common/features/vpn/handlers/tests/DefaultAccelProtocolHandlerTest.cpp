@@ -1,7 +1,11 @@
 #include "common/core/coroutines/Clock.h"
 #include "common/core/coroutines/TestDriver.h"
+#include "common/features/account/testing/FakeAccountRepository.h"
+#include "common/features/vpn/connection/VPNConnectionManagerImpl.h"
 #include "common/features/vpn/handlers/DefaultAccelProtocolHandler.h"
+#include "common/features/vpn/manager/VPNManagerImpl.h"
 #include "common/features/vpn/testing/VpnFakes.h"
+#include "common/features/vpn/testing/VpnTestBed.h"
 #include "platform/vpnprofile/tests/FakeVPNProfileManager.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +20,11 @@ using platform::tunnel::VPNStatus;
 using platform::vpnprofile::VPNProfileError;
 using platform::vpnprofile::testing::FakeVPNProfileManager;
 
-// The servers told as unreachable for want of IKEv2.
+// How often the handler told that IKEv2 cannot be used here.
 class RecordingNotice final : public ProtocolNotice {
 public:
-    QStringList told;
-    void ikev2Unavailable(const ServerModel& server) override { told.append(server.id); }
+    int told = 0;
+    void ikev2Unavailable() override { ++told; }
 };
 
 class DefaultAccelTest : public ::testing::Test {
@@ -50,6 +54,10 @@ protected:
     [[nodiscard]] std::optional<VPNErrorType> failureType() const
     {
         return result && !*result ? vpnErrorType(result->error()) : std::nullopt;
+    }
+    [[nodiscard]] std::optional<LocalCause> localCause() const
+    {
+        return result && !*result ? localCauseOf(result->error()) : std::nullopt;
     }
 
     testing::IdentityInstalled identity;
@@ -292,9 +300,49 @@ TEST_F(DefaultAccelTest, RefusalsMapToCauses)
     EXPECT_EQ(keychain->size(), 1u); // one item, replaced by each connect
 }
 
-// A start the helper refuses because it has no IKEv2 here is told (and fails the attempt as any
-// refused start); a start refused for another reason is not. What it is refused for is told by
-// the refusal's cause, whatever its words.
+// An operation the helper could not be reached for (it does not run, or went while it was asked)
+// fails the attempt as this computer's, whatever the server: a denied permission, as the OpenVPN
+// handler tells a helper that gives no answer. The same operation refused by a helper that answers
+// fails as before.
+TEST_F(DefaultAccelTest, AnOperationTheHelperCouldNotBeReachedForFailsAsThisComputers)
+{
+    using platform::vpnprofile::VPNProfileErrorCause;
+    enum class Step { Load, Save, Start };
+    const struct {
+        const char* name;
+        Step step;
+        std::int64_t code;
+        VPNErrorType answered; // when a helper that answers refused it with the same code
+    } cases[] = {
+        {"load", Step::Load, 5, VPNErrorType::FailedConnection},
+        {"save", Step::Save, 5, VPNErrorType::PermissionDenied},
+        {"start", Step::Start, 3, VPNErrorType::FailedConnection},
+    };
+    for (const auto& c : cases) {
+        for (const bool reached : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reached ? ", refused by the helper" : ", helper not reached"));
+            const std::optional<VPNProfileError> error =
+                VPNProfileError{c.code, QStringLiteral("no packet-tunnel helper runs at /run/x/tunnel.sock"),
+                                reached ? VPNProfileErrorCause::none : VPNProfileErrorCause::helperUnreachable};
+            profiles->setLoadError(c.step == Step::Load ? error : std::nullopt);
+            profiles->setSaveError(c.step == Step::Save ? error : std::nullopt);
+            profiles->setStartError(c.step == Step::Start ? error : std::nullopt);
+            result.reset();
+            auto handler = makeHandler();
+            startConnect(handler, QStringLiteral(R"({"server":"a"})"));
+            clock->advanceBy(25);
+            settle();
+            EXPECT_EQ(failureType(), reached ? c.answered : VPNErrorType::PermissionDenied);
+            EXPECT_EQ(localCause(), reached ? std::nullopt : std::optional(LocalCause::HelperUnreachable));
+            EXPECT_EQ(notice->told, 0);
+        }
+    }
+}
+
+// A start the helper refuses because it has no IKEv2 here (strongSwan's charon is not available to
+// it, or does not answer) is told, and fails the attempt as this computer's: no IKEv2 server can be
+// reached now. A start refused for another reason is neither. What it is refused for is told by the
+// refusal's cause, whatever its words.
 TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
 {
     using platform::vpnprofile::VPNProfileErrorCause;
@@ -314,7 +362,7 @@ TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        notice->told.clear();
+        notice->told = 0;
         profiles->setStartError(VPNProfileError{3, QString::fromUtf8(c.why), c.cause});
         result.reset();
         auto handler = makeHandler();
@@ -322,7 +370,8 @@ TEST_F(DefaultAccelTest, AStartRefusedForWantOfIkev2IsTold)
         clock->advanceBy(25);
         settle();
         EXPECT_EQ(failureType(), VPNErrorType::FailedConnection);
-        EXPECT_EQ(notice->told, c.told ? QStringList{QStringLiteral("ike")} : QStringList());
+        EXPECT_EQ(localCause(), c.told ? std::optional(LocalCause::CharonUnavailable) : std::nullopt);
+        EXPECT_EQ(notice->told, c.told ? 1 : 0);
     }
 }
 
@@ -353,6 +402,80 @@ TEST_F(DefaultAccelTest, TheProfileStoresNoticesArePassedOn)
     scope->cancel();
     handler.reset();
     EXPECT_EQ(profiles->noticeObservers(), 0U);
+}
+
+// The handler under the VPN manager's connect, over ten IKEv2 servers.
+class DefaultAccelConnectTest : public testing::VpnVirtualTimeTest {
+protected:
+    DefaultAccelConnectTest()
+    {
+        for (int i = 0; i < VPNManagerImpl::kSessionServers; ++i) {
+            ServerModel s = testing::server(QStringLiteral("ike-%1").arg(i), QStringLiteral("X"), ServerType::IKEV2);
+            s.ip = QStringLiteral("203.0.113.%1").arg(i + 1);
+            s.config = QStringLiteral(R"({"server":"vpn%1.example.net"})").arg(i);
+            servers->catalogue.append(s);
+        }
+        servers->current->value.setValue(servers->catalogue.first());
+        handler = std::make_shared<DefaultAccelProtocolHandler>(
+            nullptr, nullptr, profiles,
+            std::make_shared<accel::KeychainUtils>(std::make_shared<platform::InMemoryKeychain>(),
+                                                   QStringLiteral("com.corvane.pyrelle")),
+            QStringLiteral("Tanvex"), *scope,
+            []() -> Task<std::optional<RadiusCredentials>> {
+                co_return RadiusCredentials{QStringLiteral("radius-login"), QStringLiteral("radius-pass")};
+            },
+            notice);
+        auto connection =
+            std::make_shared<VPNConnectionManagerImpl>(VPNConnectionManagerImpl::Providers{{ServerTypeGroup::Default,
+                                                                                            handler}},
+                                                       *scope);
+        auto tracker = std::make_shared<VPNConnectionTracker::Lazy>(
+            [this]() { return std::make_shared<VPNConnectionTracker>(store, *manager, analytics, servers, *scope); });
+        manager =
+            std::make_shared<VPNManagerImpl>(nullptr, std::make_shared<testing::FakeNetworkGate>(),
+                                             std::make_shared<account::testing::FakeAccountRepository>(), servers,
+                                             connection, tracker, store,
+                                             std::make_shared<VPNLogger>(store, userActions, analytics, *scope),
+                                             std::make_shared<testing::ValueProperty<bool>>(true), nullptr, *scope);
+    }
+
+    std::shared_ptr<FakeVPNProfileManager> profiles = std::make_shared<FakeVPNProfileManager>();
+    std::shared_ptr<RecordingNotice> notice = std::make_shared<RecordingNotice>();
+    std::shared_ptr<testing::FakeServersRepository> servers = std::make_shared<testing::FakeServersRepository>();
+    std::shared_ptr<DefaultAccelProtocolHandler> handler;
+    std::shared_ptr<VPNManagerImpl> manager;
+};
+
+// A connect while strongSwan's charon is stopped (the helper refuses the start for want of it): the
+// first server's start is refused, the user is told once, and no other server is tried, so the
+// connect fails at once; once charon is back, the next connect goes through.
+TEST_F(DefaultAccelConnectTest, AConnectWhileCharonIsStoppedTellsOnceAndTriesNoOtherServer)
+{
+    profiles->setStartError(
+        VPNProfileError{3,
+                        QStringLiteral(
+                            "strongSwan (charon) is not available: there is no VICI socket at /var/run/charon.vici"),
+                        platform::vpnprofile::VPNProfileErrorCause::ikev2Unavailable});
+    manager->connect();
+    advance(DefaultAccelProtocolHandler::kStartDelayMs);
+    EXPECT_EQ(profiles->starts(), 1);
+    EXPECT_EQ(notice->told, 1);
+    EXPECT_EQ(manager->state().value(), VPNState::Error(VPNErrorType::FailedConnection));
+    advance(VPNManagerImpl::kAttemptMs * VPNManagerImpl::kSessionServers);
+    EXPECT_EQ(profiles->starts(), 1) << "another server was tried";
+    EXPECT_EQ(profiles->saveAttempts().size(), 1u);
+    EXPECT_EQ(notice->told, 1);
+    EXPECT_EQ(manager->state().value(), VPNState::Idle);
+
+    profiles->setStartError(std::nullopt);
+    manager->connect();
+    advance(DefaultAccelProtocolHandler::kStartDelayMs);
+    ASSERT_EQ(profiles->starts(), 2);
+    profiles->setStatus(VPNStatus::connecting);
+    profiles->setStatus(VPNStatus::connected);
+    settle();
+    EXPECT_EQ(manager->state().value(), VPNState::Connected);
+    EXPECT_EQ(notice->told, 1);
 }
 
 TEST_F(DefaultAccelTest, ResetRemovesTheProfileEvenWhenTheRemovalFails)

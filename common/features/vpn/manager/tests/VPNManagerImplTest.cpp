@@ -200,6 +200,74 @@ TEST_F(VPNManagerTest, EveryServerDeniedIsTriedAndTheDenialIsShown)
     EXPECT_EQ(manager->state().value(), VPNState::Idle);
 }
 
+struct LocalCauseCase {
+    const char* name;
+    ScriptedHandler::Behaviour ikev2; // the IKEv2 handler's first answer; the next ones fail for their server
+    ScriptedHandler::Behaviour openVpn;
+    QStringList ikev2Tried;
+    QStringList openVpnTried;
+    VPNState shown;
+};
+
+void PrintTo(const LocalCauseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VPNManagerLocalCauseTest : public VPNManagerTest, public ::testing::WithParamInterface<LocalCauseCase> {};
+
+// An attempt whose handler failed for a cause of this computer's is not made again in that cascade
+// for a server the cause rules out: a helper that cannot be reached serves no server, so the cascade
+// ends at once and shows what the handler said; without strongSwan's charon no IKEv2 server can be
+// reached, and the cascade goes on with the OpenVPN servers only. A failure of the server's own
+// walks the list as before.
+TEST_P(VPNManagerLocalCauseTest, TriesNoServerTheCauseRulesOut)
+{
+    const LocalCauseCase& c = GetParam();
+    const auto ike = [](const char* id) { return server(QLatin1String(id), QStringLiteral("X"), ServerType::IKEV2); };
+    servers->catalogue = {ike("i1"), server(QStringLiteral("a"), QStringLiteral("X")), ike("i2"),
+                          server(QStringLiteral("b"), QStringLiteral("X")), ike("i3")};
+    servers->current->value.setValue(servers->catalogue.first());
+    switchAllowed->value.setValue(false);
+    ikev2->script = {c.ikev2, ScriptedHandler::fail(VPNErrorType::FailedConnection)};
+    openVpn->script = {c.openVpn};
+    await(tracker().touchConnect());
+    manager->connect();
+    settle();
+    EXPECT_EQ(ikev2->connects, c.ikev2Tried);
+    EXPECT_EQ(openVpn->connects, c.openVpnTried);
+    EXPECT_EQ(manager->state().value(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VPNManagerLocalCauseTest,
+    ::testing::Values(
+        LocalCauseCase{"HelperUnreachable",
+                       ScriptedHandler::failHere(VPNErrorType::PermissionDenied, LocalCause::HelperUnreachable),
+                       ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure),
+                       {QStringLiteral("i1")},
+                       {},
+                       VPNState::Error(VPNErrorType::PermissionDenied)},
+        LocalCauseCase{"CharonUnavailable",
+                       ScriptedHandler::failHere(VPNErrorType::FailedConnection, LocalCause::CharonUnavailable),
+                       ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure),
+                       {QStringLiteral("i1")},
+                       {QStringLiteral("a"), QStringLiteral("b")},
+                       VPNState::Error(VPNErrorType::OpenVPNConnectionFailure)},
+        LocalCauseCase{"CharonUnavailableAnOpenVpnServerConnects",
+                       ScriptedHandler::failHere(VPNErrorType::FailedConnection, LocalCause::CharonUnavailable),
+                       ScriptedHandler::connectsAtOnce(),
+                       {QStringLiteral("i1")},
+                       {QStringLiteral("a")},
+                       VPNState::Connected},
+        LocalCauseCase{"TheServersOwnFailure",
+                       ScriptedHandler::fail(VPNErrorType::FailedConnection),
+                       ScriptedHandler::fail(VPNErrorType::OpenVPNConnectionFailure),
+                       {QStringLiteral("i1"), QStringLiteral("i2"), QStringLiteral("i3")},
+                       {QStringLiteral("a"), QStringLiteral("b")},
+                       VPNState::Error(VPNErrorType::OpenVPNConnectionFailure)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VPNManagerTest, AFirstConnectedServerEndsTheCascadeAndIsSelected)
 {
     threeServers();
