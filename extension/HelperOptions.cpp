@@ -46,7 +46,7 @@ QString HelperOptions::usage()
                "may connect. Defaults: --socket /run/%1/tunnel.sock, --state-dir /var/lib/%1,\n"
                "--run-dir /run/%1/private, --openvpn /usr/sbin/openvpn, --vici /var/run/charon.vici,\n"
                "--ca-bundle /etc/ssl/certs/ca-certificates.crt (the authorities IKEv2 servers are checked against),\n"
-               "--reconnect-limit 120 (how long an IKEv2 tunnel that was lost is connected again before it ends).\n"
+               "--reconnect-limit 120 (how long a tunnel of either kind that was lost is connected again before it ends).\n"
                "--clean-up takes out what a helper that ended left of its tunnels (routes, charon's connection,\n"
                "name servers, run files) and exits; it is refused while a helper serves the socket.\n")
         .arg(QLatin1String(kId));

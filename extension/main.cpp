@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     OpenVpnSettings settings;
     settings.program = options->openvpnProgram;
     settings.runFolder = options->runFolder;
+    settings.reconnectLimitMs = options->reconnectLimitMs;
     PacketTunnelProvider provider(store, settings);
     Ikev2ProfileService ikev2(store, options->viciSocket, options->caBundle);
     ikev2.setReconnectLimit(options->reconnectLimitMs);

@@ -81,6 +81,17 @@ QHostAddress networkOf(const QHostAddress& address, int prefixLength)
         .first;
 }
 
+// A route of the main table's as a copy in the hold's table `table`.
+RouteEntry copyOf(const RouteEntry& r, quint32 table)
+{
+    RouteEntry route = r;
+    route.table = table;
+    route.protocol = 0;
+    route.metric = keptMetric(familyOf(r.destination), r.metric);
+    route.linkDown = false;
+    return route;
+}
+
 bool ours(const RouteEntry& r)
 {
     return r.protocol == kOpenVpnRouteMark || r.protocol == kIkev2RouteMark;
@@ -500,13 +511,8 @@ RouteGuard::Plan RouteGuard::plan(const NetworkSnapshot& network) const
                 (m_server && r.destination == *m_server && r.prefixLength == hostPrefix(*m_server))) {
                 continue;
             }
-            RouteEntry route = r;
-            route.table = m_layout.ownTable;
-            route.protocol = 0;
-            route.metric = keptMetric(family, r.metric);
-            route.linkDown = false;
             hasDefault = hasDefault || r.prefixLength == 0;
-            out.routes.push_back(route);
+            out.routes.push_back(copyOf(r, m_layout.ownTable));
         }
         // A tunnel that took the default route's place: the network's way is the one to the server.
         if (!hasDefault && m_server && familyOf(*m_server) == family) {
@@ -575,12 +581,7 @@ RouteGuard::Plan RouteGuard::plan(const NetworkSnapshot& network) const
                 if (r.ifindex != m_tunnelInterface || !r.leadsSomewhere || r.destination.protocol() != protocol) {
                     continue;
                 }
-                RouteEntry route = r;
-                route.table = m_layout.tunnelTable;
-                route.protocol = 0;
-                route.metric = keptMetric(family, r.metric);
-                route.linkDown = false;
-                out.routes.push_back(route);
+                out.routes.push_back(copyOf(r, m_layout.tunnelTable));
             }
         }
     }

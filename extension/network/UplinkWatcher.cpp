@@ -70,6 +70,15 @@ bool UplinkWatcher::lookAgain()
     return look();
 }
 
+bool UplinkWatcher::hasPath() const
+{
+    if (!m_following) {
+        return true;
+    }
+    const auto network = m_settings.network();
+    return !network || uplinkStateTo(m_server, m_tunnelAddress, *network).outside.has_value();
+}
+
 bool UplinkWatcher::look()
 {
     if (!m_following) {

@@ -65,6 +65,9 @@ public:
     void follow(const QHostAddress& server, const std::optional<QHostAddress>& tunnelAddress);
     // Looks at the path now (as after a change of the network); true when it said it changed.
     bool lookAgain();
+    // Whether packets to the server can leave outside the tunnel now (true while nothing is
+    // followed, or the network cannot be read).
+    [[nodiscard]] bool hasPath() const;
 
 private:
     bool look();

@@ -173,7 +173,9 @@ void OpenVPNPacketTunnelProvider::onEnded(const OpenVpnSession::Ended& ended)
                                                   QStringLiteral("The server refused the user name or password"))
                                       : makeError(ipc::TunnelErrorCode::TunnelFailed,
                                                   QStringLiteral("The tunnel ended: %1").arg(ended.reason));
-        error.underlying = ipc::TunnelErrorCause{QStringLiteral("openvpn"), 0, ended.reason};
+        error.underlying = ipc::TunnelErrorCause{QStringLiteral("openvpn"),
+                                                 ended.serverNotAnswering ? ipc::kCauseServerNotAnswering : 0,
+                                                 ended.reason};
         m_lastDisconnectErrors[m_owner] = error;
         if (m_observer.failure) {
             m_observer.failure(error);

@@ -21,6 +21,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,7 @@ OpenVpnSession::~OpenVpnSession()
     if (m_resolveTimer) {
         m_clock->cancelTimer(*m_resolveTimer);
     }
+    cancelReconnectTimer();
     m_callbacks = {};
     m_started = {};
     if (m_process) {
@@ -374,6 +376,55 @@ void OpenVpnSession::stop()
     }
 }
 
+void OpenVpnSession::countReconnectTime()
+{
+    if (!connectingAgain() || m_ended) {
+        return;
+    }
+    // Time without a way to the server (no network at all) is no time the server had to answer.
+    const qint64 now = m_clock->monotonicMs();
+    if (!m_uplink || m_uplink->hasPath()) {
+        m_reconnectSpentMs += now - m_reconnectCountedAt;
+    }
+    m_reconnectCountedAt = now;
+    if (m_reconnectSpentMs >= m_settings.reconnectLimitMs) {
+        note(QtWarningMsg, "the tunnel could not be made again",
+             QStringLiteral("the tunnel was lost and could not be made again in %1 s: the server did not answer")
+                 .arg(m_settings.reconnectLimitMs / 1000));
+        m_serverNotAnswering = true;
+        m_fatal = QStringLiteral("the server did not answer while connecting again");
+        stop();
+        return;
+    }
+    scheduleReconnectCount();
+}
+
+bool OpenVpnSession::connectingAgain() const
+{
+    // Lost (4) and then through openvpn's steps of connecting (2) until it is up again.
+    return m_wasUp && !m_stopRequested && (m_status == 4 || m_status == 2);
+}
+
+void OpenVpnSession::scheduleReconnectCount()
+{
+    QPointer<OpenVpnSession> self = this;
+    // Counted as often as the clocks are compared for a sleep (whose time does not count either).
+    m_reconnectTimer = m_clock->startTimer(std::min(m_settings.uplink.wakeCheckMs, m_settings.reconnectLimitMs - m_reconnectSpentMs),
+                                           [self]() {
+                                               if (self) {
+                                                   self->m_reconnectTimer.reset();
+                                                   self->countReconnectTime();
+                                               }
+                                           });
+}
+
+void OpenVpnSession::cancelReconnectTimer()
+{
+    if (m_reconnectTimer) {
+        m_clock->cancelTimer(*std::exchange(m_reconnectTimer, std::nullopt));
+    }
+}
+
 void OpenVpnSession::cancelKillTimer()
 {
     if (m_killTimer) {
@@ -388,6 +439,16 @@ void OpenVpnSession::setStatus(std::int64_t status)
         return;
     }
     m_status = status;
+    if (status == 3) {
+        m_wasUp = true;
+        m_reconnectSpentMs = 0;
+        cancelReconnectTimer();
+    } else if (!connectingAgain()) {
+        cancelReconnectTimer();
+    } else if (!m_reconnectTimer) {
+        m_reconnectCountedAt = m_clock->monotonicMs();
+        scheduleReconnectCount();
+    }
     if (m_callbacks.status) {
         m_callbacks.status(status);
     }
@@ -769,9 +830,11 @@ void OpenVpnSession::finish()
     if (m_management) {
         m_management->disconnect(this);
     }
+    cancelReconnectTimer();
     Ended ended;
-    ended.requested = m_stopRequested;
+    ended.requested = m_stopRequested && !m_serverNotAnswering;
     ended.authFailed = m_authFailed;
+    ended.serverNotAnswering = m_serverNotAnswering;
     if (!m_exitReason.isEmpty()) {
         ended.reason = nameOrPlaceholder(m_exitReason, QStringLiteral("openvpn exited"));
     } else if (!m_fatal.isEmpty()) {

@@ -33,6 +33,10 @@ struct OpenVpnSettings {
     qint64 connectWaitMs = 3000;
     // How the path to the server and the machine's sleep are followed once the tunnel is up.
     UplinkWatcher::Settings uplink;
+    // How long a tunnel that was up and is lost is connected again before it ends as one whose
+    // server does not answer, counting only the time in which the network has a way to the server
+    // (a Wi-Fi gap or a sleep does not count).
+    qint64 reconnectLimitMs = 120000;
 };
 
 // User name and password, answered on the management socket when openvpn asks.
@@ -68,6 +72,9 @@ public:
     struct Ended {
         bool requested = false; // stop() was called
         bool authFailed = false; // the server refused the credentials
+        // The tunnel was lost and could not be made again within the reconnection's time: the
+        // server did not answer.
+        bool serverNotAnswering = false;
         // Why it ended, in openvpn's state names (EXITING) and the helper's own words (fatal
         // error, exit code); never openvpn's messages, which may quote the files it read.
         QString reason;
@@ -110,6 +117,11 @@ private:
     // Starts openvpn on the run folder's profile.
     void launch();
     void setStatus(std::int64_t status);
+    // Counts the time of connecting again (reconnectLimitMs), and ends the session at its bound.
+    void countReconnectTime();
+    [[nodiscard]] bool connectingAgain() const;
+    void scheduleReconnectCount();
+    void cancelReconnectTimer();
     void onManagementConnection();
     void onManagementData();
     void handleLine(const QByteArray& line);
@@ -188,6 +200,13 @@ private:
     std::optional<uid_t> m_owner;
     bool m_resolving = false; // the remotes' names are looked up; openvpn has not started
     std::optional<common::coroutines::Clock::TimerId> m_resolveTimer;
+    // Connecting again after the tunnel was up: the time counted (with a way to the server) and
+    // when it was last counted; the session ends once it reaches reconnectLimitMs.
+    bool m_wasUp = false;
+    qint64 m_reconnectSpentMs = 0;
+    qint64 m_reconnectCountedAt = 0;
+    std::optional<common::coroutines::Clock::TimerId> m_reconnectTimer;
+    bool m_serverNotAnswering = false;
     std::unique_ptr<UplinkWatcher> m_uplink; // once the tunnel was up
 };
 

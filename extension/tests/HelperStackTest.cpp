@@ -323,6 +323,7 @@ protected:
     qint64 logIntervalMs = IPCListener::Settings{}.logIntervalMs;
     // How the sessions follow the path to the server and the machine's sleep.
     UplinkWatcher::Settings uplink;
+    qint64 reconnectLimitMs = OpenVpnSettings{}.reconnectLimitMs;
 
     void SetUp() override
     {
@@ -368,6 +369,7 @@ protected:
         settings.program = program;
         settings.runFolder = dir.path();
         settings.uplink = uplink;
+        settings.reconnectLimitMs = reconnectLimitMs;
         provider = std::make_unique<PacketTunnelProvider>(store, settings);
         PeerPolicy policy;
         policy.uids.insert(::getuid());
@@ -692,6 +694,60 @@ TEST_F(HelperTcpLateStateTest, AConnectWhoseStateLineCameAfterThePathChangedIsCu
     EXPECT_EQ(count("usr1 to hup"), 0) << "openvpn closed its device";
     EXPECT_EQ(count("SIGUSR1[hard,]"), 1) << "a restart was sent while openvpn connected";
     EXPECT_TRUE(rec.failures.empty());
+}
+
+// The server goes away under a tunnel that is up: openvpn connects again for as long as the
+// reconnection's bound, counted only while the network has a way to the server (a gap without
+// one does not count), and then the tunnel ends, told as its server not answering. On the virtual
+// clock.
+TEST_F(HelperStackTest, ATunnelWhoseServerIsGoneEndsAtTheBoundCountedOnlyWithAPath)
+{
+    bool path = true;
+    uplink.listen = false;
+    uplink.network = [&path] {
+        NetworkSnapshot network;
+        if (path) {
+            network.routes.push_back(
+                RouteEntry{QHostAddress(QStringLiteral("0.0.0.0")), 0, 2, QHostAddress(QStringLiteral("10.77.0.1"))});
+        }
+        network.addresses.push_back(AddressEntry{QHostAddress(QStringLiteral("10.77.0.2")), 24, 2});
+        return std::optional(network);
+    };
+    reconnectLimitMs = 10'000;
+    ASSERT_NO_FATAL_FAILURE(restart());
+    common::coroutines::ScopedVirtualClock clock;
+    ASSERT_EQ(configure("alice", "pw", "pw", "gone"), true);
+    ASSERT_EQ(connect(), std::nullopt);
+    ASSERT_EQ(manager->vpnStatus(), tunnel::VPNStatus::connected);
+    const QList<pid_t> openvpn = fakeOpenvpns(fakeScript);
+    ASSERT_EQ(openvpn.size(), 1);
+    ASSERT_GT(openvpn.front(), 0);
+    ASSERT_EQ(::kill(openvpn.front(), SIGUSR2), 0); // the server is gone
+    ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::reasserting; }));
+
+    const auto advance = [&](qint64 ms) {
+        for (qint64 spent = 0; spent < ms; spent += 500) {
+            clock->advanceBy(500);
+            QCoreApplication::processEvents();
+        }
+    };
+    advance(reconnectLimitMs - 2000);
+    path = false; // no network for a minute: not counted
+    advance(60'000);
+    path = true;
+    advance(1000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.failures.empty()) << "ended before its time with a path was up";
+    EXPECT_NE(manager->vpnStatus(), tunnel::VPNStatus::disconnected);
+
+    advance(1500);
+    ASSERT_TRUE(eventually([&] { return !rec.failures.empty(); })) << "still connecting past the bound";
+    ASSERT_TRUE(rec.failures.back().underlying.has_value());
+    EXPECT_EQ(rec.failures.back().underlying->code, ipc::kCauseServerNotAnswering);
+    ASSERT_TRUE(eventually([&] { return manager->vpnStatus() == tunnel::VPNStatus::disconnected; }));
+    EXPECT_EQ(rec.notices, std::vector{tunnel::TunnelNotice::ServerNotAnswering});
+    EXPECT_TRUE(fakeOpenvpns(fakeScript).isEmpty() || eventually([&] { return fakeOpenvpns(fakeScript).isEmpty(); }))
+        << "openvpn left running";
 }
 
 // openvpn killed under a tunnel that is up, the helper still running: the program hears the tunnel

@@ -7,6 +7,7 @@
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 
+#include "tests/support/tunnel_testbed/BedClients.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +87,7 @@ protected:
     }
 
     [[nodiscard]] std::optional<VPNStatus> status() const { return manager->vpnStatus(); }
-    [[nodiscard]] bool pingsFarHost() const
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (bed.runInClient({"ping", "-c", "1", "-W", "1", TunnelTestbed::farHost()}).code == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    [[nodiscard]] bool pingsFarHost() const { return testing::pings(bed, TunnelTestbed::farHost()); }
 };
 
 TEST_F(LinkLostWithoutIpv6, ALinkLostSaysConnectingWithinSecondsAndTheTunnelIsBackWithIt)

@@ -12,7 +12,10 @@ becomes a SIGHUP, which closes the device (said in its log). With "fake-tcp-hang
 after the Nth hold release is a real one, to the port "fake-tcp-port" of 127.0.0.1 (a listener of
 the test's whose queue is full): it goes on once the listener takes it, and fails as openvpn's
 does when it is cut (openvpn then starts over by itself and holds); with "fake-tcp-state-late: yes"
-that connect's TCP_CONNECT state line is sent only once the stand-in gets a SIGUSR2."""
+that connect's TCP_CONNECT state line is sent only once the stand-in gets a SIGUSR2.
+
+"fake-mode: gone" plays a server that goes away once the tunnel is up: at a SIGUSR2 the stand-in
+starts over as after its ping timer ran out, and from then on no server answers it (it waits)."""
 import os
 import signal
 import socket
@@ -135,6 +138,9 @@ def main():
             holds_released += 1
             send("SUCCESS: hold release succeeded")
             set_state("RESOLVE")
+            if mode == "gone" and holds_released > 1:
+                set_state("WAIT")
+                continue
             if mode == "tcp":
                 with lock:
                     attempt += 1
@@ -171,6 +177,11 @@ def main():
                         for _ in range(int(settings.get("log-repeat", "1"))):
                             send(">LOG:2,W,%s" % bytes.fromhex(settings["log-hex"]).decode("utf-8"))
                     set_state("CONNECTED", ",SUCCESS,10.8.0.2,192.0.2.1,1194,,")
+                    if mode == "gone":
+                        def server_gone(*_):
+                            set_state("RECONNECTING", ",ping-restart,,,,,")
+                            send(">HOLD:Waiting for hold release:0")
+                        signal.signal(signal.SIGUSR2, server_gone)
                     if mode == "drop":
                         send(">STATE:4,EXITING,ping-exit,,,,,")
                         sys.exit(0)

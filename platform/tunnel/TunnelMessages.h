@@ -85,6 +85,10 @@ struct TunnelErrorCause {
 TANVEX_JSON_RECORD(TunnelErrorCause, TANVEX_JSON_FIELD(domain, "domain"), TANVEX_JSON_FIELD(code, "code"),
                    TANVEX_JSON_FIELD(localizedDescription, "localizedDescription"))
 
+// The code of the underlying cause of a tunnel that ended because its server did not answer while
+// it connected again, for as long as that may take (its domain the tunnel's program's: "openvpn").
+inline constexpr std::int64_t kCauseServerNotAnswering = 1;
+
 struct TunnelError {
     QString domain = QString::fromLatin1(kTunnelErrorDomain);
     std::int64_t code = 0;

@@ -234,7 +234,10 @@ void VPNManager::onPush(const ipc::HelperMessage& message)
                 m_delegate->VpnManagerConnectionFailed(failed->error, failed->error.localizedDescription);
             }
             if (ended && m_delegate) {
-                m_delegate->VpnManagerNotice(TunnelNotice::TunnelEnded);
+                // One that could not be made again in its time: its server did not answer.
+                const bool silent =
+                    failed->error.underlying && failed->error.underlying->code == ipc::kCauseServerNotAnswering;
+                m_delegate->VpnManagerNotice(silent ? TunnelNotice::ServerNotAnswering : TunnelNotice::TunnelEnded);
             }
         }
     } else if (const auto* notice = std::get_if<ipc::NoticeEvent>(&message)) {

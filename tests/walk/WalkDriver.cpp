@@ -651,8 +651,11 @@ private:
                     collect(
                         root(), [](QQuickItem* i) { return i->objectName().startsWith(QStringLiteral("countryRow_")); },
                         rows);
+                    // Not Germany, whose first city may be the local IKEv2 responder's, which runs
+                    // only in the IKEv2 phase: the country the walk picks here is an OpenVPN one.
                     for (QQuickItem* row : rows) {
-                        if (inWindow(row) && row->height() > 0) {
+                        if (inWindow(row) && row->height() > 0 &&
+                            row->objectName() != QLatin1String("countryRow_DE")) {
                             country = row;
                             return true;
                         }

@@ -29,7 +29,7 @@ TEST(AppStringTest, KeysAreDistinctAndWellFormed)
     for (AppString entry : kAllAppStrings) {
         EXPECT_TRUE(shape.match(QString(key(entry))).hasMatch()) << key(entry).data();
     }
-    EXPECT_EQ(allKeys().size(), 358);
+    EXPECT_EQ(allKeys().size(), 360);
     EXPECT_EQ(key(AppString::app_name), QLatin1StringView("app_name"));
     EXPECT_EQ(key(AppString::faq_title_20), QLatin1StringView("faq_title_20"));
 }

@@ -362,6 +362,43 @@ TEST_F(HoldOpenVpnBoundSockets, SocketsBoundToTheUplinkReachNothingOutsideButThe
 }
 
 
+class HoldOpenVpnServerGone : public HoldOpenVpn {
+protected:
+    static TunnelTestbed::Options gone()
+    {
+        TunnelTestbed::Options o = options('u', 'v', 191, "keepalive 1 4\n");
+        o.helperArguments = {QStringLiteral("--reconnect-limit"), QStringLiteral("8")};
+        return o;
+    }
+    HoldOpenVpnServerGone() : HoldOpenVpn(gone()) {}
+};
+
+// The server goes away for good: the tunnel connects again for its time (here 8 s), counting only
+// the time in which the network has a way to the server (the link down meanwhile does not count),
+// then ends, and the window is told why: the server did not answer. Nothing goes around the tunnel
+// until it ends.
+TEST_F(HoldOpenVpnServerGone, AReconnectionThatCannotGetAnywhereEndsAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(connectAndSend());
+    const qsizetype from = outside.mark();
+    ASSERT_NO_FATAL_FAILURE(bed.stopServer());
+    ASSERT_TRUE(waitUntil([&] { return client.status() == VPNStatus::reasserting; }));
+    const QString veth = QStringLiteral("tvxvv%1").arg(::getpid());
+    ASSERT_EQ(bed.runInClient({"ip", "link", "set", veth, "down"}).code, 0);
+    letTrafficFlow(12000); // longer than the reconnection's time, without a way to the server
+    EXPECT_NE(client.status(), VPNStatus::disconnected) << "the time without a way to the server counted";
+    EXPECT_EQ(leaked(from), "");
+    ASSERT_EQ(bed.runInClient({"ip", "link", "set", veth, "up"}).code, 0);
+    ASSERT_EQ(bed.runInClient({"ip", "route", "replace", "default", "via", "10.191.0.1"}).code, 0);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_TRUE(waitUntil([&] { return client.status() == VPNStatus::disconnected; }));
+    EXPECT_GT(elapsed.elapsed(), 4000) << "it ended before its time";
+    EXPECT_EQ(client.silent.notices, std::vector{platform::tunnel::TunnelNotice::ServerNotAnswering});
+    EXPECT_FALSE(client.silent.failures.isEmpty());
+    EXPECT_EQ(testing::helperRoutes(bed.clientNamespace(), "166"), QString());
+}
+
 // IKEv2, with the client's default route through the responder's end of the link (the far host
 // beyond it), a LAN host beside the gateway (10.<subnet>.0.9), and IPv6 on the link (the client's
 // IPv6 default route through the responder side, an IPv6 host beyond it): the responder carries
@@ -426,17 +463,7 @@ protected:
         bed.stop();
     }
 
-    [[nodiscard]] bool pingsFromClient(const QString& host) const
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (testing::run(QStringLiteral("ip"),
-                             {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W", "1", host})
-                    .code == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    [[nodiscard]] bool pingsFromClient(const QString& host) const { return testing::pingsFrom(bed.clientNamespace(), host); }
     // Connected, the senders sending to the far hosts of both families.
     void connectAndSend()
     {

@@ -335,17 +335,7 @@ protected:
         outside.stop();
     }
 
-    [[nodiscard]] bool pingsFarHost() const
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (testing::run(QStringLiteral("ip"), {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W",
-                                                    "1", TunnelTestbed::farHost()})
-                    .code == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    [[nodiscard]] bool pingsFarHost() const { return testing::pingsFrom(bed.clientNamespace(), TunnelTestbed::farHost()); }
 
     // Connected, carrying the sender's packets to the far host.
     void connectAndSend()
@@ -765,17 +755,7 @@ protected:
         Ikev2Tunnel::TearDown();
         outside.stop();
     }
-    [[nodiscard]] bool pingsFromClient(const QString& host) const
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (testing::run(QStringLiteral("ip"),
-                             {"netns", "exec", bed.clientNamespace(), "ping", "-c", "1", "-W", "1", host})
-                    .code == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    [[nodiscard]] bool pingsFromClient(const QString& host) const { return testing::pingsFrom(bed.clientNamespace(), host); }
     // The LAN host and the router answer, and the LAN host's packets go on the LAN, not into the
     // tunnel: once the watch at the far end has seen them, it has seen all that went outside before.
     void expectLocalNetwork()

@@ -9,6 +9,7 @@
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 
+#include "tests/support/tunnel_testbed/BedClients.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -119,15 +120,7 @@ protected:
         ASSERT_EQ(manager->vpnStatus(), VPNStatus::connected) << "the tunnel did not come back";
     }
 
-    [[nodiscard]] bool pingsFarHost() const
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (bed.runInClient({"ping", "-c", "1", "-W", "1", TunnelTestbed::farHost()}).code == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    [[nodiscard]] bool pingsFarHost() const { return testing::pings(bed, TunnelTestbed::farHost()); }
 
     // The interface index of the client's tun device; 0 when it has none.
     [[nodiscard]] int tunnelIndex() const

@@ -396,6 +396,18 @@ TEST_P(TunnelEndTest, ATunnelThatWasUpAndEndsByItselfIsToldOnce)
                                                     "ended", std::nullopt}});
     ASSERT_TRUE(eventually([&] { return delegate.failures.size() == 3; }));
     EXPECT_EQ(delegate.notices, std::vector{TunnelNotice::TunnelEnded});
+
+    // One that could not be made again in its time is told as its server not answering.
+    manager.connectVPN([](std::optional<QString>) {});
+    ASSERT_TRUE(eventually([&] { return manager.vpnStatus() == VPNStatus::connected; }));
+    delegate.notices.clear();
+    helper->push(ipc::StatusEvent{4});
+    helper->push(ipc::StatusEvent{1});
+    helper->push(ipc::FailureEvent{ipc::TunnelError{
+        ipc::kTunnelErrorDomain, static_cast<std::int64_t>(ipc::TunnelErrorCode::TunnelFailed), "ended",
+        ipc::TunnelErrorCause{QStringLiteral("openvpn"), ipc::kCauseServerNotAnswering, QStringLiteral("SIGTERM")}}});
+    ASSERT_TRUE(eventually([&] { return delegate.failures.size() == 4; }));
+    EXPECT_EQ(delegate.notices, std::vector{TunnelNotice::ServerNotAnswering});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,19 +30,27 @@ using platform::tunnel::VPNStatus;
 struct Silent final : VPNManagerDelegate, AppCommunication {
     void VpnManagerLogs(const std::optional<QString>&) override {}
     void VpnManagerConnectionFailed(const TunnelError&, const QString& d) override { failures << d; }
+    void VpnManagerNotice(platform::tunnel::TunnelNotice notice) override { notices.push_back(notice); }
     void promptUserWithAboutFlow(const QString&, std::function<void(bool)>) override {}
     QStringList failures;
+    std::vector<platform::tunnel::TunnelNotice> notices;
 };
 
-// Whether one of a few pings from the client's namespace to `host` is answered.
-inline bool pings(const TunnelTestbed& bed, const QString& host)
+// Whether one of a few pings from the namespace `ns` to `host` is answered.
+inline bool pingsFrom(const QString& ns, const QString& host)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (bed.runInClient({"ping", "-c", "1", "-W", "1", host}).code == 0) {
+        if (run(QStringLiteral("ip"), {"netns", "exec", ns, "ping", "-c", "1", "-W", "1", host}).code == 0) {
             return true;
         }
     }
     return false;
+}
+
+// Whether one of a few pings from the client's namespace to `host` is answered.
+inline bool pings(const TunnelTestbed& bed, const QString& host)
+{
+    return pingsFrom(bed.clientNamespace(), host);
 }
 
 // A program that sends to `host` twenty times a second for as long as it runs, from the namespace

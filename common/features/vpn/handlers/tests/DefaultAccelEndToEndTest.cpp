@@ -278,10 +278,9 @@ QStringList helperRoutes(const tanvex::testing::Ikev2Testbed& bed)
     return out;
 }
 
-// charon is stopped (as a hung one is) under the tunnel, and the user disconnects: the helper's
-// routes go within seconds whatever charon does, and the handler shows the tunnel as it is:
-// connected while charon still holds it (the helper says it is disconnecting), Idle once charon went
-// on and let go of it.
+// charon is stopped (as a hung one is) under the tunnel, and the user disconnects: within seconds
+// the helper's routes go and it lets go of charon whatever charon does, and the handler shows the
+// tunnel as it then is: down (Idle). What charon holds of the connection goes once it goes on.
 TEST_F(DefaultAccelEndToEnd, ADisconnectWhileCharonIsStoppedShowsTheTunnelAsItIs)
 {
     const auto result = attempt(server(bed.responderAddress(), bed.serverName()));
@@ -295,11 +294,13 @@ TEST_F(DefaultAccelEndToEnd, ADisconnectWhileCharonIsStoppedShowsTheTunnelAsItIs
         << helperRoutes(bed).join(u'\n').toStdString() << "\n"
         << bed.logs();
     EXPECT_LT(elapsed.elapsed(), 5000) << "the helper's routes outlived their bound";
-    EXPECT_EQ(profiles->status(), platform::tunnel::VPNStatus::disconnecting);
-    EXPECT_EQ(handler->state().value(), VPNState::Connected) << "shown as down while charon holds it";
+    ASSERT_TRUE(becomesIdle()) << bed.logs();
+    EXPECT_LT(elapsed.elapsed(), 10000) << "shown as up after the helper let go of charon";
+    EXPECT_EQ(profiles->status(), platform::tunnel::VPNStatus::disconnected);
 
     bed.pauseClientCharon(false);
-    ASSERT_TRUE(becomesIdle()) << bed.logs();
+    EXPECT_TRUE(tanvex::testing::soon([&] { return bed.clientLeftovers().isEmpty() && !charonHoldsOurAuthority(); }))
+        << bed.logs();
     expectNothingLeft();
 }
 
