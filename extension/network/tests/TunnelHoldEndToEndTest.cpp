@@ -215,6 +215,37 @@ TEST_F(HoldOpenVpnHandedOut, RoutesHandedOutBeforeTheConnectOrBeforeARestartTake
     EXPECT_EQ(leaked(connected), "") << "packets went around the tunnel while openvpn started over";
 }
 
+// Another program takes out the hold's last rules (its "unreachable", of both families) and its
+// packet filter while nothing else in the namespace changes: the helper hears it (the kernel's rule
+// and nftables events; no other change comes to wake it) and puts them back within moments.
+TEST_F(HoldOpenVpnHandedOut, TheHoldsRulesAndFilterTakenOutInAQuietNamespaceComeBackByThemselves)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    // Quiet: the uplink's IPv6 addresses are no longer tentative (the last change a new link
+    // makes), and the hold has taken them.
+    const QString uplink = QStringLiteral("tvxbv%1").arg(::getpid());
+    ASSERT_TRUE(testing::soon(
+        [&] { return bed.runInClient({"ip", "-6", "addr", "show", "dev", uplink, "tentative"}).output.isEmpty(); }));
+    letTrafficFlow(1000);
+    const QString held = testing::helperRoutes(bed.clientNamespace(), "166");
+    ASSERT_TRUE(held.contains(QLatin1String("filter "))) << held.toStdString();
+    const auto unreachable = [&](const char* family) {
+        return bed.runInClient({"ip", family, "rule", "show", "priority", "191"}).output.contains(
+            QLatin1String("unreachable"));
+    };
+    ASSERT_TRUE(unreachable("-4") && unreachable("-6")) << held.toStdString();
+    for (const char* family : {"-4", "-6"}) {
+        ASSERT_EQ(bed.runInClient({"ip", family, "rule", "del", "priority", "191"}).code, 0);
+    }
+    EXPECT_TRUE(testing::soon([&] { return unreachable("-4") && unreachable("-6"); }, 1500)) << "the rules stayed out";
+    const QString table = QStringLiteral("tanvex_hold_166");
+    ASSERT_EQ(bed.runInClient({"nft", "delete", "table", "inet", table}).code, 0);
+    EXPECT_TRUE(testing::soon([&] { return bed.runInClient({"nft", "list", "table", "inet", table}).code == 0; }, 1500))
+        << "the filter stayed out";
+    EXPECT_EQ(testing::helperRoutes(bed.clientNamespace(), "166").toStdString(), held.toStdString());
+    EXPECT_TRUE(pings(bed, TunnelTestbed::farHost()));
+}
+
 class HoldOpenVpnMoves : public HoldOpenVpn {
 protected:
     HoldOpenVpnMoves() : HoldOpenVpn(options('c', 'd', 173)) {}
