@@ -215,13 +215,14 @@ QByteArray authorityName(std::size_t index)
 } // namespace
 
 Ikev2ProfileService::Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath, QString caBundlePath,
-                                         RouteGuard::Settings routes)
+                                         RouteGuard::Settings routes, QString resolverFile)
     : m_store(store),
       m_viciSocketPath(std::move(viciSocketPath)),
       m_caBundlePath(std::move(caBundlePath)),
       m_network(routes.network),
       m_routes(kIkev2RouteMark, QStringLiteral("IKEv2"), std::move(routes)),
-      m_clock(common::coroutines::clockPtr())
+      m_clock(common::coroutines::clockPtr()),
+      m_resolver(store.folder(), std::move(resolverFile))
 {
     m_routes.setShortfallHandler([this](NetworkShortfall shortfall) {
         if (m_observer.shortfall) {
@@ -386,6 +387,10 @@ void Ikev2ProfileService::start(uid_t user, const QByteArray& secret, std::funct
         refuse(ipc::ProfileErrorCode::ConnectionFailed, noAuthorities);
         return;
     }
+    // charon's resolve plugin writes the resolver file as the connection comes up: the network's
+    // file is recorded first, so that every end (a killed helper's next start too) makes it the
+    // network's again.
+    m_resolver.record();
     m_owner = user;
     changeStatus(true, 2);
     if (m_connectionHandler) {
@@ -927,21 +932,26 @@ void Ikev2ProfileService::followServer(const Section& ikeSa)
     routeServerAroundTunnel(host.toString());
 }
 
-void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
+void Ikev2ProfileService::removeLeftRoutes(std::function<void(bool)> then)
 {
     // charon puts a "throw" route to the server into its table beside the tunnel's routes, so that
     // its own packets to the server go around the tunnel; after the tunnel's address moved it
     // leaves that route behind when the SA goes. Taken out here unless another SA of charon's
     // (another program's) has the same server.
     const QSet<QString> servers = std::exchange(m_serverHosts, {}) | notedServers();
-    if (servers.isEmpty()) {
+    // Lines of charon's left in the resolver file may be another SA's: charon's SAs tell.
+    if (servers.isEmpty() && !m_resolver.holdsCharonsLines()) {
         QFile::remove(serversPath());
-        then();
+        then(false);
         return;
     }
     auto probe = std::make_shared<vici::ViciConnection>(m_viciSocketPath);
-    auto inUse = std::make_shared<QSet<QString>>();
-    probe->setEventHandler([inUse](const QByteArray& name, const Section& message) {
+    struct Listed {
+        QSet<QString> servers;
+        bool any = false;
+    };
+    auto listed = std::make_shared<Listed>();
+    probe->setEventHandler([listed](const QByteArray& name, const Section& message) {
         if (name != "list-sa") {
             return;
         }
@@ -949,13 +959,14 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
             const auto* sa = std::get_if<std::shared_ptr<Section>>(&value);
             if (sa && *sa) {
                 const QHostAddress host(QString::fromLatin1((*sa)->value("remote-host").value_or(QByteArray())));
-                inUse->insert(host.toString());
+                listed->servers.insert(host.toString());
+                listed->any = true;
             }
         }
     });
     probe->registerEvent("list-sa", [](common::Result<void>) {});
     probe->request("list-sas", {},
-                   [this, servers, inUse, probe, then = std::move(then)](common::Result<Section> r) mutable {
+                   [this, servers, listed, probe, then = std::move(then)](common::Result<Section> r) mutable {
                        dropLater(std::move(probe)); // this call is its own: it goes once it has returned
                        // No charon at its socket (killed, not started again) holds no SA that could
                        // need the routes: they go now, not at a later release.
@@ -963,13 +974,15 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
                        if (!r && !noCharon) {
                            // charon could not say which of them another SA has: none is taken out,
                            // and they stay noted for the next release (a next run's too).
-                           note(QtWarningMsg, "the routes charon left were not looked at", r.error().message);
-                           noteServers(servers);
-                           then();
+                           if (!servers.isEmpty()) {
+                               note(QtWarningMsg, "the routes charon left were not looked at", r.error().message);
+                               noteServers(servers);
+                           }
+                           then(true);
                            return;
                        }
                        for (const QString& server : servers) {
-                           if (inUse->contains(server)) {
+                           if (listed->servers.contains(server)) {
                                continue; // the route may be another SA's
                            }
                            const auto removed =
@@ -980,7 +993,7 @@ void Ikev2ProfileService::removeLeftRoutes(std::function<void()> then)
                            }
                        }
                        QFile::remove(serversPath());
-                       then();
+                       then(listed->any);
                    });
 }
 
@@ -1129,6 +1142,9 @@ void Ikev2ProfileService::letGoOfCharon(Release& release)
     if (!m_routesOut) {
         m_routes.letGo();
     }
+    // The network's name servers with the network's routes; the record stays for the end that
+    // comes once charon answers, which may still write the file as it takes the SA down.
+    m_resolver.restore(false, true);
     if (!std::exchange(m_charonSilent, true)) {
         note(QtWarningMsg, "charon does not answer",
              QStringLiteral("charon has not taken the IKEv2 connection down: the helper lets go of it, and takes it "
@@ -1175,7 +1191,8 @@ void Ikev2ProfileService::releaseFromCharon(const std::shared_ptr<Release>& rele
             releaseUnanswered(release);
             return;
         }
-        removeLeftRoutes([this, release]() { finishRelease(release); });
+        removeLeftRoutes(
+            [this, release](bool charonMayNeedItsLines) { finishRelease(release, charonMayNeedItsLines); });
     };
     control->request("get-conns", {}, [this, found, heard](common::Result<Section> r) {
         heard(r);
@@ -1249,10 +1266,13 @@ void Ikev2ProfileService::releaseUnanswered(const std::shared_ptr<Release>& rele
     });
 }
 
-void Ikev2ProfileService::finishRelease(const std::shared_ptr<Release>& release)
+void Ikev2ProfileService::finishRelease(const std::shared_ptr<Release>& release, bool charonMayNeedItsLines)
 {
     m_releasing = false;
     m_charonSilent = false;
+    // charon has taken its name servers out of the resolver file with the SA (a charon that was
+    // killed never will): the file is the network's again.
+    m_resolver.restore(charonMayNeedItsLines);
     if (m_connectionHandler) {
         m_connectionHandler(false);
     }

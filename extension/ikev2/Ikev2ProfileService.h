@@ -5,7 +5,9 @@
 #include "extension/network/NetworkShortfall.h"
 #include "extension/PeerLog.h"
 #include "extension/TunnelProfileStore.h"
+#include "extension/ikev2/Ikev2ResolverFile.h"
 #include "extension/ikev2/ViciConnection.h"
+#include "extension/network/NameServers.h"
 #include "platform/tunnel/TunnelMessages.h"
 
 #include <QSet>
@@ -85,10 +87,12 @@ public:
     static constexpr unsigned int kCharonRoutingTable = 220;
 
     // `routes`: where the routes that keep the tunnel's traffic with it go (the kernel's table by
-    // default).
+    // default); `resolverFile`: the file charon's resolve plugin writes the server's name servers to,
+    // which every end makes the network's again (Ikev2ResolverFile).
     Ikev2ProfileService(const TunnelProfileStore& store, QString viciSocketPath,
                         QString caBundlePath = QStringLiteral("/etc/ssl/certs/ca-certificates.crt"),
-                        RouteGuard::Settings routes = {});
+                        RouteGuard::Settings routes = {},
+                        QString resolverFile = QString::fromLatin1(MachineNameServers::kResolverFile));
     ~Ikev2ProfileService();
     Ikev2ProfileService(const Ikev2ProfileService&) = delete;
     Ikev2ProfileService& operator=(const Ikev2ProfileService&) = delete;
@@ -174,8 +178,10 @@ private:
     // address of the server's): kept reachable outside the tunnel, and noted.
     void followServer(const vici::Section& ikeSa);
     [[nodiscard]] QString serversPath() const;
-    // Takes out the routes charon left in its table for the servers noted, then runs `then`.
-    void removeLeftRoutes(std::function<void()> then);
+    // Takes out the routes charon left in its table for the servers noted, then runs `then`, told
+    // whether charon may hold another connection (another program's) whose name servers its lines
+    // in the resolver file may be: charon listed an IKE SA, or could not list them.
+    void removeLeftRoutes(std::function<void(bool charonMayNeedTheirLines)> then);
     // Sets whether a connection of ours is in charon, and its status then; observers hear of a change.
     void changeStatus(bool active, std::int64_t activeStatus);
     void watchEvents();
@@ -198,7 +204,7 @@ private:
     void release(std::function<void()> then, Refusal refusal = {});
     void releaseFromCharon(const std::shared_ptr<Release>& release);
     void releaseUnanswered(const std::shared_ptr<Release>& release);
-    void finishRelease(const std::shared_ptr<Release>& release);
+    void finishRelease(const std::shared_ptr<Release>& release, bool charonMayNeedItsLines);
     // What the release tells once: the failure of a connection that was up (before the status
     // leaves up); then the start's answer (with the release's refusal, else `otherwise`), `then`,
     // and what was asked for meanwhile.
@@ -279,6 +285,8 @@ private:
     std::optional<qint64> m_unansweredSince;
     // The servers of the SAs of ours since the last release (as charon names their addresses).
     QSet<QString> m_serverHosts;
+    // The network's resolver file, recorded at each start and made the network's again at each end.
+    Ikev2ResolverFile m_resolver;
 };
 
 } // namespace tanvex::extension

@@ -11,23 +11,20 @@
 #include <QNetworkInterface>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <optional>
-#include <unistd.h>
 
 namespace tanvex::extension {
 
 using resolver_file::base64;
 using resolver_file::Entry;
-using resolver_file::fromBase64;
 using resolver_file::InPlaceNote;
-using resolver_file::ioError;
 using resolver_file::kWritingInPlace;
 using resolver_file::Ownership;
+using resolver_file::putBack;
 using resolver_file::putFile;
-using resolver_file::putLink;
 using resolver_file::readEntry;
 using resolver_file::readState;
+using resolver_file::recordedEntry;
 using resolver_file::rememberAsTheOneToPutBack;
 using resolver_file::writeState;
 
@@ -276,9 +273,6 @@ void MachineNameServers::restoreState()
         QFile::remove(statePath());
         return;
     }
-    const QString was = state->value(QStringLiteral("was")).toString();
-    const auto owner = static_cast<uid_t>(state->value(QStringLiteral("owner")).toInteger());
-    const auto group = static_cast<gid_t>(state->value(QStringLiteral("group")).toInteger());
     // Once the file is back whole, the state goes, and the note with it.
     const InPlaceNote note = [&](bool writing) -> common::Result<void> {
         if (!writing) {
@@ -287,16 +281,7 @@ void MachineNameServers::restoreState()
         state->insert(kWritingInPlace, true);
         return writeState(statePath(), *state);
     };
-    common::Result<void> back;
-    if (was == QLatin1String("file")) {
-        back =
-            putFile(m_resolverFile, fromBase64(state->value(QStringLiteral("content"))),
-                    Ownership{static_cast<mode_t>(state->value(QStringLiteral("mode")).toInt()), owner, group}, note);
-    } else if (was == QLatin1String("link")) {
-        back = putLink(m_resolverFile, fromBase64(state->value(QStringLiteral("target"))), owner, group);
-    } else if (::unlink(QFile::encodeName(m_resolverFile).constData()) != 0 && errno != ENOENT) {
-        back = common::failure(ioError(QStringLiteral("cannot remove %1").arg(m_resolverFile), errno));
-    }
+    const common::Result<void> back = putBack(m_resolverFile, recordedEntry(*state), note);
     if (!back) {
         // Kept (with the note of a write in place that did not end): the next end or start tries again.
         qCWarning(lcNameServers).noquote() << "the resolver file is not back:" << back.error().message;

@@ -364,5 +364,37 @@ void rememberAsTheOneToPutBack(QJsonObject& state, const Entry& entry)
     state.insert(QStringLiteral("group"), static_cast<qint64>(entry.group));
 }
 
+Entry recordedEntry(const QJsonObject& state)
+{
+    Entry entry;
+    const QString was = state.value(QStringLiteral("was")).toString();
+    entry.kind = was == QLatin1String("file")   ? Entry::Kind::File
+                 : was == QLatin1String("link") ? Entry::Kind::Link
+                                                : Entry::Kind::None;
+    if (entry.kind == Entry::Kind::None) {
+        return entry;
+    }
+    entry.content = fromBase64(state.value(QStringLiteral("content")));
+    entry.target = fromBase64(state.value(QStringLiteral("target")));
+    entry.mode = static_cast<mode_t>(state.value(QStringLiteral("mode")).toInt());
+    entry.owner = static_cast<uid_t>(state.value(QStringLiteral("owner")).toInteger());
+    entry.group = static_cast<gid_t>(state.value(QStringLiteral("group")).toInteger());
+    return entry;
+}
+
+common::Result<void> putBack(const QString& path, const Entry& entry, const InPlaceNote& note)
+{
+    switch (entry.kind) {
+    case Entry::Kind::File: return putFile(path, entry.content, Ownership{entry.mode, entry.owner, entry.group}, note);
+    case Entry::Kind::Link: return putLink(path, entry.target, entry.owner, entry.group);
+    case Entry::Kind::None:
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+            return common::failure(ioError(QStringLiteral("cannot remove %1").arg(path), errno));
+        }
+        return {};
+    }
+    return {};
+}
+
 } // namespace resolver_file
 } // namespace tanvex::extension

@@ -80,6 +80,11 @@ inline const QString kWritingInPlace = QStringLiteral("writingInPlace");
 
 // The state's record of the file that comes back at the end.
 void rememberAsTheOneToPutBack(QJsonObject& state, const Entry& entry);
+// The entry that record names (nothing, where it names neither a file nor a link).
+[[nodiscard]] Entry recordedEntry(const QJsonObject& state);
+// Puts `entry` at `path` as it was: a file with its bytes, mode and owner (putFile, `note` told
+// around a write in place), a link with its owner, or nothing (what is there is removed).
+[[nodiscard]] common::Result<void> putBack(const QString& path, const Entry& entry, const InPlaceNote& note);
 
 } // namespace resolver_file
 } // namespace tanvex::extension

@@ -1,4 +1,5 @@
 #include "extension/ikev2/Ikev2ProfileService.h"
+#include "extension/ikev2/Ikev2ResolverFile.h"
 #include "extension/PeerPolicy.h"
 #include "extension/ikev2/ViciMessage.h"
 #include "extension/network/tests/FakeRoutes.h"
@@ -22,6 +23,7 @@
 #include <linux/rtnetlink.h>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace tanvex::extension {
 namespace {
@@ -264,6 +266,8 @@ protected:
     QTemporaryDir dir;
     QString viciPath = dir.filePath(QStringLiteral("charon.vici"));
     QString bundlePath = dir.filePath(QStringLiteral("ca-bundle.crt"));
+    // The resolver file charon's resolve plugin would write: one of the test's, never the machine's.
+    QString resolverPath = dir.filePath(QStringLiteral("resolv.conf"));
     TunnelProfileStore store{dir.filePath(QStringLiteral("state"))};
     // The routes that keep the tunnel's traffic with it go to a table of the test's, never the machine's.
     std::shared_ptr<FakeRoutes> routes = std::make_shared<FakeRoutes>();
@@ -282,7 +286,8 @@ protected:
 
     [[nodiscard]] std::unique_ptr<Ikev2ProfileService> newService() const
     {
-        return std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath, FakeRoutes::settingsFor(routes));
+        return std::make_unique<Ikev2ProfileService>(store, viciPath, bundlePath, FakeRoutes::settingsFor(routes),
+                                                     resolverPath);
     }
 
     // The user's status, each time it changes.
@@ -911,6 +916,85 @@ TEST_F(Ikev2ProfileServiceTest, WhatAnEarlierRunLeftInCharonIsTakenOutByName)
         EXPECT_EQ(statuses, (std::vector<std::int64_t>{5, 1})) << "disconnecting while charon held the tunnel";
         EXPECT_EQ(service->status(kUser), 1);
     }
+}
+
+// charon's resolve plugin writes the server's name servers into the resolver file as the connection
+// comes up, making the file anew (the stand-in charon leaves that to the test, and never takes them
+// out again, as a charon that was killed): every end makes the file the network's again, a killed
+// helper's next start too.
+TEST_F(Ikev2ProfileServiceTest, EveryEndMakesTheResolverFileTheNetworksAgain)
+{
+    const QByteArray networks = "nameserver 192.168.1.1\nsearch lan\n";
+    const QString saved = QDir(store.folder()).filePath(QLatin1String(Ikev2ResolverFile::kStateFile));
+    const auto modeOf = [&] {
+        struct stat info{};
+        return ::stat(QFile::encodeName(resolverPath).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    const auto stopped = [&] {
+        std::optional<ipc::Reply> reply;
+        service->stop(kUser, [&](ipc::Reply r) { reply = r; });
+        return waitUntil([&] { return reply.has_value(); });
+    };
+    const std::pair<const char*, std::function<void(std::unique_ptr<FakeCharon>&)>> ends[] = {
+        {"a stop", [&](std::unique_ptr<FakeCharon>&) { ASSERT_TRUE(stopped()); }},
+        {"charon gone",
+         [&](std::unique_ptr<FakeCharon>& charon) {
+             charon.reset();
+             ASSERT_TRUE(waitUntil([&] { return service->status(kUser) == 1; }));
+         }},
+        {"a killed helper's next start",
+         [&](std::unique_ptr<FakeCharon>&) {
+             service = newService();
+             service->clearLeftovers();
+             ASSERT_TRUE(stopped()) << "answered once the clean-up is over";
+         }},
+    };
+    ASSERT_TRUE(service->save(kUser, goodProfile()).ok);
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(testing::writeFile(resolverPath, networks));
+        ASSERT_EQ(::chmod(QFile::encodeName(resolverPath).constData(), 0640), 0);
+        auto charon = std::make_unique<FakeCharon>(viciPath);
+        service = newService(); // connected to this charon
+        ASSERT_NO_FATAL_FAILURE(connectTo(*charon));
+        EXPECT_TRUE(QFile::exists(saved)) << "recorded before the start";
+        ASSERT_TRUE(QFile::remove(resolverPath));
+        ASSERT_TRUE(testing::writeFile(resolverPath, "nameserver 10.242.0.53   # by strongSwan\n" + networks));
+        ASSERT_NO_FATAL_FAILURE(end(charon));
+        QFile file(resolverPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), networks);
+        EXPECT_EQ(modeOf(), 0640u);
+        EXPECT_FALSE(QFile::exists(saved));
+    }
+}
+
+// Another program's connection in charon may be what charon's lines are for: the file is left as
+// charon keeps it, and the network's comes back at an end without one.
+TEST_F(Ikev2ProfileServiceTest, LinesOfCharonsThatAnotherConnectionMayNeedStayUntilAnEndWithoutOne)
+{
+    const QByteArray networks = "nameserver 192.168.1.1\n";
+    const QByteArray charons = "nameserver 10.7.0.1   # by strongSwan\n" + networks;
+    ASSERT_TRUE(testing::writeFile(resolverPath, networks));
+    FakeCharon charon(viciPath);
+    ASSERT_NO_FATAL_FAILURE(connectTo(charon));
+    charon.sas.insert("office");
+    ASSERT_TRUE(testing::writeFile(resolverPath, charons));
+    const auto stopped = [&] {
+        std::optional<ipc::Reply> reply;
+        service->stop(kUser, [&](ipc::Reply r) { reply = r; });
+        return waitUntil([&] { return reply.has_value(); });
+    };
+    const auto content = [&] {
+        QFile file(resolverPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(content(), charons);
+    EXPECT_EQ(charon.holds(), std::vector<std::string>{"sa office"});
+    charon.sas.clear();
+    ASSERT_TRUE(stopped());
+    EXPECT_EQ(content(), networks);
 }
 
 TEST_F(Ikev2ProfileServiceTest, AnIdentityThatNamesNoServerIsRefusedAtSaveAndAtStart)

@@ -70,6 +70,8 @@ void Ikev2Testbed::start()
         }
     }
     ASSERT_TRUE(m_dir.isValid());
+    ASSERT_TRUE(!m_options.clientResolves || !m_options.mountsEnter.isEmpty())
+        << "charon's resolve plugin would write the machine's resolver file";
     for (const char* folder : {"pki", "responder", "responder/run", "responder/swanctl", "responder/swanctl/x509",
                                "responder/swanctl/x509ca", "responder/swanctl/private", "client", "client/run"}) {
         ASSERT_TRUE(QDir().mkpath(path(folder)));
@@ -81,6 +83,9 @@ void Ikev2Testbed::start()
     ASSERT_NO_FATAL_FAILURE(makePki());
     ASSERT_NO_FATAL_FAILURE(writeCharonConfig("responder"));
     ASSERT_NO_FATAL_FAILURE(writeCharonConfig("client"));
+    if (::testing::Test::IsSkipped()) {
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(startCharon("responder", m_namespaces.serverNamespace(), m_responder));
     ASSERT_NO_FATAL_FAILURE(loadResponder());
     ASSERT_NO_FATAL_FAILURE(startCharon("client", m_namespaces.clientNamespace(), m_clientCharon));
@@ -128,9 +133,16 @@ void Ikev2Testbed::killClientCharon()
     }
 }
 
+void Ikev2Testbed::startClientCharonAgain()
+{
+    ASSERT_EQ(m_clientCharon.state(), QProcess::NotRunning);
+    ASSERT_NO_FATAL_FAILURE(startCharon("client", m_namespaces.clientNamespace(), m_clientCharon));
+}
+
 void Ikev2Testbed::pauseClientCharon(bool paused)
 {
-    // The process started is charon itself: `ip netns exec`, unshare and the shell exec into it.
+    // The process started is charon itself: nsenter, `ip netns exec`, unshare and the shell exec into
+    // it.
     if (m_clientCharon.state() != QProcess::NotRunning) {
         ::kill(pid_t(m_clientCharon.processId()), paused ? SIGSTOP : SIGCONT);
     }
@@ -181,7 +193,7 @@ void Ikev2Testbed::restartHelper()
                                         m_dir.path(),
                                         QStringList{"--vici", m_clientVici, "--ca-bundle", path("pki/ca-bundle.crt")} +
                                             m_options.helperArguments,
-                                        path("helper.log")));
+                                        path("helper.log"), m_options.mountsEnter));
 }
 
 void Ikev2Testbed::stop()
@@ -266,6 +278,18 @@ void Ikev2Testbed::writeCharonConfig(const char* side)
 {
     const QString folder = path(side);
     const QByteArray kernel = m_kernelEsp ? QByteArray() : "        kernel-libipsec { load = 2 }\n";
+    // charon's resolve plugin writes the name servers the responder assigns into /etc/resolv.conf of
+    // its mount namespace, and calls resolvconf instead where it finds one: the machine's name
+    // servers would change.
+    const bool resolves = m_options.clientResolves && QByteArray(side) == "client";
+    if (resolves && QFile::exists(QStringLiteral("/sbin/resolvconf"))) {
+        GTEST_SKIP() << "charon's resolve plugin would call /sbin/resolvconf, not write the test's file";
+    }
+    const QByteArray resolve = resolves ? "        resolve {\n"
+                                          "            load = yes\n"
+                                          "            file = /etc/resolv.conf\n"
+                                          "        }\n"
+                                        : "        resolve { load = no }\n";
     const QByteArray retransmits = m_options.quickRetransmits && QByteArray(side) == "client"
                                        ? "    retransmit_timeout = 1\n    retransmit_base = 1.4\n"
                                          "    retransmit_tries = 2\n"
@@ -278,8 +302,7 @@ void Ikev2Testbed::writeCharonConfig(const char* side)
                               "    plugins {\n"
                               "        include /etc/strongswan.d/charon/*.conf\n"
                               "        vici { socket = unix://" +
-                              QFile::encodeName(folder) + "/charon.vici }\n" + kernel +
-                              "        resolve { load = no }\n"
+                              QFile::encodeName(folder) + "/charon.vici }\n" + kernel + resolve +
                               "        stroke { load = no }\n"
                               "    }\n"
                               "    filelog {\n"
@@ -309,8 +332,11 @@ void Ikev2Testbed::startCharon(const char* side, const QString& ns, QProcess& pr
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(folder + QStringLiteral("/charon.out"));
     // charon keeps its pid file and its other sockets in /run: a private mount of the folder there.
-    process.start(kIp, {"netns", "exec", ns, "unshare", "--mount", "sh", "-c",
-                        "mount --bind \"$1\" /run && exec \"$2\"", "charon", folder + QStringLiteral("/run"), kCharon});
+    // The client's resolves in the helper's mount namespace (a copy of it: the helper's /etc).
+    QStringList command = QByteArray(side) == "client" ? m_options.mountsEnter : QStringList();
+    command.append({kIp, "netns", "exec", ns, "unshare", "--mount", "sh", "-c",
+                    "mount --bind \"$1\" /run && exec \"$2\"", "charon", folder + QStringLiteral("/run"), kCharon});
+    process.start(command.first(), command.mid(1));
     ASSERT_TRUE(process.waitForStarted(kRealTimeLimitMs));
     const QString vici = folder + QStringLiteral("/charon.vici");
     QString why;
@@ -325,6 +351,11 @@ void Ikev2Testbed::loadResponder()
     static const QRegularExpression plainLogin(QStringLiteral("^[A-Za-z0-9._@-]+$"));
     ASSERT_TRUE(plainLogin.match(QString::fromUtf8(m_options.user)).hasMatch())
         << "the test login goes into swanctl.conf as it is";
+    // With clientResolves, the name server the client is given is the address behind the responder.
+    const QByteArray addresses = "addrs = 10." + QByteArray::number(m_options.poolSubnet) + ".0.0/24";
+    const QByteArray pool4 = m_options.clientResolves ? "    pool4 {\n        " + addresses +
+                                                            "\n        dns = " + nameServer().toLatin1() + "\n    }\n"
+                                                      : "    pool4 { " + addresses + " }\n";
     const QByteArray config = "connections {\n"
                               "    responder {\n"
                               "        version = 2\n"
@@ -354,12 +385,8 @@ void Ikev2Testbed::loadResponder()
                               "        }\n"
                               "    }\n"
                               "}\n"
-                              "pools {\n"
-                              "    pool4 { addrs = 10." +
-                              QByteArray::number(m_options.poolSubnet) +
-                              ".0.0/24 }\n"
-                              "    pool6 { addrs = fd00:" +
-                              QByteArray::number(m_options.poolSubnet) +
+                              "pools {\n" +
+                              pool4 + "    pool6 { addrs = fd00:" + QByteArray::number(m_options.poolSubnet) +
                               "::/120 }\n"
                               "}\n"
                               "secrets {\n"

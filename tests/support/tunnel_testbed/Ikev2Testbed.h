@@ -66,6 +66,15 @@ public:
         bool defaultRoute = false;
         // More arguments for the helper.
         QStringList helperArguments;
+        // The client-side charon's resolve plugin is on (as Debian sets charon up): it writes the name
+        // server the responder assigns (nameServer()) into /etc/resolv.conf, in the mount namespace
+        // that `mountsEnter` puts it in with the helper, whose /etc is the test's own (PrivateEtc):
+        // one resolver file for both, never the machine's. Off: the plugin is off on both sides, and
+        // the responder assigns no name server.
+        bool clientResolves = false;
+        // The command that puts the client-side charon and the helper in a mount namespace of the
+        // test's own (PrivateEtc::enter); needed for clientResolves.
+        QStringList mountsEnter;
     };
 
     explicit Ikev2Testbed(Options options);
@@ -100,6 +109,8 @@ public:
     void startResponderAgain();
     // Kills the client-side charon at once (SIGKILL), as a crash would.
     void killClientCharon();
+    // Starts the client-side charon again as start() did, once it was killed. Uses gtest assertions.
+    void startClientCharonAgain();
     // Stops the client-side charon (SIGSTOP), as a hung one: it takes connections and what is sent
     // on them, and answers nothing until it is let go on (SIGCONT, also by stop()).
     void pauseClientCharon(bool paused);
@@ -130,6 +141,10 @@ public:
     // An address on the veth's subnet that nobody answers.
     [[nodiscard]] const QString& unreachableAddress() const { return m_unreachableAddress; }
     [[nodiscard]] const QString& addressBehindResponder() const { return m_behindAddress; }
+    // The name server the responder assigns with clientResolverFile: the address behind it.
+    [[nodiscard]] const QString& nameServer() const { return m_behindAddress; }
+    // The network of the responder's IPv4 pool ("10.242.0.0/24"): where the tunnel's packets come from.
+    [[nodiscard]] QString poolNetwork() const { return QStringLiteral("10.%1.0.0/24").arg(m_options.poolSubnet); }
     [[nodiscard]] const QString& serverName() const { return m_options.serverName; }
     // The subject of the CA that the helper's bundle holds.
     [[nodiscard]] static QString authoritySubject() { return QStringLiteral("CN=Tanvex Test IKEv2 CA"); }
