@@ -9,6 +9,8 @@
 
 #include "extension/ikev2/Ikev2ResolverFile.h"
 #include "platform/vpnprofile/VPNProfileManagerImpl.h"
+#include "tests/support/FileState.h"
+#include "tests/support/tunnel_testbed/BedClients.h"
 #include "tests/support/tunnel_testbed/Ikev2Profile.h"
 
 #include <gtest/gtest.h>
@@ -30,81 +32,15 @@ using tanvex::testing::Ikev2Testbed;
 using tanvex::testing::PrivateEtc;
 using tanvex::testing::RunResult;
 using tanvex::testing::waitUntil;
+using tanvex::testing::contentOf;
+using tanvex::testing::describe;
+using tanvex::testing::FileState;
+using tanvex::testing::stateOf;
+using tanvex::testing::Watcher;
 
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "ike s3cret";
 constexpr int kSubnet = 217;
-
-// A program of the test run in a namespace of the bed, its output read as it comes.
-class Watcher {
-public:
-    void start(const QString& ns, const QStringList& command)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
-        m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns} + command);
-        ASSERT_TRUE(
-            waitUntil([&] { return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning; }));
-        ASSERT_TRUE(m_output.contains("ready\n")) << m_output.toStdString();
-    }
-    ~Watcher() { tanvex::testing::stopProcess(m_process); }
-    [[nodiscard]] QByteArray since(qsizetype from) const { return m_output.mid(from); }
-    [[nodiscard]] qsizetype size() const { return m_output.size(); }
-    bool waitFor(qsizetype from, const QByteArray& text)
-    {
-        return waitUntil([&] { return m_output.mid(from).contains(text); });
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// A path's bytes, mode and owner, or what a link there names.
-struct FileState {
-    QByteArray content;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-    QString link;
-    bool operator==(const FileState&) const = default;
-};
-
-FileState stateOf(const QString& path)
-{
-    FileState state;
-    struct stat info{};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-        state.content = "<missing>";
-        return state;
-    }
-    state.mode = info.st_mode;
-    state.owner = info.st_uid;
-    state.group = info.st_gid;
-    if (S_ISLNK(info.st_mode)) {
-        state.link = QFileInfo(path).symLinkTarget();
-    } else {
-        state.content = contentOf(path);
-    }
-    return state;
-}
-
-std::string describe(const FileState& s)
-{
-    return QStringLiteral("mode %1 owner %2:%3 link '%4' content:\n")
-               .arg(s.mode, 0, 8)
-               .arg(s.owner)
-               .arg(s.group)
-               .arg(s.link)
-               .toStdString() +
-           s.content.toStdString();
-}
 
 // A process's arguments, as /proc lists them.
 QStringList commandLineOf(pid_t pid)

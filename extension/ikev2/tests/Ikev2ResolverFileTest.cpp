@@ -1,5 +1,6 @@
 #include "extension/ikev2/Ikev2ResolverFile.h"
 
+#include "tests/support/FileState.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@ namespace tanvex::extension {
 namespace {
 
 using resolver_file::Entry;
+using tanvex::testing::contentOf;
+using tanvex::testing::describe;
+using tanvex::testing::FileState;
+using tanvex::testing::stateOf;
 using Step = Ikev2ResolverFile::Step;
 using Decision = Ikev2ResolverFile::Decision;
 
@@ -182,52 +187,6 @@ TEST(Ikev2ResolverFileDecision, TheRecordedFileComesBackWhereWhatIsLeftIsCharons
     }
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// A path's kind, bytes, mode and owner, or what a link names.
-struct PathState {
-    QByteArray content;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-    QString link;
-    bool operator==(const PathState&) const = default;
-};
-
-PathState stateOf(const QString& path)
-{
-    PathState state;
-    struct stat info{};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-        state.content = "<missing>";
-        return state;
-    }
-    state.mode = info.st_mode;
-    state.owner = info.st_uid;
-    state.group = info.st_gid;
-    if (S_ISLNK(info.st_mode)) {
-        state.link = QFileInfo(path).symLinkTarget();
-    } else {
-        state.content = bytesOf(path);
-    }
-    return state;
-}
-
-std::string describe(const PathState& s)
-{
-    return QStringLiteral("mode %1 owner %2:%3 link '%4' content:\n")
-               .arg(s.mode, 0, 8)
-               .arg(s.owner)
-               .arg(s.group)
-               .arg(s.link)
-               .toStdString() +
-           s.content.toStdString();
-}
-
 // charon's resolve plugin as it writes the file: what is there read (through a link), the file
 // removed, and a new one made (its own mode and owner) with `servers` on top and the rest without
 // any line of its own.
@@ -299,13 +258,13 @@ TEST_F(Ikev2ResolverFileTest, TheNetworksFileIsBackAfterEachEndWhateverCharonDid
             SCOPED_TRACE(std::string(original.name) + ", end " + std::to_string(int(end)));
             QFile::remove(resolver);
             ASSERT_NO_FATAL_FAILURE(original.make(resolver));
-            const PathState before = stateOf(resolver);
+            const FileState before = stateOf(resolver);
             std::optional<Ikev2ResolverFile> file;
             file.emplace(state, resolver);
             file->record();
             EXPECT_TRUE(QFile::exists(saved));
             ASSERT_NO_FATAL_FAILURE(charonWrites(resolver, {"10.242.0.53", "fd00:242::53"}));
-            EXPECT_TRUE(bytesOf(resolver).startsWith(charons("10.242.0.53") + charons("fd00:242::53")));
+            EXPECT_TRUE(contentOf(resolver).startsWith(charons("10.242.0.53") + charons("fd00:242::53")));
             EXPECT_TRUE(file->holdsCharonsLines());
             if (end == End::CharonTakesItsLinesOut) {
                 ASSERT_NO_FATAL_FAILURE(charonWrites(resolver, {}));
@@ -330,11 +289,11 @@ TEST_F(Ikev2ResolverFileTest, AFileTheNetworkPutThereMeanwhileStaysWithoutCharon
     file.record();
     ASSERT_NO_FATAL_FAILURE(charonWrites(resolver, {"10.242.0.53"}));
     // The network's manager adds a line of its own to what it finds, and charon is killed.
-    const QByteArray theirs = bytesOf(resolver) + "options edns0\n";
+    const QByteArray theirs = contentOf(resolver) + "options edns0\n";
     ASSERT_TRUE(testing::writeFile(resolver, theirs));
     ASSERT_EQ(::chmod(QFile::encodeName(resolver).constData(), 0604), 0);
     file.restore(false);
-    EXPECT_EQ(bytesOf(resolver), kNetworks + "options edns0\n");
+    EXPECT_EQ(contentOf(resolver), kNetworks + "options edns0\n");
     EXPECT_EQ(stateOf(resolver).mode, S_IFREG | 0604) << "the network's file keeps its mode";
     EXPECT_FALSE(QFile::exists(saved));
 
@@ -344,10 +303,10 @@ TEST_F(Ikev2ResolverFileTest, AFileTheNetworkPutThereMeanwhileStaysWithoutCharon
     const QString written = dir.filePath(QStringLiteral("resolv.conf.new"));
     ASSERT_TRUE(testing::writeFile(written, "# the new network's\nnameserver 172.16.0.1\n"));
     ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(resolver).constData()), 0);
-    const PathState newer = stateOf(resolver);
+    const FileState newer = stateOf(resolver);
     ASSERT_NO_FATAL_FAILURE(charonWrites(resolver, {})); // charon takes its lines out of what it finds
     file.restore(false);
-    EXPECT_EQ(bytesOf(resolver), newer.content);
+    EXPECT_EQ(contentOf(resolver), newer.content);
     EXPECT_FALSE(QFile::exists(saved));
 }
 
@@ -355,11 +314,11 @@ TEST_F(Ikev2ResolverFileTest, LinesThatAnotherConnectionOfCharonsMayNeedStayAndT
 {
     ASSERT_TRUE(testing::writeFile(resolver, kNetworks));
     ASSERT_EQ(::chmod(QFile::encodeName(resolver).constData(), 0640), 0);
-    const PathState before = stateOf(resolver);
+    const FileState before = stateOf(resolver);
     make().record();
     ASSERT_NO_FATAL_FAILURE(charonWrites(resolver, {"10.242.0.53", "10.7.0.1"}));
     ASSERT_NO_FATAL_FAILURE(charonWrites(resolver, {"10.7.0.1"})); // ours went, the other's stays
-    const PathState charonsFile = stateOf(resolver);
+    const FileState charonsFile = stateOf(resolver);
     make().restore(true);
     EXPECT_EQ(stateOf(resolver), charonsFile) << describe(stateOf(resolver));
     EXPECT_TRUE(QFile::exists(saved)) << "kept for a later end";
@@ -380,7 +339,7 @@ TEST_F(Ikev2ResolverFileTest, AFileCharonWritesAfterAnEndThatKeptTheRecordIsBack
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("run"))));
     ASSERT_TRUE(testing::writeFile(dir.filePath(QStringLiteral("run/resolv.conf")), kNetworks));
     ASSERT_TRUE(QFile::link(QStringLiteral("run/resolv.conf"), resolver));
-    const PathState before = stateOf(resolver);
+    const FileState before = stateOf(resolver);
     Ikev2ResolverFile file = make();
     file.record();
     ASSERT_NO_FATAL_FAILURE(charonWrites(resolver, {"10.242.0.53"}));
@@ -409,7 +368,7 @@ TEST_F(Ikev2ResolverFileTest, AResolverFileThatCannotBeReadIsNotRecordedAndAnEnd
     EXPECT_TRUE(QFile::exists(saved)) << "kept for the next end or start";
     ASSERT_TRUE(QDir().rmdir(resolver));
     make().restore(false);
-    EXPECT_EQ(bytesOf(resolver), kNetworks);
+    EXPECT_EQ(contentOf(resolver), kNetworks);
     EXPECT_FALSE(QFile::exists(saved));
 }
 

@@ -9,6 +9,8 @@
 #include "platform/tunnel/IPCConnection.h"
 #include "platform/tunnel/VPNManager.h"
 
+#include "tests/support/FileState.h"
+#include "tests/support/tunnel_testbed/BedClients.h"
 #include "tests/support/tunnel_testbed/TunnelTestbed.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +34,18 @@ using namespace platform::tunnel;
 using tanvex::testing::RunResult;
 using tanvex::testing::TunnelTestbed;
 using tanvex::testing::waitUntil;
+using tanvex::testing::contentOf;
+using tanvex::testing::describe;
+using tanvex::testing::FileState;
+using tanvex::testing::stateOf;
+using tanvex::testing::Silent;
+using tanvex::testing::Watcher;
 
 constexpr const char* kUser = "alice";
 constexpr const char* kPassword = "s3cret pass";
 // Stands for the internet over IPv6 in the beds: an address of the server's namespace, reached
 // through the client's default IPv6 route (or through the tunnel, when it carries IPv6).
 const QString kIpv6Host = QStringLiteral("2001:db8:beef::1");
-
-struct Silent final : VPNManagerDelegate, AppCommunication {
-    void VpnManagerLogs(const std::optional<QString>&) override {}
-    void VpnManagerConnectionFailed(const TunnelError&, const QString&) override {}
-    void VpnManagerNotice(TunnelNotice notice) override { notices.push_back(notice); }
-    void promptUserWithAboutFlow(const QString&, std::function<void(bool)>) override {}
-    std::vector<TunnelNotice> notices;
-};
 
 // One connection of the application to the helper: configures the bed's profile and connects.
 class Client {
@@ -113,79 +113,6 @@ private:
     IPCConnection m_ipc;
     bool m_configured = false;
 };
-
-// A program of the test run in a namespace of the bed, its output read as it comes.
-class Watcher {
-public:
-    void start(const QString& ns, const QStringList& command)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
-        m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns} + command);
-        ASSERT_TRUE(
-            waitUntil([&] { return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning; }));
-        ASSERT_TRUE(m_output.contains("ready\n")) << m_output.toStdString();
-    }
-    ~Watcher() { tanvex::testing::stopProcess(m_process); }
-    // Every line since `from`.
-    [[nodiscard]] QByteArray since(qsizetype from) const { return m_output.mid(from); }
-    [[nodiscard]] qsizetype size() const { return m_output.size(); }
-    // Waits (bounded) until the output since `from` holds `text`.
-    bool waitFor(qsizetype from, const QByteArray& text)
-    {
-        return waitUntil([&] { return m_output.mid(from).contains(text); });
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// A file's bytes, mode and owner, or what a link names.
-struct FileState {
-    QByteArray content;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-    QString link;
-    bool operator==(const FileState&) const = default;
-};
-
-FileState stateOf(const QString& path)
-{
-    FileState state;
-    struct stat info{};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-        state.content = "<missing>";
-        return state;
-    }
-    state.mode = info.st_mode;
-    state.owner = info.st_uid;
-    state.group = info.st_gid;
-    if (S_ISLNK(info.st_mode)) {
-        state.link = QFileInfo(path).symLinkTarget();
-    } else {
-        state.content = contentOf(path);
-    }
-    return state;
-}
-
-std::string describe(const FileState& s)
-{
-    return QStringLiteral("mode %1 owner %2:%3 link '%4' content:\n")
-               .arg(s.mode, 0, 8)
-               .arg(s.owner)
-               .arg(s.group)
-               .arg(s.link)
-               .toStdString() +
-           s.content.toStdString();
-}
 
 // The ends of a tunnel after which the machine's settings must be as before it.
 enum class End { Disconnect, OpenvpnExits, HelperStops, HelperKilled };

@@ -36,6 +36,34 @@ struct Silent final : VPNManagerDelegate, AppCommunication {
     std::vector<platform::tunnel::TunnelNotice> notices;
 };
 
+// A program of the test run in a namespace of the bed, its output read as it comes: it says
+// "ready" once it listens or watches.
+class Watcher {
+public:
+    void start(const QString& ns, const QStringList& command)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
+        m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns} + command);
+        ASSERT_TRUE(
+            waitUntil([&] { return m_output.contains("ready\n") || m_process.state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(m_output.contains("ready\n")) << m_output.toStdString();
+    }
+    ~Watcher() { stopProcess(m_process); }
+    // Every line since `from`.
+    [[nodiscard]] QByteArray since(qsizetype from) const { return m_output.mid(from); }
+    [[nodiscard]] qsizetype size() const { return m_output.size(); }
+    // Waits (bounded) until the output since `from` holds `text`.
+    bool waitFor(qsizetype from, const QByteArray& text)
+    {
+        return waitUntil([&] { return m_output.mid(from).contains(text); });
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
 // Whether one of a few pings from the namespace `ns` to `host` is answered.
 inline bool pingsFrom(const QString& ns, const QString& host)
 {
