@@ -5,7 +5,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace tanvex::extension {
 
@@ -74,7 +77,8 @@ struct NftContext {
     NftContext& operator=(const NftContext&) = delete;
 };
 
-common::Result<void> run(const QByteArray& script, const QString& what)
+// Runs `script` in one transaction; an error that says `noFailure` (where given) is none.
+common::Result<void> run(const QByteArray& script, const QString& what, const QString& noFailure = {})
 {
     NftContext nft;
     if (!nft.ctx) {
@@ -82,6 +86,9 @@ common::Result<void> run(const QByteArray& script, const QString& what)
     }
     if (nft_run_cmd_from_buffer(nft.ctx, script.constData()) != 0) {
         const QString error = QString::fromUtf8(nft_ctx_get_error_buffer(nft.ctx)).simplified();
+        if (!noFailure.isEmpty() && error.contains(noFailure)) {
+            return {};
+        }
         return common::failure(ErrorKind::Io, QStringLiteral("cannot %1: %2").arg(what, error.left(300)));
     }
     return {};
@@ -96,7 +103,7 @@ QString tableName(unsigned char mark)
     return QStringLiteral("tanvex_hold_%1").arg(mark);
 }
 
-QByteArray scriptFor(unsigned char mark, const FilterPlan& plan)
+QByteArray scriptFor(unsigned char mark, const FilterPlan& plan, Replace replace)
 {
     const QString table = QStringLiteral("inet ") + tableName(mark);
     std::vector<Prefix> local = plan.local;
@@ -158,20 +165,49 @@ QByteArray scriptFor(unsigned char mark, const FilterPlan& plan)
                            "        ip6 daddr @local6 accept\n"
                            "        reject\n"
                            "    }\n");
-    // Made first where it is missing, so that the delete never fails: the whole is one transaction.
-    return QStringLiteral("table %1\ndelete table %1\ntable %1 {\n%2}\n").arg(table, body).toUtf8();
+    // Each way the whole is one transaction. A table that is made takes the kernel no time; one
+    // whose rules or elements are taken out, or that is deleted, waits for the kernel's readers to
+    // be done with them (some 10-20 ms each time, also for sets emptied in the transaction that
+    // makes them): a table is made where there is none, emptied where it is there, and deleted
+    // only where its sets are not the ones declared here (a table of another version's).
+    const QString made = QStringLiteral("table %1 {\n%2}\n").arg(table, body);
+    switch (replace) {
+    case Replace::Made: return (QStringLiteral("create table %1\n").arg(table) + made).toUtf8();
+    case Replace::Emptied: {
+        // A table's flush takes its rules out, not its sets' elements: each set is emptied too.
+        QString empty = QStringLiteral("add table %1\nflush table %1\n").arg(table);
+        for (const auto& [name, type] : {std::pair{"local4", "ipv4_addr"}, std::pair{"local6", "ipv6_addr"},
+                                         std::pair{"tunnel4", "ipv4_addr"}, std::pair{"tunnel6", "ipv6_addr"}}) {
+            empty += QStringLiteral("add set %1 %2 { type %3; flags interval; auto-merge; }\nflush set %1 %2\n")
+                         .arg(table, QLatin1String(name), QLatin1String(type));
+        }
+        return (empty + made).toUtf8();
+    }
+    case Replace::Deleted: break;
+    }
+    // Made first where it is missing, so that the delete never fails.
+    return (QStringLiteral("table %1\ndelete table %1\n").arg(table) + made).toUtf8();
 }
 
 common::Result<void> put(unsigned char mark, const FilterPlan& plan)
 {
-    return run(scriptFor(mark, plan), QStringLiteral("put the packet filter %1 in place").arg(tableName(mark)));
+    const QString what = QStringLiteral("put the packet filter %1 in place").arg(tableName(mark));
+    for (const Replace replace : {Replace::Made, Replace::Emptied}) {
+        if (run(scriptFor(mark, plan, replace), what)) {
+            return {};
+        }
+    }
+    return run(scriptFor(mark, plan, Replace::Deleted), what);
 }
 
 common::Result<void> remove(unsigned char mark)
 {
-    const QString table = QStringLiteral("inet ") + tableName(mark);
-    return run(QStringLiteral("table %1\ndelete table %1\n").arg(table).toUtf8(),
-               QStringLiteral("take out the packet filter %1").arg(tableName(mark)));
+    // Deleted alone, so that where there is none nothing is made and deleted again (which would
+    // wait for the kernel's readers as any delete does): none there is the kernel's ENOENT, which
+    // nftables says in the words of this process's locale.
+    return run(QStringLiteral("delete table inet %1\n").arg(tableName(mark)).toUtf8(),
+               QStringLiteral("take out the packet filter %1").arg(tableName(mark)),
+               QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 } // namespace filters

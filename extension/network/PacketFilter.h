@@ -44,9 +44,13 @@ namespace filters {
 // The name of the table of the tunnel kind of `mark` (its routes' protocol mark).
 [[nodiscard]] QString tableName(unsigned char mark);
 
+// How the table is put in place: made where there is none (failing where there is one), or, one
+// that is there, emptied of its rules and set elements, or deleted whole.
+enum class Replace { Made, Emptied, Deleted };
+
 // The nftables script that puts `plan` in place as the table of `mark` (the table there before
 // replaced in the same transaction).
-[[nodiscard]] QByteArray scriptFor(unsigned char mark, const FilterPlan& plan);
+[[nodiscard]] QByteArray scriptFor(unsigned char mark, const FilterPlan& plan, Replace replace = Replace::Deleted);
 
 // Puts `plan` in place as the filter of `mark`, replacing whatever table of that name is there.
 [[nodiscard]] common::Result<void> put(unsigned char mark, const FilterPlan& plan);
