@@ -5,8 +5,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -77,8 +75,8 @@ struct NftContext {
     NftContext& operator=(const NftContext&) = delete;
 };
 
-// Runs `script` in one transaction; an error that says `noFailure` (where given) is none.
-common::Result<void> run(const QByteArray& script, const QString& what, const QString& noFailure = {})
+// Runs `script` in one transaction.
+common::Result<void> run(const QByteArray& script, const QString& what)
 {
     NftContext nft;
     if (!nft.ctx) {
@@ -86,9 +84,6 @@ common::Result<void> run(const QByteArray& script, const QString& what, const QS
     }
     if (nft_run_cmd_from_buffer(nft.ctx, script.constData()) != 0) {
         const QString error = QString::fromUtf8(nft_ctx_get_error_buffer(nft.ctx)).simplified();
-        if (!noFailure.isEmpty() && error.contains(noFailure)) {
-            return {};
-        }
         return common::failure(ErrorKind::Io, QStringLiteral("cannot %1: %2").arg(what, error.left(300)));
     }
     return {};
@@ -97,6 +92,20 @@ common::Result<void> run(const QByteArray& script, const QString& what, const QS
 } // namespace
 
 namespace filters {
+
+namespace {
+
+// Whether the table of `mark` is there: asked by a listing, which is no transaction. A transaction
+// the kernel refuses (a delete of a table that is not there, a create of one that is) costs as much
+// as one that takes something out: the kernel waits for its readers to be done (some 10-20 ms).
+bool isThere(unsigned char mark)
+{
+    NftContext nft;
+    const QByteArray script = QStringLiteral("list table inet %1\n").arg(tableName(mark)).toUtf8();
+    return nft.ctx && nft_run_cmd_from_buffer(nft.ctx, script.constData()) == 0;
+}
+
+} // namespace
 
 QString tableName(unsigned char mark)
 {
@@ -165,11 +174,9 @@ QByteArray scriptFor(unsigned char mark, const FilterPlan& plan, Replace replace
                            "        ip6 daddr @local6 accept\n"
                            "        reject\n"
                            "    }\n");
-    // Each way the whole is one transaction. A table that is made takes the kernel no time; one
-    // whose rules or elements are taken out, or that is deleted, waits for the kernel's readers to
-    // be done with them (some 10-20 ms each time, also for sets emptied in the transaction that
-    // makes them): a table is made where there is none, emptied where it is there, and deleted
-    // only where its sets are not the ones declared here (a table of another version's).
+    // Each way the whole is one transaction: the table is made where there is none, emptied and
+    // filled again where it is there, and deleted whole first only where that is refused (its sets
+    // are another version's).
     const QString made = QStringLiteral("table %1 {\n%2}\n").arg(table, body);
     switch (replace) {
     case Replace::Made: return (QStringLiteral("create table %1\n").arg(table) + made).toUtf8();
@@ -192,22 +199,19 @@ QByteArray scriptFor(unsigned char mark, const FilterPlan& plan, Replace replace
 common::Result<void> put(unsigned char mark, const FilterPlan& plan)
 {
     const QString what = QStringLiteral("put the packet filter %1 in place").arg(tableName(mark));
-    for (const Replace replace : {Replace::Made, Replace::Emptied}) {
-        if (run(scriptFor(mark, plan, replace), what)) {
-            return {};
-        }
+    if (run(scriptFor(mark, plan, isThere(mark) ? Replace::Emptied : Replace::Made), what)) {
+        return {};
     }
     return run(scriptFor(mark, plan, Replace::Deleted), what);
 }
 
 common::Result<void> remove(unsigned char mark)
 {
-    // Deleted alone, so that where there is none nothing is made and deleted again (which would
-    // wait for the kernel's readers as any delete does): none there is the kernel's ENOENT, which
-    // nftables says in the words of this process's locale.
+    if (!isThere(mark)) {
+        return {};
+    }
     return run(QStringLiteral("delete table inet %1\n").arg(tableName(mark)).toUtf8(),
-               QStringLiteral("take out the packet filter %1").arg(tableName(mark)),
-               QString::fromLocal8Bit(std::strerror(ENOENT)));
+               QStringLiteral("take out the packet filter %1").arg(tableName(mark)));
 }
 
 } // namespace filters
