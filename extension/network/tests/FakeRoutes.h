@@ -17,6 +17,21 @@
 
 namespace tanvex::extension {
 
+// A route of the main table's, as the kernel lists one.
+inline RouteEntry route(const char* network, int prefix, int ifindex, const char* gateway = nullptr,
+                        quint32 metric = 0)
+{
+    RouteEntry r;
+    r.destination = QHostAddress(QLatin1String(network));
+    r.prefixLength = prefix;
+    r.ifindex = ifindex;
+    if (gateway) {
+        r.gateway = QHostAddress(QLatin1String(gateway));
+    }
+    r.metric = metric;
+    return r;
+}
+
 // A packet as FakeRoutes::where takes it: beyond its destination, what the rules may select by.
 struct RoutedPacket {
     unsigned char ipProtocol = 0;

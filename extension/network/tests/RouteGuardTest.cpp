@@ -23,19 +23,6 @@ const QString kServer = QStringLiteral("198.51.100.7");
 const QString kInternet = QStringLiteral("203.0.113.5");
 const QString kInternet6 = QStringLiteral("2001:db8:beef::1");
 
-RouteEntry route(const char* network, int prefix, int ifindex, const char* gateway = nullptr, quint32 metric = 0)
-{
-    RouteEntry r;
-    r.destination = QHostAddress(QLatin1String(network));
-    r.prefixLength = prefix;
-    r.ifindex = ifindex;
-    if (gateway) {
-        r.gateway = QHostAddress(QLatin1String(gateway));
-    }
-    r.metric = metric;
-    return r;
-}
-
 RouteEntry marked(RouteEntry r, unsigned char protocol)
 {
     r.protocol = protocol;

@@ -3,6 +3,7 @@
 // network and clocks of the test's.
 
 #include "extension/network/UplinkWatcher.h"
+#include "extension/network/tests/FakeRoutes.h"
 
 #include "common/core/coroutines/Clock.h"
 
@@ -18,19 +19,6 @@ constexpr int kTun = 5;
 const QHostAddress kServer(QStringLiteral("10.78.0.1"));
 const QHostAddress kGateway(QStringLiteral("10.77.0.1"));
 const QHostAddress kTunnelAddress(QStringLiteral("10.79.0.2"));
-
-RouteEntry route(const char* network, int prefix, int ifindex, const char* gateway = nullptr, quint32 metric = 0)
-{
-    RouteEntry r;
-    r.destination = QHostAddress(QLatin1String(network));
-    r.prefixLength = prefix;
-    r.ifindex = ifindex;
-    if (gateway) {
-        r.gateway = QHostAddress(QLatin1String(gateway));
-    }
-    r.metric = metric;
-    return r;
-}
 
 AddressEntry address(const char* a, int prefix, int ifindex)
 {

@@ -18,16 +18,8 @@ constexpr int kUplink = 2;
 constexpr int kTun = 1; // the test's "tun" device is the loopback, which every machine has
 const QString kServer = QStringLiteral("198.51.100.7");
 
-RouteEntry route(const char* network, int prefix, int ifindex, const char* gateway = nullptr,
-                 unsigned char protocol = 0)
+RouteEntry withProtocol(RouteEntry r, unsigned char protocol)
 {
-    RouteEntry r;
-    r.destination = QHostAddress(QLatin1String(network));
-    r.prefixLength = prefix;
-    r.ifindex = ifindex;
-    if (gateway) {
-        r.gateway = QHostAddress(QLatin1String(gateway));
-    }
     r.protocol = protocol;
     return r;
 }
@@ -46,7 +38,7 @@ NetworkSnapshot uplink()
 // server (protocol boot, as openvpn's are).
 const std::vector<RouteEntry> kTunnelRoutes{route("0.0.0.0", 1, kTun, "10.8.0.1"),
                                             route("128.0.0.0", 1, kTun, "10.8.0.1"), route("10.8.0.0", 24, kTun),
-                                            route("198.51.100.7", 32, kUplink, "10.77.0.1", 3)};
+                                            withProtocol(route("198.51.100.7", 32, kUplink, "10.77.0.1"), 3)};
 
 class OpenVpnNetworkSettingsTest : public ::testing::Test {
 protected:
@@ -140,7 +132,7 @@ TEST_F(OpenVpnNetworkSettingsTest, AHostRouteToTheServerFromBeforeTheTunnelIsKep
         SCOPED_TRACE(before ? "there before" : "openvpn's");
         table->network = uplink();
         if (before) {
-            table->network.routes.push_back(route("198.51.100.7", 32, kUplink, "10.77.0.254", 4));
+            table->network.routes.push_back(withProtocol(route("198.51.100.7", 32, kUplink, "10.77.0.254"), 4));
         }
         connect();
         disconnect();
